@@ -1,0 +1,20 @@
+#pragma once
+// Hexadecimal and Base64 text forms of byte strings.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+// Lower-case, two digits per byte, high half first.
+std::string to_hex(std::string_view bytes);
+// Accepts upper- and lower-case digits; none for odd length or a non-digit.
+std::optional<std::string> from_hex(std::string_view text);
+
+// Standard alphabet with "=" padding (RFC 4648).
+std::string to_base64(std::string_view bytes);
+// Standard alphabet; the length must be a multiple of 4 with correct padding.
+std::optional<std::string> from_base64(std::string_view text);
+
+}  // namespace quorin

@@ -7,7 +7,7 @@ APT_PACKAGES := build-essential cmake pkg-config git \
   libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev nlohmann-json3-dev \
   libbrotli-dev zlib1g-dev libgtk-3-dev libwebkit2gtk-4.1-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  nodejs npm chromium xvfb xauth xdotool imagemagick librsvg2-bin \
+  nodejs chromium xvfb xauth xdotool imagemagick librsvg2-bin \
   qpdf poppler-utils zbar-tools minisign python3 python3-segno \
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 

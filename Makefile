@@ -42,6 +42,7 @@ test-native: native
 
 test-web: deps
 	npx vitest run --passWithNoTests
+	node web/rules/run-tz-tests.mjs
 
 test-e2e: native
 	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs; fi

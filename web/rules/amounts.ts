@@ -1,0 +1,134 @@
+// Fixed-point amounts: every stored amount is a non-negative safe integer of
+// units of 10^-d. Arithmetic that multiplies or divides runs on BigInt and is
+// converted back only after the limit check, so nothing loses precision.
+import { fail } from "./failure";
+import { isBlank, isNonNegativeSafeInteger } from "./json";
+
+export const MAX_FIXED_UNITS = 9_000_000_000_000;
+const MAX_FIXED_UNITS_BIG = BigInt(MAX_FIXED_UNITS);
+const MAX_DECIMAL_TEXT_LENGTH = 40;
+const DECIMAL_TEXT_PATTERN = /^(?:\d+(?:\.\d*)?|\.\d+)$/;
+export const MAX_PRODUCT_ROWS = 100;
+
+/** Minor units of a currency (2 decimals). */
+export type MoneyCents = number;
+/** Thousandths of a unit of measure (3 decimals). */
+export type QuantityThousandths = number;
+/** Hundredths of a minute (2 decimals). */
+export type MinuteHundredths = number;
+/** Hours with 4 decimals, as kept on work orders and invoices. */
+export type LaborHoursValue = number;
+export type FixedPointAmount = MoneyCents | QuantityThousandths | MinuteHundredths | LaborHoursValue;
+
+// JavaScript writes very small and very large numbers in exponent form
+// (1e-7, 1e+21); the decimal reader takes only plain digits, so a number is
+// written out in full first.
+export function plainDecimalText(value: number): string {
+  const text = String(value);
+  const match = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
+  if (!match) return text;
+  const [, sign, leading, fraction = "", exponentText] = match;
+  const digits = leading + fraction;
+  const pointAt = 1 + Number(exponentText);
+  if (pointAt <= 0) return `${sign}0.${"0".repeat(-pointAt)}${digits}`;
+  if (pointAt >= digits.length) return `${sign}${digits}${"0".repeat(pointAt - digits.length)}`;
+  return `${sign}${digits.slice(0, pointAt)}.${digits.slice(pointAt)}`;
+}
+
+function decimalTextOf(value: unknown): string {
+  if (value === undefined || value === null) return "";
+  if (typeof value === "number") return plainDecimalText(value);
+  return String(value);
+}
+
+/** The count of units of a non-negative decimal text (or number) with `decimals` decimals, rounded half up. */
+export function parseFixed(value: unknown, decimals: number, label = "Value"): number {
+  const text = decimalTextOf(value).trim();
+  if (text.length > MAX_DECIMAL_TEXT_LENGTH || !DECIMAL_TEXT_PATTERN.test(text)) {
+    fail(`${label} must be a valid non-negative number.`);
+  }
+  const [wholeText, fractionText = ""] = text.split(".");
+  const kept = fractionText.slice(0, decimals).padEnd(decimals, "0");
+  let units = BigInt(wholeText || "0") * 10n ** BigInt(decimals) + BigInt(kept || "0");
+  if ((fractionText[decimals] ?? "0") >= "5") units += 1n;
+  if (units > MAX_FIXED_UNITS_BIG) fail(`${label} is too large.`);
+  return Number(units);
+}
+
+/** An optional amount field: missing or blank is stored as null, anything else is parsed. */
+export function parseOptionalFixed(value: unknown, decimals: number, label = "Value"): number | null {
+  return isBlank(value) ? null : parseFixed(value, decimals, label);
+}
+
+/** The decimal text of a stored amount: 123456 units with 2 decimals give 1234.56. */
+export function formatFixed(units: unknown, decimals = 2): string {
+  if (!isNonNegativeSafeInteger(units)) fail("Invalid stored amount.");
+  if (decimals === 0) return String(units);
+  const digits = String(units).padStart(decimals + 1, "0");
+  return `${digits.slice(0, -decimals)}.${digits.slice(-decimals)}`;
+}
+
+/** A computed amount back as a number once it lies within 0 .. MAX_FIXED_UNITS. */
+export function checkedAmount(value: bigint): number {
+  if (value < 0n || value > MAX_FIXED_UNITS_BIG) fail("Calculated amount is too large.");
+  return Number(value);
+}
+
+/** a / b rounded half up, for non-negative a and positive b. */
+export function divideHalfUp(a: bigint, b: bigint): bigint {
+  if (b <= 0n) fail("Base duration must be greater than zero.");
+  return (2n * a + b) / (2n * b);
+}
+
+// A stored amount as an exact integer for arithmetic.
+export function storedUnits(value: unknown): bigint {
+  if (!isNonNegativeSafeInteger(value)) fail("Invalid stored amount.");
+  return BigInt(value);
+}
+
+export interface PricedProductFields {
+  quantityMillis: QuantityThousandths;
+  unitPriceCents: MoneyCents;
+  lineTotalCents: MoneyCents;
+}
+
+export interface PricedProductLines<Row> {
+  products: Array<Row & PricedProductFields>;
+  productsSubtotalCents: MoneyCents;
+}
+
+/** Prices up to 100 rows of `quantity` and `unitPrice` texts and totals them. */
+export function priceProductLines<Row extends { quantity?: unknown; unitPrice?: unknown }>(
+  rows: readonly Row[],
+): PricedProductLines<Row> {
+  if (!Array.isArray(rows) || rows.length > MAX_PRODUCT_ROWS) {
+    fail(`A request can contain up to ${MAX_PRODUCT_ROWS} product rows.`);
+  }
+  let subtotal = 0n;
+  const products = rows.map((row, index) => {
+    const n = index + 1;
+    const quantityMillis = parseFixed(row.quantity, 3, `Product ${n} quantity`);
+    const unitPriceCents = parseFixed(row.unitPrice, 2, `Product ${n} unit price`);
+    if (quantityMillis === 0) fail(`Product ${n} quantity must be at least 0.001.`);
+    const lineTotalCents = checkedAmount(divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n));
+    subtotal += BigInt(lineTotalCents);
+    return { ...row, quantityMillis, unitPriceCents, lineTotalCents };
+  });
+  return { products, productsSubtotalCents: checkedAmount(subtotal) };
+}
+
+/** Service charge + products subtotal + equipment charge; there are no taxes or discounts. */
+export function grandTotal(serviceChargeCents: MoneyCents, productsSubtotalCents: MoneyCents, equipmentChargeCents: MoneyCents = 0): MoneyCents {
+  return checkedAmount(storedUnits(serviceChargeCents) + storedUnits(productsSubtotalCents) + storedUnits(equipmentChargeCents));
+}
+
+/** "LKR 1,234,567.89": the currency code, a space and the grouped amount. */
+export function formatMoney(cents: MoneyCents, currency: string): string {
+  const [whole, fraction] = formatFixed(cents, 2).split(".");
+  return `${currency} ${whole.replace(/\B(?=(\d{3})+$)/g, ",")}.${fraction}`;
+}
+
+/** A quantity with up to three decimals, trailing zeros and point dropped: 2500 gives 2.5. */
+export function formatQuantity(thousandths: QuantityThousandths): string {
+  return formatFixed(thousandths, 3).replace(/\.?0+$/, "");
+}

@@ -1,0 +1,59 @@
+import { describe, expect, it } from "vitest";
+import {
+  CLIENT_PASS_PATTERN,
+  invoiceNumber,
+  makeWarrantyId,
+  newClientPassCode,
+  newRecordId,
+  nextRecordNumber,
+  quotationNumber,
+} from "./recordNumbers";
+
+const numbered = (...numbers: unknown[]) => numbers.map((number) => ({ number }));
+
+describe("nextRecordNumber", () => {
+  it.each([
+    [numbered(), "REQ", "prefixed", "REQ-0001"],
+    [numbered("REQ-0009", "REQ-0010"), "REQ", "afterHyphen", "REQ-0011"],
+    [numbered("WO-9999"), "WO", "afterHyphen", "WO-10000"],
+    [numbered("WO-0003", undefined, "WO-abc", "WO-"), "WO", "afterHyphen", "WO-0004"],
+    [numbered("OLD-0042"), "WO", "afterHyphen", "WO-0043"],
+    [numbered("X-1-2"), "REQ", "afterHyphen", "REQ-0001"],
+    [numbered("CLT-0002", "CLT-0007", "EMP-0100"), "CLT", "prefixed", "CLT-0008"],
+    [numbered("clt-0009", "CLT-12a", "CLT-", "CLT-0003"), "CLT", "prefixed", "CLT-0004"],
+    [numbered("EQP-9999"), "EQP", "prefixed", "EQP-10000"],
+    [numbered(12, null), "ZON", "prefixed", "ZON-0001"],
+  ] as const)("after %j with %s (%s) comes %s", (records, prefix, reading, next) => {
+    expect(nextRecordNumber(records, prefix, reading)).toBe(next);
+  });
+
+  it("reads prefixed numbers unless told", () => {
+    expect(nextRecordNumber(numbered("OLD-0042", "SRV-0002"), "SRV")).toBe("SRV-0003");
+  });
+});
+
+describe("derived numbers", () => {
+  it("numbers quotations and invoices after their request and work order", () => {
+    expect(quotationNumber("REQ-0042")).toBe("QTN-0042");
+    expect(quotationNumber("REQ-10000")).toBe("QTN-10000");
+    expect(invoiceNumber("WO-0007")).toBe("INV-0007");
+  });
+
+  it.each([
+    [{ number: "WO-0007" }, { id: "line-1" }, "WRT-0007-AIL19QCD"],
+    [{ number: "WO-0007" }, { productId: "a" }, "WRT-0007-GOIV4RRG"],
+    [{ number: "WO-0007" }, { id: "", productId: "a" }, "WRT-0007-GOIV4RRG"],
+    [{ id: "order-9" }, { id: "line-1" }, "WRT-order-9-AIL19QCD"],
+    [{ number: "WO-0012" }, { id: "p-\u{1F600}" }, "WRT-0012-BKYKDO5U"],
+    [{ number: "WO-0012" }, {}, "WRT-0012-HZJ4UX45"],
+  ])("the warranty of %j, %j is %s", (order, line, id) => {
+    expect(makeWarrantyId(order, line)).toBe(id);
+  });
+
+  it("draws ids and pass codes of the right form", () => {
+    const ids = new Set(Array.from({ length: 50 }, newRecordId));
+    expect(ids.size).toBe(50);
+    for (const id of ids) expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    for (let i = 0; i < 20; i += 1) expect(newClientPassCode()).toMatch(CLIENT_PASS_PATTERN);
+  });
+});

@@ -1,0 +1,173 @@
+#include "main/startup.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+#include "main/app_config.h"
+#include "main/command_table.h"
+#include "main/window_events.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+
+namespace quorin {
+namespace {
+
+constexpr auto kSplashHandOverDelay = std::chrono::milliseconds(650);
+constexpr size_t kContextThreadStack = 8 * 1024 * 1024;
+constexpr const char* kMainLabel = "main";
+constexpr const char* kSplashLabel = "splash";
+
+struct ContextThread {
+  const AssetTable* assets;
+  std::unique_ptr<GeneratedContext> context;
+  bool failed = false;
+};
+
+void* create_context_thread(void* data) {
+  auto* job = static_cast<ContextThread*>(data);
+  pthread_setname_np(pthread_self(), "gen-context");
+  try {
+    job->context = std::make_unique<GeneratedContext>(create_generated_context(*job->assets));
+  } catch (...) {
+    job->failed = true;
+  }
+  return nullptr;
+}
+
+// Builds the context on its own thread with an 8 MiB stack; exits with 101
+// when that cannot be done.
+GeneratedContext build_context_or_exit() {
+  ContextThread job{&embedded_assets(), nullptr};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextThreadStack);
+  pthread_t thread;
+  int error = pthread_create(&thread, &attributes, create_context_thread, &job);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    std::cerr << "unable to create thread with 8MiB stack: " << std::strerror(error) << "\n";
+    std::exit(101);
+  }
+  pthread_join(thread, nullptr);
+  if (job.failed || !job.context) {
+    std::cerr << "the generated application context panicked during creation\n";
+    std::exit(101);
+  }
+  return std::move(*job.context);
+}
+
+}  // namespace
+
+void show_startup_error(const std::string& message) {
+  std::cerr << message << "\n" << std::flush;
+  show_error_box("QUORIN KVT — Unable to start", message);
+}
+
+Result<std::filesystem::path> choose_data_folder() {
+  const char* configured = std::getenv("QUORIN_DATA_DIR");
+  auto application_folder = application_data_folder(kAppIdentifier);
+  if (!application_folder.ok()) return application_folder.failure();
+  if (configured) return std::filesystem::path(configured);
+  return *application_folder;
+}
+
+Status create_main_window(Application& app, const std::filesystem::path& data_folder) {
+  WindowSpec spec;
+  spec.label = kMainLabel;
+  spec.page = "index.html";
+  spec.title = kProductName;
+  spec.width = 1440;
+  spec.height = 960;
+  spec.min_width = 900;
+  spec.min_height = 650;
+  spec.visible = false;
+  spec.decorations = false;
+  spec.bridge = true;
+  spec.data_folder = data_folder / "webview";
+  spec.on_page_load = on_main_page_load;
+  return app.create_window(spec);
+}
+
+void create_main_window_on_main_thread(const std::shared_ptr<Application>& app, const std::filesystem::path& data_folder) {
+  Status created = create_main_window(*app, data_folder);
+  if (created.ok()) return;
+  show_startup_error(created.error());
+  app->request_exit(1);
+}
+
+void on_main_page_load(Application& app, const std::string& label, PageLoad event) {
+  if (event != PageLoad::Finished) return;
+  (void)app.show(label);
+  (void)app.focus(label);
+  if (app.has_window(kSplashLabel)) (void)app.close(kSplashLabel);
+}
+
+void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder) {
+  std::this_thread::sleep_for(kSplashHandOverDelay);
+  bool queued = app->post_to_main([app, data_folder] { create_main_window_on_main_thread(app, data_folder); });
+  if (!queued) {
+    show_startup_error("Unable to create the main window: the event loop has ended");
+    std::exit(1);
+  }
+}
+
+Status setup_app(const std::shared_ptr<Application>& app) {
+  auto data_folder = choose_data_folder();
+  if (!data_folder.ok()) return data_folder.failure();
+  std::error_code error;
+  std::filesystem::create_directories(*data_folder, error);
+  if (error) return fail("Unable to create the data folder " + data_folder->string() + ": " + error.message());
+
+  WindowSpec splash;
+  splash.label = kSplashLabel;
+  splash.page = "splash.html";
+  splash.title = "QUORIN KVT — Starting";
+  splash.width = 820;
+  splash.height = 540;
+  splash.resizable = false;
+  splash.decorations = false;
+  Status opened = app->create_window(splash);
+  if (!opened.ok()) return opened;
+
+  try {
+    std::thread(open_main_window_after_splash, app, *data_folder).detach();
+  } catch (const std::system_error&) {
+    return fail("failed to spawn thread");
+  }
+  return {};
+}
+
+int run_app() {
+  GeneratedContext context = build_context_or_exit();
+  auto authority = std::make_shared<const CommandAuthority>(context.authority);
+
+  ShellOptions options;
+  options.assets = context.assets;
+  options.content_policy = context.config.security.content_security_policy;
+  options.default_icon_path = context.default_window_icon;
+  options.authorize = [authority](const IpcCall& call) {
+    return check_command(*authority, call.command, CommandCaller{call.window_label, call.window_label, call.page_url});
+  };
+  options.invoke = invoke_handler;
+  options.on_close_requested = on_close_requested;
+  options.on_destroyed = on_window_destroyed;
+
+  auto app = Application::build(std::move(options));
+  if (!app.ok()) {
+    show_startup_error(app.error());
+    return 1;
+  }
+  Status setup = setup_app(*app);
+  if (!setup.ok()) {
+    show_startup_error(setup.error());
+    return 1;
+  }
+  return (*app)->run();
+}
+
+}  // namespace quorin

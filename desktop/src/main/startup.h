@@ -1,0 +1,36 @@
+#pragma once
+// Start-up: the entry, the setup step, the splash window and its hand-over to
+// the main window, and the start-up failure dialog.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/result.h"
+#include "shell/app.h"
+
+namespace quorin {
+
+// The program's entry; returns the process exit code.
+int run_app();
+
+// The data folder: QUORIN_DATA_DIR when set, else the per-user folder named by
+// the application identifier (which must resolve either way).
+Result<std::filesystem::path> choose_data_folder();
+
+// Runs once before the event loop: opens the splash window and starts the
+// hand-over thread. The failure carries the failing step's message.
+Status setup_app(const std::shared_ptr<Application>& app);
+
+// Writes the message to standard error and shows the start-up failure dialog.
+void show_startup_error(const std::string& message);
+
+// The hand-over thread's body: after the splash delay, asks the main thread to
+// create the main window.
+void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder);
+
+void create_main_window_on_main_thread(const std::shared_ptr<Application>& app, const std::filesystem::path& data_folder);
+Status create_main_window(Application& app, const std::filesystem::path& data_folder);
+void on_main_page_load(Application& app, const std::string& label, PageLoad event);
+
+}  // namespace quorin

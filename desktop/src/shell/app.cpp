@@ -1,0 +1,389 @@
+#include "shell/app.h"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <map>
+
+#include "shell/bridge_script.h"
+#include "shell/content_policy.h"
+
+namespace quorin {
+namespace {
+
+constexpr const char* kScheme = "quorin";
+constexpr const char* kOrigin = "quorin://localhost/";
+constexpr const char* kIpcHandler = "ipc";
+
+struct WindowEntry {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  WindowSpec spec;
+};
+
+// Signal user data: which window a web view belongs to.
+struct ViewLink {
+  Application::Impl* impl;
+  std::string label;
+};
+
+}  // namespace
+
+struct Application::Impl {
+  Application* self = nullptr;
+  ShellOptions options;
+  std::map<std::string, WindowEntry> windows;
+  std::map<std::string, WebKitWebContext*> contexts;  // by data folder; "" for in-memory
+  std::atomic<bool> loop_ended{false};
+  std::atomic<int> exit_code{0};
+
+  WebKitWebContext* context_for(const std::optional<std::filesystem::path>& folder);
+  WindowEntry* find(const std::string& label);
+};
+
+namespace {
+
+void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* impl = static_cast<Application::Impl*>(data);
+  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
+  bool local = uri && g_strcmp0(g_uri_get_host(uri), "localhost") == 0;
+  std::string path = uri ? g_uri_get_path(uri) : "";
+  if (uri) g_uri_unref(uri);
+  if (path.empty()) path = "/";
+  if (path == "/") path = "/index.html";
+
+  std::optional<ServedAsset> asset;
+  if (local && impl->options.assets) asset = serve_asset(*impl->options.assets, path);
+  if (!asset) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+
+  GBytes* bytes = g_bytes_new(asset->bytes.data(), asset->bytes.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset->bytes.size()));
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, asset->mime_type.c_str());
+  if (asset->mime_type.starts_with("text/html")) {
+    // Once headers are set WebKit takes the type from them, so it goes in too.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", asset->mime_type.c_str());
+    std::string policy = page_content_policy(impl->options.content_policy, *impl->options.assets, asset->path);
+    soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+  }
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* link = static_cast<ViewLink*>(data);
+  Application::Impl* impl = link->impl;
+  WindowEntry* entry = impl->find(link->label);
+
+  IpcCall call;
+  call.window_label = link->label;
+  if (entry) {
+    const char* uri = webkit_web_view_get_uri(entry->view);
+    call.page_url = uri ? uri : "";
+  }
+
+  JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
+  webkit_script_message_reply_ref(reply);
+  auto* shell = impl->self;
+  IpcResponder responder([shell, impl, reply, context](Result<Json> result) {
+    auto send = [reply, context, result = std::move(result)] {
+      if (result.ok()) {
+        std::string text = write_json(result.value());
+        JSCValue* value = jsc_value_new_string(context, text.c_str());
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
+      } else {
+        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+      }
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    if (!shell->post_to_main(send)) {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    }
+    (void)impl;
+  });
+
+  char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
+  auto parsed = read_json(text ? text : "");
+  g_free(text);
+  if (!parsed.ok() || !parsed->is_object() || !parsed->contains("command") || !(*parsed)["command"].is_string()) {
+    responder.reject("Invalid IPC message");
+    return TRUE;
+  }
+  call.command = (*parsed)["command"].get<std::string>();
+  call.args = parsed->value("args", Json::object());
+  if (call.args.is_null()) call.args = Json::object();
+
+  if (impl->options.authorize) {
+    if (auto refusal = impl->options.authorize(call)) {
+      responder.reject(*refusal);
+      return TRUE;
+    }
+  }
+  if (!impl->options.invoke || !impl->options.invoke(call, responder)) {
+    responder.reject(command_not_found_message(call.command));
+  }
+  return TRUE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (!uri || !g_str_has_prefix(uri, kOrigin)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* link = static_cast<ViewLink*>(data);
+  WindowEntry* entry = link->impl->find(link->label);
+  if (!entry || !entry->spec.on_page_load) return;
+  if (event == WEBKIT_LOAD_STARTED) entry->spec.on_page_load(*link->impl->self, link->label, PageLoad::Started);
+  if (event == WEBKIT_LOAD_FINISHED) entry->spec.on_page_load(*link->impl->self, link->label, PageLoad::Finished);
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* link = static_cast<ViewLink*>(data);
+  auto& handler = link->impl->options.on_close_requested;
+  bool allow = !handler || handler(*link->impl->self, link->label);
+  return allow ? FALSE : TRUE;
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  auto* link = static_cast<ViewLink*>(data);
+  Application::Impl* impl = link->impl;
+  std::string label = link->label;
+  impl->windows.erase(label);
+  if (impl->options.on_destroyed) impl->options.on_destroyed(*impl->self, label);
+}
+
+void free_link(gpointer data, GClosure*) { delete static_cast<ViewLink*>(data); }
+
+void set_default_icon(const AssetTable* assets, const std::string& path) {
+  if (!assets || path.empty()) return;
+  auto icon = serve_asset(*assets, path);
+  if (!icon || icon->path != path) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(icon->bytes.data()), icon->bytes.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(pixbuf);
+  }
+  g_object_unref(loader);
+}
+
+}  // namespace
+
+WebKitWebContext* Application::Impl::context_for(const std::optional<std::filesystem::path>& folder) {
+  std::string key = folder ? folder->string() : "";
+  if (auto found = contexts.find(key); found != contexts.end()) return found->second;
+  WebKitWebsiteDataManager* manager =
+      folder ? webkit_website_data_manager_new("base-data-directory", key.c_str(), "base-cache-directory",
+                                               (key + "/cache").c_str(), nullptr)
+             : webkit_website_data_manager_new_ephemeral();
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_register_uri_scheme(context, kScheme, serve_scheme_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  contexts[key] = context;
+  return context;
+}
+
+WindowEntry* Application::Impl::find(const std::string& label) {
+  auto found = windows.find(label);
+  return found == windows.end() ? nullptr : &found->second;
+}
+
+Application::Application(ShellOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  impl_->options = std::move(options);
+}
+
+Application::~Application() = default;
+
+Result<std::shared_ptr<Application>> Application::build(ShellOptions options) {
+  if (!gtk_init_check(nullptr, nullptr)) return fail("Unable to open a display for the application windows");
+  set_default_icon(options.assets, options.default_icon_path);
+  return std::shared_ptr<Application>(new Application(std::move(options)));
+}
+
+Status Application::create_window(const WindowSpec& spec) {
+  if (impl_->find(spec.label)) return fail("A window labelled " + spec.label + " already exists");
+  if (spec.data_folder) {
+    std::error_code error;
+    std::filesystem::create_directories(*spec.data_folder, error);
+    if (error) return fail("Unable to create the web view data folder " + spec.data_folder->string() + ": " + error.message());
+  }
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  auto* link_ipc = new ViewLink{impl_.get(), spec.label};
+  if (spec.bridge) {
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, kIpcHandler, nullptr)) {
+      g_object_unref(content);
+      delete link_ipc;
+      return fail("Unable to register the IPC bridge");
+    }
+    WebKitUserScript* script =
+        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+  g_signal_connect_data(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_ipc_message), link_ipc,
+                        free_link, GConnectFlags(0));
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context_for(spec.data_folder),
+                                            "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
+  if (!spec.resizable) gtk_widget_set_size_request(GTK_WIDGET(view), spec.width, spec.height);
+  gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
+  gtk_window_set_decorated(GTK_WINDOW(window), spec.decorations);
+  if (spec.min_width > 0 || spec.min_height > 0) {
+    GdkGeometry geometry{};
+    geometry.min_width = spec.min_width;
+    geometry.min_height = spec.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  if (spec.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  gtk_widget_show(GTK_WIDGET(view));
+
+  auto connect = [&](gpointer instance, const char* signal, GCallback callback) {
+    g_signal_connect_data(instance, signal, callback, new ViewLink{impl_.get(), spec.label}, free_link, GConnectFlags(0));
+  };
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  connect(view, "load-changed", G_CALLBACK(on_load_changed));
+  connect(window, "delete-event", G_CALLBACK(on_delete_event));
+  connect(window, "destroy", G_CALLBACK(on_destroy));
+
+  impl_->windows[spec.label] = WindowEntry{window, view, spec};
+  std::string address = std::string(kOrigin) + spec.page;
+  webkit_web_view_load_uri(view, address.c_str());
+  if (spec.visible) gtk_widget_show(window);
+  return {};
+}
+
+bool Application::has_window(const std::string& label) const { return impl_->find(label) != nullptr; }
+
+namespace {
+Failure no_window(const std::string& label) { return fail("No window labelled " + label); }
+}  // namespace
+
+Status Application::show(const std::string& label) {
+  WindowEntry* entry = impl_->find(label);
+  if (!entry) return no_window(label);
+  gtk_widget_show(entry->window);
+  return {};
+}
+
+Status Application::focus(const std::string& label) {
+  WindowEntry* entry = impl_->find(label);
+  if (!entry) return no_window(label);
+  gtk_window_present(GTK_WINDOW(entry->window));
+  gtk_widget_grab_focus(GTK_WIDGET(entry->view));
+  return {};
+}
+
+Status Application::close(const std::string& label) {
+  WindowEntry* entry = impl_->find(label);
+  if (!entry) return no_window(label);
+  gtk_window_close(GTK_WINDOW(entry->window));
+  return {};
+}
+
+Status Application::minimize(const std::string& label) {
+  WindowEntry* entry = impl_->find(label);
+  if (!entry) return no_window(label);
+  gtk_window_iconify(GTK_WINDOW(entry->window));
+  return {};
+}
+
+Status Application::toggle_maximize(const std::string& label) {
+  WindowEntry* entry = impl_->find(label);
+  if (!entry) return no_window(label);
+  if (gtk_window_is_maximized(GTK_WINDOW(entry->window))) {
+    gtk_window_unmaximize(GTK_WINDOW(entry->window));
+  } else {
+    gtk_window_maximize(GTK_WINDOW(entry->window));
+  }
+  return {};
+}
+
+Status Application::start_drag(const std::string& label) {
+  WindowEntry* entry = impl_->find(label);
+  if (!entry) return no_window(label);
+  GdkDisplay* display = gtk_widget_get_display(entry->window);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(GTK_WINDOW(entry->window), 1, x, y, GDK_CURRENT_TIME);
+  return {};
+}
+
+void* Application::native_window(const std::string& label) const {
+  WindowEntry* entry = impl_->find(label);
+  return entry ? entry->window : nullptr;
+}
+
+bool Application::post_to_main(std::function<void()> task) {
+  if (impl_->loop_ended.load()) return false;
+  auto* heap = new std::function<void()>(std::move(task));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  return true;
+}
+
+void Application::request_exit(int code) {
+  impl_->exit_code.store(code);
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer) -> gboolean {
+        if (gtk_main_level() > 0) gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr, nullptr);
+}
+
+int Application::run() {
+  gtk_main();
+  impl_->loop_ended.store(true);
+  return impl_->exit_code.load();
+}
+
+}  // namespace quorin

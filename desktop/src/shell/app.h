@@ -1,0 +1,85 @@
+#pragma once
+// The web-view application shell: GTK windows each holding one WebKit web
+// view, found by label; the embedded interface served from the
+// "quorin://localhost/" scheme with its content-security policy; the IPC
+// bridge of the main window; tasks posted to the main thread; exit codes.
+//
+// Everything that touches a window runs on the main thread. post_to_main and
+// request_exit may be called from any thread.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+#include "shell/assets.h"
+#include "shell/ipc.h"
+
+namespace quorin {
+
+class Application;
+
+enum class PageLoad { Started, Finished };
+
+struct WindowSpec {
+  std::string label;
+  std::string page;  // a path of the embedded interface, e.g. "index.html"
+  std::string title;
+  int width = 800;
+  int height = 600;
+  int min_width = 0;  // 0: no minimum
+  int min_height = 0;
+  bool resizable = true;
+  bool decorations = true;
+  bool visible = true;
+  bool centered = true;
+  bool bridge = false;  // inject window.__QUORIN_IPC__ into the top frame
+  std::optional<std::filesystem::path> data_folder;  // web-view profile; none: in memory
+  std::function<void(Application&, const std::string& label, PageLoad)> on_page_load;
+};
+
+struct ShellOptions {
+  const AssetTable* assets = nullptr;
+  std::string content_policy;  // sent with every HTML page
+  CallAuthorizer authorize;
+  InvokeHandler invoke;
+  // Asked when the user closes a window: true lets it close.
+  std::function<bool(Application&, const std::string& label)> on_close_requested;
+  // Told after a window is gone.
+  std::function<void(Application&, const std::string& label)> on_destroyed;
+  std::string default_icon_path;  // an asset path; empty: no default icon
+};
+
+class Application : public std::enable_shared_from_this<Application> {
+ public:
+  // Fails when there is no display to open windows on.
+  static Result<std::shared_ptr<Application>> build(ShellOptions options);
+  ~Application();
+
+  Status create_window(const WindowSpec& spec);
+  bool has_window(const std::string& label) const;
+  Status show(const std::string& label);
+  Status focus(const std::string& label);
+  Status close(const std::string& label);
+  Status minimize(const std::string& label);
+  Status toggle_maximize(const std::string& label);
+  Status start_drag(const std::string& label);
+  // The GTK window of `label`, or null; for dialogs that need a parent.
+  void* native_window(const std::string& label) const;
+
+  // Queues `task` on the main loop; false when the loop has ended.
+  bool post_to_main(std::function<void()> task);
+  // Ends the event loop; run() then returns `code`.
+  void request_exit(int code);
+  int run();
+
+  struct Impl;
+
+ private:
+  explicit Application(ShellOptions options);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quorin

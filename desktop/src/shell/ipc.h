@@ -1,0 +1,48 @@
+#pragma once
+// What reaches the program when a page calls the bridge object
+// `window.__QUORIN_IPC__.invoke(command, args)`.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace quorin {
+
+struct IpcCall {
+  std::string command;
+  Json args;                 // an object; {} when the page passed none
+  std::string window_label;  // the window whose web view sent the call
+  std::string page_url;      // the address the web view shows
+};
+
+// Answers one call exactly once, from any thread: the value resolves the
+// page's promise, a failure rejects it with an Error carrying the message.
+class IpcResponder {
+ public:
+  using Deliver = std::function<void(Result<Json>)>;
+  explicit IpcResponder(Deliver deliver);
+
+  void resolve(Json value) const;
+  void reject(std::string message) const;
+  void answer(Result<Json> result) const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// The command table: takes the call and answers it through the responder, or
+// returns false without answering for a name it does not know.
+using InvokeHandler = std::function<bool(const IpcCall&, const IpcResponder&)>;
+
+// Decides a call before the command table sees it: none when admitted, else
+// the rejection text.
+using CallAuthorizer = std::function<std::optional<std::string>(const IpcCall&)>;
+
+// The rejection of a name that no command answers.
+std::string command_not_found_message(const std::string& command);
+
+}  // namespace quorin

@@ -1,0 +1,132 @@
+#include "db/accounts.h"
+
+#include "base/random.h"
+#include "db/email.h"
+#include "db/statement.h"
+#include "db/test_accounts.h"
+
+namespace quorin {
+
+namespace {
+
+const std::string kBusinessColumns = "id, email, name, salt, hash, state, guide_seen, master_password_set";
+
+Result<std::optional<Business>> first_business(Statement& statement) {
+  Result<bool> row = statement.step();
+  if (!row) return row.failure();
+  if (!*row) return std::optional<Business>();
+  Result<Business> business = business_from_row(statement);
+  if (!business) return business.failure();
+  return std::optional<Business>(std::move(*business));
+}
+
+Result<std::optional<Business>> load_one(Database& db, const std::string& sql, const std::string* parameter) {
+  return with_lock(db, [&](Database& db) -> Result<std::optional<Business>> {
+    Result<Statement> statement = Statement::prepare(db, sql);
+    if (!statement) return statement.failure();
+    if (parameter != nullptr) statement->bind(1, *parameter);
+    return first_business(*statement);
+  });
+}
+
+Result<std::string> text_or(const Statement& row, int column, const char* if_null) {
+  Result<std::optional<std::string>> value = row.optional_text(column);
+  if (!value) return value.failure();
+  return value->value_or(if_null);
+}
+
+Result<int64_t> flag(const Statement& row, int column) {
+  Result<std::optional<int64_t>> value = row.optional_integer(column);
+  if (!value) return value.failure();
+  return value->value_or(1);
+}
+
+// The e-mail of the primary account, or none when there is no such account.
+Result<std::optional<std::string>> primary_email(Database& db) {
+  Result<Statement> statement = Statement::prepare(
+      db, "SELECT email FROM businesses WHERE " + real_email_condition() + " ORDER BY rowid ASC LIMIT 1");
+  if (!statement) return statement.failure();
+  Result<bool> row = statement->step();
+  if (!row) return row.failure();
+  if (!*row) return std::optional<std::string>();
+  Result<std::string> email = statement->text(0);
+  if (!email) return email.failure();
+  return std::optional<std::string>(std::move(*email));
+}
+
+}  // namespace
+
+std::string new_uuid() { return uuid_v4(); }
+
+Result<Business> business_from_row(const Statement& row) {
+  Business business;
+  Result<std::string> id = row.text(0);
+  if (!id) return id.failure();
+  business.id = std::move(*id);
+  std::string* texts[] = {&business.email, &business.name, &business.salt, &business.hash};
+  for (int column = 1; column <= 4; ++column) {
+    Result<std::string> value = text_or(row, column, "");
+    if (!value) return value.failure();
+    *texts[column - 1] = std::move(*value);
+  }
+  Result<std::string> state = text_or(row, 5, "{}");
+  if (!state) return state.failure();
+  business.state = std::move(*state);
+  Result<int64_t> guide_seen = flag(row, 6);
+  if (!guide_seen) return guide_seen.failure();
+  Result<int64_t> master_password_set = flag(row, 7);
+  if (!master_password_set) return master_password_set.failure();
+  business.guide_seen = *guide_seen;
+  business.master_password_set = business.hash.empty() ? 0 : *master_password_set;
+  return business;
+}
+
+Result<std::optional<Business>> get_business(Database& db, const std::string& id) {
+  return load_one(db, "SELECT " + kBusinessColumns + " FROM businesses WHERE id=?", &id);
+}
+
+Result<std::optional<Business>> find_business_by_email(Database& db, const std::string& email) {
+  return load_one(db, "SELECT " + kBusinessColumns + " FROM businesses WHERE LOWER(TRIM(email)) = LOWER(TRIM(?))",
+                  &email);
+}
+
+Result<std::optional<Business>> get_primary_business(Database& db) {
+  return load_one(
+      db, "SELECT " + kBusinessColumns + " FROM businesses WHERE " + real_email_condition() + " ORDER BY rowid ASC LIMIT 1",
+      nullptr);
+}
+
+Result<Business> create_business(Database& db, const std::string& id, const std::string& email,
+                                 const std::string& name, const std::string& salt, const std::string& hash,
+                                 const std::string& state, int64_t guide_seen, int64_t master_password_set) {
+  const std::string normal_email = normalize_email(email);
+  Status inserted = with_lock(db, [&](Database& db) -> Status {
+    Result<std::optional<std::string>> primary = primary_email(db);
+    if (!primary) return primary.failure();
+    if (*primary && normalize_email(**primary) != normal_email) {
+      return fail("This app is locked to " + **primary + ". Only one email may join on this device.");
+    }
+    Result<Statement> insert = Statement::prepare(
+        db, "INSERT INTO businesses(" + kBusinessColumns + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!insert) return insert.failure();
+    insert->bind(1, id).bind(2, normal_email).bind(3, name).bind(4, salt).bind(5, hash).bind(6, state);
+    Result<int64_t> changed = insert->bind(7, guide_seen).bind(8, master_password_set).run();
+    if (!changed) return changed.failure();
+    return {};
+  });
+  if (!inserted) return inserted.failure();
+  // The lock is not re-entrant: the reload takes it afresh.
+  Result<std::optional<Business>> reloaded = get_business(db, id);
+  if (!reloaded) return reloaded.failure();
+  if (!*reloaded) return fail(kReloadFailedMessage);
+  return std::move(**reloaded);
+}
+
+Result<Business> update_business(Database& db, const std::string& id) {
+  Result<std::optional<Business>> reloaded = get_business(db, id);
+  if (!reloaded) return reloaded.failure();
+  if (!*reloaded) return fail(kBusinessNotFoundMessage);
+  return std::move(**reloaded);
+}
+
+}  // namespace quorin

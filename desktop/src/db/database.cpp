@@ -1,0 +1,115 @@
+#include "db/database.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "db/maintenance.h"
+#include "db/sessions.h"
+#include "db/statement.h"
+
+namespace quorin {
+
+namespace {
+
+const char* const kSchema =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA busy_timeout=5000;"
+    "CREATE TABLE IF NOT EXISTS businesses(id TEXT PRIMARY KEY,email TEXT UNIQUE,name TEXT,salt TEXT,hash TEXT,"
+    "state TEXT,failed INTEGER DEFAULT 0,locked INTEGER DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS sessions(token TEXT PRIMARY KEY,business TEXT,expires INTEGER);"
+    "CREATE TABLE IF NOT EXISTS google_company_setup(business TEXT PRIMARY KEY,completed INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS owner_avatars(business TEXT PRIMARY KEY,image TEXT NOT NULL);";
+
+bool has_column(const std::vector<std::string>& columns, const char* name) {
+  return std::find(columns.begin(), columns.end(), name) != columns.end();
+}
+
+Status check_engine_version() {
+  if (sqlite3_libversion_number() >= kMinimumSqliteVersion) return {};
+  return fail(std::string("QUORIN KVT needs SQLite 3.35 or later; this computer has SQLite ") + sqlite3_libversion() +
+              ".");
+}
+
+// Rebuilds `sessions` with exactly the columns token, business and expires,
+// keeping what the old table holds. It runs in one transaction: a failure
+// leaves the old table as it was, and the next open tries again.
+Status repair_sessions_table(Database& db) {
+  Result<std::vector<std::string>> columns = table_columns(db, "sessions");
+  if (!columns) return columns.failure();
+  const bool has_token = has_column(*columns, "token");
+  const bool has_business = has_column(*columns, "business");
+  const bool has_expires = has_column(*columns, "expires");
+  if (columns->size() == 3 && has_token && has_business && has_expires) return {};
+
+  std::string batch =
+      "BEGIN DEFERRED;"
+      "DROP TABLE IF EXISTS sessions_fix;"
+      "CREATE TABLE sessions_fix(token TEXT PRIMARY KEY,business TEXT,expires INTEGER);";
+  if (has_token) {
+    const std::string expires = has_expires ? "expires" : std::to_string(db.clock() + kSessionLifetimeMillis);
+    batch += "INSERT OR IGNORE INTO sessions_fix(token,business,expires) SELECT token," +
+             std::string(has_business ? "business" : "''") + "," + expires + " FROM sessions;";
+  }
+  batch += "DROP TABLE sessions;ALTER TABLE sessions_fix RENAME TO sessions;COMMIT;";
+  if (!execute_batch(db, batch)) sqlite3_exec(db.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+  return {};
+}
+
+Status migrate_businesses_table(Database& db) {
+  Result<std::vector<std::string>> columns = table_columns(db, "businesses");
+  if (!columns) return columns.failure();
+  if (!has_column(*columns, "guide_seen")) {
+    Status added = execute_batch(db, "ALTER TABLE businesses ADD COLUMN guide_seen INTEGER NOT NULL DEFAULT 1");
+    if (!added) return added;
+  }
+  if (!has_column(*columns, "master_password_set")) {
+    Status added =
+        execute_batch(db, "ALTER TABLE businesses ADD COLUMN master_password_set INTEGER NOT NULL DEFAULT 1");
+    if (!added) return added;
+    // Accounts made through Google sign-in have yet to choose a master
+    // password; a failure here leaves them counted as set, as before.
+    (void)execute_batch(
+        db, "UPDATE businesses SET master_password_set=0 WHERE id IN (SELECT business FROM google_company_setup)");
+  }
+  return {};
+}
+
+}  // namespace
+
+Database::~Database() {
+  for (auto& [sql, statement] : statement_cache) sqlite3_finalize(statement);
+  if (connection != nullptr) sqlite3_close(connection);
+}
+
+Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock) {
+  std::error_code error;
+  std::filesystem::create_directories(data_folder, error);
+  if (error) return fail(error.message());
+  Status engine = check_engine_version();
+  if (!engine) return engine.failure();
+
+  auto db = std::make_shared<Database>();
+  // An absolute path never reads as a "file:" URI.
+  db->data_folder = std::filesystem::absolute(data_folder, error);
+  if (error) return fail(error.message());
+  db->clock = std::move(clock);
+
+  const std::string file = (db->data_folder / kDatabaseFileName).string();
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(file.c_str(), &db->connection, flags, nullptr) != SQLITE_OK) {
+    return fail(db_error_text(db->connection));
+  }
+  Status schema = execute_batch(*db, kSchema);
+  if (!schema) return schema.failure();
+  Status repaired = repair_sessions_table(*db);
+  if (!repaired) return repaired.failure();
+  Status migrated = migrate_businesses_table(*db);
+  if (!migrated) return migrated.failure();
+  Status purged = purge_test_accounts(*db);
+  if (!purged) return purged.failure();
+  Status folded = migrate_catalog_files(*db);
+  if (!folded) return folded.failure();
+  return db;
+}
+
+}  // namespace quorin

@@ -1,0 +1,59 @@
+#pragma once
+// The installation's local store: one SQLite file, "quorin.sqlite", in the data
+// folder, reached through one connection behind one lock.
+//
+// Every storage operation of the store takes the lock for its whole run. When
+// an operation ends abnormally (an exception escapes it) while it holds the
+// lock, the lock is marked poisoned for good: every later operation fails with
+// "Database lock poisoned" without touching the connection.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/clock.h"
+#include "base/result.h"
+
+namespace quorin {
+
+inline constexpr const char* kDatabaseFileName = "quorin.sqlite";
+inline constexpr const char* kPoisonedLockMessage = "Database lock poisoned";
+// How long the engine waits for a file locked by another connection.
+inline constexpr int kBusyTimeoutMillis = 5000;
+// The oldest engine that has every feature the store uses.
+inline constexpr int kMinimumSqliteVersion = 3035000;
+
+struct Database {
+  Database() = default;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  // The folder that holds the database file and the older catalog files.
+  std::filesystem::path data_folder;
+  // Source of the current time for session expiry and password lockout.
+  Clock clock;
+
+  std::mutex lock;
+  // Set when an operation ended abnormally while holding the lock; never cleared.
+  bool poisoned = false;
+  // Used only while the lock is held.
+  sqlite3* connection = nullptr;
+  // Prepared statements kept for the readers that run on every request.
+  std::map<std::string, sqlite3_stmt*> statement_cache;
+};
+
+// Creates the data folder, opens (or creates) the database file in it, brings
+// the schema up to date, removes test accounts and folds in older catalog
+// files. Fails with the message of the file system, the database engine or
+// the maintenance step that failed.
+Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock = system_clock());
+
+// The engine's own message for the last failure on a connection.
+std::string db_error_text(sqlite3* connection);
+
+}  // namespace quorin

@@ -1,0 +1,53 @@
+#include "db/email.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
+
+namespace quorin {
+
+namespace {
+
+// The code points with the Unicode White_Space property.
+constexpr std::array<gunichar, 25> kWhiteSpace = {
+    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
+    0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+bool is_white_space(gunichar c) { return std::find(kWhiteSpace.begin(), kWhiteSpace.end(), c) != kWhiteSpace.end(); }
+
+std::string_view trim_unicode(std::string_view text) {
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  while (begin < end && is_white_space(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
+  while (begin < end) {
+    const char* last = g_utf8_find_prev_char(begin, end);
+    if (last == nullptr || !is_white_space(g_utf8_get_char(last))) break;
+    end = last;
+  }
+  return {begin, static_cast<size_t>(end - begin)};
+}
+
+std::string ascii_normal_form(std::string_view text) {
+  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+}  // namespace
+
+std::string normalize_email(std::string_view email) {
+  if (!g_utf8_validate(email.data(), static_cast<gssize>(email.size()), nullptr)) return ascii_normal_form(email);
+  const std::string_view trimmed = trim_unicode(email);
+  gchar* lowered = g_utf8_strdown(trimmed.data(), static_cast<gssize>(trimmed.size()));
+  std::string result(lowered);
+  g_free(lowered);
+  return result;
+}
+
+}  // namespace quorin

@@ -1,0 +1,175 @@
+#include "db/maintenance.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "base/json.h"
+#include "db/catalog_members.h"
+#include "db/statement.h"
+#include "db/test_accounts.h"
+
+namespace quorin {
+
+namespace {
+
+const char* const kPurgeStatements[] = {
+    "DELETE FROM sessions WHERE business=?",
+    "DELETE FROM google_company_setup WHERE business=?",
+    "DELETE FROM owner_avatars WHERE business=?",
+    "DELETE FROM businesses WHERE id=?",
+};
+
+Result<std::vector<std::string>> select_test_account_ids(Database& db) {
+  Result<Statement> query = Statement::prepare(db, "SELECT id FROM businesses WHERE " + test_account_condition());
+  if (!query) return query.failure();
+  std::vector<std::string> ids;
+  for (;;) {
+    Result<bool> row = query->step();
+    if (!row) return row.failure();
+    if (!*row) return ids;
+    Result<std::string> id = query->text(0);
+    if (id) ids.push_back(std::move(*id));
+  }
+}
+
+void delete_account(Database& db, const std::string& id) {
+  for (const char* sql : kPurgeStatements) {
+    // One deletion that fails must not keep the others from running.
+    Result<Statement> statement = Statement::prepare(db, sql);
+    if (statement) (void)statement->bind(1, id).run();
+  }
+}
+
+struct StoredState {
+  std::string id;
+  std::string state;
+};
+
+enum class FileShape { Array, Object };
+
+struct CatalogFile {
+  const char* prefix;
+  FileShape shape;
+  // Copies what the file contributes; answers whether anything was taken.
+  bool (*take)(Json& state, const Json& content);
+};
+
+bool take_services(Json& state, const Json& content) {
+  state["services"] = content;
+  return true;
+}
+
+bool take_products(Json& state, const Json& content) {
+  state["products"] = content;
+  return true;
+}
+
+bool take_registry(Json& state, const Json& content) {
+  return copy_catalog_members(state, content, kRegistryMembers);
+}
+
+bool take_people(Json& state, const Json& content) { return copy_catalog_members(state, content, kPeopleMembers); }
+
+const CatalogFile kCatalogFiles[] = {
+    {"service-catalog-", FileShape::Array, take_services},
+    {"product-catalog-", FileShape::Array, take_products},
+    {"registry-", FileShape::Object, take_registry},
+    {"people-catalog-", FileShape::Object, take_people},
+};
+
+std::filesystem::path catalog_path(const Database& db, const CatalogFile& file, const std::string& id) {
+  return db.data_folder / (file.prefix + id + ".json");
+}
+
+std::optional<Json> read_catalog_file(const std::filesystem::path& path, FileShape shape) {
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::ostringstream text;
+  text << stream.rdbuf();
+  if (!stream.good() && !stream.eof()) return std::nullopt;
+  Result<Json> content = read_json(text.str());
+  if (!content) return std::nullopt;
+  const bool fits = shape == FileShape::Array ? content->is_array() : content->is_object();
+  if (!fits) return std::nullopt;
+  return std::move(*content);
+}
+
+Result<std::vector<StoredState>> read_stored_states(Database& db) {
+  Result<Statement> query = Statement::prepare(db, "SELECT id, state FROM businesses");
+  if (!query) return query.failure();
+  std::vector<StoredState> rows;
+  for (;;) {
+    Result<bool> row = query->step();
+    if (!row) return row.failure();
+    if (!*row) return rows;
+    Result<std::string> id = query->text(0);
+    Result<std::string> state = query->text(1);
+    if (id && state) rows.push_back({std::move(*id), std::move(*state)});
+  }
+}
+
+Status fold_in_business(Database& db, const StoredState& stored) {
+  std::vector<const CatalogFile*> present;
+  for (const CatalogFile& file : kCatalogFiles) {
+    std::error_code error;
+    if (std::filesystem::exists(catalog_path(db, file, stored.id), error)) present.push_back(&file);
+  }
+  if (present.empty()) return {};
+  Result<Json> state = read_json(stored.state);
+  if (!state || !state->is_object()) return {};
+
+  std::vector<std::filesystem::path> taken;
+  bool changed = false;
+  for (const CatalogFile* file : present) {
+    const std::filesystem::path path = catalog_path(db, *file, stored.id);
+    std::optional<Json> content = read_catalog_file(path, file->shape);
+    if (!content) continue;
+    changed = file->take(*state, *content) || changed;
+    taken.push_back(path);
+  }
+  if (changed) {
+    const std::string text = write_json(*state);
+    Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
+    if (!update) return update.failure();
+    Result<int64_t> written = update->bind(1, text).bind(2, stored.id).run();
+    if (!written) return written.failure();
+  }
+  for (const std::filesystem::path& path : taken) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  return {};
+}
+
+}  // namespace
+
+Status purge_test_accounts(Database& db) {
+  return with_lock(db, [](Database& db) -> Status {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
+    Result<std::vector<std::string>> ids = select_test_account_ids(db);
+    if (!ids) return ids.failure();
+    for (const std::string& id : *ids) delete_account(db, id);
+    Status committed = transaction->commit();
+    if (!committed) return committed;
+    // Copies the log into the file and cuts it; a failure only leaves it longer.
+    (void)execute_batch(db, "PRAGMA wal_checkpoint(TRUNCATE);");
+    return {};
+  });
+}
+
+Status migrate_catalog_files(Database& db) {
+  return with_lock(db, [](Database& db) -> Status {
+    Result<std::vector<StoredState>> states = read_stored_states(db);
+    if (!states) return states.failure();
+    for (const StoredState& stored : *states) {
+      Status folded = fold_in_business(db, stored);
+      if (!folded) return folded;
+    }
+    return {};
+  });
+}
+
+}  // namespace quorin

@@ -1,0 +1,126 @@
+#include "db/master_password.h"
+
+#include <openssl/evp.h>
+
+#include <limits>
+
+#include "base/encoding.h"
+#include "base/random.h"
+#include "db/statement.h"
+
+namespace quorin {
+
+namespace {
+
+// One computation needs 128 x r x N bytes (16 MiB); leave room above it.
+constexpr uint64_t kScryptMemoryLimit = 64ull * 1024 * 1024;
+
+struct PasswordRow {
+  std::string salt;
+  std::string hash;
+  int64_t failed = 0;
+  int64_t locked = 0;
+};
+
+Result<std::optional<PasswordRow>> read_password_row(Database& db, const std::string& id) {
+  Result<Statement> query = Statement::prepare(
+      db,
+      "SELECT salt, hash, COALESCE(failed, 0), COALESCE(locked, 0) FROM businesses "
+      "WHERE id=? AND master_password_set=1 AND COALESCE(hash, '')<>''");
+  if (!query) return query.failure();
+  query->bind(1, id);
+  Result<bool> row = query->step();
+  if (!row) return row.failure();
+  if (!*row) return std::optional<PasswordRow>();
+  Result<std::string> salt = query->text(0);
+  if (!salt) return salt.failure();
+  Result<std::string> hash = query->text(1);
+  if (!hash) return hash.failure();
+  Result<int64_t> failed = query->integer(2);
+  if (!failed) return failed.failure();
+  Result<int64_t> locked = query->integer(3);
+  if (!locked) return locked.failure();
+  return std::optional<PasswordRow>(PasswordRow{std::move(*salt), std::move(*hash), *failed, *locked});
+}
+
+Status write_attempt(Database& db, const std::string& id, int64_t failed, int64_t locked) {
+  Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET failed=?, locked=? WHERE id=?");
+  if (!update) return update.failure();
+  Result<int64_t> changed = update->bind(1, failed).bind(2, locked).bind(3, id).run();
+  if (!changed) return changed.failure();
+  return {};
+}
+
+}  // namespace
+
+std::string random_hex(size_t count) { return to_hex(random_bytes(count)); }
+
+Result<std::string> hash_password(const std::string& password, const std::string& salt) {
+  std::string key(kPasswordHashBytes, '\0');
+  if (EVP_PBE_scrypt(password.data(), password.size(), reinterpret_cast<const unsigned char*>(salt.data()),
+                     salt.size(), kScryptCost, kScryptBlockSize, kScryptParallelism, kScryptMemoryLimit,
+                     reinterpret_cast<unsigned char*>(key.data()), key.size()) != 1) {
+    return fail("Password hashing failed");
+  }
+  return to_hex(key);
+}
+
+bool verify_password(const std::string& password, const std::string& salt, const std::string& hash) {
+  if (salt.empty() || hash.empty()) return false;
+  Result<std::string> computed_hex = hash_password(password, salt);
+  if (!computed_hex) return false;
+  std::optional<std::string> computed = from_hex(*computed_hex);
+  std::optional<std::string> stored = from_hex(hash);
+  if (!computed || !stored || computed->size() != stored->size()) return false;
+  unsigned char difference = 0;
+  for (size_t i = 0; i < computed->size(); ++i) {
+    difference |= static_cast<unsigned char>((*computed)[i] ^ (*stored)[i]);
+  }
+  return difference == 0;
+}
+
+Status set_initial_master_password(Database& db, const std::string& id, const std::string& salt,
+                                   const std::string& hash) {
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<Statement> update = Statement::prepare(
+        db,
+        "UPDATE businesses SET salt=?, hash=?, master_password_set=1, failed=0, locked=0 "
+        "WHERE id=? AND (master_password_set=0 OR COALESCE(hash, '')='')");
+    if (!update) return update.failure();
+    Result<int64_t> changed = update->bind(1, salt).bind(2, hash).bind(3, id).run();
+    if (!changed) return changed.failure();
+    if (*changed != 1) return fail(kPasswordAlreadySetMessage);
+    return {};
+  });
+}
+
+Status set_master_password(Database& db, const std::string& id, const std::string& salt, const std::string& hash) {
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<Statement> update = Statement::prepare(
+        db, "UPDATE businesses SET salt=?, hash=?, master_password_set=1, failed=0, locked=0 WHERE id=?");
+    if (!update) return update.failure();
+    Result<int64_t> changed = update->bind(1, salt).bind(2, hash).bind(3, id).run();
+    if (!changed) return changed.failure();
+    return {};
+  });
+}
+
+Status verify_master_password(Database& db, const std::string& id, const std::string& password) {
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<std::optional<PasswordRow>> row = read_password_row(db, id);
+    if (!row) return row.failure();
+    if (!*row) return fail(kNoRowsMessage);
+    const int64_t now = db.clock();
+    if (now < (*row)->locked) return fail(kTooManyAttemptsMessage);
+    if (verify_password(password, (*row)->salt, (*row)->hash)) return write_attempt(db, id, 0, 0);
+
+    const int64_t failures =
+        (*row)->failed == std::numeric_limits<int64_t>::max() ? (*row)->failed : (*row)->failed + 1;
+    Status written = failures >= kMaxFailedAttempts ? write_attempt(db, id, 0, now + kLockoutMillis)
+                                                    : write_attempt(db, id, failures, 0);
+    if (!written) return written;
+    return fail(kIncorrectPasswordMessage);
+  });
+}
+
+}  // namespace quorin

@@ -1,0 +1,169 @@
+#include "db/statement.h"
+
+namespace quorin {
+
+namespace {
+
+const char* type_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+
+}  // namespace
+
+std::string db_error_text(sqlite3* connection) {
+  if (connection == nullptr) return "Unable to allocate a database connection";
+  return sqlite3_errmsg(connection);
+}
+
+Result<Statement> Statement::prepare(Database& db, std::string_view sql) {
+  sqlite3_stmt* handle = nullptr;
+  if (sqlite3_prepare_v2(db.connection, sql.data(), static_cast<int>(sql.size()), &handle, nullptr) != SQLITE_OK) {
+    return fail(db_error_text(db.connection));
+  }
+  return Statement(db, handle, std::nullopt);
+}
+
+Result<Statement> Statement::prepare_cached(Database& db, const std::string& sql) {
+  auto found = db.statement_cache.find(sql);
+  if (found != db.statement_cache.end() && found->second != nullptr) {
+    // A statement is lent out at most once at a time: it leaves the cache
+    // until it is handed back.
+    sqlite3_stmt* handle = std::exchange(found->second, nullptr);
+    return Statement(db, handle, sql);
+  }
+  sqlite3_stmt* handle = nullptr;
+  if (sqlite3_prepare_v2(db.connection, sql.c_str(), static_cast<int>(sql.size()), &handle, nullptr) != SQLITE_OK) {
+    return fail(db_error_text(db.connection));
+  }
+  return Statement(db, handle, sql);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_),
+      handle_(std::exchange(other.handle_, nullptr)),
+      cache_key_(std::move(other.cache_key_)),
+      bind_failure_(std::move(other.bind_failure_)) {}
+
+Statement::~Statement() {
+  if (handle_ == nullptr) return;
+  if (!cache_key_) {
+    sqlite3_finalize(handle_);
+    return;
+  }
+  sqlite3_reset(handle_);
+  sqlite3_clear_bindings(handle_);
+  sqlite3_stmt*& slot = db_->statement_cache[*cache_key_];
+  if (slot == nullptr) {
+    slot = handle_;
+  } else {
+    sqlite3_finalize(handle_);
+  }
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+  if (sqlite3_bind_text64(handle_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK &&
+      bind_failure_.ok()) {
+    bind_failure_ = fail(db_error_text(db_->connection));
+  }
+  return *this;
+}
+
+Statement& Statement::bind(int index, int64_t number) {
+  if (sqlite3_bind_int64(handle_, index, number) != SQLITE_OK && bind_failure_.ok()) {
+    bind_failure_ = fail(db_error_text(db_->connection));
+  }
+  return *this;
+}
+
+Result<bool> Statement::step() {
+  if (!bind_failure_.ok()) return bind_failure_.failure();
+  switch (sqlite3_step(handle_)) {
+    case SQLITE_ROW: return true;
+    case SQLITE_DONE: return false;
+    default: return fail(db_error_text(db_->connection));
+  }
+}
+
+Result<int64_t> Statement::run() {
+  Result<bool> stepped = step();
+  if (!stepped) return stepped.failure();
+  if (*stepped) return fail("Statement returned rows");
+  return static_cast<int64_t>(sqlite3_changes64(db_->connection));
+}
+
+Failure Statement::column_type_failure(int column) const {
+  const char* name = sqlite3_column_name(handle_, column);
+  return fail(std::string("Invalid column type ") + type_name(sqlite3_column_type(handle_, column)) +
+              " at index: " + std::to_string(column) + ", name: " + (name ? name : ""));
+}
+
+Result<std::string> Statement::text(int column) const {
+  if (sqlite3_column_type(handle_, column) != SQLITE_TEXT) return column_type_failure(column);
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle_, column));
+  return std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(handle_, column)));
+}
+
+Result<std::optional<std::string>> Statement::optional_text(int column) const {
+  if (sqlite3_column_type(handle_, column) == SQLITE_NULL) return std::optional<std::string>();
+  Result<std::string> value = text(column);
+  if (!value) return value.failure();
+  return std::optional<std::string>(std::move(*value));
+}
+
+Result<int64_t> Statement::integer(int column) const {
+  if (sqlite3_column_type(handle_, column) != SQLITE_INTEGER) return column_type_failure(column);
+  return static_cast<int64_t>(sqlite3_column_int64(handle_, column));
+}
+
+Result<std::optional<int64_t>> Statement::optional_integer(int column) const {
+  if (sqlite3_column_type(handle_, column) == SQLITE_NULL) return std::optional<int64_t>();
+  Result<int64_t> value = integer(column);
+  if (!value) return value.failure();
+  return std::optional<int64_t>(*value);
+}
+
+Status execute_batch(Database& db, const std::string& sql) {
+  if (sqlite3_exec(db.connection, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return fail(db_error_text(db.connection));
+  }
+  return {};
+}
+
+Result<Transaction> Transaction::begin(Database& db) {
+  Status begun = execute_batch(db, "BEGIN DEFERRED");
+  if (!begun) return begun.failure();
+  return Transaction(db);
+}
+
+Transaction::~Transaction() {
+  if (db_ != nullptr) sqlite3_exec(db_->connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Status Transaction::commit() {
+  Status committed = execute_batch(*db_, "COMMIT");
+  // A failed commit leaves the transaction open; the destructor rolls it back.
+  if (committed) db_ = nullptr;
+  return committed;
+}
+
+Result<std::vector<std::string>> table_columns(Database& db, const std::string& table) {
+  Result<Statement> statement = Statement::prepare(db, "PRAGMA table_info(" + table + ")");
+  if (!statement) return statement.failure();
+  std::vector<std::string> names;
+  for (;;) {
+    Result<bool> row = statement->step();
+    if (!row) return row.failure();
+    if (!*row) break;
+    Result<std::string> name = statement->text(1);
+    if (name) names.push_back(std::move(*name));
+  }
+  return names;
+}
+
+}  // namespace quorin

@@ -1,0 +1,102 @@
+#pragma once
+// The store's access layer over the SQLite C interface: the lock guard every
+// storage operation runs under, prepared statements with positional
+// parameters, typed column reads and deferred transactions. Only the store's
+// own files use it.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/result.h"
+#include "db/database.h"
+
+namespace quorin {
+
+inline constexpr const char* kNoRowsMessage = "Query returned no rows";
+
+// Runs `body(db)` holding the lock. A poisoned lock fails at once; an
+// exception escaping `body` poisons the lock and goes on to the caller.
+template <class Body>
+auto with_lock(Database& db, Body&& body) -> decltype(body(db)) {
+  std::lock_guard guard(db.lock);
+  if (db.poisoned) return fail(kPoisonedLockMessage);
+  try {
+    return body(db);
+  } catch (...) {
+    db.poisoned = true;
+    throw;
+  }
+}
+
+// One prepared statement. Parameters bind by position, from 1.
+class Statement {
+ public:
+  // Prepares afresh; the statement is finalized when this goes away.
+  static Result<Statement> prepare(Database& db, std::string_view sql);
+  // Takes the statement from the connection's cache (preparing it the first
+  // time); it is reset and returned to the cache when this goes away.
+  static Result<Statement> prepare_cached(Database& db, const std::string& sql);
+
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&&) = delete;
+  Statement(const Statement&) = delete;
+  ~Statement();
+
+  // Text parameters are not copied: the text must outlive the run.
+  Statement& bind(int index, std::string_view text);
+  Statement& bind(int index, int64_t number);
+
+  // Runs to the next row: true with a row, false when done, or the failure.
+  Result<bool> step();
+  // Runs a statement that gives no rows; answers the number of changed rows.
+  Result<int64_t> run();
+
+  // Typed reads of the current row; NULL and other types are failures unless
+  // the reader says otherwise.
+  Result<std::string> text(int column) const;
+  Result<std::optional<std::string>> optional_text(int column) const;
+  Result<int64_t> integer(int column) const;
+  Result<std::optional<int64_t>> optional_integer(int column) const;
+
+ private:
+  Statement(Database& db, sqlite3_stmt* handle, std::optional<std::string> cache_key)
+      : db_(&db), handle_(handle), cache_key_(std::move(cache_key)) {}
+  Failure column_type_failure(int column) const;
+
+  Database* db_;
+  sqlite3_stmt* handle_;
+  // The SQL text under which the statement goes back to the cache, if it does.
+  std::optional<std::string> cache_key_;
+  Status bind_failure_;
+};
+
+// Runs a batch of statements without parameters, stopping at the first failure.
+Status execute_batch(Database& db, const std::string& sql);
+
+// A deferred transaction that is rolled back unless committed.
+class Transaction {
+ public:
+  static Result<Transaction> begin(Database& db);
+  Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  Status commit();
+
+ private:
+  explicit Transaction(Database& db) : db_(&db) {}
+  Database* db_;
+};
+
+// The column names of a table, from "PRAGMA table_info"; names that are not
+// text are left out.
+Result<std::vector<std::string>> table_columns(Database& db, const std::string& table);
+
+}  // namespace quorin

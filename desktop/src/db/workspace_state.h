@@ -1,0 +1,40 @@
+#pragma once
+// Each business's whole WorkspaceState, stored as one JSON text in its row.
+// Both operations hold the lock for their whole run and work in one deferred
+// transaction: any failure leaves the stored state exactly as it was. Neither
+// checks who is signed in; the callers do.
+
+#include <string>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "db/database.h"
+
+namespace quorin {
+
+inline constexpr const char* kInvalidWorkspaceStateMessage = "Invalid workspace state";
+inline constexpr const char* kInvalidRegistryPayloadMessage = "Invalid registry payload";
+inline constexpr const char* kInvalidPeoplePayloadMessage = "Invalid people payload";
+inline constexpr const char* kUnknownCatalogKindMessage = "Unknown catalog kind";
+
+// Replaces the business's state with the given text, stored as given: callers
+// pass the compact, key-sorted text of write_json. Fails with "Business not
+// found" when no business has the id.
+Status save_workspace_state(Database& db, const std::string& business_id, const std::string& state);
+
+// Merges one catalog into the business's stored state and writes the state
+// back as compact JSON with keys sorted at every level. The kind, compared
+// byte for byte:
+// - "services", "products": the payload, whatever its type, becomes that member;
+// - "registry": an object ("Invalid registry payload" otherwise) whose
+//   `equipment` and `serviceZones`, where present, replace the state's;
+// - "people": an object ("Invalid people payload" otherwise) whose clients,
+//   employees, sites, assets, roles, roleCatalog, roleSequence,
+//   attendanceStandardMinutes and attendance, where present, replace the state's;
+// - anything else: "Unknown catalog kind".
+// The stored state is checked first: no row fails with the database's no-row
+// text, a text that is not JSON with the reader's message, and one that is not
+// an object with "Invalid workspace state", whatever the kind.
+Status store_catalog(Database& db, const std::string& business_id, const std::string& kind, Json payload);
+
+}  // namespace quorin

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "db/accounts.h"
+#include "db/flags.h"
+#include "db/statement.h"
+#include "store_fixture.h"
+
+namespace quorin {
+namespace {
+
+using testing::StoreTest;
+
+class DatabaseOpenTest : public StoreTest {};
+
+const char* const kSchemaQuery = "SELECT name, sql FROM sqlite_master ORDER BY name";
+
+TEST_F(DatabaseOpenTest, CreatesMissingFolderWithTheFourTablesInWalMode) {
+  folder_ = folder_ / "nested" / "data";
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(std::filesystem::exists(database_file()));
+  EXPECT_EQ(shell("PRAGMA journal_mode"), "wal\n");
+  EXPECT_EQ(shell("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
+            "businesses\ngoogle_company_setup\nowner_avatars\nsessions\n");
+  EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('businesses')"),
+            "id,email,name,salt,hash,state,failed,locked,guide_seen,master_password_set\n");
+  EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('sessions')"), "token,business,expires\n");
+  EXPECT_EQ(shell("SELECT sql FROM sqlite_master WHERE name='owner_avatars'"),
+            "CREATE TABLE owner_avatars(business TEXT PRIMARY KEY,image TEXT NOT NULL)\n");
+}
+
+TEST_F(DatabaseOpenTest, SecondOpenChangesNoTable) {
+  ASSERT_TRUE(open());
+  const std::string before = shell(kSchemaQuery);
+  ASSERT_TRUE(open());
+  EXPECT_EQ(shell(kSchemaQuery), before);
+}
+
+TEST_F(DatabaseOpenTest, FileThatIsNotADatabaseFailsWithTheEnginesMessage) {
+  std::ofstream(database_file()) << std::string(4096, 'x');
+  Result<std::shared_ptr<Database>> db = open_database(folder_, clock());
+  ASSERT_FALSE(db);
+  EXPECT_EQ(db.error(), "file is not a database");
+}
+
+TEST_F(DatabaseOpenTest, FolderThatCannotBeCreatedFailsWithTheFileSystemsMessage) {
+  std::ofstream(folder_ / "occupied") << "a file, not a folder";
+  Result<std::shared_ptr<Database>> db = open_database(folder_ / "occupied" / "data", clock());
+  ASSERT_FALSE(db);
+  EXPECT_EQ(db.error(), "Not a directory");
+}
+
+TEST_F(DatabaseOpenTest, OlderBusinessesGainTheFlagsAndGoogleAccountsStillNeedAPassword) {
+  build_from_fixture("legacy_businesses.sql");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(shell("SELECT id, guide_seen, master_password_set FROM businesses ORDER BY id"),
+            "11111111-1111-4111-8111-111111111111|1|1\n"
+            "22222222-2222-4222-8222-222222222222|1|0\n");
+  EXPECT_EQ(shell("SELECT count(*) FROM sqlite_master WHERE name IN ('owner_avatars','sessions')"), "2\n");
+}
+
+struct SessionsRepairCase {
+  const char* fixture;
+  const char* expected_rows;  // token|business|expires, ordered by token
+};
+
+void PrintTo(const SessionsRepairCase& repair, std::ostream* out) { *out << repair.fixture; }
+
+class SessionsRepairTest : public StoreTest, public ::testing::WithParamInterface<SessionsRepairCase> {};
+
+TEST_P(SessionsRepairTest, RebuildsWithExactlyTheThreeColumns) {
+  build_from_fixture(GetParam().fixture);
+  ASSERT_TRUE(open());
+  EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('sessions')"), "token,business,expires\n");
+  EXPECT_EQ(shell("SELECT token, business, expires FROM sessions ORDER BY token"), GetParam().expected_rows);
+  EXPECT_EQ(shell("SELECT count(*) FROM sqlite_master WHERE name='sessions_fix'"), "0\n");
+}
+
+// The test clock reads 1,790,000,000,000; twelve hours on is 1,790,043,200,000.
+INSTANTIATE_TEST_SUITE_P(
+    OlderLayouts, SessionsRepairTest,
+    ::testing::Values(SessionsRepairCase{"sessions_extra_column.sql", "t1|b1|1000\nt2|b2|2000\n"},
+                      SessionsRepairCase{"sessions_without_expires.sql", "t1|b1|1790043200000\nt2|b2|1790043200000\n"},
+                      SessionsRepairCase{"sessions_without_business.sql", "t1||1000\nt2||2000\n"},
+                      SessionsRepairCase{"sessions_without_token.sql", ""},
+                      SessionsRepairCase{"sessions_repeated_token.sql", "t1|first|1000\n"}),
+    [](const ::testing::TestParamInfo<SessionsRepairCase>& info) {
+      const std::string fixture = info.param.fixture;
+      return fixture.substr(0, fixture.find('.'));
+    });
+
+TEST_F(DatabaseOpenTest, SessionsWithTheThreeColumnsInAnyOrderAreNotRebuilt) {
+  build_from_fixture("sessions_reordered.sql");
+  const std::string before = shell("SELECT sql FROM sqlite_master WHERE name='sessions'");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(shell("SELECT sql FROM sqlite_master WHERE name='sessions'"), before);
+  EXPECT_EQ(shell("SELECT token, business, expires FROM sessions"), "t1|b1|1000\n");
+}
+
+TEST_F(DatabaseOpenTest, FailedSessionsRepairLeavesTheOldTableWhole) {
+  build_from_fixture("sessions_repair_blocked.sql");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('sessions')"), "token,business,expires,device\n");
+  EXPECT_EQ(shell("SELECT token, business, expires, device FROM sessions"), "t1|b1|1000|laptop\n");
+  EXPECT_EQ(shell("SELECT count(*) FROM sqlite_master WHERE name='sessions_fix'"), "0\n");
+}
+
+TEST_F(DatabaseOpenTest, AbandonedOperationPoisonsTheLockForGood) {
+  std::shared_ptr<Database> db = open();
+  ASSERT_TRUE(db);
+  auto abandoned = [](Database&) -> Status { throw std::runtime_error("abandoned midway"); };
+  EXPECT_THROW((void)with_lock(*db, abandoned), std::runtime_error);
+
+  Result<std::optional<Business>> read = get_business(*db, "any");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error(), "Database lock poisoned");
+  Status written = set_owner_avatar(*db, "any", "data:image/png;base64,AA==");
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "Database lock poisoned");
+  EXPECT_EQ(shell("SELECT count(*) FROM owner_avatars"), "0\n");
+}
+
+}  // namespace
+}  // namespace quorin

@@ -1,0 +1,73 @@
+#include "store_fixture.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace quorin::testing {
+
+std::string run_command(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+  std::string output;
+  char buffer[4096];
+  size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+  if (pclose(pipe) != 0) throw std::runtime_error("command failed: " + command + "\n" + output);
+  return output;
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string read_fixture(const std::string& name) {
+  std::ifstream stream(std::filesystem::path(QUORIN_TEST_SOURCE_DIR) / "fixtures" / name);
+  if (!stream) throw std::runtime_error("missing fixture " + name);
+  std::ostringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+std::filesystem::path fresh_folder() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  std::filesystem::path folder = std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "data" / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void StoreTest::SetUp() { folder_ = fresh_folder(); }
+
+void StoreTest::build_from_fixture(const std::string& name) {
+  run_command("sqlite3 " + shell_quoted(database_file().string()) + " < " +
+              shell_quoted((std::filesystem::path(QUORIN_TEST_SOURCE_DIR) / "fixtures" / name).string()));
+}
+
+std::string StoreTest::shell(const std::string& sql) const {
+  return run_command("sqlite3 " + shell_quoted(database_file().string()) + " " + shell_quoted(sql));
+}
+
+std::shared_ptr<Database> StoreTest::open() {
+  Result<std::shared_ptr<Database>> db = open_database(folder_, clock());
+  if (!db) {
+    ADD_FAILURE() << "open failed: " << db.error();
+    return nullptr;
+  }
+  return *db;
+}
+
+}  // namespace quorin::testing

@@ -1,0 +1,53 @@
+#pragma once
+// Shared fixture of the store's tests: a fresh data folder per test, a clock
+// the test sets, the SQL fixtures of older layouts, and the sqlite3 shell as an
+// independent reader of the database file.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "db/database.h"
+
+namespace quorin::testing {
+
+// Runs a command through the shell; answers its standard output.
+std::string run_command(const std::string& command);
+
+// Quotes a text for the shell.
+std::string shell_quoted(const std::string& text);
+
+// The text of an SQL fixture under tests/db/fixtures.
+std::string read_fixture(const std::string& name);
+
+// The test's unique temporary folder, created empty.
+std::filesystem::path fresh_folder();
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  std::filesystem::path database_file() const { return folder_ / kDatabaseFileName; }
+
+  // Builds the database file from a fixture with the sqlite3 shell.
+  void build_from_fixture(const std::string& name);
+  // Runs SQL on the file with the sqlite3 shell; answers its output, rows one
+  // a line and columns separated by "|".
+  std::string shell(const std::string& sql) const;
+
+  // Opens the store on the test's folder with the test's clock; fails the
+  // test when the open fails.
+  std::shared_ptr<Database> open();
+
+  Clock clock() {
+    return [this] { return now_; };
+  }
+
+  std::filesystem::path folder_;
+  int64_t now_ = 1'790'000'000'000;
+};
+
+}  // namespace quorin::testing

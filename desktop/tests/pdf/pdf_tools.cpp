@@ -71,3 +71,23 @@ std::string pdf_text(const TempFolder& folder, std::string_view name, std::strin
 }
 
 }  // namespace quorin::pdf_test
+
+namespace quorin::pdf_test {
+
+Json fixture_workspace() {
+  return Json::parse(read_file(std::string(QUORIN_TEST_SOURCE_DIR) + "/fixtures/workspace.json"));
+}
+
+std::vector<std::string> nonblank_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\f')) line.pop_back();
+    while (!line.empty() && line.front() == '\f') line.erase(0, 1);
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace quorin::pdf_test

@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/json.h"
 
 namespace quorin::pdf_test {
 
@@ -45,5 +48,15 @@ PdfInfo check_pdf(const TempFolder& folder, std::string_view name, std::string_v
 
 // The text of the file as pdftotext -layout gives it.
 std::string pdf_text(const TempFolder& folder, std::string_view name, std::string_view bytes);
+
+}  // namespace quorin::pdf_test
+
+namespace quorin::pdf_test {
+
+// The fixture workspace state of tests/pdf/fixtures/workspace.json.
+quorin::Json fixture_workspace();
+
+// The non-blank lines of a text, each with trailing spaces removed.
+std::vector<std::string> nonblank_lines(const std::string& text);
 
 }  // namespace quorin::pdf_test

@@ -1,0 +1,39 @@
+#include "pdf/document_lines.h"
+
+#include "pdf/amount_text.h"
+#include "pdf/loose_json.h"
+
+namespace quorin {
+
+void append_nonempty_fields(DocumentLines& lines, const Json& record, std::initializer_list<std::string_view> keys) {
+  for (std::string_view key : keys) {
+    if (has_nonempty_text(record, key)) lines.push_back(text_field(record, key));
+  }
+}
+
+std::string product_line_text(const Json& line, std::string_view currency, std::string_view fallback_unit) {
+  std::string unit = has_text(line, "unitOfMeasure") ? text_field(line, "unitOfMeasure") : std::string(fallback_unit);
+  return text_field(line, "name") + ": " + pdf_fixed_text(integer_field(line, "quantityMillis"), 3, false) + " " +
+         unit + " x " + pdf_money_text(integer_field(line, "unitPriceCents"), currency) + " = " +
+         pdf_money_text(integer_field(line, "lineTotalCents"), currency);
+}
+
+std::vector<std::string> collect_names(const Json& list) {
+  std::vector<std::string> names;
+  if (!list.is_array()) return names;
+  for (const Json& entry : list) {
+    if (has_text(entry, "name")) names.push_back(text_field(entry, "name"));
+  }
+  return names;
+}
+
+std::string join_texts(const std::vector<std::string>& texts, std::string_view separator) {
+  std::string joined;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) joined.append(separator);
+    joined.append(texts[i]);
+  }
+  return joined;
+}
+
+}  // namespace quorin

@@ -1,0 +1,27 @@
+#pragma once
+// Line pieces shared by the quotation and the invoice.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace quorin {
+
+using DocumentLines = std::vector<std::string>;
+
+// Appends each listed field of `record` that is a non-empty text, in order.
+void append_nonempty_fields(DocumentLines& lines, const Json& record, std::initializer_list<std::string_view> keys);
+
+// "name: 1.500 Units x LKR 2,500.00 = LKR 3,750.00"; the unit falls back to
+// `fallback_unit` when it is not a text.
+std::string product_line_text(const Json& line, std::string_view currency, std::string_view fallback_unit);
+
+// The `name` texts of the entries of a list, in order, skipping the others.
+std::vector<std::string> collect_names(const Json& list);
+
+std::string join_texts(const std::vector<std::string>& texts, std::string_view separator);
+
+}  // namespace quorin

@@ -1,0 +1,102 @@
+#include "pdf/invoice_pdf.h"
+
+#include "pdf/amount_text.h"
+#include "pdf/document_lines.h"
+#include "pdf/loose_json.h"
+#include "pdf/text_pdf.h"
+#include "pdf/utf8_text.h"
+
+namespace quorin {
+namespace {
+
+constexpr size_t kDateLength = 10;
+
+// The order's own customer copy, else its client record, else nobody.
+Json invoice_customer(const Json& state, const Json& order) {
+  if (const Json* snapshot = object_field(order, "customerSnapshot")) return *snapshot;
+  const Json* client_id = member(order, "clientId");
+  if (const Json* clients = list_field(state, "clients"); clients != nullptr && client_id != nullptr) {
+    for (const Json& client : *clients) {
+      const Json* id = member(client, "id");
+      if (id != nullptr && *id == *client_id) return client;
+    }
+  }
+  return Json::object();
+}
+
+const Json* material_lines(const Json& invoice, const Json& order) {
+  if (const Json* materials = list_field(invoice, "materials")) return materials;
+  if (text_field(order, "productProvider") == "company") return list_field(order, "productLines");
+  return nullptr;
+}
+
+void append_materials(DocumentLines& lines, const Json& invoice, const Json& order, const std::string& currency) {
+  const Json* materials = material_lines(invoice, order);
+  if (materials == nullptr) return;
+  for (const Json& material : *materials) {
+    lines.push_back(product_line_text(material, currency, "Piece"));
+    const Json* warranty = object_field(material, "warranty");
+    if (warranty == nullptr) continue;
+    std::string line = "Warranty: " + std::to_string(integer_field(*warranty, "months")) + " Months";
+    if (has_nonempty_text(*warranty, "provider")) line += " - " + text_field(*warranty, "provider");
+    lines.push_back(line);
+    lines.push_back("Supplied: " + text_field(material, "warrantyStartDate") +
+                    " - Warranty Expires: " + text_field(material, "warrantyExpiry"));
+    lines.push_back(text_field(*warranty, "terms"));
+  }
+}
+
+std::string contact_of(const Json& customer) {
+  if (has_text(customer, "mobile")) return text_field(customer, "mobile");
+  return text_field(customer, "phone");
+}
+
+DocumentLines invoice_lines(const Json& state, const Json& order, const Json& invoice, const std::string& number) {
+  const Json* settings = member(state, "settings");
+  const Json customer = invoice_customer(state, order);
+  const std::string currency = has_text(invoice, "currency") ? text_field(invoice, "currency") : "LKR";
+
+  DocumentLines lines;
+  lines.push_back(settings != nullptr && has_text(*settings, "name") ? text_field(*settings, "name") : "QUORIN");
+  lines.push_back("Service Invoice");
+  lines.push_back(number);
+  lines.push_back("Work Order: " + text_field(order, "number"));
+  lines.push_back("Created: " + first_characters(text_field(invoice, "createdAt"), kDateLength));
+  lines.push_back("");
+  lines.push_back("Customer: " + text_field(customer, "name"));
+  append_nonempty_fields(lines, customer, {"addressLine1", "addressLine2", "city", "postalCode"});
+  if (std::string contact = contact_of(customer); !contact.empty()) lines.push_back(contact);
+  lines.push_back("");
+  lines.push_back("Service: " + text_field(invoice, "serviceName"));
+  lines.push_back("Pricing Type: " + text_field(invoice, "pricingType"));
+  if (text_field(invoice, "billingBasis") == "Agreed Quotation") {
+    lines.push_back("Service Charge Based On Agreed Quotation");
+  }
+  const Json* hourly_cost = member(invoice, "hourlyCostCents");
+  if (text_field(invoice, "pricingType") == "Hourly Labor" && hourly_cost != nullptr && !hourly_cost->is_null()) {
+    const Json* hours = member(invoice, "laborHours");
+    lines.push_back("Employee: " + text_field(invoice, "employeeName"));
+    lines.push_back("Labor Hours: " + (hours != nullptr ? hours->dump() : std::string("null")));
+    lines.push_back("Hourly Labor Cost: " + pdf_money_text(integer_field(invoice, "hourlyCostCents"), currency));
+  }
+  lines.push_back("Service Charge: " + pdf_money_text(integer_field(invoice, "serviceChargeCents"), currency));
+  lines.push_back("");
+  append_materials(lines, invoice, order, currency);
+  int64_t equipment_charge = integer_field(invoice, "equipmentChargeCents");
+  if (equipment_charge > 0) lines.push_back("Equipment Charge: " + pdf_money_text(equipment_charge, currency));
+  lines.push_back("Products Subtotal: " + pdf_money_text(integer_field(invoice, "productsSubtotalCents"), currency));
+  lines.push_back("Grand Total: " + pdf_money_text(integer_field(invoice, "grandTotalCents"), currency));
+  return lines;
+}
+
+}  // namespace
+
+Result<GeneratedDocument> render_invoice_pdf(const Json& state, std::string_view order_id) {
+  const Json* order = find_record_by_id(list_field(state, "orders"), order_id);
+  const Json* invoice = order != nullptr ? object_field(*order, "invoice") : nullptr;
+  if (invoice == nullptr) return fail("Generate The Invoice First.");
+  std::string number = has_text(*invoice, "number") ? text_field(*invoice, "number") : "INV";
+  return GeneratedDocument{number + ".pdf", write_text_pdf(invoice_lines(state, *order, *invoice, number))};
+}
+
+}  // namespace quorin

@@ -1,0 +1,173 @@
+// @vitest-environment jsdom
+import { useState } from "react";
+import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { Dialog } from "./Dialog";
+import { SavedDetailsCard } from "./SavedDetailsCard";
+
+function Opener({ children }: { children: (close: () => void) => React.ReactNode }) {
+  const [open, setOpen] = useState(false);
+  return (
+    <>
+      <button type="button" onClick={() => setOpen(true)}>
+        Open
+      </button>
+      {open && children(() => setOpen(false))}
+    </>
+  );
+}
+
+function NestedDialogs() {
+  const [outer, setOuter] = useState(true);
+  const [inner, setInner] = useState(false);
+  return outer ? (
+    <Dialog title="Outer" close={() => setOuter(false)}>
+      <button type="button" onClick={() => setInner(true)}>
+        Open inner
+      </button>
+      {inner && (
+        <Dialog title="Inner" close={() => setInner(false)}>
+          <input aria-label="Inner field" />
+        </Dialog>
+      )}
+    </Dialog>
+  ) : null;
+}
+
+describe("Dialog", () => {
+  beforeEach(() => {
+    document.body.style.overflow = "auto";
+  });
+
+  it("focuses itself, stops page scrolling, and on close restores scrolling and the opener's focus", async () => {
+    const user = userEvent.setup();
+    render(<Opener>{(close) => <Dialog title="Client" close={close} />}</Opener>);
+    const opener = screen.getByRole("button", { name: "Open" });
+    await user.click(opener);
+
+    const dialog = screen.getByRole("dialog", { name: "Client" });
+    expect(dialog).toHaveProperty("tabIndex", -1);
+    expect(dialog.getAttribute("aria-modal")).toBe("true");
+    expect(document.activeElement).toBe(dialog);
+    expect(document.body.style.overflow).toBe("hidden");
+    expect(dialog.querySelector(".eyebrow")?.textContent).toBe("QUORIN / WORKSPACE");
+
+    await user.click(screen.getByRole("button", { name: "Close dialog" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.body.style.overflow).toBe("auto");
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it("calls the latest close on Escape and stops the key there", async () => {
+    const user = userEvent.setup();
+    const first = vi.fn();
+    const latest = vi.fn();
+    const outside = vi.fn();
+    window.addEventListener("keydown", outside);
+    const { rerender } = render(<Dialog title="Order" close={first} />);
+    rerender(<Dialog title="Order" close={latest} />);
+    await user.keyboard("{Escape}");
+    window.removeEventListener("keydown", outside);
+    expect(first).not.toHaveBeenCalled();
+    expect(latest).toHaveBeenCalledTimes(1);
+    expect(outside).not.toHaveBeenCalled();
+  });
+
+  it("keeps Tab inside the dialog, wrapping both ways and skipping disabled controls", async () => {
+    const user = userEvent.setup();
+    render(
+      <>
+        <button type="button">Behind</button>
+        <Dialog title="Order" close={() => undefined}>
+          <input aria-label="Name" />
+          <a href="#docs">Docs</a>
+          <button type="button">Save</button>
+          <button type="button" disabled>
+            Disabled
+          </button>
+        </Dialog>
+      </>,
+    );
+    const close = screen.getByRole("button", { name: "Close dialog" });
+    const name = screen.getByRole("textbox", { name: "Name" });
+    const save = screen.getByRole("button", { name: "Save" });
+
+    await user.tab({ shift: true });
+    expect(document.activeElement).toBe(save);
+    await user.tab();
+    expect(document.activeElement).toBe(close);
+    await user.tab();
+    expect(document.activeElement).toBe(name);
+    await user.tab();
+    expect(document.activeElement).toBe(screen.getByRole("link", { name: "Docs" }));
+    await user.tab({ shift: true });
+    await user.tab({ shift: true });
+    expect(document.activeElement).toBe(close);
+    await user.tab({ shift: true });
+    expect(document.activeElement).toBe(save);
+  });
+
+  it("keeps the focus on the close button when it is the only control", async () => {
+    const user = userEvent.setup();
+    render(<Dialog title="Empty" close={() => undefined} />);
+    const close = screen.getByRole("button", { name: "Close dialog" });
+    await user.tab();
+    expect(document.activeElement).toBe(close);
+    await user.tab();
+    expect(document.activeElement).toBe(close);
+    await user.tab({ shift: true });
+    expect(document.activeElement).toBe(close);
+  });
+
+  it("lets only the innermost of nested dialogs answer Escape and Tab", async () => {
+    const user = userEvent.setup();
+    render(<NestedDialogs />);
+    await user.click(screen.getByRole("button", { name: "Open inner" }));
+    const inner = screen.getByRole("dialog", { name: "Inner" });
+    const innerClose = inner.querySelector("button")!;
+    const field = screen.getByRole("textbox", { name: "Inner field" });
+
+    await user.tab();
+    expect(document.activeElement).toBe(innerClose);
+    await user.tab();
+    expect(document.activeElement).toBe(field);
+    await user.tab();
+    expect(document.activeElement).toBe(innerClose);
+
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("dialog", { name: "Inner" })).toBeNull();
+    expect(screen.getByRole("dialog", { name: "Outer" })).toBeTruthy();
+    expect(document.body.style.overflow).toBe("hidden");
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Open inner" }));
+
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.body.style.overflow).toBe("auto");
+  });
+});
+
+describe("SavedDetailsCard", () => {
+  it("lists only filled-in pairs, in order, and closes from its Close button", async () => {
+    const user = userEvent.setup();
+    const close = vi.fn();
+    render(
+      <SavedDetailsCard
+        title="Client Details"
+        close={close}
+        fields={[
+          ["Name", "Perera Stores"],
+          ["Phone", "—"],
+          ["Email", "--"],
+          ["City", "  "],
+          ["Visits", 0],
+          ["Notes", "Gate code 14"],
+        ]}
+      />,
+    );
+    const dialog = screen.getByRole("dialog", { name: "Client Details" });
+    expect(dialog.className).toBe("dialog saved-details-card");
+    expect(Array.from(dialog.querySelectorAll("dt")).map((term) => term.textContent)).toEqual(["Name", "Visits", "Notes"]);
+    await user.click(screen.getByRole("button", { name: "Close" }));
+    expect(close).toHaveBeenCalledTimes(1);
+  });
+});

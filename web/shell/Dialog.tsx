@@ -1,0 +1,81 @@
+import { useEffect, useRef, type ReactNode } from "react";
+import { X } from "lucide-react";
+import { isInnermostDialog, pushDialog, removeDialog } from "./dialogStack";
+
+const FOCUSABLE =
+  "button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), a[href]";
+
+type DialogProps = { title: string; close: () => void; className?: string; children?: ReactNode };
+
+/** Keeps Tab and Shift+Tab inside the dialog, wrapping at either end. */
+function trapTab(event: KeyboardEvent, dialog: HTMLElement): void {
+  const focusable = Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE));
+  if (focusable.length === 0) return;
+  const first = focusable[0];
+  const last = focusable[focusable.length - 1];
+  const active = document.activeElement;
+  if (event.shiftKey && (active === first || active === dialog)) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && active === last) {
+    event.preventDefault();
+    first.focus();
+  }
+}
+
+/** A modal dialog with a focus trap; Escape closes the innermost open dialog. */
+export function Dialog({ title, close, className = "", children }: DialogProps) {
+  const dialogRef = useRef<HTMLDivElement>(null);
+  const closeRef = useRef(close);
+  closeRef.current = close;
+
+  useEffect(() => {
+    const dialog = dialogRef.current;
+    if (!dialog) return;
+    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    pushDialog(dialog);
+    dialog.focus();
+
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!isInnermostDialog(dialog)) return;
+      if (event.key === "Escape") {
+        event.preventDefault();
+        event.stopPropagation();
+        closeRef.current();
+      } else if (event.key === "Tab") {
+        trapTab(event, dialog);
+      }
+    };
+    document.addEventListener("keydown", onKeyDown);
+
+    return () => {
+      document.removeEventListener("keydown", onKeyDown);
+      removeDialog(dialog);
+      if (opener && opener.isConnected) opener.focus();
+    };
+  }, []);
+
+  return (
+    <div className="overlay">
+      <div
+        ref={dialogRef}
+        className={`dialog ${className}`.trim()}
+        role="dialog"
+        aria-modal="true"
+        aria-label={title}
+        tabIndex={-1}
+      >
+        <header>
+          <div>
+            <span className="eyebrow">QUORIN / WORKSPACE</span>
+            <h2>{title}</h2>
+          </div>
+          <button type="button" className="icon" aria-label="Close dialog" onClick={() => close()}>
+            <X size={18} />
+          </button>
+        </header>
+        {children}
+      </div>
+    </div>
+  );
+}

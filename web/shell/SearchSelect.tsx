@@ -1,0 +1,266 @@
+import {
+  useCallback,
+  useEffect,
+  useId,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type ReactNode,
+} from "react";
+import { createPortal } from "react-dom";
+import { ChevronDown, Search } from "lucide-react";
+import { placePopup, type PopupPlacement } from "./popupPlacement";
+
+/** At most this many suggestions are listed, unless the list browses everything. */
+export const SUGGESTION_LIMIT = 30;
+
+type Named = { name?: string };
+
+export type SearchSelectProps<Option> = {
+  label: string;
+  value: string;
+  selectedId?: string;
+  options: readonly Option[];
+  searchText?: (option: Option) => string;
+  renderOption: (option: Option) => ReactNode;
+  onChange: (text: string) => void;
+  onSelect: (option: Option) => void;
+  empty?: ReactNode;
+  placeholder?: string;
+  required?: boolean;
+  disabled?: boolean;
+  id?: string;
+  browseAll?: boolean;
+  maxLength?: number;
+  invalid?: boolean;
+  fieldKey?: string;
+  searchIcon?: boolean;
+};
+
+function defaultSearchText(option: unknown): string {
+  const name = (option as Named | null)?.name;
+  return typeof name === "string" ? name : "";
+}
+
+/** The options the list offers for the typed text. */
+export function suggestionsFor<Option>(
+  options: readonly Option[],
+  typed: string,
+  { showAll, selected, browseAll, searchText }: {
+    showAll: boolean;
+    selected: boolean;
+    browseAll: boolean;
+    searchText: (option: Option) => string;
+  },
+): Option[] {
+  const needle = typed.toLocaleLowerCase();
+  const matching =
+    showAll || selected ? [...options] : options.filter((option) => searchText(option).toLocaleLowerCase().includes(needle));
+  return browseAll ? matching : matching.slice(0, SUGGESTION_LIMIT);
+}
+
+/** A text box with a floating suggestion list: the interface's combo box. */
+export function SearchSelect<Option>({
+  label,
+  value,
+  selectedId = "",
+  options,
+  searchText = defaultSearchText,
+  renderOption,
+  onChange,
+  onSelect,
+  empty = "No matches found.",
+  placeholder,
+  required,
+  disabled,
+  id,
+  browseAll = false,
+  maxLength,
+  invalid = false,
+  fieldKey,
+  searchIcon = true,
+}: SearchSelectProps<Option>) {
+  const generatedId = useId();
+  const inputId = id ?? generatedId;
+  const listId = `suggestions-${inputId}`;
+  const rootRef = useRef<HTMLDivElement>(null);
+  const boxRef = useRef<HTMLDivElement>(null);
+  const inputRef = useRef<HTMLInputElement>(null);
+  const popupRef = useRef<HTMLDivElement>(null);
+  const [open, setOpen] = useState(false);
+  const [showAll, setShowAll] = useState(false);
+  const [highlight, setHighlight] = useState(0);
+  const [placement, setPlacement] = useState<PopupPlacement | null>(null);
+
+  const shown = suggestionsFor(options, value, { showAll, selected: selectedId !== "", browseAll, searchText });
+  const optionId = (index: number) => `${listId}-${index}`;
+
+  const place = useCallback(() => {
+    const box = boxRef.current?.getBoundingClientRect();
+    if (!box) return;
+    setPlacement(placePopup(box, { width: window.innerWidth, height: window.innerHeight }));
+  }, []);
+
+  useLayoutEffect(() => {
+    if (!open) return;
+    place();
+    window.addEventListener("resize", place);
+    window.addEventListener("scroll", place, true);
+    return () => {
+      window.removeEventListener("resize", place);
+      window.removeEventListener("scroll", place, true);
+    };
+  }, [open, place]);
+
+  useEffect(() => {
+    if (!open) return;
+    const onPointerDown = (event: PointerEvent) => {
+      const target = event.target as Node | null;
+      if (rootRef.current?.contains(target) || popupRef.current?.contains(target)) return;
+      setOpen(false);
+    };
+    document.addEventListener("pointerdown", onPointerDown);
+    return () => document.removeEventListener("pointerdown", onPointerDown);
+  }, [open]);
+
+  const choose = (option: Option) => {
+    onSelect(option);
+    setOpen(false);
+    setHighlight(0);
+    inputRef.current?.focus();
+  };
+
+  const moveHighlight = (step: 1 | -1) => {
+    const count = shown.length;
+    const next = count === 0 ? 0 : (highlight + step + count) % count;
+    setOpen(true);
+    setHighlight(next);
+    requestAnimationFrame(() => document.getElementById(optionId(next))?.scrollIntoView?.({ block: "nearest" }));
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === "Escape" && open) {
+      event.preventDefault();
+      event.stopPropagation();
+      setOpen(false);
+    } else if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      event.preventDefault();
+      moveHighlight(event.key === "ArrowDown" ? 1 : -1);
+    } else if (event.key === "Enter" && open) {
+      event.preventDefault();
+      event.stopPropagation();
+      const option = shown[highlight];
+      if (option !== undefined) choose(option);
+    } else if (event.key === "Tab") {
+      setOpen(false);
+    }
+  };
+
+  const toggleFromButton = () => {
+    const wasShowingAll = showAll;
+    setShowAll(browseAll);
+    if (browseAll && !wasShowingAll) setOpen(true);
+    else setOpen((current) => !current);
+    inputRef.current?.focus();
+  };
+
+  const activeDescendant = open && shown.length > 0 ? optionId(Math.min(highlight, shown.length - 1)) : undefined;
+
+  return (
+    <div
+      ref={rootRef}
+      className={searchIcon ? "search-select" : "search-select plain-select"}
+      onBlur={(event) => {
+        const next = event.relatedTarget as Node | null;
+        if (!rootRef.current?.contains(next) && !popupRef.current?.contains(next)) setOpen(false);
+      }}
+    >
+      <label className="field" htmlFor={inputId}>
+        {label}
+      </label>
+      <div ref={boxRef} className="search-select-input">
+        {searchIcon && <Search size={16} aria-hidden="true" />}
+        <input
+          ref={inputRef}
+          id={inputId}
+          role="combobox"
+          aria-autocomplete="list"
+          aria-expanded={open}
+          aria-controls={listId}
+          aria-activedescendant={activeDescendant}
+          aria-invalid={invalid || undefined}
+          autoComplete="off"
+          data-product-field={fieldKey}
+          data-equipment-field={fieldKey}
+          value={value}
+          placeholder={placeholder}
+          required={required}
+          disabled={disabled}
+          maxLength={maxLength}
+          onFocus={() => {
+            setOpen(true);
+            setHighlight(0);
+          }}
+          onChange={(event) => {
+            onChange(event.target.value);
+            setShowAll(false);
+            setOpen(true);
+            setHighlight(0);
+          }}
+          onKeyDown={onKeyDown}
+        />
+        <button
+          type="button"
+          aria-label={`Show ${label.toLocaleLowerCase()} suggestions`}
+          disabled={disabled}
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={toggleFromButton}
+        >
+          <ChevronDown size={17} />
+        </button>
+      </div>
+      {open &&
+        createPortal(
+          <div
+            ref={popupRef}
+            className="search-select-popup unified-dropdown"
+            data-direction={placement?.direction ?? "down"}
+            style={{
+              position: "fixed",
+              zIndex: 2000,
+              left: placement?.left,
+              width: placement?.width,
+              top: placement?.top,
+              bottom: placement?.bottom,
+              maxHeight: placement?.maxHeight,
+              visibility: placement ? "visible" : "hidden",
+            }}
+          >
+            <div role="listbox" id={listId} aria-label={label}>
+              {shown.map((option, index) => (
+                <div
+                  key={index}
+                  id={optionId(index)}
+                  role="option"
+                  aria-selected={index === highlight}
+                  className={index === highlight ? "highlighted" : undefined}
+                  onMouseEnter={() => setHighlight(index)}
+                  onMouseDown={(event) => event.preventDefault()}
+                  onClick={() => choose(option)}
+                >
+                  {renderOption(option)}
+                </div>
+              ))}
+            </div>
+            {shown.length === 0 && (
+              <p className="search-select-empty" role="status">
+                {empty}
+              </p>
+            )}
+          </div>,
+          document.body,
+        )}
+    </div>
+  );
+}

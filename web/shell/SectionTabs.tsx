@@ -1,0 +1,45 @@
+import type { KeyboardEvent } from "react";
+
+type SectionTabsProps = { names: readonly string[]; section: number; change: (index: number) => void };
+
+/** The tab a key press on a tab selects, or none for other keys. */
+function tabForKey(key: string, current: number, count: number): number | null {
+  switch (key) {
+    case "ArrowRight":
+      return (current + 1) % count;
+    case "ArrowLeft":
+      return (current - 1 + count) % count;
+    case "Home":
+      return 0;
+    case "End":
+      return count - 1;
+    default:
+      return null;
+  }
+}
+
+/** The tab strip of the sectioned editors. */
+export function SectionTabs({ names, section, change }: SectionTabsProps) {
+  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>, index: number) => {
+    const next = tabForKey(event.key, index, names.length);
+    if (next === null) return;
+    event.preventDefault();
+    change(next);
+  };
+  return (
+    <div className="product-tabs people-tabs" role="tablist" aria-label="Profile Sections">
+      {names.map((name, index) => (
+        <button
+          key={name}
+          type="button"
+          role="tab"
+          aria-selected={index === section}
+          onClick={() => change(index)}
+          onKeyDown={(event) => onKeyDown(event, index)}
+        >
+          {name}
+        </button>
+      ))}
+    </div>
+  );
+}

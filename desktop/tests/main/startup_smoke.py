@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Starts the real program on a private X server and watches its windows.
+
+usage: startup_smoke.py <program> <x_close_window> <screenshot folder>
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+program, close_tool, shots = sys.argv[1], sys.argv[2], sys.argv[3]
+os.makedirs(shots, exist_ok=True)
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def start_x():
+    read_fd, write_fd = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_fd, 1)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_fd)
+    return server, ":" + number.decode().strip()
+
+
+def visible(env, title):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"],
+                           env=env, capture_output=True, text=True)
+    return [w for w in found.stdout.split() if w]
+
+
+def geometry(env, window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env,
+                         capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
+
+
+def screenshot(env, name):
+    path = os.path.join(shots, name)
+    subprocess.run(["import", "-window", "root", path], env=env, check=False)
+    print("screenshot:", path)
+
+
+def wait_exit(process, seconds):
+    try:
+        return process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return None
+
+
+SPLASH = "QUORIN KVT — Starting"
+MAIN = "QUORIN KVT"
+
+server, display = start_x()
+try:
+    env = dict(os.environ, DISPLAY=display, WEBKIT_DISABLE_COMPOSITING_MODE="1")
+
+    # A normal start: splash first, then the main window once its page has loaded.
+    with tempfile.TemporaryDirectory() as data:
+        env_run = dict(env, QUORIN_DATA_DIR=os.path.join(data, "folder"))
+        started = time.monotonic()
+        app = subprocess.Popen([program, "--ignored-argument"], env=env_run, stderr=subprocess.PIPE, text=True)
+        splash_seen = main_seen = None
+        splash_shot = False
+        while time.monotonic() - started < 60 and main_seen is None:
+            now = time.monotonic() - started
+            if splash_seen is None and visible(env, SPLASH):
+                splash_seen = now
+            if splash_seen is not None and not splash_shot and now - splash_seen > 0.3 and not visible(env, MAIN):
+                screenshot(env, "1-splash.png")
+                splash_shot = True
+            if visible(env, MAIN):
+                main_seen = now
+            time.sleep(0.02)
+        check(splash_seen is not None, "the splash window never appeared")
+        check(main_seen is not None, "the main window never appeared")
+        if splash_seen is not None and main_seen is not None:
+            print(f"splash after {splash_seen * 1000:.0f} ms, main window after {main_seen * 1000:.0f} ms")
+            check(main_seen >= 0.65, "the main window appeared before the 650 ms hand-over")
+            check(main_seen > splash_seen, "the main window appeared before the splash window")
+            [main] = visible(env, MAIN)
+            check(geometry(env, main) == (1440, 960), "the main window is not 1440 x 960")
+            time.sleep(0.5)
+            check(not visible(env, SPLASH), "the splash window stayed open after the main page loaded")
+            screenshot(env, "2-main.png")
+            check(os.path.isdir(os.path.join(data, "folder", "webview")), "no web-view data folder in the data folder")
+            subprocess.run([close_tool, main], env=env, check=True)
+        code = wait_exit(app, 20)
+        check(code == 0, f"closing the main window ended the program with {code}, not 0")
+
+    # A data folder that cannot be created: the failure dialog, then exit code 1.
+    env_bad = dict(env, QUORIN_DATA_DIR="/proc/quorin-cannot-create/data")
+    app = subprocess.Popen([program], env=env_bad, stderr=subprocess.PIPE, text=True)
+    dialog = []
+    deadline = time.monotonic() + 30
+    while not dialog and time.monotonic() < deadline:
+        dialog = visible(env, "QUORIN KVT — Unable to start")
+        time.sleep(0.05)
+    check(bool(dialog), "no start-up failure dialog")
+    check(not visible(env, SPLASH), "a splash window opened although setup failed")
+    if dialog:
+        time.sleep(0.3)
+        screenshot(env, "3-failure-dialog.png")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialog[0]], env=env)
+        subprocess.run(["xdotool", "key", "Return"], env=env)
+    code = wait_exit(app, 20)
+    stderr = app.stderr.read()
+    check(code == 1, f"a failed start ended with {code}, not 1")
+    check("Unable to create the data folder /proc/quorin-cannot-create/data" in stderr,
+          f"standard error did not carry the failure: {stderr!r}")
+finally:
+    server.terminate()
+    server.wait()
+
+print("startup smoke:", "failed" if failures else "passed")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,121 @@
+// The bridge object in a real WebKit web view: calls reach the authorizer and
+// the command table, answers and failures come back to the page's promises,
+// and the page policy blocks inline scripts.
+
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "shell/app.h"
+#include "support/xvfb.h"
+
+namespace quorin {
+namespace {
+
+std::string brotli(const std::string& bytes) {
+  size_t size = BrotliEncoderMaxCompressedSize(bytes.size()) + 16;
+  std::string out(size, '\0');
+  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
+                        reinterpret_cast<const uint8_t*>(bytes.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
+  out.resize(size);
+  return out;
+}
+
+constexpr const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8">
+<script>window.inlineRan = true;</script><script src="/probe.js"></script></head><body></body></html>)";
+
+constexpr const char* kProbe = R"JS((async () => {
+  const out = {};
+  const probe = async (name, command, args) => {
+    try { out[name] = { value: await window.__QUORIN_IPC__.invoke(command, args) }; }
+    catch (e) { out[name] = { error: e.message, isError: e instanceof Error }; }
+  };
+  await probe("echo", "echo", { list: [1, 2], text: "Kandy – é" });
+  await probe("refused", "denied", {});
+  await probe("failing", "failing", {});
+  await probe("unknown", "unknown", {});
+  await probe("later", "later", {});
+  out.inline = typeof window.inlineRan;
+  out.frozen = Object.isFrozen(window.__QUORIN_IPC__);
+  await window.__QUORIN_IPC__.invoke("report", out);
+})();)JS";
+
+struct Fixture {
+  std::string page = brotli(kPage);
+  std::string probe = brotli(kProbe);
+  AssetTable table;
+  Fixture() {
+    table.files.emplace("/index.html", EmbeddedAsset{page, "text/html; charset=utf-8"});
+    table.files.emplace("/probe.js", EmbeddedAsset{probe, "text/javascript"});
+  }
+};
+
+TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
+  ASSERT_TRUE(testing::ensure_display());
+  Fixture fixture;
+  Json report;
+  std::vector<IpcCall> calls;
+  int finished_loads = 0;
+
+  ShellOptions options;
+  options.assets = &fixture.table;
+  options.content_policy = "default-src 'self'; script-src 'self'";
+  options.authorize = [](const IpcCall& call) -> std::optional<std::string> {
+    if (call.command == "denied") return "Command denied not allowed by ACL";
+    return std::nullopt;
+  };
+  std::shared_ptr<Application> shell;
+  options.invoke = [&](const IpcCall& call, const IpcResponder& responder) {
+    calls.push_back(call);
+    if (call.command == "echo") responder.resolve(call.args);
+    else if (call.command == "failing") responder.reject("Enter A Valid Email Address.");
+    else if (call.command == "later") std::thread([responder] { responder.resolve(Json{{"from", "worker"}}); }).detach();
+    else if (call.command == "report") {
+      report = call.args;
+      responder.resolve(nullptr);
+      shell->request_exit(0);
+    } else return false;
+    return true;
+  };
+  auto built = Application::build(std::move(options));
+  ASSERT_TRUE(built.ok()) << built.error();
+  shell = *built;
+
+  WindowSpec spec;
+  spec.label = "main";
+  spec.page = "index.html";
+  spec.title = "bridge";
+  spec.visible = false;
+  spec.bridge = true;
+  spec.on_page_load = [&](Application& app, const std::string& label, PageLoad event) {
+    if (event == PageLoad::Finished) {
+      ++finished_loads;
+      EXPECT_TRUE(app.show(label).ok());
+    }
+  };
+  ASSERT_TRUE(shell->create_window(spec).ok());
+  EXPECT_FALSE(shell->create_window(spec).ok());
+  std::thread([shell] {
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    shell->request_exit(2);
+  }).detach();
+  ASSERT_EQ(shell->run(), 0) << "the page never reported";
+
+  EXPECT_EQ(report["echo"]["value"], (Json{{"list", {1, 2}}, {"text", "Kandy – é"}}));
+  EXPECT_EQ(report["refused"]["error"], "Command denied not allowed by ACL");
+  EXPECT_EQ(report["refused"]["isError"], true);
+  EXPECT_EQ(report["failing"]["error"], "Enter A Valid Email Address.");
+  EXPECT_EQ(report["unknown"]["error"], "Command unknown not found");
+  EXPECT_EQ(report["later"]["value"], (Json{{"from", "worker"}}));
+  EXPECT_EQ(report["inline"], "undefined");
+  EXPECT_EQ(report["frozen"], true);
+  EXPECT_EQ(finished_loads, 1);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().window_label, "main");
+  EXPECT_EQ(calls.front().page_url, "quorin://localhost/index.html");
+  for (const auto& call : calls) EXPECT_NE(call.command, "denied");
+}
+
+}  // namespace
+}  // namespace quorin

@@ -56,5 +56,4 @@ describe("language tables", () => {
       expect(new Set(texts).size).toBe(texts.length);
     }
   });
-
 });

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "db/workspace_state.h"
+#include "store_fixture.h"
+
+namespace quorin {
+namespace {
+
+using testing::StoreTest;
+
+// Stored as the interface might have sent it: spaces and unsorted keys.
+const char* const kStoredState =
+    R"({ "settings": {"phone": "011", "name": "Cool Air"}, "clients": [{"z": 1, "id": "c1"}], "employees": [],)"
+    R"( "equipment": [1], "serviceZones": [2], "roles": ["r"], "services": [] })";
+
+class WorkspaceStateTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    db_ = open();
+    ASSERT_TRUE(db_);
+    set_stored(kStoredState);
+  }
+  void set_stored(const std::string& state) {
+    shell("DELETE FROM businesses; INSERT INTO businesses(id, email, state) VALUES('b', 'b@shop.lk', '" + state +
+          "')");
+  }
+  std::string stored() {
+    std::string text = shell("SELECT state FROM businesses WHERE id='b'");
+    if (!text.empty()) text.pop_back();
+    return text;
+  }
+  void refuse_updates() {
+    shell("CREATE TRIGGER refuse BEFORE UPDATE ON businesses BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END");
+  }
+  std::shared_ptr<Database> db_;
+};
+
+TEST_F(WorkspaceStateTest, SaveStoresTheTextAsGiven) {
+  const std::string state = R"({"b":1,"a":{"d":2,"c":3}})";
+  ASSERT_TRUE(save_workspace_state(*db_, "b", state));
+  EXPECT_EQ(stored(), state);
+}
+
+TEST_F(WorkspaceStateTest, SaveForABusinessThatDoesNotExistFails) {
+  Status saved = save_workspace_state(*db_, "nobody", "{}");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), "Business not found");
+  EXPECT_EQ(shell("SELECT count(*) FROM businesses"), "1\n");
+}
+
+TEST_F(WorkspaceStateTest, RefusedWritesLeaveTheStateInPlace) {
+  refuse_updates();
+  EXPECT_EQ(save_workspace_state(*db_, "b", "{}").error(), "disk refused the write");
+  EXPECT_EQ(store_catalog(*db_, "b", "services", Json::array()).error(), "disk refused the write");
+  EXPECT_EQ(stored(), kStoredState);
+  // The failed transactions were rolled back: the connection works on.
+  shell("DROP TRIGGER refuse");
+  EXPECT_TRUE(save_workspace_state(*db_, "b", "{}"));
+}
+
+struct MergeCase {
+  const char* name;
+  const char* kind;
+  const char* payload;
+  const char* expected;  // the stored state afterwards, or the failure text
+};
+
+void PrintTo(const MergeCase& merge, std::ostream* out) { *out << merge.name; }
+
+class StoreCatalogTest : public WorkspaceStateTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(StoreCatalogTest, MergesTheCatalogIntoTheStoredState) {
+  Status merged = store_catalog(*db_, "b", GetParam().kind, Json::parse(GetParam().payload));
+  if (merged) {
+    EXPECT_EQ(stored(), GetParam().expected);
+  } else {
+    EXPECT_EQ(merged.error(), GetParam().expected);
+    EXPECT_EQ(stored(), kStoredState);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StoreCatalogTest,
+    ::testing::Values(
+        MergeCase{"services_array", "services", R"([{"rate":1,"id":"s"}])",
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":[{"id":"s","rate":1}],"settings":{"name":"Cool Air","phone":"011"}})"},
+        MergeCase{"services_object", "services", R"({"not":"an array"})",
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":{"not":"an array"},"settings":{"name":"Cool Air","phone":"011"}})"},
+        MergeCase{"products_number_added", "products", "7",
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"products":7,"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+        MergeCase{"registry_empty", "registry", "{}",
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+        MergeCase{"registry_null_member", "registry", R"({"serviceZones":null,"ignored":1})",
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":null,"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+        MergeCase{"people_clients_only", "people", R"({"clients":[]})",
+                  R"({"clients":[],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+        MergeCase{"people_with_sites", "people", R"({"sites":[{"id":"s1"}],"roleSequence":4})",
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roleSequence":4,"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"},"sites":[{"id":"s1"}]})"},
+        MergeCase{"registry_not_object", "registry", "[]", "Invalid registry payload"},
+        MergeCase{"people_not_object", "people", "null", "Invalid people payload"},
+        MergeCase{"kind_in_other_case", "Services", "[]", "Unknown catalog kind"},
+        MergeCase{"kind_with_space", "people ", "{}", "Unknown catalog kind"}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WorkspaceStateTest, StoredStateIsCheckedBeforeTheKind) {
+  struct Case {
+    const char* state;
+    const char* error;
+  };
+  for (const Case& bad : {Case{"null", "Invalid workspace state"}, Case{"[1]", "Invalid workspace state"},
+                          Case{"{\"open\":", nullptr}}) {
+    set_stored(bad.state);
+    for (const char* kind : {"services", "registry", "unknown"}) {
+      Status merged = store_catalog(*db_, "b", kind, Json::object());
+      ASSERT_FALSE(merged) << bad.state << " " << kind;
+      if (bad.error) {
+        EXPECT_EQ(merged.error(), bad.error);
+      } else {
+        EXPECT_EQ(merged.error(), read_json(bad.state).error());
+      }
+      EXPECT_EQ(stored(), bad.state);
+    }
+  }
+  EXPECT_EQ(store_catalog(*db_, "nobody", "services", Json::array()).error(), "Query returned no rows");
+}
+
+}  // namespace
+}  // namespace quorin

@@ -49,8 +49,10 @@ test-e2e: native
 
 test: test-native test-web test-e2e
 
+# Benchmarks print ratios against a baseline measured in the same run.
 bench: native
-	@for b in bench/*.sh; do [ -f "$$b" ] && bash "$$b" $(BUILD); done; true
+	python3 bench/startup_time.py $(BUILD)/src/main/quorin-kvt
+	@for b in $(BUILD)/bench/*; do if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b"; fi; done
 
 clean:
 	rm -rf $(BUILD) dist

@@ -9,6 +9,8 @@ import sys
 import tempfile
 import time
 
+from xwindows import MAIN, SPLASH, geometry, start_x, visible
+
 program, close_tool, shots = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(shots, exist_ok=True)
 failures = []
@@ -18,35 +20,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL:", message)
-
-
-def start_x():
-    read_fd, write_fd = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-        pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 1)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_fd)
-    return server, ":" + number.decode().strip()
-
-
-def visible(env, title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"],
-                           env=env, capture_output=True, text=True)
-    return [w for w in found.stdout.split() if w]
-
-
-def geometry(env, window):
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env,
-                         capture_output=True, text=True).stdout
-    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-    return int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
 
 
 def screenshot(env, name):
@@ -62,9 +35,6 @@ def wait_exit(process, seconds):
         process.kill()
         return None
 
-
-SPLASH = "QUORIN KVT — Starting"
-MAIN = "QUORIN KVT"
 
 server, display = start_x()
 try:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "base/encoding.h"
 #include "db/accounts.h"
@@ -115,6 +116,14 @@ TEST_F(MasterPasswordTest, FiveWrongPasswordsLockFor30Seconds) {
   now_ = lock_end;
   EXPECT_EQ(attempt("wrong"), "Master password is incorrect.");
   EXPECT_EQ(counters(), "1|0\n");
+}
+
+TEST_F(MasterPasswordTest, ConcurrentWrongPasswordsAreEachCounted) {
+  set_password("right password");
+  std::vector<std::thread> attempts;
+  for (int i = 0; i < 4; ++i) attempts.emplace_back([this] { (void)verify_master_password(*db_, "b", "wrong"); });
+  for (std::thread& attempt : attempts) attempt.join();
+  EXPECT_EQ(counters(), "4|0\n");
 }
 
 TEST_F(MasterPasswordTest, RightPasswordClearsTheFailures) {

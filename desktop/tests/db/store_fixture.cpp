@@ -1,8 +1,6 @@
 #include "store_fixture.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace quorin::testing {
@@ -28,14 +26,6 @@ std::string shell_quoted(const std::string& text) {
     }
   }
   return quoted + "'";
-}
-
-std::string read_fixture(const std::string& name) {
-  std::ifstream stream(std::filesystem::path(QUORIN_TEST_SOURCE_DIR) / "fixtures" / name);
-  if (!stream) throw std::runtime_error("missing fixture " + name);
-  std::ostringstream text;
-  text << stream.rdbuf();
-  return text.str();
 }
 
 std::filesystem::path fresh_folder() {

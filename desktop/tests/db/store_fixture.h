@@ -20,9 +20,6 @@ std::string run_command(const std::string& command);
 // Quotes a text for the shell.
 std::string shell_quoted(const std::string& text);
 
-// The text of an SQL fixture under tests/db/fixtures.
-std::string read_fixture(const std::string& name);
-
 // The test's unique temporary folder, created empty.
 std::filesystem::path fresh_folder();
 

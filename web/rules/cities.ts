@@ -1,0 +1,4 @@
+// The Sri Lankan city and town names offered by the city pickers.
+import cities from "@cities";
+
+export const SRI_LANKA_CITIES: readonly string[] = cities;

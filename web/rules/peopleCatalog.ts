@@ -1,0 +1,149 @@
+// The people catalog: clients, employees, roles and attendance, saved whole by
+// the people screens outside the workflow reducer.
+import { DEFAULT_STANDARD_MINUTES, MAX_STANDARD_MINUTES, MIN_STANDARD_MINUTES, checkAttendanceList, type AttendanceEntry } from "./attendance";
+import { clientFormIssues, clientToForm, type Client } from "./clients";
+import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm, type Employee } from "./employees";
+import { fail } from "./failure";
+import { failOnFirstIssue } from "./fieldIssues";
+import { checkImageDataUrl } from "./imageDataUrl";
+import { isBlank, isRecord, type JsonRecord } from "./json";
+import { nextRecordNumber } from "./recordNumbers";
+import { checkRecordTexts, validateText } from "./textValidation";
+
+export const DEFAULT_ROLES = ["Technician", "Lead Tech", "Dispatcher", "Admin", "Owner", "AC Technician"];
+export const MAX_PEOPLE_RECORDS = 10_000;
+const ROLE_NUMBER_PATTERN = /^ROL-(\d+)$/;
+
+export interface RoleCatalogEntry {
+  id: string;
+  number: string;
+  name: string;
+}
+
+export interface PeopleCatalog {
+  clients: Client[];
+  employees: Employee[];
+  attendance: AttendanceEntry[];
+  roles: string[];
+  roleCatalog: RoleCatalogEntry[];
+  roleSequence: number;
+  attendanceStandardMinutes: number;
+}
+
+export interface PeopleState extends JsonRecord {
+  clients?: Client[];
+  employees?: Employee[];
+  attendance?: AttendanceEntry[];
+  roles?: unknown;
+  roleCatalog?: unknown;
+  roleSequence?: unknown;
+  attendanceStandardMinutes?: unknown;
+}
+
+function numberedClients(clients: readonly Client[]): Client[] {
+  const numbered: Client[] = [];
+  for (const client of clients) {
+    numbered.push(client.number ? { ...client } : { ...client, number: nextRecordNumber([...clients, ...numbered], "CLT") });
+  }
+  return numbered;
+}
+
+function offeredRoles(state: PeopleState): string[] {
+  const base: unknown[] = Array.isArray(state.roles) ? state.roles : DEFAULT_ROLES;
+  const fromEmployees = (state.employees ?? []).flatMap((employee) => employeeRoles(employee));
+  const names = [...base, ...fromEmployees].filter((role): role is string => typeof role === "string" && !isBlank(role));
+  return [...new Set(names)];
+}
+
+function roleEntries(value: unknown): RoleCatalogEntry[] {
+  return Array.isArray(value) ? value.filter(isRecord).map((entry) => entry as unknown as RoleCatalogEntry) : [];
+}
+
+function roleCatalogOf(roles: readonly string[], state: PeopleState): { roleCatalog: RoleCatalogEntry[]; roleSequence: number } {
+  const existing = roleEntries(state.roleCatalog);
+  const highestNumber = existing.reduce((max, entry) => {
+    const match = typeof entry.number === "string" ? ROLE_NUMBER_PATTERN.exec(entry.number) : null;
+    return match ? Math.max(max, Number(match[1])) : max;
+  }, 0);
+  let sequence = Math.max(Number.isInteger(state.roleSequence) ? (state.roleSequence as number) : 0, highestNumber);
+  const roleCatalog = roles.map((name) => {
+    const entry = existing.find((candidate) => candidate.name === name);
+    if (entry) return { ...entry };
+    sequence += 1;
+    return { id: `role-${sequence}`, number: `ROL-${String(sequence).padStart(4, "0")}`, name };
+  });
+  return { roleCatalog, roleSequence: sequence };
+}
+
+/** The people catalog of a state, with client numbers, roles and defaults completed. */
+export function peopleCatalog(state: PeopleState): PeopleCatalog {
+  const roles = offeredRoles(state);
+  return {
+    clients: numberedClients(state.clients ?? []),
+    employees: (state.employees ?? []).map((employee) => ({ ...employee })),
+    attendance: Array.isArray(state.attendance) ? state.attendance.map((entry) => ({ ...entry })) : [],
+    roles,
+    ...roleCatalogOf(roles, state),
+    attendanceStandardMinutes: (state.attendanceStandardMinutes as number | undefined) ?? DEFAULT_STANDARD_MINUTES,
+  };
+}
+
+/** The people catalog of a state; there is no other copy to merge. */
+export function mergePeopleCatalog(state: PeopleState): PeopleCatalog {
+  return peopleCatalog(state);
+}
+
+function checkRecordList(value: unknown): JsonRecord[] {
+  if (!Array.isArray(value) || value.length > MAX_PEOPLE_RECORDS) fail("Invalid People Records.");
+  if (!value.every((record) => isRecord(record) && typeof record.id === "string")) fail("Invalid People ID.");
+  if (new Set(value.map((record) => record.id)).size !== value.length) fail("Invalid People Records.");
+  return value;
+}
+
+function checkProfiles(clients: readonly Client[], employees: readonly Employee[]): void {
+  for (const client of clients) {
+    checkImageDataUrl(client.profilePhoto);
+    if (client.profileVersion === 1 || client.profileVersion === 2) failOnFirstIssue(clientFormIssues(clientToForm(client)));
+  }
+  for (const employee of employees) {
+    checkImageDataUrl(employee.profilePhoto);
+    const version = employee.profileVersion;
+    if (version === LEGACY_EMPLOYEE_PROFILE_VERSION || version === EMPLOYEE_PROFILE_VERSION) {
+      failOnFirstIssue(employeeFormIssues(employeeToForm(employee), version === LEGACY_EMPLOYEE_PROFILE_VERSION));
+    }
+  }
+}
+
+function numbersAreUnique(records: ReadonlyArray<{ number?: unknown }>): boolean {
+  const numbers = records.map((record) => record.number).filter((number) => number !== undefined && number !== null && number !== "");
+  return new Set(numbers).size === numbers.length;
+}
+
+function rolesAreValid(roles: unknown): boolean {
+  if (!Array.isArray(roles)) return false;
+  const names = roles.map((role) => (typeof role === "string" ? role.trim().toLowerCase() : role));
+  if (new Set(names).size !== roles.length) return false;
+  return roles.every((role) => typeof role === "string" && validateText(role, { label: "Role", required: true }) === "");
+}
+
+/** Checks a people catalog before it is saved and gives it back; nothing stored may be removed. */
+export function checkPeopleCatalog(catalog: PeopleCatalog, stored?: Partial<PeopleCatalog> | null): PeopleCatalog {
+  const clients = checkRecordList(catalog.clients) as Client[];
+  const employees = checkRecordList(catalog.employees) as Employee[];
+  const attendance = checkRecordList(catalog.attendance) as AttendanceEntry[];
+  for (const record of [...clients, ...employees, ...attendance]) checkRecordTexts(record);
+  checkProfiles(clients, employees);
+  const kept = (records: readonly JsonRecord[], before: readonly JsonRecord[] | undefined) => {
+    const ids = new Set(records.map((record) => record.id));
+    return (before ?? []).every((record) => ids.has(record.id));
+  };
+  if (!kept(clients, stored?.clients) || !kept(employees, stored?.employees)) fail("Existing Profiles Cannot Be Removed.");
+  if (!numbersAreUnique(clients) || !numbersAreUnique(employees)) fail("Duplicate Profile IDs.");
+  if (!rolesAreValid(catalog.roles)) fail("Enter Valid Roles.");
+  const minutes = catalog.attendanceStandardMinutes;
+  if (minutes !== undefined && !(Number.isInteger(minutes) && minutes >= MIN_STANDARD_MINUTES && minutes <= MAX_STANDARD_MINUTES)) {
+    fail("Regular Workday Must Be Between 0.5 And 24 Hours.");
+  }
+  checkAttendanceList(attendance, employees);
+  return catalog;
+}

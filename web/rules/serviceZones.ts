@@ -1,0 +1,201 @@
+// Service zones: named sets of cities and towns. Every client, site, employee,
+// request and work order carries the zone of its city.
+import { timestampOf } from "./dates";
+import { fail } from "./failure";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { validateText } from "./textValidation";
+
+export const REGISTRY_VERSION = 1;
+export const MAX_ZONE_CITIES = 100;
+const MAX_AUTOMATIC_ZONE_NAMES = 10_000;
+const ZONE_NAME_PREFIX = "Zone ";
+const AUTOMATIC_ZONE_LETTERS = /^zone ([a-z]+)/i;
+const NUMBERED_COLOMBO = /^colombo 0*(\d{1,2})$/;
+const HIGHEST_COLOMBO_DISTRICT = 15;
+
+export interface ServiceZone extends JsonRecord {
+  id: RecordId;
+  number?: RecordNumber;
+  name?: string;
+  cities?: string[];
+  notes?: string;
+  active?: boolean;
+  registryVersion?: number;
+  createdAt?: string;
+  updatedAt?: string;
+}
+
+export interface ZoneCityOption {
+  id: string;
+  name: string;
+  zoneId: RecordId;
+  zoneName: string;
+}
+
+/** The form in which cities (and zone names) are compared: Colombo 03 and colombo 3 are one city. */
+export function normalizeCity(text: unknown): string {
+  const normalized = textOf(text).normalize("NFKC").trim().replace(/\s+/g, " ").toLocaleLowerCase("en-LK");
+  const colombo = NUMBERED_COLOMBO.exec(normalized);
+  if (colombo) {
+    const district = Number(colombo[1]);
+    if (district >= 1 && district <= HIGHEST_COLOMBO_DISTRICT) return `colombo ${district}`;
+  }
+  return normalized;
+}
+
+function isActive(zone: ServiceZone): boolean {
+  return zone.active !== false;
+}
+
+function citiesOf(zone: ServiceZone): unknown[] {
+  return Array.isArray(zone.cities) ? zone.cities : [];
+}
+
+/** The first active zone that lists the city, if any. */
+export function zoneForCity(zones: readonly ServiceZone[], city: unknown): ServiceZone | undefined {
+  const wanted = normalizeCity(city);
+  if (!wanted) return undefined;
+  return zones.find((zone) => isActive(zone) && citiesOf(zone).some((listed) => normalizeCity(listed) === wanted));
+}
+
+/** Every city of every active zone as a picker option, sorted by name. */
+export function zoneCityOptions(zones: readonly ServiceZone[]): ZoneCityOption[] {
+  return zones
+    .filter(isActive)
+    .flatMap((zone) =>
+      citiesOf(zone).map((city) => ({
+        id: `${zone.id}:${normalizeCity(city)}`,
+        name: textOf(city),
+        zoneId: zone.id,
+        zoneName: textOf(zone.name),
+      })),
+    )
+    .sort((a, b) => a.name.localeCompare(b.name, "en"));
+}
+
+/** "Zone " and the n-th letter name, counted in bijective base 26: 0 is A, 26 is AA. */
+export function zoneLetterName(n: number): string {
+  let letters = "";
+  for (let rest = n + 1; rest > 0; rest = Math.floor((rest - 1) / 26)) {
+    letters = String.fromCharCode(65 + ((rest - 1) % 26)) + letters;
+  }
+  return `${ZONE_NAME_PREFIX}${letters}`;
+}
+
+/** The first automatic zone name whose letters no zone uses yet. */
+export function nextZoneName(zones: readonly ServiceZone[]): string {
+  const used = new Set<string>();
+  for (const zone of zones) {
+    const match = AUTOMATIC_ZONE_LETTERS.exec(textOf(zone.name));
+    if (match) used.add(match[1].toUpperCase());
+  }
+  for (let n = 0; n <= MAX_AUTOMATIC_ZONE_NAMES; n += 1) {
+    const name = zoneLetterName(n);
+    if (!used.has(name.slice(ZONE_NAME_PREFIX.length))) return name;
+  }
+  return fail("Too Many Service Zones.");
+}
+
+/** A copy of the zones in which each blank-named zone is named against the zones before it. */
+export function nameUnnamedZones(zones: readonly ServiceZone[]): ServiceZone[] {
+  const named: ServiceZone[] = [];
+  for (const zone of zones) named.push(isBlank(zone.name) ? { ...zone, name: nextZoneName(named) } : zone);
+  return named;
+}
+
+function checkedText(value: unknown, label: string, required: boolean, maxLength: number, multiline = false): string {
+  const message = validateText(value, { label, required, maxLength, multiline });
+  if (message) fail(message);
+  return textOf(value).trim();
+}
+
+function zoneCities(value: unknown): string[] {
+  if (!Array.isArray(value) || value.length < 1 || value.length > MAX_ZONE_CITIES) {
+    fail("Add At Least One City / Town, Up To 100.");
+  }
+  const seen = new Set<string>();
+  return value.map((city) => {
+    const message = validateText(city, { label: "City / Town", required: true, kind: "city", maxLength: 80 });
+    if (message) fail(message);
+    const key = normalizeCity(city);
+    if (seen.has(key)) fail("This City / Town Is Already Added.");
+    seen.add(key);
+    return (city as string).trim();
+  });
+}
+
+/** The stored zone of a form; fails with the first rule it breaks. */
+export function buildServiceZone(form: JsonRecord, stored: ServiceZone | null | undefined, zones: readonly ServiceZone[]): ServiceZone {
+  const id = stored?.id;
+  const others = zones.filter((zone) => id === undefined || zone.id !== id);
+  const name = checkedText(form.name, "Zone Name", true, 180);
+  if (others.some((zone) => normalizeCity(zone.name) === normalizeCity(name))) fail("This Zone Name Is Already Used.");
+  const notes = checkedText(form.notes, "Coverage Notes", false, 10_000, true);
+  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Zone Status.");
+  const active = form.active !== false;
+  const cities = zoneCities(form.cities);
+  if (active) {
+    for (const city of cities) {
+      const owner = others.find((zone) => isActive(zone) && citiesOf(zone).some((listed) => normalizeCity(listed) === normalizeCity(city)));
+      if (owner) fail(`${city} Is Already Mapped To ${textOf(owner.name)}.`);
+    }
+  }
+  const now = timestampOf();
+  return {
+    ...stored,
+    id: id ?? newRecordId(),
+    number: stored?.number || nextRecordNumber(zones, "ZON"),
+    name,
+    cities,
+    notes,
+    active,
+    registryVersion: REGISTRY_VERSION,
+    createdAt: stored?.createdAt ?? now,
+    updatedAt: now,
+  };
+}
+
+interface ZonedRecord extends JsonRecord {
+  id: RecordId;
+  city?: string;
+  clientId?: string;
+  siteId?: string;
+  customerSnapshot?: unknown;
+}
+
+interface ZonedState extends JsonRecord {
+  serviceZones?: ServiceZone[];
+  clients?: ZonedRecord[];
+  sites?: ZonedRecord[];
+  employees?: ZonedRecord[];
+  requests?: ZonedRecord[];
+  orders?: ZonedRecord[];
+}
+
+function firstFilledCity(...cities: unknown[]): string {
+  return textOf(cities.find((city) => !isBlank(city)));
+}
+
+/** The state with zoneId and zoneName set on every client, site, employee, request and work order. */
+export function assignZones<T extends ZonedState>(state: T): T {
+  const zones = state.serviceZones ?? [];
+  const withZone = <R extends JsonRecord>(record: R, city: unknown): R => {
+    const zone = zoneForCity(zones, city);
+    return { ...record, zoneId: zone ? zone.id : "", zoneName: zone ? textOf(zone.name) : "" };
+  };
+  const clients = new Map((state.clients ?? []).map((client) => [client.id, client]));
+  const sites = new Map((state.sites ?? []).map((site) => [site.id, site]));
+  const clientCity = (record: ZonedRecord) => clients.get(textOf(record.clientId))?.city;
+  const visitCity = (record: ZonedRecord) => {
+    const snapshot = isRecord(record.customerSnapshot) ? record.customerSnapshot.city : undefined;
+    return firstFilledCity(snapshot, sites.get(textOf(record.siteId))?.city, clientCity(record));
+  };
+  const zoned: JsonRecord = { ...state };
+  if (state.clients) zoned.clients = state.clients.map((client) => withZone(client, client.city));
+  if (state.sites) zoned.sites = state.sites.map((site) => withZone(site, firstFilledCity(site.city, clientCity(site))));
+  if (state.employees) zoned.employees = state.employees.map((employee) => withZone(employee, employee.city));
+  if (state.requests) zoned.requests = state.requests.map((request) => withZone(request, visitCity(request)));
+  if (state.orders) zoned.orders = state.orders.map((order) => withZone(order, visitCity(order)));
+  return zoned as T;
+}

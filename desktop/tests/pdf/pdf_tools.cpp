@@ -30,9 +30,9 @@ std::string TempFolder::write(std::string_view name, std::string_view bytes) con
   return file;
 }
 
-ToolRun run_tool(const std::string& command_line) {
+ToolRun run_tool(const std::string& command_line, bool with_errors) {
   ToolRun run;
-  FILE* pipe = popen((command_line + " 2>&1").c_str(), "r");
+  FILE* pipe = popen((command_line + (with_errors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
   size_t n;

@@ -31,8 +31,9 @@ class TempFolder {
   std::string root_;
 };
 
-// Runs a shell command line; arguments must already be quoted.
-ToolRun run_tool(const std::string& command_line);
+// Runs a shell command line; arguments must already be quoted. The output
+// holds standard error too unless `with_errors` is false (then it is dropped).
+ToolRun run_tool(const std::string& command_line, bool with_errors = true);
 
 std::string read_file(const std::string& path);
 

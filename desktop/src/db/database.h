@@ -47,10 +47,12 @@ struct Database {
   std::map<std::string, sqlite3_stmt*> statement_cache;
 };
 
-// Creates the data folder, opens (or creates) the database file in it, brings
-// the schema up to date, removes test accounts and folds in older catalog
-// files. Fails with the message of the file system, the database engine or
-// the maintenance step that failed.
+// Creates the data folder, opens (or creates) the database file in it in WAL
+// mode with a busy timeout of 5000 ms, brings the schema up to date, removes
+// test accounts and folds in older catalog files. Called once per process; the
+// Database lives until the process ends. Fails with the message of the file
+// system, the database engine or the maintenance step that failed, and with a
+// message of its own when the SQLite library is older than 3.35.
 Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock = system_clock());
 
 // The engine's own message for the last failure on a connection.

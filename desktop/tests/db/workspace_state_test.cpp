@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "db/workspace_state.h"
 #include "store_fixture.h"
@@ -57,6 +63,32 @@ TEST_F(WorkspaceStateTest, RefusedWritesLeaveTheStateInPlace) {
   // The failed transactions were rolled back: the connection works on.
   shell("DROP TRIGGER refuse");
   EXPECT_TRUE(save_workspace_state(*db_, "b", "{}"));
+}
+
+TEST_F(WorkspaceStateTest, WriterKilledMidwayLeavesAWholeState) {
+  const std::string first = write_json(Json{{"notes", std::string(8 << 20, 'a')}});
+  const std::string second = write_json(Json{{"notes", std::string(8 << 20, 'b')}});
+  ASSERT_TRUE(save_workspace_state(*db_, "b", first));
+  db_.reset();
+
+  for (int delay_millis : {5, 40, 120}) {
+    const pid_t writer = fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+      Result<std::shared_ptr<Database>> db = open_database(folder_, clock());
+      for (bool flip = false; db; flip = !flip) (void)save_workspace_state(**db, "b", flip ? first : second);
+      _exit(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_millis));
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+
+    EXPECT_EQ(shell("PRAGMA integrity_check"), "ok\n");
+    const std::string kept = shell("SELECT substr(state, 1, 12), length(state) FROM businesses WHERE id='b'");
+    EXPECT_TRUE(kept == "{\"notes\":\"aa|" + std::to_string(first.size()) + "\n" ||
+                kept == "{\"notes\":\"bb|" + std::to_string(second.size()) + "\n")
+        << kept;
+  }
 }
 
 struct MergeCase {

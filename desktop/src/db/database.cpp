@@ -11,9 +11,9 @@ namespace quorin {
 
 namespace {
 
-const char* const kSchema =
+const std::string kSchema =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA busy_timeout=5000;"
+    "PRAGMA busy_timeout=" + std::to_string(kBusyTimeoutMillis) + ";"
     "CREATE TABLE IF NOT EXISTS businesses(id TEXT PRIMARY KEY,email TEXT UNIQUE,name TEXT,salt TEXT,hash TEXT,"
     "state TEXT,failed INTEGER DEFAULT 0,locked INTEGER DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS sessions(token TEXT PRIMARY KEY,business TEXT,expires INTEGER);"

@@ -9,6 +9,7 @@
 
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
+#include "shell/ipc_message.h"
 
 namespace quorin {
 namespace {
@@ -118,15 +119,15 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
   });
 
   char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
-  auto parsed = read_json(text ? text : "");
+  auto parsed = read_ipc_message(text ? text : "");
   g_free(text);
-  if (!parsed.ok() || !parsed->is_object() || !parsed->contains("command") || !(*parsed)["command"].is_string()) {
-    responder.reject("Invalid IPC message");
+  if (!parsed.ok()) {
+    responder.reject(parsed.error());
     return TRUE;
   }
-  call.command = (*parsed)["command"].get<std::string>();
-  call.args = parsed->value("args", Json::object());
-  if (call.args.is_null()) call.args = Json::object();
+  call.command = std::move(parsed->command);
+  call.args = std::move(parsed->args);
+  call.bytes = std::move(parsed->bytes);
 
   if (impl->options.authorize) {
     if (auto refusal = impl->options.authorize(call)) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/json.h"
@@ -14,6 +15,9 @@ namespace quorin {
 struct IpcCall {
   std::string command;
   Json args;                 // an object; {} when the page passed none
+  // The argument "bytes" when it was sent as an array of integers 0 to 255; it
+  // is then absent from args (see shell/ipc_message.h).
+  std::optional<std::string> bytes;
   std::string window_label;  // the window whose web view sent the call
   std::string page_url;      // the address the web view shows
 };

@@ -15,7 +15,12 @@ using Json = nlohmann::json;
 // Compact text with members sorted by key at every level.
 std::string write_json(const Json& value);
 
-// Parses a whole text; the failure carries the parser's message.
+// Parses a whole text; the failure carries json_error_text of the fault.
 Result<Json> read_json(std::string_view text);
+
+// The user's text for a fault of the JSON reader or writer: the reader's
+// description, then " at line L column C" when the fault has a place in the
+// text read.
+std::string json_error_text(const Json::exception& error);
 
 }  // namespace quorin

@@ -1,0 +1,87 @@
+#include "platform/new_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/random.h"
+
+namespace quorin {
+namespace {
+
+std::string system_error_text(int error) { return std::strerror(error); }
+
+// Writes everything and flushes it to the disk; 0 or the errno value.
+int write_flushed(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return errno;
+  int error = 0;
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+void flush_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+PlacedFile place_new_file(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
+  const std::filesystem::path folder = target.parent_path();
+  const std::filesystem::path temporary = folder / (uuid_v4() + ".tmp");
+  if (const int error = write_flushed(temporary, bytes, mode); error != 0) {
+    ::unlink(temporary.c_str());
+    return {PlacedFile::Outcome::WriteFailed, system_error_text(error)};
+  }
+  const int linked = ::link(temporary.c_str(), target.c_str());
+  const int link_error = linked == 0 ? 0 : errno;
+  ::unlink(temporary.c_str());
+  if (linked == 0) {
+    flush_folder(folder);
+    return {PlacedFile::Outcome::Created, {}};
+  }
+  if (link_error == EEXIST) return {PlacedFile::Outcome::AlreadyExists, {}};
+  return {PlacedFile::Outcome::LinkFailed, system_error_text(link_error)};
+}
+
+bool read_whole_file(const std::filesystem::path& path, std::string& content) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return false;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  content = std::move(bytes);
+  return true;
+}
+
+}  // namespace quorin

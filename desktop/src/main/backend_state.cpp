@@ -1,0 +1,36 @@
+#include "main/backend_state.h"
+
+#include <mutex>
+
+namespace quorin {
+namespace {
+
+std::mutex registry_lock;
+std::shared_ptr<BackendState> registered;
+
+}  // namespace
+
+std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::shared_ptr<Database> database,
+                                                 std::shared_ptr<const PortalState> portal,
+                                                 std::filesystem::path data_folder) {
+  auto backend = std::make_shared<BackendState>();
+  backend->app_version = std::move(app_version);
+  backend->database = std::move(database);
+  backend->portal = std::move(portal);
+  backend->data_folder = std::make_shared<const std::filesystem::path>(std::move(data_folder));
+  backend->google_sign_ins = std::make_shared<PendingGoogleSignIns>();
+  backend->request_draft = std::make_shared<std::atomic<bool>>(false);
+  return backend;
+}
+
+void register_backend_state(std::shared_ptr<BackendState> backend) {
+  std::lock_guard guard(registry_lock);
+  registered = std::move(backend);
+}
+
+std::shared_ptr<BackendState> registered_backend_state() {
+  std::lock_guard guard(registry_lock);
+  return registered;
+}
+
+}  // namespace quorin

@@ -1,0 +1,68 @@
+#pragma once
+// The state every command, route and background thread of the program
+// shares. It is built once by the setup step and lives until the last holder
+// lets it go: the managed-state slot, the automatic-backup thread and every
+// blocking task each keep their own reference.
+//
+// Fields 1 to 6 are set when the state is built and never replaced (the map
+// and the flag change inside). The three sign-in fields change at sign-in and
+// sign-out. Where one routine holds several of them it takes them in the
+// order session token, profile tokens, signed-in business, and never holds
+// one across a store operation or a portal call. A lock whose holder failed
+// while holding it stays unavailable; each user decides what that means.
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/guarded.h"
+#include "db/database.h"
+#include "google_login/pending_sign_in.h"
+#include "portal/portal_state.h"
+
+namespace quorin {
+
+inline constexpr const char* kSessionLockUnavailableMessage = "Session lock unavailable";
+inline constexpr const char* kProfileTokenLockUnavailableMessage = "Profile token lock unavailable";
+
+struct BackendState {
+  // 1. The running program's version, "1.0.0"; the Workspace's `version`.
+  std::string app_version;
+  // 2. The one connection to the local store, behind its own lock.
+  std::shared_ptr<Database> database;
+  // 3. The portal configuration, the maker's folder and the installation id.
+  std::shared_ptr<const PortalState> portal;
+  // 4. Where the database, the backup policies and the default backups live.
+  std::shared_ptr<const std::filesystem::path> data_folder;
+  // 5. The Google sign-ins in progress, behind the OAuth lock.
+  std::shared_ptr<PendingGoogleSignIns> google_sign_ins;
+  // 6. True while an editor of the interface holds unsaved changes; changed
+  //    only by the "request-draft" route, read without a lock.
+  std::shared_ptr<std::atomic<bool>> request_draft;
+  // 7. The token of the signed-in session; none while signed out.
+  Guarded<std::optional<std::string>> session_token;
+  // 8. The portal profile token of each session given one at sign-in.
+  Guarded<std::map<std::string, std::string>> profile_tokens;
+  // 9. The business whose workspace is open; read by the automatic backups.
+  Guarded<std::optional<std::string>> signed_in_business;
+
+  // The device owner's e-mail once the record has been read: the record is
+  // never changed after it is written, so it is read from disk only until
+  // then.
+  Guarded<std::optional<std::string>> device_owner_cache;
+};
+
+// A new state with nobody signed in, no Google sign-in pending and the
+// request-draft flag clear.
+std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::shared_ptr<Database> database,
+                                                 std::shared_ptr<const PortalState> portal,
+                                                 std::filesystem::path data_folder);
+
+// The state registered by the setup step (or by a test host); none before.
+void register_backend_state(std::shared_ptr<BackendState> backend);
+std::shared_ptr<BackendState> registered_backend_state();
+
+}  // namespace quorin

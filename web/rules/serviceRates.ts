@@ -1,0 +1,107 @@
+// Service rates: a rate version is a base price for a base duration, and a
+// quotation is priced from it either by duration or by charge.
+import { checkedAmount, divideHalfUp, parseFixed, type MinuteHundredths, type MoneyCents } from "./amounts";
+import { fail } from "./failure";
+import { isNonNegativeSafeInteger, textOf, type JsonRecord } from "./json";
+
+export const RATE_UNIT = "currency/minute";
+export const LEGACY_REVISION = "legacy";
+export const PRICING_BASES = ["duration", "charge"] as const;
+export type PricingBasis = (typeof PRICING_BASES)[number];
+const PER_MINUTE_DECIMALS = 6;
+
+export interface ServiceRate {
+  numerator: MoneyCents;
+  denominator: MinuteHundredths;
+  unit: typeof RATE_UNIT;
+}
+
+export interface BaseRate {
+  baseDurationHundredths: MinuteHundredths;
+  basePriceCents: MoneyCents;
+}
+
+/** One rate version of a service, as a quotation records it. */
+export interface ServiceRateSnapshot extends JsonRecord, BaseRate {
+  id: string;
+  name: string;
+  version: string;
+  description?: string;
+  rate?: ServiceRate;
+}
+
+export interface PricedService {
+  durationHundredths: MinuteHundredths;
+  serviceChargeCents: MoneyCents;
+}
+
+/** The base duration and price of a rate from a duration in minutes and a price. */
+export function parseServiceRate(duration: unknown, price: unknown): BaseRate {
+  const baseDurationHundredths = parseFixed(duration, 2, "Base duration");
+  const basePriceCents = parseFixed(price, 2, "Base service price");
+  if (baseDurationHundredths === 0) fail("Base duration must be at least 0.01 minutes.");
+  return { baseDurationHundredths, basePriceCents };
+}
+
+/** The rate version of a service's current duration, price and revision. */
+export function serviceRateSnapshot(service: {
+  id?: unknown;
+  name?: unknown;
+  revision?: unknown;
+  description?: unknown;
+  duration?: unknown;
+  price?: unknown;
+}): ServiceRateSnapshot {
+  const base = parseServiceRate(service.duration, service.price);
+  return {
+    id: textOf(service.id),
+    name: textOf(service.name),
+    version: textOf(service.revision) || LEGACY_REVISION,
+    description: textOf(service.description),
+    ...base,
+    rate: { numerator: base.basePriceCents, denominator: base.baseDurationHundredths, unit: RATE_UNIT },
+  };
+}
+
+/** The price per minute of a rate as a decimal text: 4500.00 for 90 minutes gives "50". */
+export function ratePerMinuteText(rate: { baseDurationHundredths?: unknown; basePriceCents?: unknown }): string {
+  const duration = rate.baseDurationHundredths;
+  if (typeof duration !== "number" || !(duration > 0)) fail("Base duration must be greater than zero.");
+  if (!Number.isSafeInteger(duration) || !isNonNegativeSafeInteger(rate.basePriceCents)) fail("Invalid service rate.");
+  const price = BigInt(rate.basePriceCents);
+  const perMinute = divideHalfUp(price * 10n ** BigInt(PER_MINUTE_DECIMALS), BigInt(duration));
+  if (price > 0n && perMinute === 0n) return "< 0.000001";
+  const digits = perMinute.toString().padStart(PER_MINUTE_DECIMALS + 1, "0");
+  const text = `${digits.slice(0, -PER_MINUTE_DECIMALS)}.${digits.slice(-PER_MINUTE_DECIMALS)}`;
+  return text.replace(/0+$/, "").replace(/\.$/, "") || "0";
+}
+
+/** The quoted duration and charge from the entered texts, one following from the other by the rate. */
+export function applyPricingBasis(
+  rate: { baseDurationHundredths?: unknown; basePriceCents?: unknown },
+  entered: { duration?: unknown; serviceCharge?: unknown },
+  basis: unknown = "duration",
+): PricedService {
+  const duration = rate.baseDurationHundredths;
+  const price = rate.basePriceCents;
+  if (!isNonNegativeSafeInteger(duration) || duration === 0 || !isNonNegativeSafeInteger(price)) {
+    fail("Invalid service rate.");
+  }
+  const d = BigInt(duration);
+  const p = BigInt(price);
+  if (basis === "duration") {
+    const durationHundredths = parseFixed(entered.duration, 2, "Service duration");
+    return { durationHundredths, serviceChargeCents: checkedAmount(divideHalfUp(BigInt(durationHundredths) * p, d)) };
+  }
+  if (basis === "charge") {
+    const serviceChargeCents = parseFixed(entered.serviceCharge, 2, "Service charge");
+    if (p > 0n) {
+      return { durationHundredths: checkedAmount(divideHalfUp(BigInt(serviceChargeCents) * d, p)), serviceChargeCents };
+    }
+    if (serviceChargeCents !== 0) {
+      fail("This service is free. Its service charge must remain zero; duration is still editable.");
+    }
+    return { durationHundredths: parseFixed(entered.duration, 2, "Service duration"), serviceChargeCents };
+  }
+  return fail("Choose a valid pricing basis.");
+}

@@ -1,0 +1,219 @@
+// The service catalog: what the business sells as work. Every change of a
+// service's name, duration or price opens a new rate version, and every
+// earlier version stays in the service for the quotations priced with it.
+import { formatFixed, parseFixed, type MoneyCents } from "./amounts";
+import { timestampOf } from "./dates";
+import { fail } from "./failure";
+import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { LEGACY_REVISION, parseServiceRate, serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
+
+export const SERVICE_PRICING_TYPES = ["", "Fixed Rate", "Hourly Labor"] as const;
+export const SERVICE_CATALOG_VERSION = 1;
+export const DEFAULT_SERVICE_DURATION = 60;
+export const MAX_SERVICE_NAME_LENGTH = 180;
+export const MAX_INSTRUCTIONS_LENGTH = 10_000;
+export const MAX_ESTIMATED_DURATION_HUNDREDTHS = 144_000;
+export const MAX_CATALOG_SERVICES = 10_000;
+const SERVICE_NUMBER_PATTERN = /^SRV-\d{4,}$/;
+
+export interface Service extends JsonRecord {
+  id: RecordId;
+  number?: RecordNumber;
+  name: string;
+  active?: boolean;
+  pricingType?: string;
+  standardFeeCents?: MoneyCents | null;
+  estimatedDuration?: number | null;
+  defaultInstructions?: string;
+  description?: string;
+  duration: number;
+  price: number;
+  catalogVersion?: number;
+  revision?: string;
+  versions?: ServiceRateSnapshot[];
+  updatedAt?: string;
+}
+
+/** What a work order keeps of the catalog service it was worked with. */
+export interface CatalogServiceSnapshot {
+  id: RecordId;
+  name: string;
+  number: string;
+  pricingType: string;
+  standardFeeCents: MoneyCents | null;
+  defaultInstructions: string;
+  estimatedDuration: number | null;
+}
+
+export interface ChecklistItem {
+  text: string;
+  done: boolean;
+}
+
+export interface WorkServiceFields {
+  workServiceId: RecordId;
+  serviceName: string;
+  actionInstructions: string;
+  catalogServiceSnapshot: CatalogServiceSnapshot;
+  checklist: ChecklistItem[];
+}
+
+function formValue(form: JsonRecord, stored: JsonRecord | null | undefined, key: string): unknown {
+  return form[key] !== undefined ? form[key] : stored?.[key];
+}
+
+function standardFeeOf(form: JsonRecord, stored: Service | null | undefined): MoneyCents | null {
+  const text = "standardFee" in form ? form.standardFee : feeText(stored);
+  return isBlank(text) ? null : parseFixed(text, 2, "Standard Fee");
+}
+
+function feeText(service: Service | null | undefined): string {
+  const fee = service?.standardFeeCents;
+  return fee === null || fee === undefined ? "" : formatFixed(fee, 2);
+}
+
+function estimatedDurationOf(value: unknown): number | null {
+  if (isBlank(value)) return null;
+  const hundredths = parseFixed(value, 2, "Estimated Duration");
+  if (hundredths === 0 || hundredths > MAX_ESTIMATED_DURATION_HUNDREDTHS) {
+    fail("Estimated Duration Must Be Between 0.01 And 1440 Minutes.");
+  }
+  return Number(formatFixed(hundredths, 2));
+}
+
+// The rate version of a stored service that was saved before versions were kept.
+function oldRateVersion(stored: Service): ServiceRateSnapshot {
+  return {
+    id: stored.id,
+    name: textOf(stored.name),
+    version: textOf(stored.revision) || LEGACY_REVISION,
+    ...parseServiceRate(stored.duration, stored.price),
+  };
+}
+
+/** The versions of a service with its new rate added: the stored history, else the stored service's own rate. */
+export function extendedRateVersions(stored: Service | null | undefined, current: ServiceRateSnapshot): ServiceRateSnapshot[] {
+  const history = Array.isArray(stored?.versions) && stored.versions.length > 0
+    ? [...stored.versions]
+    : stored ? [oldRateVersion(stored)] : [];
+  return history.some((version) => version?.version === current.version) ? history : [...history, current];
+}
+
+/** The stored service of a form; fails with the first problem. */
+export function buildService(form: JsonRecord, stored: Service | null | undefined, services: readonly Service[]): Service {
+  const name = textOf(form.name).trim();
+  if (name === "" || name.length > MAX_SERVICE_NAME_LENGTH) fail("Enter A Service Name Of Up To 180 Characters.");
+  const pricingType = formValue(form, stored, "pricingType") ?? "";
+  if (!(SERVICE_PRICING_TYPES as readonly unknown[]).includes(pricingType)) fail("Choose A Valid Pricing Type.");
+  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Status.");
+  const standardFeeCents = standardFeeOf(form, stored);
+  const estimatedDuration = estimatedDurationOf(formValue(form, stored, "estimatedDuration"));
+  const defaultInstructions = textOf(formValue(form, stored, "defaultInstructions")).trim();
+  if (defaultInstructions.length > MAX_INSTRUCTIONS_LENGTH) fail("Default Instructions Are Too Long.");
+  const duration = estimatedDuration ?? DEFAULT_SERVICE_DURATION;
+  const price = standardFeeCents === null ? 0 : Number(formatFixed(standardFeeCents, 2));
+  const rateChanged = !stored || stored.name !== name || stored.duration !== duration || stored.price !== price;
+  const service: Service = {
+    ...stored,
+    id: stored?.id ?? newRecordId(),
+    number: stored?.number || nextRecordNumber(services, "SRV"),
+    name,
+    active: formValue(form, stored, "active") !== false,
+    pricingType: pricingType as string,
+    standardFeeCents,
+    estimatedDuration,
+    defaultInstructions,
+    description: defaultInstructions,
+    duration,
+    price,
+    catalogVersion: SERVICE_CATALOG_VERSION,
+    revision: rateChanged ? newRecordId() : textOf(stored?.revision) || LEGACY_REVISION,
+    updatedAt: timestampOf(),
+  };
+  service.versions = extendedRateVersions(stored, serviceRateSnapshot(service));
+  return service;
+}
+
+/** Services written before catalog version 1, upgraded; the others copied unchanged. */
+export function migrateServices(services: readonly Service[]): Service[] {
+  const upgraded: Service[] = services.map((service) => ({ ...service }));
+  upgraded.forEach((service, index) => {
+    if (service.catalogVersion === SERVICE_CATALOG_VERSION) return;
+    upgraded[index] = {
+      ...service,
+      number: service.number || nextRecordNumber(upgraded, "SRV"),
+      catalogVersion: SERVICE_CATALOG_VERSION,
+      standardFeeCents: parseFixed(service.price ?? 0, 2, "Standard Fee"),
+      estimatedDuration: typeof service.duration === "number" ? service.duration : null,
+      pricingType: "Fixed Rate",
+      defaultInstructions: textOf(service.description),
+    };
+  });
+  return upgraded;
+}
+
+function hasUniqueValues(values: unknown[]): boolean {
+  return new Set(values).size === values.length;
+}
+
+function checkRatesKept(service: Service, stored: Service): void {
+  const versions = Array.isArray(service.versions) ? service.versions : [];
+  for (const old of Array.isArray(stored.versions) ? stored.versions : []) {
+    const kept = versions.find((version) => isRecord(version) && version.version === old?.version);
+    if (!kept || kept.basePriceCents !== old.basePriceCents || kept.baseDurationHundredths !== old.baseDurationHundredths) {
+      fail("Historical Service Rates Must Be Preserved.");
+    }
+  }
+}
+
+/** Checks a whole service catalog against the stored services and gives it back. */
+export function checkServiceCatalog(catalog: unknown, stored: readonly Service[]): Service[] {
+  if (!Array.isArray(catalog) || catalog.length > MAX_CATALOG_SERVICES || !catalog.every(isRecord)) {
+    fail("Invalid Service Catalog.");
+  }
+  const services = catalog as Service[];
+  if (!hasUniqueValues(services.map((service) => service.id)) || !hasUniqueValues(services.map((service) => service.number))) {
+    fail("Duplicate Service IDs.");
+  }
+  if (stored.some((old) => !services.some((service) => service.id === old.id))) fail("Existing Services Cannot Be Removed.");
+  for (const service of services) {
+    if (typeof service.id !== "string" || service.id === "" || !SERVICE_NUMBER_PATTERN.test(textOf(service.number))) {
+      fail("Invalid Service ID.");
+    }
+    const rebuilt = buildService({ ...service, standardFee: feeText(service) }, service, services);
+    if (rebuilt.duration !== service.duration || rebuilt.price !== service.price) fail("Invalid Service Rate.");
+    const old = stored.find((candidate) => candidate.id === service.id);
+    if (old) checkRatesKept(service, old);
+  }
+  return services;
+}
+
+/** The checklist of default instructions: one unchecked item per line or semicolon-separated phrase. */
+export function checklistOf(instructions: string): ChecklistItem[] {
+  return instructions
+    .split(/\r\n|\r|\n|;/)
+    .map((piece) => piece.trim())
+    .filter((piece) => piece !== "")
+    .map((text) => ({ text, done: false }));
+}
+
+/** The work-order fields that a service brings. */
+export function workServiceFields(service: Service): WorkServiceFields {
+  const defaultInstructions = textOf(service.defaultInstructions);
+  return {
+    workServiceId: service.id,
+    serviceName: textOf(service.name),
+    actionInstructions: defaultInstructions,
+    catalogServiceSnapshot: {
+      id: service.id,
+      name: textOf(service.name),
+      number: textOf(service.number),
+      pricingType: textOf(service.pricingType),
+      standardFeeCents: isNonNegativeSafeInteger(service.standardFeeCents) ? service.standardFeeCents : null,
+      defaultInstructions,
+      estimatedDuration: typeof service.estimatedDuration === "number" ? service.estimatedDuration : null,
+    },
+    checklist: checklistOf(defaultInstructions),
+  };
+}

@@ -1,0 +1,175 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { SRI_LANKA_CITIES } from "./cities";
+import {
+  assignZones,
+  buildServiceZone,
+  nameUnnamedZones,
+  nextZoneName,
+  normalizeCity,
+  zoneCityOptions,
+  zoneForCity,
+  zoneLetterName,
+  type ServiceZone,
+} from "./serviceZones";
+
+const west: ServiceZone = { id: "z1", number: "ZON-0001", name: "Zone A", cities: ["colombo 3", "Dehiwala"], active: true, createdAt: "2025-01-01T00:00:00.000Z" };
+const hills: ServiceZone = { id: "z2", number: "ZON-0002", name: "Hill Country", cities: ["Kandy"], active: true };
+const closed: ServiceZone = { id: "z3", number: "ZON-0003", name: "Zone C", cities: ["Galle", "Kandy"], active: false };
+const zones = [west, hills, closed];
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date("2025-02-01T06:00:00.000Z"));
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe("normalizeCity", () => {
+  it.each([
+    ["Colombo 03", "colombo 3"],
+    ["colombo 3", "colombo 3"],
+    ["  COLOMBO   003 ", "colombo 3"],
+    ["Colombo 010", "colombo 10"],
+    ["Colombo 15", "colombo 15"],
+    ["Colombo 16", "colombo 16"],
+    ["Colombo 00", "colombo 00"],
+    ["Colombo 7 North", "colombo 7 north"],
+    ["Nuwara\tEliya", "nuwara eliya"],
+    ["Ｋａｎｄｙ", "kandy"],
+    ["", ""],
+  ])("%j compares as %j", (city, normalized) => {
+    expect(normalizeCity(city)).toBe(normalized);
+  });
+});
+
+describe("automatic zone names", () => {
+  it.each([
+    [0, "Zone A"],
+    [25, "Zone Z"],
+    [26, "Zone AA"],
+    [27, "Zone AB"],
+    [701, "Zone ZZ"],
+    [702, "Zone AAA"],
+  ])("letter name %i is %s", (n, name) => {
+    expect(zoneLetterName(n)).toBe(name);
+  });
+
+  it.each<[string[], string]>([
+    [[], "Zone A"],
+    [["Zone A", "Zone C"], "Zone B"],
+    [["zone b North", "ZONE a"], "Zone C"],
+    [["Zonea", "West"], "Zone A"],
+  ])("after %j comes %s", (names, next) => {
+    expect(nextZoneName(names.map((name, i) => ({ id: `z${i}`, name })))).toBe(next);
+  });
+
+  it("names blank zones in list order", () => {
+    const named = nameUnnamedZones([{ id: "a", name: "Zone A" }, { id: "c", name: "Zone C" }, { id: "x", name: " " }, { id: "y" }]);
+    expect(named.map((zone) => zone.name)).toEqual(["Zone A", "Zone C", "Zone B", "Zone D"]);
+  });
+
+  it("gives up after ten thousand names", () => {
+    const taken = Array.from({ length: 10_001 }, (_, n) => ({ id: `z${n}`, name: zoneLetterName(n) }));
+    expect(() => nextZoneName(taken)).toThrow("Too Many Service Zones.");
+  });
+});
+
+describe("zoneForCity and zoneCityOptions", () => {
+  it.each<[string, string | undefined]>([
+    ["Colombo 03", "z1"],
+    ["dehiwala ", "z1"],
+    ["Kandy", "z2"],
+    ["Galle", undefined],
+    ["", undefined],
+  ])("%j lies in zone %j", (city, zoneId) => {
+    expect(zoneForCity(zones, city)?.id).toBe(zoneId);
+  });
+
+  it("lists the cities of active zones, sorted by name", () => {
+    expect(zoneCityOptions(zones)).toEqual([
+      { id: "z1:colombo 3", name: "colombo 3", zoneId: "z1", zoneName: "Zone A" },
+      { id: "z1:dehiwala", name: "Dehiwala", zoneId: "z1", zoneName: "Zone A" },
+      { id: "z2:kandy", name: "Kandy", zoneId: "z2", zoneName: "Hill Country" },
+    ]);
+  });
+
+  it("reads the city list", () => {
+    expect(SRI_LANKA_CITIES.length).toBeGreaterThan(1000);
+    expect(SRI_LANKA_CITIES).toContain("Kandy");
+  });
+});
+
+describe("buildServiceZone", () => {
+  const form = (overrides: Record<string, unknown> = {}) => ({ name: "Zone D", cities: ["Matara"], notes: "", active: true, ...overrides });
+
+  it("builds a new zone", () => {
+    const zone = buildServiceZone(form({ name: " Southern ", cities: [" Matara ", "Weligama"], notes: "Coast\nroad" }), null, zones);
+    expect(zone).toEqual({
+      id: zone.id,
+      number: "ZON-0004",
+      name: "Southern",
+      cities: ["Matara", "Weligama"],
+      notes: "Coast\nroad",
+      active: true,
+      registryVersion: 1,
+      createdAt: "2025-02-01T06:00:00.000Z",
+      updatedAt: "2025-02-01T06:00:00.000Z",
+    });
+  });
+
+  it("keeps the identity and other fields of the stored zone", () => {
+    const zone = buildServiceZone({ ...west, cities: ["Colombo 03", "Dehiwala", "Mount Lavinia"] }, { ...west, colour: "blue" }, zones);
+    expect(zone).toMatchObject({ id: "z1", number: "ZON-0001", createdAt: "2025-01-01T00:00:00.000Z", colour: "blue", updatedAt: "2025-02-01T06:00:00.000Z" });
+  });
+
+  it.each<[Record<string, unknown>, string]>([
+    [{ name: " " }, "Zone Name Is Required."],
+    [{ name: "zone a" }, "This Zone Name Is Already Used."],
+    [{ name: "x".repeat(181) }, "Zone Name Must Be 180 Characters Or Fewer."],
+    [{ notes: "x".repeat(10_001) }, "Coverage Notes Must Be 10000 Characters Or Fewer."],
+    [{ active: "yes" }, "Choose A Valid Zone Status."],
+    [{ cities: [] }, "Add At Least One City / Town, Up To 100."],
+    [{ cities: "Matara" }, "Add At Least One City / Town, Up To 100."],
+    [{ cities: Array.from({ length: 101 }, (_, i) => `Town ${i}`) }, "Add At Least One City / Town, Up To 100."],
+    [{ cities: ["Matara", ""] }, "City / Town Is Required."],
+    [{ cities: ["404"] }, "Enter A Valid City / Town Name."],
+    [{ cities: ["Colombo 03", "colombo 3"] }, "This City / Town Is Already Added."],
+    [{ cities: ["Colombo 03"] }, "Colombo 03 Is Already Mapped To Zone A."],
+  ])("%j refuses with %j", (overrides, message) => {
+    expect(() => buildServiceZone(form(overrides), null, zones)).toThrow(message);
+  });
+
+  it("accepts a city of an active zone when saved inactive, and one of an inactive zone", () => {
+    expect(buildServiceZone(form({ cities: ["Colombo 03"], active: false }), null, zones).active).toBe(false);
+    expect(buildServiceZone(form({ cities: ["Galle"] }), null, zones).cities).toEqual(["Galle"]);
+  });
+});
+
+describe("assignZones", () => {
+  const state = {
+    serviceZones: zones,
+    clients: [{ id: "c1", city: "Kandy" }, { id: "c2", city: "Nowhere" }],
+    sites: [{ id: "s1", clientId: "c1", city: "" }, { id: "s2", clientId: "c2", city: "Dehiwala" }],
+    employees: [{ id: "e1", city: "Colombo 3" }],
+    requests: [
+      { id: "r1", clientId: "c1", siteId: "s2", customerSnapshot: { city: "Galle" } },
+      { id: "r2", clientId: "c1", siteId: "s2", customerSnapshot: { city: "" } },
+      { id: "r3", clientId: "c1", siteId: "s1" },
+    ],
+    orders: [{ id: "o1", clientId: "c2", siteId: "missing" }],
+    requestsSeen: 3,
+  };
+
+  it("sets the zone of every record's city", () => {
+    const zoned = assignZones(state);
+    const zoneOf = (record: { zoneId?: unknown; zoneName?: unknown }) => [record.zoneId, record.zoneName];
+    expect(zoned.clients.map(zoneOf)).toEqual([["z2", "Hill Country"], ["", ""]]);
+    expect(zoned.sites.map(zoneOf)).toEqual([["z2", "Hill Country"], ["z1", "Zone A"]]);
+    expect(zoned.employees.map(zoneOf)).toEqual([["z1", "Zone A"]]);
+    expect(zoned.requests.map(zoneOf)).toEqual([["", ""], ["z1", "Zone A"], ["z2", "Hill Country"]]);
+    expect(zoned.orders.map(zoneOf)).toEqual([["", ""]]);
+    expect(zoned.requestsSeen).toBe(3);
+    expect(state.clients[0]).not.toHaveProperty("zoneId");
+  });
+});

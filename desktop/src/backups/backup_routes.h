@@ -1,0 +1,51 @@
+#pragma once
+// The bodies of the backend's backup paths, after the owner-session check has
+// given the signed-in business: its id and its stored state text. The paths
+// "backups/status" and "backups/preferences" answer backup_status and
+// update_backup_policy (then backup_status) directly.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/clock.h"
+#include "base/json.h"
+#include "base/result.h"
+#include "db/database.h"
+
+namespace quorin {
+
+inline constexpr const char* kNotABackupMessage = "This is not an QUORIN KVT backup";
+
+// The value of the first pair named "name" of a form-encoded query ("+" is a
+// space, percent escapes are bytes, invalid UTF-8 becomes U+FFFD), or none.
+std::optional<std::string> query_param_name(std::string_view query);
+
+// "backup": a fresh BackupFile of the stored state without `reason`, its
+// exportedAt in the offset form (+00:00); nothing is written.
+Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock);
+
+// "backups/run": a "manual" copy, then the status with `savedCopy`.
+Result<Json> backups_run(const std::filesystem::path& data_folder, const std::string& business_id,
+                         const std::string& stored_state, const Clock& clock);
+
+// "backups/check": the automatic rule; {ok: true} whatever it did.
+Result<Json> backups_check(const std::filesystem::path& data_folder, const std::string& business_id,
+                           const std::string& stored_state, const Clock& clock);
+
+// "backups/copy": the saved copy named by the query's `name`.
+Result<Json> backups_copy(const std::filesystem::path& data_folder, const std::string& business_id,
+                          const std::optional<std::string>& query);
+
+// "backups/preferences": the changed policy, then the status.
+Result<Json> backups_preferences(const std::filesystem::path& data_folder, const std::string& business_id,
+                                 const Json& body);
+
+// "restore", up to the store write: checks the body (format "quorin-kvt",
+// version 1, a `state` object), writes a "before-restore" copy of the stored
+// state and only then stores the body's state. The caller reads the business
+// back and answers its Workspace.
+Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
+                      const std::string& stored_state, const Json& body, const Clock& clock);
+
+}  // namespace quorin

@@ -1,0 +1,70 @@
+#include "backups/backup_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "backups/backup_file.h"
+#include "backups/backup_folder.h"
+#include "backups/backup_policy.h"
+#include "backups/private_files.h"
+#include "backups/workspace_id.h"
+
+namespace quorin {
+namespace {
+
+// Keeps the newest `keep` copies (at least one) and removes the others that
+// the listing shows; removals that fail are left for a later run.
+void prune_copies(const std::filesystem::path& data_folder, const std::string& business_id, const BackupPolicy& policy) {
+  std::vector<BackupCopy> copies = list_saved_backups(data_folder, business_id, policy.folder);
+  size_t keep = static_cast<size_t>(std::max<int64_t>(policy.keep, 1));
+  std::filesystem::path folder = workspace_backup_dir(data_folder, business_id, policy.folder);
+  for (size_t i = keep; i < copies.size(); ++i) {
+    if (!is_workspace_backup_name(business_id, copies[i].name)) continue;
+    std::filesystem::path path = folder / copies[i].name;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) continue;
+    ::unlink(path.c_str());
+  }
+}
+
+}  // namespace
+
+Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, const std::string& business_id,
+                                      const Json& state, const std::string& reason, const Clock& clock) {
+  auto loaded = load_backup_policy(data_folder, business_id);
+  if (!loaded) return loaded.failure();
+  BackupPolicy policy = *loaded;
+  const std::string run_time = format_utc_millis(clock());
+  policy.last_attempt_at = run_time;
+
+  Json file = make_backup_file(state, business_id, run_time);
+  file["reason"] = reason;
+  std::filesystem::path folder = workspace_backup_dir(data_folder, business_id, policy.folder);
+  std::string name = backup_copy_name(business_id, run_time);
+  Status written = create_private_folders(folder);
+  if (written) written = write_json_atomically(folder / name, file);
+  if (!written) {
+    policy.last_error = written.error();
+    (void)save_backup_policy(data_folder, business_id, policy);
+    return written.failure();
+  }
+  remember_written_copy(folder / name, copy_envelope_of(file));
+
+  prune_copies(data_folder, business_id, policy);
+  policy.last_saved_at = run_time;
+  policy.last_error.clear();
+  if (Status saved = save_backup_policy(data_folder, business_id, policy); !saved) return saved.failure();
+  return name;
+}
+
+Result<std::string> run_backup(const std::filesystem::path& data_folder, const std::string& business_id,
+                               const Json& state, const std::string& reason, const Clock& clock) {
+  if (Status id = check_workspace_id(business_id); !id) return id.failure();
+  std::lock_guard guard(backup_policy_lock(data_folder, business_id));
+  return run_backup_locked(data_folder, business_id, state, reason, clock);
+}
+
+}  // namespace quorin

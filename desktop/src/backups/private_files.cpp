@@ -1,0 +1,156 @@
+#include "backups/private_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/encoding.h"
+#include "base/random.h"
+
+namespace quorin {
+namespace {
+
+constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr size_t kTemporarySuffixBytes = 4;
+
+// Closes the descriptor when it goes out of scope.
+struct FileDescriptor {
+  int fd = -1;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+Status write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(system_error_text(errno));
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return {};
+}
+
+std::filesystem::path temporary_path(const std::filesystem::path& target) {
+  std::filesystem::path temporary = target;
+  temporary.replace_extension("json." + to_hex(random_bytes(kTemporarySuffixBytes)) + ".tmp");
+  return temporary;
+}
+
+// Makes a rename durable: the folder's entry must reach the disk too.
+void flush_folder(const std::filesystem::path& folder) {
+  FileDescriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+Status write_and_rename(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                        std::string_view bytes) {
+  FileDescriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode)};
+  if (file.fd < 0) return fail(system_error_text(errno));
+  if (Status written = write_all(file.fd, bytes); !written) return written;
+  if (::fsync(file.fd) != 0) return fail(system_error_text(errno));
+  int closed = ::close(file.fd);
+  file.fd = -1;
+  if (closed != 0) return fail(system_error_text(errno));
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(system_error_text(errno));
+  flush_folder(target.parent_path());
+  return {};
+}
+
+}  // namespace
+
+std::string system_error_text(int error_number) { return std::strerror(error_number); }
+
+Status create_private_folders(const std::filesystem::path& folder) {
+  std::filesystem::path partial;
+  for (const auto& part : folder) {
+    partial /= part;
+    if (part.empty() || part == "/" ) continue;
+    if (::mkdir(partial.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST) {
+      struct stat info;
+      if (::stat(partial.c_str(), &info) != 0) return fail(system_error_text(errno));
+      if (!S_ISDIR(info.st_mode)) return fail(system_error_text(ENOTDIR));
+      continue;
+    }
+    return fail(system_error_text(errno));
+  }
+  return {};
+}
+
+Status write_json_atomically(const std::filesystem::path& target, const Json& value) {
+  if (target.has_parent_path()) {
+    if (Status created = create_private_folders(target.parent_path()); !created) return created;
+  }
+  std::filesystem::path temporary = temporary_path(target);
+  std::string bytes;
+  try {
+    bytes = write_json(value);
+  } catch (const Json::exception& error) {
+    return fail(json_error_text(error));
+  }
+  Status written = write_and_rename(temporary, target, bytes);
+  ::unlink(temporary.c_str());
+  return written;
+}
+
+Result<std::string> read_text_file(const std::filesystem::path& path) {
+  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+  if (file.fd < 0) return fail(system_error_text(errno));
+  std::string text;
+  char buffer[1 << 16];
+  while (true) {
+    ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return fail(system_error_text(errno));
+    }
+    if (count == 0) break;
+    text.append(buffer, static_cast<size_t>(count));
+  }
+  if (!is_valid_utf8(text)) return fail(kInvalidUtf8Message);
+  return text;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length;
+    uint32_t point;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2;
+      point = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3;
+      point = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4;
+      point = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > n) return false;
+    for (size_t k = 1; k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3F);
+    }
+    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace quorin

@@ -1,0 +1,38 @@
+#pragma once
+// Files of the backups: the policy file and the backup copies hold the whole
+// business, so folders made for them are 0700 and files 0600, and every file is
+// replaced whole, never rewritten in place.
+
+#include <filesystem>
+#include <string>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace quorin {
+
+inline constexpr const char* kInvalidUtf8Message = "stream did not contain valid UTF-8";
+
+// Creates the folder and every missing ancestor, each new one with mode 0700.
+// Fails with the operating system's error text.
+Status create_private_folders(const std::filesystem::path& folder);
+
+// Writes the value as compact JSON to a temporary file beside the target
+// (the target's name with ".json" replaced by ".json.<8 hex digits>.tmp"),
+// mode 0600, flushes it to the disk, renames it over the target and flushes
+// the folder. A crash or failure at any point leaves the previous target
+// whole. Fails with the operating system's error text of the first failed
+// step; the temporary file is removed in every case.
+Status write_json_atomically(const std::filesystem::path& target, const Json& value);
+
+// The whole file as text, which must be UTF-8 ("stream did not contain valid
+// UTF-8"); symbolic links are not followed. Fails with the operating system's
+// error text.
+Result<std::string> read_text_file(const std::filesystem::path& path);
+
+bool is_valid_utf8(std::string_view text);
+
+// The text of errno for a failed system call.
+std::string system_error_text(int error_number);
+
+}  // namespace quorin

@@ -1,0 +1,68 @@
+import { describe, expect, it } from "vitest";
+import { buildEquipment, type Equipment } from "./equipment";
+import { checkRegistry, migrateRegistry, type Registry } from "./registry";
+import { buildServiceZone, type ServiceZone } from "./serviceZones";
+
+const ac = buildEquipment({ name: "Split AC", status: "Active", installationDate: "2025-01-01", warrantyExpiry: "2026-01-01" }, null, []);
+const cctv = buildEquipment({ name: "CCTV Kit", status: "Retired" }, null, [ac]);
+const west = buildServiceZone({ name: "Zone A", cities: ["Colombo 03"], active: true }, null, []);
+const hills = buildServiceZone({ name: "Hill Country", cities: ["Kandy"], active: true }, null, [west]);
+
+const registry = (): Registry => structuredClone({ equipment: [ac, cctv], serviceZones: [west, hills] });
+const changed = (change: (r: Registry) => void): Registry => {
+  const r = registry();
+  change(r);
+  return r;
+};
+
+describe("migrateRegistry", () => {
+  it("copies the equipment and zones and names unnamed zones", () => {
+    const state = { equipment: [ac], serviceZones: [west, { ...hills, name: "" }] };
+    const migrated = migrateRegistry(state);
+    expect(migrated.serviceZones.map((zone) => zone.name)).toEqual(["Zone A", "Zone B"]);
+    expect(migrated.equipment[0]).toEqual(ac);
+    expect(migrated.equipment[0]).not.toBe(ac);
+    expect(migrated.serviceZones[0].cities).not.toBe(west.cities);
+    expect(migrateRegistry({})).toEqual({ equipment: [], serviceZones: [] });
+  });
+});
+
+describe("checkRegistry", () => {
+  it("gives back a valid registry", () => {
+    expect(checkRegistry(registry(), registry(), true)).toEqual(registry());
+  });
+
+  it("names unnamed zones unless editing", () => {
+    const unnamed = changed((r) => { r.serviceZones[1].name = ""; });
+    expect(checkRegistry(unnamed, registry(), false).serviceZones[1].name).toBe("Zone B");
+    expect(() => checkRegistry(unnamed, registry(), true)).toThrow("Zone Name Is Required.");
+  });
+
+  it.each<[string, (r: Registry) => void, string]>([
+    ["zone names equal after normalisation", (r) => { r.serviceZones[1].name = " zone  a"; }, "Use Unique Zone Names."],
+    ["equipment that is not a list", (r) => { (r as unknown as Record<string, unknown>).equipment = null; }, "Invalid Registry Records."],
+    ["two records with one id", (r) => { r.equipment[1].id = r.equipment[0].id; }, "Invalid Registry Records."],
+    ["two records with one number", (r) => { r.serviceZones[1].number = r.serviceZones[0].number; }, "Invalid Registry Records."],
+    ["a removed record", (r) => { r.equipment.pop(); }, "Existing Registry Records Cannot Be Removed."],
+    ["a number of three digits", (r) => { r.equipment[0].number = "EQP-001"; }, "Invalid Registry ID."],
+    ["a number of another prefix", (r) => { r.serviceZones[0].number = "EQP-0003"; }, "Invalid Registry ID."],
+    ["a record without an id", (r) => { r.serviceZones.push({ number: "ZON-0003" } as unknown as ServiceZone); }, "Invalid Registry ID."],
+    ["an unknown equipment status", (r) => { r.equipment[0].status = "Lost"; }, "Invalid Equipment Status."],
+    ["a changed equipment number", (r) => { r.equipment[0].number = "EQP-0009"; }, "Equipment Identity Cannot Be Changed After Creation."],
+    ["equipment that its own builder refuses", (r) => { r.equipment[0].warrantyExpiry = "2024-01-01"; }, "Warranty Expiry Cannot Precede Installation Date."],
+    ["a zone without a status", (r) => { delete r.serviceZones[0].active; }, "Invalid Zone Status."],
+    ["a city in two active zones", (r) => { r.serviceZones[1].cities = ["Kandy", "colombo 3"]; }, "Colombo 03 Is Already Mapped To Hill Country."],
+  ])("refuses %s", (_, change, message) => {
+    expect(() => checkRegistry(changed(change), registry(), true)).toThrow(message);
+  });
+
+  it("accepts new records, more digits and a city shared with an inactive zone", () => {
+    const next = changed((r) => {
+      r.equipment.push({ ...buildEquipment({ name: "Inverter" }, null, r.equipment), number: "EQP-10000" } as Equipment);
+      r.serviceZones[1] = { ...r.serviceZones[1], active: false, cities: ["Kandy", "Colombo 3"] };
+    });
+    expect(() => checkRegistry(next, registry(), true)).not.toThrow();
+    expect(() => checkRegistry(changed((r) => { r.equipment[0].number = "EQP-0009"; }), registry(), false)).not.toThrow();
+    expect(() => checkRegistry(registry(), null, false)).not.toThrow();
+  });
+});

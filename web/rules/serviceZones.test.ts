@@ -163,7 +163,7 @@ describe("assignZones", () => {
 
   it("sets the zone of every record's city", () => {
     const zoned = assignZones(state);
-    const zoneOf = (record: { zoneId?: unknown; zoneName?: unknown }) => [record.zoneId, record.zoneName];
+    const zoneOf = (record: Record<string, unknown>) => [record.zoneId, record.zoneName];
     expect(zoned.clients.map(zoneOf)).toEqual([["z2", "Hill Country"], ["", ""]]);
     expect(zoned.sites.map(zoneOf)).toEqual([["z2", "Hill Country"], ["z1", "Zone A"]]);
     expect(zoned.employees.map(zoneOf)).toEqual([["z1", "Zone A"]]);

@@ -1,0 +1,58 @@
+// Product lines: the quoted rows of a request and the material lines of a
+// work order. Names, codes, units, costs and the warranty policy are copied
+// onto a line when it is first made and kept from then on.
+import { formatFixed, formatQuantity, type MoneyCents, type QuantityThousandths } from "./amounts";
+import { isRecord, textOf, type JsonRecord } from "./json";
+import type { RecordId } from "./recordNumbers";
+import type { WarrantyPolicy } from "./warranties";
+
+export const DEFAULT_UNIT_OF_MEASURE = "Piece";
+
+export interface ProductLine extends JsonRecord {
+  id: RecordId;
+  productId: string | null;
+  custom: boolean;
+  name: string;
+  sku: string;
+  unitOfMeasure: string;
+  purchaseCostCents: MoneyCents | null;
+  quantityMillis: QuantityThousandths;
+  unitPriceCents: MoneyCents;
+  lineTotalCents: MoneyCents;
+  warranty?: WarrantyPolicy;
+  warrantyStartDate?: string;
+  warrantyExpiry?: string;
+}
+
+/** A product actually used on a work order; it has the shape of a quoted line. */
+export type MaterialLine = ProductLine;
+
+/** A material line as the editor works on it, with quantity and unit price texts. */
+export type MaterialDraftRow = JsonRecord & { quantity: string; unitPrice: string };
+
+/** The material lines of an order: its own, else the quoted lines when the company provides the products. */
+export function orderMaterialLines(order: JsonRecord): MaterialLine[] {
+  const own = order.materialLines;
+  if (Array.isArray(own)) return own.filter(isRecord) as MaterialLine[];
+  if (order.productProvider === "company" && Array.isArray(order.productLines)) {
+    return order.productLines.filter(isRecord) as MaterialLine[];
+  }
+  return [];
+}
+
+/** The material lines of an order with quantity and unit price as editable texts. */
+export function materialLinesToForm(order: JsonRecord): MaterialDraftRow[] {
+  return orderMaterialLines(order).map((line) => ({
+    ...line,
+    quantity: formatQuantity(line.quantityMillis),
+    unitPrice: formatFixed(line.unitPriceCents, 2),
+  }));
+}
+
+/** The client's name of an order: its customer snapshot's, else its client's, else empty. */
+export function orderClientName(state: { clients?: readonly JsonRecord[] }, order: JsonRecord): string {
+  const snapshot = isRecord(order.customerSnapshot) ? textOf(order.customerSnapshot.name) : "";
+  if (snapshot) return snapshot;
+  const client = (state.clients ?? []).find((candidate) => candidate.id === order.clientId);
+  return textOf(client?.name);
+}

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "base/json.h"
-
 namespace quorin {
 
 struct GeneratedDocument {
@@ -12,8 +10,10 @@ struct GeneratedDocument {
   std::string bytes;
 };
 
-// The form in which a document crosses the IPC bridge: a two-element array,
-// the file name and then the bytes as numbers from 0 to 255.
-Json generated_document_json(const GeneratedDocument& document);
+// The compact JSON text in which a document crosses the IPC bridge: a
+// two-element array, the file name and then the bytes as numbers from 0 to
+// 255: ["WO-0012.pdf",[37,80,68,70,...]]. Written directly, because a report
+// of many pages would take a JSON value per byte.
+std::string generated_document_json_text(const GeneratedDocument& document);
 
 }  // namespace quorin

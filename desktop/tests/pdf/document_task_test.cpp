@@ -85,8 +85,22 @@ TEST(DocumentTask, RefusesWithTheTaskAndBuilderMessages) {
 }
 
 TEST(DocumentTask, CrossesTheBridgeAsNameAndByteArray) {
-  Json json = generated_document_json({"WO-1.pdf", std::string("%P\x00\xFF", 4)});
-  EXPECT_EQ(write_json(json), R"(["WO-1.pdf",[37,80,0,255]])");
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+  for (const GeneratedDocument& document : {GeneratedDocument{"WO-1.pdf", std::string("%P\x00\xFF\x0A\x63", 6)},
+                                            GeneratedDocument{"Odd \"name\"\\.pdf", ""},
+                                            GeneratedDocument{"All.pdf", bytes}}) {
+    std::string text = generated_document_json_text(document);
+    Json parsed = Json::parse(text);
+    EXPECT_EQ(write_json(parsed), text);
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0], document.file_name);
+    std::string round_trip;
+    for (const Json& value : parsed[1]) round_trip.push_back(static_cast<char>(value.get<int>()));
+    EXPECT_EQ(round_trip, document.bytes);
+  }
+  EXPECT_EQ(generated_document_json_text({"WO-1.pdf", std::string("%P\x00\xFF\x0A\x63", 6)}),
+            R"(["WO-1.pdf",[37,80,0,255,10,99]])");
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ function tabForKey(key: string, current: number, count: number): number | null {
 
 /** The tab strip of the sectioned editors. */
 export function SectionTabs({ names, section, change }: SectionTabsProps) {
-  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>, index: number) => {
-    const next = tabForKey(event.key, index, names.length);
+  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
+    const next = tabForKey(event.key, section, names.length);
     if (next === null) return;
     event.preventDefault();
     change(next);
@@ -35,7 +35,7 @@ export function SectionTabs({ names, section, change }: SectionTabsProps) {
           role="tab"
           aria-selected={index === section}
           onClick={() => change(index)}
-          onKeyDown={(event) => onKeyDown(event, index)}
+          onKeyDown={onKeyDown}
         >
           {name}
         </button>

@@ -1,0 +1,46 @@
+import { useState } from "react";
+import cities from "@cities";
+import { SearchSelect } from "../../../web/shell/SearchSelect";
+import { SectionTabs } from "../../../web/shell/SectionTabs";
+
+type City = { id: string; name: string };
+
+const CITY_OPTIONS: City[] = (cities as string[]).map((name) => ({ id: name, name }));
+const SECTIONS = ["Profile", "Contacts", "Sites", "History"];
+
+export function SearchSection() {
+  const [text, setText] = useState("");
+  const [city, setCity] = useState<City | null>(null);
+  const [section, setSection] = useState(0);
+  return (
+    <section className="panel" data-testid="search">
+      <h2>Search-select and section tabs</h2>
+      <div className="gallery-grid">
+        <SearchSelect
+          label="City"
+          value={text}
+          selectedId={city?.id ?? ""}
+          options={CITY_OPTIONS}
+          renderOption={(option) => option.name}
+          onChange={(typed) => {
+            setText(typed);
+            setCity(null);
+          }}
+          onSelect={(option) => {
+            setText(option.name);
+            setCity(option);
+          }}
+          placeholder="Select a city"
+          empty="No matching cities"
+        />
+      </div>
+      <p className="gallery-output" data-testid="chosen-city">
+        {city ? `Chosen: ${city.name}` : "No city chosen"}
+      </p>
+      <SectionTabs names={SECTIONS} section={section} change={setSection} />
+      <p className="gallery-output" data-testid="chosen-section">
+        Section: {SECTIONS[section]}
+      </p>
+    </section>
+  );
+}

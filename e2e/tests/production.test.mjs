@@ -1,0 +1,50 @@
+// The built interface as the desktop program embeds it.
+import assert from "node:assert/strict";
+import { readdir } from "node:fs/promises";
+import { join, relative } from "node:path";
+import { CONTENT_SECURITY_POLICY } from "../harness/server.mjs";
+import { openPage } from "../harness/pages.mjs";
+import { createFakeBackend } from "../harness/fakeBackend.mjs";
+
+const EMBEDDED_FILES = [
+  /^index\.html$/,
+  /^assets\/index-[\w-]+\.js$/,
+  /^assets\/index-[\w-]+\.css$/,
+  /^splash\.html$/,
+  /^branding\/splash\.css$/,
+  /^branding\/quorin-kvt\.png$/,
+  /^branding\/quorin-wordmark\.svg$/,
+  /^branding\/quorin-wordmark-source\.png$/,
+  /^licenses\/sri-lanka-cities\.txt$/,
+];
+
+async function filesUnder(folder) {
+  const entries = await readdir(folder, { recursive: true, withFileTypes: true });
+  return entries.filter((entry) => entry.isFile()).map((entry) => relative(folder, join(entry.parentPath, entry.name)));
+}
+
+export function register(test) {
+  test("the built interface is exactly the nine embedded files", async ({ distDir }) => {
+    const files = await filesUnder(distDir);
+    assert.equal(files.length, EMBEDDED_FILES.length, `dist holds: ${files.sort().join(", ")}`);
+    for (const pattern of EMBEDDED_FILES) {
+      assert.ok(files.some((file) => pattern.test(file)), `no file matches ${pattern}`);
+    }
+  });
+
+  for (const shell of ["desktop shell", "plain browser"]) {
+    test(`the interface page starts under the production security policy (${shell})`, async ({ browser, urls }) => {
+      const backend = shell === "desktop shell" ? createFakeBackend() : null;
+      const { page, response, problems } = await openPage(browser.context, `${urls.interface}/`, { backend });
+      try {
+        assert.equal(response.headers()["content-security-policy"], CONTENT_SECURITY_POLICY);
+        await page.locator(".startup-splash").waitFor();
+        const styled = await page.evaluate(() => getComputedStyle(document.body).getPropertyValue("--family-radius").trim());
+        assert.equal(styled, "26px", "the interface stylesheet is applied");
+        assert.deepEqual(problems(), []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+}

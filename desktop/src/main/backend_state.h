@@ -13,12 +13,15 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/guarded.h"
+#include "base/json.h"
+#include "base/result.h"
 #include "db/database.h"
 #include "google_login/pending_sign_in.h"
 #include "portal/portal_state.h"
@@ -27,6 +30,19 @@ namespace quorin {
 
 inline constexpr const char* kSessionLockUnavailableMessage = "Session lock unavailable";
 inline constexpr const char* kProfileTokenLockUnavailableMessage = "Profile token lock unavailable";
+
+// Services of the portal client and the backups that the routes call. The
+// setup step sets them; tests set their own.
+struct BackendServices {
+  // Sends the company profile {name, phone, address, logo} to the portal with
+  // the session's profile token.
+  std::function<Status(const PortalState& portal, const std::string& profile_token, const Json& profile)>
+      sync_company_profile;
+  // Writes an automatic backup copy of the business's state when one is due;
+  // its failures are its own to record, never its caller's.
+  std::function<void(const std::filesystem::path& data_folder, const std::string& business_id, const Json& state)>
+      maybe_run_automatic_backup;
+};
 
 struct BackendState {
   // 1. The running program's version, "1.0.0"; the Workspace's `version`.
@@ -53,6 +69,8 @@ struct BackendState {
   // never changed after it is written, so it is read from disk only until
   // then.
   Guarded<std::optional<std::string>> device_owner_cache;
+
+  BackendServices services;
 };
 
 // A new state with nobody signed in, no Google sign-in pending and the

@@ -8,11 +8,15 @@
 #include <iostream>
 #include <thread>
 
+#include "db/database.h"
 #include "main/app_config.h"
+#include "main/backend_state.h"
 #include "main/command_table.h"
+#include "main/device_owner.h"
 #include "main/window_events.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "portal/portal_state.h"
 
 namespace quorin {
 namespace {
@@ -122,6 +126,17 @@ Status setup_app(const std::shared_ptr<Application>& app) {
   std::error_code error;
   std::filesystem::create_directories(*data_folder, error);
   if (error) return fail("Unable to create the data folder " + data_folder->string() + ": " + error.message());
+  const std::filesystem::path resource_folder = program_folder().value_or(*data_folder);
+
+  Result<std::shared_ptr<Database>> database = open_database(*data_folder);
+  if (!database.ok()) return database.failure();
+  auto portal = std::make_shared<const PortalState>(load_portal_state(*data_folder, resource_folder, kAppVersion));
+  std::shared_ptr<BackendState> backend = make_backend_state(kAppVersion, *database, portal, *data_folder);
+  // Makes sure the owner record can be read, and binds the store's first
+  // account as the owner of an installation that has none yet.
+  Result<std::optional<std::string>> owner = device_owner_email(*backend);
+  if (!owner.ok()) return owner.failure();
+  register_backend_state(backend);
 
   WindowSpec splash;
   splash.label = kSplashLabel;
@@ -153,8 +168,9 @@ int run_app() {
   options.authorize = [authority](const IpcCall& call) {
     return check_command(*authority, call.command, CommandCaller{call.window_label, call.window_label, call.page_url});
   };
-  options.invoke = invoke_handler;
-  options.on_close_requested = on_close_requested;
+  auto command_services = std::make_shared<CommandServices>();
+  options.invoke = make_invoke_handler(command_services);
+  options.on_close_requested = close_request_handler(confirm_close_unsaved_request);
   options.on_destroyed = on_window_destroyed;
 
   auto app = Application::build(std::move(options));
@@ -162,6 +178,7 @@ int run_app() {
     show_startup_error(app.error());
     return 1;
   }
+  use_program_services(*command_services, *app);
   Status setup = setup_app(*app);
   if (!setup.ok()) {
     show_startup_error(setup.error());

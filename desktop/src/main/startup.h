@@ -18,8 +18,10 @@ int run_app();
 // the application identifier (which must resolve either way).
 Result<std::filesystem::path> choose_data_folder();
 
-// Runs once before the event loop: opens the splash window and starts the
-// hand-over thread. The failure carries the failing step's message.
+// Runs once before the event loop: opens the store, loads the portal
+// configuration, checks the device owner, registers the backend state, opens
+// the splash window and starts the hand-over thread. The failure carries the
+// failing step's message.
 Status setup_app(const std::shared_ptr<Application>& app);
 
 // Writes the message to standard error and shows the start-up failure dialog.

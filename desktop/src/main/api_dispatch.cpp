@@ -1,0 +1,85 @@
+#include "main/api_dispatch.h"
+
+#include "main/owner_session.h"
+
+namespace quorin {
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// application/x-www-form-urlencoded decoding; a "%" without two hexadecimal
+// digits stays as it is.
+std::string form_decode(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      decoded += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 && hex_digit(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
+const ApiRoute* find_route(std::string_view path) {
+  for (const ApiRoute& route : api_routes()) {
+    if (route.path == path) return &route;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const Json& body_member(const Json& body, const char* name) {
+  static const Json null_value;
+  if (!body.is_object()) return null_value;
+  auto member = body.find(name);
+  return member == body.end() ? null_value : *member;
+}
+
+std::optional<std::string> query_value(std::string_view query, std::string_view name) {
+  while (true) {
+    const size_t end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    if (!pair.empty()) {
+      const size_t equals = pair.find('=');
+      const std::string_view key = pair.substr(0, equals);
+      const std::string_view value = equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+      if (form_decode(key) == name) return form_decode(value);
+    }
+    if (end == std::string_view::npos) return std::nullopt;
+    query.remove_prefix(end + 1);
+  }
+}
+
+ApiResult dispatch_api(BackendState& backend, std::string_view path, std::optional<Json> body) {
+  const size_t start = path.find_first_not_of('/');
+  path.remove_prefix(start == std::string_view::npos ? path.size() : start);
+  std::optional<std::string> query;
+  if (const size_t mark = path.find('?'); mark != std::string_view::npos) {
+    query = std::string(path.substr(mark + 1));
+    path = path.substr(0, mark);
+  }
+  const Json request_body = body && !body->is_null() ? std::move(*body) : Json::object();
+
+  const ApiRoute* route = find_route(path);
+  if (route == nullptr) return fail("Unknown endpoint: " + std::string(path));
+  RouteRequest request{request_body, std::move(query), std::nullopt};
+  if (route->guarded) {
+    Result<SignedInSession> session = require_owner_session(backend);
+    if (!session) return session.failure();
+    request.session = std::move(*session);
+  }
+  return route->handler(backend, request);
+}
+
+}  // namespace quorin

@@ -1,0 +1,32 @@
+#pragma once
+// The one body of the four catalog commands: admits only the signed-in
+// device owner, checks the business id and the catalog's size, parses the
+// catalog and merges it into the signed-in business's stored state in place
+// of that catalog's collections.
+
+#include <memory>
+#include <string>
+
+#include "base/result.h"
+#include "main/backend_state.h"
+#include "shell/ipc.h"
+
+namespace quorin {
+
+inline constexpr const char* kBackendStateUnavailableMessage = "Backend state unavailable";
+inline constexpr const char* kInvalidCatalogMessage = "Invalid Catalog";
+inline constexpr size_t kMaxCatalogBytes = 134'217'728;
+inline constexpr size_t kBusinessIdBytes = 36;
+
+// `kind` is "people", "registry", "services" or "products". The business id
+// must be 36 characters of "-" and hexadecimal digits and name the signed-in
+// business (letter case aside); the catalog at most 128 MiB of JSON.
+Status save_catalog(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
+                    const std::string& catalog, const std::string& kind);
+
+// The same on the pool for blocking work, so a large catalog never holds up
+// the windows; answers null or the saver's message.
+void save_catalog_on_pool(std::shared_ptr<BackendState> backend, std::string business_id, std::string catalog,
+                          std::string kind, IpcResponder responder);
+
+}  // namespace quorin

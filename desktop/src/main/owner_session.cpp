@@ -1,0 +1,109 @@
+#include "main/owner_session.h"
+
+#include "db/default_state.h"
+#include "db/email.h"
+#include "db/flags.h"
+#include "db/master_password.h"
+#include "main/device_owner.h"
+#include "main/workspace_payload.h"
+#include "owner/device_owner_record.h"
+
+namespace quorin {
+namespace {
+
+// A text member of the sign-in details; none when absent or not a text.
+std::optional<std::string> detail_text(const Json& details, const char* name) {
+  if (!details.is_object()) return std::nullopt;
+  auto member = details.find(name);
+  if (member == details.end() || !member->is_string()) return std::nullopt;
+  return member->get<std::string>();
+}
+
+std::string owner_name_for(const std::string& name, const Json& details, const std::string& email) {
+  if (!name.empty()) return name;
+  std::optional<std::string> given = detail_text(details, "name");
+  if (given && !is_blank_text(*given)) return *given;
+  return email;
+}
+
+Result<Business> create_signed_in_business(BackendState& backend, const std::string& email, const std::string& name,
+                                           const Json& details, bool via_google) {
+  const std::string salt = random_hex(kSaltBytes);
+  const std::string id = new_uuid();
+  NewBusinessDetails business;
+  business.owner_name = owner_name_for(name, details, email);
+  business.business_name = detail_text(details, "businessName").value_or(kDefaultBusinessName);
+  business.business_type = detail_text(details, "businessType").value_or(kDefaultBusinessType);
+  business.email = email;
+  business.phone = detail_text(details, "phone").value_or("");
+  const std::string state = write_json(default_workspace_state(business));
+  Result<Business> created =
+      create_business(*backend.database, id, email, business.owner_name, salt, "", state, 0, 0);
+  if (!created) return created.failure();
+  if (via_google) {
+    Status pending = set_google_setup_completed(*backend.database, created->id);
+    if (!pending) return pending.failure();
+  }
+  return created;
+}
+
+}  // namespace
+
+Result<Json> create_session(BackendState& backend, const Business& business,
+                            const std::optional<std::string>& profile_token) {
+  Result<Json> workspace = build_workspace(backend, business);
+  if (!workspace) return workspace.failure();
+  Result<std::string> token = insert_session(*backend.database, business.id);
+  if (!token) return token.failure();
+
+  auto session = backend.session_token.lock();
+  if (!session) return fail(kSessionLockUnavailableMessage);
+  auto profiles = backend.profile_tokens.lock();
+  if (!profiles) return fail(kProfileTokenLockUnavailableMessage);
+  (*profiles)->clear();
+  if (profile_token) (**profiles)[*token] = *profile_token;
+  **session = *token;
+  if (auto signed_in = backend.signed_in_business.lock()) **signed_in = business.id;
+  return workspace;
+}
+
+Result<Json> complete_sign_in(BackendState& backend, const std::string& email, const std::string& name,
+                              const std::optional<std::string>& profile_token, const Json& details, bool via_google) {
+  const std::string account = normalize_email(email);
+  Result<std::optional<std::string>> owner = device_owner_email(backend);
+  if (!owner) return owner.failure();
+  if (owner->has_value() && **owner != account) return fail(installation_locked_message(**owner));
+  if (!owner->has_value()) {
+    Status bound = bind_device_owner(device_owner_record_path(backend), backend.portal->installation_id, account);
+    if (!bound) return bound.failure();
+  }
+
+  Result<std::optional<Business>> existing = find_business_by_email(*backend.database, account);
+  if (!existing) return existing.failure();
+  if (existing->has_value()) return create_session(backend, **existing, profile_token);
+  Result<Business> created = create_signed_in_business(backend, account, name, details, via_google);
+  if (!created) return created.failure();
+  return create_session(backend, *created, profile_token);
+}
+
+Result<SignedInSession> require_owner_session(BackendState& backend) {
+  std::string token;
+  {
+    auto session = backend.session_token.lock();
+    if (!session || !(*session)->has_value()) return fail(kPleaseSignInMessage);
+    token = ***session;
+  }
+  Result<std::optional<SignedInSession>> found = current_session(*backend.database, token);
+  if (!found) return found.failure();
+  if (!found->has_value()) return fail(kPleaseSignInMessage);
+  Result<std::optional<std::string>> owner = device_owner_email(backend);
+  if (!owner) return owner.failure();
+  if (!owner->has_value() || normalize_email((*found)->business.email) != normalize_email(**owner)) {
+    return fail(kOwnerAccountRequiredMessage);
+  }
+  if (auto session = backend.session_token.lock()) **session = token;
+  if (auto signed_in = backend.signed_in_business.lock()) **signed_in = (*found)->business.id;
+  return std::move(**found);
+}
+
+}  // namespace quorin

@@ -1,0 +1,48 @@
+#pragma once
+// The workspace routes: "workspace", "db/commit-state", "guide" and
+// "request-draft", all guarded, and the small services they share with the
+// other routes that store a workspace state.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "base/guarded.h"
+#include "base/json.h"
+#include "main/api_dispatch.h"
+#include "main/backend_state.h"
+
+namespace quorin {
+
+inline constexpr const char* kInvalidRequestDraftMessage = "Invalid request draft state";
+
+ApiResult workspace_route(BackendState& backend, const RouteRequest& request);
+ApiResult commit_state_route(BackendState& backend, const RouteRequest& request);
+ApiResult guide_route(BackendState& backend, const RouteRequest& request);
+ApiResult request_draft_route(BackendState& backend, const RouteRequest& request);
+
+// Whether any of the company-profile members name, phone, address and logo
+// of `settings` differs between the two states (absent counts as null).
+bool company_profile_changed(const Json& stored, const Json& incoming);
+
+// The company profile {name, phone, address, logo} of a state's settings,
+// absent members as null.
+Json company_profile_of(const Json& state);
+
+// A copy of the current session token, given the held session lock, which
+// it releases.
+std::optional<std::string> current_session_token(Guarded<std::optional<std::string>>::Hold session);
+
+// The portal profile token kept for a session token; none when there is none
+// or the lock of the profile tokens is unavailable.
+std::optional<std::string> lookup_profile_token(BackendState& backend, const std::string& session_token);
+
+// The same, given the held lock of the profile tokens, which it releases.
+std::optional<std::string> lookup_profile_token_locked(Guarded<std::map<std::string, std::string>>::Hold profiles,
+                                                       const std::string& session_token);
+
+// After a stored change: writes an automatic backup of the business's stored
+// state when one is due. Never fails; its caller's answer never depends on it.
+void check_automatic_backup(BackendState& backend, const std::string& business_id);
+
+}  // namespace quorin

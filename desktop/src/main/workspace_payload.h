@@ -1,0 +1,18 @@
+#pragma once
+// The Workspace: the one object through which the interface receives a
+// signed-in business, built afresh from its stored row every time.
+
+#include "base/json.h"
+#include "base/result.h"
+#include "db/accounts.h"
+#include "main/backend_state.h"
+
+namespace quorin {
+
+// {id, email, owner, ownerAvatar, guideSeen, version, needsMasterPassword,
+// needsCompanySetup, state}. A state object lacking "products", "equipment"
+// or "serviceZones" gets an empty array there, in the answer only. Fails with
+// the store's message or, for a stored state that is not JSON, the reader's.
+Result<Json> build_workspace(BackendState& backend, const Business& business);
+
+}  // namespace quorin

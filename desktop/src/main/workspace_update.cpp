@@ -1,0 +1,45 @@
+#include "main/workspace_update.h"
+
+#include "db/statement.h"
+
+namespace quorin {
+namespace {
+
+// The stored state, read while the lock is held; the statement ends here.
+Result<Json> read_stored_state(Database& db, const std::string& business_id) {
+  Result<Statement> query = Statement::prepare(db, "SELECT state FROM businesses WHERE id=?");
+  if (!query) return query.failure();
+  Result<bool> row = query->bind(1, business_id).step();
+  if (!row) return row.failure();
+  if (!*row) return fail(kWorkspaceNotFoundMessage);
+  Result<std::string> text = query->text(0);
+  if (!text) return text.failure();
+  return read_json(*text);
+}
+
+Status write_stored_state(Database& db, const std::string& business_id, const std::string& state) {
+  Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
+  if (!update) return update.failure();
+  Result<int64_t> written = update->bind(1, state).bind(2, business_id).run();
+  if (!written) return written.failure();
+  return {};
+}
+
+}  // namespace
+
+Status update_workspace_state(Database& db, const std::string& business_id,
+                              const std::function<Status(Json& state)>& change) {
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
+    Result<Json> state = read_stored_state(db, business_id);
+    if (!state) return state.failure();
+    Status changed = change(*state);
+    if (!changed) return changed;
+    Status written = write_stored_state(db, business_id, write_json(*state));
+    if (!written) return written;
+    return transaction->commit();
+  });
+}
+
+}  // namespace quorin

@@ -1,0 +1,104 @@
+// Material lines of a work order (the products actually used) and the
+// material profit of completed work.
+import { priceProductLines, type MoneyCents } from "./amounts";
+import { colomboToday } from "./dates";
+import { fail } from "./failure";
+import { isRecord, textOf, type JsonRecord } from "./json";
+import { DEFAULT_UNIT_OF_MEASURE, orderClientName, orderMaterialLines, type MaterialLine } from "./productLines";
+import type { Product } from "./products";
+import { newRecordId } from "./recordNumbers";
+import { lineWarranty } from "./warranties";
+
+export interface MaterialProfitRow extends MaterialLine {
+  orderId: string;
+  orderNumber: string;
+  clientName: string;
+  revenueCents: MoneyCents;
+  costCents: MoneyCents | null;
+  profitCents: MoneyCents | null;
+}
+
+export interface MaterialProfit {
+  rows: MaterialProfitRow[];
+  revenueCents: MoneyCents;
+  costCents: MoneyCents;
+  profitCents: MoneyCents;
+  uncostedLines: number;
+}
+
+interface MaterialState {
+  products?: readonly JsonRecord[];
+  orders?: readonly JsonRecord[];
+  clients?: readonly JsonRecord[];
+}
+
+function storedLineOf(lines: readonly MaterialLine[], row: JsonRecord): MaterialLine | undefined {
+  return lines.find((line) => line.id === row.id && (line.productId ?? null) === (row.productId ?? null));
+}
+
+/** The material lines of a work order from its draft rows, keeping what the stored lines copied. */
+export function buildMaterialLines(
+  state: MaterialState,
+  draftRows: readonly JsonRecord[],
+  storedLines: readonly MaterialLine[],
+  today: string = colomboToday(),
+): MaterialLine[] {
+  const { products: priced } = priceProductLines(draftRows);
+  return priced.map((row) => {
+    const stored = storedLineOf(storedLines, row);
+    const amounts = { quantityMillis: row.quantityMillis, unitPriceCents: row.unitPriceCents, lineTotalCents: row.lineTotalCents };
+    if (row.custom === true) {
+      if (!stored) fail("Choose A Registered Product.");
+      return { ...stored, ...amounts };
+    }
+    const product = (state.products as readonly Product[] | undefined ?? []).find((candidate) => candidate.id === row.productId);
+    if (!stored && (!product || product.active === false)) fail("Choose An Active Product.");
+    return {
+      ...lineWarranty(product, stored, row, today),
+      id: textOf(row.id) || newRecordId(),
+      productId: textOf(row.productId),
+      name: stored ? stored.name : textOf(product?.name),
+      sku: stored ? stored.sku : textOf(product?.sku),
+      custom: false,
+      unitOfMeasure: stored?.unitOfMeasure || product?.unitOfMeasure || DEFAULT_UNIT_OF_MEASURE,
+      purchaseCostCents: stored ? (stored.purchaseCostCents ?? null) : (product?.purchaseCostCents ?? null),
+      ...amounts,
+    };
+  });
+}
+
+// Purchase cost times quantity in thousandths, rounded half away from zero.
+function lineCost(purchaseCostCents: MoneyCents, quantityMillis: number): MoneyCents {
+  const sign = purchaseCostCents < 0 ? -1n : 1n;
+  const magnitude = BigInt(Math.abs(purchaseCostCents));
+  return Number((sign * (magnitude * BigInt(quantityMillis) + 500n)) / 1000n);
+}
+
+/** Revenue, cost and profit of the materials of every completed work order. */
+export function materialProfit(state: MaterialState): MaterialProfit {
+  const rows: MaterialProfitRow[] = (state.orders ?? [])
+    .filter((order) => isRecord(order) && order.status === "Completed")
+    .flatMap((order) =>
+      orderMaterialLines(order).map((line) => {
+        const cost = line.purchaseCostCents;
+        const costCents = typeof cost === "number" ? lineCost(cost, line.quantityMillis) : null;
+        return {
+          ...line,
+          orderId: textOf(order.id),
+          orderNumber: textOf(order.number),
+          clientName: orderClientName(state, order),
+          revenueCents: line.lineTotalCents,
+          costCents,
+          profitCents: costCents === null ? null : line.lineTotalCents - costCents,
+        };
+      }),
+    );
+  const sum = (values: Array<number | null>) => values.reduce<number>((total, value) => total + (value ?? 0), 0);
+  return {
+    rows,
+    revenueCents: sum(rows.map((row) => row.revenueCents)),
+    costCents: sum(rows.map((row) => row.costCents)),
+    profitCents: sum(rows.map((row) => row.profitCents)),
+    uncostedLines: rows.filter((row) => row.costCents === null).length,
+  };
+}

@@ -76,7 +76,7 @@ DocumentLines invoice_lines(const Json& state, const Json& order, const Json& in
   if (text_field(invoice, "pricingType") == "Hourly Labor" && hourly_cost != nullptr && !hourly_cost->is_null()) {
     const Json* hours = member(invoice, "laborHours");
     lines.push_back("Employee: " + text_field(invoice, "employeeName"));
-    lines.push_back("Labor Hours: " + (hours != nullptr ? hours->dump() : std::string("null")));
+    lines.push_back("Labor Hours: " + (hours != nullptr ? write_json(*hours) : std::string("null")));
     lines.push_back("Hourly Labor Cost: " + pdf_money_text(integer_field(invoice, "hourlyCostCents"), currency));
   }
   lines.push_back("Service Charge: " + pdf_money_text(integer_field(invoice, "serviceChargeCents"), currency));

@@ -47,7 +47,7 @@ function previousTrackedQuantities(stored: JsonRecord | null | undefined): Map<s
 }
 
 /** Moves stock for a work order against the stored order and sets its stockAllocations; every check runs before any stock changes. */
-export function allocateStock<T extends JsonRecord>(state: { products: JsonRecord[] }, order: T, stored: JsonRecord | null | undefined): T {
+export function allocateStock<T extends JsonRecord>(state: { products: JsonRecord[] }, order: T, stored: JsonRecord | null | undefined): T & { stockAllocations: StockAllocation[] } {
   const products = state.products as Product[];
   if (orderMaterialLines(order).length > MAX_ORDER_PRODUCT_ROWS) fail("A Work Order Can Have Up To 100 Product Rows.");
   const needed = neededQuantities(order);
@@ -73,6 +73,5 @@ export function allocateStock<T extends JsonRecord>(state: { products: JsonRecor
     const revision = isNonNegativeSafeInteger(product.stockRevision) ? product.stockRevision : 0;
     products[index] = { ...product, availableStockMillis: Number(product.availableStockMillis) - change, stockRevision: revision + 1 };
   }
-  (order as JsonRecord).stockAllocations = allocations;
-  return order;
+  return Object.assign(order, { stockAllocations: allocations });
 }

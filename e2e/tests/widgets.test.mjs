@@ -126,6 +126,7 @@ export function register(test) {
       await city.fill("galle");
       await options.filter({ hasText: /^Galle$/ }).click();
       assert.equal(await page.getByTestId("chosen-city").textContent(), "Chosen: Galle");
+      assert.equal(await page.getByRole("status", { name: "Detected Service Zone" }).textContent(), "Zone B - South Coast");
       assert.equal(await city.evaluate((input) => input === document.activeElement), true);
     });
   });

@@ -1,5 +1,6 @@
 import { useState } from "react";
 import cities from "@cities";
+import { DetectedZone } from "../../../web/shell/DetectedZone";
 import { SearchSelect } from "../../../web/shell/SearchSelect";
 import { SectionTabs } from "../../../web/shell/SectionTabs";
 
@@ -7,6 +8,12 @@ type City = { id: string; name: string };
 
 const CITY_OPTIONS: City[] = (cities as string[]).map((name) => ({ id: name, name }));
 const SECTIONS = ["Profile", "Contacts", "Sites", "History"];
+const ZONES = {
+  serviceZones: [
+    { id: "zone-a", name: "Zone A - Colombo South", cities: ["Dehiwala", "Mount Lavinia", "Colombo 06"] },
+    { id: "zone-b", name: "Zone B - South Coast", cities: ["Galle", "Hikkaduwa", "Unawatuna"] },
+  ],
+};
 
 export function SearchSection() {
   const [text, setText] = useState("");
@@ -33,6 +40,8 @@ export function SearchSection() {
           placeholder="Select a city"
           empty="No matching cities"
         />
+        <DetectedZone state={ZONES} city={city?.name ?? ""} detected />
+        <DetectedZone state={ZONES} city={city?.name ?? ""} />
       </div>
       <p className="gallery-output" data-testid="chosen-city">
         {city ? `Chosen: ${city.name}` : "No city chosen"}

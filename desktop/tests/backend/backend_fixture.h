@@ -1,0 +1,59 @@
+#pragma once
+// Shared fixture of the backend's tests: a fresh data folder and maker's
+// folder per test, a real store with a clock the test sets, and the backend
+// state over them with fake portal and backup services that record calls.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "db/accounts.h"
+#include "main/api_dispatch.h"
+#include "main/backend_state.h"
+
+namespace quorin::testing {
+
+inline constexpr const char* kOwnerEmail = "owner@example.org";
+inline constexpr const char* kInstallationId = "installation-under-test";
+
+// The test's unique temporary folder, created empty.
+std::filesystem::path fresh_folder();
+
+class BackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // A new backend state over the test's folders (as after a restart).
+  std::shared_ptr<BackendState> start_backend();
+
+  // Stores a business with the given e-mail and state text.
+  Business add_business(const std::string& email, const std::string& state = R"({"settings":{"name":"Acme"}})");
+  // Stores the owner's business, records it as device owner and signs it in.
+  Business sign_in_owner(const std::string& state = R"({"settings":{"name":"Acme"}})");
+  // Gives the current session a portal profile token.
+  void give_profile_token(const std::string& profile_token);
+
+  ApiResult call(const std::string& path, std::optional<Json> body = std::nullopt);
+  std::string stored_state(const std::string& business_id);
+
+  std::filesystem::path data_folder_;
+  std::filesystem::path vendor_folder_;
+  std::atomic<int64_t> now_{1'790'000'000'000};
+  std::shared_ptr<BackendState> backend_;
+
+  // What the fake services were asked.
+  std::mutex calls_lock_;
+  std::vector<Json> profile_syncs_;      // {token, profile}
+  std::vector<Json> backup_checks_;      // {business, state}
+  std::optional<std::string> refuse_profile_sync_;
+};
+
+}  // namespace quorin::testing

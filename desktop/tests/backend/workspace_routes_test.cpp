@@ -1,0 +1,198 @@
+// The workspace routes end to end on a real store: the Workspace payload,
+// the commit with its profile sync, the guide mark and the request-draft flag.
+#include <gtest/gtest.h>
+
+#include "backend/backend_fixture.h"
+#include "db/flags.h"
+#include "db/master_password.h"
+#include "db/workspace_state.h"
+#include "main/route_workspace.h"
+
+namespace quorin::testing {
+namespace {
+
+TEST_F(BackendTest, WorkspaceCarriesTheBusinessAndMakesCollectionsPresent) {
+  Business owner = sign_in_owner(R"({"settings":{"name":"Acme"},"products":null,"clients":[{"id":"c1"}]})");
+  ApiResult answer = call("workspace");
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  const Json expected = {
+      {"id", owner.id},
+      {"email", kOwnerEmail},
+      {"owner", "Owner Name"},
+      {"ownerAvatar", nullptr},
+      {"guideSeen", false},
+      {"version", "1.0.0"},
+      {"needsMasterPassword", true},
+      {"needsCompanySetup", false},
+      {"state",
+       {{"settings", {{"name", "Acme"}}}, {"products", nullptr}, {"clients", {{{"id", "c1"}}}},
+        {"equipment", Json::array()}, {"serviceZones", Json::array()}}},
+  };
+  EXPECT_EQ(*answer, expected);
+  // Nothing of the additions is stored.
+  EXPECT_EQ(stored_state(owner.id), R"({"settings":{"name":"Acme"},"products":null,"clients":[{"id":"c1"}]})");
+}
+
+TEST_F(BackendTest, WorkspaceReflectsTheStoredFlags) {
+  Business owner = sign_in_owner(R"([1,2])");
+  ASSERT_TRUE(set_owner_avatar(*backend_->database, owner.id, "data:image/png;base64,AAAA").ok());
+  ASSERT_TRUE(set_google_setup_completed(*backend_->database, owner.id).ok());
+  const std::string salt = random_hex(16);
+  ASSERT_TRUE(set_initial_master_password(*backend_->database, owner.id, salt, *hash_password("long enough", salt)).ok());
+  ASSERT_TRUE(mark_guide_seen(*backend_->database, owner.id).ok());
+
+  ApiResult answer = call("workspace");
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ((*answer)["ownerAvatar"], "data:image/png;base64,AAAA");
+  EXPECT_EQ((*answer)["needsCompanySetup"], true);
+  EXPECT_EQ((*answer)["needsMasterPassword"], false);
+  EXPECT_EQ((*answer)["guideSeen"], true);
+  EXPECT_EQ((*answer)["state"], Json::parse("[1,2]"));  // a state that is no object is passed on as it is
+}
+
+TEST_F(BackendTest, WorkspaceOfAStateThatIsNotJsonFailsWithTheReadersText) {
+  Business owner = sign_in_owner();
+  ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, "{\"settings\":").ok());
+  ApiResult answer = call("workspace");
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), read_json("{\"settings\":").error());
+  EXPECT_NE(answer.error().find(" at line 1 column "), std::string::npos) << answer.error();
+}
+
+TEST_F(BackendTest, CommitStoresCompactSortedJsonAndAnswersTheFreshWorkspace) {
+  Business owner = sign_in_owner();
+  const std::string body =
+      R"({"state":{"zeta":{"b":2,"a":[{"y":1,"x":0}]},"settings":{"name":"Acme"},"alpha":"é"},"result":{"n":1,"m":[true]}})";
+  ApiResult answer = call("db/commit-state", Json::parse(body));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(stored_state(owner.id), R"({"alpha":"é","settings":{"name":"Acme"},"zeta":{"a":[{"x":0,"y":1}],"b":2}})");
+  EXPECT_EQ(write_json((*answer)["result"]), R"({"m":[true],"n":1})");
+  EXPECT_EQ((*answer)["workspace"]["state"]["zeta"]["b"], 2);
+  EXPECT_EQ((*answer)["workspace"]["state"]["serviceZones"], Json::array());
+  EXPECT_EQ(answer->size(), 2u);
+  EXPECT_TRUE(profile_syncs_.empty());  // the profile did not change
+
+  // A later read answers what the commit stored.
+  ApiResult read = call("workspace");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ((*read)["state"], (*answer)["workspace"]["state"]);
+
+  // The automatic-backup check saw the state just stored.
+  ASSERT_EQ(backup_checks_.size(), 1u);
+  EXPECT_EQ(backup_checks_[0]["business"], owner.id);
+  EXPECT_EQ(write_json(backup_checks_[0]["state"]), stored_state(owner.id));
+}
+
+TEST_F(BackendTest, CommitWithoutResultAnswersNull) {
+  sign_in_owner();
+  ApiResult answer = call("db/commit-state", Json{{"state", Json::object()}});
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_TRUE((*answer)["result"].is_null());
+  EXPECT_TRUE(answer->contains("result"));
+}
+
+struct ProfileCase {
+  const char* label;
+  const char* stored;    // the stored state text
+  const char* incoming;  // the committed state
+  bool profile_token;
+  bool synced;
+};
+
+void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.label; }
+
+const ProfileCase kProfileCases[] = {
+    {"currency_only", R"({"settings":{"name":"A","currency":"LKR"}})", R"({"settings":{"name":"A","currency":"USD"}})",
+     true, false},
+    {"phone_without_token", R"({"settings":{"phone":"1"}})", R"({"settings":{"phone":"2"}})", false, false},
+    {"logo_with_token", R"({"settings":{"logo":""}})", R"({"settings":{"logo":"data:image/png;base64,AA"}})", true,
+     true},
+    {"address_removed", R"({"settings":{"address":"Main St"}})", R"({"settings":{}})", true, true},
+    {"settings_not_object", R"({"settings":{"name":"A"}})", R"({"settings":"A"})", true, true},
+    {"same_profile", R"({"settings":{"name":"A","phone":"1"}})", R"({"settings":{"phone":"1","name":"A"},"x":1})", true,
+     false},
+    {"number_and_text_differ", R"({"settings":{"phone":"1"}})", R"({"settings":{"phone":1}})", true, true},
+    {"unreadable_stored_all_null", "not json", R"({"settings":{"name":null}})", true, false},
+    {"unreadable_stored_name_set", "not json", R"({"settings":{"name":"A"}})", true, true},
+};
+
+class ProfileSync : public BackendTest, public ::testing::WithParamInterface<ProfileCase> {};
+
+TEST_P(ProfileSync, SendsTheProfileOnlyWhenItChangedAndATokenIsKept) {
+  const ProfileCase& c = GetParam();
+  Business owner = sign_in_owner();
+  ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, c.stored).ok());
+  if (c.profile_token) give_profile_token("profile-token-1");
+  const Json incoming = Json::parse(c.incoming);
+  ApiResult answer = call("db/commit-state", Json{{"state", incoming}});
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(stored_state(owner.id), write_json(incoming));
+  if (!c.synced) {
+    EXPECT_TRUE(profile_syncs_.empty());
+    return;
+  }
+  ASSERT_EQ(profile_syncs_.size(), 1u);
+  EXPECT_EQ(profile_syncs_[0]["token"], "profile-token-1");
+  EXPECT_EQ(profile_syncs_[0]["profile"], company_profile_of(incoming));
+  EXPECT_EQ(profile_syncs_[0]["profile"].size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commit, ProfileSync, ::testing::ValuesIn(kProfileCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BackendTest, RefusedProfileSyncStoresNothing) {
+  Business owner = sign_in_owner(R"({"settings":{"name":"Old"}})");
+  give_profile_token("profile-token-1");
+  refuse_profile_sync_ = "Company profile was not accepted.";
+  ApiResult answer = call("db/commit-state", Json{{"state", {{"settings", {{"name", "New"}}}}}});
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Company profile was not accepted.");
+  EXPECT_EQ(stored_state(owner.id), R"({"settings":{"name":"Old"}})");
+  EXPECT_TRUE(backup_checks_.empty());
+}
+
+TEST_F(BackendTest, GuideAnswersTrueOnlyTheFirstTime) {
+  sign_in_owner();
+  for (bool expected : {true, false, false}) {
+    ApiResult answer = call("guide", Json{{"ignored", 1}});
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    EXPECT_EQ(*answer, (Json{{"showGuide", expected}}));
+  }
+  EXPECT_EQ((*call("workspace"))["guideSeen"], true);
+}
+
+TEST_F(BackendTest, RequestDraftSetsTheFlagAndKeepsItOnABadBody) {
+  sign_in_owner();
+  ApiResult raised = call("request-draft", Json{{"dirty", true}});
+  ASSERT_TRUE(raised.ok());
+  EXPECT_EQ(*raised, (Json{{"ok", true}}));
+  EXPECT_TRUE(backend_->request_draft->load());
+
+  ApiResult bad = call("request-draft", Json{{"dirty", "false"}});
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error(), "Invalid request draft state");
+  EXPECT_TRUE(backend_->request_draft->load());
+
+  ASSERT_TRUE(call("request-draft", Json{{"dirty", false}}).ok());
+  EXPECT_FALSE(backend_->request_draft->load());
+}
+
+TEST_F(BackendTest, ProfileTokenLookupsGiveNothingWhenTheLockIsPoisoned) {
+  sign_in_owner();
+  give_profile_token("p");
+  const std::string token = ***backend_->session_token.lock();
+  EXPECT_EQ(lookup_profile_token(*backend_, token), "p");
+  EXPECT_EQ(lookup_profile_token(*backend_, "other"), std::nullopt);
+  try {
+    auto hold = backend_->profile_tokens.lock();
+    throw std::runtime_error("holder fails");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(lookup_profile_token(*backend_, token), std::nullopt);
+  // The commit then goes on without a profile sync.
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"settings", {{"name", "Changed"}}}}}}).ok());
+  EXPECT_TRUE(profile_syncs_.empty());
+}
+
+}  // namespace
+}  // namespace quorin::testing

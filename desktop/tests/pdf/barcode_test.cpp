@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <sstream>
 
 #include "base/encoding.h"
 #include "pdf/code128.h"
@@ -60,22 +62,45 @@ std::vector<std::string> segno_grid(std::string_view bytes) {
   return nonblank_lines(run.output);
 }
 
-// Renders the SVGs with rsvg-convert and decodes them all with zbarimg.
+// Renders the SVGs with rsvg-convert and decodes them with zbarimg. The
+// symbols are laid out on one sheet in columns, with white space around each,
+// so that each tool starts once; the texts come back sorted. ImageMagick,
+// which zbarimg reads through, refuses pictures past 16,000 pixels a side.
 std::vector<std::string> zbar_decode(const std::vector<std::string>& data_urls, const std::string& symbology) {
-  TempFolder folder;
-  std::string files;
-  for (size_t i = 0; i < data_urls.size(); ++i) {
-    std::string svg = folder.write("code" + std::to_string(i) + ".svg", svg_text(data_urls[i]));
-    std::string png = folder.path("code" + std::to_string(i) + ".png");
-    ToolRun render = run_tool("rsvg-convert -o '" + png + "' '" + svg + "'");
-    EXPECT_EQ(render.exit_code, 0) << render.output;
-    files += " '" + png + "'";
+  constexpr int kGap = 60;
+  constexpr int kMaxColumnHeight = 15000;
+  int left = kGap, top = kGap, column_width = 0, sheet_width = 0, sheet_height = 0;
+  std::string symbols;
+  for (const std::string& data_url : data_urls) {
+    std::string svg = svg_text(data_url);
+    std::smatch size;
+    EXPECT_TRUE(std::regex_search(svg, size, std::regex("^<svg [^>]* width=\"(\\d+)\" height=\"(\\d+)\"")));
+    const int width = std::stoi(size[1]), height = std::stoi(size[2]);
+    if (top + height + kGap > kMaxColumnHeight) {
+      left += column_width + kGap;
+      top = kGap;
+      column_width = 0;
+    }
+    symbols += "<svg x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) + "\"" + svg.substr(4);
+    top += height + kGap;
+    column_width = std::max(column_width, width);
+    sheet_width = std::max(sheet_width, left + width + kGap);
+    sheet_height = std::max(sheet_height, top);
   }
-  ToolRun scan = run_tool("zbarimg -q --raw -Sdisable -S" + symbology + ".enable" + files, false);
+  std::string sheet = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(sheet_width) +
+                      "\" height=\"" + std::to_string(sheet_height) +
+                      "\"><rect width=\"100%\" height=\"100%\" fill=\"white\"/>" + symbols + "</svg>";
+  TempFolder folder;
+  std::string svg_file = folder.write("codes.svg", sheet);
+  ToolRun render = run_tool("rsvg-convert -o '" + folder.path("codes.png") + "' '" + svg_file + "'");
+  EXPECT_EQ(render.exit_code, 0) << render.output;
+  ToolRun scan = run_tool("zbarimg -q --raw -Sdisable -S" + symbology + ".enable '" + folder.path("codes.png") + "'",
+                          false);
   EXPECT_EQ(scan.exit_code, 0) << scan.output;
   std::vector<std::string> texts;
   std::istringstream lines(scan.output);
   for (std::string line; std::getline(lines, line);) texts.push_back(line);
+  std::sort(texts.begin(), texts.end());
   return texts;
 }
 
@@ -110,6 +135,7 @@ TEST(QrCode, ScannersReadThePassCode) {
   std::vector<std::string> codes = {"QUORIN-0A1B2C3D", "QUORIN-9F00E1D2", "12345678901234567"};
   std::vector<std::string> urls;
   for (const std::string& code : codes) urls.push_back(qr_svg(code).value());
+  std::sort(codes.begin(), codes.end());
   EXPECT_EQ(zbar_decode(urls, "qrcode"), codes);
 }
 
@@ -179,10 +205,14 @@ TEST(Code128, ScannersReadEveryPattern) {
   }
   ASSERT_EQ(texts.size(), 103u);
   texts.push_back("QUORIN-0A1B2C3D");
-  texts.push_back(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
   std::vector<std::string> urls;
   for (const std::string& text : texts) urls.push_back(code128_svg(text).value());
+  std::sort(texts.begin(), texts.end());
   EXPECT_EQ(zbar_decode(urls, "code128"), texts);
+
+  std::string printable;
+  for (char c = ' '; c <= '~'; ++c) printable.push_back(c);
+  EXPECT_EQ(zbar_decode({code128_svg(printable).value()}, "code128"), std::vector<std::string>{printable});
 }
 
 TEST(PassBarcodes, RefuseTextsTheyCannotEncode) {

@@ -1,11 +1,31 @@
 #include "main/window_events.h"
 
-namespace quorin {
+#include "main/backend_state.h"
+#include "platform/question_box.h"
 
-bool on_close_requested(Application&, const std::string&) { return true; }
+namespace quorin {
+namespace {
+constexpr const char* kMainLabel = "main";
+}  // namespace
+
+bool confirm_close_unsaved_request() { return ask_yes_no(kUnsavedRequestCaption, kUnsavedRequestQuestion); }
+
+bool allow_window_close(const std::string& label, const std::atomic<bool>* request_draft, const ConfirmClose& confirm) {
+  if (label != kMainLabel || !request_draft) return true;
+  if (!request_draft->load()) return true;
+  return confirm();
+}
+
+std::function<bool(Application&, const std::string&)> close_request_handler(ConfirmClose confirm) {
+  return [confirm = std::move(confirm)](Application&, const std::string& label) {
+    auto backend = registered_backend_state();
+    const std::atomic<bool>* flag = backend && backend->request_draft ? backend->request_draft.get() : nullptr;
+    return allow_window_close(label, flag, confirm);
+  };
+}
 
 void on_window_destroyed(Application& app, const std::string& label) {
-  if (label == "main") app.request_exit(0);
+  if (label == kMainLabel) app.request_exit(0);
 }
 
 }  // namespace quorin

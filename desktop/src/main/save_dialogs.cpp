@@ -1,0 +1,82 @@
+#include "main/save_dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/replace_file.h"
+
+namespace quorin {
+namespace {
+
+struct SaveBody {
+  SaveDialogSpec spec;
+  const char* wrong_choice;
+  const char* dialog_failed;
+};
+
+bool equals_ignoring_ascii_case(const std::string& left, const std::string& right) {
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+ChosenPath save_with_dialog(const FileDialogs& dialogs, const SaveBody& body, const std::string& bytes) {
+  DialogAnswer answer = dialogs.choose_save_path(body.spec);
+  if (!answer.ok()) return fail(body.dialog_failed);
+  if (!answer.value()) return std::optional<std::string>();
+  const std::string& path = **answer;
+  auto extension = path_extension(path);
+  if (!is_absolute(path) || !extension || !equals_ignoring_ascii_case(*extension, body.spec.extension)) {
+    return fail(body.wrong_choice);
+  }
+  Status written = write_file_replacing(path, bytes);
+  if (!written.ok()) return written.failure();
+  return std::optional<std::string>(path);
+}
+
+}  // namespace
+
+std::optional<std::string> path_extension(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
+  return name.substr(dot + 1);
+}
+
+ChosenPath save_json_file_dialog(const FileDialogs& dialogs, const std::string& suggested_name,
+                                 const std::string& content) {
+  SaveBody body{{"Save QUORIN Backup", suggested_name, "JSON Backup Files (*.json)", "json"},
+                "Choose A JSON File",
+                "Unable To Open The Save File Dialog"};
+  return save_with_dialog(dialogs, body, content);
+}
+
+ChosenPath save_export_file_dialog(const FileDialogs& dialogs, const std::string& suggested_name, ExportKind kind,
+                                   const std::string& bytes) {
+  SaveDialogSpec spec = kind == ExportKind::Csv
+                            ? SaveDialogSpec{"Save QUORIN Export", suggested_name, "CSV Files (*.csv)", "csv"}
+                            : SaveDialogSpec{"Save QUORIN Export", suggested_name, "PNG Images (*.png)", "png"};
+  return save_with_dialog(dialogs, {spec, "Choose A Matching File Extension", "Unable To Open The Save File Dialog"},
+                          bytes);
+}
+
+ChosenPath save_quotation_pdf_dialog(const FileDialogs& dialogs, const std::string& suggested_name,
+                                     const std::string& bytes) {
+  SaveBody body{{"Save QUORIN PDF", suggested_name, "PDF Documents (*.pdf)", "pdf"},
+                "Choose A PDF File",
+                "Unable To Open The Save PDF Dialog"};
+  return save_with_dialog(dialogs, body, bytes);
+}
+
+ChosenPath choose_backup_folder_dialog(const FileDialogs& dialogs) {
+  DialogAnswer answer = dialogs.choose_folder({"Choose an QUORIN KVT backup folder"});
+  if (!answer.ok()) return fail("Unable To Open The Backup Folder Dialog");
+  if (!answer.value()) return std::optional<std::string>();
+  if (!is_absolute(**answer)) return fail("Choose An Absolute Backup Folder");
+  return answer.value();
+}
+
+}  // namespace quorin

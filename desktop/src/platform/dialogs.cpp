@@ -1,0 +1,87 @@
+#include "platform/dialogs.h"
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <future>
+#include <memory>
+
+namespace quorin {
+namespace {
+
+struct PendingAnswer {
+  std::promise<DialogAnswer> promise;
+  std::string extension;  // added to a bare file name; empty for folders
+};
+
+// A file name without an extension ("backup", or ".json" alone) gets the
+// offered one, as the user would expect from a dialog that offers one type.
+std::string with_extension(std::string path, const std::string& extension) {
+  if (extension.empty()) return path;
+  std::string name = std::filesystem::path(path).filename().string();
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) path += "." + extension;
+  return path;
+}
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  std::unique_ptr<PendingAnswer> pending(static_cast<PendingAnswer*>(data));
+  std::optional<std::string> chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    if (char* file_name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+      if (char* text = g_filename_to_utf8(file_name, -1, nullptr, nullptr, nullptr)) {
+        chosen = with_extension(text, pending->extension);
+        g_free(text);
+      }
+      g_free(file_name);
+    }
+  }
+  pending->promise.set_value(chosen);
+  g_object_unref(dialog);
+}
+
+// Shows the dialog on the main thread and waits here for the answer.
+DialogAnswer ask(const MainThreadPoster& post, const DialogParent& parent, GtkFileChooserAction action,
+                 std::string title, std::optional<SaveDialogSpec> save) {
+  auto pending = std::make_unique<PendingAnswer>();
+  if (save) pending->extension = save->extension;
+  std::future<DialogAnswer> answer = pending->promise.get_future();
+  PendingAnswer* handed = pending.get();
+  bool queued = post([handed, parent, action, title, save] {
+    GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent()) : nullptr;
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+        title.c_str(), owner, action, action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Select", "_Cancel");
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    if (save) {
+      gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+      gtk_file_chooser_set_current_name(chooser, save->suggested_name.c_str());
+      GtkFileFilter* filter = gtk_file_filter_new();
+      gtk_file_filter_set_name(filter, save->filter_name.c_str());
+      gtk_file_filter_add_pattern(filter, ("*." + save->extension).c_str());
+      gtk_file_chooser_add_filter(chooser, filter);
+    } else {
+      gtk_file_chooser_set_create_folders(chooser, TRUE);
+    }
+    g_signal_connect(dialog, "response", G_CALLBACK(on_response), handed);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  });
+  if (!queued) return fail("The dialog could not be shown: the event loop has ended");
+  pending.release();  // on_response owns it now
+  return answer.get();
+}
+
+}  // namespace
+
+FileDialogs gtk_file_dialogs(MainThreadPoster post, DialogParent parent) {
+  FileDialogs dialogs;
+  dialogs.choose_save_path = [post, parent](const SaveDialogSpec& spec) {
+    return ask(post, parent, GTK_FILE_CHOOSER_ACTION_SAVE, spec.title, spec);
+  };
+  dialogs.choose_folder = [post, parent](const FolderDialogSpec& spec) {
+    return ask(post, parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, spec.title, std::nullopt);
+  };
+  return dialogs;
+}
+
+}  // namespace quorin

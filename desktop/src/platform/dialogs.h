@@ -1,0 +1,46 @@
+#pragma once
+// The operating system's save-file and folder dialogs. A dialog is asked for
+// from a thread of the blocking pool and shown on the main thread; the asking
+// thread waits for the user's answer. Tests put a scripted FileDialogs in place
+// of the real one.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+
+namespace quorin {
+
+// A save dialog that offers one kind of file.
+struct SaveDialogSpec {
+  std::string title;           // "Save QUORIN PDF"
+  std::string suggested_name;  // the name the dialog opens on
+  std::string filter_name;     // "PDF Documents (*.pdf)"
+  std::string extension;       // "pdf": the filter's pattern and the extension added to a bare name
+};
+
+struct FolderDialogSpec {
+  std::string title;  // "Choose an QUORIN KVT backup folder"
+};
+
+// The user's answer: the chosen path as UTF-8 text, or none when the dialog
+// was cancelled or closed. A failure means the dialog could not be shown.
+using DialogAnswer = Result<std::optional<std::string>>;
+
+struct FileDialogs {
+  std::function<DialogAnswer(const SaveDialogSpec&)> choose_save_path;
+  std::function<DialogAnswer(const FolderDialogSpec&)> choose_folder;
+};
+
+// Puts `task` on the main loop; false when the loop has ended.
+using MainThreadPoster = std::function<bool(std::function<void()>)>;
+// The window that the dialogs belong to (a GtkWindow*), or null.
+using DialogParent = std::function<void*()>;
+
+// GtkFileChooserNative dialogs, shown on the main thread through `post`, modal
+// for the parent window. The save dialog asks before replacing a file, and
+// adds the offered extension to a name typed without one.
+FileDialogs gtk_file_dialogs(MainThreadPoster post, DialogParent parent);
+
+}  // namespace quorin

@@ -1,0 +1,63 @@
+#include "platform/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/random.h"
+
+namespace quorin {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+Failure system_failure(int error) { return fail(std::strerror(error)); }
+
+// Writes every byte; the errno of the first fault, or 0.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+}  // namespace
+
+Status write_file_replacing(const std::filesystem::path& requested, std::string_view bytes) {
+  std::error_code ignored;
+  std::filesystem::path target = requested;
+  if (std::filesystem::is_symlink(requested, ignored)) {
+    auto resolved = std::filesystem::weakly_canonical(requested, ignored);
+    if (!ignored) target = resolved;
+  }
+
+  struct stat existing {};
+  bool replacing = ::stat(target.c_str(), &existing) == 0;
+  if (replacing && S_ISDIR(existing.st_mode)) return system_failure(EISDIR);
+
+  std::filesystem::path temporary = target;
+  temporary += "." + random_token_hex().substr(0, 16) + ".tmp";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) return system_failure(errno);
+
+  int error = write_all(fd, bytes);
+  if (error == 0 && replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return system_failure(error);
+  }
+  return {};
+}
+
+}  // namespace quorin

@@ -1,0 +1,19 @@
+#pragma once
+// Writes a whole file so that its old contents stay until the new ones are
+// complete: the bytes go to a temporary file in the same folder, are flushed
+// to the disk and the temporary file is renamed over the target. A replaced
+// file keeps its permission bits; a symbolic link is followed, so the file it
+// names is replaced and the link stays.
+
+#include <filesystem>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace quorin {
+
+// Fails with the system's description of the fault; the target is then as it
+// was and no temporary file is left behind.
+Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace quorin

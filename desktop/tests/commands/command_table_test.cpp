@@ -1,0 +1,144 @@
+// The command table: exact names, synchronous commands answered inside the
+// handler, asynchronous ones answered later from the pool and overlapping.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <thread>
+
+#include "main/command_table.h"
+
+namespace quorin {
+namespace {
+
+// One call's answer and the thread that gave it.
+struct Answer {
+  std::promise<Result<Json>> promise;
+  std::future<Result<Json>> future = promise.get_future();
+  std::thread::id thread;
+
+  IpcResponder responder() {
+    return IpcResponder([this](Result<Json> result) {
+      thread = std::this_thread::get_id();
+      promise.set_value(std::move(result));
+    });
+  }
+  bool answered() { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  Result<Json> get() {
+    if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fail("no answer");
+    return future.get();
+  }
+};
+
+IpcCall call_of(std::string command, Json args = Json::object()) {
+  IpcCall call;
+  call.command = std::move(command);
+  call.args = std::move(args);
+  call.window_label = "main";
+  return call;
+}
+
+std::shared_ptr<CommandServices> recorded_window_services(std::vector<std::string>& requests) {
+  auto services = std::make_shared<CommandServices>();
+  auto record = [&requests](const char* name) {
+    return [&requests, name](const std::string& label) -> Status {
+      requests.push_back(std::string(name) + " " + label);
+      return {};
+    };
+  };
+  services->windows.start_drag = record("drag");
+  services->windows.minimize = record("minimize");
+  services->windows.close = record("close");
+  services->windows.maximize = record("maximize");
+  services->windows.unmaximize = record("unmaximize");
+  services->windows.is_maximized = [](const std::string&) -> Result<bool> { return false; };
+  return services;
+}
+
+TEST(CommandTable, NamesMatchExactly) {
+  auto services = std::make_shared<CommandServices>();
+  for (const char* name : {"Window_close", "window_close ", " api_call", "API_CALL", "unknown", ""}) {
+    Answer answer;
+    EXPECT_FALSE(invoke_command(services, call_of(name), answer.responder())) << name;
+    EXPECT_FALSE(answer.answered()) << name;
+  }
+}
+
+TEST(CommandTable, WindowCommandsAnswerInsideTheHandler) {
+  std::vector<std::string> requests;
+  auto services = recorded_window_services(requests);
+  struct Case {
+    const char* command;
+    Json answer;
+  };
+  const Case cases[] = {{"window_start_drag", nullptr},
+                        {"window_minimize", nullptr},
+                        {"window_toggle_maximize", true},
+                        {"window_close", nullptr}};
+  for (const auto& test : cases) {
+    Answer answer;
+    IpcCall call = call_of(test.command);
+    call.args = Json::object();
+    ASSERT_TRUE(invoke_command(services, call, answer.responder())) << test.command;
+    ASSERT_TRUE(answer.answered()) << test.command << " was not answered inside the handler";
+    EXPECT_EQ(answer.thread, std::this_thread::get_id());
+    auto result = answer.get();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(*result, test.answer) << test.command;
+  }
+  EXPECT_EQ(requests, (std::vector<std::string>{"drag main", "minimize main", "maximize main", "close main"}));
+}
+
+TEST(CommandTable, FileCommandsRunOnThePoolAndOverlap) {
+  // Each dialog waits until both are open: the calls must run at once.
+  std::mutex lock;
+  std::condition_variable changed;
+  int open = 0;
+  auto services = std::make_shared<CommandServices>();
+  services->dialogs.choose_save_path = [&](const SaveDialogSpec&) -> DialogAnswer {
+    std::unique_lock guard(lock);
+    ++open;
+    changed.notify_all();
+    if (!changed.wait_for(guard, std::chrono::seconds(20), [&] { return open == 2; })) return fail("alone");
+    return std::optional<std::string>();
+  };
+  services->dialogs.choose_folder = [&](const FolderDialogSpec&) -> DialogAnswer {
+    return std::optional<std::string>("/srv/backups");
+  };
+
+  Answer first, second, folder;
+  ASSERT_TRUE(invoke_command(services, call_of("save_json_file", {{"filename", "a.json"}, {"content", "{}"}}),
+                             first.responder()));
+  ASSERT_TRUE(invoke_command(services, call_of("save_json_file", {{"filename", "b.json"}, {"content", "{}"}}),
+                             second.responder()));
+  ASSERT_TRUE(invoke_command(services, call_of("choose_backup_folder"), folder.responder()));
+  for (Answer* answer : {&first, &second}) {
+    auto result = answer->get();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(*result, Json(nullptr));
+    EXPECT_NE(answer->thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(*folder.get(), Json("/srv/backups"));
+}
+
+TEST(CommandTable, AsynchronousArgumentFaultsAreAnswered) {
+  auto services = std::make_shared<CommandServices>();
+  Answer answer;
+  ASSERT_TRUE(invoke_command(services, call_of("save_export_file", {{"filename", "a.csv"}}), answer.responder()));
+  auto result = answer.get();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Command save_export_file: argument bytes is missing");
+}
+
+TEST(CommandTable, ApiCallNeedsTheBackendStateAndAPath) {
+  auto services = std::make_shared<CommandServices>();
+  Answer answer;
+  ASSERT_TRUE(invoke_command(services, call_of("api_call", {{"path", "workspace"}}), answer.responder()));
+  auto result = answer.get();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Backend state unavailable");
+}
+
+}  // namespace
+}  // namespace quorin

@@ -12,10 +12,11 @@ import { startStaticServer } from "./harness/server.mjs";
 import * as production from "./tests/production.test.mjs";
 import * as windowChrome from "./tests/windowChrome.test.mjs";
 import * as widgets from "./tests/widgets.test.mjs";
+import * as stylesheet from "./tests/stylesheet.test.mjs";
 import * as testHost from "./tests/testHost.test.mjs";
 import * as screenshots from "./tests/screenshots.test.mjs";
 
-const SUITES = [production, windowChrome, widgets, testHost, screenshots];
+const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots];
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const distDir = resolve(repository, "dist");

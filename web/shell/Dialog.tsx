@@ -3,7 +3,7 @@ import { X } from "lucide-react";
 import { isInnermostDialog, pushDialog, removeDialog } from "./dialogStack";
 
 const FOCUSABLE =
-  "button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), a[href]";
+  "button:not([disabled]), input:not([disabled]):not([type=\"hidden\"]), select:not([disabled]), textarea:not([disabled]), a[href]";
 
 type DialogProps = { title: string; close: () => void; className?: string; children?: ReactNode };
 

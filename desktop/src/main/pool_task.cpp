@@ -10,16 +10,23 @@ namespace {
 
 // Rejects the call as cancelled when its task goes away unanswered; once the
 // call is answered the rejection is ignored.
-struct AnswerWhenDropped {
-  std::string task_name;
-  IpcResponder responder;
-  ~AnswerWhenDropped() { responder.reject("The " + task_name + " task was cancelled"); }
+class AnswerWhenDropped {
+ public:
+  AnswerWhenDropped(std::string task_name, IpcResponder responder)
+      : task_name_(std::move(task_name)), responder_(std::move(responder)) {}
+  AnswerWhenDropped(const AnswerWhenDropped&) = delete;
+  AnswerWhenDropped& operator=(const AnswerWhenDropped&) = delete;
+  ~AnswerWhenDropped() { responder_.reject("The " + task_name_ + " task was cancelled"); }
+
+ private:
+  std::string task_name_;
+  IpcResponder responder_;
 };
 
 }  // namespace
 
 void answer_on_blocking_pool(std::string task_name, IpcResponder responder, std::function<Result<Json>()> body) {
-  auto dropped = std::make_shared<AnswerWhenDropped>(AnswerWhenDropped{task_name, responder});
+  auto dropped = std::make_shared<AnswerWhenDropped>(task_name, responder);
   blocking_pool().submit([task_name, responder, dropped, body = std::move(body)] {
     try {
       responder.answer(body());

@@ -1,0 +1,164 @@
+// The api_call command: answers come from the pool for blocking work, calls
+// overlap and each gets its own answer, and "updates/install" passes the
+// owner and request-draft checks first.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <thread>
+
+#include "backend/backend_fixture.h"
+#include "main/api_call.h"
+
+namespace quorin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Starts one call; the future holds its answer.
+std::future<Result<Json>> start_call(const std::shared_ptr<BackendState>& backend, const std::string& path,
+                                     std::optional<Json> body, UpdateInstaller installer = nullptr) {
+  auto answer = std::make_shared<std::promise<Result<Json>>>();
+  std::future<Result<Json>> future = answer->get_future();
+  IpcResponder responder([answer](Result<Json> result) { answer->set_value(std::move(result)); });
+  api_call(backend, path, std::move(body), responder, std::move(installer));
+  return future;
+}
+
+Result<Json> wait_for(std::future<Result<Json>>& future) {
+  if (future.wait_for(20s) != std::future_status::ready) return fail("no answer");
+  return future.get();
+}
+
+class ApiCallTest : public BackendTest {
+ protected:
+  UpdateInstaller counting_installer() {
+    return [this](const BackendState&) -> Result<Json> {
+      ++installs_;
+      return Json{{"installed", false}};
+    };
+  }
+  std::atomic<int> installs_{0};
+};
+
+TEST_F(ApiCallTest, EightOverlappingCallsEachGetTheirOwnAnswer) {
+  Business owner = sign_in_owner();
+  // Every commit waits in its backup check until all eight commits are
+  // there: they can only all finish when they run at the same time.
+  constexpr int kCallers = 8;
+  std::mutex lock;
+  std::condition_variable arrived;
+  int waiting = 0;
+  bool all_met = true;
+  backend_->services.maybe_run_automatic_backup = [&](const std::filesystem::path&, const std::string&, const Json&) {
+    std::unique_lock hold(lock);
+    ++waiting;
+    arrived.notify_all();
+    if (!arrived.wait_for(hold, 10s, [&] { return waiting == kCallers; })) all_met = false;
+  };
+
+  std::vector<std::future<Result<Json>>> commits;
+  for (int caller = 0; caller < kCallers; ++caller) {
+    Json state = {{"settings", {{"name", "Acme"}}}, {"caller", caller}, {"orders", Json::array({caller})}};
+    commits.push_back(start_call(backend_, "db/commit-state", Json{{"state", state}, {"result", {{"caller", caller}}}}));
+  }
+  std::vector<std::future<Result<Json>>> others;
+  for (int caller = 0; caller < kCallers; ++caller) {
+    others.push_back(start_call(backend_, "/elsewhere-" + std::to_string(caller) + "?q", std::nullopt));
+  }
+
+  for (int caller = 0; caller < kCallers; ++caller) {
+    Result<Json> answer = wait_for(commits[caller]);
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    EXPECT_EQ((*answer)["result"], (Json{{"caller", caller}}));
+    EXPECT_EQ((*answer)["workspace"]["id"], owner.id);
+    Result<Json> other = wait_for(others[caller]);
+    ASSERT_FALSE(other.ok());
+    EXPECT_EQ(other.error(), "Unknown endpoint: elsewhere-" + std::to_string(caller));
+  }
+  EXPECT_TRUE(all_met) << "the commits did not overlap";
+  // One of the commits is stored whole; none is a mixture.
+  Json stored = Json::parse(stored_state(owner.id));
+  EXPECT_EQ(stored["orders"], Json::array({stored["caller"]}));
+}
+
+TEST_F(ApiCallTest, ReadsAndCommitsInterleaveWithoutMixingAnswers) {
+  sign_in_owner();
+  std::vector<std::future<Result<Json>>> calls;
+  for (int round = 0; round < 8; ++round) {
+    calls.push_back(start_call(backend_, "db/commit-state", Json{{"state", {{"round", round}}}, {"result", round}}));
+    calls.push_back(start_call(backend_, "workspace", std::nullopt));
+    calls.push_back(start_call(backend_, "request-draft", Json{{"dirty", round}}));
+  }
+  for (int round = 0; round < 8; ++round) {
+    Result<Json> commit = wait_for(calls[round * 3]);
+    ASSERT_TRUE(commit.ok()) << commit.error();
+    EXPECT_EQ((*commit)["result"], round);
+    // The workspace is read back after the store, so a commit that ran in
+    // between may show; it is always one whole committed state.
+    EXPECT_TRUE((*commit)["workspace"]["state"]["round"].is_number_integer());
+    Result<Json> read = wait_for(calls[round * 3 + 1]);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_TRUE((*read)["state"].is_object());
+    Result<Json> draft = wait_for(calls[round * 3 + 2]);
+    ASSERT_FALSE(draft.ok());
+    EXPECT_EQ(draft.error(), "Invalid request draft state");
+  }
+}
+
+TEST_F(ApiCallTest, InstallChecksTheOwnerBeforeTheDraftFlag) {
+  backend_->request_draft->store(true);
+  Result<Json> answer = [&] {
+    auto future = start_call(backend_, "updates/install", std::nullopt, counting_installer());
+    return wait_for(future);
+  }();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Please sign in");
+  EXPECT_EQ(installs_, 0);
+}
+
+TEST_F(ApiCallTest, InstallIsRefusedWhileADraftIsUnsaved) {
+  sign_in_owner();
+  backend_->request_draft->store(true);
+  auto future = start_call(backend_, "updates/install", Json{{"ignored", true}}, counting_installer());
+  Result<Json> answer = wait_for(future);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Save your work before installing an update.");
+  EXPECT_EQ(installs_, 0);
+}
+
+TEST_F(ApiCallTest, InstallRunsForTheOwnerWithNothingUnsaved) {
+  sign_in_owner();
+  auto future = start_call(backend_, "updates/install", Json{{"ignored", true}}, counting_installer());
+  Result<Json> answer = wait_for(future);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(*answer, (Json{{"installed", false}}));
+  EXPECT_EQ(installs_, 1);
+}
+
+TEST_F(ApiCallTest, InstallPathIsServedOnlyWhenWrittenExactly) {
+  sign_in_owner();
+  for (const char* path : {"/updates/install", "updates/install?now", "Updates/install"}) {
+    auto future = start_call(backend_, path, std::nullopt, counting_installer());
+    Result<Json> answer = wait_for(future);
+    ASSERT_FALSE(answer.ok()) << path;
+    EXPECT_TRUE(answer.error().starts_with("Unknown endpoint: ")) << answer.error();
+  }
+  EXPECT_EQ(installs_, 0);
+}
+
+TEST_F(ApiCallTest, ATaskThatFailsAbnormallyIsDescribedAndOthersGoOn) {
+  sign_in_owner();
+  auto failing = start_call(backend_, "updates/install", std::nullopt,
+                            [](const BackendState&) -> Result<Json> { throw std::runtime_error("installer broke"); });
+  Result<Json> answer = wait_for(failing);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "The api_call task failed: installer broke");
+
+  auto after = start_call(backend_, "workspace", std::nullopt);
+  EXPECT_TRUE(wait_for(after).ok());
+}
+
+}  // namespace
+}  // namespace quorin::testing

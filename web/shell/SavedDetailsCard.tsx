@@ -18,8 +18,8 @@ export function SavedDetailsCard({ title, fields, close, children }: SavedDetail
     <Dialog title={title} close={close} className="saved-details-card">
       <div className="dialog-body">
         <dl>
-          {shown.map(([label, value]) => (
-            <Fragment key={label}>
+          {shown.map(([label, value], index) => (
+            <Fragment key={index}>
               <dt>{label}</dt>
               <dd>{value}</dd>
             </Fragment>

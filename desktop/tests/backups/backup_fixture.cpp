@@ -1,0 +1,56 @@
+#include "backup_fixture.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace quorin::testing {
+
+void BackupTest::SetUp() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  folder_ = std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "data" / name;
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+}
+
+std::filesystem::path BackupTest::policy_file() const {
+  return folder_ / (std::string("backup-policy-") + kBusinessId + ".json");
+}
+
+std::filesystem::path BackupTest::default_folder() const { return folder_ / "backups" / kBusinessId; }
+
+std::vector<std::string> BackupTest::copy_names() const {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(default_folder())) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(default_folder())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void BackupTest::write_policy(const Json& policy) const { write_file(policy_file(), write_json(policy)); }
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+unsigned mode_of(const std::filesystem::path& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+}  // namespace quorin::testing

@@ -1,0 +1,45 @@
+#pragma once
+// Shared fixture of the backup tests: a fresh data folder per test, a clock the
+// test sets, and small readers of the files the backups write.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/json.h"
+
+namespace quorin::testing {
+
+inline constexpr const char* kBusinessId = "3f2b8c1e-7d4a-4e9b-a1c6-5e8f0d2b7a94";
+inline constexpr const char* kOtherBusinessId = "9c0d1e2f-3a4b-4c5d-8e6f-7a8b9c0d1e2f";
+// 2026-03-01T08:05:09.120Z
+inline constexpr int64_t kRunMillis = 1'772'352'309'120;
+inline constexpr int64_t kHourMillis = 3'600'000;
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  Clock clock() {
+    return [this] { return now_; };
+  }
+  std::filesystem::path policy_file() const;
+  std::filesystem::path default_folder() const;
+  // The names in the business's default backup folder, sorted.
+  std::vector<std::string> copy_names() const;
+  void write_policy(const Json& policy) const;
+
+  std::filesystem::path folder_;
+  int64_t now_ = kRunMillis;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& text);
+// The permission bits of a file or folder.
+unsigned mode_of(const std::filesystem::path& path);
+
+}  // namespace quorin::testing

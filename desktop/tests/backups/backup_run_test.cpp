@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "backup_fixture.h"
+#include "backups/backup_folder.h"
+#include "backups/backup_policy.h"
+#include "backups/backup_run.h"
+#include "backups/copy_envelope.h"
+
+namespace quorin::testing {
+namespace {
+
+using BackupRunTest = BackupTest;
+
+const Json kState = {{"settings", {{"name", "Cool Air"}}}, {"clients", Json::array({{{"id", "c1"}}})}};
+
+Json copy_envelope(const std::string& business, Json exported_at, const std::string& name = "Cool Air") {
+  return Json{{"exportedAt", std::move(exported_at)}, {"format", "quorin-kvt"},       {"managedBy", "quorin-kvt"},
+              {"reason", "manual"},                   {"sourceBusiness", business}, {"state", {{"settings", {{"name", name}}}}},
+              {"version", 1}};
+}
+
+std::string copy_name(const std::string& middle) { return std::string("quorin-") + kBusinessId + "-" + middle + ".json"; }
+
+TEST_F(BackupRunTest, ARunWritesANamedPrivateCopyAndRecordsItInThePolicy) {
+  auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(name.ok()) << name.error();
+  EXPECT_TRUE(std::regex_match(*name, std::regex(std::string("quorin-") + kBusinessId +
+                                                 "-2026-03-01T08-05-09-120Z-[0-9a-f]{8}\\.json")))
+      << *name;
+  EXPECT_EQ(copy_names(), std::vector<std::string>{*name});
+  EXPECT_EQ(read_file(default_folder() / *name),
+            std::string(R"({"exportedAt":"2026-03-01T08:05:09.120Z","format":"quorin-kvt","managedBy":"quorin-kvt",)") +
+                R"("reason":"manual","sourceBusiness":")" + kBusinessId +
+                R"(","state":{"clients":[{"id":"c1"}],"settings":{"name":"Cool Air"}},"version":1})");
+  EXPECT_EQ(mode_of(folder_ / "backups"), 0700u);
+  EXPECT_EQ(mode_of(default_folder()), 0700u);
+  EXPECT_EQ(mode_of(default_folder() / *name), 0600u);
+
+  auto policy = load_backup_policy(folder_, kBusinessId);
+  EXPECT_EQ(policy->last_saved_at, "2026-03-01T08:05:09.120Z");
+  EXPECT_EQ(policy->last_attempt_at, "2026-03-01T08:05:09.120Z");
+  EXPECT_EQ(policy->last_error, "");
+}
+
+TEST_F(BackupRunTest, ARunKeepsTheNewestCopiesUpToKeep) {
+  write_policy(Json{{"keep", 3}});
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    now_ = kRunMillis + i * kHourMillis;
+    names.push_back(*run_backup(folder_, kBusinessId, kState, "manual", clock()));
+  }
+  EXPECT_EQ(copy_names().size(), 3u);
+  now_ = kRunMillis + 3 * kHourMillis;
+  auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(newest.ok());
+  std::vector<std::string> expected = {names[1], names[2], *newest};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(copy_names(), expected);
+}
+
+TEST_F(BackupRunTest, KeepBelowOneStillKeepsTheNewCopy) {
+  write_policy(Json{{"keep", 0}});
+  (void)run_backup(folder_, kBusinessId, kState, "manual", clock());
+  now_ += 1000;
+  auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  EXPECT_EQ(copy_names(), std::vector<std::string>{*newest});
+}
+
+TEST_F(BackupRunTest, TheListingOrdersNewestFirstAndLeavesOutWhatIsNotACopyOfTheBusiness) {
+  write_file(default_folder() / copy_name("b-aaaaaaaa"), write_json(copy_envelope(kBusinessId, "2026-03-01T08:00:00.000Z")));
+  write_file(default_folder() / copy_name("a-bbbbbbbb"), write_json(copy_envelope(kBusinessId, "2026-03-01T08:00:00.000Z")));
+  write_file(default_folder() / copy_name("c-cccccccc"), write_json(copy_envelope(kBusinessId, "2026-03-02T08:00:00.000Z", "Later")));
+  write_file(default_folder() / copy_name("no-time"), write_json(copy_envelope(kBusinessId, nullptr)));
+  Json numbered = copy_envelope(kBusinessId, 5);
+  numbered["state"] = Json::array();
+  write_file(default_folder() / copy_name("numbered"), write_json(numbered));
+  Json version_two = copy_envelope(kBusinessId, "2026-01-01T00:00:00.000Z");
+  version_two["version"] = 2;
+  write_file(default_folder() / copy_name("version-two"), write_json(version_two));
+  // Left out: another business, no managedBy, another format, not JSON, a
+  // name of another business, a folder and a link with a copy's name.
+  write_file(default_folder() / copy_name("other"), write_json(copy_envelope(kOtherBusinessId, "2027-01-01T00:00:00.000Z")));
+  Json unmanaged = copy_envelope(kBusinessId, "2027-01-01T00:00:00.000Z");
+  unmanaged.erase("managedBy");
+  write_file(default_folder() / copy_name("unmanaged"), write_json(unmanaged));
+  Json foreign = copy_envelope(kBusinessId, "2027-01-01T00:00:00.000Z");
+  foreign["format"] = "quorin-backup";
+  write_file(default_folder() / copy_name("foreign"), write_json(foreign));
+  write_file(default_folder() / copy_name("broken"), "{\"exportedAt\":");
+  write_file(default_folder() / (std::string("quorin-") + kOtherBusinessId + "-x.json"),
+             write_json(copy_envelope(kBusinessId, "2027-01-01T00:00:00.000Z")));
+  std::filesystem::create_directories(default_folder() / copy_name("folder"));
+  std::filesystem::create_symlink(default_folder() / copy_name("c-cccccccc"), default_folder() / copy_name("link"));
+
+  std::vector<BackupCopy> copies = list_saved_backups(folder_, kBusinessId, "");
+  std::vector<std::string> order;
+  for (const BackupCopy& copy : copies) order.push_back(copy.name);
+  EXPECT_EQ(order, (std::vector<std::string>{copy_name("c-cccccccc"), copy_name("b-aaaaaaaa"), copy_name("a-bbbbbbbb"),
+                                             copy_name("version-two"), copy_name("numbered"), copy_name("no-time")}));
+  ASSERT_EQ(copies.size(), 6u);
+  EXPECT_EQ(copies[0].business_name, "Later");
+  EXPECT_EQ(copies[0].size, std::filesystem::file_size(default_folder() / copy_name("c-cccccccc")));
+  EXPECT_EQ(copies[4].created_at, Json(5));
+  EXPECT_EQ(copies[4].business_name, "");
+  EXPECT_EQ(copies[5].created_at, Json(nullptr));
+  EXPECT_EQ(write_json(backup_copy_json(copies[0])),
+            R"({"businessName":"Later","createdAt":"2026-03-02T08:00:00.000Z","name":")" + copy_name("c-cccccccc") +
+                R"(","size":)" + std::to_string(copies[0].size) + "}");
+
+  // Pruning removes only listed copies.
+  write_policy(Json{{"keep", 1}});
+  now_ += 40 * 24 * kHourMillis;
+  auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(newest.ok());
+  for (const char* kept : {"other", "unmanaged", "foreign", "broken", "folder", "link"}) {
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(default_folder() / copy_name(kept)))) << kept;
+  }
+  EXPECT_FALSE(std::filesystem::exists(default_folder() / copy_name("c-cccccccc")));
+  EXPECT_EQ(list_saved_backups(folder_, kBusinessId, "").size(), 1u);
+}
+
+TEST_F(BackupRunTest, AMissingFolderListsNothing) {
+  EXPECT_TRUE(list_saved_backups(folder_, kBusinessId, "").empty());
+  EXPECT_TRUE(list_saved_backups(folder_, "not-an-id", "").empty());
+}
+
+TEST_F(BackupRunTest, ACopyEditedInPlaceIsReadAgain) {
+  std::filesystem::path path = default_folder() / copy_name("edited");
+  write_file(path, write_json(copy_envelope(kBusinessId, "2026-03-01T08:00:00.000Z", "Before")));
+  EXPECT_EQ(list_saved_backups(folder_, kBusinessId, "").at(0).business_name, "Before");
+  write_file(path, write_json(copy_envelope(kBusinessId, "2026-03-01T08:00:00.000Z", "After, a longer name")));
+  EXPECT_EQ(list_saved_backups(folder_, kBusinessId, "").at(0).business_name, "After, a longer name");
+  write_file(path, write_json(copy_envelope(kOtherBusinessId, "2026-03-01T08:00:00.000Z")));
+  EXPECT_TRUE(list_saved_backups(folder_, kBusinessId, "").empty());
+}
+
+TEST(CopyEnvelope, TheEventReaderAgreesWithTheDocumentReader) {
+  const char* texts[] = {
+      R"({"exportedAt":"t","format":"quorin-kvt","managedBy":"quorin-kvt","sourceBusiness":"b","state":{"settings":{"name":"N"}}})",
+      R"({"exportedAt":{"at":[1,{"x":null}]},"state":{"settings":{"name":5}}})",
+      R"({"state":{"settings":{"name":"first"},"settings":{"phone":"+94"}}})",
+      R"({"state":{"settings":{"name":"first","name":"second"}},"format":1,"format":"last"})",
+      R"({"state":{"list":[{"settings":{"name":"deep"}}],"clients":[{"name":"client"}]}})",
+      R"({"state":[{"settings":{"name":"in a list"}}]})",
+      R"({"exportedAt":[[],[[]],{}],"sourceBusiness":true,"managedBy":null})",
+      R"([1,2])",
+      R"("text")",
+  };
+  for (const char* text : texts) {
+    std::FILE* file = ::fmemopen(const_cast<char*>(text), std::strlen(text), "r");
+    auto streamed = read_copy_envelope(file);
+    std::fclose(file);
+    ASSERT_TRUE(streamed) << text;
+    CopyEnvelope whole = copy_envelope_of(Json::parse(text));
+    EXPECT_EQ(streamed->exported_at, whole.exported_at) << text;
+    EXPECT_EQ(streamed->format, whole.format) << text;
+    EXPECT_EQ(streamed->managed_by, whole.managed_by) << text;
+    EXPECT_EQ(streamed->source_business, whole.source_business) << text;
+    EXPECT_EQ(streamed->business_name, whole.business_name) << text;
+  }
+  for (const char* text : {"{", "{} x", "", "{\"a\":\"\xff\"}"}) {
+    std::FILE* file = ::fmemopen(const_cast<char*>(text), std::max<size_t>(std::strlen(text), 1), "r");
+    EXPECT_FALSE(read_copy_envelope(file)) << text;
+    std::fclose(file);
+  }
+}
+
+TEST_F(BackupRunTest, NamesAreCheckedWithoutRegardToAsciiCase) {
+  std::string upper_id = "3F2B8C1E-7D4A-4E9B-A1C6-5E8F0D2B7A94";
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {copy_name("2026-03-01T08-05-09-120Z-9c41d07e"), true},
+      {"QUORIN-" + upper_id + "-x.JSON", true},
+      {std::string("quorin-") + kBusinessId + "-.json", true},
+      {std::string("quorin-") + kBusinessId + ".json", false},
+      {std::string("quorin-") + kBusinessId + "-x.json.tmp", false},
+      {std::string("quorin-") + kBusinessId + "-..x.json", false},
+      {std::string("quorin-") + kBusinessId + "-a/b.json", false},
+      {std::string("quorin-") + kBusinessId + "-a\\b.json", false},
+      {std::string("quorin-") + kOtherBusinessId + "-x.json", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_workspace_backup_name(kBusinessId, c.name), c.accepted) << c.name;
+}
+
+TEST_F(BackupRunTest, AFolderThatCannotBeCreatedFailsTheRunAndIsRecorded) {
+  write_file(folder_ / "occupied", "a file where the folder should go");
+  BackupPolicy policy;
+  policy.folder = (folder_ / "occupied" / "backups").string();
+  policy.last_saved_at = "2026-02-01T00:00:00.000Z";
+  ASSERT_TRUE(save_backup_policy(folder_, kBusinessId, policy).ok());
+
+  auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_FALSE(name.ok());
+  EXPECT_EQ(name.error(), "Not a directory");
+  auto recorded = load_backup_policy(folder_, kBusinessId);
+  EXPECT_EQ(recorded->last_error, "Not a directory");
+  EXPECT_EQ(recorded->last_attempt_at, "2026-03-01T08:05:09.120Z");
+  EXPECT_EQ(recorded->last_saved_at, "2026-02-01T00:00:00.000Z");
+}
+
+TEST_F(BackupRunTest, ACustomFolderGetsASubfolderPerBusiness) {
+  std::filesystem::path custom = folder_ / "custom";
+  Json body = {{"enabled", true}, {"frequencyHours", 24}, {"keep", 5}, {"folder", custom.string()}};
+  ASSERT_TRUE(update_backup_policy(folder_, kBusinessId, body).ok());
+  auto name = run_backup(folder_, kBusinessId, kState, "automatic", clock());
+  ASSERT_TRUE(name.ok()) << name.error();
+  EXPECT_TRUE(std::filesystem::exists(custom / kBusinessId / *name));
+  EXPECT_EQ(list_saved_backups(folder_, kBusinessId, custom.string()).size(), 1u);
+}
+
+TEST_F(BackupRunTest, ADamagedPolicyStopsTheRunBeforeAnyWrite) {
+  write_file(policy_file(), "{");
+  auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  EXPECT_FALSE(name.ok());
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "backups"));
+  EXPECT_EQ(read_file(policy_file()), "{");
+}
+
+}  // namespace
+}  // namespace quorin::testing

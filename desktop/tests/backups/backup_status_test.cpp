@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "backup_fixture.h"
+#include "backups/backup_policy.h"
+#include "backups/backup_routes.h"
+#include "backups/backup_run.h"
+#include "backups/backup_status.h"
+#include "db/accounts.h"
+#include "db/workspace_state.h"
+
+namespace quorin::testing {
+namespace {
+
+using BackupStatusTest = BackupTest;
+
+const Json kState = {{"settings", {{"name", "Cool Air"}}}};
+
+TEST_F(BackupStatusTest, WithoutPolicyOrCopiesTheStatusShowsTheDefaults) {
+  auto status = backup_status(folder_, kBusinessId);
+  ASSERT_TRUE(status.ok()) << status.error();
+  std::string default_folder = (folder_ / "backups" / kBusinessId).string();
+  EXPECT_EQ(*status, (Json{{"copies", Json::array()},
+                           {"customFolder", ""},
+                           {"defaultFolder", default_folder},
+                           {"enabled", true},
+                           {"folder", default_folder},
+                           {"frequencyHours", 24},
+                           {"keep", 30},
+                           {"lastAttemptAt", nullptr},
+                           {"lastError", ""},
+                           {"lastSavedAt", nullptr},
+                           {"nextCheck", nullptr}}));
+  EXPECT_FALSE(std::filesystem::exists(policy_file()));
+}
+
+TEST_F(BackupStatusTest, NextCheckIsTheLastSavePlusTheFrequencyWhileEnabled) {
+  auto report = backups_run(folder_, kBusinessId, write_json(kState), clock());
+  ASSERT_TRUE(report.ok()) << report.error();
+  EXPECT_EQ((*report)["nextCheck"], "2026-03-02T08:05:09.120+00:00");
+  EXPECT_EQ((*report)["lastSavedAt"], "2026-03-01T08:05:09.120Z");
+  ASSERT_EQ((*report)["copies"].size(), 1u);
+  EXPECT_EQ((*report)["copies"][0]["name"], (*report)["savedCopy"]);
+  EXPECT_EQ((*report)["copies"][0]["businessName"], "Cool Air");
+
+  struct Case {
+    Json policy;
+    Json next_check;
+  };
+  const Case cases[] = {
+      {{{"enabled", false}, {"lastSavedAt", "2026-03-01T08:05:09.120Z"}}, nullptr},
+      {{{"lastSavedAt", "yesterday"}}, nullptr},
+      {{{"frequencyHours", 6}, {"lastSavedAt", "2026-03-01T13:35:09+05:30"}}, "2026-03-01T19:35:09+05:30"},
+      {{{"frequencyHours", INT64_MAX}, {"lastSavedAt", "2026-03-01T08:05:09Z"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    write_policy(c.policy);
+    EXPECT_EQ((*backup_status(folder_, kBusinessId))["nextCheck"], c.next_check) << c.policy.dump();
+  }
+}
+
+TEST_F(BackupStatusTest, ADamagedPolicyIsReportedByTheStatus) {
+  write_file(policy_file(), R"({"keep":5.0})");
+  auto status = backup_status(folder_, kBusinessId);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.error().find("struct BackupPolicy"), std::string::npos);
+}
+
+TEST_F(BackupStatusTest, PreferencesAnswerTheNewStatus) {
+  auto status = backups_preferences(folder_, kBusinessId, Json{{"enabled", false}, {"frequencyHours", 168}, {"keep", 100}});
+  ASSERT_TRUE(status.ok()) << status.error();
+  EXPECT_EQ((*status)["enabled"], false);
+  EXPECT_EQ((*status)["keep"], 100);
+  EXPECT_EQ(backups_preferences(folder_, kBusinessId, Json::object()).error(),
+            "Choose A Backup Frequency And Keep Between 1 And 100 Copies.");
+}
+
+TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
+  auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(name.ok());
+  auto copy = backups_copy(folder_, kBusinessId, "name=" + *name);
+  ASSERT_TRUE(copy.ok()) << copy.error();
+  EXPECT_EQ((*copy)["reason"], "manual");
+  EXPECT_EQ((*copy)["state"], kState);
+
+  std::string stem = std::string("quorin-") + kBusinessId + "-";
+  auto copy_with = [&](const std::string& file, Json content) {
+    write_file(default_folder() / file, write_json(content));
+  };
+  Json version_two = *copy;
+  version_two["version"] = 2;
+  copy_with(stem + "v2.json", version_two);
+  Json version_float = *copy;
+  version_float["version"] = 1.0;
+  copy_with(stem + "v1f.json", version_float);
+  Json other = *copy;
+  other["sourceBusiness"] = kOtherBusinessId;
+  copy_with(stem + "other.json", other);
+  write_file(default_folder() / (stem + "text.json"), "not json");
+  std::filesystem::create_directories(default_folder() / (stem + "dir.json"));
+  std::filesystem::create_symlink(default_folder() / *name, default_folder() / (stem + "link.json"));
+  write_file(folder_ / (stem + "outside.json"), write_json(*copy));
+
+  struct Case {
+    std::optional<std::string> query;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::nullopt, "Choose A Saved Backup From This Workspace."},
+      {"", "Choose A Saved Backup From This Workspace."},
+      {"names=x", "Choose A Saved Backup From This Workspace."},
+      {"name", "Choose A Saved Backup From This Workspace."},
+      {"name=" + stem + "a%2Fb.json", "Choose A Saved Backup From This Workspace."},
+      {"name=" + stem + "a%5Cb.json", "Choose A Saved Backup From This Workspace."},
+      {"name=" + stem + "..%2Foutside.json", "Choose A Saved Backup From This Workspace."},
+      {std::string("name=quorin-") + kOtherBusinessId + "-x.json", "Choose A Saved Backup From This Workspace."},
+      {"name=" + stem + "missing.json", "Saved Backup Not Found."},
+      {"name=" + stem + "link.json", "Saved Backup Not Found."},
+      {"name=" + stem + "v2.json", "Invalid Saved Backup."},
+      {"name=" + stem + "v1f.json", "Invalid Saved Backup."},
+      {"name=" + stem + "other.json", "Invalid Saved Backup."},
+      {"name=" + stem + "text.json", "Invalid Saved Backup."},
+      {"name=" + stem + "dir.json", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    auto answer = backups_copy(folder_, kBusinessId, c.query);
+    ASSERT_FALSE(answer.ok()) << c.query.value_or("(none)");
+    EXPECT_EQ(answer.error(), c.message) << c.query.value_or("(none)");
+  }
+  // The listing shows the copy of version 2; only reading it refuses it.
+  EXPECT_EQ((*backup_status(folder_, kBusinessId))["copies"].size(), 3u);
+  EXPECT_EQ(read_saved_backup(folder_, "bad", *name).error(), "Invalid Backup Workspace.");
+}
+
+TEST(QueryParamName, DecodesTheFirstNamePairAsAForm) {
+  struct Case {
+    const char* query;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"name=a%2Bb", "a+b"},       {"name=a+b", "a b"},         {"name=x&name=y", "x"},
+      {"&&name=x", "x"},           {"n%61me=x", "x"},           {"name", ""},
+      {"name=", ""},               {"names=x", std::nullopt},   {"", std::nullopt},
+      {"name=%ff", "\xEF\xBF\xBD"}, {"name=%4", "%4"},           {"other=1&name=a=b", "a=b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(query_param_name(c.query), c.name) << c.query;
+}
+
+class RestoreTest : public BackupTest {
+ protected:
+  void SetUp() override {
+    BackupTest::SetUp();
+    auto opened = open_database(folder_, clock());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    db_ = *opened;
+    ASSERT_TRUE(create_business(*db_, kBusinessId, "owner@coolair.lk", "Owner", "", "", stored_, 1, 0).ok());
+  }
+  std::string stored_state() { return (*get_business(*db_, kBusinessId))->state; }
+
+  std::shared_ptr<Database> db_;
+  // A state as the store keeps it: compact, keys sorted, with clock sessions.
+  std::string stored_ =
+      R"({"attendance":[{"id":"a1","sessions":[{"end":null,"start":"2026-03-01T02:30:00.000Z"}]}],)"
+      R"("clients":[{"id":"c1","name":"Nimal Perera"}],"settings":{"currency":"LKR","name":"Cool Air"}})";
+};
+
+TEST_F(RestoreTest, ADownloadRestoresByteForByte) {
+  auto download = backup_download(kBusinessId, stored_state(), clock());
+  ASSERT_TRUE(download.ok()) << download.error();
+  EXPECT_EQ((*download)["exportedAt"], "2026-03-01T08:05:09.120+00:00");
+  EXPECT_FALSE(download->contains("reason"));
+  EXPECT_TRUE(copy_names().empty()) << "a download writes nothing";
+
+  ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, R"({"settings":{"name":"Changed"}})").ok());
+  Status restored = restore_backup(*db_, folder_, kBusinessId, stored_state(), *download, clock());
+  ASSERT_TRUE(restored.ok()) << restored.error();
+  EXPECT_EQ(stored_state(), stored_);
+
+  ASSERT_EQ(copy_names().size(), 1u);
+  Json safety = Json::parse(read_file(default_folder() / copy_names()[0]));
+  EXPECT_EQ(safety["reason"], "before-restore");
+  EXPECT_EQ(safety["state"], Json::parse(R"({"settings":{"name":"Changed"}})"));
+  EXPECT_EQ(load_backup_policy(folder_, kBusinessId)->last_saved_at, "2026-03-01T08:05:09.120Z");
+}
+
+TEST_F(RestoreTest, ASavedCopyRestoresByteForByte) {
+  auto report = backups_run(folder_, kBusinessId, stored_state(), clock());
+  ASSERT_TRUE(report.ok());
+  auto copy = backups_copy(folder_, kBusinessId, "name=" + (*report)["savedCopy"].get<std::string>());
+  ASSERT_TRUE(copy.ok());
+  ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, "{}").ok());
+  ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, stored_state(), *copy, clock()).ok());
+  EXPECT_EQ(stored_state(), stored_);
+}
+
+TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
+  Json good = *backup_download(kBusinessId, stored_state(), clock());
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"version 2", [](Json& b) { b["version"] = 2; }, "This is not an QUORIN KVT backup"},
+      {"version as text", [](Json& b) { b["version"] = "1"; }, "This is not an QUORIN KVT backup"},
+      {"version 1.0", [](Json& b) { b["version"] = 1.0; }, "This is not an QUORIN KVT backup"},
+      {"no version", [](Json& b) { b.erase("version"); }, "This is not an QUORIN KVT backup"},
+      {"format in capitals", [](Json& b) { b["format"] = "QUORIN-KVT"; }, "This is not an QUORIN KVT backup"},
+      {"other format", [](Json& b) { b["format"] = "quorin-backup"; }, "This is not an QUORIN KVT backup"},
+      {"not an object", [](Json& b) { b = Json::array(); }, "This is not an QUORIN KVT backup"},
+      {"no state", [](Json& b) { b.erase("state"); }, "Invalid workspace state"},
+      {"state a list", [](Json& b) { b["state"] = Json::array(); }, "Invalid workspace state"},
+      {"state null", [](Json& b) { b["state"] = nullptr; }, "Invalid workspace state"},
+  };
+  for (const Case& c : cases) {
+    Json body = good;
+    c.change(body);
+    Status restored = restore_backup(*db_, folder_, kBusinessId, stored_state(), body, clock());
+    ASSERT_FALSE(restored.ok()) << c.name;
+    EXPECT_EQ(restored.error(), c.message) << c.name;
+  }
+  EXPECT_EQ(stored_state(), stored_);
+  EXPECT_TRUE(copy_names().empty()) << "no safety copy for a refused body";
+}
+
+TEST_F(RestoreTest, ABackupOfAnotherBusinessRestoresIntoThisOne) {
+  Json body = *backup_download(kOtherBusinessId, R"({"settings":{"name":"Other"}})", clock());
+  ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, stored_state(), body, clock()).ok());
+  EXPECT_EQ(stored_state(), R"({"settings":{"name":"Other"}})");
+}
+
+TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
+  write_file(folder_ / "occupied", "");
+  ASSERT_TRUE(update_backup_policy(folder_, kBusinessId,
+                                   Json{{"enabled", true}, {"frequencyHours", 24}, {"keep", 5},
+                                        {"folder", (folder_ / "occupied").string()}})
+                  .ok());
+  Json body = *backup_download(kBusinessId, R"({"settings":{"name":"Other"}})", clock());
+  Status restored = restore_backup(*db_, folder_, kBusinessId, stored_state(), body, clock());
+  ASSERT_FALSE(restored.ok());
+  EXPECT_EQ(restored.error(), "Not a directory");
+  EXPECT_EQ(stored_state(), stored_);
+}
+
+TEST_F(RestoreTest, AStoredStateThatIsNotJsonStopsEveryRouteBeforeAnyWrite) {
+  Json body = *backup_download(kBusinessId, stored_, clock());
+  const std::string broken = "{\"settings\":";
+  EXPECT_FALSE(restore_backup(*db_, folder_, kBusinessId, broken, body, clock()).ok());
+  EXPECT_FALSE(backup_download(kBusinessId, broken, clock()).ok());
+  EXPECT_FALSE(backups_run(folder_, kBusinessId, broken, clock()).ok());
+  auto check = backups_check(folder_, kBusinessId, broken, clock());
+  ASSERT_FALSE(check.ok());
+  EXPECT_NE(check.error().find("line 1"), std::string::npos) << check.error();
+  EXPECT_TRUE(copy_names().empty());
+  EXPECT_EQ(stored_state(), stored_);
+}
+
+TEST_F(RestoreTest, TheCheckAnswersOkWhetherOrNotACopyWasMade) {
+  EXPECT_EQ(*backups_check(folder_, kBusinessId, stored_state(), clock()), (Json{{"ok", true}}));
+  EXPECT_EQ(copy_names().size(), 1u);
+  EXPECT_EQ(*backups_check(folder_, kBusinessId, stored_state(), clock()), (Json{{"ok", true}}));
+  EXPECT_EQ(copy_names().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorin::testing

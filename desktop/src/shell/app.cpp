@@ -98,15 +98,15 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
   webkit_script_message_reply_ref(reply);
   auto* shell = impl->self;
-  IpcResponder responder([shell, impl, reply, context](Result<Json> result) {
-    auto send = [reply, context, result = std::move(result)] {
-      if (result.ok()) {
-        std::string text = write_json(result.value());
-        JSCValue* value = jsc_value_new_string(context, text.c_str());
+  // Every answer reaches the page as JSON text, or as a failure's message.
+  auto deliver = [shell, reply, context](Result<std::string> answer) {
+    auto send = [reply, context, answer = std::move(answer)] {
+      if (answer.ok()) {
+        JSCValue* value = jsc_value_new_string(context, answer.value().c_str());
         webkit_script_message_reply_return_value(reply, value);
         g_object_unref(value);
       } else {
-        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
       }
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
@@ -115,8 +115,16 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
     }
-    (void)impl;
-  });
+  };
+  IpcResponder responder(
+      [deliver](Result<Json> result) {
+        if (result.ok()) {
+          deliver(write_json(result.value()));
+        } else {
+          deliver(result.failure());
+        }
+      },
+      [deliver](std::string json_text) { deliver(std::move(json_text)); });
 
   char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
   auto parsed = read_ipc_message(text ? text : "");

@@ -27,9 +27,15 @@ struct IpcCall {
 class IpcResponder {
  public:
   using Deliver = std::function<void(Result<Json>)>;
-  explicit IpcResponder(Deliver deliver);
+  // Takes an answer already written as JSON text; without it such an answer
+  // is read back into a value and goes to `deliver`.
+  using DeliverText = std::function<void(std::string json_text)>;
+  explicit IpcResponder(Deliver deliver, DeliverText deliver_text = {});
 
   void resolve(Json value) const;
+  // Resolves with compact JSON text written by the caller, for answers too
+  // large to build as one JSON value (a document's bytes).
+  void resolve_json_text(std::string json_text) const;
   void reject(std::string message) const;
   void answer(Result<Json> result) const;
 

@@ -36,6 +36,7 @@ constexpr const char* kProbe = R"JS((async () => {
   await probe("failing", "failing", {});
   await probe("unknown", "unknown", {});
   await probe("later", "later", {});
+  await probe("text", "text", {});
   out.inline = typeof window.inlineRan;
   out.frozen = Object.isFrozen(window.__QUORIN_IPC__);
   await window.__QUORIN_IPC__.invoke("report", out);
@@ -71,6 +72,7 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
     if (call.command == "echo") responder.resolve(call.args);
     else if (call.command == "failing") responder.reject("Enter A Valid Email Address.");
     else if (call.command == "later") std::thread([responder] { responder.resolve(Json{{"from", "worker"}}); }).detach();
+    else if (call.command == "text") responder.resolve_json_text(R"(["a.pdf",[37,80]])");
     else if (call.command == "report") {
       report = call.args;
       responder.resolve(nullptr);
@@ -108,6 +110,7 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   EXPECT_EQ(report["failing"]["error"], "Enter A Valid Email Address.");
   EXPECT_EQ(report["unknown"]["error"], "Command unknown not found");
   EXPECT_EQ(report["later"]["value"], (Json{{"from", "worker"}}));
+  EXPECT_EQ(report["text"]["value"], (Json{"a.pdf", {37, 80}}));
   EXPECT_EQ(report["inline"], "undefined");
   EXPECT_EQ(report["frozen"], true);
   EXPECT_EQ(finished_loads, 1);

@@ -3,7 +3,6 @@
 // images are copied into the file as they are, never decoded or re-encoded.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/result.h"

@@ -1,0 +1,31 @@
+#include "updater/update_check.h"
+
+#include "updater/release.h"
+
+namespace quorin {
+
+Result<Json> check_for_updates(const std::string& portal_base, const std::string& running_version,
+                               const HttpsOptions& options) {
+  if (portal_base.empty()) return fail(kPortalNotConfiguredMessage);
+  // Every other portal call refuses a base that is not HTTPS; so does this one.
+  if (!portal_base.starts_with("https://")) return fail(kPortalRequiresHttpsMessage);
+
+  HttpsOptions request = options;
+  request.timeout = kUpdateCheckTimeout;
+  auto answer = https_get(update_feed_address(portal_base, running_version), request);
+  if (!answer) return fail(kUpdateCheckUnreachableMessage);
+  if (answer->status >= 400) return fail("Update check failed (HTTP " + std::to_string(answer->status) + ").");
+  if (answer->status == 204) {
+    return Json{{"available", false}, {"notes", "You have the latest version."}, {"version", running_version}};
+  }
+  auto document = read_json(answer->body);
+  if (!document || !document->is_object()) return fail(kInvalidReleaseMessage);
+  auto version = document->find("version");
+  if (version == document->end() || !version->is_string()) return fail(kInvalidReleaseMessage);
+  auto notes = document->find("notes");
+  return Json{{"available", true},
+              {"notes", notes != document->end() && notes->is_string() ? *notes : Json("Update available.")},
+              {"version", *version}};
+}
+
+}  // namespace quorin

@@ -1,0 +1,28 @@
+#pragma once
+// The backend path "updates": asks the portal's update feed whether a release
+// is offered and answers an UpdateInfo {available, version, notes}.
+
+#include <string>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "updater/https_get.h"
+
+namespace quorin {
+
+inline constexpr auto kUpdateCheckTimeout = std::chrono::seconds(15);
+inline constexpr const char* kPortalNotConfiguredMessage = "Portal URL is not configured";
+inline constexpr const char* kPortalRequiresHttpsMessage = "Portal requires HTTPS";
+inline constexpr const char* kUpdateCheckUnreachableMessage =
+    "Unable to check for updates. Check your connection and try again.";
+
+// {available: false, version: the running version, notes: "You have the latest
+// version."} for status 204; {available: true, version, notes} for a release
+// document ("Update available." without notes). The offered version is not
+// compared: the portal answers 204 when nothing newer exists. Fails with the
+// messages of the constants above, "Update check failed (HTTP <status>)." or
+// "Invalid release information". Only `ca_file` of the options is used.
+Result<Json> check_for_updates(const std::string& portal_base, const std::string& running_version,
+                               const HttpsOptions& options = {});
+
+}  // namespace quorin

@@ -1,6 +1,7 @@
 #include "base/encoding.h"
 
 #include <array>
+#include <cstdint>
 
 namespace quorin {
 namespace {
@@ -16,14 +17,19 @@ int hex_value(char c) {
   return -1;
 }
 
-int base64_value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+// Value of each Base64 digit, or -1; built once so that decoding large page
+// images costs one lookup per character.
+const std::array<int8_t, 256>& base64_values() {
+  static const std::array<int8_t, 256> table = [] {
+    std::array<int8_t, 256> values;
+    values.fill(-1);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<int8_t>(i);
+    return values;
+  }();
+  return table;
 }
+
+int base64_value(char c) { return base64_values()[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

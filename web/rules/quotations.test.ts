@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "./json";
 import { checkSavedQuotation } from "./quotations";
-import { requestForm, requestWorkspace } from "./requests.fixture";
+import { requestForm, requestWorkspace, serviceAt } from "./requests.fixture";
 import { buildServiceRequest, type ServiceRequest } from "./requests";
 import { applyPricingBasis } from "./serviceRates";
 import { formatFixed } from "./amounts";
@@ -132,6 +132,33 @@ describe("re-pricing a saved quotation", () => {
       const second = applyPricingBasis(rate, stored, basis);
       expect(second).toEqual(first);
       expect(applyPricingBasis(rate, { duration: formatFixed(second.durationHundredths, 2), serviceCharge: formatFixed(second.serviceChargeCents, 2) }, basis)).toEqual(second);
+    }
+  });
+});
+
+describe("saved quotations of random rates", () => {
+  it("pass their own re-verification, whichever basis priced them", () => {
+    const random = randomSource(11);
+    for (let i = 0; i < 200; i += 1) {
+      const state = requestWorkspace();
+      const fee = formatFixed(Math.floor(random() * 10_000_000), 2);
+      const minutes = formatFixed(1 + Math.floor(random() * 143_999), 2);
+      state.services = [serviceAt(fee, minutes)];
+      const basis = random() < 0.5 ? "duration" : "charge";
+      const form = requestForm({
+        pricingBasis: basis,
+        duration: formatFixed(1 + Math.floor(random() * 100_000), 2),
+        serviceCharge: fee === "0.00" ? "0" : formatFixed(Math.floor(random() * 1_000_000), 2),
+        productLines: [{ id: "r", productId: "gas", custom: false, quantity: formatFixed(1 + Math.floor(random() * 99_999), 3), unitPrice: formatFixed(Math.floor(random() * 1_000_000), 2) }],
+      });
+      let request: ServiceRequest;
+      try {
+        request = buildServiceRequest(state, form, null, "REQ-0001");
+      } catch (error) {
+        expect((error as Error).message).toBe("Service Duration Must Be Between 0.01 And 1440 Minutes.");
+        continue;
+      }
+      expect(() => checkSavedQuotation(request, state)).not.toThrow();
     }
   });
 });

@@ -28,12 +28,13 @@ function orFail<T>(message: string, work: () => T): T {
   }
 }
 
-function requestOf(state: QuotationState, record: JsonRecord): JsonRecord | undefined {
-  return isRecord(record) && !isBlankText(record.requestId) ? (state.requests ?? []).find((request) => request.id === record.requestId) : undefined;
-}
-
 function isBlankText(value: unknown): boolean {
   return typeof value !== "string" || value.trim() === "";
+}
+
+// The request a work order was converted from; a request has none.
+function requestOf(state: QuotationState, record: JsonRecord): JsonRecord | undefined {
+  return isBlankText(record.requestId) ? undefined : (state.requests ?? []).find((request) => request.id === record.requestId);
 }
 
 function checkProvider(record: JsonRecord): JsonRecord[] {

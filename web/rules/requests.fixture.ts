@@ -9,13 +9,15 @@ import { defaultHours } from "./settings";
 export const PNG_DATA = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUg==";
 export const PDF_DATA = "data:application/pdf;base64,JVBERi0xLjQK";
 
-export function serviceAt(name: string, fee: string, minutes: string): Service {
-  return buildService({ name, pricingType: "Fixed Rate", standardFee: fee, estimatedDuration: minutes }, null, []);
+/** The service "svc" of the workspace at a fee for a number of minutes. */
+export function serviceAt(fee: string, minutes: string): Service {
+  const service = { ...buildService({ name: "AC Repair", pricingType: "Fixed Rate", standardFee: fee, estimatedDuration: minutes }, null, []), id: "svc" };
+  service.versions = service.versions?.map((version) => ({ ...version, id: "svc" }));
+  return service;
 }
 
 export function requestWorkspace(): RequestState & { requests: JsonRecord[]; orders: JsonRecord[]; attendance: JsonRecord[] } {
-  const service = { ...serviceAt("AC Repair", "4500", "90"), id: "svc", number: "SRV-0001" };
-  service.versions = service.versions?.map((version) => ({ ...version, id: "svc" }));
+  const service = serviceAt("4500", "90");
   return {
     settings: { name: "Cool Air", address: "1 Main St", phone: "+94771234567", email: "hello@coolair.lk", currency: "LKR", enforceHours: false, hours: defaultHours() },
     services: [service],

@@ -1,0 +1,81 @@
+import { useEffect, useState } from "react";
+import { createPortal } from "react-dom";
+import { validateText } from "../rules/textValidation";
+import { controlRule, isCheckedControl, isTextControl, limitControl, type TextControl } from "./textControlRule";
+
+function limitEveryControl(): void {
+  for (const element of document.querySelectorAll("input, textarea")) {
+    if (isTextControl(element)) limitControl(element);
+  }
+}
+
+function markInvalid(control: TextControl): void {
+  control.dataset.textInvalid = "true";
+  control.setAttribute("aria-invalid", "true");
+}
+
+function clearMark(control: TextControl): void {
+  control.setCustomValidity("");
+  delete control.dataset.textInvalid;
+  control.removeAttribute("aria-invalid");
+}
+
+/** The first failing box of a form with its message, in document order. */
+function firstFailure(form: HTMLFormElement): { control: TextControl; message: string } | null {
+  for (const element of form.querySelectorAll("input, textarea")) {
+    if (!isTextControl(element) || !isCheckedControl(element)) continue;
+    const message = validateText(element.value, controlRule(element));
+    if (message) return { control: element, message };
+  }
+  return null;
+}
+
+/**
+ * Page-wide check of typed texts: every text box gets a length limit, and a form
+ * whose visible boxes hold a text the rules refuse is not submitted.
+ */
+export function TextValidationGuard() {
+  const [message, setMessage] = useState("");
+
+  useEffect(() => {
+    limitEveryControl();
+    const observer = new MutationObserver(limitEveryControl);
+    observer.observe(document.body, { childList: true, subtree: true });
+
+    const onSubmit = (event: Event) => {
+      if (!(event.target instanceof HTMLFormElement)) return;
+      const failure = firstFailure(event.target);
+      if (!failure) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      markInvalid(failure.control);
+      setMessage(failure.message);
+      failure.control.focus();
+    };
+    const onInput = (event: Event) => {
+      const control = event.target;
+      if (!(control instanceof Element) || !isTextControl(control) || control.dataset.textInvalid !== "true") return;
+      clearMark(control);
+      setMessage("");
+    };
+
+    document.addEventListener("submit", onSubmit, true);
+    document.addEventListener("input", onInput, true);
+    return () => {
+      observer.disconnect();
+      document.removeEventListener("submit", onSubmit, true);
+      document.removeEventListener("input", onInput, true);
+    };
+  }, []);
+
+  if (!message) return null;
+  return createPortal(
+    <div className="text-validation-toast" role="alert">
+      <span>{message}</span>
+      <button type="button" aria-label="Dismiss Validation Message" onClick={() => setMessage("")}>
+        ×
+      </button>
+    </div>,
+    document.body,
+  );
+}

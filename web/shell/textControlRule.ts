@@ -1,0 +1,71 @@
+// How the page-wide guard reads a text box: which boxes it looks at, and the
+// text rule it checks each one by.
+import type { TextKind, TextRule } from "../rules/textValidation";
+
+const TEXT_INPUT_TYPES = new Set(["text", "email", "tel", "url", "search"]);
+
+const TEXTAREA_LIMIT = 10_000;
+const EMAIL_LIMIT = 254;
+const PHONE_LIMIT = 40;
+const LOGO_LIMIT = 2_500_000;
+const DEFAULT_LIMIT = 500;
+
+export type TextControl = HTMLInputElement | HTMLTextAreaElement;
+
+/** A text area, or an input that takes typed text. */
+export function isTextControl(element: Element): element is TextControl {
+  if (element instanceof HTMLTextAreaElement) return true;
+  return element instanceof HTMLInputElement && TEXT_INPUT_TYPES.has(element.type);
+}
+
+/** The caption of a box: its own label, else its field's caption, else its id. */
+export function controlLabel(control: TextControl): string {
+  const ariaLabel = control.getAttribute("aria-label");
+  if (ariaLabel) return ariaLabel;
+  const caption = control.closest("label")?.querySelector("span")?.textContent?.trim();
+  if (caption) return caption;
+  return control.id || "Text";
+}
+
+function kindOfControl(control: TextControl, label: string): TextKind {
+  const lower = label.toLowerCase();
+  if ((control instanceof HTMLInputElement && control.type === "email") || lower.includes("email")) return "email";
+  if (lower.includes("phone") || lower.includes("mobile number") || lower.includes("landline")) return "phone";
+  if (lower.includes("postal code")) return "postal";
+  if (lower.includes("website")) return "website";
+  if (lower.startsWith("city") || lower.startsWith("mapped cities")) return "city";
+  return "text";
+}
+
+function defaultLimit(control: TextControl, kind: TextKind, label: string): number {
+  if (control instanceof HTMLTextAreaElement) return TEXTAREA_LIMIT;
+  if (kind === "email") return EMAIL_LIMIT;
+  if (kind === "phone") return PHONE_LIMIT;
+  if (label.toLowerCase().includes("logo")) return LOGO_LIMIT;
+  return DEFAULT_LIMIT;
+}
+
+/** The rule a box is checked by; an empty box always passes (nothing is required here). */
+export function controlRule(control: TextControl): TextRule {
+  const label = controlLabel(control);
+  const kind = kindOfControl(control, label);
+  const ownLimit = control.hasAttribute("maxlength") ? control.maxLength : -1;
+  return {
+    label,
+    kind,
+    required: false,
+    multiline: control instanceof HTMLTextAreaElement,
+    maxLength: ownLimit >= 0 ? ownLimit : defaultLimit(control, kind, label),
+  };
+}
+
+/** Gives a box without a length limit of its own the limit of its rule. */
+export function limitControl(control: TextControl): void {
+  if (control.readOnly || control.hasAttribute("maxlength")) return;
+  control.maxLength = controlRule(control).maxLength;
+}
+
+/** Whether a box takes part in a form's check: editable, enabled and drawn on the page. */
+export function isCheckedControl(control: TextControl): boolean {
+  return !control.readOnly && !control.disabled && control.getClientRects().length > 0;
+}

@@ -4,8 +4,11 @@
 
 #include "base/blocking_pool.h"
 #include "main/backend_state.h"
+#include "main/catalog_saver.h"
 #include "main/command_args.h"
+#include "main/document_command.h"
 #include "main/file_commands.h"
+#include "main/pool_task.h"
 
 namespace quorin {
 namespace {
@@ -26,14 +29,7 @@ void synchronous(const Services& services, const IpcCall& call, const IpcRespond
 // Runs the body as a task of the blocking pool, which owns the call.
 template <Body body>
 void asynchronous(const Services& services, const IpcCall& call, const IpcResponder& responder) {
-  bool started = blocking_pool().submit([services, call, responder] {
-    try {
-      responder.answer(body(*services, call));
-    } catch (const std::exception& error) {
-      responder.reject(std::string("The command's task failed: ") + error.what());
-    }
-  });
-  if (!started) responder.reject("The command's task could not be started");
+  answer_on_blocking_pool(call.command, responder, [services, call] { return body(*services, call); });
 }
 
 Result<Json> run_window_close(const CommandServices& services, const IpcCall& call) {
@@ -72,6 +68,42 @@ void start_api_call(const Services& services, const IpcCall& call, const IpcResp
            services->install_update);
 }
 
+// The catalog commands: the shared saver with each command's own kind.
+template <const char* kind>
+Result<Json> run_save_catalog(const CommandServices&, const IpcCall& call) {
+  auto business_id = read_text_arg(call, "businessId");
+  if (!business_id.ok()) return business_id.failure();
+  auto catalog = read_text_arg(call, "catalog");
+  if (!catalog.ok()) return catalog.failure();
+  Status saved = save_catalog(registered_backend_state(), *business_id, *catalog, kind);
+  if (!saved.ok()) return saved.failure();
+  return Json(nullptr);
+}
+constexpr char kPeople[] = "people";
+constexpr char kRegistry[] = "registry";
+constexpr char kServices[] = "services";
+constexpr char kProducts[] = "products";
+
+// generate_pdf answers the document's bytes as JSON text written directly.
+void start_generate_pdf(const Services&, const IpcCall& call, const IpcResponder& responder) {
+  auto backend = registered_backend_state();
+  if (!backend) return responder.reject(kBackendUnavailable);
+  bool started = blocking_pool().submit([backend, call, responder] {
+    try {
+      auto doc_type = read_text_arg(call, "docType");
+      if (!doc_type.ok()) return responder.reject(doc_type.error());
+      auto param = read_text_arg(call, "param");
+      if (!param.ok()) return responder.reject(param.error());
+      auto document = generate_document(*backend, *doc_type, *param);
+      if (!document.ok()) return responder.reject(document.error());
+      responder.resolve_json_text(generated_document_json_text(*document));
+    } catch (const std::exception& error) {
+      responder.reject(std::string("The generate_pdf task failed: ") + error.what());
+    }
+  });
+  if (!started) responder.reject("The generate_pdf task was cancelled");
+}
+
 struct Command {
   std::string_view name;
   Start start;
@@ -79,12 +111,17 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"api_call", start_api_call},
+    {"generate_pdf", start_generate_pdf},
     {"window_close", synchronous<run_window_close>},
+    {"save_registry", synchronous<run_save_catalog<kRegistry>>},
     {"save_json_file", asynchronous<run_save_json_file>},
     {"window_minimize", synchronous<run_window_minimize>},
     {"save_export_file", asynchronous<run_save_export_file>},
     {"window_start_drag", synchronous<run_window_start_drag>},
     {"save_quotation_pdf", asynchronous<run_save_quotation_pdf>},
+    {"save_people_catalog", synchronous<run_save_catalog<kPeople>>},
+    {"save_service_catalog", synchronous<run_save_catalog<kServices>>},
+    {"save_product_catalog", synchronous<run_save_catalog<kProducts>>},
     {"choose_backup_folder", asynchronous<run_choose_backup_folder>},
     {"window_toggle_maximize", synchronous<run_window_toggle_maximize>},
 };

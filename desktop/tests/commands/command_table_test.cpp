@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "main/command_permissions.h"
 #include "main/command_table.h"
 
 namespace quorin {
@@ -62,6 +63,45 @@ TEST(CommandTable, NamesMatchExactly) {
     Answer answer;
     EXPECT_FALSE(invoke_command(services, call_of(name), answer.responder())) << name;
     EXPECT_FALSE(answer.answered()) << name;
+  }
+}
+
+TEST(CommandTable, HandlesEveryPermittedCommand) {
+  std::vector<std::string> requests;
+  auto services = recorded_window_services(requests);
+  services->dialogs.choose_save_path = [](const SaveDialogSpec&) -> DialogAnswer { return std::optional<std::string>(); };
+  services->dialogs.choose_folder = [](const FolderDialogSpec&) -> DialogAnswer { return std::optional<std::string>(); };
+  ASSERT_EQ(command_names().size(), 14u);
+  for (const auto& name : command_names()) {
+    Answer answer;
+    EXPECT_TRUE(invoke_command(services, call_of(name), answer.responder())) << name;
+    auto ignored = answer.get();
+  }
+}
+
+TEST(CommandTable, CatalogArgumentsAreReadBeforeTheSaverRuns) {
+  auto services = std::make_shared<CommandServices>();
+  struct Case {
+    const char* command;
+    Json args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"save_registry", {{"catalog", "{}"}}, "Command save_registry: argument businessId is missing"},
+      {"save_people_catalog", {{"businessId", 7}, {"catalog", "{}"}},
+       "Command save_people_catalog: argument businessId must be a string"},
+      {"save_service_catalog", {{"businessId", "x"}}, "Command save_service_catalog: argument catalog is missing"},
+      {"save_product_catalog", {{"businessId", "x"}, {"catalog", {{"products", Json::array()}}}},
+       "Command save_product_catalog: argument catalog must be a string"},
+      {"save_registry", {{"businessId", "x"}, {"catalog", "{}"}}, "Backend state unavailable"},
+      {"generate_pdf", {{"docType", "invoice"}, {"param", "x"}}, "Backend state unavailable"},
+  };
+  for (const auto& test : cases) {
+    Answer answer;
+    ASSERT_TRUE(invoke_command(services, call_of(test.command, test.args), answer.responder())) << test.command;
+    auto result = answer.get();
+    ASSERT_FALSE(result.ok()) << test.command;
+    EXPECT_EQ(result.error(), test.message) << test.command;
   }
 }
 

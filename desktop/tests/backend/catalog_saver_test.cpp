@@ -1,0 +1,147 @@
+// The shared catalog saver: who may save, the id and size rules, the JSON
+// reader's text, and that each kind replaces only its own collections of the
+// signed-in business's state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <future>
+
+#include "backend/backend_fixture.h"
+#include "db/workspace_state.h"
+#include "main/catalog_saver.h"
+
+namespace quorin::testing {
+namespace {
+
+constexpr const char* kStoredState =
+    R"({"clients":[{"id":"old"}],"equipment":["old"],"products":["old"],"services":["old"],"serviceZones":["old"],"settings":{"name":"Acme"}})";
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+TEST_F(BackendTest, CatalogSaverWithoutBackendState) {
+  Status saved = save_catalog(nullptr, "x", "[]", "services");
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Backend state unavailable");
+}
+
+TEST_F(BackendTest, CatalogSaverAsksToSignInBeforeLookingAtItsArguments) {
+  add_business(kOwnerEmail, kStoredState);
+  Status saved = save_catalog(backend_, "not an id", "not json", "services");
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Please sign in");
+}
+
+struct RefusedCatalog {
+  const char* label;
+  std::string id;  // "{own}" stands for the signed-in business's id
+  std::string catalog;
+  std::string message;  // "{reader}" stands for the JSON reader's text of the catalog
+};
+
+void PrintTo(const RefusedCatalog& c, std::ostream* out) { *out << c.label; }
+
+class CatalogRefused : public BackendTest, public ::testing::WithParamInterface<RefusedCatalog> {};
+
+TEST_P(CatalogRefused, LeavesTheStoredStateAsItWas) {
+  const RefusedCatalog& c = GetParam();
+  Business owner = sign_in_owner(kStoredState);
+  const std::string id = c.id == "{own}" ? owner.id : c.id;
+  const std::string message = c.message == "{reader}" ? read_json(c.catalog).error() : c.message;
+  Status saved = save_catalog(backend_, id, c.catalog, "services");
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), message);
+  EXPECT_EQ(stored_state(owner.id), kStoredState);
+}
+
+const RefusedCatalog kRefused[] = {
+    {"id_without_hyphens", "0123456789abcdef0123456789abcdef", "[]", "Invalid Catalog"},
+    {"id_of_37_bytes", "01234567-89ab-cdef-0123-456789abcdef0", "[]", "Invalid Catalog"},
+    {"id_with_other_letters", "0123456g-89ab-cdef-0123-456789abcdef", "[]", "Invalid Catalog"},
+    {"bad_id_before_bad_json", "short", "not json", "Invalid Catalog"},
+    {"another_business", "01234567-89ab-cdef-0123-456789abcdef", "[]", "Invalid Catalog"},
+    {"empty_catalog", "{own}", "", "{reader}"},
+    {"not_json", "{own}", "[1,", "{reader}"},
+    {"trailing_text", "{own}", "[] []", "{reader}"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saver, CatalogRefused, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BackendTest, CatalogSaverStoresEachKindInItsOwnCollections) {
+  struct Case {
+    const char* kind;
+    const char* catalog;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"services", R"([{"id":"s1"}])",
+       R"({"clients":[{"id":"old"}],"equipment":["old"],"products":["old"],"serviceZones":["old"],"services":[{"id":"s1"}],"settings":{"name":"Acme"}})"},
+      {"products", R"({"any":"value"})",
+       R"({"clients":[{"id":"old"}],"equipment":["old"],"products":{"any":"value"},"serviceZones":["old"],"services":["old"],"settings":{"name":"Acme"}})"},
+      {"registry", R"({"equipment":[{"id":"e1"}],"clients":["ignored"]})",
+       R"({"clients":[{"id":"old"}],"equipment":[{"id":"e1"}],"products":["old"],"serviceZones":["old"],"services":["old"],"settings":{"name":"Acme"}})"},
+      {"people", R"({"clients":[{"id":"c2"}],"services":["ignored"]})",
+       R"({"clients":[{"id":"c2"}],"equipment":["old"],"products":["old"],"serviceZones":["old"],"services":["old"],"settings":{"name":"Acme"}})"},
+  };
+  Business owner = sign_in_owner(kStoredState);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, kStoredState).ok());
+    Status saved = save_catalog(backend_, owner.id, c.catalog, c.kind);
+    ASSERT_TRUE(saved.ok()) << c.kind << ": " << saved.error();
+    EXPECT_EQ(stored_state(owner.id), c.stored) << c.kind;
+  }
+}
+
+TEST_F(BackendTest, CatalogSaverPassesTheStoresRefusal) {
+  Business owner = sign_in_owner(kStoredState);
+  Status saved = save_catalog(backend_, upper(owner.id), "[]", "registry");
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Invalid registry payload");
+}
+
+TEST_F(BackendTest, CatalogSaverTakesTheIdInEitherCaseForTheSignedInBusiness) {
+  Business owner = sign_in_owner(kStoredState);
+  ASSERT_TRUE(save_catalog(backend_, upper(owner.id), R"(["upper"])", "services").ok());
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({"upper"}));
+}
+
+TEST_F(BackendTest, CatalogSaverSizeLimitIsExactly128MiB) {
+  Business owner = sign_in_owner(kStoredState);
+  std::string catalog(kMaxCatalogBytes, ' ');
+  catalog[0] = '[';
+  catalog[1] = ']';
+  Status at_limit = save_catalog(backend_, owner.id, catalog, "services");
+  ASSERT_TRUE(at_limit.ok()) << at_limit.error();
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array());
+  catalog.push_back(' ');
+  Status over = save_catalog(backend_, owner.id, catalog, "products");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error(), "Invalid Catalog");
+}
+
+TEST_F(BackendTest, CatalogSaveOnThePoolAnswersLikeTheSaver) {
+  Business owner = sign_in_owner(kStoredState);
+  for (const auto& [catalog, expected] :
+       std::vector<std::pair<std::string, Result<Json>>>{{R"(["pool"])", Json(nullptr)}, {"[", read_json("[").failure()}}) {
+    auto answer = std::make_shared<std::promise<Result<Json>>>();
+    auto future = answer->get_future();
+    save_catalog_on_pool(backend_, owner.id, catalog, "services",
+                         IpcResponder([answer](Result<Json> result) { answer->set_value(std::move(result)); }));
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    Result<Json> result = future.get();
+    ASSERT_EQ(result.ok(), expected.ok());
+    if (result.ok()) {
+      EXPECT_TRUE(result->is_null());
+    } else {
+      EXPECT_EQ(result.error(), expected.error());
+    }
+  }
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({"pool"}));
+}
+
+}  // namespace
+}  // namespace quorin::testing

@@ -1,0 +1,153 @@
+// Under a private X server: the real GTK save dialog opens on the suggested
+// name and a cancel answers null; the close guard holds the real main window
+// open until the user agrees, and the main window's end ends the loop with
+// exit code 0 while the splash window's does not.
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "commands/temp_folder.h"
+#include "main/backend_state.h"
+#include "main/command_table.h"
+#include "main/window_events.h"
+#include "support/xvfb.h"
+
+namespace quorin {
+namespace {
+
+constexpr int kGaveUp = 2;
+
+void exit_after_timeout(const std::shared_ptr<Application>& app) {
+  std::weak_ptr<Application> weak = app;
+  std::thread([weak] {
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    if (auto shell = weak.lock()) shell->request_exit(kGaveUp);
+  }).detach();
+}
+
+WindowSpec plain_window(const std::string& label) {
+  WindowSpec spec;
+  spec.label = label;
+  spec.page = "index.html";
+  spec.title = label;
+  spec.width = 400;
+  spec.height = 300;
+  return spec;
+}
+
+GtkWidget* open_file_chooser() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    auto* widget = static_cast<GtkWidget*>(item->data);
+    if (GTK_IS_FILE_CHOOSER_DIALOG(widget) && gtk_widget_get_visible(widget)) found = widget;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+struct SeenDialog {
+  std::string title;
+  std::string current_name;
+};
+
+TEST(RealWindows, SaveDialogCancelledAnswersNull) {
+  ASSERT_TRUE(testing::ensure_display());
+  auto built = Application::build(ShellOptions{});
+  ASSERT_TRUE(built.ok()) << built.error();
+  std::shared_ptr<Application> app = *built;
+  ASSERT_TRUE(app->create_window(plain_window("main")).ok());
+
+  auto services = std::make_shared<CommandServices>();
+  use_program_services(*services, app);
+  std::optional<Result<Json>> answer;
+  IpcResponder responder([&, app](Result<Json> result) {
+    app->post_to_main([&answer, app, result] {
+      answer = result;
+      app->request_exit(0);
+    });
+  });
+  IpcCall call;
+  call.command = "save_quotation_pdf";
+  call.window_label = "main";
+  call.args = {{"filename", "QTN-0007.pdf"}};
+  call.bytes = std::string("%PDF-1.4\n");
+  ASSERT_TRUE(invoke_command(services, call, responder));
+
+  // Press Cancel once the dialog is up.
+  SeenDialog seen;
+  struct Poll {
+    SeenDialog* seen;
+  } poll{&seen};
+  g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        GtkWidget* dialog = open_file_chooser();
+        if (!dialog) return G_SOURCE_CONTINUE;
+        auto* poll = static_cast<Poll*>(data);
+        poll->seen->title = gtk_window_get_title(GTK_WINDOW(dialog));
+        char* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+        poll->seen->current_name = name ? name : "";
+        g_free(name);
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_REMOVE;
+      },
+      &poll);
+  exit_after_timeout(app);
+  ASSERT_EQ(app->run(), 0) << "the dialog was never answered";
+  ASSERT_TRUE(answer.has_value());
+  ASSERT_TRUE(answer->ok()) << answer->error();
+  EXPECT_EQ(answer->value(), Json(nullptr));
+  EXPECT_EQ(seen.title, "Save QUORIN PDF");
+  EXPECT_EQ(seen.current_name, "QTN-0007.pdf");
+}
+
+TEST(RealWindows, CloseGuardAndExitCode) {
+  ASSERT_TRUE(testing::ensure_display());
+  testing::TempFolder folder;
+  auto backend = make_backend_state("1.0.0", nullptr, nullptr, folder.path);
+  backend->request_draft->store(true);
+  register_backend_state(backend);
+
+  std::vector<bool> answers{false, true};
+  int asked = 0;
+  std::vector<std::string> events;
+  ShellOptions options;
+  auto guard = close_request_handler([&] { return answers.at(asked++); });
+  options.on_close_requested = [&, guard](Application& shell, const std::string& label) {
+    bool closes = guard(shell, label);
+    events.push_back((closes ? "closes " : "stays ") + label);
+    return closes;
+  };
+  options.on_destroyed = [&](Application& shell, const std::string& label) {
+    events.push_back("destroyed " + label);
+    on_window_destroyed(shell, label);
+  };
+  auto built = Application::build(std::move(options));
+  ASSERT_TRUE(built.ok()) << built.error();
+  std::shared_ptr<Application> app = *built;
+  ASSERT_TRUE(app->create_window(plain_window("splash")).ok());
+  ASSERT_TRUE(app->create_window(plain_window("main")).ok());
+
+  // The user closes the splash window, then the main window twice.
+  std::thread([app] {
+    for (const char* label : {"splash", "main", "main"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::string target = label;
+      app->post_to_main([app, target] { EXPECT_TRUE(app->close(target).ok()); });
+    }
+  }).detach();
+  exit_after_timeout(app);
+  int code = app->run();
+  register_backend_state(nullptr);
+
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"closes splash", "destroyed splash", "stays main", "closes main",
+                                              "destroyed main"}));
+}
+
+}  // namespace
+}  // namespace quorin

@@ -120,23 +120,28 @@ void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesy
   }
 }
 
+Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::path& data_folder) {
+  const std::filesystem::path resource_folder = program_folder().value_or(data_folder);
+  Result<std::shared_ptr<Database>> database = open_database(data_folder);
+  if (!database.ok()) return database.failure();
+  auto portal = std::make_shared<const PortalState>(load_portal_state(data_folder, resource_folder, kAppVersion));
+  std::shared_ptr<BackendState> backend = make_backend_state(kAppVersion, *database, portal, data_folder);
+  // Makes sure the owner record can be read, and binds the store's first
+  // account as the owner of an installation that has none yet.
+  Result<std::optional<std::string>> owner = device_owner_email(*backend);
+  if (!owner.ok()) return owner.failure();
+  return backend;
+}
+
 Status setup_app(const std::shared_ptr<Application>& app) {
   auto data_folder = choose_data_folder();
   if (!data_folder.ok()) return data_folder.failure();
   std::error_code error;
   std::filesystem::create_directories(*data_folder, error);
   if (error) return fail("Unable to create the data folder " + data_folder->string() + ": " + error.message());
-  const std::filesystem::path resource_folder = program_folder().value_or(*data_folder);
-
-  Result<std::shared_ptr<Database>> database = open_database(*data_folder);
-  if (!database.ok()) return database.failure();
-  auto portal = std::make_shared<const PortalState>(load_portal_state(*data_folder, resource_folder, kAppVersion));
-  std::shared_ptr<BackendState> backend = make_backend_state(kAppVersion, *database, portal, *data_folder);
-  // Makes sure the owner record can be read, and binds the store's first
-  // account as the owner of an installation that has none yet.
-  Result<std::optional<std::string>> owner = device_owner_email(*backend);
-  if (!owner.ok()) return owner.failure();
-  register_backend_state(backend);
+  Result<std::shared_ptr<BackendState>> backend = open_backend_state(*data_folder);
+  if (!backend.ok()) return backend.failure();
+  register_backend_state(*backend);
 
   WindowSpec splash;
   splash.label = kSplashLabel;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "main/backend_state.h"
 #include "shell/app.h"
 
 namespace quorin {
@@ -17,6 +18,11 @@ int run_app();
 // The data folder: QUORIN_DATA_DIR when set, else the per-user folder named by
 // the application identifier (which must resolve either way).
 Result<std::filesystem::path> choose_data_folder();
+
+// Opens the store in the data folder, loads the portal configuration and
+// builds the backend state; makes sure the device-owner record can be read,
+// binding the store's first account when none is recorded yet.
+Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::path& data_folder);
 
 // Runs once before the event loop: opens the store, loads the portal
 // configuration, checks the device owner, registers the backend state, opens

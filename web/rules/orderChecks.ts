@@ -1,0 +1,121 @@
+// The whole-state rules of work-order records: details, materials and stock,
+// equipment, visit data and the stored service report.
+import { divideHalfUp } from "./amounts";
+import { checkAttachments } from "./attachments";
+import { fail } from "./failure";
+import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
+import { isAcceptableUnit } from "./products";
+import { hasValidWarrantyExpiry } from "./warranties";
+import { isOrderStatus } from "./workOrders";
+
+const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
+const SIGNATURE_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]*={0,2}$/;
+const BASE64_TEXT = /^[A-Za-z0-9+/]*={0,2}$/;
+const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
+const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
+const PDF_MAGIC = "%PDF-";
+
+/** Ids of the records of a list, for lookups by id. */
+export type IdIndex = ReadonlyMap<unknown, JsonRecord>;
+
+function isPositiveSafeInteger(value: unknown): boolean {
+  return isNonNegativeSafeInteger(value) && value > 0;
+}
+
+function isPositiveQuantity(value: unknown): boolean {
+  const quantity = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
+  return typeof quantity === "number" && Number.isFinite(quantity) && quantity > 0;
+}
+
+function isLaborHours(value: unknown): boolean {
+  const hours = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
+  return typeof hours === "number" && Number.isFinite(hours) && hours >= 0;
+}
+
+function materialLinesOf(order: JsonRecord): JsonRecord[] {
+  return Array.isArray(order.materialLines) ? order.materialLines.filter(isRecord) : [];
+}
+
+/** Step 7: attachments, charges, warranties, status and the older work details. */
+export function checkOrderDetails(order: JsonRecord): void {
+  checkAttachments(order.attachments);
+  const charge = order.equipmentChargeCents;
+  if (!(charge === undefined || charge === null || isNonNegativeSafeInteger(charge))) fail("Invalid Equipment Charge.");
+  if (!materialLinesOf(order).every(hasValidWarrantyExpiry)) fail("Invalid Product Warranty Expiry.");
+  if (!isOrderStatus(order.status)) fail("Invalid order status");
+  if (!["audit", "parts", "photos", "checklist"].every((key) => Array.isArray(order[key]))) fail("Invalid work-order details");
+  for (const part of order.parts as unknown[]) {
+    if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required");
+    if (!isPositiveQuantity(part.quantity)) fail("Part quantities must be positive");
+  }
+  if (!isLaborHours(order.labor)) fail("Labor must be positive");
+  if (!(order.photos as unknown[]).every((photo) => typeof photo === "string" && PHOTO_PATTERN.test(photo))) fail("Photos must be PNG or JPEG");
+  if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature");
+  if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
+}
+
+function isLineSnapshot(line: JsonRecord, products: IdIndex): boolean {
+  const cost = line.purchaseCostCents;
+  return (
+    typeof line.name === "string" && line.name.trim() !== "" &&
+    (line.custom === true || products.has(line.productId)) &&
+    isAcceptableUnit(line.unitOfMeasure ?? DEFAULT_UNIT_OF_MEASURE) &&
+    (cost === undefined || cost === null || isNonNegativeSafeInteger(cost))
+  );
+}
+
+function isRepricedTotal(line: JsonRecord): boolean {
+  const { quantityMillis, unitPriceCents, lineTotalCents } = line;
+  if (!isNonNegativeSafeInteger(quantityMillis) || !isNonNegativeSafeInteger(unitPriceCents)) return false;
+  return divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n) === BigInt(lineTotalCents as number);
+}
+
+function checkStockAllocations(allocations: unknown, products: IdIndex): void {
+  if (allocations === undefined) return;
+  const valid = Array.isArray(allocations) &&
+    new Set(allocations.map((allocation) => (isRecord(allocation) ? allocation.productId : allocation))).size === allocations.length &&
+    allocations.every((allocation) =>
+      isRecord(allocation) && products.has(allocation.productId) && isPositiveSafeInteger(allocation.quantityMillis) && typeof allocation.tracked === "boolean");
+  if (!valid) fail("Invalid Stock Allocation.");
+}
+
+/** Step 12: material lines and the stock the order holds. */
+export function checkOrderMaterials(order: JsonRecord, products: IdIndex): void {
+  const lines = order.materialLines;
+  if (lines !== undefined) {
+    if (!Array.isArray(lines) || !lines.every(isRecord) || new Set(lines.map((line) => line.id)).size !== lines.length) {
+      fail("Invalid Work Order Products.");
+    }
+    for (const line of lines) {
+      if (!isLineSnapshot(line, products)) fail("Invalid Work Order Product Snapshot.");
+      if (!Number.isSafeInteger(line.lineTotalCents) || !isRepricedTotal(line)) fail("Invalid Material Total.");
+    }
+  }
+  checkStockAllocations(order.stockAllocations, products);
+}
+
+function isPdfReport(report: string): boolean {
+  if (!BASE64_TEXT.test(report)) return false;
+  try {
+    return atob(report.slice(0, 8)).startsWith(PDF_MAGIC);
+  } catch {
+    return false;
+  }
+}
+
+/** Step 16: equipment, the request it came from, the visit data and the stored report. */
+export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex): void {
+  const ids = order.equipmentIds;
+  if (ids !== undefined && !(Array.isArray(ids) && new Set(ids).size === ids.length && ids.every((id) => equipment.has(id)))) {
+    fail("Invalid Work Order Equipment.");
+  }
+  if (!isBlank(order.requestId) && !requests.has(order.requestId)) fail("Choose a valid request");
+  if (!isBlank(order.date)) {
+    const valid = typeof order.date === "string" && DATE_FORM.test(order.date) &&
+      typeof order.time === "string" && TIME_FORM.test(order.time) &&
+      typeof order.duration === "number" && order.duration > 0;
+    if (!valid) fail("Invalid visit data");
+  }
+  if (typeof order.report === "string" && order.report !== "" && !isPdfReport(order.report)) fail("Invalid PDF report");
+}

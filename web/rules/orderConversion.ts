@@ -1,0 +1,73 @@
+// Converting a service request into its work order: the order carries every
+// field of the request, starts unscheduled, and its quoted product lines
+// become the material lines that hold stock.
+import { formatFixed } from "./amounts";
+import { assignedEmployeeIssue } from "./employees";
+import { attachEquipment, type Equipment } from "./equipment";
+import { fail } from "./failure";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { buildMaterialLines } from "./materials";
+import { materialLinesToForm, type MaterialLine } from "./productLines";
+import { newRecordId, nextRecordNumber } from "./recordNumbers";
+import { QUOTE_VERSION } from "./requests";
+import { workServiceFields, type Service } from "./services";
+import { allocateStock } from "./stock";
+import { requestedVisitIssue } from "./visits";
+import type { WorkspaceState } from "./workspaceState";
+import { DEFAULT_VISIT_MINUTES, unscheduledVisitFields } from "./workOrders";
+
+export interface MadeOrder {
+  order: JsonRecord;
+  /** False when the order already existed and nothing changed. */
+  made: boolean;
+}
+
+function checkRequestAssignment(state: WorkspaceState, request: JsonRecord): void {
+  const hasIntake = request.intakeVersion !== undefined && request.intakeVersion !== null;
+  if (request.intakeVersion === 3) {
+    const slot = { requestedDate: request.requestedDate, requestedTime: request.requestedTime, duration: request.duration, employeeId: request.employeeId };
+    const message = requestedVisitIssue(state, slot, { required: true, ignoreOrderId: request.orderId });
+    if (message) fail(message);
+  }
+  if (hasIntake || !isBlank(request.employeeId)) {
+    const message = assignedEmployeeIssue(state, request.employeeId, hasIntake);
+    if (message) fail(message);
+  }
+}
+
+/** The work order of a request: the one it has, else a new one added to the state. */
+export function convertRequest(state: WorkspaceState, requestId: unknown, now: string, owner: string): MadeOrder {
+  const index = state.requests.findIndex((request) => request.id === requestId);
+  if (isBlank(requestId) || index < 0) fail("Request not found");
+  const request: JsonRecord = state.requests[index];
+  const existing = isBlank(request.orderId) ? undefined : state.orders.find((order) => order.id === request.orderId);
+  if (existing) return { order: existing, made: false };
+  checkRequestAssignment(state, request);
+  const service = (state.services as Service[]).find((candidate) => candidate.id === request.serviceId);
+  const quoted = request.quoteVersion === QUOTE_VERSION;
+  const snapshotName = isRecord(request.serviceSnapshot) ? textOf(request.serviceSnapshot.name) : "";
+  const serviceName = snapshotName || textOf(service?.name) || "Service visit";
+  const order: JsonRecord = {
+    ...request,
+    id: newRecordId(),
+    number: nextRecordNumber(state.orders as JsonRecord[], "WO", "afterHyphen"),
+    requestId: request.id,
+    quotedEquipmentChargeCents: typeof request.equipmentChargeCents === "number" ? request.equipmentChargeCents : 0,
+    duration: quoted ? request.duration : (service?.duration ?? DEFAULT_VISIT_MINUTES),
+    serviceName,
+    price: quoted ? Number(formatFixed(request.serviceChargeCents, 2)) : (service?.price ?? 0),
+    ...unscheduledVisitFields(now, owner),
+  };
+  delete order.orderId;
+  if (service) Object.assign(order, workServiceFields(service), { serviceName });
+  const quotedLines: MaterialLine[] = Array.isArray(request.productLines) ? request.productLines : [];
+  order.materialLines = buildMaterialLines(state, materialLinesToForm(order), quotedLines);
+  const equipment = state.equipment as Equipment[];
+  const attached: unknown[] = Array.isArray(request.equipmentIds) ? request.equipmentIds : [];
+  if (attached.some((id) => equipment.find((item) => item.id === id)?.status !== "Active")) fail("Choose Active Equipment.");
+  attachEquipment(state, order, request);
+  const saved = allocateStock(state, order, null);
+  state.orders = [...state.orders, saved as unknown as (typeof state.orders)[number]];
+  state.requests = state.requests.map((item, i) => (i === index ? { ...item, orderId: saved.id as string } : item));
+  return { order: saved, made: true };
+}

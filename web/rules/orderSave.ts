@@ -1,0 +1,136 @@
+// Saving a work order from its editor or the calendar: the agreed quotation
+// and the order's history stay as stored, the work service and assignment are
+// checked, the visit is checked, materials are priced, equipment attached and
+// stock moved for the new lines.
+import { parseFixed } from "./amounts";
+import { checkAttachments } from "./attachments";
+import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
+import { attachEquipment } from "./equipment";
+import { fail } from "./failure";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { buildMaterialLines } from "./materials";
+import { checkFinalOrderChanges, orderFieldChanged, sameMaterialLines } from "./orderFinality";
+import { visitIssue } from "./orderVisits";
+import { materialLinesToForm, orderMaterialLines } from "./productLines";
+import { QUOTE_VERSION } from "./requests";
+import { workServiceFields, type Service } from "./services";
+import { allocateStock } from "./stock";
+import { checkWarrantySupplyDates } from "./warranties";
+import type { WorkspaceState } from "./workspaceState";
+import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
+
+// What a save never changes, whatever the editor sends.
+const HISTORY_FIELDS = ["number", "requestId", "occurrence", "serviceName", "price", "report", "reportAt", "audit"];
+// The agreed quotation of an order converted from a quoted request.
+const AGREED_FIELDS = [
+  "clientId", "siteId", "assetId", "quoteVersion", "customerSnapshot", "serviceSnapshot", "serviceId",
+  "pricingBasis", "durationHundredths", "serviceChargeCents", "productProvider", "productLines",
+  "productsSubtotalCents", "grandTotalCents", "currency", "customerEquipmentNotes", "quotedEquipmentChargeCents",
+];
+// Fields of the editor's form that are read here and not stored.
+const FORM_ONLY_FIELDS = ["materialDraft", "equipmentCharge"];
+const SLOT_FIELDS = ["date", "time", "duration", "employeeId"];
+const WORKING_STATUSES = ["Scheduled", "In Progress"];
+
+function keepFrom(target: JsonRecord, source: JsonRecord, keys: readonly string[]): void {
+  for (const key of keys) {
+    if (source[key] === undefined) delete target[key];
+    else target[key] = source[key];
+  }
+}
+
+function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): number {
+  if (data.equipmentCharge !== undefined) return isBlank(data.equipmentCharge) ? 0 : parseFixed(data.equipmentCharge, 2, "Equipment Charge");
+  return typeof stored.equipmentChargeCents === "number" ? stored.equipmentChargeCents : 0;
+}
+
+function applyWorkService(next: JsonRecord, stored: JsonRecord, data: JsonRecord, service: Service | undefined): void {
+  const instructionsAndChecklist = (source: Service) => {
+    const fields = workServiceFields(source);
+    next.actionInstructions = data.actionInstructions ?? fields.actionInstructions;
+    next.checklist = data.checklist ?? fields.checklist;
+  };
+  if (orderFieldChanged(stored, next, "workServiceId")) {
+    if (!service || service.active === false) fail("Choose An Active Service.");
+    Object.assign(next, workServiceFields(service));
+    instructionsAndChecklist(service);
+    return;
+  }
+  if (isRecord(stored.catalogServiceSnapshot)) {
+    next.catalogServiceSnapshot = stored.catalogServiceSnapshot;
+  } else if (service) {
+    Object.assign(next, workServiceFields(service), { serviceName: stored.serviceName });
+    instructionsAndChecklist(service);
+  }
+}
+
+function checkAssignment(state: WorkspaceState, stored: JsonRecord, next: JsonRecord, service: Service | undefined): void {
+  const workServiceChanged = orderFieldChanged(stored, next, "workServiceId");
+  const employeeChanged = orderFieldChanged(stored, next, "employeeId");
+  if (!employeeChanged && !workServiceChanged && !orderFieldChanged(stored, next, "status")) return;
+  const required = next.intakeVersion !== undefined && next.intakeVersion !== null && DATED_STATUSES.includes(textOf(next.status));
+  const message = assignedEmployeeIssue(state, next.employeeId, required);
+  if (message) fail(message);
+  if ((employeeChanged || workServiceChanged) && !isBlank(next.employeeId) && service) {
+    const employee = (state.employees as Employee[]).find((candidate) => candidate.id === next.employeeId);
+    if (!employeeHasSkillFor(employee, service)) fail("Assign An Employee In The Selected Service Category.");
+  }
+}
+
+// Absence and opening hours are checked again only when the visit itself moves or comes back to life.
+function checksHours(stored: JsonRecord, next: JsonRecord): boolean {
+  const slotMoved = SLOT_FIELDS.some((key) => orderFieldChanged(stored, next, key));
+  const revived = (stored.status === "Cancelled" && next.status !== "Cancelled") ||
+    (stored.visitStatus === MISSED_VISIT && next.visitStatus !== MISSED_VISIT);
+  const startsWork = WORKING_STATUSES.includes(textOf(next.status)) && !DATED_STATUSES.includes(textOf(stored.status));
+  return slotMoved || revived || startsWork;
+}
+
+function applyMaterials(state: WorkspaceState, stored: JsonRecord, next: JsonRecord, data: JsonRecord): void {
+  const invoiced = isRecord(stored.invoice);
+  if (invoiced && data.materialDraft === undefined) {
+    keepFrom(next, stored, ["materialLines"]);
+    return;
+  }
+  const draft = Array.isArray(data.materialDraft) ? data.materialDraft : materialLinesToForm(stored);
+  const lines = buildMaterialLines(state, draft as JsonRecord[], orderMaterialLines(stored));
+  if (invoiced && !sameMaterialLines(orderMaterialLines(stored), lines)) fail("An Invoiced Work Order Cannot Change Its Products.");
+  next.materialLines = lines;
+}
+
+/** Saves an edited work order over the stored one, in the state's order list; gives the saved order. */
+export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: string, owner: string): JsonRecord {
+  const index = state.orders.findIndex((order) => order.id === data.id);
+  if (isBlank(data.id) || index < 0) fail("Convert a request or maintenance occurrence first");
+  const stored: JsonRecord = state.orders[index];
+  const next: JsonRecord = { ...stored, ...data, id: stored.id };
+  for (const key of FORM_ONLY_FIELDS) delete next[key];
+  next.attachments = checkAttachments(data.attachments ?? stored.attachments);
+  next.equipmentChargeCents = equipmentChargeOf(data, stored);
+  keepFrom(next, stored, HISTORY_FIELDS);
+  if (stored.quoteVersion === QUOTE_VERSION) keepFrom(next, stored, AGREED_FIELDS);
+  if (orderFieldChanged(stored, next, "status")) {
+    next.audit = [...(Array.isArray(stored.audit) ? stored.audit : []), auditEntry(now, owner, textOf(next.status))];
+  }
+  if (isRecord(stored.invoice) && ["workServiceId", "employeeId", "labor"].some((key) => orderFieldChanged(stored, next, key))) {
+    fail("An Invoiced Work Order Cannot Change Its Billing Inputs.");
+  }
+  keepFrom(next, stored, ["invoice"]);
+  const services = state.services as Service[];
+  const service = services.find((candidate) => candidate.id === (textOf(next.workServiceId) || textOf(stored.serviceId)));
+  applyWorkService(next, stored, data, service);
+  checkAssignment(state, stored, next, service);
+  if (["status", "date", "time", "duration", "employeeId", "visitStatus"].some((key) => orderFieldChanged(stored, next, key))) {
+    visitIssue(state, next, checksHours(stored, next));
+  }
+  applyMaterials(state, stored, next, data);
+  if (next.status === "Completed") checkWarrantySupplyDates(next);
+  attachEquipment(state, next, stored);
+  if ((next.equipmentChargeCents as number) > 0 && (next.equipmentIds as unknown[]).length === 0) {
+    fail("Select Equipment Before Adding An Equipment Charge.");
+  }
+  checkFinalOrderChanges(stored, next);
+  const saved = allocateStock(state, next, stored);
+  state.orders = state.orders.map((order, i) => (i === index ? (saved as unknown as typeof order) : order));
+  return saved;
+}

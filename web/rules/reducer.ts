@@ -1,0 +1,151 @@
+// The workspace reducer: every change of the workflow records is one action,
+// applied to the state with the business rules. A failing action leaves the
+// given state as it was; a successful one leaves it changed in place.
+import { timestampOf } from "./dates";
+import { fail } from "./failure";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { buildInvoice } from "./invoices";
+import { generateMaintenanceVisit } from "./maintenance";
+import { convertRequest } from "./orderConversion";
+import { newClientPassCode, nextRecordNumber } from "./recordNumbers";
+import { intakeRecord } from "./workflowIntake";
+import { offerRole, saveRecord } from "./recordSave";
+import { buildServiceRequest } from "./requests";
+import { changedSettings } from "./settings";
+import { checkRecordTexts } from "./textValidation";
+import { scheduleVisit } from "./visitScheduling";
+import { orderVisitSpan } from "./visits";
+import { checkWorkspaceState } from "./workspaceCheck";
+import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
+
+export const WORKFLOW_ACTIONS = [
+  "invoice", "request", "intake", "settings", "role", "promote", "convert", "scheduleVisit", "generate", "save",
+] as const;
+export type WorkflowActionName = (typeof WORKFLOW_ACTIONS)[number];
+
+/** A workflow action: its name and JSON payload. */
+export interface WorkspaceAction {
+  action: WorkflowActionName;
+  payload: JsonRecord;
+}
+
+const PASSES_FOR_PROMOTION = 3;
+
+interface ActionContext {
+  state: WorkspaceState;
+  payload: JsonRecord;
+  now: string;
+  owner: string;
+}
+
+type ActionRule = (context: ActionContext) => unknown;
+
+// Records are replaced, never changed in place, so a copy of the top level and
+// of each list is enough to apply an action without touching the given state.
+function workingCopy(state: WorkspaceState): WorkspaceState {
+  const copy: JsonRecord = { ...state };
+  for (const key of [...COLLECTIONS, "roles", "attendance"]) {
+    if (Array.isArray(copy[key])) copy[key] = [...(copy[key] as unknown[])];
+  }
+  return copy as WorkspaceState;
+}
+
+function checked<T>(state: WorkspaceState, result: T): T {
+  checkWorkspaceState(state);
+  return result;
+}
+
+function invoiceOrder({ state, payload, now }: ActionContext): JsonRecord {
+  const index = state.orders.findIndex((order) => order.id === payload.id);
+  if (isBlank(payload.id) || index < 0) fail("Work Order Not Found.");
+  const stored = state.orders[index];
+  const order = isRecord(stored.invoice) ? stored : { ...stored, invoice: buildInvoice(state, stored, false, now) };
+  state.orders = state.orders.map((item, i) => (i === index ? order : item));
+  return checked(state, order);
+}
+
+function reviseRequest({ state, payload }: ActionContext): JsonRecord {
+  const stored = isBlank(payload.id) ? undefined : state.requests.find((request) => request.id === payload.id);
+  if (!isBlank(payload.id) && !stored) fail("Request not found");
+  const request = buildServiceRequest(state, payload, stored, nextRecordNumber(state.requests as JsonRecord[], "REQ", "afterHyphen"));
+  state.requests = stored ? state.requests.map((item) => (item === stored ? request : item)) : [...state.requests, request];
+  return checked(state, request);
+}
+
+function changeSettings({ state, payload }: ActionContext): JsonRecord {
+  state.settings = changedSettings(state.settings, payload);
+  return checked(state, state.settings);
+}
+
+// A role is offered once, whatever its spelling: the stored spelling wins.
+function addRole({ state, payload }: ActionContext): string {
+  const name = textOf(payload.name).trim();
+  if (name === "") fail("Role is required");
+  return offerRole(state, name);
+}
+
+function hasPastCompletedVisits(state: WorkspaceState, clientId: string, now: number): boolean {
+  let visits = 0;
+  for (const order of state.orders) {
+    if (order.clientId !== clientId || order.status !== "Completed") continue;
+    const span = isBlank(order.time) ? null : orderVisitSpan(order);
+    if (span && span.start.getTime() < now) visits += 1;
+  }
+  return visits >= PASSES_FOR_PROMOTION;
+}
+
+// Pass codes are drawn again until one is not held by another client.
+function uniquePassCode(state: WorkspaceState): string {
+  const taken = new Set(state.clients.map((client) => client.passId));
+  let code = newClientPassCode();
+  while (taken.has(code)) code = newClientPassCode();
+  return code;
+}
+
+function promoteClient({ state, payload, now }: ActionContext): JsonRecord {
+  const index = state.clients.findIndex((client) => client.id === payload.id);
+  if (isBlank(payload.id) || index < 0) fail("Client not found");
+  const client = state.clients[index];
+  if (!hasPastCompletedVisits(state, client.id, Date.parse(now))) fail("Three completed past visits are required");
+  if (!isBlank(client.passId)) return client;
+  const promoted = { ...client, passId: uniquePassCode(state) };
+  state.clients = state.clients.map((item, i) => (i === index ? promoted : item));
+  return promoted;
+}
+
+const ACTION_RULES: Record<WorkflowActionName, ActionRule> = {
+  invoice: invoiceOrder,
+  request: reviseRequest,
+  intake: ({ state, payload, now, owner }) => intakeRecord(state, payload, now, owner),
+  settings: changeSettings,
+  role: addRole,
+  promote: promoteClient,
+  convert: ({ state, payload, now, owner }) => convertRequest(state, payload.id, now, owner).order,
+  scheduleVisit: ({ state, payload, now, owner }) => checked(state, scheduleVisit(state, payload, now, owner)),
+  generate: ({ state, payload, now, owner }) => {
+    const { order, made } = generateMaintenanceVisit(state, payload, now, owner);
+    return made ? checked(state, order) : order;
+  },
+  save: ({ state, payload, now, owner }) =>
+    checked(state, saveRecord(state, payload.collection, isRecord(payload.data) ? payload.data : {}, now, owner)),
+};
+
+function isWorkflowAction(action: unknown): action is WorkflowActionName {
+  return (WORKFLOW_ACTIONS as readonly unknown[]).includes(action);
+}
+
+/**
+ * Applies a workflow action to the state and gives its result record. The
+ * owner's display name goes into audit entries. On failure the state is left
+ * as it was and the rule's message is raised.
+ */
+export function reduceWorkspace(state: WorkspaceState, action: unknown, payload: unknown = {}, owner = ""): unknown {
+  const body: JsonRecord = isRecord(payload) ? payload : {};
+  checkRecordTexts(body);
+  upgradeStateCollections(state);
+  if (!isWorkflowAction(action)) fail("Unknown operation");
+  const draft = workingCopy(state);
+  const result = ACTION_RULES[action]({ state: draft, payload: body, now: timestampOf(), owner });
+  Object.assign(state, draft);
+  return result;
+}

@@ -1,0 +1,41 @@
+// Dropping an unscheduled task on the calendar: a request is converted first,
+// then its work order is scheduled for the chosen day, time and employee.
+import { colomboToday, isIsoDate, isTimeOfDay } from "./dates";
+import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
+import { fail } from "./failure";
+import { isBlank, isRecord, type JsonRecord } from "./json";
+import { convertRequest } from "./orderConversion";
+import { saveWorkOrder } from "./orderSave";
+import type { Service } from "./services";
+import { isEmployeeAway } from "./visits";
+import type { WorkspaceState } from "./workspaceState";
+
+const TASK_KINDS = ["orders", "requests"];
+const CLOSED_STATUSES = ["Completed", "Cancelled"];
+
+function openTask(state: WorkspaceState, kind: string, id: unknown): JsonRecord {
+  const task = (kind === "orders" ? state.orders : state.requests).find((record) => record.id === id);
+  if (isBlank(id) || !task) fail("Unscheduled Task Not Found.");
+  const taken = kind === "orders" ? !isBlank(task.date) : !isBlank(task.orderId);
+  if (taken || CLOSED_STATUSES.includes(task.status as string) || isRecord(task.invoice)) {
+    fail("Only Open Unscheduled Tasks Can Be Dropped On The Calendar.");
+  }
+  return task;
+}
+
+/** Schedules an open unscheduled task; gives the scheduled work order. The caller checks the state. */
+export function scheduleVisit(state: WorkspaceState, payload: JsonRecord, now: string, owner: string): JsonRecord {
+  const { kind, id, date, time, employeeId } = payload;
+  if (!TASK_KINDS.includes(kind as string) || !isIsoDate(date) || date < colomboToday() || !isTimeOfDay(time)) {
+    fail("Choose Today Or A Future Date And A Valid Start Time.");
+  }
+  const task = openTask(state, kind as string, id);
+  const employeeMessage = assignedEmployeeIssue(state, employeeId, true);
+  if (employeeMessage) fail(employeeMessage);
+  const employee = (state.employees as Employee[]).find((candidate) => candidate.id === employeeId);
+  const service = (state.services as Service[]).find((candidate) => candidate.id === (task.workServiceId || task.serviceId));
+  if (service && !employeeHasSkillFor(employee, service)) fail("Choose An Employee In This Service Category.");
+  if (isEmployeeAway(state, employeeId, date)) fail("This Employee Is Absent Or On Leave.");
+  const order = kind === "requests" ? convertRequest(state, task.id, now, owner).order : task;
+  return saveWorkOrder(state, { id: order.id, date, time, employeeId, status: "Scheduled" }, now, owner);
+}

@@ -1,0 +1,188 @@
+// The whole-state check: the last gate before a state is committed or
+// restored. It fails with the first problem it meets, in a fixed order, and
+// changes nothing except giving a schema-1 state its later collections.
+import { productImageIssue } from "./catalogItems";
+import { isTimeOfDay } from "./dates";
+import { fail } from "./failure";
+import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
+import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
+import { checkProductCatalog, STOCK_SCHEMA, type Product } from "./products";
+import { checkSavedQuotation, type QuotationState } from "./quotations";
+import { CLIENT_PASS_PATTERN } from "./recordNumbers";
+import { checkRegistry } from "./registry";
+import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
+import { EMAIL_PATTERN } from "./textValidation";
+import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
+
+const WEEK_DAYS = 7;
+const MIN_ZOOM = 80;
+const MAX_ZOOM = 140;
+const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
+
+type Records = JsonRecord[];
+
+function requiredText(value: unknown, label: string): void {
+  if (typeof value !== "string" || value.trim() === "") fail(`${label} is required`);
+}
+
+// "Choose a valid client" for the list "clients", and so on.
+function reference(index: IdIndex, listName: string, id: unknown, required: boolean): JsonRecord | undefined {
+  if (isBlank(id) && !required) return undefined;
+  const record = index.get(id);
+  if (!record) fail(`Choose a valid ${listName.replace(/s$/, "")}`);
+  return record;
+}
+
+function indexById(records: Records): IdIndex {
+  return new Map(records.map((record) => [record.id, record]));
+}
+
+function checkTopLevel(state: unknown): asserts state is WorkspaceState {
+  upgradeStateCollections(state);
+  const valid = isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings) &&
+    Array.isArray(state.roles) && state.roles.every((role) => typeof role === "string");
+  if (!valid) fail("Unsupported backup format");
+  for (const name of COLLECTIONS) {
+    const list = state[name];
+    const valid = Array.isArray(list) && list.every((record) => isRecord(record) && typeof record.id === "string") &&
+      new Set(list.map((record) => (record as JsonRecord).id)).size === list.length;
+    if (!valid) fail(`Invalid ${name} data`);
+  }
+}
+
+function isOpeningDay(day: unknown): boolean {
+  if (!isRecord(day) || typeof day.open !== "boolean") return false;
+  return !day.open || (isTimeOfDay(day.start) && isTimeOfDay(day.end) && day.start < day.end);
+}
+
+function checkSettings(settings: JsonRecord): void {
+  requiredText(settings.name, "Business name");
+  requiredText(settings.type, "Business type");
+  requiredText(settings.currency, "Currency");
+  if (!isBlank(settings.email) && !(typeof settings.email === "string" && EMAIL_PATTERN.test(settings.email.trim()))) fail("Invalid contact email");
+  const preferences = (LAYOUT_DIRECTIONS as readonly unknown[]).includes(settings.direction) &&
+    typeof settings.enforceHours === "boolean" && typeof settings.shortcuts === "boolean";
+  if (!preferences) fail("Invalid workspace preferences");
+  if (!(INTERFACE_LANGUAGES as readonly unknown[]).includes(settings.language)) fail("Choose a supported interface language");
+  const hours = settings.hours;
+  if (!Array.isArray(hours) || hours.length !== WEEK_DAYS || !hours.every(isOpeningDay)) fail("Invalid opening hours");
+  if (!(DEFAULT_STATUS_OPTIONS as readonly unknown[]).includes(settings.defaultStatus)) fail("Invalid default visit status");
+  const zoom = settings.zoom;
+  if (!(typeof zoom === "number" && zoom >= MIN_ZOOM && zoom <= MAX_ZOOM)) fail("Text size must be 80–140%");
+}
+
+function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex): void {
+  for (const employee of state.employees) {
+    requiredText(employee.name, "Employee name");
+    requiredText(employee.role, "Role");
+    const cost = employee.hourlyLaborCostCents;
+    if (!(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail("Invalid Employee Hourly Labor Cost.");
+  }
+  for (const client of state.clients) requiredText(client.name, "Client name");
+  for (const site of state.sites) {
+    requiredText(site.name, "Site name");
+    reference(clients, "clients", site.clientId, true);
+  }
+  for (const asset of state.assets) {
+    requiredText(asset.name, "Asset name");
+    reference(sites, "sites", asset.siteId, true);
+  }
+}
+
+function checkWorkReferences(records: Records, indexes: { clients: IdIndex; sites: IdIndex; assets: IdIndex; employees: IdIndex }): void {
+  for (const record of records) {
+    reference(indexes.clients, "clients", record.clientId, true);
+    const site = reference(indexes.sites, "sites", record.siteId, true);
+    const asset = reference(indexes.assets, "assets", record.assetId, false);
+    reference(indexes.employees, "employees", record.employeeId, false);
+    if (site?.clientId !== record.clientId) fail("Site does not belong to client");
+    if (asset && asset.siteId !== record.siteId) fail("Asset does not belong to site");
+  }
+}
+
+function checkCatalogRecords(state: WorkspaceState): void {
+  for (const plan of state.maintenance) {
+    const interval = plan.interval;
+    const valid = typeof plan.nextDue === "string" && DATE_FORM.test(plan.nextDue) && Number.isInteger(interval) && (interval as number) >= 1;
+    if (!valid) fail("Maintenance needs a due date and positive day interval");
+  }
+  for (const service of state.services) {
+    requiredText(service.name, "Service name");
+    const { duration, price } = service;
+    if (!(typeof duration === "number" && duration > 0 && typeof price === "number" && Number.isFinite(price) && price >= 0)) {
+      fail("Invalid service duration or price");
+    }
+  }
+  for (const product of state.products) {
+    requiredText(product.name, "Product name");
+    if (!isNonNegativeSafeInteger(product.unitPriceCents) || typeof product.active !== "boolean") fail("Invalid product price or status");
+    const imageMessage = productImageIssue(product.image);
+    if (imageMessage) fail(imageMessage);
+  }
+}
+
+function checkCatalogs(state: WorkspaceState): void {
+  checkPeopleCatalog(peopleCatalog(state as PeopleState), null);
+  const stockProducts = (state.products as Product[]).filter((product) => product.stockSchema === STOCK_SCHEMA);
+  checkProductCatalog(stockProducts, [], false);
+  checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
+}
+
+// Each record is re-verified against a view that holds only the records it
+// names, so that the check stays linear in the size of the workspace.
+function quotationView(record: JsonRecord, indexes: { employees: IdIndex; equipment: IdIndex; products: IdIndex; requests: IdIndex }): QuotationState {
+  const pick = (index: IdIndex, ids: unknown[]) => ids.map((id) => index.get(id)).filter((found): found is JsonRecord => found !== undefined);
+  const lines: unknown[] = Array.isArray(record.productLines) ? record.productLines : [];
+  return {
+    employees: pick(indexes.employees, [record.employeeId]),
+    equipment: pick(indexes.equipment, Array.isArray(record.equipmentIds) ? record.equipmentIds : []),
+    products: pick(indexes.products, lines.map((line) => (isRecord(line) ? line.productId : undefined))),
+    requests: pick(indexes.requests, [record.requestId]),
+  };
+}
+
+function checkUniqueNumbers(state: WorkspaceState): void {
+  const passes = state.clients.map((client) => client.passId).filter((passId) => !isBlank(passId));
+  if (new Set(passes).size !== passes.length) fail("Duplicate client pass");
+  if (!passes.every((passId) => typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass");
+  for (const records of [state.employees, state.requests, state.orders] as Records[]) {
+    const numbers = records.map((record) => record.number);
+    if (!numbers.every((number) => typeof number === "string") || new Set(numbers).size !== numbers.length) fail("Invalid record numbers");
+  }
+}
+
+/** Checks a whole workspace state and gives it back; fails with the first problem found. */
+export function checkWorkspaceState<T>(candidate: T): T & WorkspaceState {
+  checkTopLevel(candidate);
+  const state = candidate as T & WorkspaceState;
+  checkSettings(state.settings);
+  const indexes = {
+    clients: indexById(state.clients),
+    sites: indexById(state.sites),
+    assets: indexById(state.assets),
+    employees: indexById(state.employees),
+    requests: indexById(state.requests),
+    orders: indexById(state.orders),
+    services: indexById(state.services),
+    products: indexById(state.products),
+    equipment: indexById(state.equipment),
+  };
+  checkPeopleAndPlaces(state, indexes.clients, indexes.sites);
+  checkWorkReferences([...state.requests, ...state.orders, ...state.maintenance], indexes);
+  for (const order of state.orders) checkOrderDetails(order);
+  checkCatalogRecords(state);
+  checkCatalogs(state);
+  for (const order of state.orders) checkOrderMaterials(order, indexes.products);
+  for (const record of [...state.requests, ...state.orders]) checkSavedQuotation(record, quotationView(record, indexes));
+  checkUniqueNumbers(state);
+  for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests);
+  for (const request of state.requests) {
+    requiredText(request.issue, "Reported issue");
+    reference(indexes.services, "services", request.serviceId, false);
+    reference(indexes.orders, "orders", request.orderId, false);
+  }
+  const occurrences = state.orders.map((order) => order.occurrence).filter((occurrence) => !isBlank(occurrence));
+  if (new Set(occurrences).size !== occurrences.length) fail("Duplicate maintenance occurrence");
+  return state;
+}

@@ -1,0 +1,11 @@
+// One queue for every write of the interface: each write starts only after
+// the previous one has finished, so it reads the state that one committed
+// instead of overwriting it with an older copy.
+let tail: Promise<unknown> = Promise.resolve();
+
+/** Runs a write after every write queued before it; a failed write does not hold up the next. */
+export function enqueueWrite<T>(write: () => Promise<T>): Promise<T> {
+  const run = tail.then(write, write);
+  tail = run.catch(() => undefined);
+  return run;
+}

@@ -1,0 +1,241 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { DESKTOP_ACTION_FAILED, apiRequest, downloadJson, freshResultRecord, invokeCommand, toError } from "./backendClient";
+import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./bridge.fixture";
+import type { JsonRecord } from "./json";
+import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
+import type { WorkspaceState } from "./workspaceState";
+
+let removeBridge: () => void = () => undefined;
+afterEach(() => removeBridge());
+
+function withBridge(state: WorkspaceState = fixtureWorkspace()): BridgeDouble {
+  const double = bridgeDouble(state);
+  removeBridge = installBridge(double);
+  return double;
+}
+
+const paths = (double: BridgeDouble) => double.calls.map((call) => (call.command === "api_call" ? call.args.path : call.command));
+const stored = (double: BridgeDouble) => JSON.parse(double.storedText()) as WorkspaceState;
+
+describe("toError", () => {
+  const error = new Error("kept");
+  it.each([
+    ["an error", error, "kept"],
+    ["a text, trimmed", "  Database lock poisoned  ", "Database lock poisoned"],
+    ["an object's message", { message: "Please sign in" }, "Please sign in"],
+    ["a text of spaces", "   ", DESKTOP_ACTION_FAILED],
+    ["nothing", null, DESKTOP_ACTION_FAILED],
+    ["an object without a text message", { message: 3 }, DESKTOP_ACTION_FAILED],
+  ])("%s", (_name, rejection, message) => {
+    expect(toError(rejection).message).toBe(message);
+  });
+
+  it("returns an error value unchanged", () => {
+    expect(toError(error)).toBe(error);
+  });
+});
+
+describe("invokeCommand", () => {
+  it("gives the command's answer and passes its arguments", async () => {
+    const double = withBridge();
+    double.answers.window_toggle_maximize = true;
+    await expect(invokeCommand("window_toggle_maximize", {})).resolves.toBe(true);
+    expect(double.calls).toEqual([{ command: "window_toggle_maximize", args: {} }]);
+  });
+
+  it("turns a rejection into an error with the command's text", async () => {
+    const double = withBridge();
+    double.answers.save_registry = rejectWith("Invalid Catalog");
+    await expect(invokeCommand("save_registry", { businessId: "x", catalog: "{}" })).rejects.toThrow("Invalid Catalog");
+  });
+
+  it("fails with the default message outside the desktop shell", async () => {
+    removeBridge = installBridge(undefined);
+    await expect(invokeCommand("window_close")).rejects.toThrow(DESKTOP_ACTION_FAILED);
+  });
+});
+
+describe("apiRequest paths", () => {
+  it.each([
+    ["/backups/status", "backups/status"],
+    ["//workspace", "workspace"],
+    ["pass?id=cl", "pass?id=cl"],
+  ])("%s reaches %s with a null body", async (path, route) => {
+    const double = withBridge();
+    double.answers[route] = { ok: true };
+    await expect(apiRequest(path)).resolves.toEqual({ ok: true });
+    expect(double.calls).toEqual([{ command: "api_call", args: { path: route, body: null } }]);
+  });
+
+  it("sends other bodies unchanged and surfaces the route's message", async () => {
+    const double = withBridge();
+    double.answers["request-draft"] = rejectWith("Invalid request draft state");
+    await expect(apiRequest("request-draft", { dirty: "yes" })).rejects.toThrow("Invalid request draft state");
+    expect(double.calls[0].args).toEqual({ path: "request-draft", body: { dirty: "yes" } });
+  });
+
+  it("refuses a body with an unacceptable text before anything is sent", async () => {
+    const double = withBridge();
+    await expect(apiRequest("/action", { action: "role", payload: { name: "x".repeat(181) } })).rejects.toThrow(
+      "Name Must Be 180 Characters Or Fewer.",
+    );
+    expect(double.calls).toEqual([]);
+  });
+});
+
+describe("actions", () => {
+  it("loads the stored state, applies the action and commits it with the committed record", async () => {
+    const state = fixtureWorkspace();
+    state.serviceZones = [{ id: "zone", number: "ZON-0001", name: "Zone A", cities: ["Galle"], active: true }];
+    const double = withBridge(state);
+    const request = await apiRequest<{ result: JsonRecord }>("action", { action: "request", payload: fixtureRequestForm() });
+    const answer = await apiRequest<{ workspace: JsonRecord; result: JsonRecord }>("/action", { action: "convert", payload: { id: request.result.id } });
+    expect(paths(double)).toEqual(["workspace", "db/commit-state", "workspace", "db/commit-state"]);
+    expect(answer.result).toMatchObject({ requestId: request.result.id, status: "Unscheduled", zoneId: "zone", zoneName: "Zone A" });
+    expect(stored(double).orders).toEqual([answer.result]);
+    expect(double.calls[3].args.body).toMatchObject({ result: { id: answer.result.id } });
+  });
+
+  it("writes the owner's display name into audit entries", async () => {
+    const double = withBridge();
+    const request = await apiRequest<{ result: JsonRecord }>("action", { action: "request", payload: fixtureRequestForm() });
+    await apiRequest("action", { action: "convert", payload: { id: request.result.id } });
+    expect(stored(double).orders[0].audit).toEqual([expect.objectContaining({ by: "Owner Name", status: "Unscheduled" })]);
+  });
+
+  it.each([
+    ["a failing rule", { action: "invoice", payload: { id: "nope" } }, "Work Order Not Found."],
+    ["an unknown action", { action: "delete", payload: {} }, "Unknown operation"],
+    ["a catalog that drops a stored service", { action: "role", payload: { name: "Lead" }, serviceCatalog: [] }, "Existing Services Cannot Be Removed."],
+  ])("%s commits nothing and leaves the stored state as it was", async (_name, body, message) => {
+    const double = withBridge();
+    const before = double.storedText();
+    await expect(apiRequest("action", body)).rejects.toThrow(message);
+    expect(paths(double)).toEqual(["workspace"]);
+    expect(double.storedText()).toBe(before);
+  });
+
+  it("merges the sent service catalog before applying the action", async () => {
+    const state = fixtureWorkspace();
+    const double = withBridge(state);
+    const catalog = state.services.map((service) => ({ ...service, defaultInstructions: "Check filters", description: "Check filters" }));
+    await apiRequest("action", { action: "role", payload: { name: "Lead" }, serviceCatalog: catalog });
+    expect(stored(double).services[0].defaultInstructions).toBe("Check filters");
+  });
+
+  it("a failed commit reaches the caller with its message", async () => {
+    const double = withBridge();
+    double.answers["db/commit-state"] = rejectWith("Invalid workspace state");
+    await expect(apiRequest("action", { action: "role", payload: { name: "Lead" } })).rejects.toThrow("Invalid workspace state");
+  });
+});
+
+describe("one queue for every write", () => {
+  it("two actions started together both land, each on the state the other committed", async () => {
+    const double = withBridge();
+    await Promise.all([
+      apiRequest("action", { action: "role", payload: { name: "Lead" } }),
+      apiRequest("action", { action: "role", payload: { name: "Helper" } }),
+    ]);
+    expect(stored(double).roles).toEqual(["Owner", "Technician", "Dispatcher", "Lead", "Helper"]);
+    expect(paths(double)).toEqual(["workspace", "db/commit-state", "workspace", "db/commit-state"]);
+  });
+
+  it("preferences, restores and catalog saves wait for the write before them, and a failure does not hold up the next", async () => {
+    const double = withBridge();
+    const backup = { format: "quorin-kvt", version: 1, state: fixtureWorkspace() };
+    const writes = [
+      apiRequest("action", { action: "invoice", payload: { id: "nope" } }).catch(() => "failed"),
+      apiRequest("preferences", { zoom: 120 }),
+      invokeCommand("save_registry", { businessId: "biz", catalog: "{}" }),
+      apiRequest("restore", backup),
+      apiRequest("action", { action: "role", payload: { name: "Lead" } }),
+    ];
+    await Promise.all(writes);
+    expect(paths(double)).toEqual([
+      "workspace",
+      "workspace", "db/commit-state",
+      "save_registry",
+      "restore",
+      "workspace", "db/commit-state",
+    ]);
+  });
+
+  it("reads are not held up by writes", async () => {
+    const double = withBridge();
+    double.answers["backups/status"] = { enabled: false };
+    const write = apiRequest("action", { action: "role", payload: { name: "Lead" } });
+    await apiRequest("backups/status");
+    await write;
+    expect(paths(double).indexOf("backups/status")).toBeLessThan(paths(double).indexOf("db/commit-state"));
+  });
+});
+
+describe("preferences", () => {
+  it("commits only the changed preference, even over a state the whole check would refuse", async () => {
+    const state = fixtureWorkspace();
+    state.clients[0].name = "";
+    const double = withBridge(state);
+    await apiRequest("preferences", { zoom: 120 });
+    const after = stored(double);
+    expect(after.settings.zoom).toBe(120);
+    expect({ ...after, settings: { ...after.settings, zoom: 100 } }).toEqual(JSON.parse(JSON.stringify(state)));
+  });
+
+  it.each([
+    [{ name: "Other" }, "Only language, layout, text size and keyboard preferences can be changed here."],
+    [{ zoom: 85 }, "Choose a text size from 80% to 140% in 10% steps."],
+  ])("refuses %j without committing", async (update, message) => {
+    const double = withBridge();
+    await expect(apiRequest("preferences", update)).rejects.toThrow(message);
+    expect(paths(double)).toEqual(["workspace"]);
+  });
+});
+
+describe("restore", () => {
+  it.each([
+    [{ format: "quorin-kvt", version: 2, state: {} }, "This is not an QUORIN KVT backup"],
+    [{ format: "other", version: 1, state: {} }, "This is not an QUORIN KVT backup"],
+    [{ format: "quorin-kvt", version: 1, state: { schema: 2 } }, "Unsupported backup format"],
+  ])("refuses %j before anything is sent", async (backup, message) => {
+    const double = withBridge();
+    await expect(apiRequest("restore", backup)).rejects.toThrow(message);
+    expect(double.calls).toEqual([]);
+  });
+
+  it("sends a checked backup whose state gains its missing collections", async () => {
+    const double = withBridge();
+    const state: JsonRecord = { ...fixtureWorkspace() };
+    delete state.equipment;
+    await apiRequest("restore", { format: "quorin-kvt", version: 1, state });
+    expect(paths(double)).toEqual(["restore"]);
+    expect((double.calls[0].args.body as JsonRecord).state).toMatchObject({ equipment: [] });
+  });
+});
+
+describe("downloadJson", () => {
+  it("offers the document as indented JSON under a name without colons", async () => {
+    const double = withBridge();
+    double.answers.backup = { format: "quorin-kvt", version: 1 };
+    double.answers.save_json_file = "/home/owner/backup.json";
+    await expect(downloadJson("backup", "quorin-backup-2025-01-01T10:00.json")).resolves.toBe("/home/owner/backup.json");
+    expect(double.calls[1]).toEqual({
+      command: "save_json_file",
+      args: { filename: "quorin-backup-2025-01-01T10-00.json", content: '{\n  "format": "quorin-kvt",\n  "version": 1\n}' },
+    });
+  });
+});
+
+describe("freshResultRecord", () => {
+  const state = { clients: [{ id: "x", name: "a client" }], orders: [{ id: "x", status: "Scheduled", zoneName: "Zone A" }] };
+  it.each([
+    ["the record of the action's collection", { id: "x" }, "orders", state.orders[0]],
+    ["the other collection when that is the action's", { id: "x" }, "clients", state.clients[0]],
+    ["the result when nothing matches", { id: "y" }, "orders", { id: "y" }],
+    ["the result when it has no id", { name: "Lead" }, "orders", { name: "Lead" }],
+    ["the result when the action has no collection", { id: "x" }, undefined, { id: "x" }],
+    ["a text result unchanged", "Lead", undefined, "Lead"],
+  ])("%s", (_name, result, collection, expected) => {
+    expect(freshResultRecord(result, state, collection)).toEqual(expected);
+  });
+});

@@ -1,0 +1,105 @@
+import { useState, type ChangeEvent, type FormEvent } from "react";
+import { ArrowRight } from "lucide-react";
+import { apiRequest } from "../shell/backend";
+import { Brand } from "../shell/Brand";
+import { Field } from "../shell/Field";
+import { titleBarHandlers } from "../shell/windowCommands";
+import { WindowControls } from "../shell/WindowControls";
+import { messageOf, type Workspace } from "./accessTypes";
+import { ContactNumberField } from "./ContactNumberField";
+import { parseContactNumber } from "./contactNumber";
+import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
+import "./access.css";
+
+type SetupProps = { workspace: Workspace; done: (workspace: Workspace) => void; logout: () => void };
+
+const settingText = (workspace: Workspace, key: string): string => {
+  const value = workspace.state?.settings?.[key];
+  return typeof value === "string" ? value : "";
+};
+
+/** The company profile that a Google-created workspace confirms before it opens. */
+export function CompanySetup({ workspace, done, logout }: SetupProps) {
+  const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
+  const [error, setError] = useState("");
+  const [busy, setBusy] = useState(false);
+
+  async function chooseLogo(event: ChangeEvent<HTMLInputElement>) {
+    const input = event.currentTarget;
+    const file = input.files?.[0];
+    if (!file) return;
+    if (!isAcceptedLogo(file)) {
+      setError(LOGO_REFUSED);
+      input.value = "";
+      return;
+    }
+    setBusy(true);
+    try {
+      setLogo(await readLogo(file));
+      setError("");
+    } catch (failure) {
+      setError(messageOf(failure, LOGO_REFUSED));
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  async function submit(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    const data = new FormData(event.currentTarget);
+    setBusy(true);
+    setError("");
+    try {
+      const body = {
+        name: String(data.get("companyName") ?? "").trim(),
+        address: String(data.get("companyAddress") ?? "").trim(),
+        phone: parseContactNumber(data),
+        logo,
+      };
+      done(await apiRequest<Workspace>("company/setup", body));
+    } catch (failure) {
+      setError(messageOf(failure, "Unable to complete operation"));
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  return (
+    <main className="access-page">
+      <header className="access-bar" {...titleBarHandlers}>
+        <Brand />
+        <button type="button" disabled={busy} onClick={logout}>
+          Sign out
+        </button>
+        <WindowControls />
+      </header>
+      <section className="access-stage">
+        <form className="auth-form access-card" onSubmit={submit}>
+          <h2>Company profile</h2>
+          <p>These details will appear in your Quorin portal organization.</p>
+          <div className="form-grid">
+            <Field label="Company name" wide>
+              <input name="companyName" required maxLength={120} defaultValue={settingText(workspace, "name")} />
+            </Field>
+            <Field label="Business address" wide>
+              <textarea name="companyAddress" rows={2} required maxLength={300} defaultValue={settingText(workspace, "address")} />
+            </Field>
+            <ContactNumberField required initial={settingText(workspace, "phone")} />
+            <Field label="Company logo (optional)" wide>
+              <input type="file" accept={LOGO_TYPES.join(",")} disabled={busy} onChange={(event) => void chooseLogo(event)} />
+            </Field>
+            {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
+          </div>
+          {error && (
+            <p className="error" role="alert">
+              {error}
+            </p>
+          )}
+          <button type="submit" className="primary auth-submit" disabled={busy}>
+            Save and continue <ArrowRight size={17} aria-hidden="true" />
+          </button>
+        </form>
+      </section>
+    </main>
+  );
+}

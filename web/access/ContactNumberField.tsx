@@ -1,0 +1,35 @@
+import { useState } from "react";
+import { CALLING_COUNTRIES, initialContact } from "./contactNumber";
+
+const NUMBER_LIMIT = 40;
+
+/** A country and a national number; the form reads them as "callingCountry" and "contactNumber". */
+export function ContactNumberField({ initial = "", required = false }: { initial?: string; required?: boolean }) {
+  const [start] = useState(() => initialContact(initial));
+  return (
+    <div className="contact-field wide">
+      <label className="field">
+        <span>Country code</span>
+        <select name="callingCountry" defaultValue={start.country}>
+          {CALLING_COUNTRIES.map((country) => (
+            <option key={country.code} value={country.code}>
+              {`${country.name} (+${country.dial})`}
+            </option>
+          ))}
+        </select>
+      </label>
+      <label className="field">
+        <span>{required ? "Contact number" : "Contact number (optional)"}</span>
+        <input
+          name="contactNumber"
+          type="tel"
+          autoComplete="tel-national"
+          maxLength={NUMBER_LIMIT}
+          placeholder="Phone number"
+          required={required}
+          defaultValue={start.number}
+        />
+      </label>
+    </div>
+  );
+}

@@ -1,0 +1,87 @@
+import { useState, type FormEvent } from "react";
+import { LockKeyhole, ShieldCheck } from "lucide-react";
+import { apiRequest } from "../shell/backend";
+import { Brand } from "../shell/Brand";
+import { titleBarHandlers } from "../shell/windowCommands";
+import { WindowControls } from "../shell/WindowControls";
+import { messageOf, type Workspace } from "./accessTypes";
+import { PasswordInput } from "./PasswordInput";
+import "./access.css";
+
+const MIN_PASSWORD_LENGTH = 8;
+
+type SetupProps = { workspace: Workspace; done: (workspace: Workspace) => void; logout: () => void };
+
+/** The first master password, which opens the workspace offline from then on. */
+export function MasterPasswordSetup({ workspace, done, logout }: SetupProps) {
+  const [password, setPassword] = useState("");
+  const [confirm, setConfirm] = useState("");
+  const [showPassword, setShowPassword] = useState(false);
+  const [error, setError] = useState("");
+  const [saving, setSaving] = useState(false);
+
+  async function submit(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    setError("");
+    if (password.length < MIN_PASSWORD_LENGTH) return setError("Master password must be at least 8 characters long.");
+    if (password !== confirm) return setError("Master passwords do not match.");
+    setSaving(true);
+    try {
+      done(await apiRequest<Workspace>("master-password", { password, confirm }));
+    } catch (failure) {
+      setError(messageOf(failure, "Unable to complete operation"));
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  return (
+    <main className="auth-form-side" {...titleBarHandlers}>
+      <div className="auth-window-bar">
+        <WindowControls />
+      </div>
+      <form className="auth-form" noValidate onSubmit={submit}>
+        <Brand />
+        <LockKeyhole className="access-icon" size={30} aria-hidden="true" />
+        <h2>Create your offline Master Password</h2>
+        <p>
+          This workspace is locked to <b>{workspace.email}</b>. Create a master password so you can sign in anytime offline
+          without internet access.
+        </p>
+        <PasswordInput
+          label="Master password"
+          shown={showPassword}
+          toggle={() => setShowPassword((shown) => !shown)}
+          value={password}
+          onChange={(event) => setPassword(event.target.value)}
+          minLength={MIN_PASSWORD_LENGTH}
+          autoComplete="new-password"
+          placeholder="At least 8 characters"
+        />
+        <PasswordInput
+          label="Confirm master password"
+          shown={showPassword}
+          value={confirm}
+          onChange={(event) => setConfirm(event.target.value)}
+          autoComplete="new-password"
+          placeholder="Re-enter master password"
+        />
+        <p className="settings-callout">
+          <ShieldCheck size={18} aria-hidden="true" />
+          Only this single admin account can access this installation.
+        </p>
+        {error && (
+          <p className="error" role="alert">
+            {error}
+          </p>
+        )}
+        <button type="submit" className="primary">
+          {saving ? "Saving…" : "Save Master Password and continue"}
+        </button>
+        <button type="button" disabled={saving} onClick={logout}>
+          Sign out
+        </button>
+      </form>
+    </main>
+  );
+}

@@ -1,0 +1,217 @@
+import { useEffect, useState, type FormEvent, type ReactNode } from "react";
+import { ArrowRight, LogIn } from "lucide-react";
+import { apiRequest } from "../shell/backend";
+import { inDesktopShell } from "../shell/desktopBridge";
+import { titleBarHandlers } from "../shell/windowCommands";
+import { WindowControls } from "../shell/WindowControls";
+import { Field } from "../shell/Field";
+import { messageOf, type DeviceStatus, type Workspace } from "./accessTypes";
+import { ContactNumberField } from "./ContactNumberField";
+import { GoogleMark } from "./GoogleMark";
+import { PasswordInput } from "./PasswordInput";
+import { SignInIntro } from "./SignInIntro";
+import { EMPTY_SIGN_IN_FORM, signInRequest, type SignInForm, type SignInMode } from "./signInChecks";
+import { useGoogleSignIn } from "./useGoogleSignIn";
+import "./access.css";
+
+const FAILED = "Unable to complete operation";
+
+type SignInScreenProps = { themeSwitch: ReactNode; onLogin: (workspace: Workspace) => void };
+
+function introSentence(mode: SignInMode, locked: boolean, unlock: boolean): string {
+  if (mode === "signup") {
+    return locked
+      ? "This device already has an owner. Create a workspace on an unregistered device, or sign in here with the owner account."
+      : "Create the owner account of this device and set up your service business.";
+  }
+  return unlock ? "Use your master password for offline access, or sign in with Google." : "Sign in to open your service workspace.";
+}
+
+function submitLabel(busy: boolean, mode: SignInMode, unlock: boolean): string {
+  if (busy) return "Please wait…";
+  if (unlock) return "Unlock workspace";
+  return mode === "signin" ? "Sign in to workspace" : "Create owner account";
+}
+
+/** Sign in, sign up, or continue with Google, while no workspace is held. */
+export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
+  const [mode, setMode] = useState<SignInMode>("signin");
+  const [status, setStatus] = useState<DeviceStatus>({ locked: false });
+  const [checking, setChecking] = useState(inDesktopShell);
+  const [statusError, setStatusError] = useState("");
+  const [form, setForm] = useState<SignInForm>(EMPTY_SIGN_IN_FORM);
+  const [showPassword, setShowPassword] = useState(false);
+  const [error, setError] = useState("");
+  const [notice, setNotice] = useState("");
+  const [busy, setBusy] = useState(false);
+  const google = useGoogleSignIn({ onLogin, setError, setNotice, setBusy });
+
+  useEffect(() => {
+    if (!inDesktopShell()) return;
+    let current = true;
+    apiRequest<DeviceStatus>("auth/device-status")
+      .then((answer) => {
+        if (!current || !answer?.locked) return;
+        setStatus(answer);
+        setMode("signin");
+        setForm((held) => ({ ...held, email: answer.email ?? "" }));
+      })
+      .catch((failure) => current && setStatusError(messageOf(failure, FAILED)))
+      .finally(() => current && setChecking(false));
+    return () => {
+      current = false;
+    };
+  }, []);
+
+  const locked = status.locked;
+  const lockedSignUp = mode === "signup" && locked;
+  const unlock = mode === "signin" && locked && status.hasMasterPassword === true;
+  const formShown = !checking && !statusError;
+  const edit = (key: keyof SignInForm) => (event: { target: { value: string } }) =>
+    setForm((held) => ({ ...held, [key]: event.target.value }));
+
+  function switchMode(target: SignInMode) {
+    if (target === mode) return;
+    setForm((held) => ({
+      ...held,
+      password: "",
+      confirm: "",
+      email: locked ? (target === "signin" ? (status.email ?? "") : "") : held.email,
+    }));
+    setShowPassword(false);
+    setMode(target);
+    setError("");
+    setNotice("");
+  }
+
+  async function submit(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    if (checking || statusError || lockedSignUp) return;
+    setError("");
+    setNotice("");
+    setBusy(true);
+    try {
+      const request = signInRequest(mode, form, new FormData(event.currentTarget));
+      onLogin(await apiRequest<Workspace>(request.path, request.body));
+    } catch (failure) {
+      setError(messageOf(failure, FAILED));
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  return (
+    <main className="access-page kvt-login">
+      <header className="access-bar" {...titleBarHandlers}>
+        <span className="kvt-window-title">
+          <img src="/branding/quorin-kvt.png" alt="" />
+          Quorin KVT
+        </span>
+        <WindowControls />
+      </header>
+      <div className="kvt-login-columns">
+        <SignInIntro />
+        <section className="access-stage">
+          <div className="kvt-appearance">{themeSwitch}</div>
+          <form className="auth-form access-card" noValidate onSubmit={submit}>
+            <LogIn className="kvt-access-mark" size={26} aria-hidden="true" />
+            <span className="kvt-access-label">Owner access</span>
+            <h2>{mode === "signup" ? "Create your account" : "Welcome back"}</h2>
+            <p>{introSentence(mode, locked, unlock)}</p>
+            <div className="segmented">
+              {(["signin", "signup"] as const).map((target) => (
+                <button
+                  key={target}
+                  type="button"
+                  aria-pressed={mode === target}
+                  disabled={busy || checking}
+                  onClick={() => switchMode(target)}
+                >
+                  {target === "signin" ? "Sign in" : "Sign up"}
+                </button>
+              ))}
+            </div>
+            {!statusError && !lockedSignUp && (
+              <button type="button" className="google" disabled={busy || checking} onClick={() => void google.start()}>
+                <GoogleMark />
+                {google.waiting ? "Waiting for Google…" : locked ? "Sign in with admin Google account" : "Continue with Google"}
+              </button>
+            )}
+            {google.waiting && (
+              <button type="button" className="text-button" onClick={google.cancel}>
+                Cancel Google sign-in
+              </button>
+            )}
+            {formShown && !lockedSignUp && (
+              <span className="divider-text">{unlock ? "or unlock with master password" : "or continue with email"}</span>
+            )}
+            {formShown && (
+              <fieldset className="form-grid access-fields" disabled={lockedSignUp}>
+                {mode === "signup" && (
+                  <>
+                    <Field label="Your full name">
+                      <input value={form.name} onChange={edit("name")} autoComplete="name" />
+                    </Field>
+                    <Field label="Business name">
+                      <input value={form.businessName} onChange={edit("businessName")} autoComplete="organization" />
+                    </Field>
+                    <Field label="Business type" wide>
+                      <input value={form.businessType} onChange={edit("businessType")} placeholder="e.g. Field Service, HVAC, Electrical" />
+                    </Field>
+                    <ContactNumberField />
+                  </>
+                )}
+                <Field label={mode === "signin" && locked ? "Owner email address" : "Email address"} wide>
+                  <input type="email" value={form.email} onChange={edit("email")} autoComplete="username" readOnly={locked} />
+                </Field>
+                <PasswordInput
+                  label={unlock ? "Master password" : "Portal password"}
+                  shown={showPassword}
+                  toggle={() => setShowPassword((shown) => !shown)}
+                  value={form.password}
+                  onChange={edit("password")}
+                  autoComplete={mode === "signup" ? "new-password" : "current-password"}
+                  minLength={mode === "signup" ? 8 : undefined}
+                  placeholder={mode === "signup" ? "At least 8 characters" : unlock ? "Enter your master password" : "Enter your portal password"}
+                />
+                {mode === "signup" && (
+                  <PasswordInput
+                    label="Confirm password"
+                    shown={showPassword}
+                    value={form.confirm}
+                    onChange={edit("confirm")}
+                    autoComplete="new-password"
+                    placeholder="Re-enter your password"
+                  />
+                )}
+              </fieldset>
+            )}
+            {statusError && (
+              <p className="error" role="alert">
+                {statusError}
+              </p>
+            )}
+            {error && (
+              <p className="error" role="alert">
+                {error}
+              </p>
+            )}
+            {notice && (
+              <p className="success" role="status">
+                {notice}
+              </p>
+            )}
+            {formShown && (
+              <button type="submit" className="primary auth-submit" disabled={busy || lockedSignUp}>
+                {submitLabel(busy, mode, unlock)}
+                <ArrowRight size={17} aria-hidden="true" />
+              </button>
+            )}
+            {mode === "signup" && !locked && <p className="auth-footnote">The first account becomes the owner of this device.</p>}
+            {mode === "signin" && <p className="auth-footnote">After setup, use your master password to open this workspace offline.</p>}
+          </form>
+        </section>
+      </div>
+    </main>
+  );
+}

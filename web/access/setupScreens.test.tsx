@@ -1,0 +1,140 @@
+// @vitest-environment jsdom
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { MasterPasswordSetup } from "./MasterPasswordSetup";
+import { CompanySetup } from "./CompanySetup";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../shell/fakeBridge";
+import { OWNER_EMAIL, workspaceFixture } from "./signInFixtures";
+import type { Workspace } from "./accessTypes";
+
+let bridge: FakeBridge | null = null;
+afterEach(() => {
+  bridge?.remove();
+  bridge = null;
+});
+
+const submit = () => fireEvent.submit(document.querySelector("form.auth-form")!);
+
+describe("MasterPasswordSetup", () => {
+  function show(routes: Record<string, RouteAnswer> = {}) {
+    bridge = installFakeBridge(routes);
+    const done = vi.fn();
+    const logout = vi.fn();
+    render(<MasterPasswordSetup workspace={workspaceFixture({ needsMasterPassword: true })} done={done} logout={logout} />);
+    const fill = (password: string, confirm: string) => {
+      fireEvent.change(screen.getByLabelText("Master password"), { target: { value: password } });
+      fireEvent.change(screen.getByLabelText("Confirm master password"), { target: { value: confirm } });
+    };
+    return { done, logout, fill };
+  }
+
+  it("names the owner's e-mail and signs out on request", () => {
+    const { logout } = show();
+    expect(screen.getByText(OWNER_EMAIL).tagName).toBe("B");
+    fireEvent.click(screen.getByRole("button", { name: "Sign out" }));
+    expect(logout).toHaveBeenCalledOnce();
+  });
+
+  it.each([
+    ["1234567", "1234567", "Master password must be at least 8 characters long."],
+    ["12345678", "12345679", "Master passwords do not match."],
+  ])("refuses %j / %j before sending", (password, confirm, message) => {
+    const { fill } = show();
+    fill(password, confirm);
+    submit();
+    expect(screen.getByRole("alert").textContent).toBe(message);
+    expect(bridge!.calls).toEqual([]);
+  });
+
+  it("sends both passwords as typed and hands the new workspace on", async () => {
+    const next = workspaceFixture();
+    const { done, fill } = show({ "master-password": next });
+    fill(" pass word ", " pass word ");
+    submit();
+    await waitFor(() => expect(done).toHaveBeenCalledWith(next));
+    expect(bridge!.calls).toEqual([{ path: "master-password", body: { password: " pass word ", confirm: " pass word " } }]);
+  });
+
+  it("shows the backend's refusal as it comes", async () => {
+    const { done, fill } = show({ "master-password": new Error("A master password is already set. Use Account & Security to change it.") });
+    fill("12345678", "12345678");
+    submit();
+    expect(await screen.findByRole("alert")).toHaveProperty(
+      "textContent",
+      "A master password is already set. Use Account & Security to change it.",
+    );
+    expect(done).not.toHaveBeenCalled();
+    expect(screen.getByRole("button", { name: "Save Master Password and continue" })).toBeTruthy();
+  });
+});
+
+describe("CompanySetup", () => {
+  const stored = { name: "My service business", address: "12 Galle Road\nColombo 3", phone: "+94112345678", logo: "" };
+
+  function show(routes: Record<string, RouteAnswer> = {}, settings: Record<string, unknown> = stored) {
+    bridge = installFakeBridge(routes);
+    const done = vi.fn();
+    render(<CompanySetup workspace={workspaceFixture({ needsCompanySetup: true }, settings)} done={done} logout={vi.fn()} />);
+    return { done };
+  }
+
+  const chooseLogo = (file: File) =>
+    fireEvent.change(screen.getByLabelText("Company logo (optional)"), { target: { files: [file] } });
+  const fileOf = (size: number, type: string) => new File([new Uint8Array(size)], "logo", { type });
+
+  it("starts from the stored settings", () => {
+    show();
+    expect((screen.getByRole("textbox", { name: "Company name" }) as HTMLInputElement).value).toBe("My service business");
+    expect((screen.getByRole("textbox", { name: "Business address" }) as HTMLTextAreaElement).value).toBe(stored.address);
+    expect((screen.getByRole("combobox", { name: "Country code" }) as HTMLSelectElement).value).toBe("LK");
+    expect((screen.getByRole("textbox", { name: "Contact number" }) as HTMLInputElement).value).toBe("0112 345 678");
+  });
+
+  it("sends the trimmed name and address, the number in E.164 form and the logo", async () => {
+    const next = workspaceFixture();
+    const { done } = show({ "company/setup": next });
+    fireEvent.change(screen.getByRole("textbox", { name: "Company name" }), { target: { value: "  Lanka Cool  " } });
+    chooseLogo(fileOf(1_800_000, "image/png"));
+    await screen.findByAltText("Company logo preview");
+    submit();
+    await waitFor(() => expect(done).toHaveBeenCalledWith(next));
+    const body = bridge!.calls[0].body as Record<string, string>;
+    expect({ ...body, logo: body.logo.slice(0, 22) }).toEqual({
+      name: "Lanka Cool",
+      address: stored.address,
+      phone: "+94112345678",
+      logo: "data:image/png;base64,",
+    });
+  });
+
+  it.each([
+    ["one byte over 1.8 MB", fileOf(1_800_001, "image/png")],
+    ["a GIF", fileOf(100, "image/gif")],
+  ])("refuses %s as the logo", (_, file) => {
+    show();
+    chooseLogo(file);
+    expect(screen.getByRole("alert").textContent).toBe("Choose a PNG, JPEG or WebP image up to 1.8 MB.");
+    expect(screen.queryByAltText("Company logo preview")).toBeNull();
+  });
+
+  it.each([
+    ["an impossible contact number", { "company/setup": {} }, "12", "Enter a valid contact number, including the area code."],
+    [
+      "the backend's refusal",
+      { "company/setup": new Error("Sign out and sign in with the device owner's Google account to sync your company.") },
+      "077 123 4567",
+      "Sign out and sign in with the device owner's Google account to sync your company.",
+    ],
+  ])("shows %s", async (_, routes, number, message) => {
+    const { done } = show(routes as Record<string, RouteAnswer>);
+    fireEvent.change(screen.getByRole("textbox", { name: "Contact number" }), { target: { value: number } });
+    submit();
+    expect(await screen.findByRole("alert")).toHaveProperty("textContent", message);
+    expect(done).not.toHaveBeenCalled();
+  });
+
+  it("starts an unset phone at Sri Lanka with the stored text unchanged", () => {
+    show({}, { name: "", address: "", phone: "0771234567" } as Partial<Workspace["state"]["settings"]>);
+    expect((screen.getByRole("combobox", { name: "Country code" }) as HTMLSelectElement).value).toBe("LK");
+    expect((screen.getByRole("textbox", { name: "Contact number" }) as HTMLInputElement).value).toBe("0771234567");
+  });
+});

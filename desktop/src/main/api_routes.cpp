@@ -1,5 +1,9 @@
 // The route table of the backend: the one place where routes are registered.
 #include "main/api_dispatch.h"
+#include "main/route_company_setup.h"
+#include "main/route_google.h"
+#include "main/route_passwords.h"
+#include "main/route_sign_in.h"
 #include "main/route_workspace.h"
 
 namespace quorin {
@@ -10,6 +14,16 @@ const std::vector<ApiRoute>& api_routes() {
       {"db/commit-state", true, commit_state_route},
       {"guide", true, guide_route},
       {"request-draft", true, request_draft_route},
+      {"auth/device-status", false, device_status_route},
+      {"login", false, login_route},
+      {"register", false, register_route},
+      {"logout", false, logout_route},
+      {"master-password", true, master_password_route},
+      {"password", true, password_change_route},
+      {"google/start", false, google_start_route},
+      {"google/poll", false, google_poll_route},
+      {"google/cancel", false, google_cancel_route},
+      {"company/setup", true, company_setup_route},
   };
   return routes;
 }

@@ -1,0 +1,115 @@
+#include "main/route_sign_in.h"
+
+#include "db/accounts.h"
+#include "db/default_state.h"
+#include "db/email.h"
+#include "db/master_password.h"
+#include "db/sessions.h"
+#include "main/device_owner.h"
+#include "main/owner_session.h"
+#include "portal/portal_account.h"
+
+namespace quorin {
+namespace {
+
+std::string body_text(const Json& body, const char* name) {
+  const Json& value = body_member(body, name);
+  return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+std::optional<std::string> account_text(const Json& account, const char* name) {
+  if (!account.is_object() || !account.contains(name) || !account[name].is_string()) return std::nullopt;
+  return account[name].get<std::string>();
+}
+
+bool registration_complete(const Json& body, const std::string& password) {
+  const Json& confirm = body_member(body, "confirm");
+  return !is_blank_text(body_text(body, "name")) && !is_blank_text(body_text(body, "businessName")) &&
+         password.size() >= kMinimumPasswordBytes && confirm.is_string() && confirm.get<std::string>() == password;
+}
+
+// The owner signs in locally once the account has a master password; none
+// when the portal must be asked instead.
+std::optional<ApiResult> master_password_sign_in(BackendState& backend, const std::string& email,
+                                                 const std::string& password) {
+  Result<std::optional<Business>> business = find_business_by_email(*backend.database, email);
+  if (!business) return ApiResult(business.failure());
+  if (!business->has_value() || (*business)->master_password_set != 1) return std::nullopt;
+  Status verified = verify_master_password(*backend.database, (*business)->id, password);
+  if (!verified) return ApiResult(verified.failure());
+  return create_session(backend, **business, std::nullopt);
+}
+
+}  // namespace
+
+std::string workspace_locked_message(const std::string& owner_email) {
+  return "This workspace is locked to " + owner_email + ". Only the primary admin account can sign in.";
+}
+
+std::string admin_registered_message(const std::string& owner_email) {
+  return "An admin account (" + owner_email +
+         ") is already registered on this device. Only one admin account is allowed.";
+}
+
+ApiResult sign_in(BackendState& backend, const Json& body, SignInKind kind, const HttpsTrust& portal_trust) {
+  const std::string email = normalize_email(body_text(body, "email"));
+  const std::string password = body_text(body, "password");
+  if (email.empty() || password.empty()) return fail(kEmailAndPasswordRequiredMessage);
+
+  Result<std::optional<std::string>> owner = device_owner_email(backend);
+  if (!owner) return owner.failure();
+  if (owner->has_value()) {
+    if (kind == SignInKind::Register) return fail(admin_registered_message(**owner));
+    if (email != **owner) return fail(workspace_locked_message(**owner));
+    if (std::optional<ApiResult> local = master_password_sign_in(backend, email, password)) return *local;
+  } else if (kind == SignInKind::Register && !registration_complete(body, password)) {
+    return fail(kRegistrationDetailsMessage);
+  }
+
+  const char* action = kind == SignInKind::Login ? "login" : "signup";
+  Result<Json> account = portal_account_auth(*backend.portal, action, body, portal_trust);
+  if (!account) return account.failure();
+  std::string name = account_text(*account, "name").value_or(email);
+  return complete_sign_in(backend, email, name, account_text(*account, "profileToken"), body, false);
+}
+
+ApiResult device_status(BackendState& backend) {
+  Result<std::optional<std::string>> owner = device_owner_email(backend);
+  if (!owner) return owner.failure();
+  if (!owner->has_value()) {
+    return Json{{"locked", false}, {"email", nullptr}, {"name", nullptr}, {"hasMasterPassword", false}};
+  }
+  Result<std::optional<Business>> business = find_business_by_email(*backend.database, **owner);
+  if (!business) return business.failure();
+  const bool known = business->has_value();
+  return Json{{"locked", true},
+              {"email", **owner},
+              {"name", known ? Json((*business)->name) : Json(nullptr)},
+              {"hasMasterPassword", known && (*business)->master_password_set == 1}};
+}
+
+ApiResult sign_out(BackendState& backend) {
+  std::optional<std::string> token;
+  if (auto session = backend.session_token.lock()) token = std::exchange(**session, std::nullopt);
+  if (token) {
+    if (auto profiles = backend.profile_tokens.lock()) (*profiles)->erase(*token);
+  }
+  Status deleted = delete_all_sessions(*backend.database);
+  if (!deleted) return deleted.failure();
+  if (auto signed_in = backend.signed_in_business.lock()) **signed_in = std::nullopt;
+  return Json{{"ok", true}};
+}
+
+ApiResult login_route(BackendState& backend, const RouteRequest& request) {
+  return sign_in(backend, request.body, SignInKind::Login, HttpsTrust{});
+}
+
+ApiResult register_route(BackendState& backend, const RouteRequest& request) {
+  return sign_in(backend, request.body, SignInKind::Register, HttpsTrust{});
+}
+
+ApiResult logout_route(BackendState& backend, const RouteRequest&) { return sign_out(backend); }
+
+ApiResult device_status_route(BackendState& backend, const RouteRequest&) { return device_status(backend); }
+
+}  // namespace quorin

@@ -171,7 +171,7 @@ const cases: ActionCase[] = [
     action: "scheduleVisit",
     given: () => {
       const { state, order } = withOrder();
-      state.attendance = [{ id: "a1", employeeId: "emp", date: localDateIn(1), status: "Leave", checkIn: "", checkOut: "", totalMinutes: 0, overtimeMinutes: 0 }];
+      state.attendance = [{ id: "a1", employeeId: "emp", date: localDateIn(1), status: "Leave", checkIn: "", checkOut: "", totalMinutes: 0, overtimeMinutes: 0, rateCents: null, updatedAt: "2025-01-01T00:00:00.000Z" }];
       return { state, payload: { kind: "orders", id: order.id, date: localDateIn(1), time: "10:00", employeeId: "emp" } };
     },
     fails: "This Employee Is Absent Or On Leave.",

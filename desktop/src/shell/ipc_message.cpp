@@ -105,7 +105,7 @@ class MessageReader : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-Result<IpcCall> read_ipc_message(std::string_view text) {
+Result<MessageWithBytes> read_message_with_bytes(std::string_view text) {
   MessageReader reader;
   bool parsed = false;
   try {
@@ -114,14 +114,21 @@ Result<IpcCall> read_ipc_message(std::string_view text) {
     parsed = false;
   }
   if (!parsed || !reader.root.is_object()) return fail(kInvalidMessage);
-  auto command = reader.root.find("command");
-  if (command == reader.root.end() || !command->is_string()) return fail(kInvalidMessage);
+  return MessageWithBytes{std::move(reader.root), std::move(reader.bytes)};
+}
+
+Result<IpcCall> read_ipc_message(std::string_view text) {
+  auto message = read_message_with_bytes(text);
+  if (!message.ok()) return message.failure();
+  Json& members = message->members;
+  auto command = members.find("command");
+  if (command == members.end() || !command->is_string()) return fail(kInvalidMessage);
 
   IpcCall call;
   call.command = command->get<std::string>();
-  auto args = reader.root.find("args");
-  call.args = args == reader.root.end() || args->is_null() ? Json::object() : std::move(*args);
-  if (call.args.is_object()) call.bytes = std::move(reader.bytes);
+  auto args = members.find("args");
+  call.args = args == members.end() || args->is_null() ? Json::object() : std::move(*args);
+  if (call.args.is_object()) call.bytes = std::move(message->bytes);
   return call;
 }
 

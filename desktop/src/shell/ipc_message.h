@@ -22,4 +22,13 @@ inline constexpr const char* kByteArrayArgument = "bytes";
 // message" when the text is not such an object.
 Result<IpcCall> read_ipc_message(std::string_view text);
 
+// A JSON object whose member "args" may carry the byte array: the object as
+// read, without the byte array, and the bytes apart. Fails with "Invalid IPC
+// message" when the text is not a JSON object.
+struct MessageWithBytes {
+  Json members;
+  std::optional<std::string> bytes;
+};
+Result<MessageWithBytes> read_message_with_bytes(std::string_view text);
+
 }  // namespace quorin

@@ -1,0 +1,130 @@
+// The end-to-end test host: builds the real backend state on a data folder
+// (QUORIN_DATA_DIR, or a fresh temporary folder removed at the end, which then
+// also holds the per-user folders, XDG_DATA_HOME, so that the machine's own
+// device-owner record is never touched) and
+// answers JSON lines on standard input through the real command table and
+// command permissions, one answer line per request in completion order (see
+// host_protocol.h and host_services.h). It ends with exit code 0 once
+// standard input is closed and every call has been answered.
+
+#include <condition_variable>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+
+#include "host/host_protocol.h"
+#include "host/host_services.h"
+#include "main/app_config.h"
+#include "main/command_permissions.h"
+#include "main/command_table.h"
+#include "main/startup.h"
+
+namespace quorin::host {
+namespace {
+
+// Answer lines go out whole, one at a time, and the host waits for the last.
+struct Output {
+  std::mutex lock;
+  std::condition_variable idle;
+  size_t pending = 0;
+
+  void started() {
+    std::lock_guard guard(lock);
+    ++pending;
+  }
+  void write(const std::string& line) {
+    std::lock_guard guard(lock);
+    std::cout << line << '\n' << std::flush;
+    --pending;
+    idle.notify_all();
+  }
+  void wait_until_idle() {
+    std::unique_lock guard(lock);
+    idle.wait(guard, [&] { return pending == 0; });
+  }
+};
+
+IpcResponder responder_for(const Json& id, Output& output) {
+  output.started();
+  return IpcResponder(
+      [id, &output](Result<Json> result) {
+        output.write(result.ok() ? value_line(id, write_json(result.value())) : error_line(id, result.error()));
+      },
+      [id, &output](std::string json_text) { output.write(value_line(id, json_text)); });
+}
+
+struct DataFolder {
+  std::filesystem::path path;
+  bool temporary = false;
+  ~DataFolder() {
+    std::error_code ignored;
+    if (temporary) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+Result<std::filesystem::path> make_temporary_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quorin-host-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return fail("Unable to create a temporary data folder");
+  return std::filesystem::path(pattern);
+}
+
+int run() {
+  DataFolder data;
+  if (const char* configured = std::getenv("QUORIN_DATA_DIR"); configured && *configured) {
+    data.path = configured;
+  } else {
+    auto folder = make_temporary_folder();
+    if (!folder.ok()) {
+      std::cerr << folder.error() << "\n";
+      return 1;
+    }
+    data.path = *folder;
+    data.temporary = true;
+    setenv("XDG_DATA_HOME", (data.path / "user-data").c_str(), 1);
+  }
+  auto backend = open_backend_state(data.path);
+  if (!backend.ok()) {
+    std::cerr << backend.error() << "\n";
+    return 1;
+  }
+  register_backend_state(*backend);
+
+  const CommandAuthority authority = create_command_authority(local_service_catalog_capability());
+  auto window_log = std::make_shared<WindowLog>();
+  if (const char* log = std::getenv("QUORIN_HOST_WINDOW_LOG")) window_log->file = log;
+  CommandServices base;
+  base.windows = recorded_windows(window_log);
+  base.install_update = [](const BackendState&) -> Result<Json> {
+    return fail("Updates are not installed by the test host");
+  };
+  std::cerr << write_json(Json{{"dataFolder", data.path.string()}, {"ready", true}}) << "\n" << std::flush;
+
+  Output output;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    auto request = read_request(line);
+    if (!request.ok()) {
+      output.started();
+      output.write(error_line(nullptr, request.error()));
+      continue;
+    }
+    IpcResponder responder = responder_for(request->id, output);
+    const IpcCall& call = request->call;
+    if (auto refusal = check_command(authority, call.command, {call.window_label, call.window_label, call.page_url})) {
+      responder.reject(*refusal);
+      continue;
+    }
+    auto services = std::make_shared<CommandServices>(base);
+    services->dialogs = scripted_dialogs(request->dialog);
+    if (!invoke_command(services, call, responder)) responder.reject(command_not_found_message(call.command));
+  }
+  output.wait_until_idle();
+  register_backend_state(nullptr);
+  return 0;
+}
+
+}  // namespace
+}  // namespace quorin::host
+
+int main() { return quorin::host::run(); }

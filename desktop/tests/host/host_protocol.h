@@ -1,0 +1,37 @@
+#pragma once
+// The test host's lines. A request is one JSON object per line:
+//   {"id": <any>, "cmd": <command name>, "args": <object>, "dialog": <answer>}
+// where "dialog", when present, is what a dialog of this call answers: a path
+// text, or null for a cancelled dialog. Each answer is one line, written when
+// the call completes:
+//   {"id": <id>, "ok": true, "value": <JSON>} or {"id": <id>, "ok": false, "error": <text>}
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "shell/ipc.h"
+
+namespace quorin::host {
+
+// What a dialog of the call answers: unset means "as the host's default".
+struct DialogScript {
+  bool given = false;
+  std::optional<std::string> path;  // none: cancelled
+};
+
+struct HostRequest {
+  Json id;
+  IpcCall call;
+  DialogScript dialog;
+};
+
+// Fails with "Invalid IPC message" for a line that is not such an object.
+Result<HostRequest> read_request(std::string_view line);
+
+std::string value_line(const Json& id, std::string_view value_json_text);
+std::string error_line(const Json& id, const std::string& message);
+
+}  // namespace quorin::host

@@ -1,0 +1,32 @@
+#pragma once
+// What the test host puts in place of the windows and the dialogs: window
+// requests are answered and recorded, dialogs answer what the request or the
+// environment says.
+//
+// Environment:
+//   QUORIN_HOST_DIALOG      the path a dialog answers when the request names
+//                           none; unset or empty: the dialog is cancelled
+//   QUORIN_HOST_WINDOW_LOG  a file that gets one JSON line per window request:
+//                           {"request":"minimize","window":"main"}
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "host/host_protocol.h"
+#include "main/window_commands.h"
+#include "platform/dialogs.h"
+
+namespace quorin::host {
+
+FileDialogs scripted_dialogs(const DialogScript& script);
+
+struct WindowLog {
+  std::mutex lock;
+  std::string file;        // empty: not written
+  bool maximized = false;  // of the one window, "main"
+};
+
+WindowControl recorded_windows(std::shared_ptr<WindowLog> log);
+
+}  // namespace quorin::host

@@ -1,13 +1,15 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { LoadingState } from "./shell/LoadingState";
+import { App } from "./shell/App";
+import { TextValidationGuard } from "./shell/TextValidationGuard";
 import "./styles/app.css";
 
 const container = document.getElementById("root");
 if (container) {
   createRoot(container).render(
     <StrictMode>
-      <LoadingState />
+      <TextValidationGuard />
+      <App />
     </StrictMode>,
   );
 }

@@ -56,8 +56,10 @@ export function useGoogleSignIn({ onLogin, setError, setNotice, setBusy }: Googl
         const answer = await apiRequest<{ pending?: boolean; workspace?: Workspace }>("google/poll", { id });
         if (attempt.current !== id) return;
         if (answer.workspace) {
-          attempt.current = null;
+          // Handed over while the attempt is still held, so a workspace the shell
+          // cannot take in is reported here like any other failure.
           onLogin(answer.workspace);
+          attempt.current = null;
           return;
         }
       }

@@ -1,0 +1,225 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { CompanySetup } from "../access/CompanySetup";
+import { MasterPasswordSetup } from "../access/MasterPasswordSetup";
+import { SignInScreen } from "../access/SignInScreen";
+import type { Workspace } from "../access/accessTypes";
+import type { JsonRecord } from "../rules/json";
+import { textDirection } from "../rules/settings";
+import { translateLabel } from "../settings/translateLabel";
+import { apiRequest } from "./backend";
+import { DialogHost } from "./DialogHost";
+import { LoadingState } from "./LoadingState";
+import { PageContent } from "./PageContent";
+import { pageTitle, type PageId } from "./pages";
+import type { ModalRequest, ScreenProps } from "./screenProps";
+import { ThemeSwitch } from "./ThemeSwitch";
+import { useTheme } from "./theme";
+import { Toast } from "./Toast";
+import { WorkspaceFrame } from "./WorkspaceFrame";
+import { newRequestTemplate, normalizeWorkspace, recordField, updateNotice } from "./workspaceIntake";
+
+const SIGN_IN_SETTLE_MS = 450;
+const NOTICE_MS = 6_500;
+const FIRST_SETTINGS_SECTION = "Business profile";
+
+const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+const settingsOf = (workspace: Workspace): JsonRecord => ({ ...(workspace.state?.settings ?? {}) });
+
+/** The interface root: which start-up state is shown, and the workspace with everything the shell keeps beside it. */
+export function App() {
+  const [workspace, setWorkspace] = useState<Workspace | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState("");
+  const [notice, setNotice] = useState({ text: "", stamp: 0 });
+  const [busy, setBusy] = useState(false);
+  const [page, setPage] = useState<PageId>("overview");
+  const [filter, setFilter] = useState("");
+  const [modal, setModal] = useState<ModalRequest | null>(null);
+  const [, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
+  const [preferences, setPreferences] = useState<JsonRecord>({});
+  const [, setGuideOpen] = useState(false);
+  const [theme, setTheme] = useTheme();
+  const workspaceRef = useRef<Workspace | null>(null);
+  workspaceRef.current = workspace;
+
+  const applyWorkspace = useCallback((next: Workspace | null) => {
+    setWorkspace(next ? normalizeWorkspace(next) : null);
+  }, []);
+
+  /** Takes a signed-in workspace in with its preferences; throws before anything changes when it cannot. */
+  const takeIn = useCallback((received: Workspace) => {
+    const taken = normalizeWorkspace(received);
+    setWorkspace(taken);
+    setPreferences(settingsOf(taken));
+  }, []);
+
+  useEffect(() => {
+    let current = true;
+    apiRequest<Workspace>("workspace")
+      .then((answer) => current && takeIn(answer))
+      .catch(() => undefined)
+      .finally(() => current && setLoading(false));
+    return () => {
+      current = false;
+    };
+  }, [takeIn]);
+
+  const email = workspace?.email ?? "";
+  useEffect(() => {
+    if (!email) return;
+    let current = true;
+    apiRequest<{ available?: boolean; version?: string; notes?: string }>("updates")
+      .then((answer) => {
+        const text = updateNotice(answer);
+        if (current && text) setNotice((held) => ({ text, stamp: held.stamp + 1 }));
+      })
+      .catch(() => undefined);
+    return () => {
+      current = false;
+    };
+  }, [email]);
+
+  useEffect(() => {
+    if (!notice.text) return;
+    const timer = setTimeout(() => setNotice((held) => ({ ...held, text: "" })), NOTICE_MS);
+    return () => clearTimeout(timer);
+  }, [notice]);
+
+  const language = String(preferences.language || workspace?.state?.settings?.language || "en");
+  useEffect(() => {
+    const root = document.documentElement;
+    root.lang = String(preferences.language || "en");
+    root.dir = textDirection(String(preferences.language || "en"), String(preferences.direction || "auto"));
+    root.style.setProperty("--scale", String(Number(preferences.zoom || 100) / 100));
+  }, [preferences.language, preferences.direction, preferences.zoom]);
+
+  const onLogin = useCallback(
+    (received: Workspace) => {
+      takeIn(received);
+      setLoading(true);
+      setTimeout(() => setLoading(false), SIGN_IN_SETTLE_MS);
+    },
+    [takeIn],
+  );
+
+  const run = useCallback(async (task: () => Promise<unknown>) => {
+    setError("");
+    setBusy(true);
+    try {
+      await task();
+    } catch (failure) {
+      setError(failureText(failure));
+    } finally {
+      setBusy(false);
+    }
+  }, []);
+
+  const logout = useCallback(
+    () =>
+      run(async () => {
+        await apiRequest("logout", {});
+        setWorkspace(null);
+        setPreferences({});
+        setPage("overview");
+        setModal(null);
+        setGuideOpen(false);
+      }),
+    [run],
+  );
+
+  const navigate = useCallback((target: PageId, nextFilter = "") => {
+    setPage(target);
+    setFilter(nextFilter);
+    setError("");
+  }, []);
+
+  const open = useCallback((kind: string, data: unknown = {}) => {
+    setError("");
+    setModal({ kind, data: structuredClone((data ?? {}) as JsonRecord) });
+  }, []);
+
+  const close = useCallback(() => {
+    setModal(null);
+    setError("");
+  }, []);
+
+  const action = useCallback(
+    async (name: string, payload: unknown) => {
+      const services = workspaceRef.current?.state?.services ?? [];
+      const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", {
+        action: name,
+        payload,
+        serviceCatalog: services,
+      });
+      applyWorkspace(answer.workspace);
+      return answer.result;
+    },
+    [applyWorkspace],
+  );
+
+  const translate = useCallback((label: string) => translateLabel(language, label), [language]);
+
+  const screen: ScreenProps | null = useMemo(() => {
+    if (!workspace) return null;
+    return {
+      workspace,
+      apply: applyWorkspace,
+      applyWorkspace,
+      notify: (text: string) => setNotice((held) => ({ text, stamp: held.stamp + 1 })),
+      open,
+      close,
+      action,
+      save: (collection: string, data: unknown) => action("save", { collection, data }),
+      run,
+      busy,
+      error,
+      name: (collection: string, id: string, field?: string) => recordField(workspace, collection, id, field),
+      newRequest: (clientId = "") => open("requests", newRequestTemplate(workspace, clientId)),
+      t: translate,
+      translate,
+      language,
+      openOrder: (order: JsonRecord) => open("orders", order),
+      initialFilter: filter,
+      modal: modal ?? undefined,
+    };
+  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, modal]);
+
+  const themeSwitch = <ThemeSwitch theme={theme} setTheme={setTheme} />;
+
+  if (loading) return <LoadingState />;
+  if (workspace?.needsMasterPassword) {
+    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} />;
+  }
+  if (workspace?.needsCompanySetup) {
+    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} />;
+  }
+  if (!workspace || !screen) return <SignInScreen themeSwitch={themeSwitch} onLogin={onLogin} />;
+
+  const openSettings = (section: string) => {
+    navigate("settings");
+    setSettingsSection(section);
+  };
+  return (
+    <>
+      <WorkspaceFrame
+        workspace={workspace}
+        page={page}
+        error={error}
+        dialogOpen={modal !== null}
+        navigate={navigate}
+        translate={translate}
+        openSettings={openSettings}
+        openGuide={() => setGuideOpen(true)}
+        newRequest={() => screen.newRequest()}
+        openRunSheets={() => open("run-sheet")}
+        logout={() => void logout()}
+        leaveFailedPage={() => navigate("overview")}
+        themeSwitch={themeSwitch}
+      >
+        <PageContent page={page} title={translate(pageTitle(page))} screen={screen} />
+      </WorkspaceFrame>
+      {modal && <DialogHost screen={{ ...screen, modal }} />}
+      {notice.text && <Toast notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />}
+    </>
+  );
+}

@@ -1,0 +1,51 @@
+import type { ReactNode } from "react";
+import { ArrowUpRight, Compass, Keyboard } from "lucide-react";
+import type { Workspace } from "../access/accessTypes";
+import { OwnerAvatar } from "./OwnerAvatar";
+import { titleBarHandlers } from "./windowCommands";
+import { WindowControls } from "./WindowControls";
+
+type TopBarProps = {
+  workspace: Workspace;
+  title: string;
+  themeSwitch: ReactNode;
+  openGuide: () => void;
+  openSettings: (section: string) => void;
+  logout: () => void;
+};
+
+/** The top bar, which is also the window's title bar. */
+export function TopBar({ workspace, title, themeSwitch, openGuide, openSettings, logout }: TopBarProps) {
+  return (
+    <header className="topbar" {...titleBarHandlers}>
+      <span className="crumb">
+        Workspace / <b>{title}</b>
+      </span>
+      <div className="top-actions">
+        {themeSwitch}
+        <button type="button" className="shortcut-button guide-button" aria-label="Open workspace guide" onClick={openGuide}>
+          <Compass size={15} aria-hidden="true" />
+          Guide
+        </button>
+        <button type="button" className="shortcut-button" onClick={() => openSettings("Text size & keyboard shortcuts")}>
+          <Keyboard size={15} aria-hidden="true" />
+          Shortcuts
+        </button>
+        <button
+          type="button"
+          className="header-avatar avatar"
+          aria-label="Open profile"
+          title={workspace.owner}
+          onClick={() => openSettings("Account & security")}
+        >
+          <OwnerAvatar workspace={workspace} />
+        </button>
+        <button type="button" className="header-signout" onClick={logout}>
+          Sign out
+          <ArrowUpRight size={13} aria-hidden="true" />
+        </button>
+        <WindowControls />
+      </div>
+    </header>
+  );
+}

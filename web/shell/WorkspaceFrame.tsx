@@ -1,0 +1,98 @@
+import { useEffect, type ReactNode } from "react";
+import type { Workspace } from "../access/accessTypes";
+import { ErrorBoundary } from "./ErrorBoundary";
+import { ModuleTabs } from "./Navigation";
+import { PageHeading } from "./PageHeading";
+import { pageTitle, type PageId } from "./pages";
+import { RecoveryView } from "./RecoveryView";
+import { Sidebar } from "./Sidebar";
+import { TopBar } from "./TopBar";
+import "./frame.css";
+
+type FrameProps = {
+  workspace: Workspace;
+  page: PageId;
+  error: string;
+  dialogOpen: boolean;
+  navigate: (page: PageId) => void;
+  translate: (label: string) => string;
+  openSettings: (section: string) => void;
+  openGuide: () => void;
+  newRequest: () => void;
+  openRunSheets: () => void;
+  logout: () => void;
+  leaveFailedPage: () => void;
+  themeSwitch: ReactNode;
+  /** The current page's screen. */
+  children: ReactNode;
+};
+
+/** The signed-in workspace: sidebar, top bar, the current page and the footer. */
+export function WorkspaceFrame(props: FrameProps) {
+  const { workspace, page, error, dialogOpen, navigate, translate } = props;
+  const title = translate(pageTitle(page));
+
+  useEffect(() => {
+    document.querySelector(".sidebar nav button.active")?.scrollIntoView?.({ block: "nearest", inline: "nearest" });
+  }, [page]);
+
+  return (
+    <div className="app-shell">
+      <Sidebar
+        workspace={workspace}
+        page={page}
+        navigate={navigate}
+        translate={translate}
+        openSettings={props.openSettings}
+        logout={props.logout}
+      />
+      <div className="main-shell">
+        <TopBar
+          workspace={workspace}
+          title={title}
+          themeSwitch={props.themeSwitch}
+          openGuide={props.openGuide}
+          openSettings={props.openSettings}
+          logout={props.logout}
+        />
+        <main>
+          <ErrorBoundary
+            resetKey={page}
+            logLabel="Workspace view error:"
+            fallback={(failure, reset) => (
+              <RecoveryView
+                failure={failure}
+                leaveLabel="Back to overview"
+                leave={() => {
+                  reset();
+                  props.leaveFailedPage();
+                }}
+                retry={reset}
+              />
+            )}
+          >
+            <ModuleTabs page={page} navigate={navigate} translate={translate} />
+            <PageHeading
+              page={page}
+              title={title}
+              navigate={navigate}
+              newRequest={props.newRequest}
+              openRunSheets={props.openRunSheets}
+            />
+            {error && !dialogOpen && (
+              <div className="error" role="alert">
+                {error}
+              </div>
+            )}
+            {props.children}
+          </ErrorBoundary>
+        </main>
+        <footer>
+          <span>QUORIN KVT</span>
+          <span>Private workspace</span>
+          <span>LOCAL EDITION · V{workspace.version}</span>
+        </footer>
+      </div>
+    </div>
+  );
+}

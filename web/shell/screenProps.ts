@@ -1,0 +1,37 @@
+// What the interface root hands every screen and dialog.
+import type { Workspace } from "../access/accessTypes";
+import type { JsonRecord } from "../rules/json";
+import type { PageId } from "./pages";
+
+/** A screen's request for a dialog; `data` is the dialog's own copy of what was passed. */
+export interface ModalRequest {
+  kind: string;
+  data: JsonRecord;
+}
+
+export interface ScreenProps {
+  workspace: Workspace;
+  /** Takes a new workspace in (plain replace for the four catalog screens, else normalized). */
+  apply: (workspace: Workspace | null) => void;
+  applyWorkspace: (workspace: Workspace | null) => void;
+  notify: (text: string) => void;
+  open: (kind: string, data?: unknown) => void;
+  close: () => void;
+  action: (name: string, payload: unknown) => Promise<unknown>;
+  save: (collection: string, data: unknown) => Promise<unknown>;
+  run: (task: () => Promise<unknown>) => Promise<void>;
+  busy: boolean;
+  error: string;
+  name: (collection: string, id: string, field?: string) => string;
+  newRequest: (clientId?: string) => void;
+  t: (label: string) => string;
+  translate: (label: string) => string;
+  language: string;
+  openOrder: (order: JsonRecord) => void;
+  initialFilter: string;
+  kind?: string;
+  modal?: ModalRequest;
+}
+
+/** What only the navigation components receive beside the screen operations. */
+export type Navigate = (page: PageId, filter?: string) => void;

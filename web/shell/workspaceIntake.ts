@@ -1,0 +1,49 @@
+// How the root takes a workspace in.
+import type { Workspace } from "../access/accessTypes";
+import type { JsonRecord } from "../rules/json";
+import { assignZones } from "../rules/serviceZones";
+import type { StoredRecord } from "../rules/workspaceState";
+
+/**
+ * The normalizing apply: every screen sees the workspace with its service zones
+ * assigned. A workspace whose state cannot be read this way fails here, before
+ * the root holds it.
+ */
+export function normalizeWorkspace(workspace: Workspace): Workspace {
+  return { ...workspace, state: assignZones(workspace.state) };
+}
+
+/** The named field of a record in a collection, or the empty text. */
+export function recordField(workspace: Workspace, collection: string, id: string, field = "name"): string {
+  if (!id) return "";
+  const records = (workspace.state as JsonRecord)[collection];
+  if (!Array.isArray(records)) return "";
+  const record = (records as StoredRecord[]).find((entry) => entry?.id === id);
+  const value = record?.[field];
+  return value === undefined || value === null ? "" : String(value);
+}
+
+/** The template of a new service request for a client. */
+export function newRequestTemplate(workspace: Workspace, clientId = ""): JsonRecord {
+  const state = workspace.state as JsonRecord;
+  const sites = Array.isArray(state.sites) ? (state.sites as StoredRecord[]) : [];
+  const clients = Array.isArray(state.clients) ? (state.clients as StoredRecord[]) : [];
+  const client = clientId ? clients.find((entry) => entry.id === clientId) : undefined;
+  const text = (value: unknown) => (typeof value === "string" ? value : "");
+  return {
+    clientId,
+    siteId: clientId ? (sites.find((site) => site.clientId === clientId)?.id ?? "") : "",
+    assetId: "",
+    priority: "Normal",
+    issue: "",
+    contact: text(client?.phone) || text(client?.email),
+    preferred: "",
+    serviceId: "",
+  };
+}
+
+/** The toast of an available update. */
+export function updateNotice(answer: { available?: boolean; version?: string; notes?: string } | null): string {
+  if (!answer?.available) return "";
+  return `KVT ${answer.version ?? ""} is available. ${answer.notes ?? ""} Open Settings → App updates to install.`;
+}

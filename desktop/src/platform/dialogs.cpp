@@ -14,29 +14,31 @@ struct PendingAnswer {
   std::string extension;  // added to a bare file name; empty for folders
 };
 
-// A file name without an extension ("backup", or ".json" alone) gets the
-// offered one, as the user would expect from a dialog that offers one type.
-std::string with_extension(std::string path, const std::string& extension) {
+}  // namespace
+
+std::string with_offered_extension(const std::string& path, const std::string& extension) {
   if (extension.empty()) return path;
   std::string name = std::filesystem::path(path).filename().string();
   auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) path += "." + extension;
-  return path;
+  if (dot != std::string::npos && dot != 0) return path;
+  std::string extended = path + "." + extension;
+  std::error_code ignored;
+  // The dialog asked before replacing only the name the user typed.
+  return std::filesystem::exists(extended, ignored) ? path : extended;
 }
+
+namespace {
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<PendingAnswer> pending(static_cast<PendingAnswer*>(data));
-  std::optional<std::string> chosen;
+  DialogAnswer answer = std::optional<std::string>();
   if (response == GTK_RESPONSE_ACCEPT) {
     if (char* file_name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-      if (char* text = g_filename_to_utf8(file_name, -1, nullptr, nullptr, nullptr)) {
-        chosen = with_extension(text, pending->extension);
-        g_free(text);
-      }
+      answer = std::optional<std::string>(with_offered_extension(file_name, pending->extension));
       g_free(file_name);
     }
   }
-  pending->promise.set_value(chosen);
+  pending->promise.set_value(std::move(answer));
   g_object_unref(dialog);
 }
 

@@ -24,8 +24,9 @@ struct FolderDialogSpec {
   std::string title;  // "Choose an QUORIN KVT backup folder"
 };
 
-// The user's answer: the chosen path as UTF-8 text, or none when the dialog
-// was cancelled or closed. A failure means the dialog could not be shown.
+// The user's answer: the chosen path as the file system names it (UTF-8 on
+// this system, but not checked here), or none when the dialog was cancelled or
+// closed. A failure means the dialog could not be shown.
 using DialogAnswer = Result<std::optional<std::string>>;
 
 struct FileDialogs {
@@ -37,6 +38,11 @@ struct FileDialogs {
 using MainThreadPoster = std::function<bool(std::function<void()>)>;
 // The window that the dialogs belong to (a GtkWindow*), or null.
 using DialogParent = std::function<void*()>;
+
+// A chosen file name without an extension gets the offered one, unless a
+// file of that longer name exists: the dialog asked before replacing only the
+// name the user typed.
+std::string with_offered_extension(const std::string& path, const std::string& extension);
 
 // GtkFileChooserNative dialogs, shown on the main thread through `post`, modal
 // for the parent window. The save dialog asks before replacing a file, and

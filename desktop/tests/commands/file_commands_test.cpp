@@ -184,6 +184,24 @@ struct Choice {
   Result<Json> expected;
 };
 
+TEST(FileCommands, BareChosenNamesGetTheOfferedExtensionUnlessTaken) {
+  TempFolder folder;
+  testing::write_file(folder.file("taken.pdf"), "kept");
+  struct Case {
+    std::string chosen;
+    std::string offered;
+  };
+  const Case cases[] = {
+      {folder.file("quote"), folder.file("quote.pdf")},
+      {folder.file("quote.PDF"), folder.file("quote.PDF")},
+      {folder.file("quote.txt"), folder.file("quote.txt")},
+      {folder.file(".pdf"), folder.file(".pdf.pdf")},
+      {folder.file("taken"), folder.file("taken")},
+  };
+  for (const auto& test : cases) EXPECT_EQ(with_offered_extension(test.chosen, "pdf"), test.offered) << test.chosen;
+  EXPECT_EQ(with_offered_extension("/srv/backups", ""), "/srv/backups");
+}
+
 TEST(FileCommands, CheckTheUsersChoice) {
   TempFolder folder;
   const std::string accented = folder.file("Sauvegardes été");
@@ -207,6 +225,10 @@ TEST(FileCommands, CheckTheUsersChoice) {
       {"relative folder", Command::Folder, {}, std::optional<std::string>("backups"),
        fail("Choose An Absolute Backup Folder")},
       {"accented folder", Command::Folder, {}, std::optional<std::string>(accented), Json(accented)},
+      {"folder not UTF-8", Command::Folder, {}, std::optional<std::string>("/srv/caf\xe9"),
+       fail("The chosen path is not valid UTF-8: invalid byte at index 8")},
+      {"file not UTF-8", Command::Export, export_call("a.csv", "x"), std::optional<std::string>("/srv/\xff.csv"),
+       fail("The chosen path is not valid UTF-8: invalid byte at index 5")},
       {"save dialog not shown", Command::Json, json_call("a.json", "x"), fail("no display"),
        fail("Unable To Open The Save File Dialog")},
       {"export dialog not shown", Command::Export, export_call("a.csv", "x"), fail("no display"),

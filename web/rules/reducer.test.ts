@@ -1,36 +1,12 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { colomboToday } from "./dates";
 import type { JsonRecord } from "./json";
-import { reduceWorkspace } from "./reducer";
 import { checkWorkspaceState } from "./workspaceCheck";
-import { OWNER, fixtureRequestForm, fixtureWorkspace, localDateIn } from "./workspace.fixture";
+import { act, completedOrder, withOrder, withPlan, withRequest } from "./workflow.fixture";
+import { fixtureRequestForm, fixtureWorkspace, localDateIn } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
 afterEach(() => vi.restoreAllMocks());
-
-const act = (state: WorkspaceState, action: string, payload: JsonRecord = {}) => reduceWorkspace(state, action, payload, OWNER) as JsonRecord;
-
-function withRequest(state = fixtureWorkspace(), form: JsonRecord = {}): { state: WorkspaceState; request: JsonRecord } {
-  return { state, request: act(state, "request", fixtureRequestForm(form)) };
-}
-
-function withOrder(form: JsonRecord = {}): { state: WorkspaceState; order: JsonRecord } {
-  const { state, request } = withRequest(fixtureWorkspace(), form);
-  return { state, order: act(state, "convert", { id: request.id }) };
-}
-
-/** A work order of the fixture's client completed on a day some days from today (negative: in the past). */
-function completedOrder(state: WorkspaceState, days: number): JsonRecord {
-  const request = act(state, "request", fixtureRequestForm({ clientId: "cl", siteId: "site", updateCustomer: false, customer: { ...fixtureRequestForm().customer as JsonRecord, addressLine1: "12 Lake Rd", city: "Kandy", postalCode: "20000" }, productProvider: "customer" }));
-  const order = act(state, "convert", { id: request.id });
-  return act(state, "save", { collection: "orders", data: { id: order.id, date: localDateIn(days), time: "09:00", employeeId: "emp", status: "Completed" } });
-}
-
-function withPlan(data: JsonRecord = {}): { state: WorkspaceState; plan: JsonRecord } {
-  const state = fixtureWorkspace();
-  const plan = act(state, "save", { collection: "maintenance", data: { name: "Quarterly", clientId: "cl", serviceId: "svc", interval: "30", nextDue: "2025-01-31", ...data } });
-  return { state, plan };
-}
 
 interface ActionCase {
   name: string;

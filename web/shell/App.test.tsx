@@ -1,0 +1,163 @@
+// @vitest-environment jsdom
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { App } from "./App";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "./fakeBridge";
+import { OWNED_WITH_MASTER, workspaceFixture } from "../access/signInFixtures";
+import type { Workspace } from "../access/accessTypes";
+
+let bridge: FakeBridge | null = null;
+afterEach(() => {
+  bridge?.remove();
+  bridge = null;
+  vi.useRealTimers();
+});
+
+const SIGNED_OUT = new Error("Please sign in");
+
+function start(routes: Record<string, RouteAnswer>) {
+  bridge = installFakeBridge({ updates: { available: false }, ...routes });
+  return render(<App />);
+}
+
+const heading = (name: string) => screen.findByRole("heading", { name });
+const sidebar = () => within(screen.getByRole("navigation", { name: "Main Navigation" }));
+
+describe("App start-up states", () => {
+  it("shows the splash until the first answer, then signs out when there is no session", async () => {
+    let answer: (value: unknown) => void = () => undefined;
+    start({ workspace: () => new Promise((_, reject) => (answer = () => reject(SIGNED_OUT))), "auth/device-status": OWNED_WITH_MASTER });
+    expect(screen.getByRole("status").textContent).toContain("Starting your desktop workspace…");
+    answer(null);
+    expect(await heading("Welcome back")).toBeTruthy();
+  });
+
+  it.each([
+    [{ needsMasterPassword: true }, "Create your offline Master Password"],
+    [{ needsMasterPassword: true, needsCompanySetup: true }, "Create your offline Master Password"],
+    [{ needsCompanySetup: true }, "Company profile"],
+    [{}, "Daily overview"],
+  ])("opens a stored sign-in with %j on %s", async (flags, title) => {
+    start({ workspace: workspaceFixture(flags) });
+    expect(await heading(title)).toBeTruthy();
+  });
+
+  it("moves from the master password to the company setup to the workspace", async () => {
+    start({
+      workspace: workspaceFixture({ needsMasterPassword: true, needsCompanySetup: true }),
+      "master-password": workspaceFixture({ needsCompanySetup: true }),
+      "company/setup": workspaceFixture(),
+    });
+    await heading("Create your offline Master Password");
+    fireEvent.change(screen.getByLabelText("Master password"), { target: { value: "master-pass" } });
+    fireEvent.change(screen.getByLabelText("Confirm master password"), { target: { value: "master-pass" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save Master Password and continue" }));
+    await heading("Company profile");
+    fireEvent.change(screen.getByRole("textbox", { name: "Contact number" }), { target: { value: "0771234567" } });
+    fireEvent.submit(document.querySelector("form.auth-form")!);
+    expect(await heading("Daily overview")).toBeTruthy();
+  });
+
+  it("shows the splash for 450 ms after a sign-in, then the workspace", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    start({ workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: workspaceFixture() });
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    fireEvent.change(screen.getByLabelText("Master password"), { target: { value: "master-pass" } });
+    fireEvent.submit(document.querySelector("form.auth-form")!);
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(document.querySelector(".startup-splash")).not.toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(449));
+    expect(document.querySelector(".app-shell")).toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(1));
+    expect(document.querySelector(".app-shell")).not.toBeNull();
+  });
+
+  it("reports a signed-in workspace it cannot take in on the sign-in screen instead of loading forever", async () => {
+    const unreadable = workspaceFixture();
+    (unreadable.state as unknown as { clients: unknown[] }).clients = [null];
+    start({ workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: unreadable });
+    fireEvent.change(await screen.findByLabelText("Master password"), { target: { value: "master-pass" } });
+    fireEvent.submit(document.querySelector("form.auth-form")!);
+    await waitFor(() => expect(screen.getByRole("alert").textContent).toMatch(/^Cannot read properties of null/));
+    expect(screen.getByRole("heading", { name: "Welcome back" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Unlock workspace" })).toHaveProperty("disabled", false);
+  });
+});
+
+describe("App workspace frame", () => {
+  async function signedIn(routes: Record<string, RouteAnswer> = {}, workspace: Workspace = workspaceFixture()) {
+    start({ workspace, ...routes });
+    await heading("Daily overview");
+  }
+
+  it("draws the sidebar, top bar and footer of the signed-in business", async () => {
+    await signedIn();
+    expect(screen.getByRole("button", { name: "Open workspace settings" }).textContent).toContain("Lanka Cool Services");
+    expect(screen.getByRole("button", { name: "Open account settings" }).textContent).toContain("Nimal Perera");
+    expect(document.querySelector(".topbar .crumb")!.textContent).toBe("Workspace / Overview");
+    expect(document.querySelector("footer")!.textContent).toBe("QUORIN KVTPrivate workspaceLOCAL EDITION · V1.0.0");
+    expect(sidebar().getByRole("button", { name: "Overview" }).getAttribute("aria-current")).toBe("page");
+    expect(screen.queryByRole("navigation", { name: /Sections$/ })).toBeNull();
+  });
+
+  it("marks the group of the requests page and offers its sections", async () => {
+    await signedIn();
+    fireEvent.click(sidebar().getByRole("button", { name: "Work Orders" }));
+    const tabs = within(screen.getByRole("navigation", { name: "Work Orders Sections" }));
+    fireEvent.click(tabs.getByRole("button", { name: "Requests" }));
+    expect(tabs.getByRole("button", { name: "Requests" }).getAttribute("aria-current")).toBe("page");
+    expect(sidebar().getByRole("button", { name: "Work Orders" }).className).toBe("active");
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Service Requests");
+  });
+
+  it.each([
+    ["Services", "Services", ["Services", "Service Zones"]],
+    ["Billing", "Billing", ["Quotations", "Invoices"]],
+    ["Schedule", "Calendar", ["Calendar", "Maintenance"]],
+    ["Settings", "Workspace Settings", null],
+    ["Equipment", "Equipment", null],
+  ])("the %s button shows %s", async (button, crumb, tabs) => {
+    await signedIn();
+    fireEvent.click(sidebar().getByRole("button", { name: button }));
+    expect(document.querySelector(".topbar .crumb b")!.textContent).toBe(crumb);
+    const strip = document.querySelector("nav.module-tabs");
+    expect(strip ? Array.from(strip.querySelectorAll("button"), (tab) => tab.textContent) : null).toEqual(tabs);
+  });
+
+  it("signs out to the sign-in screen, and stays signed in with the message when that fails", async () => {
+    let refuse = true;
+    await signedIn({
+      logout: () => (refuse ? new Error("Database lock poisoned") : { ok: true }),
+      "auth/device-status": OWNED_WITH_MASTER,
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Sign out of workspace" }));
+    expect((await screen.findByRole("alert")).textContent).toBe("Database lock poisoned");
+    fireEvent.click(sidebar().getByRole("button", { name: "Clients" }));
+    expect(screen.queryByRole("alert")).toBeNull();
+    refuse = false;
+    fireEvent.click(screen.getByRole("button", { name: "Sign out" }));
+    expect(await heading("Welcome back")).toBeTruthy();
+    expect(bridge!.calls.filter((call) => call.path === "logout").map((call) => call.body)).toEqual([{}, {}]);
+  });
+
+  it("opens the new-request dialog over the page and closes it with Escape", async () => {
+    await signedIn();
+    fireEvent.click(screen.getByRole("button", { name: "New service request" }));
+    expect(screen.getByRole("dialog", { name: "Service Request" })).toBeTruthy();
+    fireEvent.keyDown(document, { key: "Escape" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByRole("heading", { name: "Daily overview" })).toBeTruthy();
+  });
+
+  it("shows an available update in the toast for 6.5 s", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    start({ workspace: workspaceFixture(), updates: { available: true, version: "1.1.0", notes: "Faster backups." } });
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getByRole("status").textContent).toBe(
+      "KVT 1.1.0 is available. Faster backups. Open Settings → App updates to install.",
+    );
+    await act(() => vi.advanceTimersByTimeAsync(6_499));
+    expect(screen.queryByRole("status")).not.toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(1));
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+});

@@ -1,0 +1,77 @@
+import { newRequestTemplate, recordField, updateNotice } from "./workspaceIntake";
+import { groupOfPage, pageTitle } from "./pages";
+import { workspaceFixture } from "../access/signInFixtures";
+import type { Workspace } from "../access/accessTypes";
+
+function withRecords(records: Record<string, unknown[]>): Workspace {
+  const workspace = workspaceFixture();
+  return { ...workspace, state: { ...workspace.state, ...records } as Workspace["state"] };
+}
+
+const workspace = withRecords({
+  clients: [
+    { id: "c1", name: "Ceylon Tea Rooms", phone: "", email: "desk@ceylontea.lk" },
+    { id: "c2", name: "Galle Fort Hotel", phone: "+94912234567", email: "ops@gallefort.lk" },
+    { id: "c3", name: "Kandy Lake Villas" },
+  ],
+  sites: [
+    { id: "s1", clientId: "c2", name: "Main wing" },
+    { id: "s2", clientId: "c2", name: "Annex" },
+  ],
+});
+
+describe("newRequestTemplate", () => {
+  it.each([
+    ["c1", { siteId: "", contact: "desk@ceylontea.lk" }],
+    ["c2", { siteId: "s1", contact: "+94912234567" }],
+    ["c3", { siteId: "", contact: "" }],
+    ["", { siteId: "", contact: "" }],
+  ])("for client %j", (clientId, expected) => {
+    expect(newRequestTemplate(workspace, clientId)).toEqual({
+      clientId,
+      assetId: "",
+      priority: "Normal",
+      issue: "",
+      preferred: "",
+      serviceId: "",
+      ...expected,
+    });
+  });
+});
+
+describe("recordField", () => {
+  it.each([
+    ["clients", "c2", undefined, "Galle Fort Hotel"],
+    ["clients", "c1", "phone", ""],
+    ["clients", "", undefined, ""],
+    ["clients", "nobody", undefined, ""],
+    ["vehicles", "c1", undefined, ""],
+  ])("%s %j %s gives %j", (collection, id, field, expected) => {
+    expect(recordField(workspace, collection, id, field)).toBe(expected);
+  });
+});
+
+describe("updateNotice", () => {
+  it.each([
+    [{ available: true, version: "1.2.0", notes: "Update available." }, "KVT 1.2.0 is available. Update available. Open Settings → App updates to install."],
+    [{ available: false, version: "1.0.0", notes: "You have the latest version." }, ""],
+    [null, ""],
+  ])("%j gives %j", (answer, expected) => {
+    expect(updateNotice(answer)).toBe(expected);
+  });
+});
+
+describe("pages", () => {
+  it.each([
+    ["requests", "Service Requests", "work"],
+    ["maintenance", "Preventive Maintenance", "schedule"],
+    ["zones", "Service Zones", "services"],
+    ["quotations", "Billing", "billing"],
+    ["invoices", "Billing", "billing"],
+    ["settings", "Workspace Settings", "settings"],
+    ["nowhere", "Overview", undefined],
+  ])("%s has the title %j in the group %s", (page, title, group) => {
+    expect(pageTitle(page)).toBe(title);
+    expect(groupOfPage(page)?.id).toBe(group);
+  });
+});

@@ -1,6 +1,6 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
 import { ArrowRight } from "lucide-react";
-import { apiRequest } from "../shell/backend";
+import { apiRequest } from "../rules/backendClient";
 import { Brand } from "../shell/Brand";
 import { Field } from "../shell/Field";
 import { titleBarHandlers } from "../shell/windowCommands";

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { LockKeyhole, ShieldCheck } from "lucide-react";
-import { apiRequest } from "../shell/backend";
+import { apiRequest } from "../rules/backendClient";
 import { Brand } from "../shell/Brand";
 import { titleBarHandlers } from "../shell/windowCommands";
 import { WindowControls } from "../shell/WindowControls";

@@ -1,6 +1,6 @@
 import { useEffect, useState, type FormEvent, type ReactNode } from "react";
 import { ArrowRight, LogIn } from "lucide-react";
-import { apiRequest } from "../shell/backend";
+import { apiRequest } from "../rules/backendClient";
 import { inDesktopShell } from "../shell/desktopBridge";
 import { titleBarHandlers } from "../shell/windowCommands";
 import { WindowControls } from "../shell/WindowControls";

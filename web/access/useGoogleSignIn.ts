@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "react";
-import { apiRequest } from "../shell/backend";
+import { apiRequest } from "../rules/backendClient";
 import { messageOf, type Workspace } from "./accessTypes";
 
 const POLL_INTERVAL_MS = 1_200;

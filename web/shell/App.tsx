@@ -6,7 +6,7 @@ import type { Workspace } from "../access/accessTypes";
 import type { JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
 import { translateLabel } from "../settings/translateLabel";
-import { apiRequest } from "./backend";
+import { apiRequest } from "../rules/backendClient";
 import { DialogHost } from "./DialogHost";
 import { LoadingState } from "./LoadingState";
 import { PageContent } from "./PageContent";

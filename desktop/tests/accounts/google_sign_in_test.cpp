@@ -10,6 +10,7 @@
 #include "google_login/authorization_url.h"
 #include "google_login/pkce.h"
 #include "google_login/sign_in_page.h"
+#include "platform/browser.h"
 
 namespace quorin {
 namespace {
@@ -256,6 +257,12 @@ TEST(GoogleAuthorization, ClientIdsAndEncodingFollowGooglesForms) {
   // RFC 7636 appendix B.
   EXPECT_EQ(code_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
   EXPECT_EQ(new_code_verifier().size(), 43u);
+}
+
+TEST(SystemBrowser, IsGivenHttpsAddressesOnly) {
+  for (const char* url : {"http://accounts.google.com/", "file:///etc/passwd", "javascript:alert(1)", ""}) {
+    EXPECT_EQ(open_in_browser(url).error(), "Unable to open your browser. Please try again.") << url;
+  }
 }
 
 TEST(GoogleSignInPage, FillsEveryPlaceholderAndLoadsNothing) {

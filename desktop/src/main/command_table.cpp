@@ -13,7 +13,6 @@
 namespace quorin {
 namespace {
 
-constexpr const char* kBackendUnavailable = "Backend state unavailable";
 constexpr const char* kMainWindowLabel = "main";
 
 using Services = std::shared_ptr<const CommandServices>;
@@ -61,7 +60,7 @@ Result<Json> run_choose_backup_folder(const CommandServices& services, const Ipc
 // The api_call body starts its own task on the pool.
 void start_api_call(const Services& services, const IpcCall& call, const IpcResponder& responder) {
   auto backend = registered_backend_state();
-  if (!backend) return responder.reject(kBackendUnavailable);
+  if (!backend) return responder.reject(kBackendStateUnavailableMessage);
   auto path = read_text_arg(call, "path");
   if (!path.ok()) return responder.reject(path.error());
   api_call(std::move(backend), std::move(*path), read_optional_json_arg(call, "body"), responder,
@@ -87,7 +86,7 @@ constexpr char kProducts[] = "products";
 // generate_pdf answers the document's bytes as JSON text written directly.
 void start_generate_pdf(const Services&, const IpcCall& call, const IpcResponder& responder) {
   auto backend = registered_backend_state();
-  if (!backend) return responder.reject(kBackendUnavailable);
+  if (!backend) return responder.reject(kBackendStateUnavailableMessage);
   bool started = blocking_pool().submit([backend, call, responder] {
     try {
       auto doc_type = read_text_arg(call, "docType");

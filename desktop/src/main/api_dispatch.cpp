@@ -69,7 +69,7 @@ ApiResult dispatch_api(BackendState& backend, std::string_view path, std::option
     query = std::string(path.substr(mark + 1));
     path = path.substr(0, mark);
   }
-  const Json request_body = body && !body->is_null() ? std::move(*body) : Json::object();
+  Json request_body = body && !body->is_null() ? std::move(*body) : Json::object();
 
   const ApiRoute* route = find_route(path);
   if (route == nullptr) return fail("Unknown endpoint: " + std::string(path));

@@ -21,7 +21,9 @@ using ApiResult = Result<Json>;
 
 // A request as a route sees it.
 struct RouteRequest {
-  const Json& body;                          // {} when the interface sent none or null
+  // {} when the interface sent none or null. The request owns it alone: a
+  // route may take members out of it.
+  Json& body;
   std::optional<std::string> query;          // the text after the first "?", if any
   std::optional<SignedInSession> session;    // set for every guarded route
   // The session of a guarded route.

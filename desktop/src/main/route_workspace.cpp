@@ -20,6 +20,26 @@ const Json& settings_member(const Json& state, const char* name) {
   return member == settings->end() ? null_value : *member;
 }
 
+// The stored state as far as the commit compares it: only its top-level
+// "settings" member is kept, the rest is read past. Null when the text is not
+// JSON.
+Json stored_settings(std::string_view stored_text) {
+  Json::parser_callback_t keep_settings = [](int depth, Json::parse_event_t event, Json& parsed) {
+    return event != Json::parse_event_t::key || depth != 1 || parsed == "settings";
+  };
+  try {
+    return Json::parse(stored_text, keep_settings);
+  } catch (const Json::exception&) {
+    return nullptr;
+  }
+}
+
+void run_automatic_backup_check(BackendState& backend, const std::string& business_id, const Json& stored_state) {
+  if (backend.services.maybe_run_automatic_backup) {
+    backend.services.maybe_run_automatic_backup(*backend.data_folder, business_id, stored_state);
+  }
+}
+
 // The profile token of the current session, when it has one.
 std::optional<std::string> current_profile_token(BackendState& backend) {
   auto session = backend.session_token.lock();
@@ -67,7 +87,7 @@ void check_automatic_backup(BackendState& backend, const std::string& business_i
   if (!business || !business->has_value()) return;
   Result<Json> state = read_json((*business)->state);
   if (!state) return;
-  backend.services.maybe_run_automatic_backup(*backend.data_folder, business_id, *state);
+  run_automatic_backup_check(backend, business_id, *state);
 }
 
 ApiResult workspace_route(BackendState& backend, const RouteRequest& request) {
@@ -75,25 +95,33 @@ ApiResult workspace_route(BackendState& backend, const RouteRequest& request) {
 }
 
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request) {
-  const Json& state = body_member(request.body, "state");
-  if (!state.is_object()) return fail(kInvalidWorkspaceStateMessage);
+  if (!body_member(request.body, "state").is_object()) return fail(kInvalidWorkspaceStateMessage);
+  Json state = std::move(request.body["state"]);
   const Business& business = request.owner().business;
 
-  Result<Json> stored = read_json(business.state);
-  if (company_profile_changed(stored ? *stored : Json(nullptr), state)) {
+  if (company_profile_changed(stored_settings(business.state), state)) {
     if (std::optional<std::string> profile_token = current_profile_token(backend)) {
       Status synced = backend.services.sync_company_profile(*backend.portal, *profile_token, company_profile_of(state));
       if (!synced) return synced.failure();
     }
   }
 
-  Status saved = save_workspace_state(*backend.database, business.id, write_json(state));
+  const std::string text = write_json(state);
+  Status saved = save_workspace_state(*backend.database, business.id, text);
   if (!saved) return saved.failure();
-  check_automatic_backup(backend, business.id);
   Result<std::optional<Business>> reread = get_business(*backend.database, business.id);
+  // Unless another commit came in between, the stored text is the one just
+  // written and the state it parses to is at hand: it is not read again.
+  const bool unchanged = reread && reread->has_value() && (*reread)->state == text;
+  if (unchanged) {
+    run_automatic_backup_check(backend, business.id, state);
+  } else {
+    check_automatic_backup(backend, business.id);
+  }
   if (!reread) return reread.failure();
   if (!reread->has_value()) return fail(kWorkspaceNotFoundMessage);
-  Result<Json> workspace = build_workspace(backend, **reread);
+  Result<Json> workspace =
+      unchanged ? build_workspace(backend, **reread, std::move(state)) : build_workspace(backend, **reread);
   if (!workspace) return workspace.failure();
 
   Json answer = Json::object();

@@ -15,4 +15,8 @@ namespace quorin {
 // the store's message or, for a stored state that is not JSON, the reader's.
 Result<Json> build_workspace(BackendState& backend, const Business& business);
 
+// The same for a caller that holds the business's state already parsed from
+// its stored text, which is then not parsed again.
+Result<Json> build_workspace(BackendState& backend, const Business& business, Json parsed_state);
+
 }  // namespace quorin

@@ -1,0 +1,205 @@
+// The "workspace" read and the "db/commit-state" round trip through the route
+// dispatcher (session guard, Workspace payload, JSON in and out), each as a
+// ratio to the store's own operation on the same state in the same run: the
+// account read for "workspace", the state write for the commit.
+//
+// usage: bench_backend_workspace [Google Benchmark flags]
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/json.h"
+#include "db/accounts.h"
+#include "db/workspace_state.h"
+#include "main/api_dispatch.h"
+#include "main/device_owner.h"
+#include "main/owner_session.h"
+#include "owner/device_owner_record.h"
+
+namespace {
+
+using quorin::Json;
+
+constexpr int kSizesMegabytes[] = {1, 10, 50};
+constexpr const char* kOwnerEmail = "owner@bench.lk";
+
+std::filesystem::path bench_folder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "quorin-bench-backend";
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path / "maker");
+    return path;
+  }();
+  return folder;
+}
+
+[[noreturn]] void stop(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(1);
+}
+
+// A workspace state of work orders of about the given size. Commits alternate
+// between two variants that differ on every page: the engine skips writing a
+// value equal to the stored one.
+const Json& workspace_state(int megabytes, int variant = 0) {
+  static std::map<std::pair<int, int>, Json> states;
+  Json& state = states[{megabytes, variant}];
+  if (!state.is_null()) return state;
+  Json orders = Json::array();
+  const size_t target = static_cast<size_t>(megabytes) * 1024 * 1024;
+  size_t approximate = 0;
+  for (int i = 0; approximate < target; ++i) {
+    Json order = {{"id", "order-" + std::to_string(i)},
+                  {"number", "WO-" + std::to_string(i)},
+                  {"status", "In Progress"},
+                  {"notes", std::string(400, variant == 0 ? 'n' : 'm')},
+                  {"totalCents", i * 1250}};
+    approximate += quorin::write_json(order).size() + 1;
+    orders.push_back(std::move(order));
+  }
+  state = Json{{"orders", std::move(orders)}, {"settings", {{"name", "Cool Air"}, {"phone", "+94112345678"}}}};
+  return state;
+}
+
+// A signed-in owner on a store of its own.
+struct SignedInBackend {
+  std::shared_ptr<quorin::BackendState> backend;
+  std::string business_id;
+};
+
+SignedInBackend& signed_in() {
+  static SignedInBackend signed_in = [] {
+    auto db = quorin::open_database(bench_folder() / "data");
+    if (!db) stop(db.error());
+    auto portal = std::make_shared<quorin::PortalState>();
+    portal->installation_id = "bench-installation";
+    portal->vendor_dir = bench_folder() / "maker";
+    auto backend = quorin::make_backend_state("1.0.0", *db, portal, bench_folder() / "data");
+    backend->services.maybe_run_automatic_backup = [](const auto&, const auto&, const auto&) {};
+    auto business = quorin::create_business(**db, quorin::new_uuid(), kOwnerEmail, "Owner", "", "", "{}", 1, 1);
+    if (!business) stop(business.error());
+    quorin::Status bound = quorin::bind_device_owner(quorin::device_owner_record_path(*backend), "bench-installation",
+                                                     kOwnerEmail);
+    if (!bound) stop(bound.error());
+    auto session = quorin::create_session(*backend, *business, std::nullopt);
+    if (!session) stop(session.error());
+    return SignedInBackend{backend, business->id};
+  }();
+  return signed_in;
+}
+
+// Stores the state and reads it once, so that no measured read is the first
+// after a large write.
+void store_state(int megabytes) {
+  SignedInBackend& owner = signed_in();
+  quorin::Status saved = quorin::save_workspace_state(*owner.backend->database, owner.business_id,
+                                                     quorin::write_json(workspace_state(megabytes)));
+  if (!saved) stop(saved.error());
+  if (!quorin::get_business(*owner.backend->database, owner.business_id)) stop("the stored state cannot be read");
+}
+
+void store_read(benchmark::State& state) {
+  store_state(static_cast<int>(state.range(0)));
+  SignedInBackend& owner = signed_in();
+  for (auto _ : state) {
+    auto business = quorin::get_business(*owner.backend->database, owner.business_id);
+    if (!business) state.SkipWithError(business.error().c_str());
+    benchmark::DoNotOptimize(business);
+  }
+}
+
+void dispatch_workspace(benchmark::State& state) {
+  store_state(static_cast<int>(state.range(0)));
+  SignedInBackend& owner = signed_in();
+  for (auto _ : state) {
+    quorin::ApiResult answer = quorin::dispatch_api(*owner.backend, "workspace", std::nullopt);
+    if (!answer) state.SkipWithError(answer.error().c_str());
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
+void store_write(benchmark::State& state) {
+  const std::string texts[] = {quorin::write_json(workspace_state(static_cast<int>(state.range(0)), 0)),
+                               quorin::write_json(workspace_state(static_cast<int>(state.range(0)), 1))};
+  SignedInBackend& owner = signed_in();
+  int variant = 0;
+  for (auto _ : state) {
+    variant = 1 - variant;
+    quorin::Status saved = quorin::save_workspace_state(*owner.backend->database, owner.business_id, texts[variant]);
+    if (!saved) state.SkipWithError(saved.error().c_str());
+  }
+}
+
+void dispatch_commit(benchmark::State& state) {
+  store_state(static_cast<int>(state.range(0)));
+  const Json bodies[] = {
+      {{"state", workspace_state(static_cast<int>(state.range(0)), 0)}, {"result", {{"id", "order-1"}}}},
+      {{"state", workspace_state(static_cast<int>(state.range(0)), 1)}, {"result", {{"id", "order-1"}}}}};
+  SignedInBackend& owner = signed_in();
+  int variant = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    variant = 1 - variant;
+    Json request = bodies[variant];  // the command layer hands each call a body of its own
+    state.ResumeTiming();
+    quorin::ApiResult answer = quorin::dispatch_api(*owner.backend, "db/commit-state", std::move(request));
+    if (!answer) state.SkipWithError(answer.error().c_str());
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double time_of(const std::string& name) const {
+    auto found = times_.find(name);
+    return found == times_.end() ? 0.0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+void print_ratios(const RatioReporter& reporter, const char* title, const char* baseline, const char* measured) {
+  std::printf("\n%s\n", title);
+  for (int megabytes : kSizesMegabytes) {
+    const std::string suffix = "/" + std::to_string(megabytes) + "/real_time";
+    const double base = reporter.time_of(baseline + suffix);
+    const double time = reporter.time_of(measured + suffix);
+    if (base <= 0 || time <= 0) continue;
+    std::printf("  %2d MB: %.2fx\n", megabytes, time / base);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int megabytes : kSizesMegabytes) {
+    benchmark::RegisterBenchmark("store_read", store_read)->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("dispatch_workspace", dispatch_workspace)
+        ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("store_write", store_write)->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("dispatch_commit", dispatch_commit)
+        ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_ratios(reporter, "\"workspace\" through the dispatcher, as a ratio to reading the account from the store:",
+               "store_read", "dispatch_workspace");
+  print_ratios(reporter, "\"db/commit-state\" through the dispatcher, as a ratio to writing the state to the store:",
+               "store_write", "dispatch_commit");
+  benchmark::Shutdown();
+  std::filesystem::remove_all(bench_folder());
+  return 0;
+}

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quorin {
 namespace {
@@ -39,42 +41,64 @@ bool is_secret_key(std::string_view key) {
   return false;
 }
 
-Json sanitized(const Json& value) {
+void strip_secrets(Json& value) {
   if (value.is_object()) {
-    Json copy = Json::object();
-    for (const auto& [key, member] : value.items()) {
-      if (!is_secret_key(key)) copy[key] = sanitized(member);
+    for (auto it = value.begin(); it != value.end();) {
+      if (is_secret_key(it.key())) {
+        it = value.erase(it);
+      } else {
+        strip_secrets(*it);
+        ++it;
+      }
     }
-    return copy;
+  } else if (value.is_array()) {
+    for (Json& element : value) strip_secrets(element);
   }
-  if (value.is_array()) {
-    Json copy = Json::array();
-    for (const Json& element : value) copy.push_back(sanitized(element));
-    return copy;
-  }
-  return value;
 }
 
 }  // namespace
 
 Json sanitize_backup_state(const Json& state) {
-  Json copy = sanitized(state);
-  auto attendance = state.is_object() ? state.find("attendance") : state.end();
-  if (attendance == state.end() || !attendance->is_array()) return copy;
-  Json& kept = copy["attendance"];
-  for (size_t i = 0; i < attendance->size(); ++i) {
-    const Json& entry = (*attendance)[i];
-    if (!entry.is_object()) continue;
-    auto sessions = entry.find("sessions");
-    if (sessions != entry.end()) kept[i]["sessions"] = sanitized(*sessions);
-  }
+  Json copy = state;
+  strip_backup_secrets(copy);
   return copy;
 }
 
-Json make_backup_file(const Json& state, const std::string& business_id, const std::string& exported_at) {
-  return Json{{"exportedAt", exported_at},           {"format", kBackupFormat},
-              {"managedBy", kBackupFormat},           {"sourceBusiness", business_id},
-              {"state", sanitize_backup_state(state)}, {"version", kBackupVersion}};
+void strip_backup_secrets(Json& state) {
+  auto attendance = state.is_object() ? state.find("attendance") : state.end();
+  if (attendance == state.end() || !attendance->is_array()) {
+    strip_secrets(state);
+    return;
+  }
+  // The clock sessions of the attendance entries are set aside while the rest
+  // is stripped, then stripped themselves and put back.
+  std::vector<std::pair<size_t, Json>> sessions;
+  for (size_t i = 0; i < attendance->size(); ++i) {
+    Json& entry = (*attendance)[i];
+    if (!entry.is_object()) continue;
+    auto found = entry.find("sessions");
+    if (found == entry.end()) continue;
+    sessions.emplace_back(i, std::move(*found));
+    entry.erase(found);
+  }
+  strip_secrets(state);
+  Json& kept = state["attendance"];
+  for (auto& [index, value] : sessions) {
+    strip_secrets(value);
+    kept[index]["sessions"] = std::move(value);
+  }
+}
+
+Json make_backup_file(Json state, const std::string& business_id, const std::string& exported_at) {
+  strip_backup_secrets(state);
+  Json file = Json::object();
+  file["exportedAt"] = exported_at;
+  file["format"] = kBackupFormat;
+  file["managedBy"] = kBackupFormat;
+  file["sourceBusiness"] = business_id;
+  file["state"] = std::move(state);
+  file["version"] = kBackupVersion;
+  return file;
 }
 
 bool is_backup_version(const Json& value) {

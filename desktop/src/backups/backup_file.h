@@ -18,9 +18,13 @@ inline constexpr int kBackupVersion = 1;
 // secrets, and stay.
 Json sanitize_backup_state(const Json& state);
 
+// The same in place, for a state the caller owns.
+void strip_backup_secrets(Json& state);
+
 // {exportedAt, format, managedBy, sourceBusiness, state, version} without a
-// `reason`; writes nothing.
-Json make_backup_file(const Json& state, const std::string& business_id, const std::string& exported_at);
+// `reason`; writes nothing. Pass the state by move when it is not needed
+// afterwards: a workspace can be large.
+Json make_backup_file(Json state, const std::string& business_id, const std::string& exported_at);
 
 // True when the value is the whole number 1 (1.0 is not).
 bool is_backup_version(const Json& value);

@@ -79,14 +79,14 @@ std::optional<std::string> query_param_name(std::string_view query) {
 Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock) {
   auto state = parsed_state(stored_state);
   if (!state) return state.failure();
-  return make_backup_file(*state, business_id, format_utc_offset_millis(clock()));
+  return make_backup_file(std::move(*state), business_id, format_utc_offset_millis(clock()));
 }
 
 Result<Json> backups_run(const std::filesystem::path& data_folder, const std::string& business_id,
                          const std::string& stored_state, const Clock& clock) {
   auto state = parsed_state(stored_state);
   if (!state) return state.failure();
-  auto name = run_backup(data_folder, business_id, *state, kManualBackup, clock);
+  auto name = run_backup(data_folder, business_id, std::move(*state), kManualBackup, clock);
   if (!name) return name.failure();
   auto status = backup_status(data_folder, business_id);
   if (!status) return status;
@@ -98,7 +98,7 @@ Result<Json> backups_check(const std::filesystem::path& data_folder, const std::
                            const std::string& stored_state, const Clock& clock) {
   auto state = parsed_state(stored_state);
   if (!state) return state.failure();
-  (void)maybe_run_automatic_backup(data_folder, business_id, *state, clock);
+  (void)maybe_run_automatic_backup(data_folder, business_id, std::move(*state), clock);
   return Json{{"ok", true}};
 }
 
@@ -130,7 +130,7 @@ Status restore_backup(Database& db, const std::filesystem::path& data_folder, co
 
   auto current = parsed_state(stored_state);
   if (!current) return current.failure();
-  auto safety = run_backup(data_folder, business_id, *current, kBeforeRestoreBackup, clock);
+  auto safety = run_backup(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
   if (!safety) return safety.failure();
   return save_workspace_state(db, business_id, write_json(state));
 }

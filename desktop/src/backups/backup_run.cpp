@@ -33,14 +33,14 @@ void prune_copies(const std::filesystem::path& data_folder, const std::string& b
 }  // namespace
 
 Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, const std::string& business_id,
-                                      const Json& state, const std::string& reason, const Clock& clock) {
+                                      Json state, const std::string& reason, const Clock& clock) {
   auto loaded = load_backup_policy(data_folder, business_id);
   if (!loaded) return loaded.failure();
   BackupPolicy policy = *loaded;
   const std::string run_time = format_utc_millis(clock());
   policy.last_attempt_at = run_time;
 
-  Json file = make_backup_file(state, business_id, run_time);
+  Json file = make_backup_file(std::move(state), business_id, run_time);
   file["reason"] = reason;
   std::filesystem::path folder = workspace_backup_dir(data_folder, business_id, policy.folder);
   std::string name = backup_copy_name(business_id, run_time);
@@ -61,10 +61,10 @@ Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, 
 }
 
 Result<std::string> run_backup(const std::filesystem::path& data_folder, const std::string& business_id,
-                               const Json& state, const std::string& reason, const Clock& clock) {
+                               Json state, const std::string& reason, const Clock& clock) {
   if (Status id = check_workspace_id(business_id); !id) return id.failure();
   std::lock_guard guard(backup_policy_lock(data_folder, business_id));
-  return run_backup_locked(data_folder, business_id, state, reason, clock);
+  return run_backup_locked(data_folder, business_id, std::move(state), reason, clock);
 }
 
 }  // namespace quorin

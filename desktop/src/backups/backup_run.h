@@ -16,17 +16,18 @@ inline constexpr const char* kManualBackup = "manual";
 inline constexpr const char* kAutomaticBackup = "automatic";
 inline constexpr const char* kBeforeRestoreBackup = "before-restore";
 
-// Writes a copy of the state with the reason ("manual", "automatic" or
+// Writes a copy of the state (pass it by move when it is not needed
+// afterwards) with the reason ("manual", "automatic" or
 // "before-restore"), prunes the folder and records the attempt in the policy;
 // gives the new copy's file name. Fails with "Invalid Backup Workspace.", the
 // policy's message (nothing written), the operating system's text when the
 // copy cannot be written (recorded as the policy's lastError), or the policy
 // write's text after a copy that was written.
 Result<std::string> run_backup(const std::filesystem::path& data_folder, const std::string& business_id,
-                               const Json& state, const std::string& reason, const Clock& clock);
+                               Json state, const std::string& reason, const Clock& clock);
 
 // The same for a caller that already holds the business's policy lock.
 Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, const std::string& business_id,
-                                      const Json& state, const std::string& reason, const Clock& clock);
+                                      Json state, const std::string& reason, const Clock& clock);
 
 }  // namespace quorin

@@ -15,8 +15,9 @@ import * as widgets from "./tests/widgets.test.mjs";
 import * as stylesheet from "./tests/stylesheet.test.mjs";
 import * as testHost from "./tests/testHost.test.mjs";
 import * as screenshots from "./tests/screenshots.test.mjs";
+import * as access from "./tests/access.test.mjs";
 
-const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots];
+const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access];
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const distDir = resolve(repository, "dist");

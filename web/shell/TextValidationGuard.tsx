@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { validateText } from "../rules/textValidation";
 import { controlRule, isCheckedControl, isTextControl, limitControl, type TextControl } from "./textControlRule";
+import "./textValidationGuard.css";
 
 function limitEveryControl(): void {
   for (const element of document.querySelectorAll("input, textarea")) {
@@ -72,7 +73,7 @@ export function TextValidationGuard() {
   return createPortal(
     <div className="text-validation-toast" role="alert">
       <span>{message}</span>
-      <button type="button" aria-label="Dismiss Validation Message" onClick={() => setMessage("")}>
+      <button type="button" className="icon" aria-label="Dismiss Validation Message" onClick={() => setMessage("")}>
         ×
       </button>
     </div>,

@@ -64,6 +64,8 @@ function apiCall(path: string, body: unknown): Promise<unknown> {
   return callBridge("api_call", { path, body: body === undefined ? null : body });
 }
 
+// Each answer of the bridge is parsed afresh, so the state it holds is this
+// call's own working copy: the rules may change it without copying it again.
 async function storedWorkspace(): Promise<JsonRecord> {
   const workspace = await apiCall("workspace", null);
   if (!isRecord(workspace) || !isRecord(workspace.state)) throw new Error("Invalid workspace state");
@@ -71,7 +73,7 @@ async function storedWorkspace(): Promise<JsonRecord> {
 }
 
 async function commitPreferences(update: JsonRecord): Promise<unknown> {
-  const state = structuredClone((await storedWorkspace()).state) as WorkspaceState;
+  const state = (await storedWorkspace()).state as WorkspaceState;
   state.settings = applyPreferences(update, state.settings);
   return apiCall("db/commit-state", { state });
 }
@@ -84,7 +86,7 @@ async function restoreBackup(backup: JsonRecord): Promise<unknown> {
 
 async function commitAction(body: JsonRecord): Promise<unknown> {
   const workspace = await storedWorkspace();
-  let state = structuredClone(workspace.state) as WorkspaceState;
+  let state = workspace.state as WorkspaceState;
   if (body.serviceCatalog !== undefined) state.services = checkServiceCatalog(body.serviceCatalog, state.services as Service[]);
   const result = reduceWorkspace(state, body.action, isRecord(body.payload) ? body.payload : {}, typeof workspace.owner === "string" ? workspace.owner : "");
   state = assignZones(state);

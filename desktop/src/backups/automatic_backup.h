@@ -25,7 +25,7 @@ inline constexpr int64_t kFailedBackupRetryMillis = 60'000;
 // minute of a failed attempt. Gives true when a copy was written. Never
 // reports a message: a failed run leaves it in the policy's lastError.
 bool maybe_run_automatic_backup(const std::filesystem::path& data_folder, const std::string& business_id,
-                                Json state, const Clock& clock);
+                                const Json& state, const Clock& clock);
 
 // Reads the business's stored state and applies the rule to it; every failure
 // is ignored. The backend calls it right after it has stored a new state.

@@ -98,7 +98,7 @@ Result<Json> backups_check(const std::filesystem::path& data_folder, const std::
                            const std::string& stored_state, const Clock& clock) {
   auto state = parsed_state(stored_state);
   if (!state) return state.failure();
-  (void)maybe_run_automatic_backup(data_folder, business_id, std::move(*state), clock);
+  (void)maybe_run_automatic_backup(data_folder, business_id, *state, clock);
   return Json{{"ok", true}};
 }
 

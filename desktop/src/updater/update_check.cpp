@@ -5,14 +5,16 @@
 namespace quorin {
 
 Result<Json> check_for_updates(const std::string& portal_base, const std::string& running_version,
-                               const HttpsOptions& options) {
+                               const HttpsTrust& trust) {
   if (portal_base.empty()) return fail(kPortalNotConfiguredMessage);
   // Every other portal call refuses a base that is not HTTPS; so does this one.
   if (!portal_base.starts_with("https://")) return fail(kPortalRequiresHttpsMessage);
 
-  HttpsOptions request = options;
+  HttpsRequest request;
+  request.url = update_feed_address(portal_base, running_version);
   request.timeout = kUpdateCheckTimeout;
-  auto answer = https_get(update_feed_address(portal_base, running_version), request);
+  request.max_answer_bytes = kMaximumReleaseBytes;
+  auto answer = https_request(request, trust);
   if (!answer) return fail(kUpdateCheckUnreachableMessage);
   if (answer->status >= 400) return fail("Update check failed (HTTP " + std::to_string(answer->status) + ").");
   if (answer->status == 204) {

@@ -6,11 +6,12 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "updater/https_get.h"
+#include "net/https_client.h"
 
 namespace quorin {
 
 inline constexpr auto kUpdateCheckTimeout = std::chrono::seconds(15);
+inline constexpr size_t kMaximumReleaseBytes = size_t{1} << 20;
 inline constexpr const char* kPortalNotConfiguredMessage = "Portal URL is not configured";
 inline constexpr const char* kPortalRequiresHttpsMessage = "Portal requires HTTPS";
 inline constexpr const char* kUpdateCheckUnreachableMessage =
@@ -21,8 +22,8 @@ inline constexpr const char* kUpdateCheckUnreachableMessage =
 // document ("Update available." without notes). The offered version is not
 // compared: the portal answers 204 when nothing newer exists. Fails with the
 // messages of the constants above, "Update check failed (HTTP <status>)." or
-// "Invalid release information". Only `ca_file` of the options is used.
+// "Invalid release information".
 Result<Json> check_for_updates(const std::string& portal_base, const std::string& running_version,
-                               const HttpsOptions& options = {});
+                               const HttpsTrust& trust = {});
 
 }  // namespace quorin

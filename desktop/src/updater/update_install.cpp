@@ -5,6 +5,8 @@
 #include "updater/installer_launch.h"
 #include "updater/minisign.h"
 #include "updater/release.h"
+#include "updater/update_check.h"
+#include "updater/url_scheme.h"
 
 namespace quorin {
 namespace {
@@ -20,15 +22,17 @@ Json not_installed() { return Json{{"installed", false}}; }
 Result<Json> install_update(const UpdateSettings& settings, const InstallHooks& hooks) {
   const std::string feed = update_feed_address(settings.portal_base, settings.running_version);
   if (!feed.starts_with("https://")) return fail(kUpdatesRequireHttpsMessage);
-  std::string scheme;
-  if (!parse_url_scheme(feed, scheme)) return fail(kInvalidUpdateEndpointMessage);
+  if (!url_scheme(feed)) return fail(kInvalidUpdateEndpointMessage);
   auto key = parse_minisign_public_key(settings.public_key);
   if (!key) return key.failure();
   auto running = parse_release_version(settings.running_version);
   if (!running) return fail(kInvalidRunningVersionMessage);
 
-  HttpsOptions manifest_request{kManifestTimeout, size_t{1} << 20, hooks.ca_file};
-  auto answer = https_get(feed, manifest_request);
+  HttpsRequest manifest_request;
+  manifest_request.url = feed;
+  manifest_request.timeout = kManifestTimeout;
+  manifest_request.max_answer_bytes = kMaximumReleaseBytes;
+  auto answer = https_request(manifest_request, hooks.trust);
   if (!answer) return fail(kFeedUnreachableMessage);
   if (answer->status == 204) return not_installed();
   if (answer->status < 200 || answer->status > 299) {
@@ -43,10 +47,14 @@ Result<Json> install_update(const UpdateSettings& settings, const InstallHooks& 
   if (!offered) return fail(kInvalidReleaseMessage);
   if (!is_newer_version(*offered, *running)) return not_installed();
 
-  if (!parse_url_scheme(release->url, scheme) || scheme != "https" || !release->url.starts_with("https://")) {
+  if (url_scheme(release->url) != "https" || !release->url.starts_with("https://")) {
     return fail(kArtifactsRequireHttpsMessage);
   }
-  auto package = https_get(release->url, HttpsOptions{kPackageTimeout, kMaximumPackageBytes, hooks.ca_file});
+  HttpsRequest package_request;
+  package_request.url = release->url;
+  package_request.timeout = kPackageTimeout;
+  package_request.max_answer_bytes = kMaximumPackageBytes;
+  auto package = https_request(package_request, hooks.trust);
   if (!package) return fail(kDownloadUnreachableMessage);
   if (package->status < 200 || package->status > 299) {
     return fail("Download request failed with status: " + std::to_string(package->status));

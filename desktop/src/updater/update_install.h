@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "updater/https_get.h"
+#include "net/https_client.h"
 
 namespace quorin {
 
@@ -28,8 +28,8 @@ struct UpdateSettings {
 };
 
 struct InstallHooks {
-  // Certificate authorities for the feed and the download; empty in the program.
-  std::string ca_file;
+  // The system's store in the program; tests trust their own authority.
+  HttpsTrust trust;
   // Called once the installer has started: lets the shell clean up and ends
   // the process with exit code 0.
   std::function<void()> end_program;

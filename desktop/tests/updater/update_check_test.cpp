@@ -32,7 +32,7 @@ TEST_F(UpdateCheckTest, TheFeedsAnswerBecomesTheUpdateInfo) {
   };
   for (const Case& c : cases) {
     serve(Json{{kFeedPath, c.route}});
-    auto info = check_for_updates(base(), "1.0.0", HttpsOptions{.ca_file = ca_file().string()});
+    auto info = check_for_updates(base(), "1.0.0", HttpsTrust{ca_file()});
     if (c.info.is_null()) {
       ASSERT_FALSE(info.ok()) << c.route.dump();
       EXPECT_EQ(info.error(), c.message);
@@ -45,7 +45,7 @@ TEST_F(UpdateCheckTest, TheFeedsAnswerBecomesTheUpdateInfo) {
 
 TEST_F(UpdateCheckTest, OnlyAConfiguredHttpsPortalIsAsked) {
   serve(Json{{kFeedPath, {{"status", 204}}}});
-  HttpsOptions trusted{.ca_file = ca_file().string()};
+  HttpsTrust trusted{ca_file()};
   EXPECT_EQ(check_for_updates("", "1.0.0", trusted).error(), "Portal URL is not configured");
   EXPECT_EQ(check_for_updates("http://127.0.0.1:1", "1.0.0", trusted).error(), "Portal requires HTTPS");
   EXPECT_EQ(check_for_updates("HTTPS://127.0.0.1:1", "1.0.0", trusted).error(), "Portal requires HTTPS");
@@ -56,9 +56,9 @@ TEST_F(UpdateCheckTest, AnUnreachableOrUntrustedFeedCannotBeChecked) {
   const std::string message = "Unable to check for updates. Check your connection and try again.";
   // The test authority is not among the system's.
   EXPECT_EQ(check_for_updates(base(), "1.0.0").error(), message);
-  EXPECT_EQ(check_for_updates("https://127.0.0.1:1", "1.0.0", HttpsOptions{.ca_file = ca_file().string()}).error(),
+  EXPECT_EQ(check_for_updates("https://127.0.0.1:1", "1.0.0", HttpsTrust{ca_file()}).error(),
             message);
-  EXPECT_EQ(check_for_updates("https://localhost.invalid", "1.0.0", HttpsOptions{.ca_file = ca_file().string()}).error(),
+  EXPECT_EQ(check_for_updates("https://localhost.invalid", "1.0.0", HttpsTrust{ca_file()}).error(),
             message);
 }
 

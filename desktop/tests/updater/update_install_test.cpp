@@ -39,7 +39,7 @@ class UpdateInstallTest : public FeedTest {
   Result<Json> install(const std::optional<std::string>& portal_base = std::nullopt) {
     ended_ = false;
     UpdateSettings settings{portal_base.value_or(base()), "1.0.0", public_key_};
-    return install_update(settings, InstallHooks{ca_file().string(), [this] { ended_ = true; }});
+    return install_update(settings, InstallHooks{HttpsTrust{ca_file()}, [this] { ended_ = true; }});
   }
 
   // The installer runs on its own; wait for its mark.

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { colomboToday } from "./dates";
+import { colomboDate, colomboToday } from "./dates";
 import type { JsonRecord } from "./json";
 import { checkWorkspaceState } from "./workspaceCheck";
 import { act, completedOrder, withOrder, withPlan, withRequest } from "./workflow.fixture";
@@ -7,6 +7,8 @@ import { fixtureRequestForm, fixtureWorkspace, localDateIn } from "./workspace.f
 import type { WorkspaceState } from "./workspaceState";
 
 afterEach(() => vi.restoreAllMocks());
+
+const DAY_MS = 86_400_000;
 
 interface ActionCase {
   name: string;
@@ -128,7 +130,7 @@ const cases: ActionCase[] = [
     then: (order, state) => { expect(state.orders).toEqual([order]); expect(state.products[0].availableStockMillis).toBe(3000); },
   },
 
-  { name: "scheduleVisit for yesterday", action: "scheduleVisit", given: () => { const { state, request } = withRequest(); return { state, payload: { kind: "requests", id: request.id, date: localDateIn(-1), time: "10:00", employeeId: "emp" } }; }, fails: "Choose Today Or A Future Date And A Valid Start Time." },
+  { name: "scheduleVisit for yesterday", action: "scheduleVisit", given: () => { const { state, request } = withRequest(); return { state, payload: { kind: "requests", id: request.id, date: colomboDate(Date.now() - DAY_MS), time: "10:00", employeeId: "emp" } }; }, fails: "Choose Today Or A Future Date And A Valid Start Time." },
   {
     name: "scheduleVisit of a request for today converts it and schedules the order",
     action: "scheduleVisit",

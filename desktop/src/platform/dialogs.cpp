@@ -29,6 +29,20 @@ std::string with_offered_extension(const std::string& path, const std::string& e
 
 namespace {
 
+// "*.[pP][dD][fF]": the filter shows files of the offered kind whatever the
+// letter case of their names.
+std::string any_case_pattern(const std::string& extension) {
+  std::string pattern = "*.";
+  for (char c : extension) {
+    if (g_ascii_isalpha(c)) {
+      pattern += std::string("[") + g_ascii_tolower(c) + g_ascii_toupper(c) + "]";
+    } else {
+      pattern += c;
+    }
+  }
+  return pattern;
+}
+
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<PendingAnswer> pending(static_cast<PendingAnswer*>(data));
   DialogAnswer answer = std::optional<std::string>();
@@ -60,7 +74,7 @@ DialogAnswer ask(const MainThreadPoster& post, const DialogParent& parent, GtkFi
       gtk_file_chooser_set_current_name(chooser, save->suggested_name.c_str());
       GtkFileFilter* filter = gtk_file_filter_new();
       gtk_file_filter_set_name(filter, save->filter_name.c_str());
-      gtk_file_filter_add_pattern(filter, ("*." + save->extension).c_str());
+      gtk_file_filter_add_pattern(filter, any_case_pattern(save->extension).c_str());
       gtk_file_chooser_add_filter(chooser, filter);
     } else {
       gtk_file_chooser_set_create_folders(chooser, TRUE);

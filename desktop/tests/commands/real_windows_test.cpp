@@ -51,7 +51,11 @@ GtkWidget* open_file_chooser() {
 struct SeenDialog {
   std::string title;
   std::string current_name;
+  std::string filter;
+  std::vector<std::string> shown;  // of the probe names, those the filter shows
 };
+
+constexpr const char* kProbeNames[] = {"a.pdf", "OLD.PDF", "Mixed.Pdf", "notes.txt", "pdf"};
 
 TEST(RealWindows, SaveDialogCancelledAnswersNull) {
   ASSERT_TRUE(testing::ensure_display());
@@ -91,6 +95,14 @@ TEST(RealWindows, SaveDialogCancelledAnswersNull) {
         char* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
         poll->seen->current_name = name ? name : "";
         g_free(name);
+        GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog));
+        poll->seen->filter = filter ? gtk_file_filter_get_name(filter) : "";
+        for (const char* probe : kProbeNames) {
+          GtkFileFilterInfo info{};
+          info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+          info.display_name = probe;
+          if (filter && gtk_file_filter_filter(filter, &info)) poll->seen->shown.push_back(probe);
+        }
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
         return G_SOURCE_REMOVE;
       },
@@ -102,6 +114,8 @@ TEST(RealWindows, SaveDialogCancelledAnswersNull) {
   EXPECT_EQ(answer->value(), Json(nullptr));
   EXPECT_EQ(seen.title, "Save QUORIN PDF");
   EXPECT_EQ(seen.current_name, "QTN-0007.pdf");
+  EXPECT_EQ(seen.filter, "PDF Documents (*.pdf)");
+  EXPECT_EQ(seen.shown, (std::vector<std::string>{"a.pdf", "OLD.PDF", "Mixed.Pdf"}));
 }
 
 TEST(RealWindows, CloseGuardAndExitCode) {

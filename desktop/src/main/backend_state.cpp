@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "backups/automatic_backup.h"
+#include "portal/portal_account.h"
+
 namespace quorin {
 namespace {
 
@@ -20,6 +23,14 @@ std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::s
   backend->data_folder = std::make_shared<const std::filesystem::path>(std::move(data_folder));
   backend->google_sign_ins = std::make_shared<PendingGoogleSignIns>();
   backend->request_draft = std::make_shared<std::atomic<bool>>(false);
+  backend->services.sync_company_profile = [](const PortalState& portal, const std::string& profile_token,
+                                              const Json& profile) {
+    return sync_company_profile(portal, profile_token, profile);
+  };
+  backend->services.maybe_run_automatic_backup = [](const std::filesystem::path& data_folder,
+                                                    const std::string& business_id, const Json& state) {
+    (void)maybe_run_automatic_backup(data_folder, business_id, state, system_clock());
+  };
   return backend;
 }
 

@@ -31,8 +31,8 @@ namespace quorin {
 inline constexpr const char* kSessionLockUnavailableMessage = "Session lock unavailable";
 inline constexpr const char* kProfileTokenLockUnavailableMessage = "Profile token lock unavailable";
 
-// Services of the portal client and the backups that the routes call. The
-// setup step sets them; tests set their own.
+// Services of the portal client and the backups that the routes call: the
+// real ones in every new state; tests put their own in place.
 struct BackendServices {
   // Sends the company profile {name, phone, address, logo} to the portal with
   // the session's profile token.
@@ -73,8 +73,8 @@ struct BackendState {
   BackendServices services;
 };
 
-// A new state with nobody signed in, no Google sign-in pending and the
-// request-draft flag clear.
+// A new state with nobody signed in, no Google sign-in pending, the
+// request-draft flag clear and the real portal and backup services.
 std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::shared_ptr<Database> database,
                                                  std::shared_ptr<const PortalState> portal,
                                                  std::filesystem::path data_folder);

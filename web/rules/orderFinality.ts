@@ -14,6 +14,7 @@ const TEXT_FIELDS = [
   "assetId", "issue", "findings", "actionInstructions", "productProvider", "notes", "followup",
 ];
 const MATERIAL_KEYS = ["id", "productId", "name", "quantityMillis", "unitPriceCents", "lineTotalCents", "warranty", "warrantyStartDate", "warrantyExpiry"];
+const ACTIVE_VISIT = "Active";
 const ATTACHMENT_KEYS = ["id", "name", "mime", "attachmentData"];
 
 function isMissing(value: unknown): boolean {
@@ -33,9 +34,15 @@ export function workServiceIdOf(order: JsonRecord): string {
   return textOf(order.workServiceId) || textOf(order.serviceId);
 }
 
+// A visit is active unless it was missed; older orders carry no visit status.
+function visitStatusOf(order: JsonRecord): string {
+  return textOf(order.visitStatus) || ACTIVE_VISIT;
+}
+
 /** Whether a field of a work order differs between two versions, with the comparison its kind calls for. */
 export function orderFieldChanged(before: JsonRecord, after: JsonRecord, key: string): boolean {
   if (key === "workServiceId") return workServiceIdOf(before) !== workServiceIdOf(after);
+  if (key === "visitStatus") return visitStatusOf(before) !== visitStatusOf(after);
   if (NUMBER_FIELDS.includes(key)) return !sameNumber(before[key], after[key]);
   return !sameValue(before[key], after[key], LIST_FIELDS.includes(key) ? [] : "");
 }

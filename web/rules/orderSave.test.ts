@@ -145,6 +145,8 @@ const cases: SaveCase[] = [
     fails: "Enter The Supplied Date For Inverter To Start Its Warranty.",
   },
   { name: "a completed order's findings", given: completed, data: (o) => ({ id: o.id, findings: "Changed later" }), fails: "Completed Work Order Is Final. Visit Details, Resources, Assignment And Charges Cannot Be Changed." },
+  { name: "a completed order sent back with its visit marked active", given: completed, data: (o) => ({ id: o.id, visitStatus: "Active" }), then: (saved) => expect(saved.visitStatus).toBe("Active") },
+  { name: "a completed order's visit marked missed", given: completed, data: (o) => ({ id: o.id, visitStatus: "Missed" }), fails: "Completed Work Order Is Final. Visit Details, Resources, Assignment And Charges Cannot Be Changed." },
   { name: "a completed order's status", given: completed, data: (o) => ({ id: o.id, status: "In Progress" }), fails: "Completed Work Order Is Final. Visit Details, Resources, Assignment And Charges Cannot Be Changed." },
   {
     name: "a completed order's products",

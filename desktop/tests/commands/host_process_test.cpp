@@ -120,6 +120,7 @@ TEST(TestHost, AnswersCommandsThroughTheRealTable) {
   host.send(R"({"id":10,"cmd":"save_registry","args":{"catalog":"{}"}})");
   host.send(R"({"id":11,"cmd":"api_call","args":{}})");
   host.send(R"({"id":12,"cmd":"generate_pdf","args":{"docType":"invoice","param":"x"}})");
+  host.send(R"({"id":13,"cmd":"api_call","args":{"path":"auth/device-status","body":{}}})");
   int exit_code = -1;
   auto answers = host.finish(exit_code);
   EXPECT_EQ(exit_code, 0);
@@ -138,7 +139,9 @@ TEST(TestHost, AnswersCommandsThroughTheRealTable) {
       {11, error("Command api_call: argument path is missing")},
       {12, error("Please sign in")},
   };
-  ASSERT_EQ(answers.size(), expected.size());
+  ASSERT_EQ(answers.size(), expected.size() + 1);
+  EXPECT_EQ(answers[13]["ok"], true) << answers[13];
+  EXPECT_EQ(answers[13]["value"]["hasMasterPassword"], false) << "nobody has signed up on a new data folder";
   for (const auto& [id, answer] : expected) {
     Json got = answers[id];
     got.erase("id");

@@ -18,6 +18,9 @@ function seeded(seed: number): () => number {
   };
 }
 
+// Thousands of actions, each followed by a whole-state check.
+const SEQUENCES_TIME_LIMIT_MS = 60_000;
+
 type Step = [action: string, payload: JsonRecord];
 
 function stepMaker(random: () => number) {
@@ -105,5 +108,5 @@ describe("random sequences of actions", () => {
     for (const action of ["convert", "role", "promote", "request", "scheduleVisit", "invoice", "generate", "save orders", "intake"]) {
       expect(succeeded.get(action) ?? 0, action).toBeGreaterThan(0);
     }
-  });
+  }, SEQUENCES_TIME_LIMIT_MS);
 });

@@ -13,7 +13,7 @@ import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "./registry";
 import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
 import { EMAIL_PATTERN } from "./textValidation";
-import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
+import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
 
 const WEEK_DAYS = 7;
 const MIN_ZOOM = 80;
@@ -38,17 +38,21 @@ function indexById(records: Records): IdIndex {
   return new Map(records.map((record) => [record.id, record]));
 }
 
-function checkTopLevel(state: unknown): asserts state is WorkspaceState {
+// Each collection indexed by id; building the index also finds repeated ids.
+function indexedCollections(state: unknown): Record<CollectionName, IdIndex> {
   upgradeStateCollections(state);
   const valid = isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings) &&
     Array.isArray(state.roles) && state.roles.every((role) => typeof role === "string");
   if (!valid) fail("Unsupported backup format");
+  const indexes: Partial<Record<CollectionName, IdIndex>> = {};
   for (const name of COLLECTIONS) {
     const list = state[name];
-    const valid = Array.isArray(list) && list.every((record) => isRecord(record) && typeof record.id === "string") &&
-      new Set(list.map((record) => (record as JsonRecord).id)).size === list.length;
-    if (!valid) fail(`Invalid ${name} data`);
+    const valid = Array.isArray(list) && list.every((record) => isRecord(record) && typeof record.id === "string");
+    const index = valid ? indexById(list as Records) : undefined;
+    if (!index || index.size !== (list as Records).length) fail(`Invalid ${name} data`);
+    indexes[name] = index;
   }
+  return indexes as Record<CollectionName, IdIndex>;
 }
 
 function isOpeningDay(day: unknown): boolean {
@@ -154,20 +158,9 @@ function checkUniqueNumbers(state: WorkspaceState): void {
 
 /** Checks a whole workspace state and gives it back; fails with the first problem found. */
 export function checkWorkspaceState<T>(candidate: T): T & WorkspaceState {
-  checkTopLevel(candidate);
+  const indexes = indexedCollections(candidate);
   const state = candidate as T & WorkspaceState;
   checkSettings(state.settings);
-  const indexes = {
-    clients: indexById(state.clients),
-    sites: indexById(state.sites),
-    assets: indexById(state.assets),
-    employees: indexById(state.employees),
-    requests: indexById(state.requests),
-    orders: indexById(state.orders),
-    services: indexById(state.services),
-    products: indexById(state.products),
-    equipment: indexById(state.equipment),
-  };
   checkPeopleAndPlaces(state, indexes.clients, indexes.sites);
   checkWorkReferences([...state.requests, ...state.orders, ...state.maintenance], indexes);
   for (const order of state.orders) checkOrderDetails(order);

@@ -3,7 +3,7 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MasterPasswordSetup } from "./MasterPasswordSetup";
 import { CompanySetup } from "./CompanySetup";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../shell/fakeBridge";
-import { OWNER_EMAIL, workspaceFixture } from "./signInFixtures";
+import { NATIVE_ACCOUNT_MESSAGES, OWNER_EMAIL, workspaceFixture } from "./signInFixtures";
 import type { Workspace } from "./accessTypes";
 
 let bridge: FakeBridge | null = null;
@@ -54,14 +54,11 @@ describe("MasterPasswordSetup", () => {
     expect(bridge!.calls).toEqual([{ path: "master-password", body: { password: " pass word ", confirm: " pass word " } }]);
   });
 
-  it("shows the backend's refusal as it comes", async () => {
-    const { done, fill } = show({ "master-password": new Error("A master password is already set. Use Account & Security to change it.") });
+  it.each(NATIVE_ACCOUNT_MESSAGES)("shows the backend's refusal %j as it comes", async (message) => {
+    const { done, fill } = show({ "master-password": new Error(message) });
     fill("12345678", "12345678");
     submit();
-    expect(await screen.findByRole("alert")).toHaveProperty(
-      "textContent",
-      "A master password is already set. Use Account & Security to change it.",
-    );
+    expect(await screen.findByRole("alert")).toHaveProperty("textContent", message);
     expect(done).not.toHaveBeenCalled();
     expect(screen.getByRole("button", { name: "Save Master Password and continue" })).toBeTruthy();
   });
@@ -116,16 +113,16 @@ describe("CompanySetup", () => {
     expect(screen.queryByAltText("Company logo preview")).toBeNull();
   });
 
-  it.each([
+  it.each<[string, Record<string, RouteAnswer>, string, string]>([
     ["an impossible contact number", { "company/setup": {} }, "12", "Enter a valid contact number, including the area code."],
-    [
-      "the backend's refusal",
-      { "company/setup": new Error("Sign out and sign in with the device owner's Google account to sync your company.") },
+    ...NATIVE_ACCOUNT_MESSAGES.map((message): [string, Record<string, RouteAnswer>, string, string] => [
+      `the backend's refusal ${message}`,
+      { "company/setup": new Error(message) },
       "077 123 4567",
-      "Sign out and sign in with the device owner's Google account to sync your company.",
-    ],
+      message,
+    ]),
   ])("shows %s", async (_, routes, number, message) => {
-    const { done } = show(routes as Record<string, RouteAnswer>);
+    const { done } = show(routes);
     fireEvent.change(screen.getByRole("textbox", { name: "Contact number" }), { target: { value: number } });
     submit();
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", message);

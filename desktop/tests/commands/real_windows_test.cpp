@@ -163,5 +163,66 @@ TEST(RealWindows, CloseGuardAndExitCode) {
                                               "destroyed main"}));
 }
 
+struct SeenQuestion {
+  std::string caption;
+  std::string text;
+  GtkMessageType kind = GTK_MESSAGE_OTHER;
+  bool no_is_default = false;
+};
+
+GtkWidget* open_message_dialog() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    auto* widget = static_cast<GtkWidget*>(item->data);
+    if (GTK_IS_MESSAGE_DIALOG(widget) && gtk_widget_get_visible(widget)) found = widget;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+TEST(RealWindows, UnsavedRequestQuestionDefaultsToNo) {
+  ASSERT_TRUE(testing::ensure_display());
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  struct Case {
+    GtkResponseType response;
+    bool closes;
+  };
+  for (const Case& test : {Case{GTK_RESPONSE_NO, false}, Case{GTK_RESPONSE_DELETE_EVENT, false},
+                           Case{GTK_RESPONSE_YES, true}}) {
+    SeenQuestion seen;
+    struct Poll {
+      SeenQuestion* seen;
+      GtkResponseType response;
+    } poll{&seen, test.response};
+    g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+          GtkWidget* dialog = open_message_dialog();
+          if (!dialog) return G_SOURCE_CONTINUE;
+          auto* poll = static_cast<Poll*>(data);
+          poll->seen->caption = gtk_window_get_title(GTK_WINDOW(dialog));
+          gchar* text = nullptr;
+          GtkMessageType kind = GTK_MESSAGE_OTHER;
+          g_object_get(dialog, "text", &text, "message-type", &kind, nullptr);
+          poll->seen->text = text ? text : "";
+          g_free(text);
+          poll->seen->kind = kind;
+          GtkWidget* no = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+          poll->seen->no_is_default = no && gtk_widget_has_default(no);
+          gtk_dialog_response(GTK_DIALOG(dialog), poll->response);
+          return G_SOURCE_REMOVE;
+        },
+        &poll);
+    EXPECT_EQ(confirm_close_unsaved_request(), test.closes);
+    EXPECT_EQ(seen.caption, "QUORIN KVT — Unsaved service request");
+    EXPECT_EQ(seen.text,
+              "This service request has unsaved changes. Discard the draft and close QUORIN? Saved customer and "
+              "catalog records will be kept.");
+    EXPECT_EQ(seen.kind, GTK_MESSAGE_WARNING);
+    EXPECT_TRUE(seen.no_is_default);
+  }
+}
+
 }  // namespace
 }  // namespace quorin

@@ -1,9 +1,11 @@
 // The route table of the backend: the one place where routes are registered.
 #include "main/api_dispatch.h"
+#include "main/route_backups.h"
 #include "main/route_company_setup.h"
 #include "main/route_google.h"
 #include "main/route_passwords.h"
 #include "main/route_sign_in.h"
+#include "main/route_updates.h"
 #include "main/route_workspace.h"
 
 namespace quorin {
@@ -24,6 +26,14 @@ const std::vector<ApiRoute>& api_routes() {
       {"google/poll", false, google_poll_route},
       {"google/cancel", false, google_cancel_route},
       {"company/setup", true, company_setup_route},
+      {"updates", true, updates_route},
+      {"backup", true, backup_route},
+      {"restore", true, restore_route},
+      {"backups/run", true, backups_run_route},
+      {"backups/copy", true, backups_copy_route},
+      {"backups/check", true, backups_check_route},
+      {"backups/status", true, backups_status_route},
+      {"backups/preferences", true, backups_preferences_route},
   };
   return routes;
 }

@@ -10,9 +10,11 @@
 
 #include "db/database.h"
 #include "main/app_config.h"
+#include "main/automatic_backups.h"
 #include "main/backend_state.h"
 #include "main/command_table.h"
 #include "main/device_owner.h"
+#include "main/route_updates.h"
 #include "main/window_events.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
@@ -142,6 +144,7 @@ Status setup_app(const std::shared_ptr<Application>& app) {
   Result<std::shared_ptr<BackendState>> backend = open_backend_state(*data_folder);
   if (!backend.ok()) return backend.failure();
   register_backend_state(*backend);
+  if (Status started = start_automatic_backup_thread(*backend); !started) return started;
 
   WindowSpec splash;
   splash.label = kSplashLabel;
@@ -184,6 +187,7 @@ int run_app() {
     return 1;
   }
   use_program_services(*command_services, *app);
+  command_services->install_update = program_update_installer(context, *app);
   Status setup = setup_app(*app);
   if (!setup.ok()) {
     show_startup_error(setup.error());

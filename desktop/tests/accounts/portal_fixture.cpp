@@ -1,10 +1,13 @@
 #include "accounts/portal_fixture.h"
 
+#include <unistd.h>
+
 namespace quorin::testing {
 
 const TestCertificates& test_certificates() {
-  static const TestCertificates files =
-      make_test_certificates(std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "certificates");
+  // One authority per test process: tests run side by side.
+  static const TestCertificates files = make_test_certificates(std::filesystem::path(QUORIN_TEST_BINARY_DIR) /
+                                                               "certificates" / std::to_string(getpid()));
   return files;
 }
 

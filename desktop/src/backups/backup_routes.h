@@ -17,10 +17,6 @@ namespace quorin {
 
 inline constexpr const char* kNotABackupMessage = "This is not an QUORIN KVT backup";
 
-// The value of the first pair named "name" of a form-encoded query ("+" is a
-// space, percent escapes are bytes, invalid UTF-8 becomes U+FFFD), or none.
-std::optional<std::string> query_param_name(std::string_view query);
-
 // "backup": a fresh BackupFile of the stored state without `reason`, its
 // exportedAt in the offset form (+00:00); nothing is written.
 Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock);
@@ -33,9 +29,10 @@ Result<Json> backups_run(const std::filesystem::path& data_folder, const std::st
 Result<Json> backups_check(const std::filesystem::path& data_folder, const std::string& business_id,
                            const std::string& stored_state, const Clock& clock);
 
-// "backups/copy": the saved copy named by the query's `name`.
+// "backups/copy": the saved copy named by the query's decoded `name`; none
+// when the query has no such pair.
 Result<Json> backups_copy(const std::filesystem::path& data_folder, const std::string& business_id,
-                          const std::optional<std::string>& query);
+                          const std::optional<std::string>& name);
 
 // "backups/preferences": the changed policy, then the status.
 Result<Json> backups_preferences(const std::filesystem::path& data_folder, const std::string& business_id,

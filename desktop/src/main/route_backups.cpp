@@ -32,7 +32,8 @@ ApiResult backups_run_route(BackendState& backend, const RouteRequest& request) 
 }
 
 ApiResult backups_copy_route(BackendState& backend, const RouteRequest& request) {
-  return backups_copy(*backend.data_folder, request.owner().business.id, request.query);
+  std::optional<std::string> name = request.query ? query_value(*request.query, "name") : std::nullopt;
+  return backups_copy(*backend.data_folder, request.owner().business.id, name);
 }
 
 ApiResult backups_check_route(BackendState& backend, const RouteRequest& request) {

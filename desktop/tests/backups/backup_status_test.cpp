@@ -77,7 +77,7 @@ TEST_F(BackupStatusTest, PreferencesAnswerTheNewStatus) {
 TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
   auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
   ASSERT_TRUE(name.ok());
-  auto copy = backups_copy(folder_, kBusinessId, "name=" + *name);
+  auto copy = backups_copy(folder_, kBusinessId, *name);
   ASSERT_TRUE(copy.ok()) << copy.error();
   EXPECT_EQ((*copy)["reason"], "manual");
   EXPECT_EQ((*copy)["state"], kState);
@@ -101,48 +101,32 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
   write_file(folder_ / (stem + "outside.json"), write_json(*copy));
 
   struct Case {
-    std::optional<std::string> query;
+    std::optional<std::string> name;
     const char* message;
   };
   const Case cases[] = {
       {std::nullopt, "Choose A Saved Backup From This Workspace."},
       {"", "Choose A Saved Backup From This Workspace."},
-      {"names=x", "Choose A Saved Backup From This Workspace."},
-      {"name", "Choose A Saved Backup From This Workspace."},
-      {"name=" + stem + "a%2Fb.json", "Choose A Saved Backup From This Workspace."},
-      {"name=" + stem + "a%5Cb.json", "Choose A Saved Backup From This Workspace."},
-      {"name=" + stem + "..%2Foutside.json", "Choose A Saved Backup From This Workspace."},
-      {std::string("name=quorin-") + kOtherBusinessId + "-x.json", "Choose A Saved Backup From This Workspace."},
-      {"name=" + stem + "missing.json", "Saved Backup Not Found."},
-      {"name=" + stem + "link.json", "Saved Backup Not Found."},
-      {"name=" + stem + "v2.json", "Invalid Saved Backup."},
-      {"name=" + stem + "v1f.json", "Invalid Saved Backup."},
-      {"name=" + stem + "other.json", "Invalid Saved Backup."},
-      {"name=" + stem + "text.json", "Invalid Saved Backup."},
-      {"name=" + stem + "dir.json", "Is a directory"},
+      {stem + "a/b.json", "Choose A Saved Backup From This Workspace."},
+      {stem + "a\\b.json", "Choose A Saved Backup From This Workspace."},
+      {stem + "../outside.json", "Choose A Saved Backup From This Workspace."},
+      {std::string("quorin-") + kOtherBusinessId + "-x.json", "Choose A Saved Backup From This Workspace."},
+      {stem + "missing.json", "Saved Backup Not Found."},
+      {stem + "link.json", "Saved Backup Not Found."},
+      {stem + "v2.json", "Invalid Saved Backup."},
+      {stem + "v1f.json", "Invalid Saved Backup."},
+      {stem + "other.json", "Invalid Saved Backup."},
+      {stem + "text.json", "Invalid Saved Backup."},
+      {stem + "dir.json", "Is a directory"},
   };
   for (const Case& c : cases) {
-    auto answer = backups_copy(folder_, kBusinessId, c.query);
-    ASSERT_FALSE(answer.ok()) << c.query.value_or("(none)");
-    EXPECT_EQ(answer.error(), c.message) << c.query.value_or("(none)");
+    auto answer = backups_copy(folder_, kBusinessId, c.name);
+    ASSERT_FALSE(answer.ok()) << c.name.value_or("(none)");
+    EXPECT_EQ(answer.error(), c.message) << c.name.value_or("(none)");
   }
   // The listing shows the copy of version 2; only reading it refuses it.
   EXPECT_EQ((*backup_status(folder_, kBusinessId))["copies"].size(), 3u);
   EXPECT_EQ(read_saved_backup(folder_, "bad", *name).error(), "Invalid Backup Workspace.");
-}
-
-TEST(QueryParamName, DecodesTheFirstNamePairAsAForm) {
-  struct Case {
-    const char* query;
-    std::optional<std::string> name;
-  };
-  const Case cases[] = {
-      {"name=a%2Bb", "a+b"},       {"name=a+b", "a b"},         {"name=x&name=y", "x"},
-      {"&&name=x", "x"},           {"n%61me=x", "x"},           {"name", ""},
-      {"name=", ""},               {"names=x", std::nullopt},   {"", std::nullopt},
-      {"name=%ff", "\xEF\xBF\xBD"}, {"name=%4", "%4"},           {"other=1&name=a=b", "a=b"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(query_param_name(c.query), c.name) << c.query;
 }
 
 class RestoreTest : public BackupTest {
@@ -185,7 +169,7 @@ TEST_F(RestoreTest, ADownloadRestoresByteForByte) {
 TEST_F(RestoreTest, ASavedCopyRestoresByteForByte) {
   auto report = backups_run(folder_, kBusinessId, stored_state(), clock());
   ASSERT_TRUE(report.ok());
-  auto copy = backups_copy(folder_, kBusinessId, "name=" + (*report)["savedCopy"].get<std::string>());
+  auto copy = backups_copy(folder_, kBusinessId, (*report)["savedCopy"].get<std::string>());
   ASSERT_TRUE(copy.ok());
   ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, "{}").ok());
   ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, stored_state(), *copy, clock()).ok());

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "backend/backend_fixture.h"
+
+namespace quorin::testing {
+namespace {
+
+using BackupRoutesTest = BackendTest;
+
+// A state as the store keeps it: compact, keys sorted, with clock sessions.
+constexpr const char* kStoredState =
+    R"({"attendance":[{"id":"a1","sessions":[{"end":null,"start":"2026-03-01T02:30:00.000Z"}]}],)"
+    R"("clients":[{"id":"c1","name":"Nimal Perera"}],"settings":{"name":"Cool Air"}})";
+
+TEST_F(BackupRoutesTest, EveryBackupAndUpdateRouteNeedsTheOwnersSession) {
+  for (const char* path : {"backup", "restore", "backups/run", "backups/copy?name=x", "backups/check",
+                           "backups/status", "backups/preferences", "updates"}) {
+    ApiResult answer = call(path, Json::object());
+    ASSERT_FALSE(answer.ok()) << path;
+    EXPECT_EQ(answer.error(), "Please sign in") << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(data_folder_ / "backups"));
+}
+
+TEST_F(BackupRoutesTest, ADownloadRestoresTheStoredWorkspaceByteForByte) {
+  Business owner = sign_in_owner(kStoredState);
+  ApiResult download = call("backup");
+  ASSERT_TRUE(download.ok()) << download.error();
+  EXPECT_FALSE(download->contains("reason"));
+  EXPECT_TRUE(download->at("exportedAt").get<std::string>().ends_with("+00:00"));
+
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"settings", {{"name", "Changed"}}}}}}).ok());
+  ApiResult restored = call("restore", *download);
+  ASSERT_TRUE(restored.ok()) << restored.error();
+  EXPECT_EQ(stored_state(owner.id), kStoredState);
+  EXPECT_EQ((*restored)["workspace"]["state"]["settings"]["name"], "Cool Air");
+
+  ApiResult status = call("backups/status");
+  ASSERT_TRUE(status.ok()) << status.error();
+  ASSERT_EQ((*status)["copies"].size(), 1u);
+  ApiResult safety = call("backups/copy?name=" + (*status)["copies"][0]["name"].get<std::string>());
+  ASSERT_TRUE(safety.ok()) << safety.error();
+  EXPECT_EQ((*safety)["reason"], "before-restore");
+  EXPECT_EQ((*safety)["state"]["settings"]["name"], "Changed");
+}
+
+TEST_F(BackupRoutesTest, AManualCopyIsListedReadBackAndRestored) {
+  Business owner = sign_in_owner(kStoredState);
+  ApiResult run = call("backups/run", Json::object());
+  ASSERT_TRUE(run.ok()) << run.error();
+  const std::string name = (*run)["savedCopy"];
+  EXPECT_EQ((*run)["copies"][0]["name"], name);
+
+  ApiResult copy = call("/backups/copy?other=1&name=" + name);
+  ASSERT_TRUE(copy.ok()) << copy.error();
+  EXPECT_EQ((*copy)["reason"], "manual");
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", Json::object()}}).ok());
+  ASSERT_TRUE(call("restore", *copy).ok());
+  EXPECT_EQ(stored_state(owner.id), kStoredState);
+
+  EXPECT_EQ(call("backups/copy").error(), "Choose A Saved Backup From This Workspace.");
+  EXPECT_EQ(call("backups/copy?name").error(), "Choose A Saved Backup From This Workspace.");
+  EXPECT_EQ(call("backups/copy?name=a%2Fb").error(), "Choose A Saved Backup From This Workspace.");
+}
+
+TEST_F(BackupRoutesTest, ARestoreWithoutAWorkspaceStateIsRefusedBeforeAnyCopy) {
+  Business owner = sign_in_owner(kStoredState);
+  Json body = {{"format", "quorin-kvt"}, {"version", 1}, {"state", Json::array()}};
+  EXPECT_EQ(call("restore", body).error(), "Invalid workspace state");
+  body["version"] = 2;
+  EXPECT_EQ(call("restore", body).error(), "This is not an QUORIN KVT backup");
+  EXPECT_EQ(stored_state(owner.id), kStoredState);
+  EXPECT_FALSE(std::filesystem::exists(data_folder_ / "backups"));
+}
+
+TEST_F(BackupRoutesTest, PreferencesCheckAndStatusAnswerTheirReports) {
+  sign_in_owner(kStoredState);
+  EXPECT_EQ(call("backups/preferences").error(), "Choose A Backup Frequency And Keep Between 1 And 100 Copies.");
+  ApiResult changed = call("backups/preferences", Json{{"enabled", true}, {"frequencyHours", 6}, {"keep", 2}});
+  ASSERT_TRUE(changed.ok()) << changed.error();
+  EXPECT_EQ((*changed)["frequencyHours"], 6);
+  EXPECT_EQ(*call("backups/check"), (Json{{"ok", true}}));
+  ApiResult status = call("backups/status");
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ((*status)["copies"].size(), 1u) << "the first check makes a copy at once";
+  EXPECT_FALSE((*status)["nextCheck"].is_null());
+}
+
+TEST_F(BackupRoutesTest, TheUpdateCheckReportsAnUnreachableFeed) {
+  sign_in_owner();
+  EXPECT_EQ(call("updates").error(), "Unable to check for updates. Check your connection and try again.");
+}
+
+}  // namespace
+}  // namespace quorin::testing

@@ -9,6 +9,7 @@
 #include "db/workspace_state.h"
 
 namespace quorin {
+
 Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock) {
   auto state = read_json(stored_state);
   if (!state) return state.failure();

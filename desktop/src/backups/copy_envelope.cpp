@@ -1,7 +1,5 @@
 #include "backups/copy_envelope.h"
 
-#include <set>
-#include <string_view>
 #include <vector>
 
 namespace quorin {

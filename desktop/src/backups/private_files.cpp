@@ -71,7 +71,7 @@ Status create_private_folders(const std::filesystem::path& folder) {
   std::filesystem::path partial;
   for (const auto& part : folder) {
     partial /= part;
-    if (part.empty() || part == "/" ) continue;
+    if (part.empty() || part == "/") continue;
     if (::mkdir(partial.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST) {
       struct stat info;
       if (::stat(partial.c_str(), &info) != 0) return fail(system_error_text(errno));

@@ -3,6 +3,7 @@
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/workspace_state.h"
+#include "main/request_texts.h"
 #include "main/route_workspace.h"
 #include "main/workspace_payload.h"
 #include "main/workspace_update.h"
@@ -14,10 +15,7 @@ constexpr const char* kProfileMembers[] = {"name", "address", "phone", "logo"};
 
 Json company_profile(const Json& body) {
   Json profile = Json::object();
-  for (const char* member : kProfileMembers) {
-    const Json& value = body_member(body, member);
-    profile[member] = value.is_string() ? value.get<std::string>() : std::string();
-  }
+  for (const char* member : kProfileMembers) profile[member] = body_text(body, member);
   return profile;
 }
 

@@ -3,15 +3,11 @@
 #include "db/flags.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
+#include "main/request_texts.h"
 #include "portal/avatar.h"
 
 namespace quorin {
 namespace {
-
-std::optional<std::string> text_member(const Json& object, const char* name) {
-  if (!object.is_object() || !object.contains(name) || !object[name].is_string()) return std::nullopt;
-  return object[name].get<std::string>();
-}
 
 // Stores the owner's Google picture and shows it in the workspace; any
 // failure leaves the workspace as it was.

@@ -3,17 +3,13 @@
 #include "db/accounts.h"
 #include "db/master_password.h"
 #include "db/sessions.h"
+#include "main/request_texts.h"
 #include "main/route_sign_in.h"
 #include "main/workspace_payload.h"
 #include "main/workspace_update.h"
 
 namespace quorin {
 namespace {
-
-std::string body_text(const Json& body, const char* name) {
-  const Json& value = body_member(body, name);
-  return value.is_string() ? value.get<std::string>() : std::string();
-}
 
 // A new password and its confirmation agree and are long enough.
 bool acceptable(const std::string& password, const std::string& confirm) {

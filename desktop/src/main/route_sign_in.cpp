@@ -7,20 +7,11 @@
 #include "db/sessions.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
+#include "main/request_texts.h"
 #include "portal/portal_account.h"
 
 namespace quorin {
 namespace {
-
-std::string body_text(const Json& body, const char* name) {
-  const Json& value = body_member(body, name);
-  return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-std::optional<std::string> account_text(const Json& account, const char* name) {
-  if (!account.is_object() || !account.contains(name) || !account[name].is_string()) return std::nullopt;
-  return account[name].get<std::string>();
-}
 
 bool registration_complete(const Json& body, const std::string& password) {
   const Json& confirm = body_member(body, "confirm");
@@ -69,8 +60,8 @@ ApiResult sign_in(BackendState& backend, const Json& body, SignInKind kind, cons
   const char* action = kind == SignInKind::Login ? "login" : "signup";
   Result<Json> account = portal_account_auth(*backend.portal, action, body, portal_trust);
   if (!account) return account.failure();
-  std::string name = account_text(*account, "name").value_or(email);
-  return complete_sign_in(backend, email, name, account_text(*account, "profileToken"), body, false);
+  std::string name = text_member(*account, "name").value_or(email);
+  return complete_sign_in(backend, email, name, text_member(*account, "profileToken"), body, false);
 }
 
 ApiResult device_status(BackendState& backend) {

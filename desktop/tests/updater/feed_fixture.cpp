@@ -52,7 +52,10 @@ std::string with_trusted_comment(const std::string& signature, const std::string
   return to_base64(file.substr(0, start) + "trusted comment: " + comment + file.substr(end));
 }
 
-std::filesystem::path FeedTest::folder() { return std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "feed"; }
+// One folder per test process: CTest runs the tests of a suite side by side.
+std::filesystem::path FeedTest::folder() {
+  return std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "feed" / std::to_string(::getpid());
+}
 
 std::string FeedTest::base() { return "https://127.0.0.1:" + std::to_string(port_); }
 
@@ -70,19 +73,20 @@ void FeedTest::SetUpTestSuite() {
       f + "/server.pem -days 2 -copy_extensions copy");
   write_file(folder() / "routes.json", "{}");
 
+  const std::string script = std::string(QUORIN_TEST_SOURCE_DIR) + "/fake_feed.py";
+  const std::string cert = (folder() / "server.pem").string(), key = (folder() / "server.key").string(),
+                    routes = (folder() / "routes.json").string();
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
   server_ = ::fork();
   if (server_ == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
-    std::string script = std::string(QUORIN_TEST_SOURCE_DIR) + "/fake_feed.py";
-    std::string cert = (folder() / "server.pem").string(), key = (folder() / "server.key").string(),
-                routes = (folder() / "routes.json").string();
-    ::execlp("python3", "python3", script.c_str(), cert.c_str(), key.c_str(), routes.c_str(), nullptr);
+    ::execl("/usr/bin/python3", "python3", script.c_str(), cert.c_str(), key.c_str(), routes.c_str(), nullptr);
     ::_exit(127);
   }
   ::close(out[1]);
+  port_ = 0;
   std::string line;
   char c = 0;
   while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
@@ -97,9 +101,12 @@ void FeedTest::TearDownTestSuite() {
     ::waitpid(server_, nullptr, 0);
     server_ = -1;
   }
+  std::filesystem::remove_all(folder());
 }
 
 void FeedTest::SetUp() {
+  // A suite whose feed did not start fails each of its tests, never skips them.
+  ASSERT_GT(port_, 0) << "the fake feed is not running";
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   test_folder_ = folder() / (std::string(test->test_suite_name()) + "." + test->name());
   std::filesystem::remove_all(test_folder_);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "accounts/account_fixture.h"
 #include "db/accounts.h"
+#include "main/device_owner.h"
+#include "main/route_google.h"
+#include "owner/device_owner_record.h"
 
 namespace quorin {
 namespace {
@@ -158,6 +163,29 @@ TEST_F(SignInRoutes, SignOutForgetsTheSessionAndItsProfileToken) {
   EXPECT_FALSE(profile_token_of(token).has_value());
   EXPECT_FALSE((**backend_->signed_in_business.lock()).has_value());
   EXPECT_EQ(call("company/setup", Json::object()).error(), "Please sign in");
+}
+
+TEST_F(SignInRoutes, EverySignInRoadFollowsTheOwnerRecord) {
+  ASSERT_TRUE(bind_device_owner(device_owner_record_path(*backend_), backend_->portal->installation_id,
+                                "  Gone@CoolAir.lk ")
+                  .ok());
+  EXPECT_EQ(*call("auth/device-status"),
+            Json({{"locked", true}, {"email", "gone@coolair.lk"}, {"name", nullptr}, {"hasMasterPassword", false}}));
+
+  std::filesystem::path record = device_owner_record_path(*backend_);
+  std::filesystem::remove(record);
+  { std::ofstream(record) << "not sealed"; }
+  backend_ = start_backend();
+  const std::string damaged = "The saved device owner lacks Windows protection.";
+  EXPECT_EQ(call("auth/device-status").error(), damaged);
+  EXPECT_EQ(login({{"email", kOwner}, {"password", kPortalPassword}}).error(), damaged);
+  EXPECT_EQ(sign_up(sign_up_form()).error(), damaged);
+  testing::FakeBrowser idle([](const std::map<std::string, std::string>&, int, testing::FakeBrowser&) {});
+  EXPECT_EQ(google_start(*backend_, GoogleSignInPeers{[&](const std::string& url) { return idle.open(url); },
+                                                      testing::test_trust()})
+                .error(),
+            damaged);
+  EXPECT_TRUE(portal_.requests().empty());
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ class UpdateInstallTest : public FeedTest {
     make_key_pair("other");
     marker_ = test_folder_ / "installer-ran";
     package_ = test_folder_ / "installer.sh";
-    write_file(package_, "#!/bin/sh\necho \"$0\" > " + quoted(marker_.string()) + "\n");
+    // The mark appears whole, naming the started file.
+    write_file(package_, "#!/bin/sh\necho \"$0\" > " + quoted(marker_.string() + ".part") + " && mv " +
+                             quoted(marker_.string() + ".part") + " " + quoted(marker_.string()) + "\n");
   }
 
   // Serves a release of the version whose package is `served` (by default the

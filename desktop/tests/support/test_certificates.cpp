@@ -1,5 +1,7 @@
 #include "support/test_certificates.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +19,10 @@ void run(const std::string& command) {
 
 }  // namespace
 
-TestCertificates make_test_certificates(const std::filesystem::path& folder) {
+TestCertificates make_test_certificates(const std::filesystem::path& parent) {
+  // CTest runs every test case as a process of its own, several at a time:
+  // each process makes its own authority so that none overwrites another's.
+  std::filesystem::path folder = parent / ("run-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   TestCertificates files{folder / "authority.pem", folder / "server.pem", folder / "server.key"};
   std::string dir = folder.string();

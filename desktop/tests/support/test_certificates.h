@@ -12,7 +12,8 @@ struct TestCertificates {
   std::filesystem::path key;          // the server's private key (PEM)
 };
 
-// Writes the files into `folder`; aborts the test program when openssl fails.
-TestCertificates make_test_certificates(const std::filesystem::path& folder);
+// Writes the files into a folder of this process under `parent`; aborts the
+// test program when openssl fails.
+TestCertificates make_test_certificates(const std::filesystem::path& parent);
 
 }  // namespace quorin::testing

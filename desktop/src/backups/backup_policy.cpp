@@ -133,6 +133,7 @@ Status save_backup_policy(const std::filesystem::path& data_folder, const std::s
 
 Result<BackupPolicy> update_backup_policy(const std::filesystem::path& data_folder, const std::string& business_id,
                                           const Json& body) {
+  if (Status id = check_workspace_id(business_id); !id) return id.failure();
   std::lock_guard guard(backup_policy_lock(data_folder, business_id));
   auto current = load_backup_policy(data_folder, business_id);
   if (!current) return current;

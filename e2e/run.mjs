@@ -16,8 +16,9 @@ import * as stylesheet from "./tests/stylesheet.test.mjs";
 import * as testHost from "./tests/testHost.test.mjs";
 import * as screenshots from "./tests/screenshots.test.mjs";
 import * as access from "./tests/access.test.mjs";
+import * as accessHost from "./tests/accessHost.test.mjs";
 
-const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access];
+const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access, accessHost];
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const distDir = resolve(repository, "dist");

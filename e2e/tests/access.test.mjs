@@ -77,6 +77,10 @@ export function register(test) {
       await page.getByRole("heading", { name: "Daily overview" }).waitFor();
       assert.match(await page.locator(".workspace-card").textContent(), /Lanka Cool Services/);
       await shot("workspace-overview");
+      await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Dark" }).click();
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), "dark");
+      await shot("workspace-overview-dark");
+      await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Light" }).click();
       await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: "Work Orders" }).click();
       await page.getByRole("navigation", { name: "Work Orders Sections" }).getByRole("button", { name: "Requests" }).click();
       assert.equal(await page.locator(".topbar .crumb b").textContent(), "Service Requests");

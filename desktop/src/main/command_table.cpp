@@ -19,10 +19,15 @@ using Services = std::shared_ptr<const CommandServices>;
 using Start = void (*)(const Services&, const IpcCall&, const IpcResponder&);
 using Body = Result<Json> (*)(const CommandServices&, const IpcCall&);
 
-// Runs the body here, on the main thread, and answers at once.
+// Runs the body here, on the main thread, and answers at once. An exception
+// must not unwind into the window system's event handling.
 template <Body body>
 void synchronous(const Services& services, const IpcCall& call, const IpcResponder& responder) {
-  responder.answer(body(*services, call));
+  try {
+    responder.answer(body(*services, call));
+  } catch (const std::exception& error) {
+    responder.reject("The " + call.command + " command failed: " + error.what());
+  }
 }
 
 // Runs the body as a task of the blocking pool, which owns the call.

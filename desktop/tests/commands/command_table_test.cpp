@@ -130,6 +130,25 @@ TEST(CommandTable, WindowCommandsAnswerInsideTheHandler) {
   EXPECT_EQ(requests, (std::vector<std::string>{"drag main", "minimize main", "maximize main", "close main"}));
 }
 
+TEST(CommandTable, AFailingBodyIsAnsweredNotThrown) {
+  auto services = std::make_shared<CommandServices>();
+  services->windows.minimize = [](const std::string&) -> Status { throw std::runtime_error("display gone"); };
+  services->dialogs.choose_folder = [](const FolderDialogSpec&) -> DialogAnswer { throw std::runtime_error("no loop"); };
+  struct Case {
+    const char* command;
+    const char* message;
+  };
+  const Case cases[] = {{"window_minimize", "The window_minimize command failed: display gone"},
+                        {"choose_backup_folder", "The choose_backup_folder task failed: no loop"}};
+  for (const auto& test : cases) {
+    Answer answer;
+    ASSERT_TRUE(invoke_command(services, call_of(test.command), answer.responder()));
+    auto result = answer.get();
+    ASSERT_FALSE(result.ok()) << test.command;
+    EXPECT_EQ(result.error(), test.message);
+  }
+}
+
 TEST(CommandTable, FileCommandsRunOnThePoolAndOverlap) {
   // Each dialog waits until both are open: the calls must run at once.
   std::mutex lock;

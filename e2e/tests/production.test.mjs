@@ -38,7 +38,8 @@ export function register(test) {
       const { page, response, problems } = await openPage(browser.context, `${urls.interface}/`, { backend });
       try {
         assert.equal(response.headers()["content-security-policy"], CONTENT_SECURITY_POLICY);
-        await page.locator(".startup-splash").waitFor();
+        // The splash shows until the first answer; without a signed-in workspace the sign-in page follows.
+        await page.locator(".startup-splash, .kvt-login").first().waitFor();
         const styled = await page.evaluate(() => getComputedStyle(document.body).getPropertyValue("--family-radius").trim());
         assert.equal(styled, "26px", "the interface stylesheet is applied");
         assert.deepEqual(problems(), []);

@@ -38,7 +38,8 @@ class MessageReader : public nlohmann::json_sax<Json> {
   bool key(string_t& name) override {
     last_key_ = name;
     member_ = &(*stack_.back())[name];
-    if (stack_.back() == args_ && name == kByteArrayArgument) bytes.reset();
+    // A repeated member replaces the earlier one, bytes included.
+    if ((stack_.back() == args_ && name == kByteArrayArgument) || (stack_.size() == 1 && name == "args")) bytes.reset();
     return true;
   }
   bool end_object() override {

@@ -33,6 +33,7 @@ TEST(IpcMessage, ReadsArgumentsAndByteArrays) {
        Json{{"list", {1, 2}}, {"body", {{"bytes", {1}}}}}, std::nullopt},
       {"later member wins", R"({"command":"x","args":{"bytes":[1],"bytes":"x"}})", Json{{"bytes", "x"}},
        std::nullopt},
+      {"later args win", R"({"command":"x","args":{"bytes":[1]},"args":{"a":1}})", Json{{"a", 1}}, std::nullopt},
   };
   for (const auto& test : cases) {
     auto call = read_ipc_message(test.text);

@@ -2,7 +2,7 @@
 // number, given to the backend in E.164 form.
 import { getCountries, getCountryCallingCode, parsePhoneNumberFromString, type CountryCode } from "libphonenumber-js";
 
-export const DEFAULT_CALLING_COUNTRY = "LK";
+const DEFAULT_CALLING_COUNTRY = "LK";
 export const CONTACT_NUMBER_MESSAGE = "Enter a valid contact number, including the area code.";
 
 export interface CallingCountry {

@@ -1,6 +1,6 @@
 // The company logo chosen during company setup: a small PNG, JPEG or WebP image read as a data URL.
 
-export const LOGO_LIMIT_BYTES = 1_800_000;
+const LOGO_LIMIT_BYTES = 1_800_000;
 export const LOGO_TYPES = ["image/png", "image/jpeg", "image/webp"];
 export const LOGO_REFUSED = "Choose a PNG, JPEG or WebP image up to 1.8 MB.";
 export const LOGO_UNREADABLE = "Unable to read the logo.";

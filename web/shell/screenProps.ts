@@ -1,7 +1,6 @@
 // What the interface root hands every screen and dialog.
 import type { Workspace } from "../access/accessTypes";
 import type { JsonRecord } from "../rules/json";
-import type { PageId } from "./pages";
 
 /** A screen's request for a dialog; `data` is the dialog's own copy of what was passed. */
 export interface ModalRequest {
@@ -32,6 +31,3 @@ export interface ScreenProps {
   kind?: string;
   modal?: ModalRequest;
 }
-
-/** What only the navigation components receive beside the screen operations. */
-export type Navigate = (page: PageId, filter?: string) => void;

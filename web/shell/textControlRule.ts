@@ -19,7 +19,7 @@ export function isTextControl(element: Element): element is TextControl {
 }
 
 /** The caption of a box: its own label, else its field's caption, else its id. */
-export function controlLabel(control: TextControl): string {
+function controlLabel(control: TextControl): string {
   const ariaLabel = control.getAttribute("aria-label");
   if (ariaLabel) return ariaLabel;
   const caption = control.closest("label")?.querySelector("span")?.textContent?.trim();

@@ -22,7 +22,7 @@ using testing::TempFolder;
 // The host with pipes on its standard input and output.
 class HostProcess {
  public:
-  explicit HostProcess(const TempFolder& folder) {
+  HostProcess(const TempFolder& folder, const std::string& dialog_answer) {
     int to_host[2], from_host[2];
     EXPECT_EQ(pipe(to_host), 0);
     EXPECT_EQ(pipe(from_host), 0);
@@ -36,7 +36,7 @@ class HostProcess {
     std::vector<std::string> environment = {"QUORIN_DATA_DIR=" + folder.file("data"),
                                             "XDG_DATA_HOME=" + folder.file("user-data"),
                                             "QUORIN_HOST_WINDOW_LOG=" + folder.file("windows.log"),
-                                            "QUORIN_HOST_DIALOG=" + folder.file("default.json")};
+                                            "QUORIN_HOST_DIALOG=" + dialog_answer};
     for (char** entry = environ; *entry; ++entry) {
       std::string text = *entry;
       if (!text.starts_with("QUORIN_") && !text.starts_with("XDG_DATA_HOME=")) environment.push_back(text);
@@ -105,7 +105,7 @@ TEST(TestHost, AnswersCommandsThroughTheRealTable) {
   }
   export_array += "]";
 
-  HostProcess host(folder);
+  HostProcess host(folder, folder.file("default.json"));
   host.send(R"({"id":1,"cmd":"api_call","args":{"path":"workspace"}})");
   host.send(R"({"id":2,"cmd":"api_call","args":{"path":"no-such-route","body":null}})");
   host.send(R"({"id":3,"cmd":"save_json_file","args":{"filename":"quorin-backup.json","content":"{\"a\":1}"},)"
@@ -154,6 +154,22 @@ TEST(TestHost, AnswersCommandsThroughTheRealTable) {
   EXPECT_EQ(testing::read_file(folder.file("windows.log")),
             "{\"request\":\"maximize\",\"window\":\"main\"}\n{\"request\":\"minimize\",\"window\":\"main\"}\n");
   EXPECT_TRUE(std::filesystem::exists(folder.path / "data" / "quorin.sqlite"));
+}
+
+TEST(TestHost, DialogsAnswerSuggestedNamesInAFolder) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.path / "saved");
+  HostProcess host(folder, folder.file("saved"));
+  host.send(R"({"id":1,"cmd":"save_json_file","args":{"filename":"quorin-backup-12:30+05:30.json","content":"{}"}})");
+  host.send(R"({"id":2,"cmd":"save_quotation_pdf","args":{"filename":"QTN-0001.pdf","bytes":[37,80,68,70,45]}})");
+  host.send(R"({"id":3,"cmd":"choose_backup_folder","args":null})");
+  int exit_code = -1;
+  auto answers = host.finish(exit_code);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(answers[1]["value"], folder.file("saved/quorin-backup-12-30-05-30.json"));
+  EXPECT_EQ(answers[2]["value"], folder.file("saved/QTN-0001.pdf"));
+  EXPECT_EQ(answers[3]["value"], folder.file("saved"));
+  EXPECT_EQ(testing::read_file(folder.file("saved/QTN-0001.pdf")), "%PDF-");
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include "host/host_services.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace quorin::host {
 namespace {
 
-std::optional<std::string> answer_of(const DialogScript& script) {
-  if (script.given) return script.path;
+// The environment's answer; `suggested_name` is empty for the folder dialog.
+std::optional<std::string> configured_answer(const std::string& suggested_name) {
   const char* configured = std::getenv("QUORIN_HOST_DIALOG");
   if (!configured || !*configured) return std::nullopt;
+  std::error_code ignored;
+  if (!suggested_name.empty() && std::filesystem::is_directory(configured, ignored)) {
+    return (std::filesystem::path(configured) / suggested_name).string();
+  }
   return std::string(configured);
 }
 
@@ -21,10 +26,13 @@ void record(WindowLog& log, const char* request, const std::string& label) {
 }  // namespace
 
 FileDialogs scripted_dialogs(const DialogScript& script) {
-  std::optional<std::string> answer = answer_of(script);
   FileDialogs dialogs;
-  dialogs.choose_save_path = [answer](const SaveDialogSpec&) -> DialogAnswer { return answer; };
-  dialogs.choose_folder = [answer](const FolderDialogSpec&) -> DialogAnswer { return answer; };
+  dialogs.choose_save_path = [script](const SaveDialogSpec& spec) -> DialogAnswer {
+    return script.given ? script.path : configured_answer(spec.suggested_name);
+  };
+  dialogs.choose_folder = [script](const FolderDialogSpec&) -> DialogAnswer {
+    return script.given ? script.path : configured_answer("");
+  };
   return dialogs;
 }
 

@@ -4,8 +4,11 @@
 // environment says.
 //
 // Environment:
-//   QUORIN_HOST_DIALOG      the path a dialog answers when the request names
-//                           none; unset or empty: the dialog is cancelled
+//   QUORIN_HOST_DIALOG      what a dialog answers when the request names no
+//                           path: for an existing folder, a save dialog answers
+//                           the suggested name in that folder and the folder
+//                           dialog the folder itself; any other text is the
+//                           path answered; unset or empty: cancelled
 //   QUORIN_HOST_WINDOW_LOG  a file that gets one JSON line per window request:
 //                           {"request":"minimize","window":"main"}
 

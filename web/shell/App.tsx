@@ -35,6 +35,7 @@ export function App() {
   const [page, setPage] = useState<PageId>("overview");
   const [filter, setFilter] = useState("");
   const [modal, setModal] = useState<ModalRequest | null>(null);
+  // Read by the settings screen and the guide overlay, which draw them.
   const [, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
   const [preferences, setPreferences] = useState<JsonRecord>({});
   const [, setGuideOpen] = useState(false);

@@ -70,8 +70,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (int mebibytes : kSizesMebibytes) {
-    benchmark::RegisterBenchmark("document_parse", document_parse)->Arg(mebibytes)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("streaming_read", streaming_read)->Arg(mebibytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("document_parse", document_parse)
+        ->Arg(mebibytes)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("streaming_read", streaming_read)
+        ->Arg(mebibytes)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

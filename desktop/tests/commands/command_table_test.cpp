@@ -1,6 +1,8 @@
 // The command table: exact names, synchronous commands answered inside the
 // handler, asynchronous ones answered later from the pool and overlapping.
 
+#include "main/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -8,7 +10,6 @@
 #include <thread>
 
 #include "main/command_permissions.h"
-#include "main/command_table.h"
 
 namespace quorin {
 namespace {
@@ -69,8 +70,12 @@ TEST(CommandTable, NamesMatchExactly) {
 TEST(CommandTable, HandlesEveryPermittedCommand) {
   std::vector<std::string> requests;
   auto services = recorded_window_services(requests);
-  services->dialogs.choose_save_path = [](const SaveDialogSpec&) -> DialogAnswer { return std::optional<std::string>(); };
-  services->dialogs.choose_folder = [](const FolderDialogSpec&) -> DialogAnswer { return std::optional<std::string>(); };
+  services->dialogs.choose_save_path = [](const SaveDialogSpec&) -> DialogAnswer {
+    return std::optional<std::string>();
+  };
+  services->dialogs.choose_folder = [](const FolderDialogSpec&) -> DialogAnswer {
+    return std::optional<std::string>();
+  };
   ASSERT_EQ(command_names().size(), 14u);
   for (const auto& name : command_names()) {
     Answer answer;
@@ -88,10 +93,12 @@ TEST(CommandTable, CatalogArgumentsAreReadBeforeTheSaverRuns) {
   };
   const Case cases[] = {
       {"save_registry", {{"catalog", "{}"}}, "Command save_registry: argument businessId is missing"},
-      {"save_people_catalog", {{"businessId", 7}, {"catalog", "{}"}},
+      {"save_people_catalog",
+       {{"businessId", 7}, {"catalog", "{}"}},
        "Command save_people_catalog: argument businessId must be a string"},
       {"save_service_catalog", {{"businessId", "x"}}, "Command save_service_catalog: argument catalog is missing"},
-      {"save_product_catalog", {{"businessId", "x"}, {"catalog", {{"products", Json::array()}}}},
+      {"save_product_catalog",
+       {{"businessId", "x"}, {"catalog", {{"products", Json::array()}}}},
        "Command save_product_catalog: argument catalog must be a string"},
       {"save_registry", {{"businessId", "x"}, {"catalog", "{}"}}, "Backend state unavailable"},
       {"generate_pdf", {{"docType", "invoice"}, {"param", "x"}}, "Backend state unavailable"},
@@ -133,7 +140,9 @@ TEST(CommandTable, WindowCommandsAnswerInsideTheHandler) {
 TEST(CommandTable, AFailingBodyIsAnsweredNotThrown) {
   auto services = std::make_shared<CommandServices>();
   services->windows.minimize = [](const std::string&) -> Status { throw std::runtime_error("display gone"); };
-  services->dialogs.choose_folder = [](const FolderDialogSpec&) -> DialogAnswer { throw std::runtime_error("no loop"); };
+  services->dialogs.choose_folder = [](const FolderDialogSpec&) -> DialogAnswer {
+    throw std::runtime_error("no loop");
+  };
   struct Case {
     const char* command;
     const char* message;

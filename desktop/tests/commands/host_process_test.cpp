@@ -33,10 +33,9 @@ class HostProcess {
     posix_spawn_file_actions_addclose(&actions, to_host[1]);
     posix_spawn_file_actions_addclose(&actions, from_host[0]);
 
-    std::vector<std::string> environment = {"QUORIN_DATA_DIR=" + folder.file("data"),
-                                            "XDG_DATA_HOME=" + folder.file("user-data"),
-                                            "QUORIN_HOST_WINDOW_LOG=" + folder.file("windows.log"),
-                                            "QUORIN_HOST_DIALOG=" + dialog_answer};
+    std::vector<std::string> environment = {
+        "QUORIN_DATA_DIR=" + folder.file("data"), "XDG_DATA_HOME=" + folder.file("user-data"),
+        "QUORIN_HOST_WINDOW_LOG=" + folder.file("windows.log"), "QUORIN_HOST_DIALOG=" + dialog_answer};
     for (char** entry = environ; *entry; ++entry) {
       std::string text = *entry;
       if (!text.starts_with("QUORIN_") && !text.starts_with("XDG_DATA_HOME=")) environment.push_back(text);
@@ -109,10 +108,12 @@ TEST(TestHost, AnswersCommandsThroughTheRealTable) {
   host.send(R"({"id":1,"cmd":"api_call","args":{"path":"workspace"}})");
   host.send(R"({"id":2,"cmd":"api_call","args":{"path":"no-such-route","body":null}})");
   host.send(R"({"id":3,"cmd":"save_json_file","args":{"filename":"quorin-backup.json","content":"{\"a\":1}"},)"
-            R"("dialog":")" + folder.file("backup.json") + "\"}");
+            R"("dialog":")" +
+            folder.file("backup.json") + "\"}");
   host.send(R"({"id":4,"cmd":"save_export_file","args":{"filename":"pass.png","bytes":)" + export_array +
             R"(},"dialog":")" + folder.file("pass.png") + "\"}");
-  host.send(R"({"id":5,"cmd":"save_quotation_pdf","args":{"filename":"Q.pdf","bytes":[37,80,68,70,45]},"dialog":null})");
+  host.send(
+      R"({"id":5,"cmd":"save_quotation_pdf","args":{"filename":"Q.pdf","bytes":[37,80,68,70,45]},"dialog":null})");
   host.send(R"({"id":6,"cmd":"save_json_file","args":{"filename":"a/b.json","content":""}})");
   host.send(R"({"id":7,"cmd":"save_json_file","args":{"filename":"default.json","content":"x"}})");
   host.send(R"({"id":"eight","cmd":"window_toggle_maximize"})");

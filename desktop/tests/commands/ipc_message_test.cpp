@@ -1,9 +1,9 @@
 // The bridge's message text: the byte array argument is read straight into
 // bytes, everything else into the argument object as sent.
 
-#include <gtest/gtest.h>
-
 #include "shell/ipc_message.h"
+
+#include <gtest/gtest.h>
 
 namespace quorin {
 namespace {
@@ -31,8 +31,7 @@ TEST(IpcMessage, ReadsArgumentsAndByteArrays) {
       {"object", R"({"command":"x","args":{"bytes":{"0":37}}})", Json{{"bytes", {{"0", 37}}}}, std::nullopt},
       {"other arrays stay", R"({"command":"x","args":{"list":[1,2],"body":{"bytes":[1]}}})",
        Json{{"list", {1, 2}}, {"body", {{"bytes", {1}}}}}, std::nullopt},
-      {"later member wins", R"({"command":"x","args":{"bytes":[1],"bytes":"x"}})", Json{{"bytes", "x"}},
-       std::nullopt},
+      {"later member wins", R"({"command":"x","args":{"bytes":[1],"bytes":"x"}})", Json{{"bytes", "x"}}, std::nullopt},
       {"later args win", R"({"command":"x","args":{"bytes":[1]},"args":{"a":1}})", Json{{"a", 1}}, std::nullopt},
   };
   for (const auto& test : cases) {
@@ -44,7 +43,8 @@ TEST(IpcMessage, ReadsArgumentsAndByteArrays) {
 }
 
 TEST(IpcMessage, RefusesWhatIsNotACall) {
-  for (const char* text : {"", "[]", "{\"command\":1}", "{\"args\":{}}", "{\"command\":\"x\"", "{\"command\":\"x\"} 1"}) {
+  for (const char* text :
+       {"", "[]", "{\"command\":1}", "{\"args\":{}}", "{\"command\":\"x\"", "{\"command\":\"x\"} 1"}) {
     auto call = read_ipc_message(text);
     ASSERT_FALSE(call.ok()) << text;
     EXPECT_EQ(call.error(), "Invalid IPC message");

@@ -35,8 +35,8 @@ class SignedInCommands : public ::testing::Test {
   void TearDown() override { register_backend_state(nullptr); }
 
   Business sign_in(const Json& state) {
-    auto business = create_business(*backend_->database, new_uuid(), kOwner, "Owner", "00112233445566778899aabbccddeeff",
-                                     "", write_json(state), 0, 1);
+    auto business = create_business(*backend_->database, new_uuid(), kOwner, "Owner",
+                                    "00112233445566778899aabbccddeeff", "", write_json(state), 0, 1);
     EXPECT_TRUE(business.ok());
     EXPECT_TRUE(bind_device_owner(device_owner_record_path(*backend_), kInstallation, kOwner).ok());
     EXPECT_TRUE(create_session(*backend_, *business, std::nullopt).ok());
@@ -57,7 +57,8 @@ class SignedInCommands : public ::testing::Test {
     call.command = command;
     call.args = std::move(args);
     call.window_label = "main";
-    EXPECT_TRUE(invoke_command(services_, call, IpcResponder([&](Result<Json> r) { promise.set_value(std::move(r)); })));
+    EXPECT_TRUE(
+        invoke_command(services_, call, IpcResponder([&](Result<Json> r) { promise.set_value(std::move(r)); })));
     if (inside) *inside = future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fail("no answer");
     return future.get();
@@ -69,8 +70,11 @@ class SignedInCommands : public ::testing::Test {
 };
 
 TEST_F(SignedInCommands, EachCatalogCommandStoresItsOwnCatalog) {
-  Json state = {{"settings", {{"name", "Acme"}}}, {"services", Json::array()}, {"products", Json::array()},
-                {"equipment", Json::array()}, {"clients", Json::array()}};
+  Json state = {{"settings", {{"name", "Acme"}}},
+                {"services", Json::array()},
+                {"products", Json::array()},
+                {"equipment", Json::array()},
+                {"clients", Json::array()}};
   Business business = sign_in(state);
   struct Case {
     const char* command;

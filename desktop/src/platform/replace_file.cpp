@@ -43,8 +43,9 @@ Status write_file_replacing(const std::filesystem::path& requested, std::string_
   bool replacing = ::stat(target.c_str(), &existing) == 0;
   if (replacing && S_ISDIR(existing.st_mode)) return system_failure(EISDIR);
 
-  std::filesystem::path temporary = target;
-  temporary += "." + random_token_hex().substr(0, 16) + ".tmp";
+  // A short name of its own, so that a target name near the length limit
+  // still leaves room for it.
+  std::filesystem::path temporary = target.parent_path() / (".quorin-" + random_token_hex().substr(0, 16) + ".tmp");
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return system_failure(errno);
 

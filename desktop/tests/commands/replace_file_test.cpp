@@ -35,6 +35,15 @@ TEST(ReplaceFile, ReplacesTheWholeFileAndKeepsItsPermissions) {
   EXPECT_EQ(entries(folder.path), 1u);
 }
 
+TEST(ReplaceFile, NameAtTheLengthLimitIsReplaced) {
+  TempFolder folder;
+  std::string target = folder.file(std::string(251, 'n') + ".csv");
+  write_file(target, "old");
+  ASSERT_TRUE(write_file_replacing(target, "new").ok());
+  EXPECT_EQ(read_file(target), "new");
+  EXPECT_EQ(entries(folder.path), 1u);
+}
+
 TEST(ReplaceFile, FollowsALinkAndKeepsIt) {
   TempFolder folder;
   std::string real = folder.file("real.json");

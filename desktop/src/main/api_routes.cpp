@@ -2,6 +2,7 @@
 #include "main/api_dispatch.h"
 #include "main/route_backups.h"
 #include "main/route_company_setup.h"
+#include "main/route_documents.h"
 #include "main/route_google.h"
 #include "main/route_passwords.h"
 #include "main/route_sign_in.h"
@@ -26,6 +27,8 @@ const std::vector<ApiRoute>& api_routes() {
       {"google/poll", false, google_poll_route},
       {"google/cancel", false, google_cancel_route},
       {"company/setup", true, company_setup_route},
+      {"pass", true, pass_route},
+      {"report", true, report_route},
       {"updates", true, updates_route},
       {"backup", true, backup_route},
       {"restore", true, restore_route},

@@ -72,7 +72,9 @@ void start_api_call(const Services& services, const IpcCall& call, const IpcResp
            services->install_update);
 }
 
-// The catalog commands: the shared saver with each command's own kind.
+// The catalog commands: the shared saver with each command's own kind. A
+// large catalog takes a while to check and store, so the saves run on the
+// pool and the window stays responsive; their answers are the same.
 template <const char* kind>
 Result<Json> run_save_catalog(const CommandServices&, const IpcCall& call) {
   auto business_id = read_text_arg(call, "businessId");
@@ -117,15 +119,15 @@ constexpr Command kCommands[] = {
     {"api_call", start_api_call},
     {"generate_pdf", start_generate_pdf},
     {"window_close", synchronous<run_window_close>},
-    {"save_registry", synchronous<run_save_catalog<kRegistry>>},
+    {"save_registry", asynchronous<run_save_catalog<kRegistry>>},
     {"save_json_file", asynchronous<run_save_json_file>},
     {"window_minimize", synchronous<run_window_minimize>},
     {"save_export_file", asynchronous<run_save_export_file>},
     {"window_start_drag", synchronous<run_window_start_drag>},
     {"save_quotation_pdf", asynchronous<run_save_quotation_pdf>},
-    {"save_people_catalog", synchronous<run_save_catalog<kPeople>>},
-    {"save_service_catalog", synchronous<run_save_catalog<kServices>>},
-    {"save_product_catalog", synchronous<run_save_catalog<kProducts>>},
+    {"save_people_catalog", asynchronous<run_save_catalog<kPeople>>},
+    {"save_service_catalog", asynchronous<run_save_catalog<kServices>>},
+    {"save_product_catalog", asynchronous<run_save_catalog<kProducts>>},
     {"choose_backup_folder", asynchronous<run_choose_backup_folder>},
     {"window_toggle_maximize", synchronous<run_window_toggle_maximize>},
 };

@@ -109,6 +109,9 @@ TEST(CommandTable, CatalogArgumentsAreReadBeforeTheSaverRuns) {
     auto result = answer.get();
     ASSERT_FALSE(result.ok()) << test.command;
     EXPECT_EQ(result.error(), test.message) << test.command;
+    if (std::string_view(test.command).starts_with("save_")) {
+      EXPECT_NE(answer.thread, std::this_thread::get_id()) << test.command << " held up the window's thread";
+    }
   }
 }
 

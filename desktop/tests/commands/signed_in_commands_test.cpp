@@ -94,7 +94,7 @@ TEST_F(SignedInCommands, EachCatalogCommandStoresItsOwnCatalog) {
     auto answer = invoke(test.command, {{"businessId", business.id}, {"catalog", write_json(test.catalog)}}, &inside);
     ASSERT_TRUE(answer.ok()) << test.command << ": " << answer.error();
     EXPECT_EQ(*answer, Json(nullptr));
-    EXPECT_TRUE(inside) << test.command << " did not run inside the handler";
+    EXPECT_FALSE(inside) << test.command << " held up the window's thread";
     Json after = stored_state(business.id);
     EXPECT_EQ(after[test.member], test.stored) << test.command;
     after[test.member] = before[test.member];

@@ -11,6 +11,7 @@ import {
   parseOptionalFixed,
   plainDecimalText,
   priceProductLines,
+  scaledAmount,
 } from "./amounts";
 
 describe("parseFixed", () => {
@@ -29,6 +30,10 @@ describe("parseFixed", () => {
     ["42.5", 0, 43],
     [12.5, 2, 1250],
     [0, 3, 0],
+    ["8999999999.9995", 3, MAX_FIXED_UNITS],
+    ["89999999999.994", 2, 8999999999999],
+    ["0000000000000000000012.345", 3, 12345],
+    ["000008999999999999.5", 0, MAX_FIXED_UNITS],
   ] as const)("reads %j with %i decimals as %i units", (value, decimals, units) => {
     expect(parseFixed(value, decimals)).toBe(units);
   });
@@ -150,6 +155,42 @@ describe("checkedAmount", () => {
   });
 });
 
+describe("scaledAmount", () => {
+  it.each([
+    [333, 1000, 1000, 333],
+    [1, 500, 1000, 1],
+    [1, 499, 1000, 0],
+    [4500, 3000, 9000, 1500],
+    [1, 1, 3, 0],
+    [2, 1, 3, 1],
+    [3_000_000, 3_000_000_000, 1_000, 9_000_000_000_000],
+    [Number.MAX_SAFE_INTEGER, 1, 1_000_000_000, 9_007_199],
+    [Number.MAX_SAFE_INTEGER, 3, 3_000_000_000, 9_007_199],
+    [Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER, "Calculated amount is too large."],
+  ] as const)("%i x %i / %i is %i", (a, b, divisor, units, message?: string) => {
+    if (message) expect(() => scaledAmount(a, b, divisor)).toThrow(message);
+    else expect(scaledAmount(a, b, divisor)).toBe(units);
+  });
+
+  it("refuses a product over the limit and a divisor that is not positive", () => {
+    expect(() => scaledAmount(MAX_FIXED_UNITS + 1, 1, 1)).toThrow("Calculated amount is too large.");
+    expect(() => scaledAmount(1, 1, 0)).toThrow("Base duration must be greater than zero.");
+  });
+
+  it("agrees with exact BigInt arithmetic on both sides of 2^53", () => {
+    const near = [2 ** 53 - 1, 2 ** 53, 2 ** 53 + 2, 2 ** 52 + 1, 2 ** 60, 2 ** 45];
+    for (let i = 0; i < 3000; i += 1) {
+      const target = near[i % near.length] + Math.floor(Math.random() * 4000) - 2000;
+      const a = 1 + Math.floor(Math.random() * 2 ** (10 + (i % 40)));
+      const b = Math.max(0, Math.floor(target / a));
+      const divisor = 1 + Math.floor(Math.random() * 2 ** (5 + (i % 48)));
+      const big = divideHalfUp(BigInt(a) * BigInt(b), BigInt(divisor));
+      if (big > BigInt(MAX_FIXED_UNITS)) expect(() => scaledAmount(a, b, divisor)).toThrow("Calculated amount is too large.");
+      else expect(scaledAmount(a, b, divisor)).toBe(Number(big));
+    }
+  });
+});
+
 describe("divideHalfUp", () => {
   it.each([
     [0n, 3n, 0n],
@@ -235,5 +276,7 @@ describe("grandTotal", () => {
   it("refuses a total over the limit and stored amounts that are not whole units", () => {
     expect(() => grandTotal(MAX_FIXED_UNITS, 1)).toThrow("Calculated amount is too large.");
     expect(() => grandTotal(1.5, 0)).toThrow("Invalid stored amount.");
+    expect(() => grandTotal(Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER)).toThrow("Calculated amount is too large.");
+    expect(() => grandTotal(0, 0, Number.MAX_SAFE_INTEGER + 1)).toThrow("Invalid stored amount.");
   });
 });

@@ -2,7 +2,7 @@
 // units of 10^-d. Arithmetic that multiplies or divides runs on BigInt and is
 // converted back only after the limit check, so nothing loses precision.
 import { fail } from "./failure";
-import { isBlank, isNonNegativeSafeInteger } from "./json";
+import { isBlank, isNonNegativeSafeInteger, withFields } from "./json";
 
 export const MAX_FIXED_UNITS = 9_000_000_000_000;
 const MAX_FIXED_UNITS_BIG = BigInt(MAX_FIXED_UNITS);
@@ -41,18 +41,32 @@ function decimalTextOf(value: unknown): string {
   return String(value);
 }
 
+// Up to this many digits, whole x 10^decimals + fraction stays below 2^53 and
+// is counted exactly in plain numbers; longer texts are counted in BigInt.
+const EXACT_NUMBER_DIGITS = 15;
+
 /** The count of units of a non-negative decimal text (or number) with `decimals` decimals, rounded half up. */
 export function parseFixed(value: unknown, decimals: number, label = "Value"): number {
   const text = decimalTextOf(value).trim();
   if (text.length > MAX_DECIMAL_TEXT_LENGTH || !DECIMAL_TEXT_PATTERN.test(text)) {
     fail(`${label} must be a valid non-negative number.`);
   }
-  const [wholeText, fractionText = ""] = text.split(".");
+  const point = text.indexOf(".");
+  const wholeText = point < 0 ? text : text.slice(0, point);
+  const fractionText = point < 0 ? "" : text.slice(point + 1);
   const kept = fractionText.slice(0, decimals).padEnd(decimals, "0");
-  let units = BigInt(wholeText || "0") * 10n ** BigInt(decimals) + BigInt(kept || "0");
-  if ((fractionText[decimals] ?? "0") >= "5") units += 1n;
-  if (units > MAX_FIXED_UNITS_BIG) fail(`${label} is too large.`);
-  return Number(units);
+  const roundsUp = (fractionText[decimals] ?? "0") >= "5";
+  const exact = Number.isInteger(decimals) && decimals >= 0 && wholeText.length + decimals <= EXACT_NUMBER_DIGITS;
+  const units = exact
+    ? Number(wholeText || "0") * 10 ** decimals + Number(kept || "0") + (roundsUp ? 1 : 0)
+    : Number(bigUnits(wholeText, kept, decimals, roundsUp));
+  if (units > MAX_FIXED_UNITS) fail(`${label} is too large.`);
+  return units;
+}
+
+function bigUnits(wholeText: string, kept: string, decimals: number, roundsUp: boolean): bigint {
+  const units = BigInt(wholeText || "0") * 10n ** BigInt(decimals) + BigInt(kept || "0");
+  return roundsUp ? units + 1n : units;
 }
 
 /** An optional amount field: missing or blank is stored as null, anything else is parsed. */
@@ -74,16 +88,27 @@ export function checkedAmount(value: bigint): number {
   return Number(value);
 }
 
+// A computed amount in plain numbers back within 0 .. MAX_FIXED_UNITS.
+function checkedUnits(value: number): number {
+  if (value < 0 || value > MAX_FIXED_UNITS) fail("Calculated amount is too large.");
+  return value;
+}
+
+/**
+ * a x b / divisor rounded half up and limit-checked, for non-negative safe
+ * integers a and b: in plain numbers while a x b is exact in them, else in BigInt.
+ */
+export function scaledAmount(a: number, b: number, divisor: number): number {
+  const product = a * b;
+  if (!(divisor > 0) || product > Number.MAX_SAFE_INTEGER) return checkedAmount(divideHalfUp(BigInt(a) * BigInt(b), BigInt(divisor)));
+  const rest = product % divisor;
+  return checkedUnits((product - rest) / divisor + (2 * rest >= divisor ? 1 : 0));
+}
+
 /** a / b rounded half up, for non-negative a and positive b. */
 export function divideHalfUp(a: bigint, b: bigint): bigint {
   if (b <= 0n) fail("Base duration must be greater than zero.");
   return (2n * a + b) / (2n * b);
-}
-
-// A stored amount as an exact integer for arithmetic.
-export function storedUnits(value: unknown): bigint {
-  if (!isNonNegativeSafeInteger(value)) fail("Invalid stored amount.");
-  return BigInt(value);
 }
 
 export interface PricedProductFields {
@@ -104,22 +129,27 @@ export function priceProductLines<Row extends { quantity?: unknown; unitPrice?: 
   if (!Array.isArray(rows) || rows.length > MAX_PRODUCT_ROWS) {
     fail(`A request can contain up to ${MAX_PRODUCT_ROWS} product rows.`);
   }
-  let subtotal = 0n;
+  // At most 100 lines of at most MAX_FIXED_UNITS each: the sum stays exact.
+  let subtotal = 0;
   const products = rows.map((row, index) => {
     const n = index + 1;
     const quantityMillis = parseFixed(row.quantity, 3, `Product ${n} quantity`);
     const unitPriceCents = parseFixed(row.unitPrice, 2, `Product ${n} unit price`);
     if (quantityMillis === 0) fail(`Product ${n} quantity must be at least 0.001.`);
-    const lineTotalCents = checkedAmount(divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n));
-    subtotal += BigInt(lineTotalCents);
-    return { ...row, quantityMillis, unitPriceCents, lineTotalCents };
+    const lineTotalCents = scaledAmount(quantityMillis, unitPriceCents, 1000);
+    subtotal += lineTotalCents;
+    return withFields(row, { quantityMillis, unitPriceCents, lineTotalCents });
   });
-  return { products, productsSubtotalCents: checkedAmount(subtotal) };
+  return { products, productsSubtotalCents: checkedUnits(subtotal) };
 }
 
 /** Service charge + products subtotal + equipment charge; there are no taxes or discounts. */
 export function grandTotal(serviceChargeCents: MoneyCents, productsSubtotalCents: MoneyCents, equipmentChargeCents: MoneyCents = 0): MoneyCents {
-  return checkedAmount(storedUnits(serviceChargeCents) + storedUnits(productsSubtotalCents) + storedUnits(equipmentChargeCents));
+  for (const amount of [serviceChargeCents, productsSubtotalCents, equipmentChargeCents]) {
+    if (!isNonNegativeSafeInteger(amount)) fail("Invalid stored amount.");
+  }
+  // Each part is a safe integer, so a sum beyond 2^53 still lands beyond the limit.
+  return checkedUnits(serviceChargeCents + productsSubtotalCents + equipmentChargeCents);
 }
 
 /** "LKR 1,234,567.89": the currency code, a space and the grouped amount. */

@@ -21,3 +21,15 @@ export function isBlank(value: unknown): boolean {
 export function isNonNegativeSafeInteger(value: unknown): value is number {
   return typeof value === "number" && Number.isSafeInteger(value) && value >= 0;
 }
+
+/**
+ * The record with the fields added or replaced, exactly as { ...record, ...fields }.
+ * A spread is fast when it only replaces keys; when it adds keys, Object.assign
+ * copies many times faster, except that it would set the prototype for an own
+ * "__proto__" key, which parsed JSON can hold: such records take the spread.
+ */
+export function withFields<R extends object, F extends object>(record: R, fields: F): R & F {
+  const replacesOnly = Object.keys(fields).every((key) => Object.hasOwn(record, key));
+  if (replacesOnly || Object.hasOwn(record, "__proto__") || Object.hasOwn(fields, "__proto__")) return { ...record, ...fields };
+  return Object.assign({}, record, fields);
+}

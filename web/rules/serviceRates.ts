@@ -1,6 +1,6 @@
 // Service rates: a rate version is a base price for a base duration, and a
 // quotation is priced from it either by duration or by charge.
-import { checkedAmount, divideHalfUp, parseFixed, type MinuteHundredths, type MoneyCents } from "./amounts";
+import { divideHalfUp, parseFixed, scaledAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, textOf, type JsonRecord } from "./json";
 
@@ -87,16 +87,14 @@ export function applyPricingBasis(
   if (!isNonNegativeSafeInteger(duration) || duration === 0 || !isNonNegativeSafeInteger(price)) {
     fail("Invalid service rate.");
   }
-  const d = BigInt(duration);
-  const p = BigInt(price);
   if (basis === "duration") {
     const durationHundredths = parseFixed(entered.duration, 2, "Service duration");
-    return { durationHundredths, serviceChargeCents: checkedAmount(divideHalfUp(BigInt(durationHundredths) * p, d)) };
+    return { durationHundredths, serviceChargeCents: scaledAmount(durationHundredths, price, duration) };
   }
   if (basis === "charge") {
     const serviceChargeCents = parseFixed(entered.serviceCharge, 2, "Service charge");
-    if (p > 0n) {
-      return { durationHundredths: checkedAmount(divideHalfUp(BigInt(serviceChargeCents) * d, p)), serviceChargeCents };
+    if (price > 0) {
+      return { durationHundredths: scaledAmount(serviceChargeCents, duration, price), serviceChargeCents };
     }
     if (serviceChargeCents !== 0) {
       fail("This service is free. Its service charge must remain zero; duration is still editable.");

@@ -86,6 +86,12 @@ describe("zoneForCity and zoneCityOptions", () => {
     expect(zoneForCity(zones, city)?.id).toBe(zoneId);
   });
 
+  it("takes the first active zone in list order when two list the city", () => {
+    const twice = { id: "z4", name: "Zone D", cities: ["Colombo 3", "Kandy"], active: true };
+    expect(zoneForCity([closed, twice, west], "Colombo 03")?.id).toBe("z4");
+    expect(zoneForCity([closed, west, twice], "Kandy")?.id).toBe("z4");
+  });
+
   it("lists the cities of active zones, sorted by name", () => {
     expect(zoneCityOptions(zones)).toEqual([
       { id: "z1:colombo 3", name: "colombo 3", zoneId: "z1", zoneName: "Zone A" },
@@ -171,5 +177,15 @@ describe("assignZones", () => {
     expect(zoned.orders.map(zoneOf)).toEqual([["", ""]]);
     expect(zoned.requestsSeen).toBe(3);
     expect(state.clients[0]).not.toHaveProperty("zoneId");
+  });
+
+  it("keeps a record whose zone is current and copies one whose zone changed", () => {
+    const zoned = assignZones(state);
+    const moved = { ...zoned, serviceZones: [west, { ...hills, cities: ["Galle"] }] };
+    const again = assignZones(moved);
+    expect(again.employees[0]).toBe(zoned.employees[0]);
+    expect(again.clients[0]).not.toBe(zoned.clients[0]);
+    expect(again.clients[0]).toEqual({ ...zoned.clients[0], zoneId: "", zoneName: "" });
+    expect(zoned.clients[0]).toMatchObject({ zoneId: "z2", zoneName: "Hill Country" });
   });
 });

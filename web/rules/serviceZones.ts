@@ -2,7 +2,7 @@
 // request and work order carries the zone of its city.
 import { timestampOf } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { validateText } from "./textValidation";
 
@@ -33,9 +33,24 @@ export interface ZoneCityOption {
   zoneName: string;
 }
 
+// Normalising takes Unicode and locale work, and the same city names come up
+// for record after record: their forms are remembered, up to a limit.
+const MAX_REMEMBERED_CITIES = 10_000;
+const normalizedCities = new Map<string, string>();
+
 /** The form in which cities (and zone names) are compared: Colombo 03 and colombo 3 are one city. */
 export function normalizeCity(text: unknown): string {
-  const normalized = textOf(text).normalize("NFKC").trim().replace(/\s+/g, " ").toLocaleLowerCase("en-LK");
+  const raw = textOf(text);
+  const remembered = normalizedCities.get(raw);
+  if (remembered !== undefined) return remembered;
+  const normalized = cityForm(raw);
+  if (normalizedCities.size >= MAX_REMEMBERED_CITIES) normalizedCities.clear();
+  normalizedCities.set(raw, normalized);
+  return normalized;
+}
+
+function cityForm(raw: string): string {
+  const normalized = raw.normalize("NFKC").trim().replace(/\s+/g, " ").toLocaleLowerCase("en-LK");
   const colombo = NUMBERED_COLOMBO.exec(normalized);
   if (colombo) {
     const district = Number(colombo[1]);
@@ -52,11 +67,25 @@ function citiesOf(zone: ServiceZone): unknown[] {
   return Array.isArray(zone.cities) ? zone.cities : [];
 }
 
+/** A finder of the first active zone that lists a city, for many cities against the same zones. */
+export function zoneFinder(zones: readonly ServiceZone[]): (city: unknown) => ServiceZone | undefined {
+  const byCity = new Map<string, ServiceZone>();
+  for (const zone of zones) {
+    if (!isRecord(zone) || !isActive(zone)) continue;
+    for (const listed of citiesOf(zone)) {
+      const key = normalizeCity(listed);
+      if (!byCity.has(key)) byCity.set(key, zone);
+    }
+  }
+  return (city) => {
+    const wanted = normalizeCity(city);
+    return wanted ? byCity.get(wanted) : undefined;
+  };
+}
+
 /** The first active zone that lists the city, if any. */
 export function zoneForCity(zones: readonly ServiceZone[], city: unknown): ServiceZone | undefined {
-  const wanted = normalizeCity(city);
-  if (!wanted) return undefined;
-  return zones.find((zone) => isActive(zone) && citiesOf(zone).some((listed) => normalizeCity(listed) === wanted));
+  return zoneFinder(zones)(city);
 }
 
 /** Every city of every active zone as a picker option, sorted by name. */
@@ -179,10 +208,14 @@ function firstFilledCity(...cities: unknown[]): string {
 
 /** The state with zoneId and zoneName set on every client, site, employee, request and work order. */
 export function assignZones<T extends ZonedState>(state: T): T {
-  const zones = state.serviceZones ?? [];
+  const zoneOf = zoneFinder(state.serviceZones ?? []);
+  // Records are never changed in place, so one that already carries its zone is kept as it is.
   const withZone = <R extends JsonRecord>(record: R, city: unknown): R => {
-    const zone = zoneForCity(zones, city);
-    return { ...record, zoneId: zone ? zone.id : "", zoneName: zone ? textOf(zone.name) : "" };
+    const zone = zoneOf(city);
+    const zoneId = zone ? zone.id : "";
+    const zoneName = zone ? textOf(zone.name) : "";
+    const current = Object.hasOwn(record, "zoneId") && Object.hasOwn(record, "zoneName") && record.zoneId === zoneId && record.zoneName === zoneName;
+    return current ? record : withFields(record, { zoneId, zoneName });
   };
   const clients = new Map((state.clients ?? []).map((client) => [client.id, client]));
   const sites = new Map((state.sites ?? []).map((site) => [site.id, site]));

@@ -1,13 +1,10 @@
 #include "accounts/portal_fixture.h"
 
-#include <unistd.h>
-
 namespace quorin::testing {
 
 const TestCertificates& test_certificates() {
-  // One authority per test process: tests run side by side.
-  static const TestCertificates files = make_test_certificates(std::filesystem::path(QUORIN_TEST_BINARY_DIR) /
-                                                               "certificates" / std::to_string(getpid()));
+  static const TestCertificates files =
+      make_test_certificates(std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "certificates");
   return files;
 }
 

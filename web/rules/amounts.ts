@@ -122,6 +122,11 @@ export interface PricedProductLines<Row> {
   productsSubtotalCents: MoneyCents;
 }
 
+/** Quantity x unit price, rounded half up to the minor unit and limit-checked. */
+export function lineTotalOf(quantityMillis: QuantityThousandths, unitPriceCents: MoneyCents): MoneyCents {
+  return scaledAmount(quantityMillis, unitPriceCents, 1000);
+}
+
 /** Prices up to 100 rows of `quantity` and `unitPrice` texts and totals them. */
 export function priceProductLines<Row extends { quantity?: unknown; unitPrice?: unknown }>(
   rows: readonly Row[],
@@ -136,7 +141,7 @@ export function priceProductLines<Row extends { quantity?: unknown; unitPrice?: 
     const quantityMillis = parseFixed(row.quantity, 3, `Product ${n} quantity`);
     const unitPriceCents = parseFixed(row.unitPrice, 2, `Product ${n} unit price`);
     if (quantityMillis === 0) fail(`Product ${n} quantity must be at least 0.001.`);
-    const lineTotalCents = scaledAmount(quantityMillis, unitPriceCents, 1000);
+    const lineTotalCents = lineTotalOf(quantityMillis, unitPriceCents);
     subtotal += lineTotalCents;
     return withFields(row, { quantityMillis, unitPriceCents, lineTotalCents });
   });

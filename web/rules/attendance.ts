@@ -13,7 +13,7 @@ import {
 } from "./dates";
 import type { Employee } from "./employees";
 import { fail } from "./failure";
-import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { isNonNegativeSafeInteger, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { newRecordId, type RecordId } from "./recordNumbers";
 
 export const ATTENDANCE_STATUSES = ["Present", "Absent", "Leave"] as const;
@@ -280,9 +280,11 @@ export function checkAttendanceList(entries: readonly AttendanceEntry[], employe
     if (days.has(day)) fail("Duplicate Attendance Entry.");
     days.add(day);
   }
+  const employeeById = new Map<unknown, Employee>();
+  for (const employee of employees) if (!employeeById.has(employee.id)) employeeById.set(employee.id, employee);
   for (const entry of entries) {
-    const employee = employees.find((candidate) => candidate.id === entry.employeeId);
-    const rebuilt = buildAttendanceEntry({ ...entry, overtime: "0" }, employee, entry);
+    const employee = employeeById.get(entry.employeeId);
+    const rebuilt = buildAttendanceEntry(withFields(entry, { overtime: "0" }), employee, entry);
     const overtime = entry.overtimeMinutes;
     const rate = entry.rateCents;
     if (

@@ -2,7 +2,7 @@
 // client with its service address.
 import { fail } from "./failure";
 import { isRecord, textOf, type JsonRecord } from "./json";
-import { plainText } from "./plainTexts";
+import { plainText, type PlainTextRule } from "./plainTexts";
 import { EMAIL_PATTERN, validateText, type TextRule } from "./textValidation";
 
 const MAX_CUSTOMER_TEXT = 500;
@@ -45,13 +45,22 @@ const SAVED_CLIENT_RULES: ReadonlyArray<[CustomerKey, Partial<TextRule> & { labe
   ["postalCode", { label: "Saved Postal Code", kind: "postal" }],
 ];
 
+// The text rules of the typed fields for each choice of what is required.
+function typedRules(mainRequired: boolean, postalRequired: boolean): ReadonlyArray<[CustomerKey, PlainTextRule]> {
+  return TYPED_LABELS.map(([key, label]) => {
+    const required = (mainRequired && MAIN_FIELDS.includes(key)) || (postalRequired && key === "postalCode");
+    return [key, { label, max: MAX_CUSTOMER_TEXT, required }];
+  });
+}
+
+const TYPED_RULES = [[typedRules(false, false), typedRules(false, true)], [typedRules(true, false), typedRules(true, true)]];
+
 /** The snapshot of typed customer fields, trimmed; the main fields and the postal code required as told. */
 export function typedCustomerSnapshot(fields: unknown, mainRequired: boolean, postalRequired: boolean): CustomerSnapshot {
   const source = isRecord(fields) ? fields : {};
   const snapshot = {} as CustomerSnapshot;
-  for (const [key, label] of TYPED_LABELS) {
-    const required = (mainRequired && MAIN_FIELDS.includes(key)) || (postalRequired && key === "postalCode");
-    snapshot[key] = plainText(source[key], { label, max: MAX_CUSTOMER_TEXT, required });
+  for (const [key, rule] of TYPED_RULES[mainRequired ? 1 : 0][postalRequired ? 1 : 0]) {
+    snapshot[key] = plainText(source[key], rule);
   }
   if (snapshot.email !== "" && !EMAIL_PATTERN.test(snapshot.email)) fail("Enter a valid customer email address.");
   return snapshot;

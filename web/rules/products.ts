@@ -113,14 +113,25 @@ function textFieldIssue(field: TextField, value: unknown, descriptionRequired: b
   return "";
 }
 
+const amountPatterns = new Map<number, RegExp>();
+
+// A decimal text with at most `decimals` decimals, the pattern made once per count.
+function amountPattern(decimals: number): RegExp {
+  let pattern = amountPatterns.get(decimals);
+  if (!pattern) {
+    pattern = new RegExp(`^(?:\\d+(?:\\.\\d{0,${decimals}})?|\\.\\d{1,${decimals}})$`);
+    amountPatterns.set(decimals, pattern);
+  }
+  return pattern;
+}
+
 function amountIssue(field: AmountField, value: unknown): string {
   if (value !== undefined && value !== null && typeof value !== "string" && typeof value !== "number") {
     return `${field.label} Must Be A Valid Non-Negative Number.`;
   }
   if (isBlank(value)) return field.key === "sellingPrice" ? "Enter A Selling Price." : "";
   const text = (typeof value === "number" ? plainDecimalText(value) : (value as string)).trim();
-  const pattern = new RegExp(`^(?:\\d+(?:\\.\\d{0,${field.decimals}})?|\\.\\d{1,${field.decimals}})$`);
-  if (!pattern.test(text)) return `${field.label} Must Be Non-Negative With Up To ${field.decimals} Decimal Places.`;
+  if (!amountPattern(field.decimals).test(text)) return `${field.label} Must Be Non-Negative With Up To ${field.decimals} Decimal Places.`;
   try {
     parseFixed(text, field.decimals, field.label);
     return "";

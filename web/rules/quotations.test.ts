@@ -4,7 +4,7 @@ import { checkSavedQuotation } from "./quotations";
 import { requestForm, requestWorkspace, serviceAt } from "./requests.fixture";
 import { buildServiceRequest, type ServiceRequest } from "./requests";
 import { applyPricingBasis } from "./serviceRates";
-import { formatFixed } from "./amounts";
+import { MAX_FIXED_UNITS, formatFixed } from "./amounts";
 
 function savedRequest(form: JsonRecord = {}) {
   const state = requestWorkspace();
@@ -58,7 +58,24 @@ const tampers: Array<[string, Tamper, string]> = [
   ["subtotal changed", (r) => (r.productsSubtotalCents = 1), "Invalid saved request totals."],
   ["grand total changed", (r) => (r.grandTotalCents = (r.grandTotalCents as number) + 1), "Invalid saved request totals."],
   ["equipment charge changed", (r) => (r.equipmentChargeCents = 0), "Invalid saved request totals."],
+  ["quantity zero, totals to match", (r) => repriced(r, { quantityMillis: 0, lineTotalCents: 0 }), "Invalid saved request totals."],
+  ["quantity in part units", (r) => repriced(r, { quantityMillis: 1000.5 }), "Invalid saved request totals."],
+  ["unit price over the limit, totals to match", (r) => repriced(r, { quantityMillis: 1, unitPriceCents: MAX_FIXED_UNITS + 1000, lineTotalCents: MAX_FIXED_UNITS / 1000 + 1 }), "Invalid saved request totals."],
+  ["more than 100 rows, totals to match", (r) => {
+    const line = (r.productLines as JsonRecord[])[0];
+    r.productLines = Array.from({ length: 101 }, (_, i) => ({ ...line, id: `row-${i}` }));
+    repriced(r, {});
+  }, "Invalid saved request totals."],
 ];
+
+// Changes the first line and makes the record's subtotal and total follow its lines.
+function repriced(record: JsonRecord, change: JsonRecord): void {
+  const lines = record.productLines as JsonRecord[];
+  Object.assign(lines[0], change);
+  const before = record.productsSubtotalCents as number;
+  record.productsSubtotalCents = lines.reduce((sum, line) => sum + (line.lineTotalCents as number), 0);
+  record.grandTotalCents = (record.grandTotalCents as number) - before + (record.productsSubtotalCents as number);
+}
 
 describe("checkSavedQuotation", () => {
   it("accepts a request as built", () => {

@@ -1,7 +1,7 @@
 // Re-verification of a saved quotation, on a request or carried over to its
 // work order, so that a stored price never drifts from the rate and rows it
 // was agreed with.
-import { formatFixed, grandTotal, priceProductLines } from "./amounts";
+import { MAX_FIXED_UNITS, MAX_PRODUCT_ROWS, formatFixed, grandTotal, lineTotalOf } from "./amounts";
 import { typedCustomerSnapshot } from "./customers";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
@@ -129,14 +129,28 @@ export function checkSavedQuotation(record: JsonRecord, state: QuotationState): 
   const equipmentCharge = quotedEquipmentCharge(state, record);
   if (!isNonNegativeSafeInteger(equipmentCharge)) fail("Invalid Quoted Equipment Charge.");
   checkLines(state, lines);
-  const totalsMatch = orFail("Invalid saved request totals.", () => {
-    const rows = lines.map((line) => ({ quantity: formatFixed(line.quantityMillis, 3), unitPrice: formatFixed(line.unitPriceCents, 2) }));
-    const priced = priceProductLines(rows);
-    return (
-      priced.products.every((row, i) => row.lineTotalCents === lines[i].lineTotalCents) &&
-      priced.productsSubtotalCents === record.productsSubtotalCents &&
-      grandTotal(repriced.serviceChargeCents, priced.productsSubtotalCents, equipmentCharge) === record.grandTotalCents
-    );
-  });
+  const totalsMatch = orFail("Invalid saved request totals.", () => savedTotalsMatch(record, lines, repriced.serviceChargeCents, equipmentCharge));
   if (!totalsMatch) fail("Invalid saved request totals.");
+}
+
+// A saved amount stands for the decimal text it was priced from only when it
+// is a stored amount within the fixed-point limit.
+function isSavedUnits(value: unknown): value is number {
+  return isNonNegativeSafeInteger(value) && value <= MAX_FIXED_UNITS;
+}
+
+// The saved rows priced again from their units, as the editor priced their
+// decimal texts: within the row limit, no zero quantity, totals half up.
+function savedTotalsMatch(record: JsonRecord, lines: readonly JsonRecord[], serviceChargeCents: number, equipmentCharge: number): boolean {
+  if (lines.length > MAX_PRODUCT_ROWS) return false;
+  let subtotal = 0;
+  for (const line of lines) {
+    const { quantityMillis, unitPriceCents } = line;
+    if (!isSavedUnits(quantityMillis) || !isSavedUnits(unitPriceCents) || quantityMillis === 0) return false;
+    const lineTotal = lineTotalOf(quantityMillis, unitPriceCents);
+    if (lineTotal !== line.lineTotalCents) return false;
+    subtotal += lineTotal;
+  }
+  return subtotal <= MAX_FIXED_UNITS && subtotal === record.productsSubtotalCents &&
+    grandTotal(serviceChargeCents, subtotal, equipmentCharge) === record.grandTotalCents;
 }

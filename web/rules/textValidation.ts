@@ -84,7 +84,10 @@ function kindIssue(text: string, rule: TextRule): string {
 
 /** The first message that applies to a value, or the empty text when it is acceptable. */
 export function validateText(value: unknown, rule: Partial<TextRule> = {}): string {
-  const full: TextRule = { ...DEFAULT_RULE, ...rule };
+  return textIssue(value, { ...DEFAULT_RULE, ...rule });
+}
+
+function textIssue(value: unknown, full: TextRule): string {
   const { label, required, multiline, maxLength } = full;
   if (value === undefined || value === null || value === "") return required ? `${label} Is Required.` : "";
   if (typeof value !== "string") return `${label} Must Be Text.`;
@@ -134,23 +137,43 @@ export function textRuleForKey(key: string): TextRule {
   return { label: labelOfKey(key), required: false, multiline, maxLength: maxLengthOfKey(lower, kind, multiline), kind };
 }
 
+interface KeyTreatment {
+  skipped: boolean;
+  textOnly: boolean;
+  rule: TextRule;
+}
+
+// How a key is treated depends on the key alone, and bodies repeat the same
+// keys record after record: each is worked out once, up to a limit.
+const MAX_REMEMBERED_KEYS = 2_000;
+const keyTreatments = new Map<string, KeyTreatment>();
+
+function treatmentOfKey(key: string): KeyTreatment {
+  const remembered = keyTreatments.get(key);
+  if (remembered) return remembered;
+  const lower = key.toLowerCase();
+  const treatment = { skipped: SKIPPED_KEYS.has(lower), textOnly: TEXT_ONLY_KEYS.has(lower), rule: textRuleForKey(key) };
+  if (keyTreatments.size >= MAX_REMEMBERED_KEYS) keyTreatments.clear();
+  keyTreatments.set(key, treatment);
+  return treatment;
+}
+
 function checkMember(value: unknown, key: string, depth: number): void {
   if (depth > MAX_RECORD_DEPTH) fail("Record Nesting Is Too Deep.");
-  const lower = key.toLowerCase();
-  if (SKIPPED_KEYS.has(lower)) return;
+  const { skipped, textOnly, rule } = treatmentOfKey(key);
+  if (skipped) return;
   if (typeof value === "string" && IMAGE_DATA_URL_START.test(value)) return;
   if (Array.isArray(value)) {
     for (const element of value) checkMember(element, key, depth + 1);
     return;
   }
-  const textOnly = TEXT_ONLY_KEYS.has(lower);
   if (isRecord(value)) {
-    if (textOnly) fail(`${textRuleForKey(key).label} Must Be Text.`);
+    if (textOnly) fail(`${rule.label} Must Be Text.`);
     for (const [memberKey, member] of Object.entries(value)) checkMember(member, memberKey, depth + 1);
     return;
   }
   if (typeof value === "string" || textOnly) {
-    const message = validateText(value, textRuleForKey(key));
+    const message = textIssue(value, rule);
     if (message) fail(message);
   }
 }

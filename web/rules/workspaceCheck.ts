@@ -35,7 +35,9 @@ function reference(index: IdIndex, listName: string, id: unknown, required: bool
 }
 
 function indexById(records: Records): IdIndex {
-  return new Map(records.map((record) => [record.id, record]));
+  const index = new Map<unknown, JsonRecord>();
+  for (const record of records) index.set(record.id, record);
+  return index;
 }
 
 // Each collection indexed by id; building the index also finds repeated ids.

@@ -18,6 +18,9 @@ bool is_google_desktop_client_id(std::string_view client_id);
 // becomes "+", every other byte "%XX".
 std::string form_encode(std::string_view text);
 
+// The reverse: "+" reads as a space, "%XX" as its byte; any other "%" stays.
+std::string form_decode(std::string_view text);
+
 // The endpoint with client_id, redirect_uri, response_type "code", scope
 // "openid email profile", state, code_challenge, code_challenge_method
 // "S256", prompt "select_account" and, when the hint is not blank, the

@@ -253,6 +253,7 @@ TEST(GoogleAuthorization, ClientIdsAndEncodingFollowGooglesForms) {
   EXPECT_TRUE(is_google_desktop_client_id(".apps.googleusercontent.com"));
   EXPECT_FALSE(is_google_desktop_client_id("x.apps.googleusercontent.co"));
   EXPECT_EQ(form_encode("a b/c:d?e=f&g~h*i-j.k_l\xc3\xa9"), "a+b%2Fc%3Ad%3Fe%3Df%26g%7Eh*i-j.k_l%C3%A9");
+  EXPECT_EQ(form_decode("a+b%2Fc%C3%A9%zz%4"), "a b/c\xc3\xa9%zz%4");
   EXPECT_EQ(base64url(std::string("\xfb\xff\xfe", 3)), "-__-");
   // RFC 7636 appendix B.
   EXPECT_EQ(code_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");

@@ -14,9 +14,8 @@ namespace quorin {
 namespace {
 
 bool registration_complete(const Json& body, const std::string& password) {
-  const Json& confirm = body_member(body, "confirm");
   return !is_blank_text(body_text(body, "name")) && !is_blank_text(body_text(body, "businessName")) &&
-         password.size() >= kMinimumPasswordBytes && confirm.is_string() && confirm.get<std::string>() == password;
+         password.size() >= kMinimumPasswordBytes && text_member(body, "confirm") == password;
 }
 
 // The owner signs in locally once the account has a master password; none

@@ -1,7 +1,11 @@
-// Benchmark of the workspace rules: the whole-state check and one work-order
-// save (which ends with the check) on synthetic workspaces of 1,000 and 10,000
-// work orders, with clients, sites, products, zones and attendance in
-// proportion. Prints the 10k/1k time ratio of each: near 10 means linear.
+// Benchmark of the workspace rules: the whole-state check, one work-order save
+// (which ends with the check), the zone assignment, and the same save along
+// the whole road the interface takes (load through the bridge, apply, assign
+// zones, commit) on synthetic workspaces of 1,000 and 10,000 work orders, with
+// clients, sites, products, zones and attendance in proportion. The bridge
+// stand-in carries the state as JSON text, as the desktop bridge does; the
+// JSON work alone is measured beside it. Prints the 10k/1k time ratio of
+// each: near 10 means linear.
 // Run: node bench/rules_workspace.mjs
 import { resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -30,6 +34,7 @@ try {
   const { buildClient } = await load("/web/rules/clients.ts");
   const { assignZones } = await load("/web/rules/serviceZones.ts");
   const { SRI_LANKA_CITIES } = await load("/web/rules/cities.ts");
+  const { apiRequest } = await load("/web/rules/backendClient.ts");
 
   const pad = (n) => String(n).padStart(4, "0");
   const uuid = (kind, n) => `${kind}-${n}`;
@@ -104,32 +109,62 @@ try {
     return sorted[Math.floor(sorted.length / 2)];
   }
 
-  function timed(work) {
+  async function timed(work) {
     const times = [];
     for (let run = 0; run < RUNS; run += 1) {
       const start = performance.now();
-      work(run);
+      await work(run);
       times.push(performance.now() - start);
     }
     return median(times);
   }
 
-  function measure(orderCount) {
-    const state = syntheticWorkspace(orderCount);
-    const open = state.orders.find((order) => order.status === "Unscheduled");
-    return {
-      check: timed(() => checkWorkspaceState(state)),
-      save: timed((run) => reduceWorkspace(state, "save", { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } }, "Owner")),
+  // The desktop bridge as the backend answers it: the stored state kept as
+  // JSON text, parsed for every answer that carries it.
+  function installBridge(state) {
+    let stored = JSON.stringify(state);
+    const workspace = () => ({ id: "business", email: "a@b.lk", owner: "Owner", version: "1.0.0", state: JSON.parse(stored) });
+    globalThis.window = {
+      __QUORIN_IPC__: {
+        async invoke(command, args) {
+          if (command !== "api_call") throw `Unknown command: ${command}`;
+          if (args.path === "workspace") return workspace();
+          if (args.path !== "db/commit-state") throw `Unknown endpoint: ${args.path}`;
+          stored = JSON.stringify(args.body.state);
+          return { workspace: workspace(), result: args.body.result ?? null };
+        },
+      },
     };
   }
 
-  const small = measure(1_000);
-  const large = measure(10_000);
-  const row = (name, a, b) =>
-    `${name.padEnd(28)} 1k ${a.toFixed(1).padStart(8)} ms   10k ${b.toFixed(1).padStart(8)} ms   10k/1k ${(b / a).toFixed(1).padStart(5)}`;
-  console.log(row("checkWorkspaceState", small.check, large.check));
-  console.log(row("save of one work order", small.save, large.save));
-  console.log(`one save at 10,000 work orders: ${large.save.toFixed(1)} ms (target ${TARGET_MS} ms) ${large.save <= TARGET_MS ? "met" : "NOT met"}`);
+  async function measure(orderCount) {
+    const state = syntheticWorkspace(orderCount);
+    const open = state.orders.find((order) => order.status === "Unscheduled");
+    const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
+    const times = {
+      check: await timed(() => checkWorkspaceState(state)),
+      save: await timed((run) => reduceWorkspace(state, "save", saveOf(run), "Owner")),
+      zones: await timed(() => assignZones(state)),
+    };
+    times.rules = times.save + times.zones;
+    installBridge(state);
+    times.action = await timed((run) => apiRequest("action", { action: "save", payload: saveOf(run) }));
+    times.json = await timed(() => JSON.parse(JSON.stringify(JSON.parse(JSON.stringify(state)))));
+    return times;
+  }
+
+  const small = await measure(1_000);
+  const large = await measure(10_000);
+  const row = (name, key) =>
+    `${name.padEnd(44)} 1k ${small[key].toFixed(1).padStart(8)} ms   10k ${large[key].toFixed(1).padStart(8)} ms   10k/1k ${(large[key] / small[key]).toFixed(1).padStart(5)}`;
+  console.log(row("checkWorkspaceState", "check"));
+  console.log(row("save of one work order (ends with the check)", "save"));
+  console.log(row("assignZones", "zones"));
+  console.log(row("rules of one action: save and assignZones", "rules"));
+  console.log(row("the action through the backend client", "action"));
+  console.log(row("  of it, the state's JSON through the bridge", "json"));
+  const met = large.rules <= TARGET_MS ? "met" : "NOT met";
+  console.log(`rules of one action at 10,000 work orders: ${large.rules.toFixed(1)} ms (target ${TARGET_MS} ms) ${met}`);
 } finally {
   await server.close();
 }

@@ -135,16 +135,25 @@ function checkCatalogs(state: WorkspaceState): void {
   checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
 }
 
+function addFound(found: JsonRecord[], index: IdIndex, id: unknown): JsonRecord[] {
+  const record = index.get(id);
+  if (record !== undefined) found.push(record);
+  return found;
+}
+
 // Each record is re-verified against a view that holds only the records it
 // names, so that the check stays linear in the size of the workspace.
 function quotationView(record: JsonRecord, indexes: { employees: IdIndex; equipment: IdIndex; products: IdIndex; requests: IdIndex }): QuotationState {
-  const pick = (index: IdIndex, ids: unknown[]) => ids.map((id) => index.get(id)).filter((found): found is JsonRecord => found !== undefined);
   const lines: unknown[] = Array.isArray(record.productLines) ? record.productLines : [];
+  const products: JsonRecord[] = [];
+  for (const line of lines) addFound(products, indexes.products, isRecord(line) ? line.productId : undefined);
+  const equipment: JsonRecord[] = [];
+  for (const id of Array.isArray(record.equipmentIds) ? record.equipmentIds : []) addFound(equipment, indexes.equipment, id);
   return {
-    employees: pick(indexes.employees, [record.employeeId]),
-    equipment: pick(indexes.equipment, Array.isArray(record.equipmentIds) ? record.equipmentIds : []),
-    products: pick(indexes.products, lines.map((line) => (isRecord(line) ? line.productId : undefined))),
-    requests: pick(indexes.requests, [record.requestId]),
+    employees: addFound([], indexes.employees, record.employeeId),
+    equipment,
+    products,
+    requests: addFound([], indexes.requests, record.requestId),
   };
 }
 

@@ -23,9 +23,10 @@ std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::s
   backend->data_folder = std::make_shared<const std::filesystem::path>(std::move(data_folder));
   backend->google_sign_ins = std::make_shared<PendingGoogleSignIns>();
   backend->request_draft = std::make_shared<std::atomic<bool>>(false);
-  backend->services.sync_company_profile = [](const PortalState& portal, const std::string& profile_token,
-                                              const Json& profile) {
-    return sync_company_profile(portal, profile_token, profile);
+  backend->services.sync_company_profile = [services = &backend->services](
+                                                const PortalState& portal, const std::string& profile_token,
+                                                const Json& profile) {
+    return sync_company_profile(portal, profile_token, profile, services->portal_trust);
   };
   backend->services.maybe_run_automatic_backup = [](const std::filesystem::path& data_folder,
                                                     const std::string& business_id, const Json& state) {

@@ -21,6 +21,7 @@
 
 #include "base/guarded.h"
 #include "base/json.h"
+#include "net/https_client.h"
 #include "base/result.h"
 #include "db/database.h"
 #include "google_login/pending_sign_in.h"
@@ -34,6 +35,10 @@ inline constexpr const char* kProfileTokenLockUnavailableMessage = "Profile toke
 // Services of the portal client and the backups that the routes call: the
 // real ones in every new state; tests put their own in place.
 struct BackendServices {
+  // The authorities the portal's certificate is checked against: the
+  // system's store in the program; the end-to-end test host points it at the
+  // fake portal's own authority.
+  HttpsTrust portal_trust;
   // Sends the company profile {name, phone, address, logo} to the portal with
   // the session's profile token.
   std::function<Status(const PortalState& portal, const std::string& profile_token, const Json& profile)>

@@ -50,7 +50,9 @@ ApiResult google_poll(BackendState& backend, const Json& body, const HttpsTrust&
 }
 
 ApiResult google_start_route(BackendState& backend, const RouteRequest&) {
-  return google_start(backend, system_google_sign_in_peers());
+  GoogleSignInPeers peers = system_google_sign_in_peers();
+  peers.portal_trust = backend.services.portal_trust;
+  return google_start(backend, peers);
 }
 
 ApiResult google_poll_route(BackendState& backend, const RouteRequest& request) {

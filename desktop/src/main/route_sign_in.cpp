@@ -91,11 +91,11 @@ ApiResult sign_out(BackendState& backend) {
 }
 
 ApiResult login_route(BackendState& backend, const RouteRequest& request) {
-  return sign_in(backend, request.body, SignInKind::Login, HttpsTrust{});
+  return sign_in(backend, request.body, SignInKind::Login, backend.services.portal_trust);
 }
 
 ApiResult register_route(BackendState& backend, const RouteRequest& request) {
-  return sign_in(backend, request.body, SignInKind::Register, HttpsTrust{});
+  return sign_in(backend, request.body, SignInKind::Register, backend.services.portal_trust);
 }
 
 ApiResult logout_route(BackendState& backend, const RouteRequest&) { return sign_out(backend); }

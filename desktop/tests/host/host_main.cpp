@@ -6,6 +6,10 @@
 // command permissions, one answer line per request in completion order (see
 // host_protocol.h and host_services.h). It ends with exit code 0 once
 // standard input is closed and every call has been answered.
+//
+// QUORIN_HOST_PORTAL, when set, is the line the fake portal prints,
+// {"base": "https://127.0.0.1:PORT", "authority": "<CA file>"}: the host's
+// portal calls then go there and trust that authority alone.
 
 #include <condition_variable>
 #include <cstdlib>
@@ -18,9 +22,22 @@
 #include "main/command_permissions.h"
 #include "main/command_table.h"
 #include "main/startup.h"
+#include "portal/portal_state.h"
 
 namespace quorin::host {
 namespace {
+
+Status point_at_test_portal(BackendState& backend, const std::string& line) {
+  Result<Json> portal = read_json(line);
+  if (!portal.ok() || !portal->is_object() || !(*portal)["base"].is_string() || !(*portal)["authority"].is_string()) {
+    return fail("QUORIN_HOST_PORTAL must be the fake portal's {\"base\", \"authority\"} line");
+  }
+  auto state = std::make_shared<PortalState>(*backend.portal);
+  state->config.base = (*portal)["base"].get<std::string>();
+  backend.portal = std::move(state);
+  backend.services.portal_trust.authority_file = (*portal)["authority"].get<std::string>();
+  return {};
+}
 
 // Answer lines go out whole, one at a time, and the host waits for the last.
 struct Output {
@@ -86,6 +103,12 @@ int run() {
   if (!backend.ok()) {
     std::cerr << backend.error() << "\n";
     return 1;
+  }
+  if (const char* portal = std::getenv("QUORIN_HOST_PORTAL")) {
+    if (Status pointed = point_at_test_portal(**backend, portal); !pointed.ok()) {
+      std::cerr << pointed.error() << "\n";
+      return 1;
+    }
   }
   register_backend_state(*backend);
 

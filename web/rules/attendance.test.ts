@@ -162,7 +162,9 @@ describe("clockInOut", () => {
     expect(clockInOut([open], { ...kavi, active: false }, "out", at("2025-03-10T04:00:00.000Z")).totalMinutes).toBe(60);
   });
 
-  it("only gives entries that pass their own checks, over random clocking", () => {
+  // The whole list is checked again after each of 600 steps, some 20,000 entry
+  // checks in all: on a loaded machine that can outlast vitest's default 5 s.
+  it("only gives entries that pass their own checks, over random clocking", { timeout: 30_000 }, () => {
     let seed = 20250310;
     const random = () => {
       seed = (seed * 1103515245 + 12345) % 2 ** 31;

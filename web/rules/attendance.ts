@@ -258,15 +258,17 @@ export function attendancePayout(entries: readonly AttendanceEntry[]): Attendanc
 }
 
 function checkSessionsDoNotOverlap(entries: readonly AttendanceEntry[]): void {
+  // Each start is read once, not at every comparison of the sort.
   const sessions = entries
     .filter(isClockEntry)
     .flatMap((entry) => (entry.sessions ?? []).map((session) => ({ employeeId: entry.employeeId, ...session })))
-    .sort((a, b) => Date.parse(a.start) - Date.parse(b.start));
+    .map((session) => ({ session, start: Date.parse(session.start) }))
+    .sort((a, b) => a.start - b.start);
   const lastEnd = new Map<string, number | null>();
-  for (const session of sessions) {
+  for (const { session, start } of sessions) {
     if (lastEnd.has(session.employeeId)) {
       const end = lastEnd.get(session.employeeId);
-      if (end === null || Date.parse(session.start) < (end as number)) fail("Employee Clock Sessions Cannot Overlap.");
+      if (end === null || start < (end as number)) fail("Employee Clock Sessions Cannot Overlap.");
     }
     lastEnd.set(session.employeeId, isOpen(session) ? null : Date.parse(session.end as string));
   }

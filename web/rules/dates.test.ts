@@ -30,6 +30,13 @@ describe("colomboDate", () => {
     expect(colomboTimeOfDay(Date.parse(moment))).toBe(time);
   });
 
+  it("gives the same answer when a moment is asked again, and refuses an invalid one", () => {
+    const moment = Date.parse("2024-12-31T18:29:59.999Z");
+    expect([colomboDate(moment), colomboDate(new Date(moment)), colomboDate(moment + 1), colomboDate(moment)]).toEqual(["2024-12-31", "2024-12-31", "2025-01-01", "2024-12-31"]);
+    expect(() => colomboDate(Number.NaN)).toThrow(RangeError);
+    expect(() => colomboDate(Number.NaN)).toThrow(RangeError);
+  });
+
   it("takes today in Colombo", () => {
     vi.useFakeTimers();
     vi.setSystemTime(new Date("2025-03-31T19:15:00.000Z"));

@@ -20,9 +20,20 @@ const colomboParts = new Intl.DateTimeFormat("en-US", {
   hourCycle: "h23",
 });
 
-function partsInColombo(moment: Moment): Record<string, string> {
+// Formatting in a time zone is slow, and the same moments (clock sessions,
+// stored timestamps) are read again at every check: their parts are
+// remembered, up to a limit.
+const MAX_REMEMBERED_MOMENTS = 10_000;
+const rememberedParts = new Map<number, Readonly<Record<string, string>>>();
+
+function partsInColombo(moment: Moment): Readonly<Record<string, string>> {
+  const time = new Date(moment).getTime();
+  const remembered = rememberedParts.get(time);
+  if (remembered) return remembered;
   const parts: Record<string, string> = {};
-  for (const part of colomboParts.formatToParts(new Date(moment))) parts[part.type] = part.value;
+  for (const part of colomboParts.formatToParts(time)) parts[part.type] = part.value;
+  if (rememberedParts.size >= MAX_REMEMBERED_MOMENTS) rememberedParts.clear();
+  rememberedParts.set(time, parts);
   return parts;
 }
 

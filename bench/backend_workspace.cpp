@@ -22,6 +22,7 @@
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "owner/device_owner_record.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -155,20 +156,7 @@ void dispatch_commit(benchmark::State& state) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time_of(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+using quorin::bench::RatioReporter;
 
 void print_ratios(const RatioReporter& reporter, const char* title, const char* baseline, const char* measured) {
   std::printf("\n%s\n", title);

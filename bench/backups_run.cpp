@@ -20,6 +20,7 @@
 #include "backups/backup_routes.h"
 #include "base/clock.h"
 #include "base/json.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -91,20 +92,7 @@ void manual_backup(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time_of(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+using quorin::bench::RatioReporter;
 
 }  // namespace
 

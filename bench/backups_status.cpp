@@ -19,6 +19,7 @@
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
 #include "base/json.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -106,20 +107,7 @@ void status_after_change(benchmark::State& state) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time_of(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+using quorin::bench::RatioReporter;
 
 }  // namespace
 

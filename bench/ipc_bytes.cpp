@@ -13,6 +13,7 @@
 
 #include "base/json.h"
 #include "shell/ipc_message.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -51,20 +52,7 @@ void streaming_read(benchmark::State& state) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time_of(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+using quorin::bench::RatioReporter;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "pdf/quotation_pdf.h"
 #include "pdf/report_pdf.h"
 #include "pdf/run_sheet_pdf.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -122,20 +123,7 @@ void write_bytes(benchmark::State& state, size_t size) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time_of(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+using quorin::bench::RatioReporter;
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "db/accounts.h"
 #include "db/database.h"
 #include "db/workspace_state.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -135,21 +136,7 @@ void plain_update(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * texts.first.size()));
 }
 
-// Keeps each run's time beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time_of(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+using quorin::bench::RatioReporter;
 
 }  // namespace
 

@@ -17,8 +17,9 @@ import * as testHost from "./tests/testHost.test.mjs";
 import * as screenshots from "./tests/screenshots.test.mjs";
 import * as access from "./tests/access.test.mjs";
 import * as accessHost from "./tests/accessHost.test.mjs";
+import * as accessJourneyHost from "./tests/accessJourneyHost.test.mjs";
 
-const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access, accessHost];
+const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access, accessHost, accessJourneyHost];
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const distDir = resolve(repository, "dist");

@@ -7,18 +7,6 @@
 
 namespace quorin::testing {
 
-std::filesystem::path fresh_folder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  std::filesystem::path folder = std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "data" / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 void BackendTest::SetUp() {
   const std::filesystem::path folder = fresh_folder();
   data_folder_ = folder / "data";

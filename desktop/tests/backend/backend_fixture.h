@@ -18,14 +18,12 @@
 #include "db/accounts.h"
 #include "main/api_dispatch.h"
 #include "main/backend_state.h"
+#include "support/fresh_folder.h"
 
 namespace quorin::testing {
 
 inline constexpr const char* kOwnerEmail = "owner@example.org";
 inline constexpr const char* kInstallationId = "installation-under-test";
-
-// The test's unique temporary folder, created empty.
-std::filesystem::path fresh_folder();
 
 class BackendTest : public ::testing::Test {
  protected:

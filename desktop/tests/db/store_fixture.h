@@ -11,6 +11,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "support/fresh_folder.h"
 
 namespace quorin::testing {
 
@@ -19,9 +20,6 @@ std::string run_command(const std::string& command);
 
 // Quotes a text for the shell.
 std::string shell_quoted(const std::string& text);
-
-// The test's unique temporary folder, created empty.
-std::filesystem::path fresh_folder();
 
 class StoreTest : public ::testing::Test {
  protected:

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh, empty folder per test under the test binary's folder.
+// A fresh, empty folder per test, and files written into it.
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,9 @@
 #include <fstream>
 #include <string>
 
-namespace quorin::testing {
+#include "support/fresh_folder.h"
 
-inline std::filesystem::path fresh_folder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  std::filesystem::path folder = std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "data" / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+namespace quorin::testing {
 
 inline void write_file(const std::filesystem::path& path, const std::string& content) {
   std::filesystem::create_directories(path.parent_path());

@@ -69,6 +69,11 @@ function bigUnits(wholeText: string, kept: string, decimals: number, roundsUp: b
   return roundsUp ? units + 1n : units;
 }
 
+/** Whether a stored amount is one that parseFixed can give: a non-negative safe integer within the limit. */
+export function isFixedUnits(value: unknown): value is number {
+  return isNonNegativeSafeInteger(value) && value <= MAX_FIXED_UNITS;
+}
+
 /** An optional amount field: missing or blank is stored as null, anything else is parsed. */
 export function parseOptionalFixed(value: unknown, decimals: number, label = "Value"): number | null {
   return isBlank(value) ? null : parseFixed(value, decimals, label);

@@ -3,7 +3,7 @@
 import { timestampOf } from "./dates";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { nationalDigits, phoneFieldIssue, storedPhone } from "./phones";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { zoneForCity, type ServiceZone } from "./serviceZones";
@@ -111,8 +111,9 @@ function firstSiteOf(client: Client, sites: readonly Site[]): Site | undefined {
 
 /** The editable form of a client; an address missing on the client is taken from its first site. */
 export function clientToForm(client: Partial<Client>, state: { sites?: readonly Site[] } = {}): ClientForm {
-  const form: JsonRecord = { ...client };
-  for (const key of FORM_TEXT_KEYS) form[key] = textOf(client[key]);
+  const texts: JsonRecord = {};
+  for (const key of FORM_TEXT_KEYS) texts[key] = textOf(client[key]);
+  const form: JsonRecord = withFields(client, texts);
   form.phone = nationalDigits(client.phone || client.mobile);
   form.secondaryPhone = nationalDigits(client.secondaryPhone);
   if (isBlank(client.addressLine1) && isBlank(client.addressLine2) && isBlank(client.city)) {

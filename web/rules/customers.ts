@@ -58,7 +58,8 @@ const TYPED_RULES = [[typedRules(false, false), typedRules(false, true)], [typed
 /** The snapshot of typed customer fields, trimmed; the main fields and the postal code required as told. */
 export function typedCustomerSnapshot(fields: unknown, mainRequired: boolean, postalRequired: boolean): CustomerSnapshot {
   const source = isRecord(fields) ? fields : {};
-  const snapshot = {} as CustomerSnapshot;
+  // Made in its final shape, so that filling it in adds no keys.
+  const snapshot: CustomerSnapshot = { name: "", nic: "", mobile: "", secondaryPhone: "", email: "", city: "", addressLine1: "", addressLine2: "", postalCode: "" };
   for (const [key, rule] of TYPED_RULES[mainRequired ? 1 : 0][postalRequired ? 1 : 0]) {
     snapshot[key] = plainText(source[key], rule);
   }

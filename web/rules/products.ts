@@ -6,7 +6,7 @@ import { timestampOf } from "./dates";
 import { fail } from "./failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
-import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { warrantyMonthsOf, warrantyPolicyIssues } from "./warranties";
@@ -217,8 +217,7 @@ function amountText(value: unknown, decimals: number): string {
 
 /** The editable form of a product: amounts as decimal texts, unset values as empty texts. */
 export function productToForm(product: Partial<Product>): ProductForm {
-  return {
-    ...product,
+  return withFields(product, {
     name: textOf(product.name),
     sku: textOf(product.sku),
     description: textOf(product.description),
@@ -233,7 +232,7 @@ export function productToForm(product: Partial<Product>): ProductForm {
     warrantyTerms: textOf(product.warrantyTerms),
     active: product.active !== false,
     image: textOf(product.image),
-  };
+  });
 }
 
 /** Products written before stock schema 1, upgraded; the others copied unchanged. */

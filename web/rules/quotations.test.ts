@@ -90,6 +90,14 @@ describe("checkSavedQuotation", () => {
     expect(() => checkSavedQuotation(tampered, state)).toThrow(message);
   });
 
+  it("reads a missing pricing basis as by duration, and refuses saved amounts beyond the limit", () => {
+    const { state, request } = savedRequest({ pricingBasis: "duration" });
+    const { pricingBasis: _, ...unstated } = request;
+    expect(() => checkSavedQuotation(unstated, state)).not.toThrow();
+    const overLimit = { ...request, durationHundredths: MAX_FIXED_UNITS + 1 };
+    expect(() => checkSavedQuotation(overLimit, state)).toThrow("Invalid saved service calculation.");
+  });
+
   it("passes records without a priced quotation", () => {
     expect(() => checkSavedQuotation({ id: "old", issue: "Leak" }, requestWorkspace())).not.toThrow();
   });

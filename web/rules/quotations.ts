@@ -1,11 +1,11 @@
 // Re-verification of a saved quotation, on a request or carried over to its
 // work order, so that a stored price never drifts from the rate and rows it
 // was agreed with.
-import { MAX_FIXED_UNITS, MAX_PRODUCT_ROWS, formatFixed, grandTotal, lineTotalOf } from "./amounts";
+import { MAX_FIXED_UNITS, MAX_PRODUCT_ROWS, grandTotal, isFixedUnits, lineTotalOf } from "./amounts";
 import { typedCustomerSnapshot } from "./customers";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
-import { RATE_UNIT, applyPricingBasis } from "./serviceRates";
+import { RATE_UNIT, repriceSavedService } from "./serviceRates";
 import { requestedVisitFields } from "./visits";
 import { lineWarranty } from "./warranties";
 import { PRODUCT_PROVIDERS, QUOTE_VERSION } from "./requests";
@@ -118,11 +118,7 @@ export function checkSavedQuotation(record: JsonRecord, state: QuotationState): 
   checkEquipment(state, record);
   checkQuotation(state, record);
   const snapshot = checkServiceSnapshot(record);
-  const entered = orFail("Invalid saved service calculation.", () => ({
-    duration: formatFixed(record.durationHundredths, 2),
-    serviceCharge: formatFixed(record.serviceChargeCents, 2),
-  }));
-  const repriced = orFail("Invalid saved service calculation.", () => applyPricingBasis(snapshot, entered, record.pricingBasis));
+  const repriced = orFail("Invalid saved service calculation.", () => repriceSavedService(snapshot, record, record.pricingBasis));
   if (repriced.durationHundredths !== record.durationHundredths || repriced.serviceChargeCents !== record.serviceChargeCents) {
     fail("Invalid saved service calculation.");
   }
@@ -133,12 +129,6 @@ export function checkSavedQuotation(record: JsonRecord, state: QuotationState): 
   if (!totalsMatch) fail("Invalid saved request totals.");
 }
 
-// A saved amount stands for the decimal text it was priced from only when it
-// is a stored amount within the fixed-point limit.
-function isSavedUnits(value: unknown): value is number {
-  return isNonNegativeSafeInteger(value) && value <= MAX_FIXED_UNITS;
-}
-
 // The saved rows priced again from their units, as the editor priced their
 // decimal texts: within the row limit, no zero quantity, totals half up.
 function savedTotalsMatch(record: JsonRecord, lines: readonly JsonRecord[], serviceChargeCents: number, equipmentCharge: number): boolean {
@@ -146,7 +136,7 @@ function savedTotalsMatch(record: JsonRecord, lines: readonly JsonRecord[], serv
   let subtotal = 0;
   for (const line of lines) {
     const { quantityMillis, unitPriceCents } = line;
-    if (!isSavedUnits(quantityMillis) || !isSavedUnits(unitPriceCents) || quantityMillis === 0) return false;
+    if (!isFixedUnits(quantityMillis) || !isFixedUnits(unitPriceCents) || quantityMillis === 0) return false;
     const lineTotal = lineTotalOf(quantityMillis, unitPriceCents);
     if (lineTotal !== line.lineTotalCents) return false;
     subtotal += lineTotal;

@@ -1,6 +1,6 @@
 // Service rates: a rate version is a base price for a base duration, and a
 // quotation is priced from it either by duration or by charge.
-import { divideHalfUp, parseFixed, scaledAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
+import { divideHalfUp, isFixedUnits, parseFixed, scaledAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, textOf, type JsonRecord } from "./json";
 
@@ -76,30 +76,55 @@ export function ratePerMinuteText(rate: { baseDurationHundredths?: unknown; base
   return text.replace(/0+$/, "").replace(/\.$/, "") || "0";
 }
 
-/** The quoted duration and charge from the entered texts, one following from the other by the rate. */
-export function applyPricingBasis(
-  rate: { baseDurationHundredths?: unknown; basePriceCents?: unknown },
-  entered: { duration?: unknown; serviceCharge?: unknown },
-  basis: unknown = "duration",
-): PricedService {
+type RateFields = { baseDurationHundredths?: unknown; basePriceCents?: unknown };
+
+// The entered duration and charge, each read only when the basis needs it.
+interface EnteredUnits {
+  duration(): MinuteHundredths;
+  serviceCharge(): MoneyCents;
+}
+
+function priceAtRate(rate: RateFields, entered: EnteredUnits, basis: unknown): PricedService {
   const duration = rate.baseDurationHundredths;
   const price = rate.basePriceCents;
   if (!isNonNegativeSafeInteger(duration) || duration === 0 || !isNonNegativeSafeInteger(price)) {
     fail("Invalid service rate.");
   }
   if (basis === "duration") {
-    const durationHundredths = parseFixed(entered.duration, 2, "Service duration");
+    const durationHundredths = entered.duration();
     return { durationHundredths, serviceChargeCents: scaledAmount(durationHundredths, price, duration) };
   }
   if (basis === "charge") {
-    const serviceChargeCents = parseFixed(entered.serviceCharge, 2, "Service charge");
+    const serviceChargeCents = entered.serviceCharge();
     if (price > 0) {
       return { durationHundredths: scaledAmount(serviceChargeCents, duration, price), serviceChargeCents };
     }
     if (serviceChargeCents !== 0) {
       fail("This service is free. Its service charge must remain zero; duration is still editable.");
     }
-    return { durationHundredths: parseFixed(entered.duration, 2, "Service duration"), serviceChargeCents };
+    return { durationHundredths: entered.duration(), serviceChargeCents };
   }
   return fail("Choose a valid pricing basis.");
+}
+
+/** The quoted duration and charge from the entered texts, one following from the other by the rate. */
+export function applyPricingBasis(rate: RateFields, entered: { duration?: unknown; serviceCharge?: unknown }, basis: unknown = "duration"): PricedService {
+  return priceAtRate(rate, {
+    duration: () => parseFixed(entered.duration, 2, "Service duration"),
+    serviceCharge: () => parseFixed(entered.serviceCharge, 2, "Service charge"),
+  }, basis);
+}
+
+/**
+ * The duration and charge priced again from saved units, as applyPricingBasis
+ * prices them written out as decimal texts: each must be a stored amount
+ * within the fixed-point limit.
+ */
+export function repriceSavedService(
+  rate: RateFields,
+  saved: { durationHundredths?: unknown; serviceChargeCents?: unknown },
+  basis: unknown = "duration",
+): PricedService {
+  const units = (value: unknown): number => (isFixedUnits(value) ? value : fail("Invalid saved service calculation."));
+  return priceAtRate(rate, { duration: () => units(saved.durationHundredths), serviceCharge: () => units(saved.serviceChargeCents) }, basis);
 }

@@ -60,12 +60,27 @@ function checkEquipment(state: QuotationState, record: JsonRecord): void {
   if (!matches) fail("Invalid Request Equipment Snapshot.");
 }
 
+// Reading a date text is slow, and every check reads the same quotation dates
+// again: what each text gave is remembered, up to a limit.
+const MAX_REMEMBERED_DATES = 50_000;
+const readableDates = new Map<string, boolean>();
+
+function readable(value: unknown): boolean {
+  if (typeof value !== "string") return false;
+  let known = readableDates.get(value);
+  if (known === undefined) {
+    known = !Number.isNaN(Date.parse(value));
+    if (readableDates.size >= MAX_REMEMBERED_DATES) readableDates.clear();
+    readableDates.set(value, known);
+  }
+  return known;
+}
+
 function checkQuotation(state: QuotationState, record: JsonRecord): void {
   const quotation = record.quotation;
   if (quotation === undefined) return;
   const numbered = textOf(requestOf(state, record)?.number) || textOf(record.number);
   const digits = numbered.replace(/^[A-Za-z]+-/, "");
-  const readable = (value: unknown) => typeof value === "string" && !Number.isNaN(Date.parse(value));
   const valid = isRecord(quotation) &&
     quotation.number === `QTN-${digits}` &&
     Number.isSafeInteger(quotation.revision) && (quotation.revision as number) >= 1 &&

@@ -1,6 +1,6 @@
 // Attendance: one day of one employee, entered by hand or clocked in and out.
 // Clock days and times of day are taken in Asia/Colombo.
-import { checkedAmount, divideHalfUp, parseFixed, type MoneyCents } from "./amounts";
+import { checkedAmount, parseFixed, scaledAmount, type MoneyCents } from "./amounts";
 import {
   colomboDate,
   colomboTimeOfDay,
@@ -161,7 +161,7 @@ export function buildAttendanceEntry(
     fail("Absent And Leave Entries Cannot Include Worked Hours.");
   }
   const hundredths = isAbsence ? 0 : overtimeHundredths(form.overtime);
-  const overtimeMinutes = Number(divideHalfUp(BigInt(hundredths) * 60n, 100n));
+  const overtimeMinutes = scaledAmount(hundredths, 60, 100);
   if (overtimeMinutes > totalMinutes) fail("Overtime Cannot Exceed Total Worked Hours.");
   return {
     id: stored?.id ?? newRecordId(),

@@ -13,7 +13,10 @@ import { createServer } from "vite";
 
 const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const TARGET_MS = 100;
-const RUNS = 7;
+// Untimed runs first, so that the timed ones see compiled code and not the
+// collection of the workspace's own construction.
+const WARMUP_RUNS = 3;
+const RUNS = 11;
 
 const server = await createServer({
   root,
@@ -110,6 +113,7 @@ try {
   }
 
   async function timed(work) {
+    for (let run = 0; run < WARMUP_RUNS; run += 1) await work(RUNS + run);
     const times = [];
     for (let run = 0; run < RUNS; run += 1) {
       const start = performance.now();

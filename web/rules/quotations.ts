@@ -37,13 +37,18 @@ function requestOf(state: QuotationState, record: JsonRecord): JsonRecord | unde
   return isBlankText(record.requestId) ? undefined : (state.requests ?? []).find((request) => request.id === record.requestId);
 }
 
+// Most records hold one row or none, which need no set to be told apart.
+function allDistinct(values: readonly unknown[]): boolean {
+  return values.length < 2 || new Set(values).size === values.length;
+}
+
 function checkProvider(record: JsonRecord): JsonRecord[] {
   const lines = record.productLines;
   if (!(PRODUCT_PROVIDERS as readonly unknown[]).includes(record.productProvider) || !Array.isArray(lines) || (record.productProvider === "customer" && lines.length > 0)) {
     fail("Invalid request product provider or rows.");
   }
   const ids = lines.map((line) => (isRecord(line) ? line.id : undefined));
-  if (ids.some(isBlankText) || new Set(ids).size !== ids.length) fail("Invalid or duplicate request product line IDs.");
+  if (ids.some(isBlankText) || !allDistinct(ids)) fail("Invalid or duplicate request product line IDs.");
   return lines as JsonRecord[];
 }
 
@@ -51,7 +56,7 @@ function checkEquipment(state: QuotationState, record: JsonRecord): void {
   if (record.equipmentIds === undefined) return;
   const ids = record.equipmentIds;
   const registered = (id: unknown) => (state.equipment ?? []).some((item) => item.id === id);
-  if (!Array.isArray(ids) || ids.length > MAX_QUOTED_EQUIPMENT || new Set(ids).size !== ids.length || !ids.every(registered)) {
+  if (!Array.isArray(ids) || ids.length > MAX_QUOTED_EQUIPMENT || !allDistinct(ids) || !ids.every(registered)) {
     fail("Invalid Request Equipment.");
   }
   const snapshots = record.equipmentSnapshot;

@@ -162,8 +162,11 @@ function checkUniqueNumbers(state: WorkspaceState): void {
   if (new Set(passes).size !== passes.length) fail("Duplicate client pass");
   if (!passes.every((passId) => typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass");
   for (const records of [state.employees, state.requests, state.orders] as Records[]) {
-    const numbers = records.map((record) => record.number);
-    if (!numbers.every((number) => typeof number === "string") || new Set(numbers).size !== numbers.length) fail("Invalid record numbers");
+    const numbers = new Set<string>();
+    for (const { number } of records) {
+      if (typeof number !== "string" || numbers.has(number)) fail("Invalid record numbers");
+      numbers.add(number);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Fixed-point amounts: every stored amount is a non-negative safe integer of
-// units of 10^-d. Arithmetic that multiplies or divides runs on BigInt and is
-// converted back only after the limit check, so nothing loses precision.
+// units of 10^-d. Arithmetic runs in plain numbers while every step stays
+// below 2^53, where they are exact, and on BigInt beyond; results come back
+// only after the limit check, so nothing loses precision.
 import { fail } from "./failure";
 import { isBlank, isNonNegativeSafeInteger, withFields } from "./json";
 

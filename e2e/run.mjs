@@ -18,8 +18,9 @@ import * as screenshots from "./tests/screenshots.test.mjs";
 import * as access from "./tests/access.test.mjs";
 import * as accessHost from "./tests/accessHost.test.mjs";
 import * as accessJourneyHost from "./tests/accessJourneyHost.test.mjs";
+import * as googleJourneyHost from "./tests/googleJourneyHost.test.mjs";
 
-const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access, accessHost, accessJourneyHost];
+const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access, accessHost, accessJourneyHost, googleJourneyHost];
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const distDir = resolve(repository, "dist");

@@ -1,5 +1,8 @@
 #include "accounts/fake_portal.h"
 
+#include <cctype>
+
+#include "accounts/fake_browser.h"
 #include "base/digest.h"
 #include "base/encoding.h"
 #include "base/random.h"
@@ -24,6 +27,23 @@ std::string pkce_challenge(const std::string& verifier) {
     if (c == '/') c = '_';
   }
   return encoded.substr(0, encoded.find('='));
+}
+
+// Percent-encodes everything but letters, digits and "-._~".
+std::string query_value(const std::string& text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kDigits[byte >> 4];
+      encoded += kDigits[byte & 0x0f];
+    }
+  }
+  return encoded;
 }
 
 }  // namespace
@@ -57,9 +77,19 @@ void FakePortal::add_account(const std::string& email, const std::string& passwo
 std::string FakePortal::issue_google_code(const Json& user, const std::string& code_challenge,
                                           const std::string& redirect_uri) {
   std::lock_guard lock(mutex_);
+  return new_google_code(user, code_challenge, redirect_uri);
+}
+
+std::string FakePortal::new_google_code(const Json& user, const std::string& code_challenge,
+                                        const std::string& redirect_uri) {
   std::string code = "4/" + random_token_hex();
   google_codes_[code] = GoogleCode{user, code_challenge, redirect_uri};
   return code;
+}
+
+void FakePortal::set_google_account(const std::string& email, const std::string& name) {
+  std::lock_guard lock(mutex_);
+  google_account_ = Json{{"id", "google-" + std::to_string(next_id_++)}, {"email", email}, {"name", name}};
 }
 
 std::vector<Json> FakePortal::synced_profiles() const {
@@ -79,6 +109,9 @@ std::optional<std::string> FakePortal::profile_token_of(const std::string& email
 Reply FakePortal::answer(const ReceivedRequest& request) {
   std::lock_guard lock(mutex_);
   if (auto scripted = scripts_.find(request.path); scripted != scripts_.end()) return scripted->second;
+  if (request.method == "GET" && request.path.substr(0, request.path.find('?')) == kGoogleConsentPath) {
+    return google_consent(request.path);
+  }
   if (request.method != "POST") return refusal(405, "Method not allowed");
   Result<Json> body = read_json(request.body);
   if (!body || !body->is_object()) return refusal(400, "Malformed request");
@@ -107,6 +140,19 @@ Reply FakePortal::sign_in(const Json& body, bool sign_up) {
     return refusal(401, "Invalid email or password.");
   }
   return json_reply(200, signed_in(account->second.user));
+}
+
+Reply FakePortal::google_consent(const std::string& target) {
+  if (!google_account_) return refusal(400, "No Google account is set up on this portal.");
+  std::map<std::string, std::string> parameters = query_parameters(target);
+  const std::string& redirect_uri = parameters["redirect_uri"];
+  bool well_formed = !parameters["client_id"].empty() && parameters["response_type"] == "code" &&
+                     !parameters["state"].empty() && !parameters["code_challenge"].empty() &&
+                     parameters["code_challenge_method"] == "S256" && redirect_uri.starts_with("http://127.0.0.1:");
+  if (!well_formed) return refusal(400, "The authorization request is not valid.");
+  std::string code = new_google_code(*google_account_, parameters["code_challenge"], redirect_uri);
+  return json_reply(200, {{"redirect", redirect_uri + "?code=" + query_value(code) +
+                                           "&state=" + query_value(parameters["state"])}});
 }
 
 Reply FakePortal::google_exchange(const Json& body) {

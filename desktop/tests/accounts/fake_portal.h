@@ -4,6 +4,12 @@
 // against the codes that the fake Google consent issued, and the
 // company-profile sync under a profile token. A scripted reply for a path
 // takes the place of its normal answer (refusals, slow or malformed answers).
+//
+// For programs outside the test process it also plays Google's consent page
+// at Google's authorization path: a GET there with the parameters the
+// program put in Google's address issues a code for the Google account set
+// up here and answers {"redirect": "<redirect_uri>?code=...&state=..."}, the
+// address where Google would send the browser.
 
 #include <map>
 #include <mutex>
@@ -15,6 +21,8 @@
 #include "support/https_server.h"
 
 namespace quorin::testing {
+
+inline constexpr const char* kGoogleConsentPath = "/o/oauth2/v2/auth";
 
 class FakePortal {
  public:
@@ -33,6 +41,8 @@ class FakePortal {
   // PKCE challenge and redirect address the authorization was made with.
   std::string issue_google_code(const Json& user, const std::string& code_challenge,
                                 const std::string& redirect_uri);
+  // The account that the consent path signs in; without one it refuses.
+  void set_google_account(const std::string& email, const std::string& name);
   // The profiles synced so far, oldest first.
   std::vector<Json> synced_profiles() const;
   // The profile token last given to that e-mail's account.
@@ -50,6 +60,8 @@ class FakePortal {
   };
 
   Reply answer(const ReceivedRequest& request);
+  Reply google_consent(const std::string& target);
+  std::string new_google_code(const Json& user, const std::string& code_challenge, const std::string& redirect_uri);
   Reply sign_in(const Json& body, bool sign_up);
   Reply google_exchange(const Json& body);
   Reply profile(const ReceivedRequest& request, const Json& body);
@@ -60,6 +72,7 @@ class FakePortal {
   std::map<std::string, Account> accounts_;       // by e-mail
   std::map<std::string, std::string> tokens_;     // profile token -> e-mail
   std::map<std::string, GoogleCode> google_codes_;
+  std::optional<Json> google_account_;
   std::vector<Json> profiles_;
   int next_id_ = 1;
   HttpsServer server_;  // last: it answers from the members above

@@ -1,0 +1,161 @@
+// A new owner who signs up with Google, against the real backend: the test host
+// opens Google's consent address in "the browser" of its own desktop, which goes
+// to the fake portal's consent page and back to the host's loopback callback;
+// the host exchanges the code at the fake portal. Then the master password, the
+// company setup (stored, and synced to the portal under the owner's profile
+// token), the workspace, and the offline unlock that needs no setup again.
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { openPage } from "../harness/pages.mjs";
+import { startFakePortal } from "./fixtures/fakePortal.mjs";
+import { GOOGLE_CLIENT_ID, startGoogleBrowserHost } from "./fixtures/googleBrowserHost.mjs";
+
+const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const build = join(repository, process.env.BUILD ?? "build");
+const HOST = process.env.QUORIN_TEST_HOST ?? join(build, "tests/host/quorin-test-host");
+const PORTAL = process.env.QUORIN_FAKE_PORTAL ?? join(build, "tests/accounts/quorin-fake-portal");
+
+const OWNER = { name: "Kamala Fernando", email: "kamala.fernando@quorin-e2e.org" };
+const COMPANY = { name: "Fernando Cooling Works", address: "45 Kandy Road\nKadawatha", phone: "011 234 5678" };
+const MASTER = "offline-master-2";
+const BROWSER_WAIT_MS = 5000;
+
+const pkceChallenge = (verifier) => createHash("sha256").update(verifier).digest("base64url");
+
+async function alertText(page) {
+  const alert = page.locator(".auth-form [role=alert]");
+  await alert.waitFor();
+  return (await alert.textContent()).trim();
+}
+
+async function setMasterPassword(page, shot) {
+  await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
+  await shot("journey-google-master-password");
+  await page.getByLabel("Master password", { exact: true }).fill(MASTER);
+  await page.getByLabel("Confirm master password").fill(`${MASTER}x`);
+  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
+  assert.equal(await alertText(page), "Master passwords do not match.");
+  await page.getByLabel("Confirm master password").fill(MASTER);
+  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
+}
+
+async function setUpCompany(page, shot) {
+  await page.getByRole("heading", { name: "Company profile" }).waitFor();
+  assert.equal(await page.getByRole("textbox", { name: "Company name" }).inputValue(), "My service business");
+  await page.getByRole("textbox", { name: "Company name" }).fill(`  ${COMPANY.name}  `);
+  await page.getByRole("textbox", { name: "Business address" }).fill(COMPANY.address);
+  await page.getByRole("textbox", { name: "Contact number" }).fill(COMPANY.phone);
+  await shot("journey-google-company-setup");
+  await page.getByRole("button", { name: "Save and continue" }).click();
+}
+
+/** The browser's visits, once it has written down its first (it may finish just after the host answered it). */
+async function browserVisits(host) {
+  const deadline = Date.now() + BROWSER_WAIT_MS;
+  for (;;) {
+    const visits = await host.browserVisits();
+    if (visits.length > 0 || Date.now() > deadline) return visits;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+/** The one visit of the browser: Google's address as the host built it, and the host's page after the callback. */
+async function checkBrowserVisit(host) {
+  const visits = await browserVisits(host);
+  assert.equal(visits.length, 1, JSON.stringify(visits));
+  const [visit] = visits;
+  const opened = new URL(visit.opened);
+  assert.equal(`${opened.origin}${opened.pathname}`, "https://accounts.google.com/o/oauth2/v2/auth");
+  const parameters = Object.fromEntries(opened.searchParams);
+  assert.equal(parameters.client_id, GOOGLE_CLIENT_ID);
+  assert.equal(parameters.scope, "openid email profile");
+  assert.equal(parameters.code_challenge_method, "S256");
+  assert.match(parameters.redirect_uri, /^http:\/\/127\.0\.0\.1:\d+\/api\/google\/callback$/);
+  assert.equal(parameters.login_hint, undefined, "nobody owns this computer yet");
+  assert.equal(visit.callback?.status, 200, JSON.stringify(visit));
+  assert.match(visit.callback.body, /Your Google sign-in is complete\./);
+  return { parameters, resultPage: visit.callback.body };
+}
+
+/** The page the host showed in the browser tab after the callback. */
+async function showBrowserTab(browser, html, path) {
+  const tab = await browser.context.newPage();
+  try {
+    await tab.emulateMedia({ reducedMotion: "reduce" });
+    await tab.setContent(html);
+    await tab.screenshot({ path });
+  } finally {
+    await tab.close();
+  }
+}
+
+/** What the fake portal heard: one exchange with the attempt's verifier, one accepted profile under a profile token. */
+async function checkPortal(portal, parameters) {
+  const { requests, syncedProfiles } = await portal.report();
+  const exchanges = requests.filter((request) => request.path === "/api/kvt/auth/google/exchange");
+  assert.equal(exchanges.length, 1);
+  const exchange = exchanges[0].body;
+  assert.equal(pkceChallenge(exchange.codeVerifier), parameters.code_challenge);
+  assert.equal(exchange.redirectUri, parameters.redirect_uri);
+  assert.equal(exchange.clientId, GOOGLE_CLIENT_ID);
+  assert.deepEqual(Object.keys(exchange.device).sort(), ["appVersion", "installationId", "mode", "platform"]);
+
+  const syncs = requests.filter((request) => request.path === "/api/kvt/profile");
+  assert.equal(syncs.length, 1);
+  assert.match(syncs[0].authorization, /^Bearer pt-[0-9a-f]+$/);
+  assert.deepEqual(syncedProfiles, [
+    {
+      name: COMPANY.name,
+      address: COMPANY.address,
+      phone: "+94112345678",
+      logo: "",
+      installationId: exchange.device.installationId,
+    },
+  ]);
+}
+
+export function register(test) {
+  test("against the test host and the fake portal: Google sign-up through the browser, master password, company setup synced to the portal, workspace, offline unlock", async ({ browser, urls, screenshotDir }) => {
+    const portal = await startFakePortal(PORTAL, [], { google: OWNER });
+    let host = null;
+    let page = null;
+    try {
+      host = await startGoogleBrowserHost(HOST, portal.line);
+      const opened = await openPage(browser.context, `${urls.interface}/`, { backend: host, reducedMotion: "reduce" });
+      page = opened.page;
+      const shot = (name) => page.screenshot({ path: join(screenshotDir, `${name}.png`) });
+
+      await page.getByRole("button", { name: "Continue with Google" }).waitFor();
+      await shot("journey-google-sign-in");
+      await page.getByRole("button", { name: "Continue with Google" }).click();
+      await page.getByText("Complete Google sign-in in your browser, then return here.").waitFor();
+      await shot("journey-google-waiting");
+      await setMasterPassword(page, shot);
+      const { parameters, resultPage } = await checkBrowserVisit(host);
+      await showBrowserTab(browser, resultPage, join(screenshotDir, "journey-google-browser-result.png"));
+      await setUpCompany(page, shot);
+
+      await page.getByRole("heading", { name: "Daily overview" }).waitFor();
+      assert.match(await page.locator(".workspace-card").textContent(), new RegExp(COMPANY.name));
+      await shot("journey-google-workspace");
+      await checkPortal(portal, parameters);
+
+      await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();
+      await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
+      assert.equal(await page.getByLabel("Owner email address").inputValue(), OWNER.email);
+      await portal.close();
+      await page.getByLabel("Master password", { exact: true }).fill(MASTER);
+      await page.getByRole("button", { name: "Unlock workspace" }).click();
+      await page.getByRole("heading", { name: "Daily overview" }).waitFor();
+      assert.match(await page.locator(".workspace-card").textContent(), new RegExp(COMPANY.name));
+      await shot("journey-google-unlocked-offline");
+      assert.deepEqual(opened.problems(), []);
+    } finally {
+      await page?.close().catch(() => undefined);
+      await host?.close();
+      await portal.close();
+    }
+  });
+}

@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { openPage } from "../harness/pages.mjs";
 import { createAccountBackend } from "./fixtures/accountBackend.mjs";
+import { alertText, setMasterPassword } from "./fixtures/accessSteps.mjs";
 
 const OWNER = { name: "Nimal Perera", email: "owner@lanka-cool.lk", business: "Lanka Cool Services" };
 const MASTER = "offline-master-1";
@@ -14,25 +15,9 @@ async function openInterface({ browser, urls }, backend) {
 
 const shooter = (page, screenshotDir) => (name) => page.screenshot({ path: join(screenshotDir, `${name}.png`) });
 
-async function alertText(page) {
-  const alert = page.locator(".auth-form [role=alert]");
-  await alert.waitFor();
-  return (await alert.textContent()).trim();
-}
-
 async function unlock(page, password) {
   await page.getByLabel("Master password", { exact: true }).fill(password);
   await page.getByRole("button", { name: "Unlock workspace" }).click();
-}
-
-async function setMasterPassword(page) {
-  await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
-  await page.getByLabel("Master password", { exact: true }).fill(MASTER);
-  await page.getByLabel("Confirm master password").fill(`${MASTER}x`);
-  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
-  assert.equal(await alertText(page), "Master passwords do not match.");
-  await page.getByLabel("Confirm master password").fill(MASTER);
-  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
 }
 
 export function register(test) {
@@ -72,7 +57,7 @@ export function register(test) {
         phone: "+94771234567",
       });
       await shot("access-master-password");
-      await setMasterPassword(page);
+      await setMasterPassword(page, MASTER);
 
       await page.getByRole("heading", { name: "Daily overview" }).waitFor();
       assert.match(await page.locator(".workspace-card").textContent(), /Lanka Cool Services/);
@@ -125,7 +110,7 @@ export function register(test) {
       await page.getByRole("button", { name: "Continue with Google" }).click();
       await page.getByText("Complete Google sign-in in your browser, then return here.").waitFor();
       await shot("access-google-waiting");
-      await setMasterPassword(page);
+      await setMasterPassword(page, MASTER);
 
       await page.getByRole("heading", { name: "Company profile" }).waitFor();
       assert.equal(await page.getByRole("textbox", { name: "Company name" }).inputValue(), "My service business");

@@ -8,6 +8,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { openPage } from "../harness/pages.mjs";
 import { startTestHost } from "../harness/testHost.mjs";
+import { alertText } from "./fixtures/accessSteps.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const HOST = process.env.QUORIN_TEST_HOST ?? join(repository, process.env.BUILD ?? "build", "tests/host/quorin-test-host");
@@ -27,12 +28,6 @@ async function startHostWithPortal(portal) {
       await rm(folder, { recursive: true, force: true });
     },
   };
-}
-
-async function alertText(page) {
-  const alert = page.locator(".auth-form [role=alert]");
-  await alert.waitFor();
-  return (await alert.textContent()).trim();
 }
 
 export function register(test) {

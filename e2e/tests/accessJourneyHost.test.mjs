@@ -11,6 +11,7 @@ import { fileURLToPath } from "node:url";
 import { openPage } from "../harness/pages.mjs";
 import { startTestHost } from "../harness/testHost.mjs";
 import { startFakePortal } from "./fixtures/fakePortal.mjs";
+import { alertText, setMasterPassword } from "./fixtures/accessSteps.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = join(repository, process.env.BUILD ?? "build");
@@ -40,12 +41,6 @@ async function startHostOn(portalLine) {
       await rm(folder, { recursive: true, force: true });
     },
   };
-}
-
-async function alertText(page) {
-  const alert = page.locator(".auth-form [role=alert]");
-  await alert.waitFor();
-  return (await alert.textContent()).trim();
 }
 
 async function unlock(page, password) {
@@ -86,16 +81,6 @@ async function signUp(page, backend, shot) {
   });
 }
 
-async function setMasterPassword(page, shot) {
-  await shot("journey-master-password");
-  await page.getByLabel("Master password", { exact: true }).fill(MASTER);
-  await page.getByLabel("Confirm master password").fill(`${MASTER}x`);
-  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
-  assert.equal(await alertText(page), "Master passwords do not match.");
-  await page.getByLabel("Confirm master password").fill(MASTER);
-  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
-}
-
 async function walkTheWorkspace(page, shot) {
   await page.getByRole("heading", { name: "Daily overview" }).waitFor();
   assert.match(await page.locator(".workspace-card").textContent(), new RegExp(OWNER.business));
@@ -124,7 +109,9 @@ export function register(test) {
       await page.getByRole("button", { name: "Continue with Google" }).waitFor();
       await shot("journey-sign-in");
       await signUp(page, host, shot);
-      await setMasterPassword(page, shot);
+      await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
+      await shot("journey-master-password");
+      await setMasterPassword(page, MASTER);
       await walkTheWorkspace(page, shot);
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();

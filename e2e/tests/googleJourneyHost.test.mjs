@@ -11,6 +11,7 @@ import { fileURLToPath } from "node:url";
 import { openPage } from "../harness/pages.mjs";
 import { startFakePortal } from "./fixtures/fakePortal.mjs";
 import { GOOGLE_CLIENT_ID, startGoogleBrowserHost } from "./fixtures/googleBrowserHost.mjs";
+import { setMasterPassword } from "./fixtures/accessSteps.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = join(repository, process.env.BUILD ?? "build");
@@ -23,23 +24,6 @@ const MASTER = "offline-master-2";
 const BROWSER_WAIT_MS = 5000;
 
 const pkceChallenge = (verifier) => createHash("sha256").update(verifier).digest("base64url");
-
-async function alertText(page) {
-  const alert = page.locator(".auth-form [role=alert]");
-  await alert.waitFor();
-  return (await alert.textContent()).trim();
-}
-
-async function setMasterPassword(page, shot) {
-  await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
-  await shot("journey-google-master-password");
-  await page.getByLabel("Master password", { exact: true }).fill(MASTER);
-  await page.getByLabel("Confirm master password").fill(`${MASTER}x`);
-  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
-  assert.equal(await alertText(page), "Master passwords do not match.");
-  await page.getByLabel("Confirm master password").fill(MASTER);
-  await page.getByRole("button", { name: "Save Master Password and continue" }).click();
-}
 
 async function setUpCompany(page, shot) {
   await page.getByRole("heading", { name: "Company profile" }).waitFor();
@@ -132,7 +116,9 @@ export function register(test) {
       await page.getByRole("button", { name: "Continue with Google" }).click();
       await page.getByText("Complete Google sign-in in your browser, then return here.").waitFor();
       await shot("journey-google-waiting");
-      await setMasterPassword(page, shot);
+      await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
+      await shot("journey-google-master-password");
+      await setMasterPassword(page, MASTER);
       const { parameters, resultPage } = await checkBrowserVisit(host);
       await showBrowserTab(browser, resultPage, join(screenshotDir, "journey-google-browser-result.png"));
       await setUpCompany(page, shot);

@@ -169,7 +169,7 @@ function checkMember(value: unknown, key: string, depth: number): void {
   }
   if (isRecord(value)) {
     if (textOnly) fail(`${rule.label} Must Be Text.`);
-    for (const [memberKey, member] of Object.entries(value)) checkMember(member, memberKey, depth + 1);
+    for (const memberKey of Object.keys(value)) checkMember(value[memberKey], memberKey, depth + 1);
     return;
   }
   if (typeof value === "string" || textOnly) {

@@ -35,18 +35,6 @@ std::vector<std::string> BackupTest::copy_names() const {
 
 void BackupTest::write_policy(const Json& policy) const { write_file(policy_file(), write_json(policy)); }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 unsigned mode_of(const std::filesystem::path& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return 0;

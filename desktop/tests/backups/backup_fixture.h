@@ -11,6 +11,7 @@
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "support/files.h"
 
 namespace quorin::testing {
 
@@ -37,8 +38,6 @@ class BackupTest : public ::testing::Test {
   int64_t now_ = kRunMillis;
 };
 
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& text);
 // The permission bits of a file or folder.
 unsigned mode_of(const std::filesystem::path& path);
 

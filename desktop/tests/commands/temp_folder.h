@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/random.h"
+#include "support/files.h"
 
 namespace quorin::testing {
 
@@ -22,16 +23,5 @@ struct TempFolder {
   }
   std::string file(const std::string& name) const { return (path / name).string(); }
 };
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-inline void write_file(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 }  // namespace quorin::testing

@@ -4,7 +4,8 @@
 #include <sys/stat.h>
 
 #include "platform/data_protection.h"
-#include "portal/temp_folder.h"
+#include "support/files.h"
+#include "support/fresh_folder.h"
 
 namespace quorin::testing {
 namespace {

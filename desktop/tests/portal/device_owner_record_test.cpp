@@ -12,7 +12,8 @@
 #include "owner/device_owner_record.h"
 #include "platform/data_protection.h"
 #include "platform/new_file.h"
-#include "portal/temp_folder.h"
+#include "support/files.h"
+#include "support/fresh_folder.h"
 
 namespace quorin::testing {
 namespace {

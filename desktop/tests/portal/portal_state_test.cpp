@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "portal/portal_state.h"
-#include "portal/temp_folder.h"
+#include "support/files.h"
+#include "support/fresh_folder.h"
 
 namespace quorin::testing {
 namespace {

@@ -33,18 +33,6 @@ std::string quoted(const std::string& text) {
   return result + "'";
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string with_trusted_comment(const std::string& signature, const std::string& comment) {
   std::string file = *from_base64(signature);
   size_t start = file.find("trusted comment: ", file.find('\n'));

@@ -10,14 +10,13 @@
 #include <string>
 
 #include "base/json.h"
+#include "support/files.h"
 
 namespace quorin::testing {
 
 // Runs a shell command; fails the test when it fails. Answers its output.
 std::string run(const std::string& command);
 std::string quoted(const std::string& text);
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& text);
 
 // The Base64 signature file with another trusted comment line.
 std::string with_trusted_comment(const std::string& signature, const std::string& comment);

@@ -22,6 +22,7 @@
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "owner/device_owner_record.h"
+#include "bench_data.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -33,8 +34,7 @@ constexpr const char* kOwnerEmail = "owner@bench.lk";
 
 std::filesystem::path bench_folder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "quorin-bench-backend";
-    std::filesystem::remove_all(path);
+    auto path = quorin::bench::fresh_bench_folder("quorin-bench-backend");
     std::filesystem::create_directories(path / "maker");
     return path;
   }();
@@ -53,18 +53,7 @@ const Json& workspace_state(int megabytes, int variant = 0) {
   static std::map<std::pair<int, int>, Json> states;
   Json& state = states[{megabytes, variant}];
   if (!state.is_null()) return state;
-  Json orders = Json::array();
-  const size_t target = static_cast<size_t>(megabytes) * 1024 * 1024;
-  size_t approximate = 0;
-  for (int i = 0; approximate < target; ++i) {
-    Json order = {{"id", "order-" + std::to_string(i)},
-                  {"number", "WO-" + std::to_string(i)},
-                  {"status", "In Progress"},
-                  {"notes", std::string(400, variant == 0 ? 'n' : 'm')},
-                  {"totalCents", i * 1250}};
-    approximate += quorin::write_json(order).size() + 1;
-    orders.push_back(std::move(order));
-  }
+  Json orders = quorin::bench::synthetic_work_orders(static_cast<size_t>(megabytes) * 1024 * 1024, variant == 0 ? 'n' : 'm');
   state = Json{{"orders", std::move(orders)}, {"settings", {{"name", "Cool Air"}, {"phone", "+94112345678"}}}};
   return state;
 }

@@ -20,6 +20,7 @@
 #include "backups/backup_routes.h"
 #include "base/clock.h"
 #include "base/json.h"
+#include "bench_data.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -31,30 +32,15 @@ constexpr size_t kWorkspaceBytes = size_t{50} << 20;
 constexpr double kTargetRatio = 25.0;
 
 std::filesystem::path bench_folder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "quorin-bench-backups-run";
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }();
+  static const std::filesystem::path folder = quorin::bench::fresh_bench_folder("quorin-bench-backups-run");
   return folder;
 }
 
 // A stored workspace state of work orders and clients of about 50 MB.
 const std::string& stored_state() {
   static const std::string text = [] {
-    Json orders = Json::array();
-    size_t approximate = 0;
-    for (int i = 0; approximate < kWorkspaceBytes; ++i) {
-      Json order = {{"id", "order-" + std::to_string(i)},
-                    {"number", "WO-" + std::to_string(i)},
-                    {"status", "In Progress"},
-                    {"notes", std::string(400, 'n')},
-                    {"materials", Json::array({{{"productId", "p1"}, {"quantityMillis", 1500}}})},
-                    {"totalCents", i * 1250}};
-      approximate += quorin::write_json(order).size() + 1;
-      orders.push_back(std::move(order));
-    }
+    Json orders = quorin::bench::synthetic_work_orders(
+        kWorkspaceBytes, 'n', Json{{"materials", Json::array({{{"productId", "p1"}, {"quantityMillis", 1500}}})}});
     return quorin::write_json(Json{{"orders", orders}, {"settings", {{"name", "Cool Air"}}}});
   }();
   return text;

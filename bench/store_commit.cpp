@@ -20,6 +20,7 @@
 #include "db/accounts.h"
 #include "db/database.h"
 #include "db/workspace_state.h"
+#include "bench_data.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -31,12 +32,7 @@ constexpr int kSizesMegabytes[] = {1, 10, 50};
 constexpr double kTargetRatio = 2.0;
 
 std::filesystem::path bench_folder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "quorin-bench-store";
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }();
+  static const std::filesystem::path folder = quorin::bench::fresh_bench_folder("quorin-bench-store");
   return folder;
 }
 
@@ -52,18 +48,7 @@ const StateTexts& state_texts(int megabytes) {
   static std::map<int, StateTexts> texts;
   StateTexts& text = texts[megabytes];
   if (!text.first.empty()) return text;
-  Json orders = Json::array();
-  const size_t target = static_cast<size_t>(megabytes) * 1024 * 1024;
-  size_t approximate = 0;
-  for (int i = 0; approximate < target; ++i) {
-    Json order = {{"id", "order-" + std::to_string(i)},
-                  {"number", "WO-" + std::to_string(i)},
-                  {"status", "In Progress"},
-                  {"notes", std::string(400, 'n')},
-                  {"totalCents", i * 1250}};
-    approximate += quorin::write_json(order).size() + 1;
-    orders.push_back(std::move(order));
-  }
+  Json orders = quorin::bench::synthetic_work_orders(static_cast<size_t>(megabytes) * 1024 * 1024);
   text.first = quorin::write_json(Json{{"orders", orders}, {"settings", {{"name", "Cool Air"}}}});
   text.second = text.first;
   std::replace(text.second.begin(), text.second.end(), 'n', 'm');

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { openPage } from "../harness/pages.mjs";
 import { createAccountBackend } from "./fixtures/accountBackend.mjs";
-import { alertText, setMasterPassword } from "./fixtures/accessSteps.mjs";
+import { alertText, setMasterPassword, walkTheWorkspace } from "./fixtures/accessSteps.mjs";
 
 const OWNER = { name: "Nimal Perera", email: "owner@lanka-cool.lk", business: "Lanka Cool Services" };
 const MASTER = "offline-master-1";
@@ -59,17 +59,7 @@ export function register(test) {
       await shot("access-master-password");
       await setMasterPassword(page, MASTER);
 
-      await page.getByRole("heading", { name: "Daily overview" }).waitFor();
-      assert.match(await page.locator(".workspace-card").textContent(), /Lanka Cool Services/);
-      await shot("workspace-overview");
-      await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Dark" }).click();
-      assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), "dark");
-      await shot("workspace-overview-dark");
-      await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Light" }).click();
-      await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: "Work Orders" }).click();
-      await page.getByRole("navigation", { name: "Work Orders Sections" }).getByRole("button", { name: "Requests" }).click();
-      assert.equal(await page.locator(".topbar .crumb b").textContent(), "Service Requests");
-      await shot("workspace-requests");
+      await walkTheWorkspace(page, shot, OWNER.business);
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Unlock workspace" }).waitFor();

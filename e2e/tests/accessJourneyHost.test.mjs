@@ -11,7 +11,7 @@ import { fileURLToPath } from "node:url";
 import { openPage } from "../harness/pages.mjs";
 import { startTestHost } from "../harness/testHost.mjs";
 import { startFakePortal } from "./fixtures/fakePortal.mjs";
-import { alertText, setMasterPassword } from "./fixtures/accessSteps.mjs";
+import { alertText, setMasterPassword, walkTheWorkspace } from "./fixtures/accessSteps.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = join(repository, process.env.BUILD ?? "build");
@@ -81,20 +81,6 @@ async function signUp(page, backend, shot) {
   });
 }
 
-async function walkTheWorkspace(page, shot) {
-  await page.getByRole("heading", { name: "Daily overview" }).waitFor();
-  assert.match(await page.locator(".workspace-card").textContent(), new RegExp(OWNER.business));
-  await shot("journey-workspace-overview");
-  await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Dark" }).click();
-  assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), "dark");
-  await shot("journey-workspace-overview-dark");
-  await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Light" }).click();
-  await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: "Work Orders" }).click();
-  await page.getByRole("navigation", { name: "Work Orders Sections" }).getByRole("button", { name: "Requests" }).click();
-  assert.equal(await page.locator(".topbar .crumb b").textContent(), "Service Requests");
-  await shot("journey-workspace-requests");
-}
-
 export function register(test) {
   test("against the test host and the fake portal: sign up, master password, workspace, sign out, offline unlock, refusals and lockout", async ({ browser, urls, screenshotDir }) => {
     const portal = await startFakePortal(PORTAL);
@@ -112,7 +98,7 @@ export function register(test) {
       await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
       await shot("journey-master-password");
       await setMasterPassword(page, MASTER);
-      await walkTheWorkspace(page, shot);
+      await walkTheWorkspace(page, shot, OWNER.business, "journey-");
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Unlock workspace" }).waitFor();

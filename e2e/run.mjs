@@ -2,27 +2,23 @@
 // widget gallery, serves it and the built interface on 127.0.0.1 with the
 // production content-security policy, runs every suite and prints "N passed, N failed".
 // E2E_ONLY=<part of a test name> runs only the matching tests.
-import { mkdir, rm } from "node:fs/promises";
-import { dirname, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { mkdir, readdir, rm } from "node:fs/promises";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { build } from "vite";
 import { launchBrowser } from "./harness/browser.mjs";
 import { createRunner } from "./harness/runner.mjs";
 import { startStaticServer } from "./harness/server.mjs";
-import * as production from "./tests/production.test.mjs";
-import * as windowChrome from "./tests/windowChrome.test.mjs";
-import * as widgets from "./tests/widgets.test.mjs";
-import * as stylesheet from "./tests/stylesheet.test.mjs";
-import * as testHost from "./tests/testHost.test.mjs";
-import * as screenshots from "./tests/screenshots.test.mjs";
-import * as access from "./tests/access.test.mjs";
-import * as accessHost from "./tests/accessHost.test.mjs";
-import * as accessJourneyHost from "./tests/accessJourneyHost.test.mjs";
-import * as googleJourneyHost from "./tests/googleJourneyHost.test.mjs";
-
-const SUITES = [production, windowChrome, widgets, stylesheet, testHost, screenshots, access, accessHost, accessJourneyHost, googleJourneyHost];
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const testsDir = resolve(repository, "e2e/tests");
+
+/** Every suite under e2e/tests (any file ending .test.mjs, in sub-folders too), in path order. */
+async function loadSuites() {
+  const files = (await readdir(testsDir, { recursive: true })).filter((file) => file.endsWith(".test.mjs")).sort();
+  return Promise.all(files.map((file) => import(pathToFileURL(join(testsDir, file)).href)));
+}
+
 const distDir = resolve(repository, "dist");
 const galleryDir = resolve(repository, "build-e2e/gallery");
 const screenshotDir = resolve(repository, "test-output/screenshots");
@@ -37,7 +33,7 @@ async function main() {
   const browser = await launchBrowser();
   try {
     const runner = createRunner({ only: process.env.E2E_ONLY ?? "" });
-    for (const suite of SUITES) suite.register(runner.test);
+    for (const suite of await loadSuites()) suite.register(runner.test);
     return await runner.run({
       browser,
       distDir,

@@ -2,6 +2,7 @@ import { Dialog } from "./Dialog";
 import { EmptyState } from "./EmptyState";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { RecoveryView } from "./RecoveryView";
+import { dialogScreen } from "./screenRegistry";
 import type { ModalRequest, ScreenProps } from "./screenProps";
 
 const DIALOG_TITLES: Record<string, string> = {
@@ -14,11 +15,10 @@ const DIALOG_TITLES: Record<string, string> = {
 
 const titleOf = (modal: ModalRequest) => DIALOG_TITLES[modal.kind] ?? "Record";
 
-/**
- * The dialog of a kind. Each kind's own dialog takes its place here as it is
- * built; until then the dialog shows its title and an empty state.
- */
+/** The dialog of a kind; a kind without a dialog of its own shows its title and an empty state. */
 function RoutedDialog({ screen }: { screen: ScreenProps & { modal: ModalRequest } }) {
+  const Routed = dialogScreen(screen.modal.kind);
+  if (Routed) return <Routed {...screen} />;
   const title = titleOf(screen.modal);
   return (
     <Dialog title={title} close={screen.close}>

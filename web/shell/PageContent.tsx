@@ -1,11 +1,11 @@
 import { EmptyState } from "./EmptyState";
 import type { PageId } from "./pages";
+import { pageScreen } from "./screenRegistry";
 import type { ScreenProps } from "./screenProps";
 
-/**
- * The current page's screen. Each page's own screen takes its place here as it
- * is built; until then the page shows its title and an empty state.
- */
-export function PageContent({ title }: { page: PageId; title: string; screen: ScreenProps }) {
+/** The current page's screen; a page without a screen of its own shows its title and an empty state. */
+export function PageContent({ page, title, screen }: { page: PageId; title: string; screen: ScreenProps }) {
+  const Screen = pageScreen(page);
+  if (Screen) return <Screen {...screen} />;
   return <EmptyState title={title} detail="This part of your workspace is on its way." />;
 }

@@ -4,7 +4,6 @@
 import { formatMoney } from "../rules/amounts";
 import { colomboDate } from "../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
-import { orderClientName } from "../rules/productLines";
 import { QUOTE_VERSION } from "../rules/requests";
 
 export type BillingKind = "quotations" | "invoices";
@@ -52,13 +51,26 @@ export function moneyText(cents: unknown, currency: string): string {
 }
 
 const searchTextOf = (...parts: string[]) => parts.join(" ").toLowerCase();
+
+type ClientNameOf = (record: JsonRecord) => string;
+
+/**
+ * The client name of a request or work order: its customer snapshot's, else
+ * its client's, else empty. The clients are looked up by id once per list, so
+ * that a list of thousands does not search the clients for every row.
+ */
+function clientNames(state: BillingState): ClientNameOf {
+  const names = new Map<unknown, string>();
+  for (const client of state.clients ?? []) if (!names.has(client.id)) names.set(client.id, textOf(client.name));
+  return (record) => (isRecord(record.customerSnapshot) && textOf(record.customerSnapshot.name)) || names.get(record.clientId) || "";
+}
 const documentHref = (path: string, id: string) => `/api/${path}?id=${encodeURIComponent(id)}`;
 
-function quotationRow(state: BillingState, request: JsonRecord): BillingRow {
+function quotationRow(state: BillingState, clientName: ClientNameOf, request: JsonRecord): BillingRow {
   const quotation = isRecord(request.quotation) ? request.quotation : {};
   const number = textOf(request.number);
   const documentId = textOf(quotation.number) || number;
-  const client = orderClientName(state, request);
+  const client = clientName(request);
   const currency = textOf(request.currency) || textOf(state.settings?.currency);
   return {
     id: textOf(request.id),
@@ -72,11 +84,11 @@ function quotationRow(state: BillingState, request: JsonRecord): BillingRow {
   };
 }
 
-function invoiceRow(state: BillingState, order: JsonRecord): BillingRow {
+function invoiceRow(clientName: ClientNameOf, order: JsonRecord): BillingRow {
   const invoice = order.invoice as JsonRecord;
   const number = textOf(order.number);
   const documentId = textOf(invoice.number);
-  const client = orderClientName(state, order);
+  const client = clientName(order);
   return {
     id: textOf(order.id),
     documentId,
@@ -91,19 +103,21 @@ function invoiceRow(state: BillingState, order: JsonRecord): BillingRow {
 
 /** The quotations (requests of the current quote version) or the invoices (orders that have one). */
 export function billingRows(state: BillingState, kind: BillingKind): BillingRow[] {
+  const clientName = clientNames(state);
   if (kind === "quotations") {
-    return (state.requests ?? []).filter((request) => request.quoteVersion === QUOTE_VERSION).map((request) => quotationRow(state, request));
+    return (state.requests ?? []).filter((request) => request.quoteVersion === QUOTE_VERSION).map((request) => quotationRow(state, clientName, request));
   }
-  return (state.orders ?? []).filter((order) => isRecord(order.invoice)).map((order) => invoiceRow(state, order));
+  return (state.orders ?? []).filter((order) => isRecord(order.invoice)).map((order) => invoiceRow(clientName, order));
 }
 
 /** Completed work orders without an invoice. */
 export function readyToInvoiceRows(state: BillingState): ReadyRow[] {
+  const clientName = clientNames(state);
   return (state.orders ?? [])
     .filter((order) => order.status === "Completed" && !isRecord(order.invoice))
     .map((order) => {
       const number = textOf(order.number);
-      const client = orderClientName(state, order);
+      const client = clientName(order);
       return { id: textOf(order.id), number, client, service: textOf(order.serviceName), record: order, searchText: searchTextOf(number, client) };
     });
 }
@@ -121,7 +135,7 @@ export function invoiceDetailFields(state: BillingState, order: JsonRecord): Arr
   const fields: Array<[string, string]> = [
     ["Invoice ID", textOf(invoice.number)],
     ["Work Order", textOf(order.number)],
-    ["Client", orderClientName(state, order)],
+    ["Client", clientNames(state)(order)],
     ["Date", businessDateOf(invoice.createdAt)],
     ["Service", textOf(invoice.serviceName) || textOf(order.serviceName)],
     ["Service Charge", moneyText(invoice.serviceChargeCents, currency)],

@@ -3,7 +3,7 @@ import type { Workspace } from "../access/accessTypes";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/bridge.fixture";
 import type { PeopleCatalog } from "../rules/peopleCatalog";
 import { fixtureWorkspace } from "../rules/workspace.fixture";
-import { applyPeopleCatalog, persistPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
+import { applyPeopleCatalog, commitPeopleCatalog, persistPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
 
 let removeBridge: () => void = () => undefined;
 afterEach(() => removeBridge());
@@ -74,5 +74,37 @@ describe("applyPeopleCatalog", () => {
     const read = await storedWorkspace();
     expect(read.state.attendanceStandardMinutes).toBe(480);
     expect(read.state.clients?.[0].number).toBe("CLT-0001");
+  });
+});
+
+describe("commitPeopleCatalog", () => {
+  it("applies the stored workspace read back after the save", async () => {
+    const double = withBridge();
+    const answer = double.invoke.bind(double);
+    double.invoke = async (command, args = {}) => {
+      if (command !== "save_people_catalog") return answer(command, args);
+      const stored = JSON.parse(double.storedText());
+      // Something else committed meanwhile: it must stay in view.
+      stored.requests = [{ id: "r-meanwhile" }];
+      await answer("api_call", { path: "db/commit-state", body: { state: { ...stored, ...JSON.parse(args.catalog as string) } } });
+      return null;
+    };
+    const applied: Workspace[] = [];
+    const ws = workspace();
+    await commitPeopleCatalog(ws, { clients: [...(ws.state.clients ?? []), newClient] }, (next) => applied.push(next));
+    expect(applied).toHaveLength(1);
+    expect(applied[0].state.clients?.map((client) => client.id)).toEqual(["cl", "c2"]);
+    expect(applied[0].state.requests?.map((request) => request.id)).toEqual(["r-meanwhile"]);
+  });
+
+  it.each([
+    ["a refused check applies nothing", { clients: [] }, "Existing Profiles Cannot Be Removed.", 0],
+    ["a rejected command shows the stored workspace again", {}, "Database lock poisoned", 1],
+  ])("%s", async (_name, changes, message, applies) => {
+    const double = withBridge();
+    double.answers.save_people_catalog = rejectWith("Database lock poisoned");
+    const applied: Workspace[] = [];
+    await expect(commitPeopleCatalog(workspace(), changes, (next) => applied.push(next))).rejects.toThrow(message);
+    expect(applied).toHaveLength(applies);
   });
 });

@@ -33,12 +33,42 @@ export function catalogToSave(workspace: Workspace, changes: Partial<PeopleCatal
  * The workspace is not changed here: the caller takes in the stored one.
  */
 export async function persistPeopleCatalog(workspace: Workspace, changes: Partial<PeopleCatalog>): Promise<PeopleCatalog> {
-  const catalog = checkPeopleCatalog(catalogToSave(workspace, changes), peopleCatalog(workspace.state as PeopleState));
-  await invokeCommand("save_people_catalog", { businessId: workspace.id, catalog: JSON.stringify(catalog) });
+  const catalog = checkedCatalog(workspace, changes);
+  await sendCatalog(workspace, catalog);
   return catalog;
+}
+
+function checkedCatalog(workspace: Workspace, changes: Partial<PeopleCatalog>): PeopleCatalog {
+  return checkPeopleCatalog(catalogToSave(workspace, changes), peopleCatalog(workspace.state as PeopleState));
+}
+
+async function sendCatalog(workspace: Workspace, catalog: PeopleCatalog): Promise<void> {
+  await invokeCommand("save_people_catalog", { businessId: workspace.id, catalog: JSON.stringify(catalog) });
 }
 
 /** The stored workspace, read back and completed: what the screens show after a save. */
 export async function storedWorkspace(): Promise<Workspace> {
   return applyPeopleCatalog(await apiRequest<Workspace>("workspace"));
+}
+
+/**
+ * Saves the catalog and hands `apply` the workspace as stored, read back after
+ * the save: a workflow action that committed meanwhile stays in view beside
+ * the catalog. A refused check sends nothing and applies nothing; after a
+ * failed command the stored workspace is shown again when it can be read.
+ */
+export async function commitPeopleCatalog(
+  workspace: Workspace,
+  changes: Partial<PeopleCatalog>,
+  apply: (workspace: Workspace) => void,
+): Promise<PeopleCatalog> {
+  const catalog = checkedCatalog(workspace, changes);
+  try {
+    await sendCatalog(workspace, catalog);
+  } catch (error) {
+    await storedWorkspace().then(apply, () => undefined);
+    throw error;
+  }
+  apply(await storedWorkspace().catch(() => workspaceWithPeopleCatalog(workspace, catalog)));
+  return catalog;
 }

@@ -71,7 +71,7 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
         if (!phone && !textOf(client.email)) return "—";
         return (
           <div className="people-stack">
-            <strong>{phone}</strong>
+            <strong dir="ltr">{phone}</strong>
             {textOf(client.email) && <small>{textOf(client.email)}</small>}
           </div>
         );

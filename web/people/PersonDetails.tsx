@@ -42,7 +42,7 @@ export function PersonDetails({ kind, row, close, onHistory }: PersonDetailsProp
             {contacts.map((contact, index) => (
               <li key={textOf(contact.id) || index}>
                 <strong>{textOf(contact.name)}</strong>
-                <small>{contactLine(contact)}</small>
+                <small dir="ltr">{contactLine(contact)}</small>
               </li>
             ))}
           </ul>

@@ -3,7 +3,7 @@
 // and an invalid third contact's phone sends the editor to that field.
 import assert from "node:assert/strict";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
-import { TINY_PNG, arabic, goTo, shooter } from "./peopleSteps.mjs";
+import { TINY_PNG, arabic, darkTheme, goTo, shooter } from "./peopleSteps.mjs";
 
 const ZONE = { id: "zone-hill", number: "ZON-0001", name: "Hill Country", cities: ["Kandy"], active: true, registryVersion: 1 };
 const KNOWN = { id: "client-known", number: "CLT-0001", profileVersion: 1, clientType: "Commercial / Business", name: "Saman Kumara", companyName: "Lake Stores", nic: "199012345678", phone: "+94771112223", mobile: "+94771112223", email: "saman@lakestores.lk", addressLine1: "4 Temple Rd", addressLine2: "", city: "Kandy", contacts: [] };
@@ -79,8 +79,9 @@ export function register(test) {
       await page.close();
 
       await session.restart();
-      const reopened = await openWorkspace(browser, urls, session, { colorScheme: "dark" });
+      const reopened = await openWorkspace(browser, urls, session);
       const again = reopened.page;
+      await darkTheme(again);
       const shotDark = await shooter(again, screenshotDir);
       await goTo(again, "clients");
       await again.getByLabel("Search Clients").fill("071 444 5556");

@@ -30,3 +30,8 @@ export async function shooter(page, screenshotDir) {
 export function arabic(state) {
   return { ...state, settings: { ...state.settings, language: "ar" } };
 }
+
+/** Switches the interface to the dark theme. */
+export async function darkTheme(page) {
+  await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Dark" }).click();
+}

@@ -3,6 +3,7 @@
 import { parseFixed } from "../rules/amounts";
 import { attendancePayout, clockTotals, isClockEntry, type AttendanceEntry, type AttendancePayout } from "../rules/attendance";
 import type { Employee } from "../rules/employees";
+import { BUSINESS_TIME_ZONE } from "../rules/dates";
 import { fail } from "../rules/failure";
 import { textOf } from "../rules/json";
 
@@ -134,3 +135,23 @@ export function earlierOpenShifts(employees: readonly Employee[], entries: reado
     .map((entry) => ({ entry, employee: byId.get(entry.employeeId) as Employee }));
 }
 
+
+const sessionFormat = new Intl.DateTimeFormat(undefined, {
+  timeZone: BUSINESS_TIME_ZONE,
+  month: "short",
+  day: "numeric",
+  hour: "2-digit",
+  minute: "2-digit",
+  second: "2-digit",
+});
+const clockFormat = new Intl.DateTimeFormat("en-GB", { timeZone: BUSINESS_TIME_ZONE, hour: "2-digit", minute: "2-digit", second: "2-digit", hourCycle: "h23" });
+
+/** A clock session's moment in Sri Lanka time, in the viewer's locale: month, day and time to the second. */
+export function sessionTime(timestamp: string): string {
+  return sessionFormat.format(Date.parse(timestamp));
+}
+
+/** The live clock's text: hours, minutes and seconds on a 24-hour clock in Sri Lanka time. */
+export function clockText(now: number): string {
+  return clockFormat.format(now);
+}

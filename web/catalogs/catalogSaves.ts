@@ -56,7 +56,7 @@ export function persistRegistry(workspace: Workspace, registry: Registry): Promi
 /** Saves the service list after checking that it keeps every stored service and rate version. */
 export function persistServiceCatalog(workspace: Workspace, services: readonly Service[]): Promise<void> {
   try {
-    const checked = checkServiceCatalog(services, workspace.state.services ?? []);
+    const checked = checkServiceCatalog(services, (workspace.state.services ?? []) as Service[]);
     return sendCatalog(workspace, "save_service_catalog", SERVICE_SAVE_TIMEOUT, checked);
   } catch (failure) {
     return Promise.reject(failure);
@@ -83,7 +83,7 @@ export const loadRegistry = applyRegistry;
 
 /** The workspace with its services upgraded to the current catalog version. */
 export function applyServiceCatalog(workspace: Workspace): Workspace {
-  return { ...workspace, state: { ...workspace.state, services: migrateServices(workspace.state.services ?? []) } };
+  return { ...workspace, state: { ...workspace.state, services: migrateServices((workspace.state.services ?? []) as Service[]) } };
 }
 
 /** The workspace with its products upgraded to the current stock schema. */

@@ -18,7 +18,7 @@ type ChoiceFieldProps = { label: string; value: string; options: readonly string
 export function ChoiceField({ label, value, options, change }: ChoiceFieldProps) {
   return (
     <Field label={label}>
-      <select value={value} onChange={(event) => change(event.target.value)}>
+      <select aria-label={label} value={value} onChange={(event) => change(event.target.value)}>
         {options.map((option) => (
           <option key={option} value={option}>
             {option}

@@ -18,12 +18,21 @@ type StatusPopoverProps = {
   className?: string;
 };
 
-function menuPlacement(button: HTMLElement): PopupPlacement {
+/** Room each menu item takes, with the menu's padding, for the choice of side. */
+const ITEM_HEIGHT = 40;
+const MENU_PADDING = 16;
+
+// The menu opens downwards whenever it fits there, else on the roomier side.
+function menuPlacement(button: HTMLElement, itemCount: number): PopupPlacement {
   const box = button.getBoundingClientRect();
   const width = Math.max(box.width, MENU_MIN_WIDTH);
   const rightToLeft = getComputedStyle(button).direction === "rtl";
   const left = rightToLeft ? box.right - width : box.left;
-  return placePopup({ top: box.top, bottom: box.bottom, left, width }, { width: window.innerWidth, height: window.innerHeight });
+  const viewport = { width: window.innerWidth, height: window.innerHeight };
+  const placed = placePopup({ top: box.top, bottom: box.bottom, left, width }, viewport);
+  const fitsBelow = viewport.height - box.bottom - MENU_PADDING >= itemCount * ITEM_HEIGHT + MENU_PADDING;
+  if (placed.direction === "down" || !fitsBelow) return placed;
+  return placePopup({ top: 0, bottom: box.bottom, left, width }, viewport);
 }
 
 /** A status shown as a button that opens a menu of the statuses; a choice that fails keeps the menu open with its message. */
@@ -36,8 +45,8 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
   const [placement, setPlacement] = useState<PopupPlacement | null>(null);
 
   const place = useCallback(() => {
-    if (buttonRef.current) setPlacement(menuPlacement(buttonRef.current));
-  }, []);
+    if (buttonRef.current) setPlacement(menuPlacement(buttonRef.current, options.length));
+  }, [options.length]);
 
   const closeMenu = useCallback((refocus: boolean) => {
     setOpen(false);

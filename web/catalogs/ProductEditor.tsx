@@ -50,7 +50,7 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
     <Field label={label}>
       <span className="catalog-money">
         <span>{CATALOG_CURRENCY}</span>
-        <input inputMode="decimal" {...textProps(key, 40)} placeholder={placeholder} />
+        <input inputMode="decimal" aria-label={label} {...textProps(key, 40)} placeholder={placeholder} />
       </span>
     </Field>
   );

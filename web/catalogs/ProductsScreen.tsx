@@ -1,13 +1,14 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../access/accessTypes";
+import { apiRequest } from "../rules/backendClient";
 import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/products";
 import { nextRecordNumber } from "../rules/recordNumbers";
 import { ProductThumb } from "../shell/ProductThumb";
 import type { ScreenProps } from "../shell/screenProps";
 import { StatusPopover } from "../shell/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
-import { persistProductCatalog } from "./catalogSaves";
+import { applyCatalogs, persistProductCatalog } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogTable, type CatalogColumn } from "./CatalogTable";
 import { CatalogTabs } from "./CatalogTabs";
@@ -78,8 +79,23 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
     notify("Product Saved");
   };
 
+  // Stock is checked against the stored products, not the page's copy: a work
+  // order may have taken stock since the page last read the workspace.
   const saveStock = async (update: StockUpdate) => {
-    await saveList(withRecord(products, stockUpdatedProduct(update, products)));
+    const stored = applyCatalogs(await apiRequest<Workspace>("workspace"));
+    const current = productsOf(stored);
+    let list: Product[];
+    try {
+      list = withRecord(current, stockUpdatedProduct(update, current));
+    } catch (refusal) {
+      apply(stored);
+      throw refusal;
+    }
+    await save({
+      before: stored,
+      shown: { ...stored, state: { ...stored.state, products: list } },
+      persist: () => persistProductCatalog(stored, list),
+    });
     setStockFor(null);
     notify("Stock Updated");
   };

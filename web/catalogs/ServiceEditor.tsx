@@ -58,7 +58,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
           <Field label="Standard Fee (Optional)">
             <span className="catalog-money">
               <span>{CATALOG_CURRENCY}</span>
-              <input type="number" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
+              <input type="number" aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
             </span>
           </Field>
           <Field label="Estimated Duration (Optional)">

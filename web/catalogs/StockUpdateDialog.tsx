@@ -56,6 +56,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
       <span className="catalog-money">
         <input
           inputMode="decimal"
+          aria-label={label}
           maxLength={40}
           {...{ [FIELD]: key }}
           value={fields[key]}

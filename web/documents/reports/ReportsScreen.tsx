@@ -12,8 +12,12 @@ import { REPORT_CATEGORIES, reportRows, type ReportCategory, type ReportRow } fr
 import { useReportOutput } from "./useReportOutput";
 import "./reports.css";
 
+// Numbers, dates and amounts keep their own reading order in a right-to-left page.
+function isolated(text: string | undefined) {
+  return text ? <bdi>{text}</bdi> : "";
+}
+
 function screenColumn(column: ReportColumn, showDetails: (row: ReportRow) => void): DirectoryColumn<ReportRow> {
-  const value = (row: ReportRow) => row[column.key] ?? "";
   if (column.key === "number") {
     return {
       label: column.label,
@@ -27,7 +31,7 @@ function screenColumn(column: ReportColumn, showDetails: (row: ReportRow) => voi
   if (column.key === "status") {
     return { label: column.label, optional: true, value: (row) => (row.status ? <StatusBadge value={row.status} /> : "") };
   }
-  return { label: column.label, optional: column.optional, value };
+  return { label: column.label, optional: column.optional, value: (row) => isolated(row[column.key]) };
 }
 
 /** The category reports: flat tables of the saved records, filtered, exported as CSV or printed. */
@@ -79,7 +83,9 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
         </button>
       </div>
       <div className="report-actions">
-        <span className="report-count">{shown.length} Matching Records</span>
+        <span className="report-count" dir="auto">
+          {shown.length} Matching Records
+        </span>
         <button type="button" className="primary" disabled={nothingShown || output.exporting} onClick={() => void output.exportCsv(category, shown)}>
           {output.exporting ? "Saving CSV…" : "Generate CSV Report"}
         </button>
@@ -89,7 +95,7 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
       </div>
       {output.generatedAt && (
         <p className="record-count" role="status">
-          Generated {output.generatedAt}
+          Generated <bdi>{output.generatedAt}</bdi>
         </p>
       )}
       {output.error && (

@@ -6,7 +6,6 @@ import { colomboDate, type Moment } from "../../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { numberMaintenancePlans } from "../../rules/maintenance";
 import { materialProfit } from "../../rules/materials";
-import { orderClientName } from "../../rules/productLines";
 import { stockStatus } from "../../rules/products";
 import { makeWarrantyId } from "../../rules/recordNumbers";
 import { clientProductWarranties } from "../../rules/warranties";
@@ -69,12 +68,31 @@ function hoursText(minutes: number): string {
   return formatFixed(scaledAmount(Math.max(0, minutes), 100, MINUTES_PER_HOUR), 2);
 }
 
-function nameById(records: readonly JsonRecord[] | undefined, id: unknown, field = "name"): string {
-  return textOf((records ?? []).find((record) => record.id === id)?.[field]);
+// Records looked up by id, each collection indexed once per report.
+class RecordLookup {
+  private readonly indexes = new Map<string, Map<unknown, JsonRecord>>();
+
+  constructor(private readonly state: WorkspaceState) {}
+
+  field(collection: "employees" | "services" | "products" | "clients", id: unknown, field = "name"): string {
+    let index = this.indexes.get(collection);
+    if (!index) {
+      index = new Map();
+      for (const record of (this.state[collection] ?? []) as JsonRecord[]) if (isRecord(record) && !index.has(record.id)) index.set(record.id, record);
+      this.indexes.set(collection, index);
+    }
+    return textOf(index.get(id)?.[field]);
+  }
+
+  /** A record's customer: its snapshot's name, else its client's, else empty. */
+  clientName(record: JsonRecord): string {
+    const snapshot = isRecord(record.customerSnapshot) ? textOf(record.customerSnapshot.name) : "";
+    return snapshot || this.field("clients", record.clientId);
+  }
 }
 
-function workOrderRow(state: WorkspaceState, order: JsonRecord, date: string): ReportRow {
-  const client = orderClientName(state, order);
+function workOrderRow(lookup: RecordLookup, order: JsonRecord, date: string): ReportRow {
+  const client = lookup.clientName(order);
   return {
     id: textOf(order.id),
     number: textOf(order.number),
@@ -88,7 +106,7 @@ function workOrderRow(state: WorkspaceState, order: JsonRecord, date: string): R
       ["Service", textOf(order.serviceName)],
       ["Visit Date", textOf(order.date)],
       ["Start Time", textOf(order.time)],
-      ["Employee", nameById(state.employees, order.employeeId)],
+      ["Employee", lookup.field("employees", order.employeeId)],
       ["Status", textOf(order.status)],
       ["Reported Issue", textOf(order.issue)],
       ["Work Completed", textOf(order.findings)],
@@ -98,11 +116,11 @@ function workOrderRow(state: WorkspaceState, order: JsonRecord, date: string): R
   };
 }
 
-function invoiceRow(state: WorkspaceState, order: JsonRecord): ReportRow {
+function invoiceRow(lookup: RecordLookup, order: JsonRecord): ReportRow {
   const invoice = order.invoice as JsonRecord;
   const currency = textOf(invoice.currency) || DEFAULT_CURRENCY;
   const money = (cents: unknown) => signedMoneyText(cents, currency);
-  const client = orderClientName(state, order);
+  const client = lookup.clientName(order);
   const date = businessDateOf(invoice.createdAt);
   const hasMaterials = Array.isArray(invoice.materials) && invoice.materials.length > 0;
   return {
@@ -178,14 +196,14 @@ function attendanceStatus(entry: AttendanceEntry, sessions: readonly ClockSessio
   return entry.status === "Present" ? "Clocked Out" : textOf(entry.status);
 }
 
-function attendanceRow(state: WorkspaceState, entry: AttendanceEntry, now: Moment): ReportRow {
+function attendanceRow(lookup: RecordLookup, entry: AttendanceEntry, now: Moment): ReportRow {
   const sessions = Array.isArray(entry.sessions) ? entry.sessions.filter(isRecord) : [];
   const totals = isClockEntry(entry)
     ? clockTotals({ ...entry, sessions }, now)
     : { totalMinutes: Number(entry.totalMinutes) || 0, overtimeMinutes: Number(entry.overtimeMinutes) || 0 };
   const worked = hoursText(totals.totalMinutes);
-  const name = nameById(state.employees, entry.employeeId);
-  const number = nameById(state.employees, entry.employeeId, "number");
+  const name = lookup.field("employees", entry.employeeId);
+  const number = lookup.field("employees", entry.employeeId, "number");
   return {
     id: textOf(entry.id),
     number,
@@ -213,7 +231,7 @@ function planStatus(plan: JsonRecord, today: string): string {
   return due === today ? "Due Today" : "Upcoming";
 }
 
-function maintenanceRow(state: WorkspaceState, plan: JsonRecord, today: string): ReportRow {
+function maintenanceRow(lookup: RecordLookup, plan: JsonRecord, today: string): ReportRow {
   return {
     id: textOf(plan.id),
     number: textOf(plan.number),
@@ -223,8 +241,8 @@ function maintenanceRow(state: WorkspaceState, plan: JsonRecord, today: string):
     fields: [
       ["Plan ID", textOf(plan.number)],
       ["Plan", textOf(plan.name)],
-      ["Client", orderClientName(state, plan)],
-      ["Service", nameById(state.services, plan.serviceId)],
+      ["Client", lookup.clientName(plan)],
+      ["Service", lookup.field("services", plan.serviceId)],
       ["Next Due", textOf(plan.nextDue)],
       ["Repeat Every", `${valueText(plan.interval)} Days`],
       ["Notes", textOf(plan.notes)],
@@ -232,7 +250,7 @@ function maintenanceRow(state: WorkspaceState, plan: JsonRecord, today: string):
   };
 }
 
-function warrantyRows(state: WorkspaceState, today: string): ReportRow[] {
+function warrantyRows(state: WorkspaceState, lookup: RecordLookup, today: string): ReportRow[] {
   return clientProductWarranties(state, today).map((warranty) => {
     const { order, line } = warranty;
     const id = makeWarrantyId(order, line);
@@ -246,7 +264,7 @@ function warrantyRows(state: WorkspaceState, today: string): ReportRow[] {
       sourceOrderId: textOf(order.id),
       fields: [
         ["Warranty ID", id],
-        ["Product ID", nameById(state.products, warranty.productId, "number")],
+        ["Product ID", lookup.field("products", warranty.productId, "number")],
         ["Product", warranty.productName],
         ["Client", warranty.clientName],
         ["Work Order", textOf(order.number)],
@@ -263,24 +281,25 @@ function warrantyRows(state: WorkspaceState, today: string): ReportRow[] {
 /** The rows of one category, in the state's stored order; "today" is the Asia/Colombo date of `now`. */
 export function reportRows(state: WorkspaceState, category: ReportCategory, now: Moment = Date.now()): ReportRow[] {
   const today = colomboDate(now);
+  const lookup = new RecordLookup(state);
   const orders = (state.orders ?? []).filter(isRecord);
   switch (category) {
     case "Work Orders":
-      return orders.map((order) => workOrderRow(state, order, textOf(order.date)));
+      return orders.map((order) => workOrderRow(lookup, order, textOf(order.date)));
     case "Service Reports":
-      return orders.filter((order) => !!order.report).map((order) => workOrderRow(state, order, businessDateOf(order.reportAt)));
+      return orders.filter((order) => !!order.report).map((order) => workOrderRow(lookup, order, businessDateOf(order.reportAt)));
     case "Invoiced Sales":
-      return orders.filter((order) => isRecord(order.invoice)).map((order) => invoiceRow(state, order));
+      return orders.filter((order) => isRecord(order.invoice)).map((order) => invoiceRow(lookup, order));
     case "Material Profit":
       return materialProfitRows(state);
     case "Inventory":
       return (state.products ?? []).filter(isRecord).map(inventoryRow);
     case "Attendance":
-      return (state.attendance ?? []).filter(isRecord).map((entry) => attendanceRow(state, entry, now));
+      return (state.attendance ?? []).filter(isRecord).map((entry) => attendanceRow(lookup, entry, now));
     case "Maintenance":
-      return numberMaintenancePlans((state.maintenance ?? []).filter(isRecord)).map((plan) => maintenanceRow(state, plan, today));
+      return numberMaintenancePlans((state.maintenance ?? []).filter(isRecord)).map((plan) => maintenanceRow(lookup, plan, today));
     case "Warranties":
-      return warrantyRows(state, today);
+      return warrantyRows(state, lookup, today);
   }
 }
 

@@ -1,7 +1,6 @@
 // The rows of the service-request and work-order directory, their search text
 // and the filters of the page, including the ones the overview's links pass.
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { orderClientName } from "../../rules/productLines";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import { REQUEST_STATUSES, requestStatus } from "./requestStatus";
 
@@ -51,12 +50,28 @@ function snapshotName(value: unknown): string {
   return isRecord(value) ? textOf(value.name) : "";
 }
 
-function serviceOf(state: WorkspaceState, record: JsonRecord): string {
+/** Names of a collection's records by id; the first record of an id wins. */
+function namesById(records: readonly unknown[] | undefined): Map<unknown, string> {
+  const names = new Map<unknown, string>();
+  for (const record of records ?? []) if (isRecord(record) && !names.has(record.id)) names.set(record.id, textOf(record.name));
+  return names;
+}
+
+interface Names {
+  clients: Map<unknown, string>;
+  services: Map<unknown, string>;
+}
+
+function clientOf(names: Names, record: JsonRecord): string {
+  return snapshotName(record.customerSnapshot) || (names.clients.get(record.clientId) ?? "");
+}
+
+function serviceOf(names: Names, record: JsonRecord): string {
   return (
     snapshotName(record.catalogServiceSnapshot) ||
     snapshotName(record.serviceSnapshot) ||
     textOf(record.serviceName) ||
-    textOf(state.services.find((service) => service.id === record.serviceId)?.name)
+    (names.services.get(record.serviceId) ?? "")
   );
 }
 
@@ -64,10 +79,10 @@ function joined(parts: readonly unknown[]): string {
   return parts.map(textOf).filter((part) => part !== "").join(" ");
 }
 
-function directoryRow(state: WorkspaceState, kind: DirectoryKind, record: JsonRecord): DirectoryRow {
+function directoryRow(names: Names, kind: DirectoryKind, record: JsonRecord): DirectoryRow {
   const number = textOf(record.number);
-  const client = orderClientName(state, record);
-  const service = serviceOf(state, record);
+  const client = clientOf(names, record);
+  const service = serviceOf(names, record);
   const mobile = isRecord(record.customerSnapshot) ? record.customerSnapshot.mobile : "";
   const isRequest = kind === "requests";
   return {
@@ -92,7 +107,10 @@ export function directoryRows(state: WorkspaceState, kind: DirectoryKind): Direc
     cached = {};
     rowCache.set(state, cached);
   }
-  cached[kind] ??= (state[kind] ?? []).filter(isRecord).map((record) => directoryRow(state, kind, record));
+  if (!cached[kind]) {
+    const names = { clients: namesById(state.clients), services: namesById(state.services) };
+    cached[kind] = (state[kind] ?? []).filter(isRecord).map((record) => directoryRow(names, kind, record));
+  }
   return cached[kind];
 }
 

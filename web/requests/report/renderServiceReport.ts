@@ -11,19 +11,51 @@ import { fontOf, REPORT_STYLE } from "./reportStyle";
 /** Told after each page is painted: pages done and pages in all. */
 export type ReportProgress = (done: number, total: number) => void;
 
+const UNABLE_TO_DRAW = "Unable To Draw The Service Report.";
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
-async function decodePicture(source: string): Promise<HTMLImageElement> {
-  const picture = new Image();
-  picture.src = source;
-  await picture.decode();
+interface Picture {
+  blob: Blob;
+  width: number;
+  height: number;
+}
+
+// Pictures are decoded and scaled from their bytes, which the browser does
+// away from the page's own thread; a camera picture drawn from an image
+// element would hold the window for a second or more.
+function pictureBlob(dataUrl: string): Blob {
+  const comma = dataUrl.indexOf(",");
+  const type = dataUrl.slice("data:".length, dataUrl.indexOf(";"));
+  const binary = atob(dataUrl.slice(comma + 1));
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return new Blob([bytes], { type });
+}
+
+async function decodePicture(source: string): Promise<Picture> {
+  const blob = pictureBlob(source);
+  const bitmap = await createImageBitmap(blob);
+  const picture = { blob, width: bitmap.width, height: bitmap.height };
+  bitmap.close();
   return picture;
 }
 
-async function decodePictures(sources: readonly string[]): Promise<Map<string, HTMLImageElement>> {
+async function decodePictures(sources: readonly string[]): Promise<Map<string, Picture>> {
   const unique = [...new Set(sources)];
   const pictures = await Promise.all(unique.map(decodePicture));
   return new Map(unique.map((source, index) => [source, pictures[index]]));
+}
+
+// The page encoded as a JPEG data URL; the encoding runs away from the page's own thread.
+async function pageImage(canvas: HTMLCanvasElement): Promise<string> {
+  const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, "image/jpeg", REPORT_STYLE.jpegQuality));
+  if (!blob) throw new Error(UNABLE_TO_DRAW);
+  return new Promise<string>((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result));
+    reader.onerror = () => reject(reader.error ?? new Error(UNABLE_TO_DRAW));
+    reader.readAsDataURL(blob);
+  });
 }
 
 function pageCanvas(): { canvas: HTMLCanvasElement; context: CanvasRenderingContext2D } {
@@ -31,19 +63,27 @@ function pageCanvas(): { canvas: HTMLCanvasElement; context: CanvasRenderingCont
   canvas.width = REPORT_STYLE.page.width;
   canvas.height = REPORT_STYLE.page.height;
   const context = canvas.getContext("2d");
-  if (!context) throw new Error("Unable To Draw The Service Report.");
+  if (!context) throw new Error(UNABLE_TO_DRAW);
   return { canvas, context };
 }
 
-function paint(context: CanvasRenderingContext2D, page: ReportPage, pictures: Map<string, HTMLImageElement>): void {
-  context.fillStyle = REPORT_STYLE.page.background;
-  context.fillRect(0, 0, REPORT_STYLE.page.width, REPORT_STYLE.page.height);
-  for (const op of page.ops) paintOp(context, op, pictures);
+function scaledPicture(picture: Picture, op: Extract<DrawOp, { kind: "image" }>): Promise<ImageBitmap> {
+  const resizeWidth = Math.max(1, Math.round(op.width));
+  const resizeHeight = Math.max(1, Math.round(op.height));
+  return createImageBitmap(picture.blob, { resizeWidth, resizeHeight, resizeQuality: "high" });
 }
 
-function paintOp(context: CanvasRenderingContext2D, op: DrawOp, pictures: Map<string, HTMLImageElement>): void {
+async function paint(context: CanvasRenderingContext2D, page: ReportPage, pictures: Map<string, Picture>): Promise<void> {
+  const scaled = await Promise.all(page.ops.map((op) => (op.kind === "image" ? scaledPicture(pictures.get(op.source) as Picture, op) : null)));
+  context.fillStyle = REPORT_STYLE.page.background;
+  context.fillRect(0, 0, REPORT_STYLE.page.width, REPORT_STYLE.page.height);
+  page.ops.forEach((op, index) => paintOp(context, op, scaled[index]));
+  for (const bitmap of scaled) bitmap?.close();
+}
+
+function paintOp(context: CanvasRenderingContext2D, op: DrawOp, picture: ImageBitmap | null): void {
   if (op.kind === "image") {
-    context.drawImage(pictures.get(op.source) as HTMLImageElement, op.x, op.y, op.width, op.height);
+    if (picture) context.drawImage(picture, op.x, op.y, op.width, op.height);
     return;
   }
   context.font = fontOf(op.size);
@@ -60,16 +100,13 @@ export async function renderServiceReportPages(state: ReportState, order: JsonRe
     context.font = fontOf(size);
     return context.measureText(text).width;
   };
-  const pictureSize = (source: string) => {
-    const picture = pictures.get(source) as HTMLImageElement;
-    return { width: picture.naturalWidth, height: picture.naturalHeight };
-  };
+  const pictureSize = (source: string) => pictures.get(source) as Picture;
   const pages = layoutServiceReport(items, String(order.number ?? ""), measure, pictureSize);
   const images: string[] = [];
   const imageBytes: number[] = [];
   for (const page of pages) {
-    paint(context, page, pictures);
-    const image = canvas.toDataURL("image/jpeg", REPORT_STYLE.jpegQuality);
+    await paint(context, page, pictures);
+    const image = await pageImage(canvas);
     images.push(image);
     imageBytes.push(dataUrlBytes(image));
     checkReportSize(imageBytes);

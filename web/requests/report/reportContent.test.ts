@@ -18,7 +18,7 @@ function quotedOrder(overrides: JsonRecord = {}) {
 // An older order: no quotation, a client and site by id, an asset record.
 function legacyOrder(overrides: JsonRecord = {}) {
   const state = fixtureWorkspace();
-  state.assets = [{ id: "asset", name: "Roof unit", serial: "RU-9" }];
+  state.assets = [{ id: "asset", siteId: "site", name: "Roof unit", serial: "RU-9" }];
   const order = { id: "o", number: "WO-0003", clientId: "cl", siteId: "", status: "In Progress", date: "", time: "", duration: 60, serviceName: "Repair", labor: "", checklist: [], parts: [], photos: [], ...overrides };
   return { state, order };
 }

@@ -61,6 +61,11 @@ class PageWriter {
 
   text(value: string, size: number = sizes.body, color: string = colors.body): void {
     for (const paragraph of (value === "" ? EMPTY_VALUE : value).split(/\r\n|\r|\n/)) {
+      // A paragraph that fits is one line: no shorter part of it can be wider.
+      if (this.measure(paragraph, size) <= lineWidth) {
+        this.line(paragraph, size, color);
+        continue;
+      }
       let current = "";
       for (const character of Array.from(paragraph)) {
         if (current !== "" && this.measure(current + character, size) > lineWidth) {

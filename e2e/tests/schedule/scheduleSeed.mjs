@@ -18,7 +18,7 @@ export async function withRules(build) {
     root,
     configFile: false,
     logLevel: "error",
-    server: { middlewareMode: true, hmr: false, watch: null },
+    server: { middlewareMode: true, hmr: false, ws: false, watch: null },
     appType: "custom",
     resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
   });

@@ -219,10 +219,10 @@ export function App() {
 
   if (loading) return <LoadingState />;
   if (workspace?.needsMasterPassword) {
-    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} />;
+    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
   }
   if (workspace?.needsCompanySetup) {
-    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} />;
+    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
   }
   if (!workspace || !screen) return <SignInScreen themeSwitch={themeSwitch} onLogin={onLogin} />;
 

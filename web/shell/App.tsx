@@ -35,9 +35,9 @@ export function App() {
   const [page, setPage] = useState<PageId>("overview");
   const [filter, setFilter] = useState("");
   const [modal, setModal] = useState<ModalRequest | null>(null);
-  // Read by the settings screen and the guide overlay, which draw them.
-  const [, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
+  const [settingsSection, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
   const [preferences, setPreferences] = useState<JsonRecord>({});
+  // Read by the guide overlay, which draws it.
   const [, setGuideOpen] = useState(false);
   const [theme, setTheme] = useTheme();
   const workspaceRef = useRef<Workspace | null>(null);
@@ -182,8 +182,22 @@ export function App() {
       openOrder: (order: JsonRecord) => open("orders", order),
       initialFilter: filter,
       modal: modal ?? undefined,
+      settingsPage: {
+        section: settingsSection,
+        setSection: setSettingsSection,
+        settings: preferences,
+        setSettings: setPreferences,
+        theme,
+        setTheme,
+        logout,
+        replayGuide: () => {
+          navigate("overview");
+          setGuideOpen(true);
+        },
+      },
     };
-  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, modal]);
+  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, modal,
+    settingsSection, preferences, theme, setTheme, logout, navigate]);
 
   const themeSwitch = <ThemeSwitch theme={theme} setTheme={setTheme} />;
 

@@ -71,6 +71,8 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const section = shownSection(page.section);
   const language = String(draft.language || "en");
   const t = (label: string) => translateLabel(language, label);
+  // A section's translation when its language has one, else the English name it is shown under.
+  const sectionLabel = (name: SettingsSection) => (t(name) === name ? sectionDisplayName(name) : t(name));
   const [issues, setIssues] = useState<SettingsIssue[]>([]);
   const [topMessage, setTopMessage] = useState("");
   const [status, setStatus] = useState("");
@@ -184,7 +186,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
             return (
               <button key={name} type="button" aria-current={name === section ? "page" : undefined} onClick={() => page.setSection(name)}>
                 <MenuIcon size={17} aria-hidden="true" />
-                <span>{t(sectionDisplayName(name))}</span>
+                <span>{sectionLabel(name)}</span>
                 {sectionsWithIssues.has(name) ? (
                   <i className="settings-issue-dot" role="img" aria-label="Needs attention" title="Needs attention" />
                 ) : (
@@ -205,7 +207,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
             </span>
             <div>
               <span className="eyebrow">{sectionEyebrow(section)}</span>
-              <h2 id="settings-section-title">{t(sectionDisplayName(section))}</h2>
+              <h2 id="settings-section-title">{sectionLabel(section)}</h2>
               <p>{SETTINGS_SECTION_INTROS[section]}</p>
             </div>
           </header>

@@ -23,7 +23,7 @@ async function shootEverySection(page, folder, look, size) {
   await page.setViewportSize(size);
   for (let index = 0; index < SECTION_COUNT; index += 1) {
     await showSection(page, index);
-    await page.locator(".settings-layout").evaluate((layout) => layout.scrollIntoView({ block: "start" }));
+    await page.locator(".settings-section").evaluate((section) => section.scrollIntoView({ block: "start" }));
     await page.waitForTimeout(60);
     await page.screenshot({ path: join(folder, `${look}-${String(index + 1).padStart(2, "0")}.png`) });
   }

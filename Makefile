@@ -8,10 +8,10 @@ APT_PACKAGES := build-essential cmake pkg-config git \
   libbrotli-dev zlib1g-dev libgtk-3-dev libwebkit2gtk-4.1-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   nodejs chromium xvfb xauth xdotool imagemagick librsvg2-bin \
-  qpdf poppler-utils zbar-tools minisign python3 python3-segno \
+  qpdf poppler-utils zbar-tools minisign python3 python3-segno webkit2gtk-driver \
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 
-.PHONY: all deps web native run test test-native test-web test-e2e bench clean
+.PHONY: all deps web native run test test-native test-web test-e2e test-real bench clean
 
 all: native
 
@@ -47,7 +47,11 @@ test-web: deps
 test-e2e: native
 	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs; fi
 
-test: test-native test-web test-e2e
+# The real program driven through its own window by WebKitWebDriver.
+test-real: native
+	python3 e2e/real/run.py $(BUILD)
+
+test: test-native test-web test-e2e test-real
 
 # Benchmarks print ratios against a baseline measured in the same run.
 bench: native

@@ -135,7 +135,7 @@ Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::
   return backend;
 }
 
-Status setup_app(const std::shared_ptr<Application>& app) {
+Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitches& switches) {
   auto data_folder = choose_data_folder();
   if (!data_folder.ok()) return data_folder.failure();
   std::error_code error;
@@ -143,8 +143,12 @@ Status setup_app(const std::shared_ptr<Application>& app) {
   if (error) return fail("Unable to create the data folder " + data_folder->string() + ": " + error.message());
   Result<std::shared_ptr<BackendState>> backend = open_backend_state(*data_folder);
   if (!backend.ok()) return backend.failure();
+  if (switches.portal_authority) (*backend)->services.portal_trust.authority_file = switches.portal_authority;
   register_backend_state(*backend);
   if (Status started = start_automatic_backup_thread(*backend); !started) return started;
+  if (switches.automation) {
+    if (Status allowed = app->allow_automation(kMainLabel, *data_folder / "webview"); !allowed) return allowed;
+  }
 
   WindowSpec splash;
   splash.label = kSplashLabel;
@@ -165,7 +169,7 @@ Status setup_app(const std::shared_ptr<Application>& app) {
   return {};
 }
 
-int run_app() {
+int run_app(const TestBuildSwitches& switches) {
   GeneratedContext context = build_context_or_exit();
   auto authority = std::make_shared<const CommandAuthority>(context.authority);
 
@@ -188,7 +192,7 @@ int run_app() {
   }
   use_program_services(*command_services, *app);
   command_services->install_update = program_update_installer(context, *app);
-  Status setup = setup_app(*app);
+  Status setup = setup_app(*app, switches);
   if (!setup.ok()) {
     show_startup_error(setup.error());
     return 1;

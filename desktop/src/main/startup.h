@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/result.h"
@@ -12,8 +13,17 @@
 
 namespace quorin {
 
+// What only the automated test build turns on; the program's own entry
+// leaves both off, so a user's program can never be driven from outside.
+struct TestBuildSwitches {
+  // Lets a WebDriver session drive the main window.
+  bool automation = false;
+  // The portal's certificate is checked against this authority alone.
+  std::optional<std::filesystem::path> portal_authority;
+};
+
 // The program's entry; returns the process exit code.
-int run_app();
+int run_app(const TestBuildSwitches& switches = {});
 
 // The data folder: QUORIN_DATA_DIR when set, else the per-user folder named by
 // the application identifier (which must resolve either way).
@@ -28,7 +38,7 @@ Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::
 // configuration, checks the device owner, registers the backend state, opens
 // the splash window and starts the hand-over thread. The failure carries the
 // failing step's message.
-Status setup_app(const std::shared_ptr<Application>& app);
+Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitches& switches = {});
 
 // Writes the message to standard error and shows the start-up failure dialog.
 void show_startup_error(const std::string& message);

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 
 #include "shell/bridge_script.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr const char* kScheme = "quorin";
 constexpr const char* kOrigin = "quorin://localhost/";
 constexpr const char* kIpcHandler = "ipc";
+// How long an automation session waits for the window it drives to open
+// (the main window follows the splash).
+constexpr auto kAutomationWindowWait = std::chrono::seconds(15);
 
 struct WindowEntry {
   GtkWidget* window = nullptr;
@@ -37,6 +41,8 @@ struct Application::Impl {
   ShellOptions options;
   std::map<std::string, WindowEntry> windows;
   std::map<std::string, WebKitWebContext*> contexts;  // by data folder; "" for in-memory
+  WebKitWebContext* automation_context = nullptr;  // set only by allow_automation
+  std::string automation_label;
   std::atomic<bool> loop_ended{false};
   std::atomic<int> exit_code{0};
 
@@ -189,6 +195,20 @@ void on_destroy(GtkWidget*, gpointer data) {
   if (impl->options.on_destroyed) impl->options.on_destroyed(*impl->self, label);
 }
 
+WebKitWebView* on_automation_web_view(WebKitAutomationSession*, gpointer data) {
+  auto* impl = static_cast<Application::Impl*>(data);
+  auto deadline = std::chrono::steady_clock::now() + kAutomationWindowWait;
+  while (!impl->find(impl->automation_label) && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  WindowEntry* entry = impl->find(impl->automation_label);
+  return entry ? entry->view : nullptr;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_web_view), data);
+}
+
 void free_link(gpointer data, GClosure*) { delete static_cast<ViewLink*>(data); }
 
 void set_default_icon(const AssetTable* assets, const std::string& path) {
@@ -265,8 +285,10 @@ Status Application::create_window(const WindowSpec& spec) {
   g_signal_connect_data(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_ipc_message), link_ipc,
                         free_link, GConnectFlags(0));
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context_for(spec.data_folder),
-                                            "user-content-manager", content, nullptr));
+  WebKitWebContext* web_context = impl_->context_for(spec.data_folder);
+  gboolean automated = web_context == impl_->automation_context && spec.label == impl_->automation_label;
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                            content, "is-controlled-by-automation", automated, nullptr));
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -363,6 +385,20 @@ Status Application::start_drag(const std::string& label) {
 void* Application::native_window(const std::string& label) const {
   WindowEntry* entry = impl_->find(label);
   return entry ? entry->window : nullptr;
+}
+
+Status Application::allow_automation(const std::string& label, const std::filesystem::path& data_folder) {
+  if (impl_->automation_context) return fail("Automation is already allowed for window " + impl_->automation_label);
+  std::error_code error;
+  std::filesystem::create_directories(data_folder, error);
+  if (error) return fail("Unable to create the web view data folder " + data_folder.string() + ": " + error.message());
+  WebKitWebContext* context = impl_->context_for(data_folder);
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  if (!webkit_web_context_is_automation_allowed(context)) return fail("WebKit refused to allow automation");
+  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), impl_.get());
+  impl_->automation_context = context;
+  impl_->automation_label = label;
+  return {};
 }
 
 bool Application::post_to_main(std::function<void()> task) {

@@ -69,6 +69,13 @@ class Application : public std::enable_shared_from_this<Application> {
   // The GTK window of `label`, or null; for dialogs that need a parent.
   void* native_window(const std::string& label) const;
 
+  // Lets a WebDriver session (WebKitWebDriver) drive the window `label`,
+  // whose web-view data lives in `data_folder`; call it before that window is
+  // created. The session is given that window's own web view, waiting up to
+  // a few seconds for it to open. Only the automated test build calls this:
+  // without it WebKit refuses every automation session.
+  Status allow_automation(const std::string& label, const std::filesystem::path& data_folder);
+
   // Queues `task` on the main loop; false when the loop has ended.
   bool post_to_main(std::function<void()> task);
   // Ends the event loop; run() then returns `code`.

@@ -1,0 +1,249 @@
+"""The steps of the owner's main road, in order. Each step's docstring is the
+line the runner prints."""
+import csv
+import json
+import subprocess
+import time
+
+from page import Page
+
+OWNER = {"name": "Nimal Perera", "email": "owner@quorin-real.org", "business": "Lanka Cool Services"}
+PORTAL_PASSWORD = "portal-pass-1"
+MASTER = "offline-master-1"
+
+
+class Journey:
+    """What the steps share: the run, the page of the main window, the screenshots taken."""
+
+    def __init__(self, run):
+        self.run = run
+        self.page = None
+        self.count = 0
+
+    def next_name(self, name):
+        self.count += 1
+        return f"{self.count:02d}-{name}"
+
+    def shot(self, name):
+        """Saves the main window as the page shows it, or the whole screen when no session is open."""
+        path = self.run.screenshots / f"{self.next_name(name)}.png"
+        if self.run.session:
+            try:
+                path.write_bytes(self.run.session.screenshot_png())
+                return path
+            except Exception:  # noqa: BLE001 - a window that is gone is shot from the screen
+                pass
+        return self.run.shot_root(path.stem)
+
+    def shot_screen(self, name):
+        """Saves the whole screen: the window with the native dialogs over it."""
+        return self.run.shot_root(self.next_name(name))
+
+    def start(self):
+        session = self.run.start_program(on_splash=lambda: self.shot_screen("splash"))
+        self.page = Page(session)
+
+
+def start_on_the_sign_in_screen(journey):
+    """the program starts: splash, then the sign-in screen in the main window"""
+    journey.start()
+    journey.page.find("button", "Continue with Google")
+    assert journey.page.script("return typeof window.__QUORIN_IPC__?.invoke") == "function", "no desktop bridge"
+    journey.shot("sign-in")
+
+
+def sign_up_with_email(journey):
+    """e-mail sign-up through the fake portal"""
+    page = journey.page
+    page.press("Sign up")
+    page.fill("Your full name", OWNER["name"])
+    page.fill("Business name", OWNER["business"])
+    page.fill("Business type", "HVAC")
+    page.fill("Contact number (optional)", "077 123 4567")
+    page.fill("Email address", OWNER["email"])
+    page.fill("Portal password", PORTAL_PASSWORD)
+    page.fill("Confirm password", PORTAL_PASSWORD)
+    journey.shot("sign-up")
+    page.press("Create owner account")
+    page.wait_heading("Create your offline Master Password")
+
+
+def set_the_master_password(journey):
+    """the offline master password opens the workspace"""
+    page = journey.page
+    journey.shot("master-password")
+    page.fill("Master password", MASTER)
+    page.fill("Confirm master password", MASTER)
+    page.press("Save Master Password and continue")
+    page.wait_heading("Daily overview")
+    assert OWNER["business"] in page.text_of(".workspace-card"), "the overview does not name the business"
+    journey.shot("workspace")
+
+
+def switch_to_the_dark_theme_and_back(journey):
+    """the dark theme and back"""
+    page = journey.page
+    page.press("Dark", scope="[role=group][aria-label=Appearance]")
+    assert page.script("return document.documentElement.dataset.theme") == "dark"
+    journey.shot("workspace-dark")
+    page.press("Light", scope="[role=group][aria-label=Appearance]")
+    assert page.script("return document.documentElement.dataset.theme") != "dark"
+
+
+CLIENT = {"name": "Nadeesha Fernando", "nic": "951234567V", "phone": "077 555 6666", "address": "42 Galle Road", "city": "Kandy"}
+SERVICE = {"name": "Split AC Full Service", "fee": "4500", "minutes": "90"}
+PRODUCT = {"name": "R32 Refrigerant Can", "description": "650 g refrigerant can", "price": "3200", "stock": "12"}
+MAIN_NAVIGATION = "[aria-label='Main Navigation']"
+
+
+def open_page(page, guide, sections=None, section=None):
+    """Opens a page through the sidebar: its group, then the group's section when it has several."""
+    page.session.click(page.find("css", f"{MAIN_NAVIGATION} [data-guide='{guide}']"))
+    if section:
+        page.press(section, scope=f"[aria-label='{sections}']")
+
+
+def add_a_client(journey):
+    """a client, saved through the client editor"""
+    page = journey.page
+    open_page(page, "clients")
+    page.wait_heading("Client Management")
+    page.press("New Client")
+    dialog = "dialog:New Client"
+    page.choose("Client Type", "Individual / Residential", scope=dialog)
+    page.fill("Full Name", CLIENT["name"], scope=dialog)
+    page.fill("NIC Number", CLIENT["nic"], scope=dialog)
+    page.fill("Primary Number", CLIENT["phone"], scope=dialog)
+    journey.shot("client-editor")
+    page.press("Next Section →", scope=dialog)
+    page.fill("Address Line 01", CLIENT["address"], scope=dialog)
+    page.fill("City", CLIENT["city"], scope=dialog)
+    page.press("Save Client ✓", scope=dialog)
+    page.find("text", "Client Saved")
+    page.find("text", CLIENT["name"], scope="[aria-label='Client Directory']")
+    journey.shot("clients")
+
+
+def add_a_service(journey):
+    """a service, saved through the service editor"""
+    page = journey.page
+    open_page(page, "services", "Services Sections", "Services")
+    page.press("New Service")
+    dialog = "dialog:New Service"
+    page.fill("Service Name", SERVICE["name"], scope=dialog)
+    page.press("Fixed Rate", scope=dialog)
+    page.fill("Standard Fee (Optional)", SERVICE["fee"], scope=dialog)
+    page.fill("Estimated Duration (Optional)", SERVICE["minutes"], scope=dialog)
+    journey.shot("service-editor")
+    page.press("Save Service", scope=dialog)
+    page.find("text", "Service Saved")
+    page.find("text", SERVICE["name"], scope="table")
+    journey.shot("services")
+
+
+def add_a_product(journey):
+    """a product with stock, saved through the product editor"""
+    page = journey.page
+    open_page(page, "products")
+    page.press("Add Product")
+    dialog = "dialog:Add Product"
+    page.fill("Product Name", PRODUCT["name"], scope=dialog)
+    page.fill("Description", PRODUCT["description"], scope=dialog)
+    page.press("Next Section", scope=dialog)
+    page.fill("Selling Price", PRODUCT["price"], scope=dialog)
+    page.fill("Available Stock (Optional)", PRODUCT["stock"], scope=dialog)
+    journey.shot("product-editor")
+    page.press("Save Product", scope=dialog)
+    page.find("text", PRODUCT["name"], scope="table")
+    journey.shot("products")
+
+
+def export_a_category_report(journey):
+    """the inventory report exported to CSV through the GTK save dialog"""
+    page = journey.page
+    open_page(page, "reports")
+    page.choose("Report Category", "Inventory")
+    page.find("text", PRODUCT["name"], scope="table")
+    journey.shot("report-inventory")
+    path = journey.run.files / "inventory.csv"
+    page.press("Generate CSV Report")
+    journey.run.answer_save_dialog("Save QUORIN Export", path, on_shown=lambda: journey.shot_screen("report-save-dialog"))
+    page.find("text", "Generated")
+    with open(path, encoding="utf-8-sig", newline="") as file:
+        rows = list(csv.reader(file))
+    assert len(rows) == 2, f"the CSV holds {len(rows)} rows, not a header and one product"
+    assert PRODUCT["name"] in rows[1], f"the product is not in the CSV row {rows[1]}"
+
+
+def back_up_now(journey):
+    """"Back up now" writes a backup copy holding the client"""
+    page = journey.page
+    open_page(page, "settings")
+    page.press("Backups & recovery", scope="[aria-label='Settings sections']")
+    page.find("css", ".backup-health")
+    page.press("Back up now")
+    page.find("text", "Workspace Backup Saved")
+    copies = [path for path in journey.run.data.rglob("*.json") if "backup" in str(path.relative_to(journey.run.data)).lower()]
+    assert copies, "no backup file in the data folder"
+    backup = json.loads(max(copies, key=lambda path: path.stat().st_mtime).read_text(encoding="utf-8"))
+    assert CLIENT["name"] in [client["name"] for client in backup["state"]["clients"]], "the backup lacks the client"
+    journey.shot("backups")
+
+
+def close_the_window(journey):
+    """the window's close button ends the program"""
+    page = journey.page
+    page.press("Close", scope="[aria-label='Window controls']")
+    journey.run.wait_program_gone()
+    journey.shot_screen("closed")
+    journey.run.stop_program()
+
+
+def unlock_offline_with_the_master_password(journey):
+    """started again with the portal stopped, the master password alone unlocks the workspace"""
+    journey.run.portal.stop()
+    journey.start()
+    page = journey.page
+    page.find("button", "Unlock workspace")
+    journey.shot("unlock")
+    page.fill("Master password", MASTER)
+    page.press("Unlock workspace")
+    page.wait_heading("Daily overview")
+    assert OWNER["business"] in page.text_of(".workspace-card"), "the overview does not name the business"
+
+
+def every_record_is_still_there(journey):
+    """every record is still there, and the store passes its integrity check"""
+    page = journey.page
+    open_page(page, "clients")
+    page.find("text", CLIENT["name"], scope="[aria-label='Client Directory']")
+    journey.shot("clients-after-restart")
+    open_page(page, "services", "Services Sections", "Services")
+    page.find("text", SERVICE["name"], scope="table")
+    open_page(page, "products")
+    page.find("text", PRODUCT["name"], scope="table")
+    page.press("Dark", scope="[role=group][aria-label=Appearance]")
+    journey.shot("products-after-restart-dark")
+    page.press("Light", scope="[role=group][aria-label=Appearance]")
+    page.press("Close", scope="[aria-label='Window controls']")
+    journey.run.wait_program_gone()
+    journey.run.stop_program()
+    store = journey.run.data / "quorin.sqlite"
+    checked = subprocess.run(["sqlite3", str(store), "PRAGMA integrity_check;"], capture_output=True, text=True, check=True)
+    assert checked.stdout.strip() == "ok", f"the store's integrity check says {checked.stdout.strip()!r}"
+
+
+STEPS = [
+    start_on_the_sign_in_screen,
+    sign_up_with_email,
+    set_the_master_password,
+    switch_to_the_dark_theme_and_back,
+    add_a_client,
+    add_a_service,
+    add_a_product,
+    export_a_category_report,
+    back_up_now,
+    close_the_window,
+    unlock_offline_with_the_master_password,
+    every_record_is_still_there,
+]

@@ -1,0 +1,100 @@
+"""The interface as a person sees it, found the way they would find it: fields
+by their label, buttons by their name, headings and texts by their words."""
+import time
+
+from webdriver import ENTER, WebDriverError
+
+WAIT_SECONDS = 20
+
+# Returns the first visible element of a kind whose accessible name is `name`
+# (exactly, after collapsing white space), inside `scope` when one is given: a
+# CSS selector, or "dialog:<its title>"; null when there is none yet.
+FIND = r"""
+const [kind, name, scope] = arguments;
+const text = (node) => (node?.textContent ?? "").replace(/\s+/g, " ").trim();
+const shown = (node) => node.getClientRects().length > 0;
+const titleOf = (node) => node.getAttribute("aria-label")?.trim()
+  || (node.getAttribute("aria-labelledby") ?? "").split(/\s+/).map((id) => text(document.getElementById(id))).join(" ").trim();
+const scopeOf = (selector) => selector.startsWith("dialog:")
+  ? [...document.querySelectorAll("[role=dialog], [role=alertdialog], dialog")].find((node) => shown(node) && titleOf(node) === selector.slice(7))
+  : document.querySelector(selector);
+const root = scope ? scopeOf(scope) : document;
+if (!root) return null;
+const labelOf = (field) => {
+  if (field.getAttribute("aria-label")) return field.getAttribute("aria-label").trim();
+  const by = field.getAttribute("aria-labelledby");
+  if (by) return by.split(/\s+/).map((id) => text(document.getElementById(id))).join(" ");
+  if (field.id) {
+    const label = document.querySelector(`label[for="${CSS.escape(field.id)}"]`);
+    if (label) return text(label);
+  }
+  const wrapping = field.closest("label");
+  return wrapping ? text(wrapping) : "";
+};
+const nameOf = (node) => node.getAttribute("aria-label")?.trim() || text(node);
+const candidates = {
+  field: () => [...root.querySelectorAll("input, textarea, select")].filter((n) => labelOf(n) === name),
+  button: () => [...root.querySelectorAll("button, [role=button], [role=tab], a")].filter((n) => nameOf(n) === name),
+  heading: () => [...root.querySelectorAll("h1, h2, h3, h4, h5, h6, [role=heading]")].filter((n) => text(n) === name),
+  text: () => [...root.querySelectorAll("body *")].filter((n) => n.children.length === 0 && text(n).includes(name)),
+  css: () => [...root.querySelectorAll(name)],
+}[kind]();
+return candidates.find(shown) ?? null;
+"""
+
+SET_VALUE = r"""
+const [field, value] = arguments;
+const prototype = field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype
+  : field instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+Object.getOwnPropertyDescriptor(prototype, "value").set.call(field, value);
+field.dispatchEvent(new Event("input", { bubbles: true }));
+field.dispatchEvent(new Event("change", { bubbles: true }));
+"""
+
+
+class Page:
+    def __init__(self, session):
+        self.session = session
+
+    def find(self, kind, name, scope=None, seconds=WAIT_SECONDS):
+        deadline = time.monotonic() + seconds
+        while True:
+            try:
+                found = self.session.execute(FIND, kind, name, scope)
+            except WebDriverError:
+                found = None
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {kind} {name!r}" + (f" in {scope}" if scope else "") + " on the screen")
+            time.sleep(0.2)
+
+    def absent(self, kind, name, scope=None):
+        return not self.session.execute(FIND, kind, name, scope)
+
+    def fill(self, label, value, scope=None):
+        """Types `value` into the field labelled `label`, as keystrokes, after emptying it."""
+        field = self.find("field", label, scope)
+        self.session.execute(SET_VALUE, field, "")
+        if value:
+            self.session.send_keys(field, value)
+        return field
+
+    def choose(self, label, value, scope=None):
+        field = self.find("field", label, scope)
+        self.session.execute(SET_VALUE, field, value)
+
+    def press(self, name, scope=None):
+        self.session.click(self.find("button", name, scope))
+
+    def press_enter(self, field):
+        self.session.send_keys(field, ENTER)
+
+    def wait_heading(self, name, seconds=WAIT_SECONDS):
+        return self.find("heading", name, seconds=seconds)
+
+    def text_of(self, css):
+        return self.session.execute("return document.querySelector(arguments[0])?.textContent?.trim() ?? null", css)
+
+    def script(self, body, *args):
+        return self.session.execute(body, *args)

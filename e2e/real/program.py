@@ -1,0 +1,178 @@
+"""The real program and its peers for one run: a private X server, the fake
+portal, WebKitWebDriver, and a program folder holding the automated build
+beside its portal-config.json."""
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "desktop/tests/main"))
+from xwindows import start_x, visible  # noqa: E402
+
+import webdriver  # noqa: E402
+
+SPLASH_TITLE = "QUORIN KVT — Starting"
+MAIN_TITLE = "QUORIN KVT"
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class FakePortal:
+    """quorin-fake-portal on loopback until stop(); `line` is its {base, authority}."""
+
+    def __init__(self, executable, folder):
+        self.process = subprocess.Popen([str(executable), "--folder", str(folder)], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.line = json.loads(self.process.stdout.readline())
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class Run:
+    """Everything of one journey: folders, X server, portal, driver."""
+
+    def __init__(self, build, screenshots):
+        self.build = Path(build)
+        self.screenshots = Path(screenshots)
+        self.folder = Path(tempfile.mkdtemp(prefix="quorin-real-"))
+        self.data = self.folder / "data"
+        self.files = self.folder / "saved"
+        self.files.mkdir()
+        self.x_server, self.display = start_x()
+        self.portal = FakePortal(self.build / "tests/accounts/quorin-fake-portal", self.folder / "portal")
+        self.program = self.install_program()
+        self.env = dict(os.environ, DISPLAY=self.display, WEBKIT_DISABLE_COMPOSITING_MODE="1",
+                        QUORIN_DATA_DIR=str(self.data), XDG_DATA_HOME=str(self.folder / "user-data"),
+                        QUORIN_AUTOMATION="webdriver",
+                        QUORIN_AUTOMATION_PORTAL_AUTHORITY=self.portal.line["authority"],
+                        HOME=str(self.folder / "home"), GTK_THEME="Adwaita")
+        (self.folder / "home").mkdir()
+        self.driver = None
+        self.session = None
+
+    def install_program(self):
+        """Copies the automated build into a folder of its own with a portal-config.json naming the fake portal."""
+        folder = self.folder / "program"
+        folder.mkdir()
+        program = folder / "quorin-kvt-automated"
+        shutil.copy2(self.build / "tests/real/quorin-kvt-automated", program)
+        (folder / "portal-config.json").write_text(json.dumps({"base": self.portal.line["base"], "googleClientId": ""}))
+        return program
+
+    def start_program(self, on_splash=None):
+        """Starts the driver and, through it, the program; returns the session driving the main window.
+        `on_splash` is called once while the splash window is on the screen."""
+        port = free_port()
+        self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        base = f"http://127.0.0.1:{port}"
+        webdriver.wait_for_driver(base)
+        watcher = SplashWatcher(self.env, on_splash)
+        watcher.start()
+        try:
+            self.session = webdriver.start_session(base, self.program)
+        finally:
+            watcher.stop()
+        if on_splash and not watcher.seen:
+            raise AssertionError("the splash window never showed")
+        return self.session
+
+    def wait_program_gone(self, seconds=15):
+        """Waits until the main window has left the screen."""
+        deadline = time.monotonic() + seconds
+        while visible(self.env, MAIN_TITLE):
+            if time.monotonic() > deadline:
+                raise AssertionError("the main window is still open")
+            time.sleep(0.1)
+
+    def stop_program(self, seconds=15):
+        """Ends the driver's session and the driver; the program is expected to have exited already."""
+        if self.session:
+            self.session.close()
+            self.session = None
+        if self.driver and self.driver.poll() is None:
+            self.driver.terminate()
+            try:
+                self.driver.wait(seconds)
+            except subprocess.TimeoutExpired:
+                self.driver.kill()
+        self.driver = None
+
+    def answer_save_dialog(self, title, path, on_shown=None, seconds=20):
+        """Answers the GTK save dialog titled `title` as a person would: the path typed into its name, then Enter."""
+        deadline = time.monotonic() + seconds
+        while not (windows := visible(self.env, title)):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the save dialog {title!r} never opened")
+            time.sleep(0.1)
+        time.sleep(0.5)
+        if on_shown:
+            on_shown()
+        xdotool = ["xdotool"]
+        subprocess.run(xdotool + ["windowfocus", "--sync", windows[0]], env=self.env, check=True)
+        subprocess.run(xdotool + ["key", "--clearmodifiers", "ctrl+a"], env=self.env, check=True)
+        subprocess.run(xdotool + ["type", "--delay", "20", str(path)], env=self.env, check=True)
+        subprocess.run(xdotool + ["key", "Return"], env=self.env, check=True)
+        while visible(self.env, title):
+            if time.monotonic() > deadline + seconds:
+                raise AssertionError(f"the save dialog {title!r} stayed open")
+            time.sleep(0.1)
+
+    def shot_root(self, name):
+        path = self.screenshots / f"{name}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def close(self):
+        self.stop_program()
+        self.portal.stop()
+        self.x_server.terminate()
+        self.x_server.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class SplashWatcher:
+    """Polls the X server for the splash window while the session starts."""
+
+    def __init__(self, env, on_splash):
+        self.env = env
+        self.on_splash = on_splash
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self.watch, daemon=True)
+        self.seen = False
+
+    def start(self):
+        if self.on_splash:
+            self.thread.start()
+
+    def watch(self):
+        while not self.done.is_set():
+            if visible(self.env, SPLASH_TITLE):
+                time.sleep(0.3)
+                self.seen = True
+                self.on_splash()
+                return
+            time.sleep(0.05)
+
+    def stop(self):
+        self.done.set()
+        if self.thread.is_alive():
+            self.thread.join()

@@ -1,0 +1,87 @@
+"""A small W3C WebDriver client for WebKitWebDriver: the commands the journey uses."""
+import base64
+import json
+import time
+import urllib.error
+import urllib.request
+
+ELEMENT_KEY = "element-6066-11e4-a52f-4a5e8d8e9a46"
+ENTER = "\ue007"
+COMMAND_TIMEOUT_SECONDS = 60
+
+
+class WebDriverError(Exception):
+    pass
+
+
+class Session:
+    def __init__(self, base, session_id):
+        self.base = base
+        self.id = session_id
+
+    def call(self, method, path, body=None):
+        return request(method, f"{self.base}/session/{self.id}{path}", body)
+
+    def execute(self, script, *args):
+        return self.call("POST", "/execute/sync", {"script": script, "args": list(args)})
+
+    def execute_async(self, script, *args):
+        return self.call("POST", "/execute/async", {"script": script, "args": list(args)})
+
+    def window_handles(self):
+        return self.call("GET", "/window/handles")
+
+    def switch_to(self, handle):
+        self.call("POST", "/window", {"handle": handle})
+
+    def click(self, element):
+        self.call("POST", f"/element/{element[ELEMENT_KEY]}/click", {})
+
+    def clear(self, element):
+        self.call("POST", f"/element/{element[ELEMENT_KEY]}/clear", {})
+
+    def send_keys(self, element, text):
+        self.call("POST", f"/element/{element[ELEMENT_KEY]}/value", {"text": text})
+
+    def screenshot_png(self):
+        return base64.b64decode(self.call("GET", "/screenshot"))
+
+    def close(self):
+        try:
+            request("DELETE", f"{self.base}/session/{self.id}")
+        except (WebDriverError, OSError):
+            pass
+
+
+def request(method, url, body=None):
+    data = None if body is None else json.dumps(body).encode()
+    message = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(message, timeout=COMMAND_TIMEOUT_SECONDS) as answer:
+            return json.loads(answer.read() or b"null").get("value")
+    except urllib.error.HTTPError as failure:
+        detail = failure.read().decode(errors="replace")
+        raise WebDriverError(f"{method} {url}: {failure.code} {detail}") from None
+
+
+def wait_for_driver(base, seconds=20):
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            return request("GET", f"{base}/status")
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.2)
+
+
+def start_session(base, binary, args=()):
+    capabilities = {
+        "capabilities": {
+            "alwaysMatch": {
+                "webkitgtk:browserOptions": {"binary": str(binary), "args": list(args)},
+            }
+        }
+    }
+    value = request("POST", f"{base}/session", capabilities)
+    return Session(base, value["sessionId"])

@@ -25,15 +25,8 @@ class Journey:
         return f"{self.count:02d}-{name}"
 
     def shot(self, name):
-        """Saves the main window as the page shows it, or the whole screen when no session is open."""
-        path = self.run.screenshots / f"{self.next_name(name)}.png"
-        if self.run.session:
-            try:
-                path.write_bytes(self.run.session.screenshot_png())
-                return path
-            except Exception:  # noqa: BLE001 - a window that is gone is shot from the screen
-                pass
-        return self.run.shot_root(path.stem)
+        """Saves the main window as the X server shows it, or the whole screen when it is gone."""
+        return self.run.shot_window(self.next_name(name))
 
     def shot_screen(self, name):
         """Saves the whole screen: the window with the native dialogs over it."""
@@ -77,17 +70,25 @@ def set_the_master_password(journey):
     page.press("Save Master Password and continue")
     page.wait_heading("Daily overview")
     assert OWNER["business"] in page.text_of(".workspace-card"), "the overview does not name the business"
+    journey.shot("workspace-guide")
+    page.press("Skip guide")
+    page.wait_until("return !document.querySelector('.workspace-guide-layer')", "the guide stayed open")
     journey.shot("workspace")
+
+
+def use_theme(page, theme):
+    """Switches the colour theme through the top bar's appearance switch."""
+    page.press("Dark" if theme == "dark" else "Light", scope="[role=group][aria-label=Appearance]")
+    page.wait_until(f"return (document.documentElement.dataset.theme === 'dark') === {str(theme == 'dark').lower()}",
+                    f"the {theme} theme never showed")
 
 
 def switch_to_the_dark_theme_and_back(journey):
     """the dark theme and back"""
     page = journey.page
-    page.press("Dark", scope="[role=group][aria-label=Appearance]")
-    assert page.script("return document.documentElement.dataset.theme") == "dark"
+    use_theme(page, "dark")
     journey.shot("workspace-dark")
-    page.press("Light", scope="[role=group][aria-label=Appearance]")
-    assert page.script("return document.documentElement.dataset.theme") != "dark"
+    use_theme(page, "light")
 
 
 CLIENT = {"name": "Nadeesha Fernando", "nic": "951234567V", "phone": "077 555 6666", "address": "42 Galle Road", "city": "Kandy"}
@@ -222,9 +223,9 @@ def every_record_is_still_there(journey):
     page.find("text", SERVICE["name"], scope="table")
     open_page(page, "products")
     page.find("text", PRODUCT["name"], scope="table")
-    page.press("Dark", scope="[role=group][aria-label=Appearance]")
+    use_theme(page, "dark")
     journey.shot("products-after-restart-dark")
-    page.press("Light", scope="[role=group][aria-label=Appearance]")
+    use_theme(page, "light")
     page.press("Close", scope="[aria-label='Window controls']")
     journey.run.wait_program_gone()
     journey.run.stop_program()

@@ -93,6 +93,14 @@ class Page:
     def wait_heading(self, name, seconds=WAIT_SECONDS):
         return self.find("heading", name, seconds=seconds)
 
+    def wait_until(self, condition, description, seconds=WAIT_SECONDS):
+        """Waits until the script `condition` returns true."""
+        deadline = time.monotonic() + seconds
+        while not self.session.execute(condition):
+            if time.monotonic() > deadline:
+                raise AssertionError(description)
+            time.sleep(0.1)
+
     def text_of(self, css):
         return self.session.execute("return document.querySelector(arguments[0])?.textContent?.trim() ?? null", css)
 

@@ -136,8 +136,19 @@ class Run:
             time.sleep(0.1)
 
     def shot_root(self, name):
+        return self.shot_of("root", name)
+
+    def shot_window(self, name):
+        """The main window alone once the page has painted its latest change; the whole screen when it is gone."""
+        windows = visible(self.env, MAIN_TITLE)
+        if self.session and windows:
+            self.session.execute_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+            time.sleep(0.3)
+        return self.shot_of(windows[0] if windows else "root", name)
+
+    def shot_of(self, window, name):
         path = self.screenshots / f"{name}.png"
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=False,
+        subprocess.run(["import", "-window", window, str(path)], env=self.env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
 

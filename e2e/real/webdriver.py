@@ -1,11 +1,10 @@
 """A small W3C WebDriver client for WebKitWebDriver: the commands the journey uses."""
-import base64
 import json
 import time
 import urllib.error
 import urllib.request
 
-ELEMENT_KEY = "element-6066-11e4-a52f-4a5e8d8e9a46"
+ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
 ENTER = "\ue007"
 COMMAND_TIMEOUT_SECONDS = 60
 
@@ -42,9 +41,6 @@ class Session:
 
     def send_keys(self, element, text):
         self.call("POST", f"/element/{element[ELEMENT_KEY]}/value", {"text": text})
-
-    def screenshot_png(self):
-        return base64.b64decode(self.call("GET", "/screenshot"))
 
     def close(self):
         try:

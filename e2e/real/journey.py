@@ -6,6 +6,7 @@ import subprocess
 import time
 
 from page import Page
+from webdriver import WebDriverError
 
 OWNER = {"name": "Nimal Perera", "email": "owner@quorin-real.org", "business": "Lanka Cool Services"}
 PORTAL_PASSWORD = "portal-pass-1"
@@ -169,7 +170,8 @@ def export_a_category_report(journey):
     path = journey.run.files / "inventory.csv"
     page.press("Generate CSV Report")
     journey.run.answer_save_dialog("Save QUORIN Export", path, on_shown=lambda: journey.shot_screen("report-save-dialog"))
-    page.find("text", "Generated")
+    page.wait_until("return [...document.querySelectorAll('[role=status]')].some((node) => node.textContent.includes('Generated'))",
+                    "the report never said it was generated")
     with open(path, encoding="utf-8-sig", newline="") as file:
         rows = list(csv.reader(file))
     assert len(rows) == 2, f"the CSV holds {len(rows)} rows, not a header and one product"
@@ -184,18 +186,27 @@ def back_up_now(journey):
     page.find("css", ".backup-health")
     page.press("Back up now")
     page.find("text", "Workspace Backup Saved")
-    copies = [path for path in journey.run.data.rglob("*.json") if "backup" in str(path.relative_to(journey.run.data)).lower()]
-    assert copies, "no backup file in the data folder"
-    backup = json.loads(max(copies, key=lambda path: path.stat().st_mtime).read_text(encoding="utf-8"))
+    copies = [json.loads(path.read_text(encoding="utf-8")) for path in (journey.run.data / "backups").rglob("*.json")]
+    manual = [copy for copy in copies if copy.get("format") == "quorin-kvt" and copy.get("reason") == "manual"]
+    assert len(manual) == 1, f"the backups folder holds {len(manual)} manual copies, not one"
+    backup = manual[0]
     assert CLIENT["name"] in [client["name"] for client in backup["state"]["clients"]], "the backup lacks the client"
     journey.shot("backups")
 
 
+def close_through_the_title_bar(journey):
+    """Presses the title bar's close button; the driver's answer may never come, as the page goes with the window."""
+    page = journey.page
+    try:
+        page.press("Close", scope="[aria-label='Window controls']")
+    except WebDriverError:
+        pass
+    journey.run.wait_program_gone()
+
+
 def close_the_window(journey):
     """the window's close button ends the program"""
-    page = journey.page
-    page.press("Close", scope="[aria-label='Window controls']")
-    journey.run.wait_program_gone()
+    close_through_the_title_bar(journey)
     journey.shot_screen("closed")
     journey.run.stop_program()
 
@@ -226,8 +237,7 @@ def every_record_is_still_there(journey):
     use_theme(page, "dark")
     journey.shot("products-after-restart-dark")
     use_theme(page, "light")
-    page.press("Close", scope="[aria-label='Window controls']")
-    journey.run.wait_program_gone()
+    close_through_the_title_bar(journey)
     journey.run.stop_program()
     store = journey.run.data / "quorin.sqlite"
     checked = subprocess.run(["sqlite3", str(store), "PRAGMA integrity_check;"], capture_output=True, text=True, check=True)

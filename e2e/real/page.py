@@ -20,16 +20,22 @@ const scopeOf = (selector) => selector.startsWith("dialog:")
   : document.querySelector(selector);
 const root = scope ? scopeOf(scope) : document;
 if (!root) return null;
+// A label's own words: without the options, values and hidden parts of what it wraps.
+const labelText = (label) => {
+  const copy = label.cloneNode(true);
+  copy.querySelectorAll("select, textarea, input, [aria-hidden=true]").forEach((node) => node.remove());
+  return text(copy);
+};
 const labelOf = (field) => {
   if (field.getAttribute("aria-label")) return field.getAttribute("aria-label").trim();
   const by = field.getAttribute("aria-labelledby");
   if (by) return by.split(/\s+/).map((id) => text(document.getElementById(id))).join(" ");
   if (field.id) {
     const label = document.querySelector(`label[for="${CSS.escape(field.id)}"]`);
-    if (label) return text(label);
+    if (label) return labelText(label);
   }
   const wrapping = field.closest("label");
-  return wrapping ? text(wrapping) : "";
+  return wrapping ? labelText(wrapping) : "";
 };
 const nameOf = (node) => node.getAttribute("aria-label")?.trim() || text(node);
 const candidates = {

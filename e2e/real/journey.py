@@ -244,6 +244,18 @@ def every_record_is_still_there(journey):
     assert checked.stdout.strip() == "ok", f"the store's integrity check says {checked.stdout.strip()!r}"
 
 
+REFUSAL_WAIT_SECONDS = 25
+
+
+def the_program_users_run_cannot_be_driven(journey):
+    """the program users run refuses WebDriver, and the test build refuses to start without its switch"""
+    run = journey.run
+    assert run.session_refused(run.build / "src/main/quorin-kvt", REFUSAL_WAIT_SECONDS), "quorin-kvt accepted a WebDriver session"
+    env = {name: value for name, value in run.env.items() if name != "QUORIN_AUTOMATION"}
+    started = subprocess.run([str(run.program)], env=env, capture_output=True, text=True, timeout=30)
+    assert started.returncode == 2, f"quorin-kvt-automated started without its switch (exit code {started.returncode})"
+
+
 STEPS = [
     start_on_the_sign_in_screen,
     sign_up_with_email,
@@ -257,4 +269,5 @@ STEPS = [
     close_the_window,
     unlock_offline_with_the_master_password,
     every_record_is_still_there,
+    the_program_users_run_cannot_be_driven,
 ]

@@ -4,6 +4,7 @@ beside its portal-config.json."""
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -76,14 +77,18 @@ class Run:
         (folder / "portal-config.json").write_text(json.dumps({"base": self.portal.line["base"], "googleClientId": ""}))
         return program
 
-    def start_program(self, on_splash=None):
-        """Starts the driver and, through it, the program; returns the session driving the main window.
-        `on_splash` is called once while the splash window is on the screen."""
+    def start_driver(self, env):
         port = free_port()
-        self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=self.env,
+        self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         base = f"http://127.0.0.1:{port}"
         webdriver.wait_for_driver(base)
+        return base
+
+    def start_program(self, on_splash=None):
+        """Starts the driver and, through it, the program; returns the session driving the main window.
+        `on_splash` is called once while the splash window is on the screen."""
+        base = self.start_driver(self.env)
         watcher = SplashWatcher(self.env, on_splash)
         watcher.start()
         try:
@@ -93,6 +98,24 @@ class Run:
         if on_splash and not watcher.seen:
             raise AssertionError("the splash window never showed")
         return self.session
+
+    def session_refused(self, program, seconds):
+        """Whether the driver, asked to start `program` on a data folder of its own, gets no session in `seconds`.
+        The program it started is ended by its process id."""
+        env = dict(self.env, QUORIN_DATA_DIR=str(self.folder / "refused-data"))
+        base = self.start_driver(env)
+        try:
+            self.session = webdriver.start_session(base, program, seconds=seconds)
+            return False
+        except (webdriver.WebDriverError, OSError):
+            return True
+        finally:
+            for window in visible(self.env, MAIN_TITLE) + visible(self.env, SPLASH_TITLE):
+                found = subprocess.run(["xdotool", "getwindowpid", window], env=self.env, capture_output=True, text=True)
+                if found.stdout.strip().isdigit():
+                    os.kill(int(found.stdout.strip()), signal.SIGTERM)
+            self.wait_program_gone()
+            self.stop_program()
 
     def wait_program_gone(self, seconds=15):
         """Waits until the main window has left the screen."""

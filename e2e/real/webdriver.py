@@ -49,11 +49,11 @@ class Session:
             pass
 
 
-def request(method, url, body=None):
+def request(method, url, body=None, seconds=COMMAND_TIMEOUT_SECONDS):
     data = None if body is None else json.dumps(body).encode()
     message = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
     try:
-        with urllib.request.urlopen(message, timeout=COMMAND_TIMEOUT_SECONDS) as answer:
+        with urllib.request.urlopen(message, timeout=seconds) as answer:
             return json.loads(answer.read() or b"null").get("value")
     except urllib.error.HTTPError as failure:
         detail = failure.read().decode(errors="replace")
@@ -71,7 +71,7 @@ def wait_for_driver(base, seconds=20):
             time.sleep(0.2)
 
 
-def start_session(base, binary, args=()):
+def start_session(base, binary, args=(), seconds=COMMAND_TIMEOUT_SECONDS):
     capabilities = {
         "capabilities": {
             "alwaysMatch": {
@@ -79,5 +79,5 @@ def start_session(base, binary, args=()):
             }
         }
     }
-    value = request("POST", f"{base}/session", capabilities)
+    value = request("POST", f"{base}/session", capabilities, seconds)
     return Session(base, value["sessionId"])

@@ -122,7 +122,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
       label: "Selling Price",
       cell: (product) => (
         <>
-          {catalogMoney(product.unitPriceCents)}
+          <span className="catalog-amount">{catalogMoney(product.unitPriceCents)}</span>
           {product.unitOfMeasure && <small>Per {product.unitOfMeasure}</small>}
         </>
       ),

@@ -88,7 +88,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
       label: "Standard Fee",
       cell: (service) => (
         <>
-          {catalogMoney(service.standardFeeCents)}
+          <span className="catalog-amount">{catalogMoney(service.standardFeeCents)}</span>
           {service.pricingType && <small>{service.pricingType}</small>}
         </>
       ),

@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../shell/Dialog";
@@ -20,6 +20,12 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
   const [form, setForm] = useState<JsonRecord>(initial);
   const [message, setMessage] = useState("");
   const [saving, setSaving] = useState(false);
+  const nameRef = useRef<HTMLInputElement>(null);
+  // The dialog takes the focus as it opens; the name takes it right after.
+  useEffect(() => {
+    const timer = setTimeout(() => nameRef.current?.focus());
+    return () => clearTimeout(timer);
+  }, []);
   const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
   const change = (key: string, value: unknown) => setForm((current) => ({ ...current, [key]: value }));
   const input = (key: string) => ({ value: text(key), onChange: (event: { target: { value: string } }) => change(key, event.target.value) });
@@ -46,7 +52,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
             <input value={number} readOnly placeholder="ex: SRV-0001" />
           </Field>
           <Field label="Service Name">
-            <input {...input("name")} required maxLength={180} autoFocus placeholder="ex: Split AC Full Service" />
+            <input ref={nameRef} {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
           </Field>
           <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active === false ? "Inactive" : "Active"} choose={(status) => change("active", status === "Active")} />
           <ToggleChoice

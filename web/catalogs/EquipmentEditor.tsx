@@ -9,6 +9,7 @@ import { TypeOrSelect } from "../shell/TypeOrSelect";
 import { EquipmentPhoto } from "./EquipmentPhoto";
 import { ToggleChoice } from "./ToggleChoice";
 import { useCatalogEditor } from "./useCatalogEditor";
+import { EditorActions, EditorMessage } from "./EditorParts";
 
 const SECTIONS = ["Equipment Details", "Technical & Warranty"];
 const FIELD = "data-equipment-field";
@@ -95,25 +96,9 @@ export function EquipmentEditor({ initial, initialSection, number, stored, close
               <textarea rows={3} {...textProps("notes", 10_000)} placeholder="ex: Dual inverter split indoor and outdoor system" />
             </Field>
           </div>
-          {editor.message && (
-            <p className="error" id={MESSAGE_ID} role="alert">
-              {editor.message}
-            </p>
-          )}
+          <EditorMessage message={editor.message} id={MESSAGE_ID} />
         </div>
-        <div className="dialog-actions">
-          <button type="button" onClick={close}>
-            Cancel
-          </button>
-          {section === 0 && (
-            <button type="button" onClick={() => setSection(1)}>
-              Next Section
-            </button>
-          )}
-          <button type="submit" className="primary" disabled={editor.saving}>
-            Save Equipment
-          </button>
-        </div>
+        <EditorActions close={close} next={section === 0 ? () => setSection(1) : undefined} saveLabel="Save Equipment" saving={editor.saving} />
       </form>
     </Dialog>
   );

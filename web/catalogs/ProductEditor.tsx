@@ -9,6 +9,7 @@ import { CatalogPicture } from "./CatalogPicture";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
 import { useCatalogEditor } from "./useCatalogEditor";
+import { EditorActions, EditorMessage } from "./EditorParts";
 
 const FIELD = "data-product-field";
 const MESSAGE_ID = "product-editor-message";
@@ -133,25 +134,9 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
               )}
             </div>
           )}
-          {editor.message && (
-            <p className="error" id={MESSAGE_ID} role="alert">
-              {editor.message}
-            </p>
-          )}
+          <EditorMessage message={editor.message} id={MESSAGE_ID} />
         </div>
-        <div className="dialog-actions">
-          <button type="button" onClick={close}>
-            Cancel
-          </button>
-          {section < sections.length - 1 && (
-            <button type="button" onClick={() => setSection(section + 1)}>
-              Next Section
-            </button>
-          )}
-          <button type="submit" className="primary" disabled={editor.saving}>
-            Save Product
-          </button>
-        </div>
+        <EditorActions close={close} next={section < sections.length - 1 ? () => setSection(section + 1) : undefined} saveLabel="Save Product" saving={editor.saving} />
       </form>
     </Dialog>
   );

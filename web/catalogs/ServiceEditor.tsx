@@ -5,6 +5,7 @@ import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
+import { EditorActions, EditorMessage } from "./EditorParts";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 
@@ -78,20 +79,9 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
               placeholder="ex: Clean indoor filters, check refrigerant pressure, and test drain line"
             />
           </Field>
-          {message && (
-            <p className="error wide-cell" role="alert">
-              {message}
-            </p>
-          )}
+          <EditorMessage message={message} wide />
         </div>
-        <div className="dialog-actions">
-          <button type="button" onClick={close}>
-            Cancel
-          </button>
-          <button type="submit" className="primary" disabled={saving}>
-            Save Service
-          </button>
-        </div>
+        <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>
     </Dialog>
   );

@@ -29,6 +29,21 @@ function seedFor(language) {
       { id: randomUUID(), number: "PRD-0001", name: "2MP Outdoor CCTV Camera", sku: "CAM-2MP", description: "Camera", unitOfMeasure: "Piece", unitPriceCents: 800000, purchaseCostCents: 550000, availableStockMillis: 3000, lowStockAlertMillis: 5000, stockRevision: 0, warrantyEnabled: true, warrantyMonths: 12, warrantyProvider: "Manufacturer", warrantyTerms: "Defects", active: true, image: "", stockSchema: 1 },
       { id: randomUUID(), number: "PRD-0002", name: "CAT6 Cable", sku: "", description: "Cable", unitOfMeasure: "Metre", unitPriceCents: 12000, purchaseCostCents: null, availableStockMillis: 0, lowStockAlertMillis: null, stockRevision: 0, warrantyEnabled: false, warrantyMonths: null, warrantyProvider: "", warrantyTerms: "", active: true, image: "", stockSchema: 1 },
     ];
+    const camera = state.products[0];
+    state.orders = [
+      {
+        id: randomUUID(),
+        number: "WO-0001",
+        status: "Completed",
+        clientId: state.clients[0].id,
+        materialLines: [
+          {
+            id: randomUUID(), productId: camera.id, custom: false, name: camera.name, sku: camera.sku, unitOfMeasure: "Piece", quantityMillis: 1000, unitPriceCents: 800000, lineTotalCents: 800000,
+            warranty: { months: 12, provider: "Manufacturer", terms: "Defects" }, warrantyStartDate: colomboDateIn(-10), warrantyExpiry: colomboDateIn(355),
+          },
+        ],
+      },
+    ];
     return state;
   };
 }
@@ -58,6 +73,11 @@ export function register(test) {
           await shot("products-editor-rtl-narrow");
         } else {
           await shootPages(page, shot, "light");
+          await page.setViewportSize(SIZES.wide);
+          await page.getByRole("tab", { name: "Warranties" }).click();
+          await page.getByRole("table", { name: "Client Product Warranties" }).getByRole("row").filter({ hasText: "Kamal Silva" }).waitFor();
+          await shot("products-warranties-light-wide");
+          await page.getByRole("tab", { name: "Products" }).click();
           await useTheme(page, "dark");
           await shootPages(page, shot, "dark");
           await page.setViewportSize(SIZES.narrow);

@@ -64,6 +64,11 @@ export function localDateText(moment: Moment = Date.now()): string {
   return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
 }
 
+/** A moment in the computer's own date-and-time format, for showing when something happened. */
+export function localDateTimeText(moment: Moment = Date.now()): string {
+  return new Date(moment).toLocaleString();
+}
+
 function noonUtc(date: string): number {
   return Date.parse(`${date}T12:00:00.000Z`);
 }

@@ -167,8 +167,11 @@ describe("App workspace frame", () => {
     if (mark) localStorage.setItem("quorin-kvt-guide-v1:owner@lanka-cool.lk", mark);
     await signedIn({ guide: answer }, workspaceFixture({ guideSeen: false }));
     await waitFor(() => expect(bridge!.paths()).toContain("guide"));
-    await act(() => Promise.resolve());
-    expect(screen.queryByRole("dialog", { name: "Your day, at a glance" }) !== null).toBe(shown);
+    if (shown) expect(await screen.findByRole("dialog", { name: "Your day, at a glance" })).toBeTruthy();
+    else {
+      await act(() => new Promise((settle) => setTimeout(settle, 50)));
+      expect(screen.queryByRole("dialog", { name: "Your day, at a glance" })).toBeNull();
+    }
     expect(bridge!.paths().filter((path) => path === "guide")).toHaveLength(1);
     localStorage.clear();
   });

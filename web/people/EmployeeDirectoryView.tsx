@@ -5,7 +5,10 @@ import { formatPhone } from "../rules/phones";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
 import { Field } from "../shell/Field";
 import { PersonAvatar } from "../shell/PersonAvatar";
+import { StatusPopover } from "../shell/StatusPopover";
 import { employeeDirectoryRows } from "./employeeDirectory";
+
+const EMPLOYEE_STATUSES = ["Active", "Inactive"] as const;
 
 type EmployeeDirectoryViewProps = {
   employees: readonly Employee[];
@@ -13,14 +16,13 @@ type EmployeeDirectoryViewProps = {
   roleFilter: string;
   setRoleFilter: (role: string) => void;
   busy: boolean;
-  alert: string;
   showDetails: (employee: Employee) => void;
   edit: (employee: Employee) => void;
-  setStatus: (employee: Employee, active: boolean) => void;
+  setStatus: (employee: Employee, active: boolean) => Promise<void>;
 };
 
 /** The employee directory: search, role filter and the paged table. */
-export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFilter, busy, alert, showDetails, edit, setStatus }: EmployeeDirectoryViewProps) {
+export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFilter, busy, showDetails, edit, setStatus }: EmployeeDirectoryViewProps) {
   const [search, setSearch] = useState("");
   const rows = useMemo(() => employeeDirectoryRows(employees, search, roleFilter), [employees, search, roleFilter]);
   const columns: DirectoryColumn<Employee>[] = [
@@ -59,16 +61,14 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
     {
       label: "Status",
       value: (employee) => (
-        <select
-          aria-label={`${textOf(employee.number)} Status`}
-          className="people-status"
+        <StatusPopover
+          id={`status-${employee.id}`}
+          label={`${textOf(employee.number)} Status`}
           value={employee.active === false ? "Inactive" : "Active"}
+          options={EMPLOYEE_STATUSES}
           disabled={busy}
-          onChange={(event) => setStatus(employee, event.target.value === "Active")}
-        >
-          <option>Active</option>
-          <option>Inactive</option>
-        </select>
+          change={(status) => setStatus(employee, status === "Active")}
+        />
       ),
     },
     {
@@ -106,11 +106,6 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
           Clear Filters
         </button>
       </div>
-      {alert && (
-        <p className="error" role="alert">
-          {alert}
-        </p>
-      )}
       <p className="people-count">{rows.length} Matching Employees</p>
       <DirectoryTable rows={rows} columns={columns} label="Employees" empty="No Matching Employees" resetKey={`${search}\u0000${roleFilter}`} />
     </section>

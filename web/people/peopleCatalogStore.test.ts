@@ -122,6 +122,8 @@ describe("a people save beside a workflow write", () => {
     };
     const ws = workspace();
     const preferences = apiRequest("preferences", { language: "si" });
+    // The preferences write has read the stored workspace and not yet committed it.
+    while (!double.calls.some((call) => call.args.path === "workspace")) await new Promise((resolve) => setTimeout(resolve, 0));
     const people = persistPeopleCatalog(ws, { clients: [...(ws.state.clients ?? []), newClient] });
     await Promise.all([preferences, people]);
     const stored = JSON.parse(double.storedText());

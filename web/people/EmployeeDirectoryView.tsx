@@ -3,9 +3,9 @@ import { employeeRoles, type Employee } from "../rules/employees";
 import { textOf } from "../rules/json";
 import { formatPhone } from "../rules/phones";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { Field } from "../shell/Field";
 import { PersonAvatar } from "../shell/PersonAvatar";
 import { StatusPopover } from "../shell/StatusPopover";
+import { DirectoryFilters } from "./DirectoryFilters";
 import { employeeDirectoryRows } from "./employeeDirectory";
 
 const EMPLOYEE_STATUSES = ["Active", "Inactive"] as const;
@@ -82,30 +82,17 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
   ];
   return (
     <section className="panel people-directory" aria-label="Employee Directory">
-      <div className="people-toolbar">
-        <Field label="Search">
-          <input aria-label="Search Employees" placeholder="Search by Employee ID, Name or Mobile…" value={search} onChange={(event) => setSearch(event.target.value)} />
-        </Field>
-        <Field label="Role">
-          <select value={roleFilter} onChange={(event) => setRoleFilter(event.target.value)}>
-            <option value="">All Roles</option>
-            {roles.map((role) => (
-              <option key={role} value={role}>
-                {role}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <button
-          type="button"
-          onClick={() => {
-            setSearch("");
-            setRoleFilter("");
-          }}
-        >
-          Clear Filters
-        </button>
-      </div>
+      <DirectoryFilters
+        search={search}
+        setSearch={setSearch}
+        searchLabel="Search Employees"
+        placeholder="Search by Employee ID, Name or Mobile…"
+        selectLabel="Role"
+        choice={roleFilter}
+        setChoice={setRoleFilter}
+        allLabel="All Roles"
+        choices={roles.map((role) => ({ value: role, label: role }))}
+      />
       <p className="people-count">{rows.length} Matching Employees</p>
       <DirectoryTable rows={rows} columns={columns} label="Employees" empty="No Matching Employees" resetKey={`${search}\u0000${roleFilter}`} />
     </section>

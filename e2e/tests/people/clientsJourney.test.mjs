@@ -103,6 +103,11 @@ export function register(test) {
       assert.match(await rows.first().textContent(), /Nadeesha Fernando/);
       await shotDark("clients-directory-dark", "narrow");
       await shotDark("clients-directory-dark");
+      await rows.first().getByRole("button", { name: "Edit" }).click();
+      const editor = again.getByRole("dialog", { name: "Edit Client" });
+      await editor.getByRole("tab", { name: "Contacts" }).click();
+      await shotDark("clients-editor-dark");
+      await editor.getByRole("button", { name: "Cancel" }).click();
       await again.getByLabel("Search Clients").fill("");
       await again.getByRole("button", { name: "CLT-0001" }).click();
       const details = again.getByRole("dialog", { name: "Client Details" });

@@ -1,4 +1,9 @@
 // The pages and dialogs this folder draws, by page id and dialog kind.
 import type { FeatureScreens } from "../shell/featureScreens";
+import { OrdersPage, RequestsPage } from "./directory/DirectoryPages";
+import { ScanPassDialog } from "./record/ScanPassDialog";
 
-export const screens: FeatureScreens = { pages: {}, dialogs: {} };
+export const screens: FeatureScreens = {
+  pages: { requests: RequestsPage, orders: OrdersPage },
+  dialogs: { scan: ScanPassDialog },
+};

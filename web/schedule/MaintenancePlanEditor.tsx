@@ -5,6 +5,7 @@ import { textOf, type JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
+import { ErrorLine } from "./ErrorLine";
 import { SectionTabs } from "../shell/SectionTabs";
 import {
   PLAN_SECTIONS,
@@ -159,11 +160,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
               </Field>
             </div>
           )}
-          {error && (
-            <div className="error" role="alert">
-              {error}
-            </div>
-          )}
+          <ErrorLine message={error} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={saving} onClick={close}>

@@ -110,7 +110,7 @@ export function register(test) {
       assert.equal(await dialog.getByLabel("Schedule Date").inputValue(), seeded.tomorrow);
       await dialog.getByLabel("Schedule Time").fill("10:00");
       await dialog.getByLabel("Schedule Employee").selectOption(TECHNICIAN.id);
-      await shoot(page, screenshotDir, "calendar-schedule-dialog");
+      await shoot(page, screenshotDir, "calendar-schedule-dialog", { dialog: true });
       await dialog.getByRole("button", { name: "Schedule Visit" }).click();
       await dialog.waitFor({ state: "detached" });
       const { state } = await session.host.workspace();
@@ -128,7 +128,7 @@ export function register(test) {
       await runSheet.getByLabel("Date").fill(seeded.sheetDay);
       await runSheet.getByRole("button", { name: "Download Run Sheet PDF" }).click();
       assert.equal(await runSheet.getByRole("status").textContent(), "PDF saved");
-      await shoot(page, screenshotDir, "calendar-run-sheet-dialog");
+      await shoot(page, screenshotDir, "calendar-run-sheet-dialog", { dialog: true });
       const sheet = join(saveFolder, `Daily-Run-Sheet-${seeded.sheetDay}.pdf`);
       execFileSync("qpdf", ["--check", sheet]);
       const text = execFileSync("pdftotext", ["-layout", sheet, "-"], { encoding: "utf8" });

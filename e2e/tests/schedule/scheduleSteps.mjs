@@ -27,14 +27,14 @@ export async function useLanguage(page, session, language) {
   await page.locator(".app-shell").waitFor();
 }
 
-/** Screenshots of the page at the narrow and the wide size, into the feature's folder. */
-export async function shoot(page, screenshotDir, name) {
+/** Screenshots at the narrow and the wide size, into the feature's folder: the whole page, or the window when a dialog is open. */
+export async function shoot(page, screenshotDir, name, { dialog = false } = {}) {
   const folder = join(screenshotDir, "schedule");
   await mkdir(folder, { recursive: true });
   for (const [label, size] of SIZES) {
     await page.setViewportSize(size);
     await page.waitForTimeout(150);
-    await page.screenshot({ path: join(folder, `${name}-${label}.png`) });
+    await page.screenshot({ path: join(folder, `${name}-${label}.png`), fullPage: !dialog });
   }
   await page.setViewportSize(SIZES[1][1]);
 }

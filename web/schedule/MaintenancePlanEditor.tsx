@@ -51,6 +51,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
   const savingRef = useRef(false);
   const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
   const chosenEquipment: unknown[] = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
+  const storedEquipment: unknown[] = Array.isArray(stored?.equipmentIds) ? stored.equipmentIds : [];
 
   const change = (key: string, value: unknown) => {
     setForm((current) => changePlanField(current, key, value));
@@ -119,7 +120,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
               </Field>
               <fieldset className="maintenance-equipment-list">
                 <legend>Equipment (Optional)</legend>
-                {equipmentOptions(state, chosenEquipment).map((option) => (
+                {equipmentOptions(state, storedEquipment).map((option) => (
                   <label key={option.value}>
                     <input
                       type="checkbox"

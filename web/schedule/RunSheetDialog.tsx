@@ -1,13 +1,14 @@
 import { useState } from "react";
 import { PdfDownload } from "../shell/PdfDownload";
-import { localDateText } from "../rules/dates";
+import { colomboToday } from "../rules/dates";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
 import type { DialogProps } from "../shell/featureScreens";
+import "./calendar.css";
 
-/** The day's run sheet: a date, and its PDF saved through the save dialog; stays open after a download. */
+/** The day's run sheet: a date (today as the calendar counts it), and its PDF saved through the save dialog; stays open after a download. */
 export function RunSheetDialog({ close }: Pick<DialogProps, "close">) {
-  const [date, setDate] = useState(() => localDateText());
+  const [date, setDate] = useState(() => colomboToday());
   return (
     <Dialog title="Daily Run Sheets" className="run-sheet-dialog" close={close}>
       <div className="dialog-body">

@@ -8,10 +8,18 @@ const SIZES = [
   ["wide", { width: 1440, height: 960 }],
 ];
 
-/** Opens a page of the "Schedule" group ("Calendar" or "Maintenance"). */
+/**
+ * Opens a page of the "Schedule" group, in any interface language: the
+ * calendar through its keyboard shortcut (Ctrl+Alt+4), maintenance through the
+ * group's second tab.
+ */
 export async function openSchedulePage(page, tab) {
-  await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: "Schedule" }).click();
-  if (tab) await page.getByRole("navigation", { name: "Schedule Sections" }).getByRole("button", { name: tab }).click();
+  await page.keyboard.press("Control+Alt+4");
+  await page.locator(".calendar-module").waitFor();
+  if (tab === "Maintenance") {
+    await page.getByRole("navigation", { name: "Schedule Sections" }).getByRole("button").nth(1).click();
+    await page.locator(".maintenance-module").waitFor();
+  }
 }
 
 export async function chooseTheme(page, theme) {

@@ -55,7 +55,7 @@ async function jumpTo(page, date) {
 }
 
 export function register(test) {
-  test("calendar against the test host: day pagers, filters, drag to schedule, the four views, right-to-left keys and date formats", async ({ browser, urls, screenshotDir }) => {
+  test("schedule: calendar against the test host: day pagers, filters, drag to schedule, the four views, right-to-left keys and date formats", async ({ browser, urls, screenshotDir }) => {
     const seeded = {};
     const saveFolder = await mkdtemp(join(tmpdir(), "quorin-run-sheet-"));
     const dialogAnswer = process.env.QUORIN_HOST_DIALOG;

@@ -14,7 +14,7 @@ function daysAfter(date, days) {
 }
 
 export function register(test) {
-  test("maintenance plans against the test host: due states, Create Visit makes the order and moves Next Due, an interval of 0 is refused", async ({ browser, urls, screenshotDir }) => {
+  test("schedule: maintenance plans against the test host: due states, Create Visit makes the order and moves Next Due, an interval of 0 is refused", async ({ browser, urls, screenshotDir }) => {
     const seeded = {};
     const session = await startSignedInHost({
       seed: (state) =>

@@ -5,6 +5,7 @@ import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
 import { Field } from "../shell/Field";
+import { ErrorLine } from "./ErrorLine";
 import { SavedDetailsCard } from "../shell/SavedDetailsCard";
 import type { ScreenProps } from "../shell/screenProps";
 import { StatusBadge } from "../shell/StatusBadge";
@@ -123,11 +124,7 @@ export function MaintenancePlansScreen({ workspace, action, open }: MaintenanceP
             Clear Filters
           </button>
         </div>
-        {error && (
-          <div className="error" role="alert">
-            {error}
-          </div>
-        )}
+        <ErrorLine message={error} />
         <DirectoryTable rows={rows} columns={columns} label="Maintenance Table" resetKey={JSON.stringify([query, status])} />
       </section>
       {shown && <SavedDetailsCard title="Maintenance Plan Details" fields={planDetails(state, shown, today)} close={() => setShown(null)} />}

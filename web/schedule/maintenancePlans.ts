@@ -98,10 +98,10 @@ export function employeeOptions(state: StateRecords, serviceId: unknown): PlanOp
     .map((employee) => ({ value: textOf(employee.id), label: numbered(employee) }));
 }
 
-/** The active equipment, and any the plan already has. */
-export function equipmentOptions(state: StateRecords, chosen: readonly unknown[]): PlanOption[] {
+/** The active equipment, and any the stored plan already has. */
+export function equipmentOptions(state: StateRecords, stored: readonly unknown[]): PlanOption[] {
   return state.equipment
-    .filter((item) => item.status === "Active" || chosen.includes(item.id))
+    .filter((item) => item.status === "Active" || stored.includes(item.id))
     .map((item) => ({ value: textOf(item.id), label: numbered(item) }));
 }
 

@@ -2,8 +2,9 @@
 import type { FeatureScreens } from "../shell/featureScreens";
 import { CalendarScreen } from "./CalendarScreen";
 import { MaintenancePlansScreen } from "./MaintenancePlansScreen";
+import { RunSheetDialog } from "./RunSheetDialog";
 
 export const screens: FeatureScreens = {
   pages: { calendar: CalendarScreen, maintenance: MaintenancePlansScreen },
-  dialogs: {},
+  dialogs: { "run-sheet": RunSheetDialog },
 };

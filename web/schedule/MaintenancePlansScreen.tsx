@@ -10,16 +10,21 @@ import { SavedDetailsCard } from "../shell/SavedDetailsCard";
 import type { ScreenProps } from "../shell/screenProps";
 import { StatusBadge } from "../shell/StatusBadge";
 import { MaintenancePlanEditor } from "./MaintenancePlanEditor";
-import { DUE_STATES, dueState, newPlanForm, planDetails, planForm, planRows } from "./maintenancePlans";
+import { DUE_STATES, dueState, initialPlanStatus, newPlanForm, planDetails, planForm, planRows } from "./maintenancePlans";
 import "./schedule.css";
 
-type MaintenanceProps = Pick<ScreenProps, "workspace" | "action" | "open">;
+type MaintenanceProps = Pick<ScreenProps, "workspace" | "action" | "open" | "initialFilter">;
 
-/** The page "maintenance": the plans with their due states, details, editor and "Create Visit". */
-export function MaintenancePlansScreen({ workspace, action, open }: MaintenanceProps) {
+/** The page "maintenance", drawn anew for each filter the overview hands it. */
+export function MaintenancePage(props: ScreenProps) {
+  return <MaintenancePlansScreen key={props.initialFilter} {...props} />;
+}
+
+/** The plans with their due states, details, editor and "Create Visit". */
+export function MaintenancePlansScreen({ workspace, action, open, initialFilter }: MaintenanceProps) {
   const state = workspace.state;
   const [query, setQuery] = useState("");
-  const [status, setStatus] = useState("");
+  const [status, setStatus] = useState(() => initialPlanStatus(initialFilter));
   const [error, setError] = useState("");
   const [creating, setCreating] = useState(false);
   const creatingRef = useRef(false);

@@ -28,6 +28,11 @@ type StateRecords = Pick<WorkspaceState, "clients" | "services" | "sites" | "emp
 const nameIn = (records: readonly JsonRecord[], id: unknown): string => textOf(records.find((record) => record.id === id)?.name);
 const numbered = (record: JsonRecord): string => `${textOf(record.number)} · ${textOf(record.name)}`;
 
+/** The due-state filter a page opened from the overview starts with: "overdue" shows the overdue plans. */
+export function initialPlanStatus(initialFilter: string): string {
+  return initialFilter === "overdue" ? "Overdue" : "";
+}
+
 /** Inactive, else Overdue before today, Due Today on it, else Upcoming; today is a YYYY-MM-DD text. */
 export function dueState(plan: JsonRecord, today: string): DueState {
   if (plan.active === false) return "Inactive";

@@ -2,7 +2,6 @@
 // editor needs beside it, its dirty check, and the changes that carry a rule
 // of their own (a first visit date, another service).
 import { formatFixed } from "../../rules/amounts";
-import { canonicalJson } from "../../rules/canonicalJson";
 import { isRecord, isText, textOf, type JsonRecord } from "../../rules/json";
 import { workServiceIdOf } from "../../rules/orderFinality";
 import { workServiceFields, type ChecklistItem, type Service } from "../../rules/services";
@@ -29,11 +28,6 @@ export function orderToForm(order: JsonRecord): WorkOrderForm {
   for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
   form.labor = order.labor ?? 0;
   return form;
-}
-
-/** The text a form is compared by: the same data gives the same text whatever the order of its keys. */
-export function formText(form: WorkOrderForm): string {
-  return canonicalJson(form);
 }
 
 /** The form with a new visit date; the first date of an unscheduled order moves it to the business's default status. */

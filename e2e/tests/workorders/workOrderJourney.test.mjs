@@ -45,11 +45,28 @@ function firstPage(file, prefix) {
 }
 
 const storedOrder = async (session) => (await session.host.workspace()).state.orders[0];
+const reportCalls = (host) => host.calls.filter((call) => call.args?.path === "report").length;
 const apiPaths = (host) => host.calls.filter((call) => call.cmd === "api_call").map((call) => call.args.path);
+
+async function waitUntil(condition, timeout = 60_000) {
+  const end = Date.now() + timeout;
+  while (!condition()) {
+    if (Date.now() > end) throw new Error("timed out waiting");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
 
 async function openOrder(page, number) {
   await page.getByRole("region", { name: "Recent work orders" }).getByRole("button", { name: new RegExp(number) }).click();
   return page.getByRole("dialog", { name: `Work order · ${number}` });
+}
+
+/** The page's look as the shell sets it from the settings: the colour theme and the text direction. */
+async function lookAs(page, theme, dir) {
+  await page.evaluate(([themeName, direction]) => {
+    document.documentElement.setAttribute("data-theme", themeName);
+    document.documentElement.dir = direction;
+  }, [theme, dir]);
 }
 
 async function useTheme(page, theme) {
@@ -105,6 +122,18 @@ export function register(test) {
       await shot("editor-work-wide-light");
       await dialog.getByRole("tab", { name: "Billing & Report" }).click();
       await shot("editor-billing-wide-light");
+      await lookAs(page, "dark", "ltr");
+      await shot("editor-billing-wide-dark");
+      await page.setViewportSize(NARROW);
+      await dialog.getByRole("tab", { name: "Resources & Team" }).click();
+      await shot("editor-resources-narrow-dark");
+      await lookAs(page, "light", "rtl");
+      await shot("editor-resources-narrow-rtl");
+      await dialog.getByRole("tab", { name: "Visit Details" }).click();
+      await shot("editor-visit-narrow-rtl");
+      await page.setViewportSize(WIDE);
+      await shot("editor-visit-wide-rtl");
+      await lookAs(page, "light", "ltr");
       await dialog.getByRole("button", { name: "Save Work Order" }).click();
       await dialog.waitFor({ state: "detached" });
 
@@ -146,10 +175,8 @@ export function register(test) {
       // Regenerating an unchanged final order sends the report again and nothing else.
       const again = apiPaths(session.host).length;
       await dialog.getByRole("button", { name: "Regenerate Service Report" }).click();
-      await page.waitForFunction(() => document.querySelectorAll('[role="status"]').length > 0 && !document.querySelector(".work-order-status")?.textContent?.includes("Drawing"));
-      await page.waitForFunction(async () => true);
-      await dialog.getByRole("button", { name: "Regenerate Service Report" }).waitFor();
-      await page.waitForFunction(() => !document.querySelector('.work-order-saved button.primary[disabled]'));
+      await waitUntil(() => reportCalls(session.host) === 2);
+      await dialog.getByRole("status").filter({ hasText: "Service Report Saved" }).waitFor({ timeout: 60_000 });
       assert.deepEqual(apiPaths(session.host).slice(again).filter((path) => path !== "workspace"), ["report"]);
       assert.notEqual((await storedOrder(session)).reportAt, reported.reportAt);
 

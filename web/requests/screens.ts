@@ -1,5 +1,10 @@
 // The pages and dialogs this folder draws, by page id and dialog kind.
 import type { FeatureScreens } from "../shell/featureScreens";
+import { OrdersPage, RequestsPage } from "./directory/DirectoryPages";
+import { ScanPassDialog } from "./record/ScanPassDialog";
 import { WorkOrderDialog } from "./workOrder/WorkOrderDialog";
 
-export const screens: FeatureScreens = { pages: {}, dialogs: { orders: WorkOrderDialog } };
+export const screens: FeatureScreens = {
+  pages: { requests: RequestsPage, orders: OrdersPage },
+  dialogs: { scan: ScanPassDialog, orders: WorkOrderDialog },
+};

@@ -64,6 +64,11 @@ export function localDateText(moment: Moment = Date.now()): string {
   return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
 }
 
+/** A moment in the computer's own date-and-time format, for showing when something happened. */
+export function localDateTimeText(moment: Moment = Date.now()): string {
+  return new Date(moment).toLocaleString();
+}
+
 function noonUtc(date: string): number {
   return Date.parse(`${date}T12:00:00.000Z`);
 }
@@ -100,4 +105,14 @@ export function isTimestamp(value: unknown): value is string {
 /** The timestamp of a moment: ISO 8601 in UTC with milliseconds. */
 export function timestampOf(moment: Moment = Date.now()): string {
   return new Date(moment).toISOString();
+}
+
+/** A calendar date moved on (or back, for a negative count) by whole days. */
+export function addCalendarDays(date: string, days: number): string {
+  return new Date(noonUtc(date) + days * MS_PER_DAY).toISOString().slice(0, 10);
+}
+
+/** The weekday of a calendar date: 0 for Sunday to 6 for Saturday. */
+export function weekdayOfDate(date: string): number {
+  return new Date(noonUtc(date)).getUTCDay();
 }

@@ -8,6 +8,7 @@ import { WindowControls } from "./WindowControls";
 type TopBarProps = {
   workspace: Workspace;
   title: string;
+  translate: (label: string) => string;
   themeSwitch: ReactNode;
   openGuide: () => void;
   openSettings: (section: string) => void;
@@ -15,21 +16,21 @@ type TopBarProps = {
 };
 
 /** The top bar, which is also the window's title bar. */
-export function TopBar({ workspace, title, themeSwitch, openGuide, openSettings, logout }: TopBarProps) {
+export function TopBar({ workspace, title, translate, themeSwitch, openGuide, openSettings, logout }: TopBarProps) {
   return (
     <header className="topbar" {...titleBarHandlers}>
       <span className="crumb">
-        Workspace / <b>{title}</b>
+        {translate("Workspace")} / <b>{title}</b>
       </span>
       <div className="top-actions">
         {themeSwitch}
         <button type="button" className="shortcut-button guide-button" aria-label="Open workspace guide" onClick={openGuide}>
           <Compass size={15} aria-hidden="true" />
-          Guide
+          <span>Guide</span>
         </button>
         <button type="button" className="shortcut-button" onClick={() => openSettings("Text size & keyboard shortcuts")}>
           <Keyboard size={15} aria-hidden="true" />
-          Shortcuts
+          <span>Shortcuts</span>
         </button>
         <button
           type="button"

@@ -23,6 +23,8 @@ type FrameProps = {
   logout: () => void;
   leaveFailedPage: () => void;
   themeSwitch: ReactNode;
+  /** The notification bar with its panel, above every page. */
+  notifications: ReactNode;
   /** The current page's screen. */
   children: ReactNode;
 };
@@ -50,12 +52,14 @@ export function WorkspaceFrame(props: FrameProps) {
         <TopBar
           workspace={workspace}
           title={title}
+          translate={translate}
           themeSwitch={props.themeSwitch}
           openGuide={props.openGuide}
           openSettings={props.openSettings}
           logout={props.logout}
         />
         <main>
+          {props.notifications}
           <ErrorBoundary
             resetKey={page}
             logLabel="Workspace view error:"

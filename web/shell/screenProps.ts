@@ -1,11 +1,26 @@
 // What the interface root hands every screen and dialog.
 import type { Workspace } from "../access/accessTypes";
 import type { JsonRecord } from "../rules/json";
+import type { PageId } from "./pages";
+import type { Theme } from "./theme";
 
 /** A screen's request for a dialog; `data` is the dialog's own copy of what was passed. */
 export interface ModalRequest {
   kind: string;
   data: JsonRecord;
+}
+
+/** What the settings page receives beside every screen's properties: the shell keeps its section and draft. */
+export interface SettingsPageProps {
+  section: string;
+  setSection: (section: string) => void;
+  /** The preferences copy of the workspace settings, edited as the page's draft. */
+  settings: JsonRecord;
+  setSettings: (settings: JsonRecord) => void;
+  theme: Theme;
+  setTheme: (theme: Theme) => void;
+  logout: () => Promise<void>;
+  replayGuide: () => void;
 }
 
 export interface ScreenProps {
@@ -28,6 +43,9 @@ export interface ScreenProps {
   language: string;
   openOrder: (order: JsonRecord) => void;
   initialFilter: string;
+  /** Goes to a page with a filter: for the overview, whose figures lead to the work they count. */
+  navigate?: (page: PageId, filter?: string) => void;
   kind?: string;
   modal?: ModalRequest;
+  settingsPage?: SettingsPageProps;
 }

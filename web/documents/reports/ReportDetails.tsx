@@ -1,0 +1,33 @@
+import type { JsonRecord } from "../../rules/json";
+import { SavedDetailsCard } from "../../shell/SavedDetailsCard";
+import type { ReportCategory, ReportRow } from "./reportRows";
+
+type ReportDetailsProps = {
+  category: ReportCategory;
+  row: ReportRow;
+  orders: readonly JsonRecord[];
+  close: () => void;
+  open: (kind: string, data?: unknown) => void;
+};
+
+/** One report row's whole detail, with the way to the work order it came from. */
+export function ReportDetails({ category, row, orders, close, open }: ReportDetailsProps) {
+  const order = row.sourceOrderId ? orders.find((candidate) => candidate.id === row.sourceOrderId) : undefined;
+  return (
+    <SavedDetailsCard title={`${category} Details`} fields={row.fields} close={close}>
+      {order && (
+        <div className="report-detail-actions">
+          <button
+            type="button"
+            onClick={() => {
+              close();
+              open("orders", order);
+            }}
+          >
+            Open Work Order
+          </button>
+        </div>
+      )}
+    </SavedDetailsCard>
+  );
+}

@@ -1,0 +1,45 @@
+import { useState, type FormEvent } from "react";
+import { Dialog } from "../../shell/Dialog";
+import type { DialogProps } from "../../shell/featureScreens";
+import { Field } from "../../shell/Field";
+import { clientOfPass, PASS_NOT_FOUND } from "./passLookup";
+import "./record.css";
+
+/** Looks a client up by the code of the client's pass and starts a new service request for that client. */
+export function ScanPassDialog({ modal, close, workspace, run, busy, error, newRequest, t }: DialogProps) {
+  const [code, setCode] = useState(() => (typeof modal.data.code === "string" ? modal.data.code : ""));
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (busy) return;
+    void run(async () => {
+      const client = clientOfPass(workspace.state.clients, code);
+      if (!client) throw new Error(PASS_NOT_FOUND);
+      newRequest(String(client.id));
+    });
+  };
+
+  return (
+    <Dialog title="Scan a client pass" close={close}>
+      <form className="dialog-body request-scan-form" onSubmit={submit}>
+        <Field label="Scan QR / barcode, then press Enter" wide>
+          <input value={code} required autoFocus autoComplete="off" spellCheck={false} onChange={(event) => setCode(event.target.value)} />
+        </Field>
+        <p className="request-scan-note">A keyboard-mode scanner can enter the stable pass identifier here.</p>
+        {error && (
+          <p className="error" role="alert">
+            {error}
+          </p>
+        )}
+        <div className="actions">
+          <button type="button" onClick={close}>
+            {t("Cancel")}
+          </button>
+          <button type="submit" className="primary" disabled={busy}>
+            {busy ? "Saving…" : "Find client"}
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}

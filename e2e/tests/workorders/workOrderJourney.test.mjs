@@ -26,8 +26,10 @@ async function pictures(folder) {
   const signature = join(folder, "signature.png");
   magick(["-size", "1200x900", "gradient:#3a6ea5-#f4d58d", photoJpeg]);
   magick(["-size", "600x800", "gradient:#2e8b57-#ffffff", photoPng]);
+  const sheet = join(folder, "gas-readings.png");
   magick(["-size", "420x140", "xc:white", "-stroke", "#1b3a5c", "-strokewidth", "4", "-draw", "line 20,110 400,30", signature]);
-  return { photos: [photoJpeg, photoPng], signature: `data:image/png;base64,${(await readFile(signature)).toString("base64")}` };
+  magick(["-size", "300x400", "gradient:#ffffff-#c0c0c0", sheet]);
+  return { photos: [photoJpeg, photoPng], sheet, signature: `data:image/png;base64,${(await readFile(signature)).toString("base64")}` };
 }
 
 /** The page count of a PDF that qpdf accepts. */
@@ -80,7 +82,7 @@ export function register(test) {
     await mkdir(saved);
     const shots = join(screenshotDir, "workorders");
     await mkdir(shots, { recursive: true });
-    const { photos, signature } = await pictures(scratch);
+    const { photos, sheet, signature } = await pictures(scratch);
     const { workOrderWorkspace } = await importTypeScript("e2e/tests/workorders/workOrderSeed.ts");
     const previousDialog = process.env.QUORIN_HOST_DIALOG;
     process.env.QUORIN_HOST_DIALOG = saved;
@@ -185,6 +187,18 @@ export function register(test) {
       assert.equal((await storedOrder(session)).invoice.number, "INV-0001");
       await dialog.getByRole("button", { name: "Download Invoice PDF" }).waitFor();
       await shot("summary-invoiced-wide-light");
+
+      // A final order still takes documents; the saved ones stay locked.
+      await dialog.getByRole("button", { name: "Add Documents" }).click();
+      const documents = page.getByRole("dialog", { name: "Add Documents · WO-0001" });
+      await documents.getByText("The completed visit details are final. You can append supporting documents.").waitFor();
+      assert.equal(await documents.getByRole("button", { name: /^Remove attachment/ }).count(), 0);
+      await documents.getByLabel("Request attachments").setInputFiles(sheet);
+      await documents.getByRole("button", { name: "Remove attachment gas-readings.png" }).waitFor();
+      await documents.getByRole("button", { name: "Save Documents" }).click();
+      await documents.waitFor({ state: "detached" });
+      await dialog.getByRole("status").filter({ hasText: "Documents Saved" }).waitFor();
+      assert.deepEqual((await storedOrder(session)).attachments.map((attachment) => attachment.name), ["before-repair.jpg", "after-repair.png", "gas-readings.png"]);
 
       // The summary and the editor in the dark theme and in a narrow window.
       await dialog.getByRole("button", { name: "Close", exact: true }).click();

@@ -5,7 +5,8 @@ import type { WorkspaceState } from "../../rules/workspaceState";
 import { Dialog } from "../../shell/Dialog";
 import { StatusBadge } from "../../shell/StatusBadge";
 import { DetailRows } from "./DetailRows";
-import { checklistOf, MAX_ATTACHMENTS_SHOWN } from "./workOrderForm";
+import { MAX_ATTACHMENTS } from "../../rules/attachments";
+import { checklistOf } from "./workOrderForm";
 import { billingFigures, savedDetails, type BillingPreview } from "./workOrderView";
 import { SavedAttachments } from "../widgets/SavedAttachments";
 import { OrderDownloads } from "./OrderDownloads";
@@ -73,7 +74,7 @@ export function WorkOrderSummary({ state, order, preview, final, operations, edi
             Edit Work Order
           </button>
         )}
-        {attachments.length < MAX_ATTACHMENTS_SHOWN && (
+        {attachments.length < MAX_ATTACHMENTS && (
           <button type="button" onClick={addDocuments}>
             Add Documents
           </button>

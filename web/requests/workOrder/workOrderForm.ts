@@ -12,7 +12,6 @@ export const VISIT_ATTENDANCE_OPTIONS = ["Active", "Missed"] as const;
 export const WORK_ORDER_SECTIONS = ["Visit Details", "Resources & Team", "Work & Documents", "Billing & Report"] as const;
 export const SECTION = { visit: 0, resources: 1, work: 2, billing: 3 } as const;
 export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
-export const MAX_ATTACHMENTS_SHOWN = 4;
 
 export type WorkOrderForm = JsonRecord;
 

@@ -15,7 +15,8 @@ export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
 
 export type WorkOrderForm = JsonRecord;
 
-const WORK_TEXT_FIELDS = ["notes", "findings", "followup", "actionInstructions"];
+/** The work description texts, each multi-line and at most 10000 characters. */
+export const WORK_TEXT_FIELDS = ["findings", "followup", "notes", "actionInstructions"] as const;
 
 /** The editor's form of a saved work order. */
 export function orderToForm(order: JsonRecord): WorkOrderForm {

@@ -1,7 +1,8 @@
 import { useRef } from "react";
 import { ImagePlus } from "lucide-react";
 import { failureMessage } from "../rules/failure";
-import { CHOOSE_PICTURE, PICTURE_ACCEPT, readPictureFile } from "../shell/pictureFile";
+import { CHOOSE_PICTURE, readPictureFile } from "../shell/pictureFile";
+import { PictureFileInput } from "../shell/PictureFileInput";
 import { useLatestPictureRead } from "../shell/useLatestPictureRead";
 
 /** The catalog pickers' message for a file of another type or over 5 MB. */
@@ -60,18 +61,7 @@ export function CatalogPicture({ label, subject, previewName, value, change, rea
           </button>
         )}
       </div>
-      <input
-        ref={inputRef}
-        type="file"
-        hidden
-        aria-label={`${subject} File`}
-        accept={PICTURE_ACCEPT}
-        onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = "";
-          void choose(file);
-        }}
-      />
+      <PictureFileInput inputRef={inputRef} label={`${subject} File`} choose={choose} />
       {message && (
         <p className="error catalog-picture-message" role="alert">
           {message}

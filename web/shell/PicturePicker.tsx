@@ -1,6 +1,6 @@
 import { useRef } from "react";
 import { ImagePlus } from "lucide-react";
-import { PICTURE_ACCEPT } from "./pictureFile";
+import { PictureFileInput } from "./PictureFileInput";
 import { useLatestPictureRead } from "./useLatestPictureRead";
 import "./peopleWidgets.css";
 
@@ -38,18 +38,7 @@ export function PicturePicker({ entity, value, change, reading = () => undefined
           )}
         </div>
       </div>
-      <input
-        ref={inputRef}
-        type="file"
-        hidden
-        aria-label={`${entity} Picture File`}
-        accept={PICTURE_ACCEPT}
-        onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = "";
-          void choose(file);
-        }}
-      />
+      <PictureFileInput inputRef={inputRef} label={`${entity} Picture File`} choose={choose} />
       {message && (
         <p className="error people-picture-message" role="alert">
           {message}

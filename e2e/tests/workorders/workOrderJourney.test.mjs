@@ -10,7 +10,7 @@ import { mkdir, mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
-import { importTypeScript } from "../billing/tsModule.mjs";
+import { importTypeScript } from "../fixtures/tsModule.mjs";
 
 const WIDE = { width: 1440, height: 960 };
 const NARROW = { width: 900, height: 650 };

@@ -1,9 +1,10 @@
 // The pages and dialogs this folder draws, by page id and dialog kind.
 import type { FeatureScreens } from "../shell/featureScreens";
+import { RequestDetailsDialog } from "./details/RequestDetailsDialog";
 import { OrdersPage, RequestsPage } from "./directory/DirectoryPages";
 import { ScanPassDialog } from "./record/ScanPassDialog";
 
 export const screens: FeatureScreens = {
   pages: { requests: RequestsPage, orders: OrdersPage },
-  dialogs: { scan: ScanPassDialog },
+  dialogs: { "request-details": RequestDetailsDialog, scan: ScanPassDialog },
 };

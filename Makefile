@@ -52,8 +52,7 @@ test: test-native test-web test-e2e
 # Benchmarks print ratios against a baseline measured in the same run.
 bench: native
 	python3 bench/startup_time.py $(BUILD)/src/main/quorin-kvt
-	node bench/rules_workspace.mjs
-	node bench/directory_search.mjs
+	@for b in bench/*.mjs; do echo "== $$b"; node "$$b"; done
 	@for b in $(BUILD)/bench/*; do if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b"; fi; done
 
 clean:

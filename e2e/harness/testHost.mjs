@@ -40,12 +40,14 @@ export function startTestHost(command, args = [], options = {}) {
   });
 
   return {
-    invoke(cmd, callArgs) {
+    /** `dialog`, when given, is what a save or folder dialog of this call answers: a path, or null for cancelled. */
+    invoke(cmd, callArgs, dialog) {
       if (exited) return Promise.resolve({ ok: false, error: exited });
       const id = nextId++;
+      const scripted = dialog === undefined ? {} : { dialog };
       return new Promise((settle) => {
         pending.set(id, settle);
-        child.stdin.write(`${JSON.stringify({ id, cmd, args: callArgs ?? null })}\n`);
+        child.stdin.write(`${JSON.stringify({ id, cmd, args: callArgs ?? null, ...scripted })}\n`);
       });
     },
     async close() {

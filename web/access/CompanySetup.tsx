@@ -5,13 +5,11 @@ import { Brand } from "../shell/Brand";
 import { Field } from "../shell/Field";
 import { titleBarHandlers } from "../shell/windowCommands";
 import { WindowControls } from "../shell/WindowControls";
-import { messageOf, type Workspace } from "./accessTypes";
+import { messageOf, type SetupProps, type Workspace } from "./accessTypes";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
 import "./access.css";
-
-type SetupProps = { workspace: Workspace; done: (workspace: Workspace) => void; logout: () => void };
 
 const settingText = (workspace: Workspace, key: string): string => {
   const value = workspace.state?.settings?.[key];
@@ -19,7 +17,7 @@ const settingText = (workspace: Workspace, key: string): string => {
 };
 
 /** The company profile that a Google-created workspace confirms before it opens. */
-export function CompanySetup({ workspace, done, logout }: SetupProps) {
+export function CompanySetup({ workspace, done, logout, signOutError = "" }: SetupProps) {
   const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
   const [error, setError] = useState("");
   const [busy, setBusy] = useState(false);
@@ -90,11 +88,13 @@ export function CompanySetup({ workspace, done, logout }: SetupProps) {
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          {error && (
-            <p className="error" role="alert">
-              {error}
-            </p>
-          )}
+          <div className="auth-messages">
+            {(error || signOutError) && (
+              <p className="error" role="alert">
+                {error || signOutError}
+              </p>
+            )}
+          </div>
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

@@ -4,16 +4,14 @@ import { apiRequest } from "../rules/backendClient";
 import { Brand } from "../shell/Brand";
 import { titleBarHandlers } from "../shell/windowCommands";
 import { WindowControls } from "../shell/WindowControls";
-import { messageOf, type Workspace } from "./accessTypes";
+import { messageOf, type SetupProps, type Workspace } from "./accessTypes";
 import { PasswordInput } from "./PasswordInput";
 import "./access.css";
 
 const MIN_PASSWORD_LENGTH = 8;
 
-type SetupProps = { workspace: Workspace; done: (workspace: Workspace) => void; logout: () => void };
-
 /** The first master password, which opens the workspace offline from then on. */
-export function MasterPasswordSetup({ workspace, done, logout }: SetupProps) {
+export function MasterPasswordSetup({ workspace, done, logout, signOutError = "" }: SetupProps) {
   const [password, setPassword] = useState("");
   const [confirm, setConfirm] = useState("");
   const [showPassword, setShowPassword] = useState(false);
@@ -70,11 +68,13 @@ export function MasterPasswordSetup({ workspace, done, logout }: SetupProps) {
           <ShieldCheck size={18} aria-hidden="true" />
           Only this single admin account can access this installation.
         </p>
-        {error && (
-          <p className="error" role="alert">
-            {error}
-          </p>
-        )}
+        <div className="auth-messages">
+          {(error || signOutError) && (
+            <p className="error" role="alert">
+              {error || signOutError}
+            </p>
+          )}
+        </div>
         <button type="submit" className="primary">
           {saving ? "Saving…" : "Save Master Password and continue"}
         </button>

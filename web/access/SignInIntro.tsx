@@ -8,11 +8,11 @@ export function SignInIntro() {
   return (
     <aside className="kvt-intro">
       <Brand />
-      <h1>
+      <h2 className="kvt-intro-title">
         Your field team.
         <br />
         <em>One workspace.</em>
-      </h1>
+      </h2>
       <p>
         Plan service visits, track equipment,
         <br />

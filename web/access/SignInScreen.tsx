@@ -113,10 +113,10 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
         <SignInIntro />
         <section className="access-stage">
           <div className="kvt-appearance">{themeSwitch}</div>
-          <form className="auth-form access-card" noValidate onSubmit={submit}>
+          <form className="auth-form access-card" noValidate aria-labelledby="sign-in-title" onSubmit={submit}>
             <LogIn className="kvt-access-mark" size={26} aria-hidden="true" />
             <span className="kvt-access-label">Owner access</span>
-            <h2>{mode === "signup" ? "Create your account" : "Welcome back"}</h2>
+            <h1 id="sign-in-title">{mode === "signup" ? "Create your account" : "Welcome back"}</h1>
             <p>{introSentence(mode, locked, unlock)}</p>
             <div className="segmented">
               {(["signin", "signup"] as const).map((target) => (
@@ -186,21 +186,23 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                 )}
               </fieldset>
             )}
-            {statusError && (
-              <p className="error" role="alert">
-                {statusError}
-              </p>
-            )}
-            {error && (
-              <p className="error" role="alert">
-                {error}
-              </p>
-            )}
-            {notice && (
-              <p className="success" role="status">
-                {notice}
-              </p>
-            )}
+            <div className="auth-messages">
+              {statusError && (
+                <p className="error" role="alert">
+                  {statusError}
+                </p>
+              )}
+              {error && (
+                <p className="error" role="alert">
+                  {error}
+                </p>
+              )}
+              {notice && (
+                <p className="success" role="status">
+                  {notice}
+                </p>
+              )}
+            </div>
             {formShown && (
               <button type="submit" className="primary auth-submit" disabled={busy || lockedSignUp}>
                 {submitLabel(busy, mode, unlock)}

@@ -14,6 +14,15 @@ export interface Workspace {
   needsCompanySetup: boolean;
 }
 
+/** What the master-password and company-setup screens get from the shell. */
+export interface SetupProps {
+  workspace: Workspace;
+  done: (workspace: Workspace) => void;
+  logout: () => void;
+  /** The message of a sign-out that failed, shown on the screen itself. */
+  signOutError?: string;
+}
+
 /** Whether the installation has an owner, and whether that owner can unlock with the master password. */
 export interface DeviceStatus {
   locked: boolean;

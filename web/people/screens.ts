@@ -1,4 +1,6 @@
 // The pages and dialogs this folder draws, by page id and dialog kind.
 import type { FeatureScreens } from "../shell/featureScreens";
+import { ClientsScreen } from "./ClientsScreen";
+import { EmployeesScreen } from "./EmployeesScreen";
 
-export const screens: FeatureScreens = { pages: {}, dialogs: {} };
+export const screens: FeatureScreens = { pages: { clients: ClientsScreen, employees: EmployeesScreen }, dialogs: {} };

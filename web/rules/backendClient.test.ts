@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { DESKTOP_ACTION_FAILED, apiRequest, downloadJson, freshResultRecord, invokeCommand, toError } from "./backendClient";
+import { DESKTOP_ACTION_FAILED, apiRequest, commitAssignedZones, downloadJson, freshResultRecord, invokeCommand, toError } from "./backendClient";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./bridge.fixture";
 import type { JsonRecord } from "./json";
 import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
@@ -168,6 +168,20 @@ describe("one queue for every write", () => {
     await apiRequest("backups/status");
     await write;
     expect(paths(double).indexOf("backups/status")).toBeLessThan(paths(double).indexOf("db/commit-state"));
+  });
+});
+
+describe("commitAssignedZones", () => {
+  it("stores the zone of each record from the stored zones, and sends nothing once they agree", async () => {
+    const state = fixtureWorkspace();
+    state.serviceZones = [{ id: "hill", number: "ZON-0001", name: "Hill Country", cities: ["kandy"], active: true }];
+    const double = withBridge(state);
+    const committed = await commitAssignedZones();
+    expect(stored(double).clients[0]).toMatchObject({ zoneId: "hill", zoneName: "Hill Country" });
+    expect(stored(double).sites[0]).toMatchObject({ zoneId: "hill", zoneName: "Hill Country" });
+    expect(((committed.state as WorkspaceState).clients[0] as JsonRecord).zoneName).toBe("Hill Country");
+    await commitAssignedZones();
+    expect(paths(double)).toEqual(["workspace", "db/commit-state", "workspace"]);
   });
 });
 

@@ -140,6 +140,28 @@ export async function apiRequest<T = unknown>(path: string, body?: unknown): Pro
   return (await routeApiCall(path, body)) as T;
 }
 
+const ZONED_COLLECTIONS = ["clients", "sites", "employees", "requests", "orders"] as const;
+
+/**
+ * Stores the zone of every client, site, employee, request and work order as
+ * the stored zones give it, in one write of the queue; nothing is sent when
+ * every record already carries its zone. Gives the workspace as stored.
+ */
+export function commitAssignedZones(): Promise<JsonRecord> {
+  return enqueueWrite(async () => {
+    const workspace = await storedWorkspace();
+    const state = workspace.state as WorkspaceState;
+    const zoned = assignZones(state);
+    const changed = ZONED_COLLECTIONS.some((key) => {
+      const before = state[key];
+      return Array.isArray(before) && before.some((record, index) => record !== zoned[key][index]);
+    });
+    if (!changed) return workspace;
+    const answer = (await apiCall("db/commit-state", { state: zoned })) as ActionResponse;
+    return answer.workspace;
+  });
+}
+
 /** Fetches a JSON document from a backend path and offers it for saving; gives the saved path, or null when cancelled. */
 export async function downloadJson(path: string, fileName: string): Promise<string | null> {
   const document = await routeApiCall(path);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { savedClientSnapshot, typedCustomerSnapshot } from "./customers";
+import { joinAddress, savedClientSnapshot, typedCustomerSnapshot } from "./customers";
 
 const typed = { name: " Kamal ", nic: "", mobile: "0775556666", secondaryPhone: "", email: "k@example.lk", city: "Galle", addressLine1: "5 Beach Rd", addressLine2: "", postalCode: "80000" };
 
@@ -54,5 +54,15 @@ describe("savedClientSnapshot", () => {
     [{ city: "123" }, "c", "Enter A Valid City / Town Name. Update The Client Profile."],
   ])("refuses %j", (overrides, id, message) => {
     expect(() => savedClientSnapshot({ clients: [{ ...client, ...overrides }], sites: [] }, id)).toThrow(message);
+  });
+});
+
+describe("joinAddress", () => {
+  it.each([
+    ["every part", { addressLine1: "5 Beach Rd", addressLine2: "Flat 2", city: "Galle", postalCode: "80000" }, "5 Beach Rd, Flat 2, Galle, 80000"],
+    ["empty parts left out", { addressLine1: "5 Beach Rd", addressLine2: "", city: "Galle" }, "5 Beach Rd, Galle"],
+    ["nothing", undefined, ""],
+  ])("joins %s", (_name, customer, joined) => {
+    expect(joinAddress(customer)).toBe(joined);
   });
 });

@@ -95,3 +95,9 @@ export function savedClientSnapshot(state: { clients?: readonly JsonRecord[]; si
   }
   return snapshot;
 }
+
+/** The service address of a customer on one line: the non-empty address lines, city and postal code, joined with ", ". */
+export function joinAddress(customer: JsonRecord | null | undefined): string {
+  const source = customer ?? {};
+  return ["addressLine1", "addressLine2", "city", "postalCode"].map((key) => textOf(source[key])).filter((part) => part !== "").join(", ");
+}

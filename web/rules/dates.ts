@@ -106,3 +106,13 @@ export function isTimestamp(value: unknown): value is string {
 export function timestampOf(moment: Moment = Date.now()): string {
   return new Date(moment).toISOString();
 }
+
+/** A calendar date moved on (or back, for a negative count) by whole days. */
+export function addCalendarDays(date: string, days: number): string {
+  return new Date(noonUtc(date) + days * MS_PER_DAY).toISOString().slice(0, 10);
+}
+
+/** The weekday of a calendar date: 0 for Sunday to 6 for Saturday. */
+export function weekdayOfDate(date: string): number {
+  return new Date(noonUtc(date)).getUTCDay();
+}

@@ -10,13 +10,6 @@ const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 const TIME_FORM = /^\d{2}:\d{2}$/;
 const MS_PER_MINUTE = 60_000;
 
-// The start of a visit, or null when the date and time name no moment of that day.
-function visitStart(date: string, time: string): Date | null {
-  const start = localMoment(date, time);
-  const [hours, minutes] = time.split(":").map(Number);
-  return start && start.getHours() === hours && start.getMinutes() === minutes ? start : null;
-}
-
 /** Fails with the first problem of a work order's visit; checkHours adds absence and opening hours. */
 export function visitIssue(state: VisitState, order: JsonRecord, checkHours = true): void {
   if (!isOrderStatus(order.status)) fail("Invalid work-order status");
@@ -29,7 +22,7 @@ export function visitIssue(state: VisitState, order: JsonRecord, checkHours = tr
   if (typeof date !== "string" || !DATE_FORM.test(date) || typeof time !== "string" || !TIME_FORM.test(time)) {
     fail("Choose a valid visit date and time");
   }
-  const start = visitStart(date, time);
+  const start = localMoment(date, time);
   const duration = order.duration;
   if (!start || typeof duration !== "number" || !(duration > 0) || duration > MAX_VISIT_MINUTES) {
     fail("Invalid date or duration (1–1440 minutes)");

@@ -139,6 +139,18 @@ describe("checkPeopleCatalog", () => {
     expect(() => checkPeopleCatalog(modified(change), stored)).toThrow(message);
   });
 
+  it("keeps saving attendance past 10,000 entries: thirty people over a year and more", () => {
+    const people = Array.from({ length: 30 }, (_, i): Employee => ({ id: `e${i}`, number: `EMP-${String(i + 10).padStart(4, "0")}`, name: `Worker ${i}`, role: "Technician" }));
+    const day = (n: number) => new Date(Date.UTC(2025, 0, 1 + n)).toISOString().slice(0, 10);
+    const attendance = Array.from({ length: 10_020 }, (_, n) => buildAttendanceEntry({ employeeId: `e${n % 30}`, date: day(Math.floor(n / 30)), status: "Leave" }, people[n % 30]));
+    const catalog = modified((c) => {
+      c.employees.push(...people);
+      c.attendance = attendance;
+    });
+    expect(() => checkPeopleCatalog(catalog, stored)).not.toThrow();
+    expect(() => checkPeopleCatalog(modified((c) => { c.clients = Array.from({ length: 10_001 }, (_, i) => ({ id: `c${i}` })); }), stored)).toThrow("Invalid People Records.");
+  });
+
   it("allows a workday of 30 minutes and removals when nothing is stored", () => {
     expect(() => checkPeopleCatalog(modified((c) => { c.attendanceStandardMinutes = 30; }), stored)).not.toThrow();
     expect(() => checkPeopleCatalog(modified((c) => { c.clients = []; }))).not.toThrow();

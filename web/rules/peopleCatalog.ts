@@ -11,6 +11,7 @@ import { nextRecordNumber } from "./recordNumbers";
 import { checkRecordTexts, validateText } from "./textValidation";
 
 export const DEFAULT_ROLES = ["Technician", "Lead Tech", "Dispatcher", "Admin", "Owner", "AC Technician"];
+/** Clients and employees each; attendance grows with every working day and has no count limit of its own. */
 export const MAX_PEOPLE_RECORDS = 10_000;
 const ROLE_NUMBER_PATTERN = /^ROL-(\d+)$/;
 
@@ -93,8 +94,11 @@ export function mergePeopleCatalog(state: PeopleState): PeopleCatalog {
   return peopleCatalog(state);
 }
 
-function checkRecordList(value: unknown): JsonRecord[] {
-  if (!Array.isArray(value) || value.length > MAX_PEOPLE_RECORDS) fail("Invalid People Records.");
+// Attendance is held to one entry per employee and day, and the whole catalog
+// to the saver's size limit; a count limit would end every save after a year
+// of a few dozen people clocking in.
+function checkRecordList(value: unknown, limit = MAX_PEOPLE_RECORDS): JsonRecord[] {
+  if (!Array.isArray(value) || value.length > limit) fail("Invalid People Records.");
   if (!value.every((record) => isRecord(record) && typeof record.id === "string")) fail("Invalid People ID.");
   if (new Set(value.map((record) => record.id)).size !== value.length) fail("Invalid People Records.");
   return value;
@@ -130,7 +134,7 @@ function rolesAreValid(roles: unknown): boolean {
 export function checkPeopleCatalog(catalog: PeopleCatalog, stored?: Partial<PeopleCatalog> | null): PeopleCatalog {
   const clients = checkRecordList(catalog.clients) as Client[];
   const employees = checkRecordList(catalog.employees) as Employee[];
-  const attendance = checkRecordList(catalog.attendance) as AttendanceEntry[];
+  const attendance = checkRecordList(catalog.attendance, Infinity) as AttendanceEntry[];
   for (const record of [...clients, ...employees, ...attendance]) checkRecordTexts(record);
   checkProfiles(clients, employees);
   const kept = (records: readonly JsonRecord[], before: readonly JsonRecord[] | undefined) => {

@@ -140,6 +140,12 @@ const cases: ActionCase[] = [
       expect(state.orders).toHaveLength(1);
     },
   },
+  {
+    name: "scheduleVisit gives the order the business's status for newly scheduled visits",
+    action: "scheduleVisit",
+    given: () => { const { state, order } = withOrder(); state.settings.defaultStatus = "On Hold"; return { state, payload: { kind: "orders", id: order.id, date: localDateIn(1), time: "10:00", employeeId: "emp" } }; },
+    then: (order) => expect(order).toMatchObject({ status: "On Hold", date: localDateIn(1), time: "10:00", employeeId: "emp" }),
+  },
   { name: "scheduleVisit of an unknown task", action: "scheduleVisit", given: plain({ kind: "orders", id: "nope", date: localDateIn(1), time: "10:00", employeeId: "emp" }), fails: "Unscheduled Task Not Found." },
   { name: "scheduleVisit of a request that has its order", action: "scheduleVisit", given: () => { const { state, order } = withOrder(); return { state, payload: { kind: "requests", id: order.requestId as string, date: localDateIn(1), time: "10:00", employeeId: "emp" } }; }, fails: "Only Open Unscheduled Tasks Can Be Dropped On The Calendar." },
   { name: "scheduleVisit without an employee", action: "scheduleVisit", given: () => { const { state, order } = withOrder(); return { state, payload: { kind: "orders", id: order.id, date: localDateIn(1), time: "10:00" } }; }, fails: "Assign An Employee." },

@@ -1,5 +1,6 @@
 // Dropping an unscheduled task on the calendar: a request is converted first,
-// then its work order is scheduled for the chosen day, time and employee.
+// then its work order is scheduled for the chosen day, time and employee, with
+// the status the business chose for newly scheduled visits.
 import { colomboToday, isIsoDate, isTimeOfDay } from "./dates";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { fail } from "./failure";
@@ -7,11 +8,19 @@ import { isBlank, isRecord, type JsonRecord } from "./json";
 import { convertRequest } from "./orderConversion";
 import { saveWorkOrder } from "./orderSave";
 import type { Service } from "./services";
+import { DEFAULT_STATUS_OPTIONS } from "./settings";
 import { isEmployeeAway } from "./visits";
 import type { WorkspaceState } from "./workspaceState";
 
 const TASK_KINDS = ["orders", "requests"];
 const CLOSED_STATUSES = ["Completed", "Cancelled"];
+const SCHEDULED = "Scheduled";
+
+/** The status a newly scheduled visit takes: the business's default, "Scheduled" when it has none. */
+function scheduledStatus(state: WorkspaceState): string {
+  const status = state.settings?.defaultStatus;
+  return (DEFAULT_STATUS_OPTIONS as readonly unknown[]).includes(status) ? (status as string) : SCHEDULED;
+}
 
 function openTask(state: WorkspaceState, kind: string, id: unknown): JsonRecord {
   const task = (kind === "orders" ? state.orders : state.requests).find((record) => record.id === id);
@@ -37,5 +46,5 @@ export function scheduleVisit(state: WorkspaceState, payload: JsonRecord, now: s
   if (service && !employeeHasSkillFor(employee, service)) fail("Choose An Employee In This Service Category.");
   if (isEmployeeAway(state, employeeId, date)) fail("This Employee Is Absent Or On Leave.");
   const order = kind === "requests" ? convertRequest(state, task.id, now, owner).order : task;
-  return saveWorkOrder(state, { id: order.id, date, time, employeeId, status: "Scheduled" }, now, owner);
+  return saveWorkOrder(state, { id: order.id, date, time, employeeId, status: scheduledStatus(state) }, now, owner);
 }

@@ -48,6 +48,13 @@ describe("requestedVisitIssue", () => {
     expect(requestedVisitIssue(visitState(), visit, options)).toBe(expected);
   });
 
+  it("refuses a time the local clock skips when it moves forward, and keeps it where the clock shows it", () => {
+    // 2031-03-09 02:30 does not exist in zones that move their clocks on that night (America/Los_Angeles).
+    const shown = new Date(2031, 2, 9, 2, 30).getHours() === 2;
+    const state = visitState({ settings: { enforceHours: false, hours: defaultHours() } });
+    expect(requestedVisitIssue(state, slot("2031-03-09", "02:30", 60, ""))).toBe(shown ? null : "Choose A Valid Requested Date.");
+  });
+
   it("allows any hours when the business does not enforce them", () => {
     expect(requestedVisitIssue(visitState({ settings: { enforceHours: false, hours: defaultHours() } }), slot("2031-03-09", "23:30", 60, ""))).toBeNull();
   });

@@ -36,13 +36,17 @@ export interface RequestedVisitFields {
   attachments: Attachment[];
 }
 
-/** A date at a time of day on the local clock, or null when that is not a moment of that date. */
+/**
+ * A date at a time of day on the local clock, or null when the clock never
+ * shows that time on that date: a day that does not exist, or a time skipped
+ * when the clock moves forward for daylight saving.
+ */
 export function localMoment(date: string, time: string): Date | null {
   const [year, month, day] = date.split("-").map(Number);
   const [hours, minutes] = time.split(":").map(Number);
   const moment = new Date(year, month - 1, day, hours, minutes);
   const sameDate = moment.getFullYear() === year && moment.getMonth() === month - 1 && moment.getDate() === day;
-  return sameDate ? moment : null;
+  return sameDate && moment.getHours() === hours && moment.getMinutes() === minutes ? moment : null;
 }
 
 function sameLocalDate(a: Date, b: Date): boolean {

@@ -41,6 +41,17 @@ describe("App start-up states", () => {
     expect(await heading(title)).toBeTruthy();
   });
 
+  it.each([
+    [{ needsMasterPassword: true }, "Create your offline Master Password"],
+    [{ needsCompanySetup: true }, "Company profile"],
+  ])("shows a failed sign-out on the setup screen with %j", async (flags, title) => {
+    start({ workspace: workspaceFixture(flags), logout: new Error("Database lock poisoned") });
+    await heading(title);
+    fireEvent.click(screen.getByRole("button", { name: "Sign out" }));
+    expect((await screen.findByRole("alert")).textContent).toBe("Database lock poisoned");
+    expect(screen.getByRole("heading", { name: title })).toBeTruthy();
+  });
+
   it("moves from the master password to the company setup to the workspace", async () => {
     start({
       workspace: workspaceFixture({ needsMasterPassword: true, needsCompanySetup: true }),

@@ -7,6 +7,10 @@ import type { JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
 import { translateLabel } from "../settings/translateLabel";
 import { apiRequest } from "../rules/backendClient";
+import { colomboToday } from "../rules/dates";
+import { NotificationBar } from "../overview/NotificationBar";
+import { summaryFor } from "../overview/summaryCache";
+import { GuideOverlay } from "./GuideOverlay";
 import { DialogHost } from "./DialogHost";
 import { LoadingState } from "./LoadingState";
 import { PageContent } from "./PageContent";
@@ -15,6 +19,8 @@ import type { ModalRequest, ScreenProps } from "./screenProps";
 import { ThemeSwitch } from "./ThemeSwitch";
 import { useTheme } from "./theme";
 import { Toast } from "./Toast";
+import { useGuideQuestion } from "./useGuideQuestion";
+import { useShortcuts } from "./useShortcuts";
 import { WorkspaceFrame } from "./WorkspaceFrame";
 import { newRequestTemplate, normalizeWorkspace, recordField, updateNotice } from "./workspaceIntake";
 
@@ -38,7 +44,8 @@ export function App() {
   // Read by the settings screen and the guide overlay, which draw them.
   const [, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
   const [preferences, setPreferences] = useState<JsonRecord>({});
-  const [, setGuideOpen] = useState(false);
+  const [guideOpen, setGuideOpen] = useState(false);
+  const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
   const workspaceRef = useRef<Workspace | null>(null);
   workspaceRef.current = workspace;
@@ -94,6 +101,9 @@ export function App() {
     root.style.setProperty("--scale", String(Number(preferences.zoom || 100) / 100));
   }, [preferences.language, preferences.direction, preferences.zoom]);
 
+  const openGuide = useCallback(() => setGuideOpen(true), []);
+  const forgetGuideQuestion = useGuideQuestion(email, !loading, workspace?.guideSeen !== false, openGuide);
+
   const onLogin = useCallback(
     (received: Workspace) => {
       takeIn(received);
@@ -124,8 +134,9 @@ export function App() {
         setPage("overview");
         setModal(null);
         setGuideOpen(false);
+        forgetGuideQuestion();
       }),
-    [run],
+    [run, forgetGuideQuestion],
   );
 
   const navigate = useCallback((target: PageId, nextFilter = "") => {
@@ -181,18 +192,37 @@ export function App() {
       language,
       openOrder: (order: JsonRecord) => open("orders", order),
       initialFilter: filter,
+      navigate,
       modal: modal ?? undefined,
     };
-  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, modal]);
+  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, navigate, modal]);
+
+  const changeZoom = useCallback(
+    (zoom: number) =>
+      run(async () => {
+        const answer = await apiRequest<{ workspace: Workspace }>("preferences", { zoom });
+        applyWorkspace(answer.workspace);
+        setPreferences((held) => ({ ...held, zoom }));
+      }),
+    [run, applyWorkspace],
+  );
+
+  useShortcuts({
+    active: screen !== null && !busy,
+    enabled: preferences.shortcuts !== false,
+    dialogOpen: modal !== null || guideOpen,
+    zoom: preferences.zoom,
+    actions: { newRequest: () => screen?.newRequest(), scanPass: () => open("scan"), navigate, zoom: changeZoom },
+  });
 
   const themeSwitch = <ThemeSwitch theme={theme} setTheme={setTheme} />;
 
   if (loading) return <LoadingState />;
   if (workspace?.needsMasterPassword) {
-    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} />;
+    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
   }
   if (workspace?.needsCompanySetup) {
-    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} />;
+    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
   }
   if (!workspace || !screen) return <SignInScreen themeSwitch={themeSwitch} onLogin={onLogin} />;
 
@@ -210,16 +240,25 @@ export function App() {
         navigate={navigate}
         translate={translate}
         openSettings={openSettings}
-        openGuide={() => setGuideOpen(true)}
+        openGuide={openGuide}
         newRequest={() => screen.newRequest()}
         openRunSheets={() => open("run-sheet")}
         logout={() => void logout()}
         leaveFailedPage={() => navigate("overview")}
         themeSwitch={themeSwitch}
+        notifications={
+          <NotificationBar
+            summary={summaryFor(workspace.state, colomboToday())}
+            open={notificationsOpen}
+            toggle={() => setNotificationsOpen((held) => !held)}
+            navigate={navigate}
+          />
+        }
       >
         <PageContent page={page} title={translate(pageTitle(page))} screen={screen} />
       </WorkspaceFrame>
       {modal && <DialogHost screen={{ ...screen, modal }} />}
+      {guideOpen && <GuideOverlay email={workspace.email} finish={() => setGuideOpen(false)} />}
       {notice.text && <Toast notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />}
     </>
   );

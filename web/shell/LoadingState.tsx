@@ -1,7 +1,7 @@
 /** The interface's loading state: the same artwork as the native splash window. */
 export function LoadingState() {
   return (
-    <main className="branded-loading">
+    <div className="loading branded-loading">
       <section className="startup-splash" aria-label="QUORIN KVT starting">
         <div className="splash-ribbon ribbon-one" />
         <div className="splash-ribbon ribbon-two" />
@@ -28,6 +28,6 @@ export function LoadingState() {
           A WORLD OF POSSIBILITIES.
         </span>
       </section>
-    </main>
+    </div>
   );
 }

@@ -9,10 +9,12 @@ type SavedDetailsCardProps = {
   fields: readonly DetailPair[];
   close: () => void;
   children?: ReactNode;
+  /** Buttons shown before "Close". */
+  actions?: ReactNode;
 };
 
 /** A read-only dialog listing a saved record's filled-in fields. */
-export function SavedDetailsCard({ title, fields, close, children }: SavedDetailsCardProps) {
+export function SavedDetailsCard({ title, fields, close, children, actions }: SavedDetailsCardProps) {
   const shown = fields.filter(([, value]) => hasValue(value));
   return (
     <Dialog title={title} close={close} className="saved-details-card">
@@ -28,6 +30,7 @@ export function SavedDetailsCard({ title, fields, close, children }: SavedDetail
         {children}
       </div>
       <div className="dialog-actions">
+        {actions}
         <button type="button" onClick={() => close()}>
           Close
         </button>

@@ -36,6 +36,8 @@ export type SearchSelectProps<Option> = {
   invalid?: boolean;
   fieldKey?: string;
   searchIcon?: boolean;
+  /** When given, Enter takes the typed text (and submits no form), unless the arrows moved the highlight since the last typing or choice. */
+  onEnterText?: (text: string) => void;
 };
 
 function defaultSearchText(option: unknown): string {
@@ -80,6 +82,7 @@ export function SearchSelect<Option>({
   invalid = false,
   fieldKey,
   searchIcon = true,
+  onEnterText,
 }: SearchSelectProps<Option>) {
   const generatedId = useId();
   const inputId = id ?? generatedId;
@@ -91,6 +94,7 @@ export function SearchSelect<Option>({
   const [open, setOpen] = useState(false);
   const [showAll, setShowAll] = useState(false);
   const [highlight, setHighlight] = useState(0);
+  const [browsedByKeys, setBrowsedByKeys] = useState(false);
   const [placement, setPlacement] = useState<PopupPlacement | null>(null);
 
   const shown = suggestionsFor(options, value, { showAll, selected: selectedId !== "", browseAll, searchText });
@@ -128,6 +132,7 @@ export function SearchSelect<Option>({
     onSelect(option);
     setOpen(false);
     setHighlight(0);
+    setBrowsedByKeys(false);
     inputRef.current?.focus();
   };
 
@@ -146,7 +151,13 @@ export function SearchSelect<Option>({
       setOpen(false);
     } else if (event.key === "ArrowDown" || event.key === "ArrowUp") {
       event.preventDefault();
+      setBrowsedByKeys(true);
       moveHighlight(event.key === "ArrowDown" ? 1 : -1);
+    } else if (event.key === "Enter" && onEnterText && !browsedByKeys) {
+      event.preventDefault();
+      event.stopPropagation();
+      setOpen(false);
+      onEnterText(value);
     } else if (event.key === "Enter" && open) {
       event.preventDefault();
       event.stopPropagation();
@@ -205,6 +216,7 @@ export function SearchSelect<Option>({
           onChange={(event) => {
             onChange(event.target.value);
             setShowAll(false);
+            setBrowsedByKeys(false);
             setOpen(true);
             setHighlight(0);
           }}

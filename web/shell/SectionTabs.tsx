@@ -1,6 +1,6 @@
 import type { KeyboardEvent } from "react";
 
-type SectionTabsProps = { names: readonly string[]; section: number; change: (index: number) => void };
+type SectionTabsProps = { names: readonly string[]; section: number; change: (index: number) => void; label?: string };
 
 /** The tab a key press on a tab selects, or none for other keys. */
 function tabForKey(key: string, current: number, count: number): number | null {
@@ -19,7 +19,7 @@ function tabForKey(key: string, current: number, count: number): number | null {
 }
 
 /** The tab strip of the sectioned editors. */
-export function SectionTabs({ names, section, change }: SectionTabsProps) {
+export function SectionTabs({ names, section, change, label = "Profile Sections" }: SectionTabsProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
     const next = tabForKey(event.key, section, names.length);
     if (next === null) return;
@@ -27,7 +27,7 @@ export function SectionTabs({ names, section, change }: SectionTabsProps) {
     change(next);
   };
   return (
-    <div className="product-tabs people-tabs" role="tablist" aria-label="Profile Sections">
+    <div className="product-tabs people-tabs" role="tablist" aria-label={label}>
       {names.map((name, index) => (
         <button
           key={name}

@@ -6,10 +6,10 @@ export function ThemeSwitch({ theme, setTheme }: { theme: Theme; setTheme: (them
   return (
     <div className="segmented theme-switch" role="group" aria-label="Appearance">
       <button type="button" aria-pressed={theme === "light"} onClick={() => setTheme("light")}>
-        <Sun size={15} aria-hidden="true" /> Light
+        <Sun size={15} aria-hidden="true" /> <span>Light</span>
       </button>
       <button type="button" aria-pressed={theme === "dark"} onClick={() => setTheme("dark")}>
-        <Moon size={15} aria-hidden="true" /> Dark
+        <Moon size={15} aria-hidden="true" /> <span>Dark</span>
       </button>
     </div>
   );

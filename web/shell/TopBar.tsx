@@ -25,11 +25,11 @@ export function TopBar({ workspace, title, themeSwitch, openGuide, openSettings,
         {themeSwitch}
         <button type="button" className="shortcut-button guide-button" aria-label="Open workspace guide" onClick={openGuide}>
           <Compass size={15} aria-hidden="true" />
-          Guide
+          <span>Guide</span>
         </button>
         <button type="button" className="shortcut-button" onClick={() => openSettings("Text size & keyboard shortcuts")}>
           <Keyboard size={15} aria-hidden="true" />
-          Shortcuts
+          <span>Shortcuts</span>
         </button>
         <button
           type="button"

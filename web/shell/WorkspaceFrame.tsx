@@ -23,6 +23,8 @@ type FrameProps = {
   logout: () => void;
   leaveFailedPage: () => void;
   themeSwitch: ReactNode;
+  /** The notification bar with its panel, above every page. */
+  notifications: ReactNode;
   /** The current page's screen. */
   children: ReactNode;
 };
@@ -56,6 +58,7 @@ export function WorkspaceFrame(props: FrameProps) {
           logout={props.logout}
         />
         <main>
+          {props.notifications}
           <ErrorBoundary
             resetKey={page}
             logLabel="Workspace view error:"

@@ -27,6 +27,7 @@ describe("the page error boundary", () => {
         page={page}
         error={error}
         dialogOpen={false}
+        notifications={null}
         navigate={setPage}
         translate={(label) => label}
         openSettings={() => setPage("settings")}

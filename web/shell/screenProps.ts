@@ -1,6 +1,7 @@
 // What the interface root hands every screen and dialog.
 import type { Workspace } from "../access/accessTypes";
 import type { JsonRecord } from "../rules/json";
+import type { PageId } from "./pages";
 
 /** A screen's request for a dialog; `data` is the dialog's own copy of what was passed. */
 export interface ModalRequest {
@@ -28,6 +29,8 @@ export interface ScreenProps {
   language: string;
   openOrder: (order: JsonRecord) => void;
   initialFilter: string;
+  /** Goes to a page with a filter: for the overview, whose figures lead to the work they count. */
+  navigate?: (page: PageId, filter?: string) => void;
   kind?: string;
   modal?: ModalRequest;
 }

@@ -1,16 +1,19 @@
 // How the root takes a workspace in.
 import type { Workspace } from "../access/accessTypes";
+import { applyPeopleCatalog } from "../people/peopleCatalogStore";
 import type { JsonRecord } from "../rules/json";
-import { assignZones } from "../rules/serviceZones";
+import { applyCatalogs } from "../catalogs/catalogSaves";
 import type { StoredRecord } from "../rules/workspaceState";
 
 /**
- * The normalizing apply: every screen sees the workspace with its service zones
- * assigned. A workspace whose state cannot be read this way fails here, before
- * the root holds it.
+ * The normalizing apply: every screen sees the workspace with its services and
+ * products upgraded, its registry migrated, its service zones assigned and the
+ * people catalog completed (numbered clients, the role catalog, the default
+ * workday), in that order. A workspace whose state cannot be read this way
+ * fails here, before the root holds it.
  */
 export function normalizeWorkspace(workspace: Workspace): Workspace {
-  return { ...workspace, state: assignZones(workspace.state) };
+  return applyPeopleCatalog(applyCatalogs(workspace));
 }
 
 /** The named field of a record in a collection, or the empty text. */

@@ -1,0 +1,92 @@
+// Benchmark of the invoice list's search: the rows of a workspace are made
+// once (when the workspace changes) and each keystroke filters them. Measured
+// on synthetic workspaces of 1,000 and 10,000 invoiced work orders; prints the
+// 10k/1k time ratio of each (near 10 means linear) and whether a keystroke at
+// 10,000 invoices stays within its target.
+// Run: node bench/billing_search.mjs
+import { resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { createServer } from "vite";
+
+const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
+const KEYSTROKE_TARGET_MS = 50;
+const WARMUP_RUNS = 3;
+const RUNS = 11;
+// What a person types, one keystroke at a time: an invoice number, then a client's name.
+const TYPED = ["inv-0042", "client 77"];
+
+const server = await createServer({
+  root,
+  configFile: false,
+  logLevel: "error",
+  server: { middlewareMode: true, hmr: false, watch: null },
+  appType: "custom",
+  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
+});
+
+try {
+  const { billingRows, searchRows } = await server.ssrLoadModule("/web/documents/billingRows.ts");
+  const pad = (n) => String(n).padStart(4, "0");
+
+  function syntheticWorkspace(orderCount) {
+    const clients = Array.from({ length: orderCount / 10 }, (_, i) => ({ id: `client-${i}`, name: `Client ${i}` }));
+    const orders = Array.from({ length: orderCount }, (_, i) => ({
+      id: `order-${i}`,
+      number: `WO-${pad(i + 1)}`,
+      status: "Completed",
+      clientId: clients[i % clients.length].id,
+      serviceName: "AC Repair",
+      invoice: {
+        number: `INV-${pad(i + 1)}`,
+        currency: "LKR",
+        grandTotalCents: 450000 + i,
+        createdAt: new Date(Date.UTC(2025, 0, 1) + i * 3_600_000).toISOString(),
+      },
+    }));
+    return { settings: { currency: "LKR" }, clients, requests: [], orders };
+  }
+
+  function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+  }
+
+  function timed(work) {
+    for (let run = 0; run < WARMUP_RUNS; run += 1) work();
+    const times = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      const start = performance.now();
+      work();
+      times.push(performance.now() - start);
+    }
+    return median(times);
+  }
+
+  // The slowest single keystroke of typing each search letter by letter.
+  function slowestKeystroke(rows) {
+    let slowest = 0;
+    for (const text of TYPED) {
+      for (let length = 1; length <= text.length; length += 1) {
+        slowest = Math.max(slowest, timed(() => searchRows(rows, text.slice(0, length))));
+      }
+    }
+    return slowest;
+  }
+
+  function measure(orderCount) {
+    const state = syntheticWorkspace(orderCount);
+    const rows = billingRows(state, "invoices");
+    return { rows: timed(() => billingRows(state, "invoices")), keystroke: slowestKeystroke(rows) };
+  }
+
+  const small = measure(1_000);
+  const large = measure(10_000);
+  const row = (name, key) =>
+    `${name.padEnd(44)} 1k ${small[key].toFixed(2).padStart(8)} ms   10k ${large[key].toFixed(2).padStart(8)} ms   10k/1k ${(large[key] / small[key]).toFixed(1).padStart(5)}`;
+  console.log(row("invoice rows of a workspace (once a change)", "rows"));
+  console.log(row("slowest keystroke of the search", "keystroke"));
+  const met = large.keystroke <= KEYSTROKE_TARGET_MS ? "met" : "NOT met";
+  console.log(`a keystroke at 10,000 invoices: ${large.keystroke.toFixed(2)} ms (target ${KEYSTROKE_TARGET_MS} ms) ${met}`);
+} finally {
+  await server.close();
+}

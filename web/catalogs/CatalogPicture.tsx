@@ -1,0 +1,116 @@
+import { useEffect, useRef, useState } from "react";
+import { ImagePlus } from "lucide-react";
+import { failureMessage } from "../rules/failure";
+import { CHOOSE_PICTURE, PICTURE_ACCEPT, readPictureFile } from "../shell/pictureFile";
+
+/** The catalog pickers' message for a file of another type or over 5 MB. */
+export const CHOOSE_CATALOG_IMAGE = "Choose A PNG, JPG Or WebP Image Up To 5 MB.";
+
+// The catalogs speak of images where the people screens speak of pictures.
+async function readCatalogImage(file: File): Promise<string> {
+  try {
+    return await readPictureFile(file);
+  } catch (failure) {
+    throw failureMessage(failure) === CHOOSE_PICTURE ? new Error(CHOOSE_CATALOG_IMAGE) : failure;
+  }
+}
+
+type CatalogPictureProps = {
+  label: string;
+  /** What the picture shows, e.g. "Equipment Photo" or "Product Image". */
+  subject: string;
+  previewName: string;
+  value: string;
+  change: (value: string) => void;
+  reading: (busy: boolean) => void;
+  fieldKey: string;
+  fieldAttribute: string;
+};
+
+/** A photo or image of a catalog record; of overlapping reads only the latest may set it. */
+export function CatalogPicture({ label, subject, previewName, value, change, reading, fieldKey, fieldAttribute }: CatalogPictureProps) {
+  const inputRef = useRef<HTMLInputElement>(null);
+  const latestRead = useRef(0);
+  const readingRef = useRef(reading);
+  readingRef.current = reading;
+  const [message, setMessage] = useState("");
+
+  // A picker that goes away abandons its read and is no longer reading.
+  useEffect(
+    () => () => {
+      latestRead.current += 1;
+      readingRef.current(false);
+    },
+    [],
+  );
+
+  const choose = async (file: File | undefined) => {
+    if (!file) return;
+    const read = ++latestRead.current;
+    readingRef.current(true);
+    try {
+      const picture = await readCatalogImage(file);
+      if (read !== latestRead.current) return;
+      change(picture);
+      setMessage("");
+    } catch (failure) {
+      if (read === latestRead.current) setMessage(failureMessage(failure));
+    } finally {
+      if (read === latestRead.current) readingRef.current(false);
+    }
+  };
+
+  const remove = () => {
+    latestRead.current += 1;
+    readingRef.current(false);
+    change("");
+    setMessage("");
+  };
+
+  return (
+    <div className="field wide catalog-picture">
+      <span>{label}</span>
+      <div className="catalog-picture-row">
+        <button
+          type="button"
+          className="catalog-picture-button"
+          aria-label={`${value ? "Replace" : "Add"} ${subject}`}
+          {...{ [fieldAttribute]: fieldKey }}
+          onClick={() => inputRef.current?.click()}
+        >
+          {value ? (
+            <img src={value} alt={previewName} />
+          ) : (
+            <>
+              <ImagePlus size={24} aria-hidden="true" />
+              <small>PNG, JPG Or WebP</small>
+              <small>Up To 5 MB</small>
+            </>
+          )}
+        </button>
+        {value && (
+          <button type="button" onClick={remove}>
+            Remove
+          </button>
+        )}
+      </div>
+      <input
+        ref={inputRef}
+        type="file"
+        hidden
+        aria-label={`${subject} File`}
+        accept={PICTURE_ACCEPT}
+        onChange={(event) => {
+          const file = event.target.files?.[0];
+          event.target.value = "";
+          void choose(file);
+        }}
+      />
+      {message && (
+        <p className="error catalog-picture-message" role="alert">
+          {message}
+        </p>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,159 @@
+import { useState } from "react";
+import { Plus } from "lucide-react";
+import type { Workspace } from "../access/accessTypes";
+import { EQUIPMENT_STATUSES, buildEquipment, equipmentWarrantyStatus, type Equipment } from "../rules/equipment";
+import type { JsonRecord } from "../rules/json";
+import { nextRecordNumber } from "../rules/recordNumbers";
+import type { ScreenProps } from "../shell/screenProps";
+import { statusClass } from "../shell/StatusBadge";
+import { StatusPopover } from "../shell/StatusPopover";
+import { useColomboToday } from "../shell/useColomboToday";
+import { persistRegistry } from "./catalogSaves";
+import { CatalogHeading } from "./CatalogHeading";
+import { CatalogTabs } from "./CatalogTabs";
+import { CatalogTable, type CatalogColumn } from "./CatalogTable";
+import { CatalogToolbar, ChoiceField, SearchField } from "./CatalogFilters";
+import { EquipmentDetails } from "./EquipmentDetails";
+import { EquipmentEditor } from "./EquipmentEditor";
+import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
+import { useCatalogSave } from "./useCatalogSave";
+import "./catalogs.css";
+
+const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: string }> = {
+  Equipment: { title: "Equipment", line: "Manage equipment, technical details, and availability.", directory: "Equipment Directory" },
+  Warranty: { title: "Warranty", line: "Review installation dates, warranty coverage, and upcoming expiry.", directory: "Warranty Directory" },
+};
+
+type EditorRequest = { form: JsonRecord; stored: Equipment | null; section: 0 | 1 };
+type DetailsRequest = { equipment: Equipment; warrantyView: boolean };
+
+const equipmentOf = (workspace: Workspace) => (workspace.state.equipment ?? []) as Equipment[];
+
+/** The equipment registry: its directory, its warranty view, the editor and the details. */
+export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
+  const today = useColomboToday();
+  const [tab, setTab] = useState<EquipmentTab>("Equipment");
+  const [filters, setFilters] = useState(NO_EQUIPMENT_FILTERS);
+  const [page, setPage] = useState(1);
+  const [editor, setEditor] = useState<EditorRequest | null>(null);
+  const [details, setDetails] = useState<DetailsRequest | null>(null);
+  const { save, error } = useCatalogSave(apply);
+  const equipment = equipmentOf(workspace);
+  const rows = equipmentRows(equipment, { tab, ...filters }, today);
+
+  const filter = (change: Partial<typeof filters>) => {
+    setFilters((current) => ({ ...current, ...change }));
+    setPage(1);
+  };
+  const switchTab = (next: EquipmentTab) => {
+    setTab(next);
+    setPage(1);
+  };
+
+  const saveList = (list: Equipment[]) =>
+    save({
+      before: workspace,
+      shown: { ...workspace, state: { ...workspace.state, equipment: list } },
+      persist: () => persistRegistry(workspace, { equipment: list, serviceZones: workspace.state.serviceZones ?? [] }),
+    });
+
+  const saveItem = async (form: JsonRecord) => {
+    const stored = equipment.find((item) => item.id === form.id) ?? null;
+    const record = buildEquipment(form, stored, equipment);
+    await saveList(stored ? equipment.map((item) => (item.id === stored.id ? record : item)) : [...equipment, record]);
+    setEditor(null);
+    notify("Equipment Saved");
+  };
+
+  const changeStatus = (item: Equipment, status: string) =>
+    saveList(equipment.map((entry) => (entry.id === item.id ? buildEquipment({ ...item, status }, item, equipment) : entry)));
+
+  const edit = (item: Equipment, section: 0 | 1) => setEditor({ form: { ...item }, stored: item, section });
+  const numberButton = (item: Equipment, label: string, warrantyView: boolean) => (
+    <button type="button" className="text-button catalog-number" onClick={() => setDetails({ equipment: item, warrantyView })}>
+      {label}
+    </button>
+  );
+  const equipmentCell = (item: Equipment) => (
+    <span className="catalog-name-cell">
+      {item.photo && <img className="catalog-thumb" src={item.photo} alt="" />}
+      <strong>{item.name}</strong>
+    </span>
+  );
+
+  const columns: CatalogColumn<Equipment>[] =
+    tab === "Equipment"
+      ? [
+          { label: "Equipment ID", cell: (item) => numberButton(item, item.number, false) },
+          { label: "Equipment", cell: equipmentCell },
+          { label: "Type", cell: (item) => item.type },
+          {
+            label: "Status",
+            cell: (item) => (
+              <StatusPopover id={item.number} value={item.status || "Active"} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
+            ),
+          },
+          { label: "Action", cell: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },
+        ]
+      : [
+          { label: "Warranty ID", cell: (item) => numberButton(item, equipmentWarrantyId(item.number), true) },
+          { label: "Equipment", cell: equipmentCell },
+          { label: "Installation Date", cell: (item) => item.installationDate },
+          { label: "Warranty Expiry", cell: (item) => item.warrantyExpiry },
+          {
+            label: "Warranty Status",
+            cell: (item) => {
+              const status = equipmentWarrantyStatus(item, today);
+              return <span className={`badge warranty-badge ${statusClass(status)}`}>{status}</span>;
+            },
+          },
+          { label: "Action", cell: (item) => <button type="button" onClick={() => edit(item, 1)}>Edit</button> },
+        ];
+
+  const heading = HEADINGS[tab];
+  return (
+    <div className="catalog-page registry-page">
+      <CatalogTabs label="Equipment Tables" tabs={EQUIPMENT_TABS} current={tab} change={switchTab} />
+      <CatalogHeading title={heading.title} line={heading.line}>
+        {tab === "Equipment" && (
+          <button type="button" className="primary" onClick={() => setEditor({ form: { status: "Active" }, stored: null, section: 0 })}>
+            <Plus size={16} aria-hidden="true" />
+            Add Equipment
+          </button>
+        )}
+      </CatalogHeading>
+      <section className="panel catalog-directory" aria-label={heading.directory}>
+        <CatalogToolbar clear={() => filter(NO_EQUIPMENT_FILTERS)}>
+          <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Equipment ID, Name, Model, or Serial..." />
+          <ChoiceField label="Status" value={filters.status} options={["All", ...EQUIPMENT_STATUSES]} change={(status) => filter({ status })} />
+          {tab === "Warranty" && <ChoiceField label="Warranty" value={filters.warranty} options={WARRANTY_FILTERS} change={(warranty) => filter({ warranty })} />}
+        </CatalogToolbar>
+        {error && (
+          <p className="error" role="alert">
+            {error}
+          </p>
+        )}
+        <CatalogTable
+          label={heading.directory}
+          rows={rows}
+          columns={columns}
+          count={`${rows.length} Matching Equipment`}
+          empty="No Matching Equipment"
+          page={page}
+          changePage={setPage}
+        />
+      </section>
+      {editor && (
+        <EquipmentEditor
+          initial={editor.form}
+          initialSection={editor.section}
+          number={editor.stored?.number ?? nextRecordNumber(equipment, "EQP")}
+          stored={editor.stored}
+          close={() => setEditor(null)}
+          save={saveItem}
+        />
+      )}
+      {details && <EquipmentDetails equipment={details.equipment} warrantyView={details.warrantyView} today={today} close={() => setDetails(null)} />}
+    </div>
+  );
+}

@@ -1,0 +1,193 @@
+import { useRef, useState, type FormEvent } from "react";
+import { failureMessage } from "../rules/failure";
+import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/products";
+import { Dialog } from "../shell/Dialog";
+import { Field } from "../shell/Field";
+import { SectionTabs } from "../shell/SectionTabs";
+import { TypeOrSelect } from "../shell/TypeOrSelect";
+import { CatalogPicture } from "./CatalogPicture";
+import { CATALOG_CURRENCY } from "./catalogRows";
+import { ToggleChoice } from "./ToggleChoice";
+import { useEditorIssues } from "./useEditorIssues";
+
+const FIELD = "data-product-field";
+const MESSAGE_ID = "product-editor-message";
+export const WARRANTY_SECTION = 2;
+
+type ProductEditorProps = {
+  initial: ProductForm;
+  initialSection?: number;
+  number: string;
+  isNew: boolean;
+  close: () => void;
+  save: (form: ProductForm) => Promise<unknown>;
+};
+
+/** The three-section editor of one product; only the current section is drawn, the form keeps every value. */
+export function ProductEditor({ initial, initialSection = 0, number, isNew, close, save }: ProductEditorProps) {
+  const formRef = useRef<HTMLFormElement>(null);
+  const [form, setForm] = useState<ProductForm>(initial);
+  const [section, setSection] = useState(initialSection);
+  const [saving, setSaving] = useState(false);
+  const [imageReading, setImageReading] = useState(false);
+  const issues = useEditorIssues(formRef, FIELD, setSection);
+  const sections = ["Product Details", isNew ? "Pricing & Stock" : "Pricing", "Warranty"];
+
+  const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
+  const change = (key: string, value: unknown) => {
+    setForm((current) => ({ ...current, [key]: value }));
+    issues.clear(key);
+  };
+  const textProps = (key: string, maxLength: number) => ({
+    [FIELD]: key,
+    value: text(key),
+    maxLength,
+    "aria-invalid": issues.invalid(key) || undefined,
+    "aria-describedby": issues.describedBy(key, MESSAGE_ID),
+    onChange: (event: { target: { value: string } }) => change(key, event.target.value),
+  });
+  const money = (key: string, label: string, placeholder: string) => (
+    <Field label={label}>
+      <span className="catalog-money">
+        <span>{CATALOG_CURRENCY}</span>
+        <input inputMode="decimal" aria-label={label} {...textProps(key, 40)} placeholder={placeholder} />
+      </span>
+    </Field>
+  );
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (saving) return;
+    if (imageReading) {
+      issues.setMessage("Wait For The Selected Image To Finish.");
+      return;
+    }
+    const found = productFormIssues(form, isNew ? null : (initial as Product));
+    if (found.length > 0) {
+      issues.show(found);
+      return;
+    }
+    setSaving(true);
+    try {
+      await save(form);
+    } catch (failure) {
+      issues.setMessage(failureMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <Dialog title={isNew ? "Add Product" : "Edit Product"} close={close} className="catalog-editor product-editor">
+      <form ref={formRef} noValidate onSubmit={submit}>
+        <div className="dialog-body">
+          <SectionTabs names={sections} section={section} change={setSection} label="Product Sections" />
+          {section === 0 && (
+            <div className="catalog-form-grid">
+              <CatalogPicture
+                label="Product Image (Optional)"
+                subject="Product Image"
+                previewName="Product Preview"
+                value={text("image")}
+                change={(image) => change("image", image)}
+                reading={setImageReading}
+                fieldKey="image"
+                fieldAttribute={FIELD}
+              />
+              <Field label="Product ID">
+                <input value={number} readOnly placeholder="ex: PRD-0001" />
+              </Field>
+              <Field label="Product Code / SKU (Optional)">
+                <input {...textProps("sku", 100)} placeholder="ex: CAM-2MP-OUT" />
+              </Field>
+              <Field label="Product Name">
+                <input {...textProps("name", 180)} placeholder="ex: 2MP Outdoor CCTV Camera" />
+              </Field>
+              <TypeOrSelect
+                label="Unit Of Measure (Optional)"
+                value={text("unitOfMeasure")}
+                options={UNITS_OF_MEASURE}
+                change={(unit) => change("unitOfMeasure", unit)}
+                invalid={issues.invalid("unitOfMeasure")}
+                fieldKey="unitOfMeasure"
+                maxLength={60}
+              />
+              <ToggleChoice
+                label="Status"
+                options={["Active", "Inactive"]}
+                value={form.active === false ? "Inactive" : "Active"}
+                choose={(status) => change("active", status === "Active")}
+                fieldKey="active"
+                fieldAttribute={FIELD}
+              />
+              <Field label="Description" wide>
+                <textarea rows={3} {...textProps("description", 10_000)} placeholder="ex: Weatherproof infrared bullet camera with 20m night vision" />
+              </Field>
+            </div>
+          )}
+          {section === 1 && (
+            <div className="catalog-form-grid">
+              {money("purchaseCost", "Purchase Cost (Optional)", "ex: 5500.00")}
+              {money("sellingPrice", "Selling Price", "ex: 8000.00")}
+              {isNew && (
+                <>
+                  <h3 className="catalog-form-heading">Opening Stock</h3>
+                  <Field label="Available Stock (Optional)">
+                    <input inputMode="decimal" {...textProps("availableStock", 40)} placeholder="ex: 20" />
+                  </Field>
+                  <Field label="Low Stock Alert (Optional)">
+                    <input inputMode="decimal" {...textProps("lowStockAlert", 40)} placeholder="ex: 5" />
+                  </Field>
+                </>
+              )}
+            </div>
+          )}
+          {section === WARRANTY_SECTION && (
+            <div className="catalog-form-grid">
+              <label className="catalog-check wide-cell">
+                <input
+                  type="checkbox"
+                  {...{ [FIELD]: "warrantyEnabled" }}
+                  checked={form.warrantyEnabled === true}
+                  onChange={(event) => change("warrantyEnabled", event.target.checked)}
+                />
+                Warranty Included
+              </label>
+              {form.warrantyEnabled === true && (
+                <>
+                  <Field label="Warranty Duration (Months)">
+                    <input inputMode="numeric" {...textProps("warrantyMonths", 3)} placeholder="ex: 12" />
+                  </Field>
+                  <Field label="Warranty Provider (Optional)">
+                    <input {...textProps("warrantyProvider", 180)} placeholder="ex: Manufacturer" />
+                  </Field>
+                  <Field label="Warranty Terms (Optional)" wide>
+                    <textarea rows={3} {...textProps("warrantyTerms", 2_000)} placeholder="ex: Covers Manufacturing Defects" />
+                  </Field>
+                </>
+              )}
+            </div>
+          )}
+          {issues.message && (
+            <p className="error" id={MESSAGE_ID} role="alert">
+              {issues.message}
+            </p>
+          )}
+        </div>
+        <div className="dialog-actions">
+          <button type="button" onClick={close}>
+            Cancel
+          </button>
+          {section < sections.length - 1 && (
+            <button type="button" onClick={() => setSection(section + 1)}>
+              Next Section
+            </button>
+          )}
+          <button type="submit" className="primary" disabled={saving}>
+            Save Product
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}

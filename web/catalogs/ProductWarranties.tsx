@@ -1,0 +1,147 @@
+import { useState } from "react";
+import type { JsonRecord } from "../rules/json";
+import type { Product } from "../rules/products";
+import { clientProductWarranties } from "../rules/warranties";
+import { SavedDetailsCard } from "../shell/SavedDetailsCard";
+import { statusClass } from "../shell/StatusBadge";
+import { useColomboToday } from "../shell/useColomboToday";
+import { CatalogTable } from "./CatalogTable";
+import { ChoiceField, SearchField } from "./CatalogFilters";
+import { clientWarrantyRows, policyRows, WARRANTY_STATUS_FILTERS, type WarrantyRow } from "./productWarrantyRows";
+
+const months = (value: unknown) => (typeof value === "number" ? `${value} Months` : "");
+
+type ProductWarrantiesProps = {
+  state: { orders?: JsonRecord[]; clients?: JsonRecord[]; products?: unknown[] };
+  openOrder: (order: JsonRecord) => void;
+  editProduct: (product: Product) => void;
+};
+
+/** The warranty policies of the products, and the warranties of products supplied to clients. */
+export function ProductWarranties({ state, openOrder, editProduct }: ProductWarrantiesProps) {
+  const today = useColomboToday();
+  const [search, setSearch] = useState("");
+  const [status, setStatus] = useState("All Warranties");
+  const [policyPage, setPolicyPage] = useState(1);
+  const [warrantyPage, setWarrantyPage] = useState(1);
+  const [details, setDetails] = useState<WarrantyRow | null>(null);
+  const products = (state.products ?? []) as Product[];
+  const policies = policyRows(products, search);
+  const warranties = clientWarrantyRows(clientProductWarranties(state, today), products, search, status);
+
+  const searchFor = (text: string) => {
+    setSearch(text);
+    setPolicyPage(1);
+    setWarrantyPage(1);
+  };
+  const filterStatus = (next: string) => {
+    setStatus(next);
+    setWarrantyPage(1);
+  };
+
+  return (
+    <>
+      <section className="panel catalog-directory warranty-policies" aria-label="Product warranty policies">
+        <h2>Product Warranty Policies</h2>
+        <p className="warranty-note">
+          Set coverage against the Product ID. Company-supplied purchases retain this policy in the quotation and work order; coverage begins on the supplied date. Existing purchases keep their agreed terms.
+        </p>
+        <div className="catalog-toolbar">
+          <SearchField label="Search Warranties" value={search} change={searchFor} placeholder="Product ID, Product Name, Client or Work Order…" />
+        </div>
+        <CatalogTable
+          label="Product Warranty Policies"
+          rows={policies}
+          columns={[
+            { label: "Product ID", cell: (product) => product.number },
+            { label: "Product", cell: (product) => <strong>{product.name}</strong> },
+            { label: "Warranty", cell: (product) => (product.warrantyEnabled ? months(product.warrantyMonths) : "") },
+            {
+              label: "Action",
+              cell: (product) => (
+                <button type="button" onClick={() => editProduct(product)}>
+                  {product.warrantyEnabled ? "Edit Warranty" : "Set Warranty"}
+                </button>
+              ),
+            },
+          ]}
+          count=""
+          empty="No matching products."
+          page={policyPage}
+          changePage={setPolicyPage}
+        />
+      </section>
+      <section className="panel catalog-directory client-warranties" aria-label="Client Product Warranties">
+        <h2>Client Product Warranties</h2>
+        <div className="catalog-toolbar">
+          <ChoiceField label="Warranty Status" value={status} options={WARRANTY_STATUS_FILTERS} change={filterStatus} />
+          <button type="button" className="catalog-clear" onClick={() => filterStatus("All Warranties")}>
+            Clear Filters
+          </button>
+        </div>
+        <CatalogTable
+          label="Client Product Warranties"
+          rows={warranties}
+          columns={[
+            {
+              label: "Warranty ID",
+              cell: (row) => (
+                <button type="button" className="text-button catalog-number" onClick={() => setDetails(row)}>
+                  {row.warrantyId}
+                </button>
+              ),
+            },
+            {
+              label: "Product",
+              cell: (row) => (
+                <>
+                  <strong>{row.productName}</strong>
+                  <small>{months(row.line.warranty?.months)}</small>
+                </>
+              ),
+            },
+            { label: "Client", cell: (row) => row.clientName },
+            { label: "Warranty Expiry", cell: (row) => row.line.warrantyExpiry },
+            { label: "Status", cell: (row) => <span className={`badge warranty-badge ${statusClass(row.status)}`}>{row.status}</span> },
+          ]}
+          count=""
+          empty="No Matching Company-Supplied Product Warranties"
+          page={warrantyPage}
+          changePage={setWarrantyPage}
+        />
+      </section>
+      {details && (
+        <SavedDetailsCard
+          title="Product Warranty Details"
+          fields={[
+            ["Warranty ID", details.warrantyId],
+            ["Product ID", details.productNumber],
+            ["Product", details.productName],
+            ["Client", details.clientName],
+            ["Work Order", String(details.order.number ?? "")],
+            ["Coverage", months(details.line.warranty?.months)],
+            ["Provider", details.line.warranty?.provider],
+            ["Warranty Terms", details.line.warranty?.terms],
+            ["Supplied On", details.line.warrantyStartDate],
+            ["Expiry", details.line.warrantyExpiry],
+            ["Status", details.status],
+          ]}
+          close={() => setDetails(null)}
+        >
+          <div className="warranty-open-order">
+            <button
+              type="button"
+              onClick={() => {
+                const order = details.order;
+                setDetails(null);
+                openOrder(order);
+              }}
+            >
+              Open Work Order
+            </button>
+          </div>
+        </SavedDetailsCard>
+      )}
+    </>
+  );
+}

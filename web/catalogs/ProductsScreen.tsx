@@ -1,0 +1,228 @@
+import { useState } from "react";
+import { Plus } from "lucide-react";
+import type { Workspace } from "../access/accessTypes";
+import { apiRequest } from "../rules/backendClient";
+import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/products";
+import { nextRecordNumber } from "../rules/recordNumbers";
+import { ProductThumb } from "../shell/ProductThumb";
+import type { ScreenProps } from "../shell/screenProps";
+import { StatusPopover } from "../shell/StatusPopover";
+import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
+import { applyCatalogs, persistProductCatalog } from "./catalogSaves";
+import { CatalogHeading } from "./CatalogHeading";
+import { CatalogTable, type CatalogColumn } from "./CatalogTable";
+import { CatalogTabs } from "./CatalogTabs";
+import { CatalogToolbar, ChoiceField, SearchField } from "./CatalogFilters";
+import { ProductDetails } from "./ProductDetails";
+import { ProductEditor, WARRANTY_SECTION } from "./ProductEditor";
+import {
+  NO_PRODUCT_FILTERS,
+  PRODUCT_TABS,
+  STOCK_FILTERS,
+  editedProduct,
+  initialProductView,
+  productRows,
+  quantityText,
+  stockUpdatedProduct,
+  withRecord,
+  type ProductFilters,
+  type ProductTab,
+  type StockUpdate,
+} from "./productRows";
+import { ProductWarranties } from "./ProductWarranties";
+import { StockUpdateDialog } from "./StockUpdateDialog";
+import { useCatalogSave } from "./useCatalogSave";
+import "./catalogs.css";
+
+const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
+  Products: { title: "Products", line: "Manage products, selling prices, and availability." },
+  Stock: { title: "Stock", line: "Manage available quantities and low-stock alerts." },
+  Warranties: { title: "Product Warranties", line: "Track warranty coverage for products supplied to clients." },
+};
+
+type EditorRequest = { form: ProductForm; stored: Product | null; section: number };
+const productsOf = (workspace: Workspace) => (workspace.state.products ?? []) as Product[];
+
+/** The products, their stock and their warranties. */
+export function ProductsScreen({ workspace, apply, notify, initialFilter, openOrder }: ScreenProps) {
+  const [start] = useState(() => initialProductView(initialFilter));
+  const [tab, setTab] = useState<ProductTab>(start.tab);
+  const [filters, setFilters] = useState<ProductFilters>(start.filters);
+  const [page, setPage] = useState(1);
+  const [editor, setEditor] = useState<EditorRequest | null>(null);
+  const [details, setDetails] = useState<Product | null>(null);
+  const [stockFor, setStockFor] = useState<Product | null>(null);
+  const { save, error } = useCatalogSave(apply);
+  const products = productsOf(workspace);
+  const rows = tab === "Warranties" ? [] : productRows(products, filters, tab);
+
+  const filter = (change: Partial<ProductFilters>) => {
+    setFilters((current) => ({ ...current, ...change }));
+    setPage(1);
+  };
+  const switchTab = (next: ProductTab) => {
+    setTab(next);
+    setPage(1);
+  };
+
+  const saveList = (list: Product[]) =>
+    save({
+      before: workspace,
+      shown: { ...workspace, state: { ...workspace.state, products: list } },
+      persist: () => persistProductCatalog(workspace, list),
+    });
+
+  const saveProduct = async (form: ProductForm) => {
+    const stored = products.find((product) => product.id === form.id) ?? null;
+    await saveList(withRecord(products, editedProduct(form, stored, products)));
+    setEditor(null);
+    notify("Product Saved");
+  };
+
+  // Stock is checked against the stored products, not the page's copy: a work
+  // order may have taken stock since the page last read the workspace.
+  const saveStock = async (update: StockUpdate) => {
+    const stored = applyCatalogs(await apiRequest<Workspace>("workspace"));
+    const current = productsOf(stored);
+    let list: Product[];
+    try {
+      list = withRecord(current, stockUpdatedProduct(update, current));
+    } catch (refusal) {
+      apply(stored);
+      throw refusal;
+    }
+    await save({
+      before: stored,
+      shown: { ...stored, state: { ...stored.state, products: list } },
+      persist: () => persistProductCatalog(stored, list),
+    });
+    setStockFor(null);
+    notify("Stock Updated");
+  };
+
+  const changeStatus = (product: Product, status: string) => saveList(withRecord(products, { ...product, active: status === "Active" }));
+  const edit = (product: Product, section = 0) => setEditor({ form: productToForm(product), stored: product, section });
+
+  const numberCell = (product: Product) => (
+    <button type="button" className="text-button catalog-number" onClick={() => setDetails(product)}>
+      {product.number}
+    </button>
+  );
+  const productCell = (product: Product) => (
+    <span className="catalog-name-cell">
+      {product.image && <ProductThumb image={product.image} />}
+      <strong>{product.name}</strong>
+    </span>
+  );
+
+  const productColumns: CatalogColumn<Product>[] = [
+    { label: "Product ID", cell: numberCell },
+    { label: "Product", cell: productCell },
+    {
+      label: "Selling Price",
+      cell: (product) => (
+        <>
+          {catalogMoney(product.unitPriceCents)}
+          {product.unitOfMeasure && <small>Per {product.unitOfMeasure}</small>}
+        </>
+      ),
+    },
+    {
+      label: "Status",
+      cell: (product) => (
+        <StatusPopover
+          id={product.number ?? product.id}
+          value={activeLabel(product.active)}
+          options={["Active", "Inactive"]}
+          className="product-status"
+          change={(status) => changeStatus(product, status)}
+        />
+      ),
+    },
+    { label: "Action", cell: (product) => <button type="button" onClick={() => edit(product)}>Edit</button> },
+  ];
+
+  const stockColumns: CatalogColumn<Product>[] = [
+    { label: "Product ID", cell: numberCell },
+    { label: "Product", cell: productCell },
+    {
+      label: "Available Stock",
+      cell: (product) => {
+        const status = stockStatus(product);
+        return (
+          <>
+            {quantityText(product.availableStockMillis, product.unitOfMeasure)}
+            {(status === "Low Stock" || status === "Out Of Stock") && <small>{status}</small>}
+          </>
+        );
+      },
+    },
+    { label: "Low Stock Alert", cell: (product) => quantityText(product.lowStockAlertMillis, product.unitOfMeasure) },
+    {
+      label: "Stock Status",
+      cell: (product) => {
+        const status = stockStatus(product);
+        const tone = status === "Low Stock" ? " low" : status === "Out Of Stock" ? " out" : "";
+        return (
+          <span className={`badge product-stock-badge${tone}`} aria-label={`${product.number} Stock Status: ${status}`}>
+            {status}
+          </span>
+        );
+      },
+    },
+    { label: "Action", cell: (product) => <button type="button" onClick={() => setStockFor(product)}>Update Stock</button> },
+  ];
+
+  const heading = HEADINGS[tab];
+  const directory = tab === "Stock" ? "Stock Directory" : "Products Directory";
+  return (
+    <div className="catalog-page product-page">
+      <CatalogTabs label="Product Tables" tabs={PRODUCT_TABS} current={tab} change={switchTab} />
+      <CatalogHeading title={heading.title} line={heading.line}>
+        {tab === "Products" && (
+          <button type="button" className="primary" onClick={() => setEditor({ form: { ...productToForm({}), unitOfMeasure: "" }, stored: null, section: 0 })}>
+            <Plus size={16} aria-hidden="true" />
+            Add Product
+          </button>
+        )}
+      </CatalogHeading>
+      {tab === "Warranties" ? (
+        <ProductWarranties state={workspace.state} openOrder={openOrder} editProduct={(product) => edit(product, WARRANTY_SECTION)} />
+      ) : (
+        <section className="panel catalog-directory" aria-label={directory}>
+          <CatalogToolbar clear={() => filter(NO_PRODUCT_FILTERS)}>
+            <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="Search by Product ID or Name…" />
+            <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
+            {tab === "Stock" && <ChoiceField label="Stock" value={filters.stock} options={STOCK_FILTERS} change={(stock) => filter({ stock })} />}
+          </CatalogToolbar>
+          {error && (
+            <p className="error" role="alert">
+              {error}
+            </p>
+          )}
+          <CatalogTable
+            label={directory}
+            rows={rows}
+            columns={tab === "Stock" ? stockColumns : productColumns}
+            count={countLine(rows.length, "Product", "Products")}
+            empty="No Matching Products"
+            page={page}
+            changePage={setPage}
+          />
+        </section>
+      )}
+      {editor && (
+        <ProductEditor
+          initial={editor.form}
+          initialSection={editor.section}
+          number={editor.stored?.number ?? nextRecordNumber(products, "PRD")}
+          isNew={editor.stored === null}
+          close={() => setEditor(null)}
+          save={saveProduct}
+        />
+      )}
+      {stockFor && <StockUpdateDialog product={stockFor} close={() => setStockFor(null)} save={saveStock} />}
+      {details && <ProductDetails product={details} close={() => setDetails(null)} />}
+    </div>
+  );
+}

@@ -1,0 +1,92 @@
+import { useState, type FormEvent } from "react";
+import { failureMessage } from "../rules/failure";
+import type { JsonRecord } from "../rules/json";
+import { Dialog } from "../shell/Dialog";
+import { Field } from "../shell/Field";
+import { CATALOG_CURRENCY } from "./catalogRows";
+import { ToggleChoice } from "./ToggleChoice";
+
+const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
+
+type ServiceEditorProps = {
+  initial: JsonRecord;
+  number: string;
+  close: () => void;
+  save: (form: JsonRecord) => Promise<unknown>;
+};
+
+/** The editor of one service; the browser's own field constraints must hold before it submits. */
+export function ServiceEditor({ initial, number, close, save }: ServiceEditorProps) {
+  const [form, setForm] = useState<JsonRecord>(initial);
+  const [message, setMessage] = useState("");
+  const [saving, setSaving] = useState(false);
+  const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
+  const change = (key: string, value: unknown) => setForm((current) => ({ ...current, [key]: value }));
+  const input = (key: string) => ({ value: text(key), onChange: (event: { target: { value: string } }) => change(key, event.target.value) });
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (saving) return;
+    setSaving(true);
+    setMessage("");
+    try {
+      await save(form);
+    } catch (failure) {
+      setMessage(failureMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <Dialog title={initial.id ? "Edit Service" : "New Service"} close={close} className="catalog-editor service-editor">
+      <form onSubmit={submit}>
+        <div className="dialog-body catalog-form-grid">
+          <Field label="Service ID">
+            <input value={number} readOnly placeholder="ex: SRV-0001" />
+          </Field>
+          <Field label="Service Name">
+            <input {...input("name")} required maxLength={180} autoFocus placeholder="ex: Split AC Full Service" />
+          </Field>
+          <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active === false ? "Inactive" : "Active"} choose={(status) => change("active", status === "Active")} />
+          <ToggleChoice
+            label="Pricing Type (Optional)"
+            options={PRICING_TYPES}
+            value={text("pricingType")}
+            choose={(type) => change("pricingType", type === form.pricingType ? "" : type)}
+          />
+          <Field label="Standard Fee (Optional)">
+            <span className="catalog-money">
+              <span>{CATALOG_CURRENCY}</span>
+              <input type="number" aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
+            </span>
+          </Field>
+          <Field label="Estimated Duration (Optional)">
+            <input type="number" {...input("estimatedDuration")} min={0.01} max={1440} step={0.01} placeholder="ex: 90 mins" />
+          </Field>
+          <Field label="Default Instructions (Optional)" wide>
+            <textarea
+              rows={4}
+              maxLength={10_000}
+              {...input("defaultInstructions")}
+              placeholder="ex: Clean indoor filters, check refrigerant pressure, and test drain line"
+            />
+          </Field>
+          {message && (
+            <p className="error wide-cell" role="alert">
+              {message}
+            </p>
+          )}
+        </div>
+        <div className="dialog-actions">
+          <button type="button" onClick={close}>
+            Cancel
+          </button>
+          <button type="submit" className="primary" disabled={saving}>
+            Save Service
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}

@@ -1,0 +1,166 @@
+import { useState } from "react";
+import { Plus } from "lucide-react";
+import type { Workspace } from "../access/accessTypes";
+import { timestampOf } from "../rules/dates";
+import type { JsonRecord } from "../rules/json";
+import { nextRecordNumber } from "../rules/recordNumbers";
+import { buildService, type Service } from "../rules/services";
+import { SavedDetailsCard } from "../shell/SavedDetailsCard";
+import type { ScreenProps } from "../shell/screenProps";
+import { StatusPopover } from "../shell/StatusPopover";
+import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
+import { persistServiceCatalog } from "./catalogSaves";
+import { CatalogHeading } from "./CatalogHeading";
+import { CatalogTable, type CatalogColumn } from "./CatalogTable";
+import { CatalogToolbar, ChoiceField, SearchField } from "./CatalogFilters";
+import { ServiceEditor } from "./ServiceEditor";
+import { newServiceForm, serviceRows, serviceToForm, type ServiceFilters } from "./serviceRows";
+import { useCatalogSave } from "./useCatalogSave";
+import "./catalogs.css";
+
+const NO_FILTERS: ServiceFilters = { search: "", status: "All" };
+const servicesOf = (workspace: Workspace) => (workspace.state.services ?? []) as Service[];
+const minutes = (duration: unknown) => (typeof duration === "number" ? `${duration} mins` : "");
+
+/** The service catalog: its directory, the editor, the details and a status menu per row. */
+export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
+  const [filters, setFilters] = useState(NO_FILTERS);
+  const [page, setPage] = useState(1);
+  const [editor, setEditor] = useState<JsonRecord | null>(null);
+  const [details, setDetails] = useState<Service | null>(null);
+  const { save, error } = useCatalogSave(apply);
+  const services = servicesOf(workspace);
+  const rows = serviceRows(services, filters);
+
+  const filter = (change: Partial<ServiceFilters>) => {
+    setFilters((current) => ({ ...current, ...change }));
+    setPage(1);
+  };
+
+  const saveList = (list: Service[]) =>
+    save({
+      before: workspace,
+      shown: { ...workspace, state: { ...workspace.state, services: list } },
+      persist: () => persistServiceCatalog(workspace, list),
+    });
+
+  const saveService = async (form: JsonRecord) => {
+    const stored = services.find((service) => service.id === form.id) ?? null;
+    const record = buildService(form, stored, services);
+    await saveList(stored ? services.map((service) => (service.id === stored.id ? record : service)) : [...services, record]);
+    setEditor(null);
+    notify("Service Saved");
+  };
+
+  const changeStatus = (service: Service, status: string) =>
+    saveList(services.map((entry) => (entry.id === service.id ? { ...service, active: status === "Active", updatedAt: timestampOf() } : entry)));
+
+  const newService = (
+    <button type="button" className="primary" onClick={() => setEditor(newServiceForm())}>
+      <Plus size={16} aria-hidden="true" />
+      New Service
+    </button>
+  );
+
+  const columns: CatalogColumn<Service>[] = [
+    {
+      label: "Service ID",
+      cell: (service) => (
+        <button type="button" className="text-button catalog-number" onClick={() => setDetails(service)}>
+          {service.number}
+        </button>
+      ),
+    },
+    {
+      label: "Service Name",
+      cell: (service) => (
+        <>
+          <strong>{service.name}</strong>
+          {service.defaultInstructions && (
+            <span className="catalog-snippet" title={service.defaultInstructions}>
+              {service.defaultInstructions}
+            </span>
+          )}
+        </>
+      ),
+    },
+    {
+      label: "Standard Fee",
+      cell: (service) => (
+        <>
+          {catalogMoney(service.standardFeeCents)}
+          {service.pricingType && <small>{service.pricingType}</small>}
+        </>
+      ),
+    },
+    { label: "Estimated Duration", cell: (service) => minutes(service.estimatedDuration) },
+    {
+      label: "Status",
+      cell: (service) => {
+        const status = activeLabel(service.active);
+        return (
+          <StatusPopover
+            id={service.number ?? service.id}
+            value={status}
+            options={["Active", "Inactive"]}
+            className={`service-status ${service.active === false ? "is-inactive" : "is-active"}`}
+            change={(choice) => changeStatus(service, choice)}
+          />
+        );
+      },
+    },
+    { label: "Action", cell: (service) => <button type="button" onClick={() => setEditor(serviceToForm(service))}>Edit</button> },
+  ];
+
+  return (
+    <div className="catalog-page service-page">
+      <CatalogHeading title="Services" line="Standardize your service offerings, rates, and checklists.">
+        {newService}
+      </CatalogHeading>
+      <section className="panel catalog-directory" aria-label="Services Directory">
+        <CatalogToolbar clear={() => filter(NO_FILTERS)} extra={newService}>
+          <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Service ID or Name..." />
+          <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
+        </CatalogToolbar>
+        {error && (
+          <p className="error" role="alert">
+            {error}
+          </p>
+        )}
+        <CatalogTable
+          label="Services Directory"
+          rows={rows}
+          columns={columns}
+          count={countLine(rows.length, "Service", "Services")}
+          empty="No Matching Services"
+          page={page}
+          changePage={setPage}
+        />
+      </section>
+      {editor && (
+        <ServiceEditor
+          initial={editor}
+          number={services.find((service) => service.id === editor.id)?.number ?? nextRecordNumber(services, "SRV")}
+          close={() => setEditor(null)}
+          save={saveService}
+        />
+      )}
+      {details && (
+        <SavedDetailsCard
+          title="Service Details"
+          fields={[
+            ["Service ID", details.number],
+            ["Service Name", details.name],
+            ["Description", details.description],
+            ["Status", activeLabel(details.active)],
+            ["Pricing Type", details.pricingType],
+            ["Standard Fee", catalogMoney(details.standardFeeCents)],
+            ["Estimated Duration", minutes(details.estimatedDuration)],
+            ["Default Instructions", details.defaultInstructions],
+          ]}
+          close={() => setDetails(null)}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,129 @@
+import { useMemo, useState, type FormEvent } from "react";
+import { X } from "lucide-react";
+import { failureMessage } from "../rules/failure";
+import type { ServiceZone } from "../rules/serviceZones";
+import { CityListEntry } from "../shell/CityListEntry";
+import { Dialog } from "../shell/Dialog";
+import { Field } from "../shell/Field";
+import { ToggleChoice } from "./ToggleChoice";
+import { addCity, citiesToSave, zoneCheckMessage, type ZoneForm } from "./zoneForm";
+
+const MESSAGE_ID = "zone-editor-message";
+
+type ZoneEditorProps = {
+  initial: ZoneForm;
+  number: string;
+  zones: readonly ServiceZone[];
+  save: (form: ZoneForm) => Promise<unknown>;
+  close: () => void;
+};
+
+/** The editor of one service zone, with its list of cities built one city at a time. */
+export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneEditorProps) {
+  const [form, setForm] = useState<ZoneForm>(initial);
+  const [entry, setEntry] = useState("");
+  const [message, setMessage] = useState("");
+  const [saving, setSaving] = useState(false);
+  const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
+  const cityMarked = message !== "" && !message.includes("Notes");
+
+  const change = (fields: Partial<ZoneForm>) => {
+    setForm((current) => ({ ...current, ...fields }));
+    setMessage("");
+  };
+
+  const add = (typed: string) => {
+    const outcome = addCity(form, typed, zones);
+    if ("message" in outcome) {
+      setMessage(outcome.message);
+      return;
+    }
+    setForm((current) => ({ ...current, cities: outcome.cities }));
+    setEntry("");
+    setMessage("");
+  };
+
+  const setActive = (active: boolean) => {
+    const refusal = active && form.cities.length > 0 ? zoneCheckMessage(form, form.cities, true, zones) : "";
+    if (refusal) setMessage(refusal);
+    else change({ active });
+  };
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (saving) return;
+    const cities = citiesToSave(form, entry);
+    const refusal = zoneCheckMessage(form, cities, form.active, zones);
+    if (refusal) {
+      setMessage(refusal);
+      return;
+    }
+    setSaving(true);
+    try {
+      await save({ ...form, cities });
+    } catch (failure) {
+      setMessage(failureMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <Dialog title={form.id ? "Edit Service Zone" : "New Service Zone"} close={close} className="catalog-editor zone-editor">
+      <form noValidate onSubmit={submit}>
+        <div className="dialog-body catalog-form-grid">
+          <Field label="Zone ID">
+            <input value={number} readOnly placeholder="ex: ZON-0001" />
+          </Field>
+          <Field label="Zone Name">
+            <input value={form.name} maxLength={180} onChange={(event) => change({ name: event.target.value })} />
+          </Field>
+          <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active ? "Active" : "Inactive"} choose={(status) => setActive(status === "Active")} />
+          <div className="zone-cities wide-cell">
+            <CityListEntry
+              value={entry}
+              change={(text) => {
+                setEntry(text);
+                setMessage("");
+              }}
+              add={add}
+              known={known}
+              invalid={cityMarked}
+            />
+            <ul className="zone-city-chips" aria-label="Mapped Cities / Towns">
+              {form.cities.map((city) => (
+                <li key={city}>
+                  {city}
+                  <button
+                    type="button"
+                    className="icon"
+                    aria-label={`Remove ${city}`}
+                    onClick={() => change({ cities: form.cities.filter((listed) => listed !== city) })}
+                  >
+                    <X size={14} aria-hidden="true" />
+                  </button>
+                </li>
+              ))}
+            </ul>
+          </div>
+          <Field label="Coverage Notes (Optional)" wide>
+            <textarea rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
+          </Field>
+          {message && (
+            <p className="error wide-cell" id={MESSAGE_ID} role="alert">
+              {message}
+            </p>
+          )}
+        </div>
+        <div className="dialog-actions">
+          <button type="button" onClick={close}>
+            Cancel
+          </button>
+          <button type="submit" className="primary" disabled={saving}>
+            Save Zone
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}

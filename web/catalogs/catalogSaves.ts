@@ -1,0 +1,106 @@
+// The registry (equipment and service zones), the service catalog and the
+// product catalog are saved whole: each is checked here with its rule, then
+// handed as JSON text to its native command through the write queue. A save
+// that does not answer within five seconds ends the wait with its catalog's own
+// message; the command itself goes on and may still store the catalog, so its
+// outcome is unknown and the caller reads the stored workspace back.
+import type { Workspace } from "../access/accessTypes";
+import { apiRequest, invokeCommand } from "../rules/backendClient";
+import { checkProductCatalog, migrateProducts, type Product } from "../rules/products";
+import { checkRegistry, migrateRegistry, type Registry } from "../rules/registry";
+import { checkServiceCatalog, migrateServices, type Service } from "../rules/services";
+import { assignZones } from "../rules/serviceZones";
+
+export const CATALOG_SAVE_TIMEOUT_MS = 5000;
+export const REGISTRY_SAVE_TIMEOUT = "The Local Save Could Not Finish. Try Again.";
+export const SERVICE_SAVE_TIMEOUT = "The Desktop Save Could Not Finish. Reopen The App And Try Again.";
+export const PRODUCT_SAVE_TIMEOUT = "The Local Product Save Could Not Finish. Try Again.";
+
+/** A save whose wait ran out: the command may still store the catalog; `settled` ends when it has answered. */
+export class CatalogSaveTimeout extends Error {
+  constructor(
+    message: string,
+    readonly settled: Promise<void>,
+  ) {
+    super(message);
+  }
+}
+
+async function sendCatalog(workspace: Workspace, command: string, timeoutMessage: string, catalog: unknown): Promise<void> {
+  const call = invokeCommand(command, { businessId: workspace.id, catalog: JSON.stringify(catalog) });
+  const settled = call.then(
+    () => undefined,
+    () => undefined,
+  );
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const timeout = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new CatalogSaveTimeout(timeoutMessage, settled)), CATALOG_SAVE_TIMEOUT_MS);
+  });
+  try {
+    await Promise.race([call, timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+/** Saves the registry after checking it against the workspace's equipment and zones. */
+export function persistRegistry(workspace: Workspace, registry: Registry): Promise<void> {
+  try {
+    const checked = checkRegistry(registry, migrateRegistry(workspace.state), true);
+    return sendCatalog(workspace, "save_registry", REGISTRY_SAVE_TIMEOUT, checked);
+  } catch (failure) {
+    return Promise.reject(failure);
+  }
+}
+
+/** Saves the service list after checking that it keeps every stored service and rate version. */
+export function persistServiceCatalog(workspace: Workspace, services: readonly Service[]): Promise<void> {
+  try {
+    const checked = checkServiceCatalog(services, (workspace.state.services ?? []) as Service[]);
+    return sendCatalog(workspace, "save_service_catalog", SERVICE_SAVE_TIMEOUT, checked);
+  } catch (failure) {
+    return Promise.reject(failure);
+  }
+}
+
+/** Saves the product list after checking it against the workspace's products. */
+export function persistProductCatalog(workspace: Workspace, products: readonly Product[]): Promise<void> {
+  try {
+    const checked = checkProductCatalog(products, (workspace.state.products ?? []) as Product[], true);
+    return sendCatalog(workspace, "save_product_catalog", PRODUCT_SAVE_TIMEOUT, checked);
+  } catch (failure) {
+    return Promise.reject(failure);
+  }
+}
+
+/** The workspace with its equipment and zones migrated (unnamed zones named) and every record's zone assigned. */
+export function applyRegistry(workspace: Workspace): Workspace {
+  const registry = migrateRegistry(workspace.state);
+  return { ...workspace, state: assignZones({ ...workspace.state, ...registry }) };
+}
+
+export const loadRegistry = applyRegistry;
+
+/** The workspace with its services upgraded to the current catalog version. */
+export function applyServiceCatalog(workspace: Workspace): Workspace {
+  return { ...workspace, state: { ...workspace.state, services: migrateServices((workspace.state.services ?? []) as Service[]) } };
+}
+
+/** The workspace with its products upgraded to the current stock schema. */
+export function applyProductCatalog(workspace: Workspace): Workspace {
+  const products = migrateProducts((workspace.state.products ?? []) as Product[]);
+  return { ...workspace, state: { ...workspace.state, products } };
+}
+
+export const loadProductCatalog = applyProductCatalog;
+
+/** The service, product and registry applies, in that order. */
+export function applyCatalogs(workspace: Workspace): Workspace {
+  return applyRegistry(applyProductCatalog(applyServiceCatalog(workspace)));
+}
+
+/** The workspace as stored once a save of unknown outcome has answered, with the catalogs applied. */
+export async function storedWorkspaceAfter(timeout: CatalogSaveTimeout): Promise<Workspace> {
+  await timeout.settled;
+  return applyCatalogs(await apiRequest<Workspace>("workspace"));
+}

@@ -1,0 +1,31 @@
+// The services directory's rows and the service editor's form.
+import { formatFixed } from "../rules/amounts";
+import type { JsonRecord } from "../rules/json";
+import type { Service } from "../rules/services";
+import { matchesActive, matchesSearch } from "./catalogRows";
+
+export interface ServiceFilters {
+  search: string;
+  status: string;
+}
+
+/** The services whose number or name hold the search, with the chosen status. */
+export function serviceRows(services: readonly Service[], filters: ServiceFilters): Service[] {
+  return services.filter((service) => matchesSearch([service.number, service.name], filters.search) && matchesActive(service.active, filters.status));
+}
+
+/** A new service's form: active, every text empty. */
+export function newServiceForm(): JsonRecord {
+  return { active: true, name: "", pricingType: "", standardFee: "", estimatedDuration: "", defaultInstructions: "" };
+}
+
+/** A stored service as the editor holds it: the fee as a decimal text and the duration as stored. */
+export function serviceToForm(service: Service): JsonRecord {
+  const fee = service.standardFeeCents;
+  const duration = service.estimatedDuration;
+  return {
+    ...service,
+    standardFee: typeof fee === "number" ? formatFixed(fee, 2) : "",
+    estimatedDuration: typeof duration === "number" ? String(duration) : "",
+  };
+}

@@ -1,0 +1,70 @@
+// The zone editor's rules over its form: a new zone's form, adding a city with
+// the whole-zone check, switching a zone active, and the zones directory rows.
+import { failureMessage } from "../rules/failure";
+import type { JsonRecord } from "../rules/json";
+import { buildServiceZone, nextZoneName, type ServiceZone } from "../rules/serviceZones";
+import { validateText } from "../rules/textValidation";
+import { matchesActive, matchesSearch } from "./catalogRows";
+
+export interface ZoneForm extends JsonRecord {
+  id?: string;
+  name: string;
+  cities: string[];
+  notes: string;
+  active: boolean;
+}
+
+const CITY_RULE = { label: "City / Town", required: true, kind: "city", maxLength: 80 } as const;
+
+/** A new zone: the first free automatic name, no cities, active. */
+export function newZoneForm(zones: readonly ServiceZone[]): ZoneForm {
+  return { name: nextZoneName(zones), cities: [], notes: "", active: true };
+}
+
+/** The editable form of a stored zone. */
+export function zoneToForm(zone: ServiceZone): ZoneForm {
+  return { ...zone, name: zone.name ?? "", cities: [...(zone.cities ?? [])], notes: zone.notes ?? "", active: zone.active !== false };
+}
+
+/** The message of the whole-zone check for the form with these cities and status, or the empty text. */
+export function zoneCheckMessage(form: ZoneForm, cities: readonly string[], active: boolean, zones: readonly ServiceZone[]): string {
+  const stored = zones.find((zone) => zone.id === form.id) ?? null;
+  try {
+    buildServiceZone({ ...form, cities: [...cities], active }, stored, zones);
+    return "";
+  } catch (failure) {
+    return failureMessage(failure);
+  }
+}
+
+/** The cities with one more typed city, or the message that refuses it. */
+export function addCity(form: ZoneForm, typed: string, zones: readonly ServiceZone[]): { cities: string[] } | { message: string } {
+  const city = typed.trim();
+  const textMessage = validateText(city, CITY_RULE);
+  if (textMessage) return { message: textMessage };
+  const cities = [...form.cities, city];
+  const message = zoneCheckMessage(form, cities, form.active, zones);
+  return message ? { message } : { cities };
+}
+
+/** The cities a submitted zone is saved with: a city left typed in the entry counts as added. */
+export function citiesToSave(form: ZoneForm, typed: string): string[] {
+  return typed.trim() === "" ? form.cities : [...form.cities, typed.trim()];
+}
+
+export interface ZoneFilters {
+  search: string;
+  status: string;
+}
+
+/** The zones whose number, name or cities hold the search, with the chosen status. */
+export function zoneRows(zones: readonly ServiceZone[], filters: ZoneFilters): ServiceZone[] {
+  return zones.filter((zone) => matchesSearch([zone.number, zone.name, ...(zone.cities ?? [])], filters.search) && matchesActive(zone.active, filters.status));
+}
+
+/** "1 City" or "3 Cities", and the number of clients in the zone. */
+export function zoneCoverage(zone: ServiceZone, clients: readonly JsonRecord[]): { cities: string; clients: string } {
+  const cityCount = zone.cities?.length ?? 0;
+  const clientCount = clients.filter((client) => client.zoneId === zone.id).length;
+  return { cities: `${cityCount} ${cityCount === 1 ? "City" : "Cities"}`, clients: `${clientCount} Clients` };
+}

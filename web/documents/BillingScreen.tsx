@@ -1,0 +1,155 @@
+import { useMemo, useRef, useState } from "react";
+import { failureMessage } from "../rules/failure";
+import { isRecord, type JsonRecord } from "../rules/json";
+import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
+import { Field } from "../shell/Field";
+import { PdfDownload } from "../shell/PdfDownload";
+import { SavedDetailsCard } from "../shell/SavedDetailsCard";
+import type { ScreenProps } from "../shell/screenProps";
+import { billingRows, invoiceDetailFields, readyToInvoiceRows, searchRows, type BillingKind, type BillingRow, type ReadyRow } from "./billingRows";
+import "./billing.css";
+
+type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
+
+const PAGE_TEXT: Record<BillingKind, { title: string; line: string; noun: string }> = {
+  quotations: { title: "Quotations", line: "Saved offers and agreed product, equipment and service charges.", noun: "Quotation" },
+  invoices: { title: "Invoices", line: "Issued invoices and completed work ready for billing.", noun: "Invoice" },
+};
+
+/** Saved quotations or issued invoices, with the completed work ready to be invoiced. */
+export function BillingScreen({ kind, workspace, open, action, notify }: BillingScreenProps) {
+  const [search, setSearch] = useState("");
+  const [shownInvoice, setShownInvoice] = useState<JsonRecord | null>(null);
+  const [error, setError] = useState("");
+  const [busy, setBusy] = useState(false);
+  const busyRef = useRef(false);
+  const state = workspace.state;
+  const text = PAGE_TEXT[kind];
+
+  const rows = useMemo(() => billingRows(state, kind), [state, kind]);
+  const ready = useMemo(() => (kind === "invoices" ? readyToInvoiceRows(state) : []), [state, kind]);
+  const shownRows = useMemo(() => searchRows(rows, search), [rows, search]);
+  const shownReady = useMemo(() => searchRows(ready, search), [ready, search]);
+
+  async function generateInvoice(order: JsonRecord) {
+    if (busyRef.current) return;
+    busyRef.current = true;
+    setBusy(true);
+    setError("");
+    try {
+      const invoiced = await action("invoice", { id: order.id });
+      if (isRecord(invoiced)) setShownInvoice(invoiced);
+    } catch (failure) {
+      setError(failureMessage(failure));
+    } finally {
+      busyRef.current = false;
+      setBusy(false);
+    }
+  }
+
+  const documentColumns: DirectoryColumn<BillingRow>[] = [
+    {
+      label: `${text.noun} ID`,
+      value: (row) => (
+        <button
+          type="button"
+          className="service-id"
+          onClick={() => (kind === "quotations" ? open("request-details", row.record) : setShownInvoice(row.record))}
+        >
+          {row.documentId}
+        </button>
+      ),
+    },
+    { label: "Client", value: (row) => row.client },
+    { label: "Date", value: (row) => row.date, optional: true },
+    { label: "Total", value: (row) => row.total },
+    {
+      label: "Action",
+      value: (row) => (
+        <PdfDownload href={row.pdfHref} className="service-edit" notify={notify}>
+          Download PDF
+        </PdfDownload>
+      ),
+    },
+  ];
+
+  const readyColumns: DirectoryColumn<ReadyRow>[] = [
+    {
+      label: "Work Order ID",
+      value: (row) => (
+        <button type="button" className="service-id" onClick={() => open("orders", row.record)}>
+          {row.number}
+        </button>
+      ),
+    },
+    { label: "Client", value: (row) => row.client },
+    { label: "Service", value: (row) => row.service },
+    {
+      label: "Action",
+      value: (row) => (
+        <button type="button" className="primary" disabled={busy} onClick={() => void generateInvoice(row.record)}>
+          Generate Invoice
+        </button>
+      ),
+    },
+  ];
+
+  return (
+    <div className="billing-screen">
+      <div className="page-heading billing-heading">
+        <div>
+          <span className="eyebrow">QUORIN / BILLING</span>
+          <h1>{text.title}</h1>
+          <p>{text.line}</p>
+        </div>
+      </div>
+      <section className="panel directory refined-directory" aria-label={`${text.title} Directory`}>
+        <div className="billing-filters">
+          <Field label="Search">
+            <input
+              aria-label="Search Billing"
+              placeholder="Document ID, client or work order…"
+              value={search}
+              onChange={(event) => setSearch(event.target.value)}
+            />
+          </Field>
+          <button type="button" onClick={() => setSearch("")}>
+            Clear Filters
+          </button>
+        </div>
+        {error && (
+          <div className="error" role="alert">
+            {error}
+          </div>
+        )}
+        <DirectoryTable rows={shownRows} columns={documentColumns} label={`${text.noun} Documents`} resetKey={search} />
+      </section>
+      {kind === "invoices" && shownReady.length > 0 && (
+        <section className="panel billing-ready" aria-labelledby="billing-ready-heading">
+          <h2 id="billing-ready-heading">Ready to Invoice</h2>
+          <p>Generate an invoice from completed work using the existing saved prices and calculations.</p>
+          <DirectoryTable rows={shownReady} columns={readyColumns} label="Ready to Invoice" resetKey={search} />
+        </section>
+      )}
+      {shownInvoice && (
+        <SavedDetailsCard title="Invoice Details" fields={invoiceDetailFields(state, shownInvoice)} close={() => setShownInvoice(null)}>
+          <div className="billing-invoice-download">
+            <PdfDownload href={`/api/invoice?id=${encodeURIComponent(String(shownInvoice.id))}`} className="primary" notify={notify}>
+              Download Invoice PDF
+            </PdfDownload>
+          </div>
+        </SavedDetailsCard>
+      )}
+    </div>
+  );
+}
+
+/** The "quotations" page. */
+export function QuotationsPage(props: ScreenProps) {
+  return <BillingScreen {...props} kind="quotations" />;
+}
+
+/** The "invoices" page. */
+export function InvoicesPage(props: ScreenProps) {
+  return <BillingScreen {...props} kind="invoices" />;
+}

@@ -1,0 +1,85 @@
+import { billingRows, invoiceDetailFields, readyToInvoiceRows, searchRows, type BillingState } from "./billingRows";
+
+const invoice = (number: string, fields: Record<string, unknown> = {}) => ({
+  number,
+  currency: "LKR",
+  serviceName: "AC Servicing",
+  serviceChargeCents: 450000,
+  equipmentChargeCents: 0,
+  productsSubtotalCents: 0,
+  grandTotalCents: 450000,
+  materials: [],
+  createdAt: "2026-03-01T20:00:00.000Z",
+  ...fields,
+});
+
+const state: BillingState = {
+  settings: { currency: "USD" },
+  clients: [{ id: "cl", name: "Nimal Perera" }],
+  requests: [
+    { id: "r1", number: "REQ-0001", quoteVersion: 1, clientId: "cl", grandTotalCents: 123456, currency: "LKR", quotation: { number: "QTN-0001", createdAt: "2026-01-31T19:00:00.000Z" } },
+    { id: "r2", number: "REQ-0002", quoteVersion: 1, customerSnapshot: { name: "Kamal Silva" }, clientId: "cl", grandTotalCents: 5000, quotation: { number: "" } },
+    { id: "r3", number: "REQ-0003", quoteVersion: 2, clientId: "cl", grandTotalCents: 1, quotation: { number: "QTN-0003" } },
+  ],
+  orders: [
+    { id: "o4", number: "WO-0004", status: "Completed", clientId: "cl", serviceName: "AC Servicing", invoice: invoice("INV-0004") },
+    { id: "o5", number: "WO-0005", status: "Completed", customerSnapshot: { name: "Kamal Silva" }, serviceName: "CCTV Check" },
+    { id: "o6", number: "WO-0006", status: "In Progress", clientId: "cl", serviceName: "Repair" },
+    { id: "o7", number: "WO-0007", status: "Completed", clientId: "nobody", serviceName: "Repair" },
+  ],
+};
+
+describe("billingRows", () => {
+  it("lists the quotations of the current quote version, numbered by quotation or else by request", () => {
+    expect(billingRows(state, "quotations").map(({ documentId, client, date, total, pdfHref }) => ({ documentId, client, date, total, pdfHref }))).toEqual([
+      { documentId: "QTN-0001", client: "Nimal Perera", date: "2026-02-01", total: "LKR 1,234.56", pdfHref: "/api/quotation?id=r1" },
+      { documentId: "REQ-0002", client: "Kamal Silva", date: "", total: "USD 50.00", pdfHref: "/api/quotation?id=r2" },
+    ]);
+  });
+
+  it("lists the orders that have an invoice, dated by the business day of its creation", () => {
+    expect(billingRows(state, "invoices").map(({ documentId, client, date, total }) => ({ documentId, client, date, total }))).toEqual([
+      { documentId: "INV-0004", client: "Nimal Perera", date: "2026-03-02", total: "LKR 4,500.00" },
+    ]);
+  });
+
+  it("offers only completed orders without an invoice for invoicing", () => {
+    expect(readyToInvoiceRows(state).map(({ number, client, service }) => [number, client, service])).toEqual([
+      ["WO-0005", "Kamal Silva", "CCTV Check"],
+      ["WO-0007", "", "Repair"],
+    ]);
+  });
+});
+
+describe("searchRows", () => {
+  it.each([
+    { name: "an empty search shows all", kind: "invoices" as const, search: "  ", ids: ["INV-0004"] },
+    { name: "the work-order number in lower case finds its invoice", kind: "invoices" as const, search: "wo-0004", ids: ["INV-0004"] },
+    { name: "a client name, trimmed and in any case", kind: "quotations" as const, search: "  KAMAL ", ids: ["REQ-0002"] },
+    { name: "the request number finds its quotation", kind: "quotations" as const, search: "req-0001", ids: ["QTN-0001"] },
+    { name: "words are joined by single spaces", kind: "quotations" as const, search: "qtn-0001 nimal", ids: ["QTN-0001"] },
+    { name: "a money amount is not searched", kind: "quotations" as const, search: "1,234", ids: [] },
+  ])("$name", ({ kind, search, ids }) => {
+    expect(searchRows(billingRows(state, kind), search).map((row) => row.documentId)).toEqual(ids);
+  });
+
+  it("searches the ready list by order number and client", () => {
+    expect(searchRows(readyToInvoiceRows(state), "kamal").map((row) => row.number)).toEqual(["WO-0005"]);
+  });
+});
+
+describe("invoiceDetailFields", () => {
+  it.each([
+    { name: "service only", fields: {}, labels: ["Invoice ID", "Work Order", "Client", "Date", "Service", "Service Charge", "Grand Total"] },
+    {
+      name: "with an equipment charge and materials",
+      fields: { equipmentChargeCents: 100, materials: [{ name: "Gas" }], productsSubtotalCents: 2500 },
+      labels: ["Invoice ID", "Work Order", "Client", "Date", "Service", "Service Charge", "Equipment Charge", "Products Total", "Grand Total"],
+    },
+  ])("$name", ({ fields, labels }) => {
+    const order = { ...state.orders![0], invoice: invoice("INV-0004", fields) };
+    const details = invoiceDetailFields(state, order);
+    expect(details.map(([label]) => label)).toEqual(labels);
+    expect(Object.fromEntries(details)).toMatchObject({ "Invoice ID": "INV-0004", "Work Order": "WO-0004", Date: "2026-03-02", "Grand Total": "LKR 4,500.00" });
+  });
+});

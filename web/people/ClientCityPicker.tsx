@@ -1,0 +1,40 @@
+import { useMemo } from "react";
+import { zoneForCity, type ServiceZone } from "../rules/serviceZones";
+import { SearchSelect } from "../shell/SearchSelect";
+import { clientCityOptions, type CityOption } from "./cityOptions";
+
+type ClientCityPickerProps = {
+  label: string;
+  value: string;
+  change: (value: string) => void;
+  state: { serviceZones?: readonly ServiceZone[] };
+  error?: boolean;
+  id: string;
+};
+
+/** A city field with the towns and zone cities as suggestions; any typed text stays as the value. */
+export function ClientCityPicker({ label, value, change, state, error = false, id }: ClientCityPickerProps) {
+  const zones = state.serviceZones ?? [];
+  const options = useMemo(() => clientCityOptions(zones), [zones]);
+  const zone = zoneForCity(zones, value);
+  return (
+    <div className="people-city">
+      <SearchSelect<CityOption>
+        label={label}
+        value={value}
+        options={options}
+        renderOption={(option) => option.name}
+        onChange={change}
+        onSelect={(option) => change(option.name)}
+        empty="Use the city you typed"
+        placeholder="Select or type a city"
+        id={id}
+        browseAll
+        maxLength={80}
+        invalid={error}
+        searchIcon={false}
+      />
+      {zone && <span className="people-zone-pill">{zone.name}</span>}
+    </div>
+  );
+}

@@ -1,0 +1,175 @@
+import { useMemo, useState } from "react";
+import { Plus } from "lucide-react";
+import { clientToForm, type Client, type ClientForm } from "../rules/clients";
+import { textOf } from "../rules/json";
+import { formatPhone } from "../rules/phones";
+import { nextRecordNumber } from "../rules/recordNumbers";
+import { zoneFinder } from "../rules/serviceZones";
+import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
+import { Field } from "../shell/Field";
+import { PersonAvatar } from "../shell/PersonAvatar";
+import type { ScreenProps } from "../shell/screenProps";
+import { ClientEditor } from "./ClientEditor";
+import { addressLines, clientDirectoryRows, filterZones, zonePillName } from "./clientDirectory";
+import { ClientOrderHistory } from "./ClientOrderHistory";
+import { saveClient } from "./clientSave";
+import { PersonDetails } from "./PersonDetails";
+import "./people.css";
+
+type Tab = "clients" | "history";
+
+/** The clients page: the directory with its editor and details, and the work-order history. */
+export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenProps) {
+  const state = workspace.state;
+  const clients = state.clients ?? [];
+  const [tab, setTab] = useState<Tab>("clients");
+  const [search, setSearch] = useState("");
+  const [zoneId, setZoneId] = useState("");
+  const [form, setForm] = useState<ClientForm | null>(null);
+  const [details, setDetails] = useState<Client | null>(null);
+  const [historyClient, setHistoryClient] = useState("");
+
+  const rows = useMemo(() => clientDirectoryRows(clients, { search, zoneId }), [clients, search, zoneId]);
+  const zones = filterZones(state.serviceZones ?? []);
+  const zoneOf = useMemo(() => zoneFinder(state.serviceZones ?? []), [state.serviceZones]);
+
+  const edit = (client: Partial<Client>) => setForm(clientToForm(client, state));
+  const formNumber = (open: ClientForm) =>
+    textOf(clients.find((client) => client.id === open.id)?.number) || nextRecordNumber(clients, "CLT");
+
+  const save = async (open: ClientForm) => {
+    await saveClient(workspace, open, apply);
+    setForm(null);
+    notify("Client Saved");
+  };
+
+  const columns: DirectoryColumn<Client>[] = [
+    {
+      label: "Client ID",
+      value: (client) => (
+        <button type="button" className="people-link" onClick={() => setDetails(client)}>
+          {textOf(client.number)}
+        </button>
+      ),
+    },
+    {
+      label: "Client",
+      value: (client) => (
+        <div className="people-person">
+          <PersonAvatar photo={textOf(client.profilePhoto)} name={client.name} />
+          <div>
+            <strong>{textOf(client.name)}</strong>
+            {textOf(client.companyName) && <small>{textOf(client.companyName)}</small>}
+          </div>
+        </div>
+      ),
+    },
+    {
+      label: "Contact",
+      value: (client) => {
+        const phone = formatPhone(client.phone) || formatPhone(client.mobile);
+        if (!phone && !textOf(client.email)) return "—";
+        return (
+          <div className="people-stack">
+            <strong dir="ltr">{phone}</strong>
+            {textOf(client.email) && <small>{textOf(client.email)}</small>}
+          </div>
+        );
+      },
+    },
+    {
+      label: "Address & Zone",
+      value: (client) => {
+        const zone = zonePillName(client, zoneOf);
+        return (
+          <div className="people-address">
+            <span>{addressLines(client)}</span>
+            <small className="people-muted">{textOf(client.city) || "—"}</small>
+            {zone && <span className="people-zone-pill">{zone}</span>}
+          </div>
+        );
+      },
+    },
+    {
+      label: "Action",
+      value: (client) => (
+        <button type="button" onClick={() => edit(client)}>
+          Edit
+        </button>
+      ),
+    },
+  ];
+
+  return (
+    <div className="people-page">
+      <div className="people-view-tabs" role="tablist" aria-label="Client Sections">
+        {(["clients", "history"] as const).map((name) => (
+          <button key={name} type="button" role="tab" aria-selected={tab === name} onClick={() => setTab(name)}>
+            {name === "clients" ? "Clients" : "Work Order History"}
+          </button>
+        ))}
+      </div>
+      <div className="people-heading">
+        <div>
+          <span className="eyebrow">QUORIN / WORKSPACE</span>
+          <h1>Client Management</h1>
+          <p>Manage Client Profiles, Service Locations, And Contact Records.</p>
+        </div>
+        <button type="button" className="primary" onClick={() => edit({})}>
+          <Plus size={16} aria-hidden="true" />
+          New Client
+        </button>
+      </div>
+      {tab === "clients" ? (
+        <section className="panel people-directory" aria-label="Client Directory">
+          <div className="people-toolbar">
+            <Field label="Search">
+              <input
+                aria-label="Search Clients"
+                placeholder="ex: Search by Client ID, Name, NIC, or Contact..."
+                value={search}
+                onChange={(event) => setSearch(event.target.value)}
+              />
+            </Field>
+            <Field label="Service Zone">
+              <select value={zoneId} onChange={(event) => setZoneId(event.target.value)}>
+                <option value="">All Zones</option>
+                {zones.map((zone) => (
+                  <option key={zone.id} value={zone.id}>
+                    {textOf(zone.name)}
+                  </option>
+                ))}
+              </select>
+            </Field>
+            <button
+              type="button"
+              onClick={() => {
+                setSearch("");
+                setZoneId("");
+              }}
+            >
+              Clear Filters
+            </button>
+          </div>
+          <p className="people-count">{rows.length} Matching Clients</p>
+          <DirectoryTable rows={rows} columns={columns} label="Clients" empty="No Matching Clients" resetKey={`${search}\u0000${zoneId}`} />
+        </section>
+      ) : (
+        <ClientOrderHistory key={historyClient} state={state} initialClient={historyClient} openOrder={openOrder} />
+      )}
+      {form && <ClientEditor initial={form} number={formNumber(form)} state={state} close={() => setForm(null)} save={save} />}
+      {details && (
+        <PersonDetails
+          kind="clients"
+          row={details}
+          close={() => setDetails(null)}
+          onHistory={() => {
+            setHistoryClient(details.id);
+            setTab("history");
+            setDetails(null);
+          }}
+        />
+      )}
+    </div>
+  );
+}

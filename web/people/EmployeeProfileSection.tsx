@@ -1,0 +1,41 @@
+import { GENDERS } from "../rules/clients";
+import { Field } from "../shell/Field";
+import { PhoneInput } from "../shell/PhoneInput";
+import { PicturePicker } from "../shell/PicturePicker";
+import { fieldId } from "./clientForm";
+import { SelectField, TextField } from "./FormField";
+import type { SectionedEditor } from "./useSectionedEditor";
+
+/** Profile & Contact: picture, number, name, e-mail, NIC, gender, numbers and status. */
+export function EmployeeProfileSection({ editor, number }: { editor: SectionedEditor; number: string }) {
+  const { form, setField, isMarked } = editor;
+  const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
+  const active = form.active !== false;
+  return (
+    <div className="people-form-grid">
+      <div className="field wide">
+        <PicturePicker entity="Employee" value={text("profilePhoto")} change={(value) => setField("profilePhoto", value)} reading={editor.setReading} />
+      </div>
+      <Field label="Employee ID">
+        <input readOnly value={number} placeholder="ex: EMP-0002" aria-label="Employee ID" />
+      </Field>
+      <TextField label="Employee Name" fieldKey="name" value={form.name} change={(v) => setField("name", v)} invalid={isMarked("name")} maxLength={500} required placeholder="ex: Kavindu Perera" />
+      <TextField label="Employee Email" fieldKey="email" type="email" value={form.email} change={(v) => setField("email", v)} invalid={isMarked("email")} maxLength={254} required placeholder="ex: kavindu@example.lk" />
+      <TextField label="NIC Number" fieldKey="nic" value={form.nic} change={(v) => setField("nic", v)} invalid={isMarked("nic")} maxLength={500} required placeholder="ex: 199512345678" />
+      <SelectField label="Gender" fieldKey="gender" value={form.gender} change={(v) => setField("gender", v)} invalid={isMarked("gender")} empty="Select Gender" options={GENDERS} />
+      <PhoneInput label="Primary Number" id={fieldId("phone")} value={text("phone")} change={(v) => setField("phone", v)} error={isMarked("phone")} required />
+      <PhoneInput label="Secondary Number (Optional)" id={fieldId("secondaryPhone")} value={text("secondaryPhone")} change={(v) => setField("secondaryPhone", v)} error={isMarked("secondaryPhone")} />
+      <div className="field">
+        <span>Status</span>
+        <div className="segmented" role="group" aria-label="Status" id={fieldId("active")}>
+          <button type="button" aria-pressed={active} onClick={() => setField("active", true)}>
+            Active
+          </button>
+          <button type="button" aria-pressed={!active} onClick={() => setField("active", false)}>
+            Inactive
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

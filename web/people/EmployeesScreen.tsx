@@ -1,0 +1,120 @@
+import { useMemo, useState } from "react";
+import { Plus } from "lucide-react";
+import { timestampOf } from "../rules/dates";
+import { buildEmployee, employeeToForm, type Employee, type EmployeeForm } from "../rules/employees";
+import { failureMessage } from "../rules/failure";
+import { textOf } from "../rules/json";
+import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
+import { nextRecordNumber } from "../rules/recordNumbers";
+import type { ScreenProps } from "../shell/screenProps";
+import { AttendancePanel } from "./AttendancePanel";
+import { recordsWith } from "./clientSave";
+import { addRole, rolesWithEmployee } from "./employeeDirectory";
+import { EmployeeDirectoryView } from "./EmployeeDirectoryView";
+import { EmployeeEditor } from "./EmployeeEditor";
+import { PersonDetails } from "./PersonDetails";
+import { RolesView } from "./RolesView";
+import { usePeopleCommit } from "./usePeopleCommit";
+import "./people.css";
+
+type View = "employees" | "attendance" | "roles";
+
+const VIEWS: ReadonlyArray<[View, string, string]> = [
+  ["employees", "Employees", "Employee Management"],
+  ["attendance", "HR & Attendance", "Attendance"],
+  ["roles", "Roles", "Employee Roles"],
+];
+
+/** The employees page: the directory with its editor, attendance, and the roles manager. */
+export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
+  const state = workspace.state;
+  const employees = (state.employees ?? []) as Employee[];
+  const catalog = useMemo(() => peopleCatalog(state as PeopleState), [state]);
+  const roles = catalog.roles;
+  const [view, setView] = useState<View>("employees");
+  const [roleFilter, setRoleFilter] = useState("");
+  const [form, setForm] = useState<EmployeeForm | null>(null);
+  const [details, setDetails] = useState<Employee | null>(null);
+  const [alert, setAlert] = useState("");
+  const { commit, busy } = usePeopleCommit(workspace, apply);
+
+  const addRoleToPage = async (typed: string) => {
+    const addition = addRole(roles, typed);
+    if (addition.added) await commit({ roles: addition.roles });
+    return addition;
+  };
+
+  const deleteRole = async (role: string) => {
+    await commit({ roles: roles.filter((name) => name !== role) });
+    if (roleFilter === role) setRoleFilter("");
+    notify("Role Deleted");
+  };
+
+  const saveEmployee = async (open: EmployeeForm) => {
+    const stored = employees.find((employee) => employee.id === open.id);
+    const employee = buildEmployee(open, stored, employees, state);
+    await commit({ employees: recordsWith(employees, employee), roles: rolesWithEmployee(roles, employee) });
+    setForm(null);
+    notify("Employee Saved");
+  };
+
+  const setStatus = async (employee: Employee, active: boolean) => {
+    setAlert("");
+    try {
+      await commit({ employees: recordsWith(employees, { ...employee, active, updatedAt: timestampOf() }) });
+      notify("Employee Status Updated");
+    } catch (error) {
+      setAlert(failureMessage(error));
+    }
+  };
+
+  const formNumber = (open: EmployeeForm) =>
+    textOf(employees.find((employee) => employee.id === open.id)?.number) || nextRecordNumber(employees, "EMP");
+  const title = VIEWS.find(([id]) => id === view)?.[2] ?? "";
+
+  return (
+    <div className="people-page">
+      <nav className="people-view-tabs" aria-label="Employee Views">
+        {VIEWS.map(([id, label]) => (
+          <button key={id} type="button" aria-current={view === id ? "page" : undefined} onClick={() => setView(id)}>
+            {label}
+          </button>
+        ))}
+      </nav>
+      <div className="people-heading">
+        <div>
+          <span className="eyebrow">QUORIN / WORKSPACE</span>
+          <h1>{title}</h1>
+          <p>{view === "attendance" ? "Manage Daily Attendance And Monthly Labor Totals." : "Manage Employee Profiles, Skills, And Labor Rates."}</p>
+        </div>
+        {view === "employees" && (
+          <button type="button" className="primary" onClick={() => setForm(employeeToForm({}))}>
+            <Plus size={16} aria-hidden="true" />
+            New Employee
+          </button>
+        )}
+      </div>
+      {view === "employees" && (
+        <EmployeeDirectoryView
+          employees={employees}
+          roles={roles}
+          roleFilter={roleFilter}
+          setRoleFilter={setRoleFilter}
+          busy={busy}
+          alert={alert}
+          showDetails={setDetails}
+          edit={(employee) => setForm(employeeToForm(employee))}
+          setStatus={(employee, active) => void setStatus(employee, active)}
+        />
+      )}
+      {view === "attendance" && <AttendancePanel workspace={workspace} commit={commit} notify={notify} />}
+      {view === "roles" && (
+        <RolesView roles={roles} roleCatalog={catalog.roleCatalog} employees={employees} busy={busy} addRole={addRoleToPage} deleteRole={deleteRole} notify={notify} />
+      )}
+      {form && (
+        <EmployeeEditor initial={form} number={formNumber(form)} state={state} roles={roles} close={() => setForm(null)} save={saveEmployee} addRole={addRoleToPage} />
+      )}
+      {details && <PersonDetails kind="employees" row={details} close={() => setDetails(null)} />}
+    </div>
+  );
+}

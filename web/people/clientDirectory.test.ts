@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import type { Client } from "../rules/clients";
+import { zoneFinder } from "../rules/serviceZones";
+import { clientDirectoryRows, clientMatches, zonePillName } from "./clientDirectory";
+
+const nimal: Client = {
+  id: "a",
+  number: "CLT-0001",
+  name: "Nimal Perera",
+  companyName: "Lake Stores",
+  nic: "199512345678",
+  phone: "+94771112223",
+  mobile: "+94771112223",
+  email: "nimal@example.lk",
+  zoneId: "z1",
+  contacts: [{ id: "k", name: "Saman Kumara", phone: "+94712223334", email: "saman@stores.lk", role: "Site Manager" }],
+};
+const kamal: Client = { id: "b", number: "CLT-0002", name: "Kamal Silva", phone: "+94775556666", zoneId: "z2" };
+
+describe("clientMatches", () => {
+  it.each<[string, string, boolean]>([
+    ["an empty search", "", true],
+    ["the number in lower case", "clt-0001", true],
+    ["part of the company name", "lake", true],
+    ["the NIC", "19951234", true],
+    ["the e-mail", "NIMAL@EXAMPLE", true],
+    ["a contact's name", "saman kum", true],
+    ["a contact's role", "site manager", true],
+    ["a contact's phone in national form", "071 222 3334", true],
+    ["the phone as typed locally", "077 111 2223", true],
+    ["the phone with the country code", "+94 77 111 2223", true],
+    ["a trailing space no value holds", "perera ", false],
+    ["a trailing space inside a value", "nimal ", true],
+    ["a JSON key", "companyname", false],
+    ["JSON punctuation across two values", "\",\"", false],
+    ["a text spanning two values", "perera lake", false],
+    ["a number that is nowhere", "0779999999", false],
+  ])("%s", (_name, search, matches) => {
+    expect(clientMatches(nimal, search)).toBe(matches);
+  });
+});
+
+describe("clientDirectoryRows", () => {
+  it.each<[string, string, string, string[]]>([
+    ["no filter keeps stored order", "", "", ["a", "b"]],
+    ["a zone keeps its clients", "", "z2", ["b"]],
+    ["search and zone together", "kamal", "z1", []],
+    ["search across clients", "clt-000", "", ["a", "b"]],
+  ])("%s", (_name, search, zoneId, ids) => {
+    expect(clientDirectoryRows([nimal, kamal], { search, zoneId }).map((client) => client.id)).toEqual(ids);
+  });
+});
+
+describe("zonePillName", () => {
+  const zoneOf = zoneFinder([{ id: "z", name: "Hill Country", cities: ["Kandy"], active: true }]);
+  it.each<[string, Client, string]>([
+    ["the stored zone name", { id: "x", zoneName: "Zone A", city: "Kandy" }, "Zone A"],
+    ["the city's zone when none is stored", { id: "x", zoneName: "", city: "Kandy" }, "Hill Country"],
+    ["nothing for a city outside every zone", { id: "x", city: "Jaffna" }, ""],
+  ])("%s", (_name, client, name) => {
+    expect(zonePillName(client, zoneOf)).toBe(name);
+  });
+});

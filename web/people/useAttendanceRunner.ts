@@ -1,0 +1,24 @@
+// The attendance panel's one guarded runner: one change at a time, its failure shown.
+import { useRef, useState } from "react";
+import { failureMessage } from "../rules/failure";
+
+export function useAttendanceRunner() {
+  const running = useRef(false);
+  const [busy, setBusy] = useState(false);
+  const [message, setMessage] = useState("");
+  const run = async (change: () => Promise<void>) => {
+    if (running.current) return;
+    running.current = true;
+    setBusy(true);
+    setMessage("");
+    try {
+      await change();
+    } catch (error) {
+      setMessage(failureMessage(error));
+    } finally {
+      running.current = false;
+      setBusy(false);
+    }
+  };
+  return { run, busy, message };
+}

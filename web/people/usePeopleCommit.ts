@@ -1,0 +1,27 @@
+// One people-catalog save at a time for a page: the guard that the page's
+// changes and its attendance panel share.
+import { useRef, useState } from "react";
+import type { Workspace } from "../access/accessTypes";
+import type { PeopleCatalog } from "../rules/peopleCatalog";
+import { commitPeopleCatalog } from "./peopleCatalogStore";
+
+export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
+
+export type PeopleCommit = (changes: Partial<PeopleCatalog>) => Promise<void>;
+
+export function usePeopleCommit(workspace: Workspace, apply: (workspace: Workspace) => void): { commit: PeopleCommit; busy: boolean } {
+  const running = useRef(false);
+  const [busy, setBusy] = useState(false);
+  const commit: PeopleCommit = async (changes) => {
+    if (running.current) throw new Error(FINISH_CURRENT_SAVE);
+    running.current = true;
+    setBusy(true);
+    try {
+      await commitPeopleCatalog(workspace, changes, apply);
+    } finally {
+      running.current = false;
+      setBusy(false);
+    }
+  };
+  return { commit, busy };
+}

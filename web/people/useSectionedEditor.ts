@@ -1,0 +1,108 @@
+// The working state of a sectioned people editor: the form, its section, the
+// marked fields, the alert line, and a submit that checks before it saves.
+import { useEffect, useRef, useState, type FormEvent } from "react";
+import { failureMessage } from "../rules/failure";
+import type { FieldIssue } from "../rules/fieldIssues";
+import type { JsonRecord } from "../rules/json";
+import { issueTarget, setFormField } from "./clientForm";
+
+export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
+
+type EditorOptions = {
+  initial: JsonRecord;
+  issuesOf: (form: JsonRecord) => FieldIssue[];
+  save: (form: JsonRecord) => Promise<unknown>;
+  /** The form as submitted, e.g. with a skill still typed added. */
+  prepare?: (form: JsonRecord) => JsonRecord;
+  /** Shows the part of a section an issue lies in, e.g. its contact. */
+  reveal?: (issue: FieldIssue) => void;
+};
+
+export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) => form, reveal = () => undefined }: EditorOptions) {
+  const [form, setForm] = useState<JsonRecord>(initial);
+  const [section, setSection] = useState(0);
+  const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
+  const [message, setMessage] = useState("");
+  const [saving, setSaving] = useState(false);
+  const [focusId, setFocusId] = useState("");
+  const savingRef = useRef(false);
+  const readingRef = useRef(false);
+
+  useEffect(() => {
+    if (!focusId) return;
+    document.getElementById(focusId)?.focus();
+    setFocusId("");
+  }, [focusId]);
+
+  const unmark = (key: string) => {
+    setMessage("");
+    setMarked((current) => {
+      if (!current.has(key)) return current;
+      const next = new Set(current);
+      next.delete(key);
+      return next;
+    });
+  };
+
+  /** Stores a typed value, clears the alert line and the field's mark. */
+  const setField = (key: string, value: unknown) => {
+    setForm((current) => setFormField(current, key, value));
+    unmark(key);
+  };
+
+  /** Replaces the form through a pure edit; the alert line is cleared. */
+  const edit = (change: (form: JsonRecord) => JsonRecord) => {
+    setForm(change);
+    setMessage("");
+  };
+
+  const submit = async (event?: FormEvent) => {
+    event?.preventDefault();
+    if (savingRef.current) return;
+    if (readingRef.current) {
+      setSection(0);
+      setMessage(WAIT_FOR_PICTURE);
+      return;
+    }
+    const prepared = prepare(form);
+    if (prepared !== form) setForm(prepared);
+    const issues = issuesOf(prepared);
+    if (issues.length > 0) {
+      const target = issueTarget(issues[0]);
+      setMarked(new Set(issues.map((issue) => issue.key)));
+      setSection(target.section);
+      reveal(issues[0]);
+      setMessage(issues[0].message);
+      setFocusId(target.fieldId);
+      return;
+    }
+    savingRef.current = true;
+    setSaving(true);
+    try {
+      await save(prepared);
+    } catch (error) {
+      setMessage(failureMessage(error));
+    } finally {
+      savingRef.current = false;
+      setSaving(false);
+    }
+  };
+
+  return {
+    form,
+    setField,
+    edit,
+    section,
+    setSection,
+    isMarked: (key: string) => marked.has(key),
+    message,
+    setMessage,
+    saving,
+    setReading: (busy: boolean) => {
+      readingRef.current = busy;
+    },
+    submit,
+  };
+}
+
+export type SectionedEditor = ReturnType<typeof useSectionedEditor>;

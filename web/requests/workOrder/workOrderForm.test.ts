@@ -1,0 +1,34 @@
+import { describe, expect, it } from "vitest";
+import { formText, orderToForm, withVisitDate, withWorkService } from "./workOrderForm";
+
+describe("the work-order form", () => {
+  it("starts from the saved order with the editor's fields", () => {
+    expect(orderToForm({ id: "o", equipmentIds: ["eq"], equipmentChargeCents: 150050, findings: null })).toEqual({
+      id: "o", equipmentIds: ["eq"], equipmentChargeCents: 150050, attachments: [], equipmentNeeded: true, equipmentCharge: "1500.50",
+      notes: "", findings: "", followup: "", actionInstructions: "", labor: 0,
+    });
+    expect(orderToForm({ id: "o", equipmentChargeCents: 0 })).toMatchObject({ equipmentNeeded: false, equipmentCharge: "" });
+  });
+
+  it("compares forms by their data, not the order of their keys", () => {
+    expect(formText({ b: 1, a: { d: 2, c: 3 } })).toBe(formText({ a: { c: 3, d: 2 }, b: 1 }));
+  });
+
+  it.each([
+    ["the first date of an unscheduled order takes the default status", { status: "Unscheduled", date: "" }, "On Hold"],
+    ["a new date of an order that had one keeps its status", { status: "Unscheduled", date: "2026-01-04" }, "Unscheduled"],
+    ["a first date of an order in another status keeps it", { status: "In Progress", date: "" }, "In Progress"],
+  ])("%s", (_name, form, status) => {
+    expect(withVisitDate(form, "2026-01-05", "On Hold")).toEqual({ ...form, date: "2026-01-05", status });
+  });
+
+  it("takes another service's fields and clears the employee; the same service changes nothing", () => {
+    const service = { id: "hourly", number: "SRV-0002", name: "AC Servicing", duration: 60, price: 0, pricingType: "Hourly Labor", defaultInstructions: "Clean filters; Check gas" };
+    const form = { serviceId: "svc", employeeId: "emp" };
+    expect(withWorkService(form, service)).toMatchObject({
+      workServiceId: "hourly", serviceName: "AC Servicing", employeeId: "", actionInstructions: "Clean filters; Check gas",
+      checklist: [{ text: "Clean filters", done: false }, { text: "Check gas", done: false }],
+    });
+    expect(withWorkService({ ...form, workServiceId: "hourly" }, service)).toEqual({ ...form, workServiceId: "hourly" });
+  });
+});

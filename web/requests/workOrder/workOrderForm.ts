@@ -1,0 +1,53 @@
+// The work-order editor's working record: the saved order with the fields the
+// editor needs beside it, its dirty check, and the changes that carry a rule
+// of their own (a first visit date, another service).
+import { formatFixed } from "../../rules/amounts";
+import { canonicalJson } from "../../rules/canonicalJson";
+import { isRecord, isText, textOf, type JsonRecord } from "../../rules/json";
+import { workServiceIdOf } from "../../rules/orderFinality";
+import { workServiceFields, type ChecklistItem, type Service } from "../../rules/services";
+import { ORDER_STATUSES } from "../../rules/workOrders";
+
+export const WORK_ORDER_STATUS_OPTIONS = ORDER_STATUSES;
+export const VISIT_ATTENDANCE_OPTIONS = ["Active", "Missed"] as const;
+export const WORK_ORDER_SECTIONS = ["Visit Details", "Resources & Team", "Work & Documents", "Billing & Report"] as const;
+export const SECTION = { visit: 0, resources: 1, work: 2, billing: 3 } as const;
+export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
+export const MAX_ATTACHMENTS_SHOWN = 4;
+
+export type WorkOrderForm = JsonRecord;
+
+const WORK_TEXT_FIELDS = ["notes", "findings", "followup", "actionInstructions"];
+
+/** The editor's form of a saved work order. */
+export function orderToForm(order: JsonRecord): WorkOrderForm {
+  const form: WorkOrderForm = { ...order };
+  form.attachments = Array.isArray(order.attachments) ? order.attachments : [];
+  form.equipmentNeeded = Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0;
+  const charge = order.equipmentChargeCents;
+  form.equipmentCharge = typeof charge === "number" && charge !== 0 ? formatFixed(charge, 2) : "";
+  for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
+  form.labor = order.labor ?? 0;
+  return form;
+}
+
+/** The text a form is compared by: the same data gives the same text whatever the order of its keys. */
+export function formText(form: WorkOrderForm): string {
+  return canonicalJson(form);
+}
+
+/** The form with a new visit date; the first date of an unscheduled order moves it to the business's default status. */
+export function withVisitDate(form: WorkOrderForm, date: string, defaultStatus: unknown): WorkOrderForm {
+  const first = textOf(form.date) === "" && date !== "" && form.status === "Unscheduled";
+  return { ...form, date, ...(first && isText(defaultStatus) && defaultStatus !== "" ? { status: defaultStatus } : {}) };
+}
+
+/** The form worked under another service: what that service brings, and no employee until one that fits is chosen. */
+export function withWorkService(form: WorkOrderForm, service: Service): WorkOrderForm {
+  if (workServiceIdOf(form) === service.id) return form;
+  return { ...form, ...workServiceFields(service), employeeId: "" };
+}
+
+export function checklistOf(form: WorkOrderForm): ChecklistItem[] {
+  return Array.isArray(form.checklist) ? form.checklist.filter(isRecord).map((item) => ({ text: textOf(item.text), done: item.done === true })) : [];
+}

@@ -1,0 +1,51 @@
+import { describe, expect, it, vi } from "vitest";
+import { PNG_DATA } from "../../rules/requests.fixture";
+import { EQUIPMENT_REQUIRED, START_TIME_REQUIRED, formForSave, placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
+
+const form = { id: "o", status: "Scheduled", date: "2026-01-05", time: "09:00", labor: "2.5", attachments: [], findings: "", followup: "", notes: "", actionInstructions: "", equipmentNeeded: false, equipmentIds: [] };
+const place = (run: () => unknown, final = false) => {
+  try {
+    run();
+  } catch (failure) {
+    return { message: (failure as Error).message, place: placeOfFailure(failure, final) };
+  }
+  return null;
+};
+
+describe("the work-order save pipeline", () => {
+  it.each([
+    ["a visit date without a start time opens Visit Details", { time: "" }, START_TIME_REQUIRED, { section: 0 }],
+    ["equipment needed but none chosen opens the Equipment card", { equipmentNeeded: true }, EQUIPMENT_REQUIRED, { section: 1, card: 0 }],
+    ["labour hours that are not a number open the Team card", { labor: "two" }, "Labor Hours must be a valid non-negative number.", { section: 1, card: 2 }],
+    ["a findings text over 10000 characters opens Work & Documents", { findings: "x".repeat(10_001) }, "findings Must Be 10000 Characters Or Fewer.", { section: 2 }],
+    ["an attachment of the wrong type opens Work & Documents", { attachments: [{ id: "a", name: "a.txt", mime: "text/plain", attachmentData: "data:text/plain;base64,eA==" }] }, "Attachments Must Be PNG, JPEG, WebP, PDF Or Word Documents.", { section: 2 }],
+  ])("%s", (_name, overrides, message, where) => {
+    expect(place(() => formForSave({ ...form, ...overrides }))).toEqual({ message, place: where });
+  });
+
+  it.each([
+    ["a warranty supply date", "Enter The Supplied Date For Inverter.", false, { section: 1, card: 1 }],
+    ["a product", "Choose An Active Product.", false, { section: 1, card: 1 }],
+    ["materials, in any letter case", "Invalid MATERIAL Total.", false, { section: 1, card: 1 }],
+    ["a product of a final order", "Completed Work Order Products Are Final.", true, null],
+    ["anything else", "This technician already has an overlapping visit", false, null],
+  ])("a refused save about %s goes where it can be mended", (_name, message, final, where) => {
+    expect(placeOfFailure(new Error(message), final)).toEqual(where);
+  });
+
+  it("sends the labour hours as a number, the checked attachments and no editor-only field", () => {
+    const sent = formForSave({ ...form, labor: "", attachments: [{ id: "a", name: "p.png", mime: "image/png", attachmentData: PNG_DATA }] });
+    expect(sent.labor).toBe(0);
+    expect(sent.attachments).toEqual([expect.objectContaining({ id: "a", size: 16 })]);
+    expect(sent).not.toHaveProperty("equipmentNeeded");
+  });
+
+  it("sends nothing for an unchanged final order, and saves every other", async () => {
+    const saved = { id: "o", status: "Completed" };
+    const save = vi.fn(async (_collection: string, data: unknown) => ({ ...(data as object), saved: true }));
+    expect(await saveWorkOrderForm(form, saved, true, true, save)).toBe(saved);
+    expect(save).not.toHaveBeenCalled();
+    expect(await saveWorkOrderForm(form, saved, false, true, save)).toMatchObject({ saved: true, labor: 2.5 });
+    expect(save).toHaveBeenCalledWith("orders", expect.objectContaining({ id: "o" }));
+  });
+});

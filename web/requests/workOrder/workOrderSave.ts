@@ -1,0 +1,83 @@
+// The save pipeline of the work-order editor: the checks the editor makes
+// before it sends the form, and where a refused save sends the owner to mend it.
+import { formatFixed, parseFixed } from "../../rules/amounts";
+import { checkAttachments } from "../../rules/attachments";
+import { failureMessage } from "../../rules/failure";
+import { isBlank, textOf, type JsonRecord } from "../../rules/json";
+import { validateText } from "../../rules/textValidation";
+import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+
+export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
+export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
+const WORK_TEXT_FIELDS = ["findings", "followup", "notes", "actionInstructions"];
+const MAX_WORK_TEXT = 10_000;
+const LABOR_DECIMALS = 4;
+// Words of the rules' messages about products, warranties and their supply dates.
+const PRODUCT_WORDS = /warranty|supplied|product|material/i;
+// Fields the form carries for the editor alone.
+const EDITOR_ONLY_FIELDS = ["equipmentNeeded"];
+
+/** Where the editor opens to show a failure: a section, and in Resources & Team a card. */
+export interface FailurePlace {
+  section: number;
+  card?: number;
+}
+
+/** A failure of the editor's own checks, with the place of the field it is about. */
+export class WorkOrderFormError extends Error {
+  constructor(message: string, readonly place: FailurePlace) {
+    super(message);
+  }
+}
+
+function refuse(message: string, place: FailurePlace): never {
+  throw new WorkOrderFormError(message, place);
+}
+
+function placed<T>(place: FailurePlace, check: () => T): T {
+  try {
+    return check();
+  } catch (failure) {
+    return refuse(failureMessage(failure), place);
+  }
+}
+
+/** The form as it is sent: checked, with the labour hours as a number. Fails with the place of the first problem. */
+export function formForSave(form: WorkOrderForm): JsonRecord {
+  if (!isBlank(form.date) && isBlank(form.time)) refuse(START_TIME_REQUIRED, { section: SECTION.visit });
+  const attachments = placed({ section: SECTION.work }, () => checkAttachments(form.attachments));
+  for (const key of WORK_TEXT_FIELDS) {
+    const message = validateText(form[key], { label: key, multiline: true, maxLength: MAX_WORK_TEXT });
+    if (message) refuse(message, { section: SECTION.work });
+  }
+  const laborUnits = placed({ section: SECTION.resources, card: RESOURCE_CARD.team }, () =>
+    parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_DECIMALS, "Labor Hours"),
+  );
+  const equipmentIds = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
+  if (form.equipmentNeeded === true && equipmentIds.length === 0) refuse(EQUIPMENT_REQUIRED, { section: SECTION.resources, card: RESOURCE_CARD.equipment });
+  const sent: JsonRecord = { ...form, attachments, labor: Number(formatFixed(laborUnits, LABOR_DECIMALS)) };
+  for (const key of EDITOR_ONLY_FIELDS) delete sent[key];
+  return sent;
+}
+
+/**
+ * Where a failure sends the owner: the place of the editor's own check, or
+ * the Products card for the rules' messages about products, warranties and
+ * supply dates while the order can still change; none for the others.
+ */
+export function placeOfFailure(failure: unknown, final: boolean): FailurePlace | null {
+  if (failure instanceof WorkOrderFormError) return failure.place;
+  if (!final && PRODUCT_WORDS.test(textOf(failureMessage(failure)))) return { section: SECTION.resources, card: RESOURCE_CARD.products };
+  return null;
+}
+
+export type SaveCollection = (collection: string, data: unknown) => Promise<unknown>;
+
+/**
+ * Saves the form and gives the saved order. An unchanged final order is
+ * taken as saved, and nothing is sent.
+ */
+export async function saveWorkOrderForm(form: WorkOrderForm, saved: JsonRecord, unchanged: boolean, final: boolean, save: SaveCollection): Promise<JsonRecord> {
+  if (final && unchanged) return saved;
+  return (await save("orders", formForSave(form))) as JsonRecord;
+}

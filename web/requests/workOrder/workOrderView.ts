@@ -1,0 +1,160 @@
+// What the work-order dialog shows beside the form: the billing preview, the
+// employees and services to choose from with their help lines, and the saved
+// order's details. Pure over the workspace state and the form.
+import { formatMoney, parseFixed } from "../../rules/amounts";
+import { joinAddress } from "../../rules/customers";
+import type { Employee } from "../../rules/employees";
+import { employeeHasSkillFor } from "../../rules/employees";
+import { failureMessage } from "../../rules/failure";
+import { buildInvoice, type Invoice } from "../../rules/invoices";
+import { isBlank, isRecord, textOf, type JsonRecord } from "../../rules/json";
+import { buildMaterialLines } from "../../rules/materials";
+import { workServiceIdOf } from "../../rules/orderFinality";
+import { materialLinesToForm, orderMaterialLines } from "../../rules/productLines";
+import { QUOTE_VERSION } from "../../rules/requests";
+import { zoneForCity } from "../../rules/serviceZones";
+import { requestedVisitIssue } from "../../rules/visits";
+import type { WorkspaceState } from "../../rules/workspaceState";
+import type { WorkOrderForm } from "./workOrderForm";
+
+export interface BillingPreview {
+  invoice: Invoice | null;
+  error: string;
+}
+
+/** The invoice the form would give now, or the message of why it cannot be priced. */
+export function billingPreview(state: WorkspaceState, form: WorkOrderForm): BillingPreview {
+  try {
+    const draft = Array.isArray(form.materialDraft) ? (form.materialDraft as JsonRecord[]) : materialLinesToForm(form);
+    const order = {
+      ...form,
+      equipmentChargeCents: parseFixed(isBlank(form.equipmentCharge) ? "0" : form.equipmentCharge, 2, "Equipment Charge"),
+      materialLines: buildMaterialLines(state, draft, orderMaterialLines(form)),
+    };
+    return { invoice: buildInvoice(state, order, true), error: "" };
+  } catch (failure) {
+    return { invoice: null, error: failureMessage(failure) };
+  }
+}
+
+/** The billing figures of a preview as money texts; empty when it failed. */
+export function billingFigures(preview: BillingPreview): { service: string; equipment: string; products: string; total: string; hasEquipment: boolean } {
+  const invoice = preview.invoice;
+  if (!invoice) return { service: "", equipment: "", products: "", total: "", hasEquipment: false };
+  const money = (cents: number) => formatMoney(cents, invoice.currency);
+  return {
+    service: money(invoice.serviceChargeCents),
+    equipment: money(invoice.equipmentChargeCents),
+    products: money(invoice.productsSubtotalCents),
+    total: money(invoice.grandTotalCents),
+    hasEquipment: invoice.equipmentChargeCents > 0,
+  };
+}
+
+/** The service the form is worked under: the catalog's, else what the order kept of it. */
+export function chosenService(state: WorkspaceState, form: WorkOrderForm): { id: string; name: string } | null {
+  const id = workServiceIdOf(form);
+  if (id === "") return null;
+  const service = state.services.find((candidate) => candidate.id === id);
+  if (service) return { id, name: textOf(service.name) };
+  const snapshot = isRecord(form.catalogServiceSnapshot) ? form.catalogServiceSnapshot : null;
+  return { id, name: textOf(snapshot?.name) || textOf(form.serviceName) };
+}
+
+/** The active services, and the order's own when it is no longer active. */
+export function serviceChoices(state: WorkspaceState, form: WorkOrderForm): Array<{ id: string; name: string }> {
+  const active = state.services.filter((service) => service.active !== false).map((service) => ({ id: service.id, name: textOf(service.name) }));
+  const own = chosenService(state, form);
+  return own && !active.some((service) => service.id === own.id) ? [...active, own] : active;
+}
+
+export interface EmployeeChoice {
+  id: string;
+  label: string;
+  disabled: boolean;
+  issue: string;
+}
+
+/** The employees who fit the chosen service, and the order's own; with a visit date, each checked for the visit. */
+export function employeeChoices(state: WorkspaceState, form: WorkOrderForm): EmployeeChoice[] {
+  const service = chosenService(state, form);
+  const current = textOf(form.employeeId);
+  const candidates = state.employees.filter(
+    (employee: Employee) => employee.id === current || (employee.active !== false && service !== null && employeeHasSkillFor(employee, service)),
+  );
+  return candidates.map((employee) => {
+    const issue = isBlank(form.date)
+      ? ""
+      : (requestedVisitIssue(
+          state,
+          { requestedDate: form.date, requestedTime: form.time, duration: form.duration, employeeId: employee.id },
+          { ignoreOrderId: form.id },
+        ) ?? "");
+    const name = textOf(employee.name);
+    return { id: employee.id, label: issue ? `${name} · Unavailable` : name, disabled: issue !== "" && employee.id !== current, issue };
+  });
+}
+
+/** The help line under the assignment. */
+export function assignmentHelp(form: WorkOrderForm, choices: readonly EmployeeChoice[]): string {
+  const current = textOf(form.employeeId);
+  if (current === "") return "Assign an employee matching this service.";
+  const chosen = choices.find((choice) => choice.id === current);
+  if (chosen?.issue) return chosen.issue;
+  if (!isBlank(form.date) && !isBlank(form.time)) return "Available for the selected visit.";
+  return "Availability is checked when the visit date and time are scheduled.";
+}
+
+/** The help line on how the service is priced. */
+export function pricingHelp(form: WorkOrderForm): string {
+  const quoted = form.quoteVersion === QUOTE_VERSION && (isBlank(form.workServiceId) || form.workServiceId === form.serviceId);
+  return quoted
+    ? "The agreed quotation determines the service charge. Labor hours record actual work."
+    : "Service pricing follows the selected fixed fee or employee hourly rate.";
+}
+
+const byId = (list: readonly JsonRecord[] | undefined, id: unknown): JsonRecord | undefined =>
+  typeof id === "string" && id !== "" ? (list ?? []).find((record) => record.id === id) : undefined;
+
+/** The client's name, the service address and the zone of the visit card. */
+export function visitPlace(state: WorkspaceState, order: JsonRecord): { client: string; address: string; zone: string } {
+  const snapshot = isRecord(order.customerSnapshot) ? order.customerSnapshot : null;
+  const client = byId(state.clients, order.clientId);
+  const site = byId(state.sites, order.siteId);
+  const zone = zoneForCity(state.serviceZones, textOf(snapshot?.city) || textOf(client?.city));
+  return {
+    client: textOf(snapshot?.name) || textOf(client?.name),
+    address: (snapshot ? joinAddress(snapshot) : "") || textOf(site?.address),
+    zone: textOf(zone?.name),
+  };
+}
+
+const slot = (date: unknown, time: unknown) => [textOf(date), textOf(time)].filter((part) => part !== "").join(" ");
+
+/** The assigned employee's name: the quotation's copy when it names the order's employee, else the employee record's. */
+function assignedEmployeeName(state: WorkspaceState, order: JsonRecord): string {
+  const quotation = isRecord(order.quotation) ? order.quotation : null;
+  const quoted = quotation && isRecord(quotation.assignedEmployee) ? quotation.assignedEmployee : null;
+  if (quoted && quoted.id === order.employeeId && !isBlank(order.employeeId)) return textOf(quoted.name);
+  return textOf(byId(state.employees, order.employeeId)?.name);
+}
+
+/** The "Saved details" of the summary, empty values included (the card leaves them out). */
+export function savedDetails(state: WorkspaceState, order: JsonRecord): Array<[string, string]> {
+  const place = visitPlace(state, order);
+  const catalog = isRecord(order.catalogServiceSnapshot) ? order.catalogServiceSnapshot : null;
+  const quoted = isRecord(order.serviceSnapshot) ? order.serviceSnapshot : null;
+  return [
+    ["Client", place.client],
+    ["Service address", place.address],
+    ["Service", textOf(catalog?.name) || textOf(quoted?.name) || textOf(order.serviceName)],
+    ["Requested visit", slot(order.requestedDate, order.requestedTime)],
+    ["Scheduled visit", isBlank(order.date) ? "" : slot(order.date, order.time)],
+    ["Assigned employee", assignedEmployeeName(state, order)],
+    ["Duration", typeof order.duration === "number" ? `${order.duration} minutes` : ""],
+    ["Reported issue", textOf(order.issue)],
+    ["Work completed", textOf(order.findings)],
+    ["Additional notes", textOf(order.notes)],
+    ["Follow-up actions", textOf(order.followup)],
+  ];
+}

@@ -1,0 +1,132 @@
+import { useCallback, useMemo, useState } from "react";
+import { colomboToday } from "../rules/dates";
+import { textOf, type JsonRecord } from "../rules/json";
+import type { ScreenProps } from "../shell/screenProps";
+import { CalendarControls } from "./CalendarControls";
+import { CalendarDay } from "./CalendarDay";
+import { calendarLabel } from "./calendarLabels";
+import type { CalendarKit } from "./calendarKit";
+import { CalendarMonth } from "./CalendarMonth";
+import { calendarRange, shiftPeriod } from "./calendarPeriods";
+import { pageScope, pagesFor, periodHeading, serviceOptions, turnPage, visitsByDay, visitsWithin, type CalendarPages } from "./calendarView";
+import { CALENDAR_STATUSES, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters, type CalendarView, type CalendarVisit } from "./calendarVisits";
+import { CalendarWeek } from "./CalendarWeek";
+import { CalendarYear } from "./CalendarYear";
+import { ScheduleVisitDialog, type ScheduleRequest } from "./ScheduleVisitDialog";
+import { UnscheduledPanel } from "./UnscheduledPanel";
+import "./calendar.css";
+
+type CalendarScreenProps = Pick<ScreenProps, "workspace" | "translate" | "open" | "language" | "action">;
+
+const NO_FILTERS: Required<CalendarFilters> = { employee: "", status: "", service: "", query: "" };
+
+/** The page "calendar": the visits by day, week, month and year, the unscheduled tasks and scheduling. */
+export function CalendarScreen({ workspace, translate, open, language, action }: CalendarScreenProps) {
+  const state = workspace.state;
+  const today = colomboToday();
+  const [view, setView] = useState<CalendarView>("Week");
+  const [anchor, setAnchor] = useState(today);
+  const [filters, setFilters] = useState(NO_FILTERS);
+  const [scheduling, setScheduling] = useState<{ visit: CalendarVisit; date: string } | null>(null);
+  const [notice, setNotice] = useState("");
+  const [heldPages, setHeldPages] = useState<CalendarPages | null>(null);
+
+  const text = useCallback((key: string) => calendarLabel(language, key, translate), [language, translate]);
+  const all = useMemo(() => calendarVisits(state), [state]);
+  const filtered = useMemo(() => filterCalendarVisits(all, filters), [all, filters]);
+  const byDay = useMemo(() => visitsByDay(filtered), [filtered]);
+  const unscheduled = useMemo(() => filtered.filter((visit) => visit.date === ""), [filtered]);
+  const legend = useMemo(() => {
+    const present = new Set(all.map((visit) => visit.status));
+    return CALENDAR_STATUSES.filter((status) => present.has(status));
+  }, [all]);
+  const services = useMemo(() => serviceOptions(all, state.services), [all, state.services]);
+
+  const range = calendarRange(view, anchor);
+  const periodVisits = visitsWithin(filtered, range);
+  const heading = periodHeading(language, view, range);
+  const pages = pagesFor(heldPages, pageScope(view, range, filters));
+  if (pages !== heldPages) setHeldPages(pages);
+  const turn = (list: string, page: number) => setHeldPages(turnPage(pages, list, page));
+
+  const kit: CalendarKit = {
+    language,
+    text,
+    today,
+    openVisit: (visit) => open(visit.kind === "orders" ? "orders" : "request-details", visit.record),
+    chooseDay: (date, shown = "Day") => {
+      setAnchor(date);
+      setView(shown);
+    },
+    drop: (key, date) => {
+      const visit = unscheduled.find((candidate) => candidate.key === key);
+      if (visit && canSchedule(visit)) setScheduling({ visit, date });
+    },
+  };
+
+  const scheduleVisit = async (request: ScheduleRequest) => {
+    const order = (await action("scheduleVisit", request)) as JsonRecord;
+    setNotice(`${textOf(order.number)} scheduled for ${textOf(order.date)} ${textOf(order.time)}`);
+  };
+  const clearFilters = () => setFilters(NO_FILTERS);
+  const empty = (
+    <div className="cal-empty">
+      <strong>{text("No Matching Visits")}</strong>
+      <span>
+        {text("No Visits")} · {heading}
+      </span>
+      <button type="button" onClick={clearFilters}>
+        {text("Clear Filters")}
+      </button>
+    </div>
+  );
+  const periodEmpty = periodVisits.length === 0 && view !== "Day" ? empty : null;
+
+  return (
+    <div className="calendar-module">
+      <CalendarControls
+        text={text}
+        view={view}
+        setView={setView}
+        anchor={anchor}
+        step={(steps) => setAnchor(shiftPeriod(view, anchor, steps))}
+        goToday={() => setAnchor(colomboToday())}
+        jump={setAnchor}
+        heading={heading}
+        count={periodVisits.length}
+        filters={filters}
+        setFilter={(key, value) => setFilters((current) => ({ ...current, [key]: value }))}
+        clearFilters={clearFilters}
+        employees={state.employees}
+        services={services}
+        legend={legend}
+      />
+      {notice && (
+        <p className="cal-schedule-notice" role="status">
+          {notice}
+        </p>
+      )}
+      <div className="cal-layout">
+        <UnscheduledPanel
+          kit={kit}
+          visits={unscheduled}
+          page={pages.unscheduled}
+          turn={(page) => turn("unscheduled", page)}
+          schedule={(visit) => setScheduling({ visit, date: anchor })}
+        />
+        <div className="cal-main">
+          {periodEmpty}
+          {view === "Week" && <CalendarWeek kit={kit} range={range} byDay={byDay} pages={pages.week} turn={turn} />}
+          {view === "Day" && (
+            <CalendarDay kit={kit} date={anchor} heading={heading} visits={periodVisits} page={pages.day} turn={(page) => turn("day", page)} empty={empty} />
+          )}
+          {view === "Month" && <CalendarMonth kit={kit} anchor={anchor} range={range} byDay={byDay} />}
+          {view === "Year" && <CalendarYear kit={kit} anchor={anchor} byDay={byDay} />}
+        </div>
+      </div>
+      {scheduling && (
+        <ScheduleVisitDialog visit={scheduling.visit} date={scheduling.date} workspace={workspace} close={() => setScheduling(null)} save={scheduleVisit} />
+      )}
+    </div>
+  );
+}

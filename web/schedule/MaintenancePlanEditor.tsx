@@ -1,0 +1,184 @@
+import { useRef, useState, type FormEvent } from "react";
+import { buildMaintenancePlan } from "../rules/maintenance";
+import { failureMessage } from "../rules/failure";
+import { textOf, type JsonRecord } from "../rules/json";
+import type { WorkspaceState } from "../rules/workspaceState";
+import { Dialog } from "../shell/Dialog";
+import { Field } from "../shell/Field";
+import { SectionTabs } from "../shell/SectionTabs";
+import {
+  PLAN_SECTIONS,
+  changePlanField,
+  clientOptions,
+  employeeOptions,
+  equipmentOptions,
+  sectionOfMessage,
+  serviceOptions,
+  siteOptions,
+  type PlanOption,
+} from "./maintenancePlans";
+
+type EditorProps = {
+  initial: JsonRecord;
+  state: WorkspaceState;
+  close: () => void;
+  save: (form: JsonRecord) => Promise<unknown>;
+};
+
+const MAX_NAME_LENGTH = 180;
+const MAX_NOTES_LENGTH = 10_000;
+
+function Options({ first, options }: { first: string; options: readonly PlanOption[] }) {
+  return (
+    <>
+      <option value="">{first}</option>
+      {options.map((option) => (
+        <option key={option.value} value={option.value}>
+          {option.label}
+        </option>
+      ))}
+    </>
+  );
+}
+
+/** The plan editor in three sections; the rules check the plan before it is sent. */
+export function MaintenancePlanEditor({ initial, state, close, save }: EditorProps) {
+  const [form, setForm] = useState<JsonRecord>(initial);
+  const [section, setSection] = useState(0);
+  const [error, setError] = useState("");
+  const [saving, setSaving] = useState(false);
+  const savingRef = useRef(false);
+  const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
+  const chosenEquipment: unknown[] = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
+
+  const change = (key: string, value: unknown) => {
+    setForm((current) => changePlanField(current, key, value));
+    setError("");
+  };
+  const toggleEquipment = (id: string, on: boolean) =>
+    change("equipmentIds", on ? [...chosenEquipment, id] : chosenEquipment.filter((chosen) => chosen !== id));
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (savingRef.current) return;
+    try {
+      buildMaintenancePlan(structuredClone(state), form, stored);
+    } catch (failure) {
+      const message = failureMessage(failure);
+      setError(message);
+      setSection(PLAN_SECTIONS.indexOf(sectionOfMessage(message)));
+      return;
+    }
+    savingRef.current = true;
+    setSaving(true);
+    try {
+      await save(form);
+    } catch (failure) {
+      setError(failureMessage(failure));
+    } finally {
+      savingRef.current = false;
+      setSaving(false);
+    }
+  };
+
+  const title = textOf(initial.id) ? "Edit Maintenance Plan" : "New Maintenance Plan";
+  return (
+    <Dialog title={title} close={() => (savingRef.current ? undefined : close())} className="maintenance-editor">
+      <form onSubmit={submit} noValidate>
+        <div className="dialog-body">
+          <SectionTabs names={PLAN_SECTIONS} section={section} change={setSection} />
+          {section === 0 && (
+            <div className="form-grid">
+              <Field label="Plan Name" wide>
+                <input aria-label="Plan Name" value={textOf(form.name)} maxLength={MAX_NAME_LENGTH} onChange={(event) => change("name", event.target.value)} />
+              </Field>
+              <Field label="Client">
+                <select aria-label="Plan Client" value={textOf(form.clientId)} onChange={(event) => change("clientId", event.target.value)}>
+                  <Options first="Select Client" options={clientOptions(state)} />
+                </select>
+              </Field>
+              <Field label="Service">
+                <select aria-label="Plan Service" value={textOf(form.serviceId)} onChange={(event) => change("serviceId", event.target.value)}>
+                  <Options first="Select Service" options={serviceOptions(state, stored?.serviceId)} />
+                </select>
+              </Field>
+              <Field label="Service Location" wide>
+                <select aria-label="Plan Site" value={textOf(form.siteId)} onChange={(event) => change("siteId", event.target.value)}>
+                  <Options first="Use Client Address" options={siteOptions(state, form.clientId)} />
+                </select>
+              </Field>
+            </div>
+          )}
+          {section === 1 && (
+            <div className="form-grid">
+              <Field label="Assigned Employee (Optional)" wide>
+                <select aria-label="Plan Employee" value={textOf(form.employeeId)} onChange={(event) => change("employeeId", event.target.value)}>
+                  <Options first="Assign When Scheduling" options={employeeOptions(state, form.serviceId)} />
+                </select>
+              </Field>
+              <fieldset className="maintenance-equipment-list">
+                <legend>Equipment (Optional)</legend>
+                {equipmentOptions(state, chosenEquipment).map((option) => (
+                  <label key={option.value}>
+                    <input
+                      type="checkbox"
+                      checked={chosenEquipment.includes(option.value)}
+                      onChange={(event) => toggleEquipment(option.value, event.target.checked)}
+                    />
+                    <span>{option.label}</span>
+                  </label>
+                ))}
+              </fieldset>
+            </div>
+          )}
+          {section === 2 && (
+            <div className="form-grid">
+              <Field label="Next Due Date">
+                <input type="date" dir="ltr" aria-label="Plan Next Due" value={textOf(form.nextDue)} onChange={(event) => change("nextDue", event.target.value)} />
+              </Field>
+              <Field label="Repeat Every (Days)">
+                <input
+                  type="number"
+                  dir="ltr"
+                  aria-label="Repeat Every (Days)"
+                  min={1}
+                  max={3650}
+                  step={1}
+                  value={String(form.interval ?? "")}
+                  onChange={(event) => change("interval", event.target.value)}
+                />
+              </Field>
+              <Field label="Status">
+                <select aria-label="Plan Status" value={form.active === false ? "Inactive" : "Active"} onChange={(event) => change("active", event.target.value === "Active")}>
+                  <option value="Active">Active</option>
+                  <option value="Inactive">Inactive</option>
+                </select>
+              </Field>
+              <Field label="Notes (Optional)" wide>
+                <textarea aria-label="Plan Notes" rows={4} maxLength={MAX_NOTES_LENGTH} value={textOf(form.notes)} onChange={(event) => change("notes", event.target.value)} />
+              </Field>
+            </div>
+          )}
+          {error && (
+            <div className="error" role="alert">
+              {error}
+            </div>
+          )}
+        </div>
+        <div className="dialog-actions">
+          <button type="button" disabled={saving} onClick={close}>
+            Cancel
+          </button>
+          {section < PLAN_SECTIONS.length - 1 && (
+            <button type="button" onClick={() => setSection(section + 1)}>
+              Next Section
+            </button>
+          )}
+          <button type="submit" className="primary" disabled={saving}>
+            Save Plan
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}

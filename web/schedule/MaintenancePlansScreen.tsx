@@ -1,0 +1,137 @@
+import { useRef, useState } from "react";
+import { Plus } from "lucide-react";
+import { colomboToday } from "../rules/dates";
+import { failureMessage } from "../rules/failure";
+import { textOf, type JsonRecord } from "../rules/json";
+import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
+import { Field } from "../shell/Field";
+import { SavedDetailsCard } from "../shell/SavedDetailsCard";
+import type { ScreenProps } from "../shell/screenProps";
+import { StatusBadge } from "../shell/StatusBadge";
+import { MaintenancePlanEditor } from "./MaintenancePlanEditor";
+import { DUE_STATES, dueState, newPlanForm, planDetails, planForm, planRows } from "./maintenancePlans";
+import "./schedule.css";
+
+type MaintenanceProps = Pick<ScreenProps, "workspace" | "action" | "open">;
+
+/** The page "maintenance": the plans with their due states, details, editor and "Create Visit". */
+export function MaintenancePlansScreen({ workspace, action, open }: MaintenanceProps) {
+  const state = workspace.state;
+  const [query, setQuery] = useState("");
+  const [status, setStatus] = useState("");
+  const [error, setError] = useState("");
+  const [creating, setCreating] = useState(false);
+  const creatingRef = useRef(false);
+  const [editing, setEditing] = useState<JsonRecord | null>(null);
+  const [shown, setShown] = useState<JsonRecord | null>(null);
+  const today = colomboToday();
+  const rows = planRows(state, { query, status }, today);
+  const nameOf = (collection: "clients" | "services", id: unknown) => textOf(state[collection].find((record) => record.id === id)?.name);
+
+  const createVisit = async (plan: JsonRecord) => {
+    if (creatingRef.current) return;
+    creatingRef.current = true;
+    setCreating(true);
+    setError("");
+    try {
+      const order = await action("generate", { id: plan.id, occurrence: plan.nextDue });
+      open("orders", order);
+    } catch (failure) {
+      setError(failureMessage(failure));
+    } finally {
+      creatingRef.current = false;
+      setCreating(false);
+    }
+  };
+
+  const savePlan = async (form: JsonRecord) => {
+    await action("save", { collection: "maintenance", data: form });
+    setEditing(null);
+  };
+
+  const columns: DirectoryColumn<JsonRecord>[] = [
+    {
+      label: "Plan ID",
+      value: (plan) => (
+        <button type="button" className="service-id" onClick={() => setShown(plan)}>
+          {textOf(plan.number)}
+        </button>
+      ),
+    },
+    { label: "Plan", value: (plan) => textOf(plan.name) },
+    { label: "Client", value: (plan) => nameOf("clients", plan.clientId) },
+    { label: "Next Due", value: (plan) => textOf(plan.nextDue) },
+    { label: "Status", value: (plan) => <StatusBadge value={dueState(plan, today)} /> },
+    {
+      label: "Action",
+      value: (plan) => (
+        <div className="compact-row-actions">
+          <button type="button" className="service-edit" disabled={creating} onClick={() => setEditing(planForm(plan))}>
+            Edit
+          </button>
+          <button type="button" disabled={creating || plan.active === false} onClick={() => createVisit(plan)}>
+            Create Visit
+          </button>
+        </div>
+      ),
+    },
+  ];
+
+  return (
+    <div className="maintenance-module">
+      <div className="page-heading">
+        <div>
+          <span className="eyebrow">QUORIN / WORKSPACE</span>
+          <h1>Maintenance</h1>
+          <p>Recurring care plans linked to clients, services and equipment.</p>
+        </div>
+        <div className="actions">
+          <button type="button" className="primary" onClick={() => setEditing(newPlanForm(today))}>
+            <Plus size={16} aria-hidden="true" />
+            New Maintenance Plan
+          </button>
+        </div>
+      </div>
+      <section className="panel directory refined-directory" aria-label="Maintenance Plans">
+        <div className="directory-filters">
+          <Field label="Search">
+            <input
+              type="search"
+              aria-label="Search Maintenance"
+              placeholder="Plan ID, client or service…"
+              value={query}
+              onChange={(event) => setQuery(event.target.value)}
+            />
+          </Field>
+          <Field label="Status">
+            <select aria-label="Maintenance Status" value={status} onChange={(event) => setStatus(event.target.value)}>
+              <option value="">All Plans</option>
+              {DUE_STATES.map((state) => (
+                <option key={state} value={state}>
+                  {state}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <button
+            type="button"
+            onClick={() => {
+              setQuery("");
+              setStatus("");
+            }}
+          >
+            Clear Filters
+          </button>
+        </div>
+        {error && (
+          <div className="error" role="alert">
+            {error}
+          </div>
+        )}
+        <DirectoryTable rows={rows} columns={columns} label="Maintenance Table" resetKey={JSON.stringify([query, status])} />
+      </section>
+      {shown && <SavedDetailsCard title="Maintenance Plan Details" fields={planDetails(state, shown, today)} close={() => setShown(null)} />}
+      {editing && <MaintenancePlanEditor initial={editing} state={state} close={() => setEditing(null)} save={savePlan} />}
+    </div>
+  );
+}

@@ -1,0 +1,185 @@
+// The calendar's visits: every work order, and every open service request that
+// has not become a work order yet, read into one flat shape with the customer,
+// service, employee and place a card shows.
+import { isIsoDate } from "../rules/dates";
+import { isRecord, textOf, type JsonRecord } from "../rules/json";
+import { nationalDigits } from "../rules/phones";
+
+export const CALENDAR_STATUSES = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled", "Missed"] as const;
+export const CALENDAR_VIEWS = ["Day", "Week", "Month", "Year"] as const;
+export type CalendarView = (typeof CALENDAR_VIEWS)[number];
+export type VisitKind = "orders" | "requests";
+
+export interface CalendarVisit {
+  key: string;
+  id: string;
+  kind: VisitKind;
+  record: JsonRecord;
+  number: string;
+  requestNumber: string;
+  date: string;
+  time: string;
+  duration: number;
+  customerName: string;
+  phone: string;
+  secondaryPhone: string;
+  serviceId: string;
+  serviceKey: string;
+  serviceName: string;
+  employeeId: string;
+  employeeName: string;
+  location: string;
+  city: string;
+  status: string;
+}
+
+export interface CalendarFilters {
+  employee?: string;
+  status?: string;
+  service?: string;
+  query?: string;
+}
+
+interface CalendarSource {
+  orders?: readonly JsonRecord[];
+  requests?: readonly JsonRecord[];
+  clients?: readonly JsonRecord[];
+  sites?: readonly JsonRecord[];
+  employees?: readonly JsonRecord[];
+  services?: readonly JsonRecord[];
+}
+
+type Lookup = ReadonlyMap<string, JsonRecord>;
+
+const UNDATED_SORT_DATE = "9999";
+const PHONE_QUERY = /^[\d\s+().-]+$/;
+const collator = new Intl.Collator();
+
+function byId(records: readonly JsonRecord[] | undefined): Lookup {
+  const map = new Map<string, JsonRecord>();
+  for (const record of records ?? []) if (typeof record.id === "string") map.set(record.id, record);
+  return map;
+}
+
+/** "Cancelled", "Missed", else the record's status, else "Unscheduled". */
+export function calendarStatus(record: JsonRecord): string {
+  if (record.status === "Cancelled") return "Cancelled";
+  if (record.visitStatus === "Missed") return "Missed";
+  return textOf(record.status) || "Unscheduled";
+}
+
+const field = (record: JsonRecord | undefined, key: string): string => (record ? textOf(record[key]) : "");
+const snapshotOf = (record: JsonRecord, key: string): JsonRecord | undefined => (isRecord(record[key]) ? record[key] : undefined);
+
+// The address of a visit: the customer snapshot, else a site with an address,
+// else the client's service address, else the client itself.
+function addressOf(record: JsonRecord, client: JsonRecord | undefined, site: JsonRecord | undefined): JsonRecord {
+  const snapshot = snapshotOf(record, "customerSnapshot");
+  if (snapshot) return snapshot;
+  if (site && (field(site, "addressLine1") || field(site, "address") || field(site, "city"))) {
+    return {
+      addressLine1: field(site, "addressLine1") || field(site, "address"),
+      addressLine2: field(site, "addressLine2"),
+      city: field(site, "city") || field(client, "city"),
+    };
+  }
+  const serviceAddress = client && isRecord(client.serviceAddress) ? client.serviceAddress : undefined;
+  if (serviceAddress && field(serviceAddress, "addressLine1")) return serviceAddress;
+  return client ?? {};
+}
+
+function visitOf(kind: VisitKind, record: JsonRecord, lookups: Record<string, Lookup>): CalendarVisit {
+  const id = textOf(record.id);
+  const client = lookups.clients.get(textOf(record.clientId));
+  const site = lookups.sites.get(textOf(record.siteId));
+  const customer = snapshotOf(record, "customerSnapshot");
+  const serviceSnapshot = snapshotOf(record, "serviceSnapshot");
+  const catalogSnapshot = snapshotOf(record, "catalogServiceSnapshot");
+  const serviceId = textOf(record.workServiceId) || textOf(record.serviceId);
+  const employeeId = textOf(record.employeeId);
+  const address = addressOf(record, client, site);
+  const city = field(address, "city") || field(client, "city");
+  const lines = [field(address, "addressLine1"), field(address, "addressLine2"), field(address, "city")].filter(Boolean);
+  const duration = typeof record.duration === "number" ? record.duration : Number(textOf(record.duration) || Number.NaN);
+  const sourceRequest = kind === "orders" ? lookups.requests.get(textOf(record.requestId)) : record;
+  return {
+    key: `${kind}:${id}`,
+    id,
+    kind,
+    record,
+    number: textOf(record.number),
+    requestNumber: field(sourceRequest, "number"),
+    date: kind === "orders" && isIsoDate(record.date) ? record.date : "",
+    time: textOf(record.time),
+    duration: Number.isFinite(duration) ? duration : 0,
+    customerName: field(customer, "name") || field(client, "name"),
+    phone: field(customer, "mobile") || field(customer, "phone") || field(client, "phone") || field(client, "mobile"),
+    secondaryPhone: field(customer, "secondaryPhone") || field(client, "secondaryPhone"),
+    serviceId,
+    serviceKey: serviceId || textOf(record.serviceName) || field(serviceSnapshot, "name"),
+    serviceName:
+      textOf(record.serviceName) ||
+      field(catalogSnapshot, "name") ||
+      field(serviceSnapshot, "name") ||
+      field(lookups.services.get(serviceId), "name"),
+    employeeId,
+    employeeName: field(lookups.employees.get(employeeId), "name"),
+    location: lines.length > 0 ? lines.join(", ") : city,
+    city,
+    status: calendarStatus(record),
+  };
+}
+
+function sortText(visit: CalendarVisit): string {
+  return `${visit.date || UNDATED_SORT_DATE} ${visit.time} ${visit.number}`;
+}
+
+/** Every work order and every request not yet converted, as visits: dated ones by day and time, undated ones last. */
+export function calendarVisits(state: CalendarSource): CalendarVisit[] {
+  const orders = state.orders ?? [];
+  const lookups = {
+    clients: byId(state.clients),
+    sites: byId(state.sites),
+    employees: byId(state.employees),
+    services: byId(state.services),
+    requests: byId(state.requests),
+  };
+  const converted = new Set(orders.map((order) => textOf(order.requestId)).filter(Boolean));
+  const visits = orders.map((order) => visitOf("orders", order, lookups));
+  for (const request of state.requests ?? []) {
+    if (!textOf(request.orderId) && !converted.has(textOf(request.id))) visits.push(visitOf("requests", request, lookups));
+  }
+  const keyed = visits.map((visit) => ({ visit, text: sortText(visit) }));
+  keyed.sort((a, b) => collator.compare(a.text, b.text) || (a.visit.key < b.visit.key ? -1 : a.visit.key > b.visit.key ? 1 : 0));
+  return keyed.map((entry) => entry.visit);
+}
+
+/** Text for searching: NFKC, lower case, no surrounding space. */
+export function searchKey(text: string): string {
+  return text.normalize("NFKC").toLocaleLowerCase().trim();
+}
+
+function matchesQuery(visit: CalendarVisit, query: string, phone: string): boolean {
+  const text = [visit.customerName, visit.number, visit.requestNumber, visit.phone, visit.secondaryPhone, visit.location, visit.city].join(" ");
+  if (searchKey(text).includes(query)) return true;
+  if (!phone) return false;
+  return nationalDigits(visit.phone).includes(phone) || nationalDigits(visit.secondaryPhone).includes(phone);
+}
+
+/** The visits that pass the employee, status, service and search filters; an empty filter passes all. */
+export function filterCalendarVisits(visits: readonly CalendarVisit[], filters: CalendarFilters): CalendarVisit[] {
+  const { employee = "", status = "", service = "" } = filters;
+  const query = searchKey(filters.query ?? "");
+  const phone = query && PHONE_QUERY.test(query) ? nationalDigits(query) : "";
+  return visits.filter((visit) => {
+    if (employee === "unassigned" ? visit.employeeId !== "" : employee !== "" && visit.employeeId !== employee) return false;
+    if (status !== "" && visit.status !== status) return false;
+    if (service !== "" && visit.serviceKey !== service) return false;
+    return query === "" || matchesQuery(visit, query, phone);
+  });
+}
+
+/** Whether a visit may be dropped on a day: it has no date and is still open. */
+export function canSchedule(visit: CalendarVisit): boolean {
+  return visit.date === "" && !["Cancelled", "Completed", "Missed"].includes(visit.status);
+}

@@ -1,0 +1,90 @@
+import { describe, expect, it } from "vitest";
+import type { WorkspaceState } from "../rules/workspaceState";
+import { changePlanField, dueState, employeeOptions, planDetails, planRows, sectionOfMessage, type PlanFilters } from "./maintenancePlans";
+
+const TODAY = "2025-03-10";
+
+const state = {
+  clients: [{ id: "c1", name: "Sea View Hotel" }, { id: "c2", name: "Hill Bakery" }],
+  services: [{ id: "ac", name: "AC Service" }, { id: "cctv", name: "CCTV Check", active: false }],
+  sites: [{ id: "s1", clientId: "c1", name: "Main Address", address: "9 Fort Lane, Galle" }],
+  employees: [
+    { id: "e1", number: "EMP-0001", name: "Kasun", skills: ["AC repair"] },
+    { id: "e2", number: "EMP-0002", name: "Nuwan", skills: ["CCTV"] },
+    { id: "e3", number: "EMP-0003", name: "Ruwan", skills: ["AC"], active: false },
+  ],
+  equipment: [{ id: "q1", number: "EQP-0001", name: "Split AC", status: "Active" }],
+  maintenance: [
+    { id: "p1", number: "MNT-0001", name: "Quarterly AC", clientId: "c1", serviceId: "ac", nextDue: "2025-03-09", interval: 90, siteId: "s1", equipmentIds: ["q1", "gone"] },
+    { id: "p2", name: "Camera check", clientId: "c2", serviceId: "cctv", nextDue: TODAY, interval: 30 },
+    { id: "p3", number: "MNT-0007", name: "Old plan", clientId: "c2", serviceId: "ac", nextDue: "2025-01-01", active: false },
+    { id: "p4", number: "MNT-0002", name: "Yearly AC", clientId: "c2", serviceId: "ac", nextDue: "2025-03-11" },
+  ],
+} as unknown as WorkspaceState;
+
+describe("dueState", () => {
+  it.each([
+    ["due yesterday", { nextDue: "2025-03-09" }, "Overdue"],
+    ["due today", { nextDue: TODAY }, "Due Today"],
+    ["due tomorrow", { nextDue: "2025-03-11" }, "Upcoming"],
+    ["inactive whatever its date", { nextDue: "2020-01-01", active: false }, "Inactive"],
+    ["without active, treated as active", { nextDue: "2025-12-31" }, "Upcoming"],
+  ])("%s", (_name, plan, expected) => {
+    expect(dueState(plan, TODAY)).toBe(expected);
+  });
+});
+
+describe("planRows", () => {
+  it.each<[string, PlanFilters, string[]]>([
+    ["every plan, unnumbered ones numbered after the highest", { query: "", status: "" }, ["MNT-0001", "MNT-0008", "MNT-0007", "MNT-0002"]],
+    ["by due state", { query: "", status: "Overdue" }, ["MNT-0001"]],
+    ["by client name, trimmed and any case", { query: "  HILL bak ", status: "" }, ["MNT-0008", "MNT-0007", "MNT-0002"]],
+    ["by service name", { query: "cctv", status: "" }, ["MNT-0008"]],
+    ["by the given number", { query: "mnt-0008", status: "" }, ["MNT-0008"]],
+    ["both filters", { query: "ac", status: "Upcoming" }, ["MNT-0002"]],
+  ])("%s", (_name, filters, numbers) => {
+    expect(planRows(state, filters, TODAY).map((plan) => plan.number)).toEqual(numbers);
+  });
+});
+
+describe("the plan editor", () => {
+  it.each([
+    ["Repeat Interval Must Be 1–3650 Days.", "Schedule"],
+    ["Choose A Valid Next Due Date.", "Schedule"],
+    ["Choose A Valid Plan Status.", "Schedule"],
+    ["Notes must be at most 10000 characters.", "Schedule"],
+    ["Choose Valid Active Equipment.", "Resources"],
+    ["Choose An Active Employee In This Service Category.", "Resources"],
+    ["Choose A Client.", "Client & Service"],
+    ["choose valid active equipment.", "Client & Service"],
+  ])("%s opens %s", (message, section) => {
+    expect(sectionOfMessage(message)).toBe(section);
+  });
+
+  it("clears the site with another client and the employee with another service", () => {
+    const form = { clientId: "c1", siteId: "s1", serviceId: "ac", employeeId: "e1" };
+    expect(changePlanField(form, "clientId", "c2")).toMatchObject({ clientId: "c2", siteId: "", employeeId: "e1" });
+    expect(changePlanField(form, "clientId", "c1")).toMatchObject({ siteId: "s1" });
+    expect(changePlanField(form, "serviceId", "cctv")).toMatchObject({ siteId: "s1", employeeId: "" });
+  });
+
+  it("offers the active employees who fit the service, or every active one without a service", () => {
+    expect(employeeOptions(state, "ac").map((option) => option.label)).toEqual(["EMP-0001 · Kasun"]);
+    expect(employeeOptions(state, "").map((option) => option.value)).toEqual(["e1", "e2"]);
+  });
+});
+
+describe("planDetails", () => {
+  it("names the client, service, site, existing equipment and due state", () => {
+    expect(Object.fromEntries(planDetails(state, state.maintenance[0], TODAY))).toMatchObject({
+      "Plan ID": "MNT-0001",
+      Client: "Sea View Hotel",
+      Service: "AC Service",
+      Site: "9 Fort Lane, Galle",
+      Equipment: "Split AC",
+      "Repeat Every": "90 Days",
+      Status: "Overdue",
+      "Assigned Employee": "",
+    });
+  });
+});

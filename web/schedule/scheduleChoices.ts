@@ -1,0 +1,52 @@
+// The Schedule Visit dialog's starting values and its employee choices, each
+// checked for the chosen date and time against absences, opening hours and
+// the employee's other visits.
+import { employeeHasSkillFor, type Employee } from "../rules/employees";
+import { textOf, type JsonRecord } from "../rules/json";
+import { DEFAULT_SERVICE_DURATION } from "../rules/services";
+import { requestedVisitIssue, type VisitState } from "../rules/visits";
+import type { CalendarVisit } from "./calendarVisits";
+
+export interface EmployeeChoice {
+  value: string;
+  label: string;
+  available: boolean;
+}
+
+interface ScheduleState extends VisitState {
+  requests?: readonly JsonRecord[];
+  services?: readonly JsonRecord[];
+  employees?: readonly JsonRecord[];
+}
+
+/** The request behind a visit: the request itself, or a work order's source request. */
+function requestOf(state: ScheduleState, visit: CalendarVisit): JsonRecord | undefined {
+  if (visit.kind === "requests") return visit.record;
+  return (state.requests ?? []).find((request) => request.id === visit.record.requestId);
+}
+
+/** The service of the visit's record: its work service, else its service. */
+export function visitService(state: ScheduleState, visit: CalendarVisit): JsonRecord | undefined {
+  const id = textOf(visit.record.workServiceId) || textOf(visit.record.serviceId);
+  return id ? (state.services ?? []).find((service) => service.id === id) : undefined;
+}
+
+/** The time the dialog starts with: the requested time, else the visit's own. */
+export function startingTime(state: ScheduleState, visit: CalendarVisit): string {
+  return textOf(requestOf(state, visit)?.requestedTime) || visit.time;
+}
+
+/** The active employees who fit the service (all active ones without a service), each checked for the slot. */
+export function employeeChoices(state: ScheduleState, visit: CalendarVisit, date: string, time: string): EmployeeChoice[] {
+  const service = visitService(state, visit);
+  const serviceDuration = typeof service?.duration === "number" ? service.duration : 0;
+  const duration = visit.duration || serviceDuration || DEFAULT_SERVICE_DURATION;
+  const ignoreOrderId = visit.kind === "orders" ? visit.id : undefined;
+  return ((state.employees ?? []) as Employee[])
+    .filter((employee) => employee.active !== false && (!service || employeeHasSkillFor(employee, service as { name?: unknown })))
+    .map((employee) => {
+      const issue = requestedVisitIssue(state, { requestedDate: date, requestedTime: time, duration, employeeId: employee.id }, { ignoreOrderId });
+      const label = `${textOf(employee.number)} · ${textOf(employee.name)}`;
+      return { value: textOf(employee.id), label: issue ? `${label} · Unavailable` : label, available: issue === null };
+    });
+}

@@ -1,0 +1,71 @@
+import { useRef, useState, type ReactNode } from "react";
+import { invokeCommand } from "../rules/backendClient";
+import { failureMessage } from "../rules/failure";
+import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
+import "./pdfDownload.css";
+
+type PdfDownloadProps = {
+  /** "/api/quotation", "/api/invoice", "/api/report" or "/api/run-sheet" with its `id` or `date` query. */
+  href: string;
+  filename?: string;
+  children: ReactNode;
+  className?: string;
+  notify?: (text: string) => void;
+};
+
+/** Saves `href`'s document as a PDF file: the native side renders it and offers the save dialog. */
+async function downloadPdf(href: string, filename: string | undefined): Promise<string | null> {
+  const request = pdfRequestOf(href, window.location);
+  if (!request) throw new Error(NOT_DOWNLOADABLE);
+  const generated = generatedPdfOf(await invokeCommand("generate_pdf", { ...request }));
+  const saved = await invokeCommand<string | null>("save_quotation_pdf", {
+    filename: pdfFileName(filename, generated.suggestedName),
+    bytes: Array.from(generated.bytes),
+  });
+  return saved ?? null;
+}
+
+/** The one button through which every PDF of the workspace reaches the disk. */
+export function PdfDownload({ href, filename, children, className = "", notify }: PdfDownloadProps) {
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState("");
+  const [status, setStatus] = useState("");
+  const busyRef = useRef(false);
+
+  async function download() {
+    if (busyRef.current) return;
+    busyRef.current = true;
+    setBusy(true);
+    setError("");
+    setStatus("");
+    try {
+      // A closed save dialog writes nothing and says nothing.
+      if ((await downloadPdf(href, filename)) === null) return;
+      setStatus("PDF saved");
+      notify?.("PDF Saved");
+    } catch (failure) {
+      setError(failureMessage(failure));
+    } finally {
+      busyRef.current = false;
+      setBusy(false);
+    }
+  }
+
+  return (
+    <span className="pdf-download">
+      <button type="button" className={className} disabled={busy} aria-busy={busy} onClick={() => void download()}>
+        {busy ? "Preparing PDF…" : children}
+      </button>
+      {error && (
+        <span className="error" role="alert">
+          {error}
+        </span>
+      )}
+      {status && (
+        <small className="pdf-download-status" role="status">
+          {status}
+        </small>
+      )}
+    </span>
+  );
+}

@@ -1,0 +1,172 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { createPortal } from "react-dom";
+import { Check, ChevronDown } from "lucide-react";
+import { placePopup, type PopupPlacement } from "./popupPlacement";
+import { statusClass } from "./StatusBadge";
+import "./statusPopover.css";
+
+/** The menu is at least this wide, so that the longest status fits on one line. */
+const MENU_MIN_WIDTH = 200;
+
+type StatusPopoverProps = {
+  id: string;
+  value: string;
+  options: readonly string[];
+  change: (value: string) => Promise<unknown>;
+  disabled?: boolean;
+  label?: string;
+  className?: string;
+};
+
+/** Room each menu item takes, with the menu's padding, for the choice of side. */
+const ITEM_HEIGHT = 40;
+const MENU_PADDING = 16;
+
+// The menu opens downwards whenever it fits there, else on the roomier side.
+function menuPlacement(button: HTMLElement, itemCount: number): PopupPlacement {
+  const box = button.getBoundingClientRect();
+  const width = Math.max(box.width, MENU_MIN_WIDTH);
+  const rightToLeft = getComputedStyle(button).direction === "rtl";
+  const left = rightToLeft ? box.right - width : box.left;
+  const viewport = { width: window.innerWidth, height: window.innerHeight };
+  const placed = placePopup({ top: box.top, bottom: box.bottom, left, width }, viewport);
+  const fitsBelow = viewport.height - box.bottom - MENU_PADDING >= itemCount * ITEM_HEIGHT + MENU_PADDING;
+  if (placed.direction === "down" || !fitsBelow) return placed;
+  return placePopup({ top: 0, bottom: box.bottom, left, width }, viewport);
+}
+
+/** A status shown as a button that opens a menu of the statuses; a choice that fails keeps the menu open with its message. */
+export function StatusPopover({ id, value, options, change, disabled = false, label = "Status", className = "" }: StatusPopoverProps) {
+  const buttonRef = useRef<HTMLButtonElement>(null);
+  const menuRef = useRef<HTMLDivElement>(null);
+  const [open, setOpen] = useState(false);
+  const [message, setMessage] = useState("");
+  const [choosing, setChoosing] = useState(false);
+  const [placement, setPlacement] = useState<PopupPlacement | null>(null);
+
+  const place = useCallback(() => {
+    if (buttonRef.current) setPlacement(menuPlacement(buttonRef.current, options.length));
+  }, [options.length]);
+
+  const closeMenu = useCallback((refocus: boolean) => {
+    setOpen(false);
+    if (refocus) buttonRef.current?.focus();
+  }, []);
+
+  useLayoutEffect(() => {
+    if (!open) return;
+    place();
+    window.addEventListener("resize", place);
+    window.addEventListener("scroll", place, true);
+    return () => {
+      window.removeEventListener("resize", place);
+      window.removeEventListener("scroll", place, true);
+    };
+  }, [open, place]);
+
+  const placed = placement !== null;
+  useEffect(() => {
+    if (open && placed) menuRef.current?.querySelector<HTMLElement>("[role=menuitemradio]")?.focus();
+  }, [open, placed]);
+
+  useEffect(() => {
+    if (!open) return;
+    const onPointerDown = (event: PointerEvent) => {
+      const target = event.target as Node | null;
+      if (buttonRef.current?.contains(target) || menuRef.current?.contains(target)) return;
+      setOpen(false);
+    };
+    document.addEventListener("pointerdown", onPointerDown);
+    return () => document.removeEventListener("pointerdown", onPointerDown);
+  }, [open]);
+
+  const choose = async (option: string) => {
+    if (choosing) return;
+    setChoosing(true);
+    setMessage("");
+    try {
+      await change(option);
+      closeMenu(true);
+    } catch (failure) {
+      setMessage(failure instanceof Error ? failure.message : String(failure));
+    } finally {
+      setChoosing(false);
+    }
+  };
+
+  const onMenuKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key === "Escape") {
+      event.preventDefault();
+      event.stopPropagation();
+      closeMenu(true);
+      return;
+    }
+    if (event.key !== "ArrowDown" && event.key !== "ArrowUp") return;
+    event.preventDefault();
+    const items = Array.from(menuRef.current?.querySelectorAll<HTMLElement>("[role=menuitemradio]") ?? []);
+    const current = items.indexOf(document.activeElement as HTMLElement);
+    const step = event.key === "ArrowDown" ? 1 : -1;
+    items[(current + step + items.length) % items.length]?.focus();
+  };
+
+  const menuName = `${id} ${label}`;
+  return (
+    <>
+      <button
+        ref={buttonRef}
+        type="button"
+        className={["registry-status", className, statusClass(value)].filter(Boolean).join(" ")}
+        aria-label={`${menuName}: ${value}`}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        disabled={disabled}
+        onClick={() => {
+          setMessage("");
+          setOpen((current) => !current);
+        }}
+      >
+        <i aria-hidden="true" />
+        {value}
+        <ChevronDown size={14} aria-hidden="true" />
+      </button>
+      {open &&
+        createPortal(
+          <div
+            ref={menuRef}
+            role="menu"
+            aria-label={menuName}
+            className="registry-status-menu"
+            onKeyDown={onMenuKeyDown}
+            style={{
+              position: "fixed",
+              zIndex: 2000,
+              left: placement?.left,
+              width: placement?.width,
+              top: placement?.top,
+              bottom: placement?.bottom,
+              visibility: placement ? "visible" : "hidden",
+            }}
+          >
+            {options.map((option) => (
+              <button
+                key={option}
+                type="button"
+                role="menuitemradio"
+                aria-checked={option === value}
+                onClick={() => void choose(option)}
+              >
+                <span>{option}</span>
+                {option === value && <Check size={15} aria-hidden="true" />}
+              </button>
+            ))}
+            {message && (
+              <p className="error registry-status-message" role="alert">
+                {message}
+              </p>
+            )}
+          </div>,
+          document.body,
+        )}
+    </>
+  );
+}

@@ -1,0 +1,35 @@
+import { SearchSelect } from "./SearchSelect";
+
+type TypeOrSelectProps = {
+  label: string;
+  value: string;
+  options: readonly string[];
+  change: (value: string) => void;
+  invalid?: boolean;
+  fieldKey?: string;
+  maxLength?: number;
+};
+
+type Choice = { id: string; name: string };
+
+/** A free-text field with suggestions: any typed text is the value, and each suggestion is offered once. */
+export function TypeOrSelect({ label, value, options, change, invalid = false, fieldKey, maxLength = 180 }: TypeOrSelectProps) {
+  const choices: Choice[] = [...new Set(options)].map((name) => ({ id: name, name }));
+  return (
+    <SearchSelect
+      label={label}
+      value={value}
+      options={choices}
+      renderOption={(choice) => choice.name}
+      onChange={change}
+      onSelect={(choice) => change(choice.name)}
+      empty="Use the value you typed."
+      placeholder="Type or select…"
+      browseAll
+      maxLength={maxLength}
+      invalid={invalid}
+      fieldKey={fieldKey}
+      searchIcon={false}
+    />
+  );
+}

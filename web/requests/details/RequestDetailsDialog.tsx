@@ -2,6 +2,8 @@ import { ClipboardList, MapPin, Wrench } from "lucide-react";
 import { Dialog } from "../../shell/Dialog";
 import type { DialogProps } from "../../shell/featureScreens";
 import { StatusBadge } from "../../shell/StatusBadge";
+import { SavedAttachments } from "../widgets/SavedAttachments";
+import { QuotationPdfButton } from "./QuotationPdfButton";
 import { QuotationSummary } from "./QuotationSummary";
 import { currentRequest, requestDetailsView } from "./requestDetails";
 import { useConversion } from "./useConversion";
@@ -11,7 +13,7 @@ const LEGACY_NOTE =
   "This legacy request has no saved rate or product quotation. Its original records and linked work order are preserved. Edit an unconverted request to create a priced quotation.";
 
 /** One saved service request with its quotation, read-only; where it becomes a work order. */
-export function RequestDetailsDialog({ modal, workspace, close, open, action }: DialogProps) {
+export function RequestDetailsDialog({ modal, workspace, close, open, action, notify }: DialogProps) {
   const state = workspace.state;
   const request = currentRequest(state, modal.data);
   const view = requestDetailsView(state, request);
@@ -59,6 +61,7 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action }: 
             </>
           )}
           {view.requestedVisit && <p>{view.requestedVisit}</p>}
+          <SavedAttachments value={view.attachments} />
           {view.preferred && <p>Preferred window · {view.preferred}</p>}
         </section>
         {view.quotation ? <QuotationSummary quotation={view.quotation} /> : <p className="settings-callout">{LEGACY_NOTE}</p>}
@@ -86,6 +89,7 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action }: 
         <button type="button" onClick={close}>
           Close
         </button>
+        {view.quotation && <QuotationPdfButton request={request} notify={notify} />}
         {view.orderId ? (
           <button type="button" className="primary" disabled={!order} onClick={() => order && open("orders", order)}>
             Open work order

@@ -2,6 +2,7 @@
 // asked for and, for a priced request, the quotation as it was saved.
 import { formatFixed, formatMoney, formatQuantity } from "../../rules/amounts";
 import type { Attachment } from "../../rules/attachments";
+import { joinAddress } from "../../rules/customers";
 import { localDateTimeText } from "../../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { QUOTE_VERSION } from "../../rules/requests";
@@ -81,10 +82,6 @@ function customerOf(state: WorkspaceState, request: JsonRecord): JsonRecord {
   customer.addressLine1 = textOf(client.addressLine1) || textOf(site.addressLine1) || textOf(site.address);
   for (const key of ["addressLine2", "city", "postalCode"]) customer[key] = textOf(client[key]) || textOf(site[key]);
   return customer;
-}
-
-function joinAddress(customer: JsonRecord): string {
-  return ["addressLine1", "addressLine2", "city", "postalCode"].map((key) => textOf(customer[key])).filter(Boolean).join(", ");
 }
 
 function filled(pairs: readonly DetailPair[]): DetailPair[] {

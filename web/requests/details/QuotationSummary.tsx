@@ -1,4 +1,5 @@
 import { Package, ReceiptText } from "lucide-react";
+import { PairList } from "./PairList";
 import type { QuotationView } from "./requestDetails";
 
 function ProductTable({ quotation }: { quotation: QuotationView }) {
@@ -75,16 +76,7 @@ export function QuotationSummary({ quotation }: { quotation: QuotationView }) {
         ) : (
           <p className="preserve-lines">{quotation.customerNotes || "Only the service charge is billable. No company products are included."}</p>
         )}
-        <dl className="saved-request-totals">
-          {quotation.totals.map(([label, value]) => (
-            <div key={label}>
-              <dt>{label}</dt>
-              <dd>
-                <bdi>{value}</bdi>
-              </dd>
-            </div>
-          ))}
-        </dl>
+        <PairList className="saved-request-totals" pairs={quotation.totals} />
       </section>
     </>
   );

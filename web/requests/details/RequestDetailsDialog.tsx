@@ -3,6 +3,7 @@ import { Dialog } from "../../shell/Dialog";
 import type { DialogProps } from "../../shell/featureScreens";
 import { StatusBadge } from "../../shell/StatusBadge";
 import { SavedAttachments } from "../widgets/SavedAttachments";
+import { PairList } from "./PairList";
 import { QuotationPdfButton } from "./QuotationPdfButton";
 import { QuotationSummary } from "./QuotationSummary";
 import { currentRequest, requestDetailsView } from "./requestDetails";
@@ -34,18 +35,7 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action, no
           </h3>
           <p className="request-customer-name">{view.customerName}</p>
           {view.address && <p>{view.address}</p>}
-          {view.contacts.length > 0 && (
-            <dl className="request-contact-details">
-              {view.contacts.map(([label, value]) => (
-                <div key={label}>
-                  <dt>{label}</dt>
-                  <dd>
-                    <bdi>{value}</bdi>
-                  </dd>
-                </div>
-              ))}
-            </dl>
-          )}
+          {view.contacts.length > 0 && <PairList className="request-contact-details" pairs={view.contacts} />}
           {view.clientNumber && <p className="catalog-id">Client ID · {view.clientNumber}</p>}
         </section>
         <section className="request-detail-section">

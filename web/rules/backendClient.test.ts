@@ -1,5 +1,15 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { DESKTOP_ACTION_FAILED, apiRequest, commitAssignedZones, downloadJson, freshResultRecord, invokeCommand, toError } from "./backendClient";
+import {
+  BACKUP_TOO_LARGE,
+  DESKTOP_ACTION_FAILED,
+  apiRequest,
+  backupFileText,
+  commitAssignedZones,
+  downloadJson,
+  freshResultRecord,
+  invokeCommand,
+  toError,
+} from "./backendClient";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./bridge.fixture";
 import type { JsonRecord } from "./json";
 import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
@@ -237,6 +247,24 @@ describe("downloadJson", () => {
       command: "save_json_file",
       args: { filename: "quorin-backup-2025-01-01T10-00.json", content: '{\n  "format": "quorin-kvt",\n  "version": 1\n}' },
     });
+  });
+});
+
+describe("backupFileText", () => {
+  const backup = { format: "quorin-kvt", state: { settings: { name: "Ceylon Cooling ✓" } } };
+  const indented = JSON.stringify(backup, null, 2);
+  const compact = JSON.stringify(backup);
+  const bytes = (text: string) => new TextEncoder().encode(text).length;
+  it.each([
+    ["indented when that fits the limit", bytes(indented), indented],
+    ["compact when only that fits, counted in UTF-8 bytes", bytes(indented) - 1, compact],
+    ["compact at exactly its size", bytes(compact), compact],
+  ])("is %s", (_name, limit, expected) => {
+    expect(backupFileText(backup, limit)).toBe(expected);
+  });
+
+  it("refuses a document that would not fit the restore's limit", () => {
+    expect(() => backupFileText(backup, bytes(compact) - 1)).toThrow(BACKUP_TOO_LARGE);
   });
 });
 

@@ -14,6 +14,9 @@ import { enqueueWrite } from "./writeQueue";
 
 export const DESKTOP_ACTION_FAILED = "The desktop action could not finish. Please try again.";
 export const NOT_A_BACKUP = "This is not an QUORIN KVT backup";
+/** The largest backup file a restore accepts (120 MiB); what a download writes never exceeds it. */
+export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;
+export const BACKUP_TOO_LARGE = "This workspace is larger than the 120 MB backup limit, so a backup of it could not be restored.";
 const BACKUP_FORMAT = "quorin-kvt";
 const BACKUP_VERSION = 1;
 
@@ -162,9 +165,21 @@ export function commitAssignedZones(): Promise<JsonRecord> {
   });
 }
 
+/**
+ * The text a backup file is saved as: indented by two spaces when that fits the
+ * restore's size limit, else compact, so that every saved backup can be read
+ * back; a document that does not fit even compact is refused.
+ */
+export function backupFileText(document: unknown, limitBytes = BACKUP_IMPORT_LIMIT_BYTES): string {
+  const indented = JSON.stringify(document, null, 2);
+  if (new Blob([indented]).size <= limitBytes) return indented;
+  const compact = JSON.stringify(document);
+  if (new Blob([compact]).size <= limitBytes) return compact;
+  throw new Error(BACKUP_TOO_LARGE);
+}
+
 /** Fetches a JSON document from a backend path and offers it for saving; gives the saved path, or null when cancelled. */
 export async function downloadJson(path: string, fileName: string): Promise<string | null> {
-  const document = await routeApiCall(path);
-  const content = JSON.stringify(document, null, 2);
+  const content = backupFileText(await routeApiCall(path));
   return invokeCommand<string | null>("save_json_file", { filename: fileName.replaceAll(":", "-"), content });
 }

@@ -41,8 +41,7 @@ export function App() {
   const [page, setPage] = useState<PageId>("overview");
   const [filter, setFilter] = useState("");
   const [modal, setModal] = useState<ModalRequest | null>(null);
-  // Read by the settings screen and the guide overlay, which draw them.
-  const [, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
+  const [settingsSection, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
   const [preferences, setPreferences] = useState<JsonRecord>({});
   const [guideOpen, setGuideOpen] = useState(false);
   const [notificationsOpen, setNotificationsOpen] = useState(false);
@@ -194,8 +193,22 @@ export function App() {
       initialFilter: filter,
       navigate,
       modal: modal ?? undefined,
+      settingsPage: {
+        section: settingsSection,
+        setSection: setSettingsSection,
+        settings: preferences,
+        setSettings: setPreferences,
+        theme,
+        setTheme,
+        logout,
+        replayGuide: () => {
+          navigate("overview");
+          setGuideOpen(true);
+        },
+      },
     };
-  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, navigate, modal]);
+  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, modal,
+    settingsSection, preferences, theme, setTheme, logout, navigate]);
 
   const changeZoom = useCallback(
     (zoom: number) =>

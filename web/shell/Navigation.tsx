@@ -27,7 +27,7 @@ export function MainNavigation({ page, navigate, translate }: NavigationProps) {
   return (
     <nav className="compact-main-nav" aria-label="Main Navigation">
       {NAV_GROUPS.map(button)}
-      <span className="eyebrow nav-label nav-section-label">ORGANIZATION</span>
+      <span className="eyebrow nav-label nav-section-label">{translate("Organization").toLocaleUpperCase()}</span>
       {NAV_FOOTER_GROUPS.map(button)}
     </nav>
   );

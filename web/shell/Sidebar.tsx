@@ -30,11 +30,11 @@ export function Sidebar({ workspace, page, navigate, translate, openSettings, lo
         <span className="avatar">{businessName.charAt(0)}</span>
         <span>
           <b>{businessName}</b>
-          <small>Offline workspace</small>
+          <small>{translate("Offline workspace")}</small>
         </span>
         <ChevronDown size={14} aria-hidden="true" />
       </button>
-      <span className="eyebrow nav-label">WORKSPACE</span>
+      <span className="eyebrow nav-label">{translate("Workspace").toLocaleUpperCase()}</span>
       <MainNavigation page={page} navigate={navigate} translate={translate} />
       <div className="sidebar-footer">
         <div className="sidebar-account">
@@ -50,7 +50,7 @@ export function Sidebar({ workspace, page, navigate, translate, openSettings, lo
             </span>
             <span>
               <b>{workspace.owner}</b>
-              <small>Workspace owner</small>
+              <small>{translate("Workspace owner")}</small>
             </span>
           </button>
           <button type="button" className="sidebar-signout" aria-label="Sign out of workspace" title="Sign out" onClick={logout}>

@@ -8,6 +8,7 @@ import { WindowControls } from "./WindowControls";
 type TopBarProps = {
   workspace: Workspace;
   title: string;
+  translate: (label: string) => string;
   themeSwitch: ReactNode;
   openGuide: () => void;
   openSettings: (section: string) => void;
@@ -15,11 +16,11 @@ type TopBarProps = {
 };
 
 /** The top bar, which is also the window's title bar. */
-export function TopBar({ workspace, title, themeSwitch, openGuide, openSettings, logout }: TopBarProps) {
+export function TopBar({ workspace, title, translate, themeSwitch, openGuide, openSettings, logout }: TopBarProps) {
   return (
     <header className="topbar" {...titleBarHandlers}>
       <span className="crumb">
-        Workspace / <b>{title}</b>
+        {translate("Workspace")} / <b>{title}</b>
       </span>
       <div className="top-actions">
         {themeSwitch}

@@ -52,6 +52,7 @@ export function WorkspaceFrame(props: FrameProps) {
         <TopBar
           workspace={workspace}
           title={title}
+          translate={translate}
           themeSwitch={props.themeSwitch}
           openGuide={props.openGuide}
           openSettings={props.openSettings}

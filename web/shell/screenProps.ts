@@ -2,11 +2,25 @@
 import type { Workspace } from "../access/accessTypes";
 import type { JsonRecord } from "../rules/json";
 import type { PageId } from "./pages";
+import type { Theme } from "./theme";
 
 /** A screen's request for a dialog; `data` is the dialog's own copy of what was passed. */
 export interface ModalRequest {
   kind: string;
   data: JsonRecord;
+}
+
+/** What the settings page receives beside every screen's properties: the shell keeps its section and draft. */
+export interface SettingsPageProps {
+  section: string;
+  setSection: (section: string) => void;
+  /** The preferences copy of the workspace settings, edited as the page's draft. */
+  settings: JsonRecord;
+  setSettings: (settings: JsonRecord) => void;
+  theme: Theme;
+  setTheme: (theme: Theme) => void;
+  logout: () => Promise<void>;
+  replayGuide: () => void;
 }
 
 export interface ScreenProps {
@@ -33,4 +47,5 @@ export interface ScreenProps {
   navigate?: (page: PageId, filter?: string) => void;
   kind?: string;
   modal?: ModalRequest;
+  settingsPage?: SettingsPageProps;
 }

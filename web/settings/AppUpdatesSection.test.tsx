@@ -1,0 +1,90 @@
+// @vitest-environment jsdom
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { useState } from "react";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../shell/fakeBridge";
+import { AppUpdatesSection } from "./AppUpdatesSection";
+import { lastCheckKey } from "./appUpdates";
+import { useAppUpdates } from "./useAppUpdates";
+
+const EMAIL = "owner@quorin-e2e.org";
+let bridge: FakeBridge | null = null;
+afterEach(() => {
+  bridge?.remove();
+  bridge = null;
+  localStorage.clear();
+});
+
+/** The settings page's hold on the section: the hook outlives the section, which a button shows and hides. */
+function Page({ draftDirty = false, notify = () => undefined }: { draftDirty?: boolean; notify?: (text: string) => void }) {
+  const updates = useAppUpdates(EMAIL);
+  const [shown, setShown] = useState(true);
+  return (
+    <>
+      <button type="button" onClick={() => setShown(!shown)}>
+        Toggle section
+      </button>
+      {shown && <AppUpdatesSection updates={updates} version="1.0.0" language="en" draftDirty={draftDirty} notify={notify} />}
+    </>
+  );
+}
+
+function start(routes: Record<string, RouteAnswer>, props: Parameters<typeof Page>[0] = {}) {
+  bridge = installFakeBridge(routes);
+  return render(<Page {...props} />);
+}
+
+const updateChecks = () => bridge?.paths().filter((path) => path === "updates").length;
+const revisit = () => {
+  fireEvent.click(screen.getByRole("button", { name: "Toggle section" }));
+  fireEvent.click(screen.getByRole("button", { name: "Toggle section" }));
+};
+
+describe("the app-update section", () => {
+  it("checks by itself on the first visit only, once a version is known", async () => {
+    start({ updates: { available: false, version: "1.0.0", notes: "Up to date." } });
+    await screen.findByText("Up to date.");
+    expect(localStorage.getItem(lastCheckKey(EMAIL))).toMatch(/^\d{4}-\d\d-\d\dT/);
+    revisit();
+    await act(() => Promise.resolve());
+    expect(updateChecks()).toBe(1);
+  });
+
+  it("shows a failed check in the notes, keeps the last successful time and does not check again by itself", async () => {
+    localStorage.setItem(lastCheckKey(EMAIL), "2026-03-01T08:05:09.120Z");
+    start({ updates: new Error("Unable to check for updates. Check your connection and try again.") });
+    await screen.findByText("Unable to check for updates. Check your connection and try again.");
+    await act(() => new Promise((done) => setTimeout(done, 20)));
+    expect(updateChecks()).toBe(1);
+    expect(localStorage.getItem(lastCheckKey(EMAIL))).toBe("2026-03-01T08:05:09.120Z");
+    revisit();
+    await waitFor(() => expect(updateChecks()).toBe(2));
+  });
+
+  it("asks before installing over an unsaved draft, and shows the backend's refusal in the dialog", async () => {
+    const notify = vi.fn();
+    start(
+      {
+        updates: { available: true, version: "1.1.0", notes: "Faster reports." },
+        "updates/install": new Error("Save your work before installing an update."),
+      },
+      { draftDirty: true, notify },
+    );
+    fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+    const question = screen.getByRole("dialog", { name: "Install without saving?" });
+    expect(bridge?.paths()).not.toContain("updates/install");
+    fireEvent.click(within(question).getByRole("button", { name: "Continue to install" }));
+    const dialog = screen.getByRole("dialog", { name: "App updates" });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
+    expect(await within(dialog).findByRole("alert")).toHaveProperty("textContent", "Save your work before installing an update.");
+    expect(notify).toHaveBeenCalledWith("Save your work before installing an update.");
+  });
+
+  it("closes the dialog and checks again when there was nothing newer to install", async () => {
+    start({ updates: { available: true, version: "1.1.0", notes: "Faster reports." }, "updates/install": { installed: false } });
+    fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+    const dialog = screen.getByRole("dialog", { name: "App updates" });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    await waitFor(() => expect(updateChecks()).toBe(2));
+  });
+});

@@ -1,0 +1,117 @@
+import { useEffect, useState } from "react";
+import { Download, MonitorCheck, RefreshCw } from "lucide-react";
+import { Dialog } from "../shell/Dialog";
+import { lastCheckText } from "./appUpdates";
+import type { AppUpdates } from "./useAppUpdates";
+
+type AppUpdatesProps = {
+  updates: AppUpdates;
+  version: string;
+  language: string;
+  draftDirty: boolean;
+  notify: (text: string) => void;
+};
+
+/** The dialog that installs the offered release. */
+function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps, "updates" | "version" | "notify"> & { close: () => void }) {
+  const { info, installing } = updates;
+  const install = async () => {
+    if (await updates.install(notify)) close();
+  };
+  return (
+    <Dialog title="App updates" close={close} className="settings-update-dialog">
+      <div className="dialog-body">
+        <p className="settings-note">{info.notes || "—"}</p>
+        <dl>
+          <dt>Installed version</dt>
+          <dd dir="ltr">{version}</dd>
+          <dt>Status</dt>
+          <dd dir="ltr">{info.version || "Check failed"}</dd>
+        </dl>
+        {updates.installMessage && (
+          <p className="error" role="alert">
+            {updates.installMessage}
+          </p>
+        )}
+      </div>
+      <div className="dialog-actions">
+        <button type="button" onClick={close}>
+          Close
+        </button>
+        {info.available && (
+          <button type="button" className="primary" disabled={installing} onClick={() => void install()}>
+            {installing ? "Installing…" : "Download and install"}
+          </button>
+        )}
+      </div>
+    </Dialog>
+  );
+}
+
+/** Asks before an install would end the program with an unsaved settings draft. */
+function UnsavedDraftQuestion({ cancel, proceed }: { cancel: () => void; proceed: () => void }) {
+  return (
+    <Dialog title="Install without saving?" close={cancel}>
+      <div className="dialog-body">
+        <p>You have unsaved settings. Installing an update closes the app and discards this draft.</p>
+      </div>
+      <div className="dialog-actions">
+        <button type="button" onClick={cancel}>
+          Keep editing
+        </button>
+        <button type="button" className="primary" onClick={proceed}>
+          Continue to install
+        </button>
+      </div>
+    </Dialog>
+  );
+}
+
+export function AppUpdatesSection({ updates, version, language, draftDirty, notify }: AppUpdatesProps) {
+  const { info, checking } = updates;
+  const [dialog, setDialog] = useState<"none" | "question" | "install">("none");
+
+  // One automatic check per visit of the section while no version is known; a failed check waits for the button.
+  useEffect(() => {
+    if (!updates.info.version) void updates.check();
+  }, []);
+
+  return (
+    <div className="settings-fields">
+      <div className="settings-card settings-update-summary">
+        <MonitorCheck size={28} aria-hidden="true" />
+        <div>
+          <b>QUORIN KVT</b>
+          <small>
+            Installed version <b dir="ltr">{version}</b>
+          </small>
+        </div>
+        <span className="badge">Local desktop edition</span>
+      </div>
+      <dl className="settings-update-list">
+        <dt>Installed version</dt>
+        <dd dir="ltr">{version}</dd>
+        <dt>Last check attempt</dt>
+        <dd>{lastCheckText(updates.lastCheck, language)}</dd>
+        <dt>Latest version</dt>
+        <dd dir="ltr">{info.version || "—"}</dd>
+        <dt>Release notes</dt>
+        <dd dir="auto">{info.notes || "—"}</dd>
+      </dl>
+      <div className="actions">
+        <button type="button" disabled={checking} onClick={() => void updates.check()}>
+          <RefreshCw size={15} aria-hidden="true" />
+          {checking ? "Checking for updates…" : "Check for updates"}
+        </button>
+        {info.available && (
+          <button type="button" className="primary" onClick={() => setDialog(draftDirty ? "question" : "install")}>
+            <Download size={15} aria-hidden="true" />
+            Download and install
+          </button>
+        )}
+      </div>
+      {dialog === "question" && <UnsavedDraftQuestion cancel={() => setDialog("none")} proceed={() => setDialog("install")} />}
+      {dialog === "install" && <UpdateDialog updates={updates} version={version} notify={notify} close={() => setDialog("none")} />}
+    </div>
+  );
+}

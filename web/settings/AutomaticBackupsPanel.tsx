@@ -1,0 +1,240 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
+import type { Workspace } from "../access/accessTypes";
+import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
+import type { JsonRecord } from "../rules/json";
+import { Field } from "../shell/Field";
+import {
+  backupTimeText,
+  copySizeText,
+  DEFAULT_BACKUP_FORM,
+  formFromStatus,
+  FREQUENCY_CHOICES,
+  healthTitle,
+  keptCopiesText,
+  nextCheckText,
+  preferencesBody,
+  readBackupStatus,
+  type BackupForm,
+  type BackupStatus,
+} from "./backupPanel";
+
+const STATUS_REFRESH_MS = 30_000;
+
+type PanelProps = {
+  workspace: Workspace;
+  notify: (text: string) => void;
+  onRestore: (backup: JsonRecord, name: string) => void;
+};
+
+const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+const copyPath = (name: string) => `backups/copy?name=${encodeURIComponent(name)}`;
+
+/** The backups' settings, health and saved copies, steered through the backend's backup paths. */
+export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelProps) {
+  const [status, setStatus] = useState<BackupStatus | null>(null);
+  const [form, setForm] = useState<BackupForm>(DEFAULT_BACKUP_FORM);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState("");
+  const busyRef = useRef(false);
+
+  const load = useCallback(async (resetForm: boolean) => {
+    const report = readBackupStatus(await apiRequest("backups/status"));
+    setStatus(report);
+    if (resetForm) setForm(formFromStatus(report));
+  }, []);
+
+  useEffect(() => {
+    load(true).catch((failure) => setError(failureText(failure)));
+    const timer = setInterval(() => load(false).catch(() => undefined), STATUS_REFRESH_MS);
+    return () => clearInterval(timer);
+  }, [load, workspace.email, workspace.state]);
+
+  const guarded = async (task: () => Promise<void>) => {
+    if (busyRef.current) return;
+    busyRef.current = true;
+    setBusy(true);
+    setError("");
+    try {
+      await task();
+    } catch (failure) {
+      setError(failureText(failure));
+    } finally {
+      busyRef.current = false;
+      setBusy(false);
+    }
+  };
+
+  // A copy that became due (a new folder clears the history) is made at once by the check.
+  const storePreferences = async (folder?: string) => {
+    const report = readBackupStatus(await apiRequest("backups/preferences", preferencesBody(form, folder)));
+    setStatus(report);
+    setForm(formFromStatus(report));
+    await apiRequest("backups/check", {});
+    await load(false);
+    notify("Backup Preferences Saved");
+  };
+
+  const savePreferences = (folder?: string) => guarded(() => storePreferences(folder));
+
+  const backUpNow = () =>
+    guarded(async () => {
+      setStatus(readBackupStatus(await apiRequest("backups/run", {})));
+      notify("Workspace Backup Saved");
+    });
+
+  const chooseFolder = () =>
+    guarded(async () => {
+      const folder = await invokeCommand<string | null>("choose_backup_folder");
+      if (typeof folder === "string" && folder !== "") await storePreferences(folder);
+    });
+
+  const download = (name: string) =>
+    guarded(async () => {
+      if (await downloadJson(copyPath(name), name)) notify("Backup Saved");
+    });
+
+  const restore = (name: string) =>
+    guarded(async () => {
+      const copy = await apiRequest<JsonRecord>(copyPath(name));
+      onRestore(copy, name);
+    });
+
+  return (
+    <section className="automatic-backups" aria-label="Automatic backups">
+      <span className="eyebrow">YOUR DATA, WITH A SAFETY NET</span>
+      <h3>
+        <DatabaseBackup size={24} aria-hidden="true" /> Automatic backups
+      </h3>
+      <p>Protect clients, service requests, work orders, employee records, schedules, equipment, products and business settings.</p>
+      <fieldset disabled={busy}>
+        <label className="backup-enabled">
+          <input type="checkbox" checked={form.enabled} onChange={(event) => setForm({ ...form, enabled: event.target.checked })} />
+          Automatically back up my saved workspace
+        </label>
+        <div className="form-grid">
+          <Field label="Backup frequency">
+            <select
+              aria-label="Backup frequency"
+              value={form.frequencyHours}
+              onChange={(event) => setForm({ ...form, frequencyHours: Number(event.target.value) })}
+            >
+              {FREQUENCY_CHOICES.map(([hours, label]) => (
+                <option key={hours} value={hours}>
+                  {label}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="Copies to keep">
+            <input
+              type="number"
+              aria-label="Copies to keep"
+              min={1}
+              max={100}
+              step={1}
+              value={form.keep}
+              onChange={(event) => setForm({ ...form, keep: event.target.value })}
+            />
+          </Field>
+        </div>
+        <p className="backup-explanation">
+          Runs while this desktop app is open, after saving when due, and when you next sign in. Missed backups run on the next
+          check. The latest {keptCopiesText(form.keep)} copies are kept.
+        </p>
+        <div className="actions">
+          <button type="button" className="primary" onClick={() => void savePreferences()}>
+            Save backup preferences
+          </button>
+          <button type="button" onClick={() => void backUpNow()}>
+            Back up now
+          </button>
+        </div>
+        <div className="backup-links">
+          <button type="button" onClick={() => void chooseFolder()}>
+            Choose another folder…
+          </button>
+          <button type="button" onClick={() => void savePreferences("")}>
+            Use default folder
+          </button>
+          <button type="button" onClick={() => void guarded(() => load(false))}>
+            <RefreshCw size={13} aria-hidden="true" /> Refresh status
+          </button>
+        </div>
+      </fieldset>
+      <p className="backup-explanation">A separate drive is recommended. Changing folders leaves earlier copies in their original location.</p>
+      {error && (
+        <p className="error" role="alert">
+          {error}
+        </p>
+      )}
+      {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
+    </section>
+  );
+}
+
+type StatusViewProps = {
+  status: BackupStatus;
+  busy: boolean;
+  download: (name: string) => void;
+  restore: (name: string) => void;
+};
+
+function BackupStatusView({ status, busy, download, restore }: StatusViewProps) {
+  return (
+    <>
+      <div className={status.lastError ? "backup-health has-error" : "backup-health"} role="status">
+        <Check size={20} aria-hidden="true" />
+        <div>
+          <b>{healthTitle(status)}</b>
+          <small>{status.lastError || `Last successful backup: ${backupTimeText(status.lastSavedAt)}`}</small>
+        </div>
+      </div>
+      <dl className="backup-timing">
+        <dt>Last saved copy</dt>
+        <dd>{backupTimeText(status.lastSavedAt)}</dd>
+        <dt>Next scheduled check</dt>
+        <dd>{nextCheckText(status)}</dd>
+      </dl>
+      <div className="backup-folder">
+        <span>Backup folder</span>
+        <code dir="ltr">{status.folder}</code>
+      </div>
+      <div className="backup-copies-heading">
+        <h3>Saved backup copies</h3>
+        <span>{status.copies.length} copies</span>
+      </div>
+      {status.copies.length > 0 ? (
+        <div className="table-scroll">
+          <table className="backup-copies">
+            <thead>
+              <tr>
+                <th>Created</th>
+                <th>Size</th>
+                <th>Recovery</th>
+              </tr>
+            </thead>
+            <tbody>
+              {status.copies.map((copy) => (
+                <tr key={copy.name}>
+                  <td>{backupTimeText(copy.createdAt)}</td>
+                  <td dir="ltr">{copySizeText(copy.size)}</td>
+                  <td className="backup-copy-actions">
+                    <button type="button" className="button" onClick={() => download(copy.name)}>
+                      Download
+                    </button>
+                    <button type="button" disabled={busy} onClick={() => restore(copy.name)}>
+                      Restore
+                    </button>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      ) : (
+        <p className="backup-explanation">No saved copies in this folder yet. Use Back up now to save one.</p>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,44 @@
+import { Dialog } from "../shell/Dialog";
+import { backupBusinessName } from "./restoreFile";
+import type { Restore } from "./useRestore";
+
+/** "Replace this workspace?": the confirmation in front of every restore. */
+export function RestoreQuestion({ restore }: { restore: Restore }) {
+  const { candidate, confirmed, restoring } = restore;
+  if (!candidate) return null;
+  const exportFirst = async () => restore.setDialogMessage(await restore.exportBackup());
+  return (
+    <Dialog title="Replace this workspace?" close={restore.cancel} className="settings-restore-dialog">
+      <div className="dialog-body">
+        <p>
+          <b dir="auto">{candidate.name}</b>
+        </p>
+        <p>
+          Business in backup: <b dir="auto">{backupBusinessName(candidate)}</b>
+        </p>
+        <p>This replaces the current business’s records, reports and settings, including any unsaved draft.</p>
+        <p>This cannot be undone without another backup.</p>
+        <button type="button" disabled={restoring} onClick={() => void exportFirst()}>
+          Export current workspace first
+        </button>
+        <label className="settings-check">
+          <input type="checkbox" checked={confirmed} disabled={restoring} onChange={(event) => restore.setConfirmed(event.target.checked)} />
+          I have kept a backup and want to replace this workspace.
+        </label>
+        {restore.dialogMessage && (
+          <p className={restore.dialogMessage === "Backup Saved" ? "success" : "error"} role="status">
+            {restore.dialogMessage}
+          </p>
+        )}
+      </div>
+      <div className="dialog-actions">
+        <button type="button" disabled={restoring} onClick={restore.cancel}>
+          Cancel
+        </button>
+        <button type="button" className="primary" disabled={!confirmed || restoring} onClick={() => void restore.restore()}>
+          {restoring ? "Restoring…" : "Restore backup"}
+        </button>
+      </div>
+    </Dialog>
+  );
+}

@@ -1,0 +1,260 @@
+import { useEffect, useRef, useState, type ReactNode } from "react";
+import {
+  Building2,
+  ChevronRight,
+  Clock3,
+  Compass,
+  DatabaseBackup,
+  Keyboard,
+  Languages,
+  LoaderCircle,
+  MonitorDown,
+  Palette,
+  ShieldCheck,
+  Truck,
+  type LucideIcon,
+} from "lucide-react";
+import type { JsonRecord } from "../rules/json";
+import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
+import type { ScreenProps, SettingsPageProps } from "../shell/screenProps";
+import { AccountSection } from "./AccountSection";
+import { AppearanceSection } from "./AppearanceSection";
+import { AppUpdatesSection } from "./AppUpdatesSection";
+import { BackupsSection } from "./BackupsSection";
+import { BusinessProfileSection } from "./BusinessProfileSection";
+import { GettingStartedSection } from "./GettingStartedSection";
+import { LanguageLayoutSection } from "./LanguageLayoutSection";
+import { OpeningHoursSection } from "./OpeningHoursSection";
+import type { DraftKit } from "./SettingControl";
+import { isDraftDirty, issuesAfterEdit, settingFieldId, withSetting } from "./settingsDraft";
+import {
+  isDraftSection,
+  sectionDisplayName,
+  sectionEyebrow,
+  SETTINGS_SECTION_INTROS,
+  SETTINGS_SECTIONS,
+  shownSection,
+  type SettingsSection,
+} from "./settingsSections";
+import { TextSizeSection } from "./TextSizeSection";
+import { translateLabel } from "./translateLabel";
+import { useAppUpdates } from "./useAppUpdates";
+import { usePasswordChange } from "./usePasswordChange";
+import { useRestore } from "./useRestore";
+import { VisitPreferencesSection } from "./VisitPreferencesSection";
+import "./settings.css";
+
+const SECTION_ICONS: Readonly<Record<SettingsSection, LucideIcon>> = {
+  "Business profile": Building2,
+  "Opening hours": Clock3,
+  "Visit preferences": Truck,
+  Appearance: Palette,
+  "Language & layout": Languages,
+  "Text size & keyboard shortcuts": Keyboard,
+  "App updates": MonitorDown,
+  "Account & security": ShieldCheck,
+  "Data & backups": DatabaseBackup,
+  "Getting started": Compass,
+};
+
+const CORRECT_FIELDS = "Please correct the highlighted fields before saving.";
+const SAVED = "Settings saved.";
+
+/** The settings page: a menu of sections and the chosen section, the first six editing one draft. */
+export function SettingsScreen(props: ScreenProps) {
+  return props.settingsPage ? <SettingsPage screen={props} page={props.settingsPage} /> : null;
+}
+
+function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPageProps }) {
+  const { workspace, notify } = screen;
+  const { settings: draft, setSettings } = page;
+  const section = shownSection(page.section);
+  const language = String(draft.language || "en");
+  const t = (label: string) => translateLabel(language, label);
+  // A section's translation when its language has one, else the English name it is shown under.
+  const sectionLabel = (name: SettingsSection) => (t(name) === name ? sectionDisplayName(name) : t(name));
+  const [issues, setIssues] = useState<SettingsIssue[]>([]);
+  const [topMessage, setTopMessage] = useState("");
+  const [status, setStatus] = useState("");
+  const [saving, setSaving] = useState(false);
+  const [focus, setFocus] = useState({ key: "", stamp: 0 });
+  const savingRef = useRef(false);
+  const dirty = isDraftDirty(draft, workspace.state?.settings);
+
+  const updates = useAppUpdates(workspace.email);
+  const password = usePasswordChange();
+  const restore = useRestore({
+    notify,
+    restored: (restored) => {
+      screen.applyWorkspace(restored);
+      setSettings({ ...(restored.state?.settings ?? {}) });
+      setIssues([]);
+      setTopMessage("");
+      setStatus("");
+    },
+  });
+
+  useEffect(() => {
+    if (!focus.key) return;
+    const field = document.getElementById(settingFieldId(focus.key));
+    field?.focus({ preventScroll: true });
+    field?.scrollIntoView?.({ block: "center" });
+  }, [focus]);
+
+  const openIssue = (issue: SettingsIssue) => {
+    page.setSection(issue.section);
+    setFocus((held) => ({ key: issue.key, stamp: held.stamp + 1 }));
+  };
+
+  const change = (key: string, value: unknown) => {
+    setSettings(withSetting(draft, key, value));
+    setIssues((held) => issuesAfterEdit(held, key));
+    setStatus("");
+    setTopMessage("");
+  };
+
+  const save = async () => {
+    if (savingRef.current) return;
+    setStatus("");
+    setTopMessage("");
+    const found = settingsIssues(draft);
+    setIssues(found);
+    if (found.length > 0) {
+      setTopMessage(CORRECT_FIELDS);
+      openIssue(found[0]);
+      return;
+    }
+    savingRef.current = true;
+    setSaving(true);
+    try {
+      const stored = await screen.action("settings", normalizeSettings(draft));
+      setSettings({ ...(stored as JsonRecord) });
+      setIssues([]);
+      setStatus(SAVED);
+      notify(SAVED);
+    } catch (failure) {
+      setTopMessage(failure instanceof Error ? failure.message : String(failure));
+    } finally {
+      savingRef.current = false;
+      setSaving(false);
+    }
+  };
+
+  const kit: DraftKit = { draft, t, language, issues, disabled: saving, change };
+  const sectionsWithIssues = new Set(issues.map((issue) => issue.section));
+  const Icon = SECTION_ICONS[section];
+
+  const body = (): ReactNode => {
+    switch (section) {
+      case "Business profile":
+        return <BusinessProfileSection kit={kit} />;
+      case "Opening hours":
+        return <OpeningHoursSection kit={kit} />;
+      case "Visit preferences":
+        return <VisitPreferencesSection kit={kit} />;
+      case "Appearance":
+        return <AppearanceSection theme={page.theme} setTheme={page.setTheme} />;
+      case "Language & layout":
+        return <LanguageLayoutSection kit={kit} />;
+      case "Text size & keyboard shortcuts":
+        return <TextSizeSection kit={kit} />;
+      case "App updates":
+        return <AppUpdatesSection updates={updates} version={workspace.version} language={language} draftDirty={dirty} notify={notify} />;
+      case "Account & security":
+        return <AccountSection workspace={workspace} password={password} draftDirty={dirty} logout={page.logout} />;
+      case "Data & backups":
+        return <BackupsSection workspace={workspace} notify={notify} restore={restore} draftDirty={dirty} />;
+      case "Getting started":
+        return <GettingStartedSection replayGuide={page.replayGuide} />;
+    }
+  };
+
+  return (
+    <div className="settings-page">
+      <div className="settings-intro">
+        <div>
+          <span className="eyebrow">YOUR WORKSPACE, YOUR WAY</span>
+          <p>Thoughtful defaults. A comfortable place to work.</p>
+        </div>
+        <span className="settings-tag">Stored on this computer</span>
+      </div>
+      <div className="settings-layout">
+        <nav className="settings-menu" aria-label="Settings sections">
+          <span className="eyebrow">WORKSPACE SETTINGS</span>
+          {SETTINGS_SECTIONS.map((name) => {
+            const MenuIcon = SECTION_ICONS[name];
+            return (
+              <button key={name} type="button" aria-current={name === section ? "page" : undefined} onClick={() => page.setSection(name)}>
+                <MenuIcon size={17} aria-hidden="true" />
+                <span>{sectionLabel(name)}</span>
+                {sectionsWithIssues.has(name) ? (
+                  <i className="settings-issue-dot" role="img" aria-label="Needs attention" title="Needs attention" />
+                ) : (
+                  <ChevronRight size={15} aria-hidden="true" className="settings-menu-chevron" />
+                )}
+              </button>
+            );
+          })}
+          <div className="settings-menu-foot">
+            <b>Local workspace</b>
+            <small>Your business stays yours.</small>
+          </div>
+        </nav>
+        <section className="settings-section" aria-labelledby="settings-section-title">
+          <header className="settings-section-head">
+            <span className="settings-section-icon">
+              <Icon size={22} aria-hidden="true" />
+            </span>
+            <div>
+              <span className="eyebrow">{sectionEyebrow(section)}</span>
+              <h2 id="settings-section-title">{sectionLabel(section)}</h2>
+              <p>{SETTINGS_SECTION_INTROS[section]}</p>
+            </div>
+          </header>
+          {topMessage && (
+            <div className="error settings-top-message" role="alert">
+              <p>{t(topMessage)}</p>
+              {issues.length > 0 && (
+                <div className="settings-issue-list">
+                  {issues.map((issue) => (
+                    <button key={`${issue.key}-${issue.message}`} type="button" className="text-button" onClick={() => openIssue(issue)}>
+                      {issue.message}
+                    </button>
+                  ))}
+                </div>
+              )}
+            </div>
+          )}
+          {isDraftSection(section) ? (
+            <form
+              className="settings-form"
+              noValidate
+              onSubmit={(event) => {
+                event.preventDefault();
+                void save();
+              }}
+            >
+              {body()}
+              <div className="settings-save-bar">
+                <div>
+                  <span className={status ? "settings-save-state saved" : dirty ? "settings-save-state dirty" : "settings-save-state"}>
+                    <i aria-hidden="true" />
+                    {t(status || (dirty ? "Unsaved changes" : "All changes saved"))}
+                  </span>
+                  <small>Drafts stay here when you switch sections.</small>
+                </div>
+                <button type="submit" className="primary" disabled={saving}>
+                  {saving && <LoaderCircle size={15} className="settings-spin" aria-hidden="true" />}
+                  {saving ? "Saving…" : t("Save settings")}
+                </button>
+              </div>
+            </form>
+          ) : (
+            body()
+          )}
+        </section>
+      </div>
+      <p className="settings-foot">Local, by design. Your business records stay on this computer.</p>
+    </div>
+  );
+}

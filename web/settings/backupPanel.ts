@@ -1,0 +1,106 @@
+// The automatic backups panel's view of the backend's status report and its form.
+import { isRecord, type JsonRecord } from "../rules/json";
+
+export interface BackupCopy {
+  name: string;
+  createdAt: string | null;
+  size: number;
+  businessName: string;
+}
+
+export interface BackupStatus {
+  copies: BackupCopy[];
+  customFolder: string;
+  defaultFolder: string;
+  enabled: boolean;
+  folder: string;
+  frequencyHours: number;
+  keep: number;
+  lastAttemptAt: string | null;
+  lastError: string;
+  lastSavedAt: string | null;
+  nextCheck: string | null;
+}
+
+/** The preferences as edited; `keep` holds the number field's text while it is typed. */
+export interface BackupForm {
+  enabled: boolean;
+  frequencyHours: number;
+  keep: number | string;
+  folder: string;
+}
+
+export const DEFAULT_BACKUP_FORM: BackupForm = { enabled: true, frequencyHours: 24, keep: 30, folder: "" };
+const DEFAULT_KEEP_SHOWN = 30;
+
+export const FREQUENCY_CHOICES: ReadonlyArray<readonly [number, string]> = [
+  [1, "Every hour"],
+  [6, "Every 6 hours"],
+  [12, "Every 12 hours"],
+  [24, "Every 24 hours"],
+  [168, "Every 7 days"],
+];
+
+export function formFromStatus(status: BackupStatus): BackupForm {
+  return { enabled: status.enabled, frequencyHours: status.frequencyHours, keep: status.keep, folder: status.customFolder };
+}
+
+/** The body of "backups/preferences": an empty copies field is sent as 0, which the backend refuses with its message. */
+export function preferencesBody(form: BackupForm, folder = form.folder): JsonRecord {
+  const keep = form.keep === "" ? 0 : Number(form.keep);
+  return { enabled: form.enabled, frequencyHours: form.frequencyHours, keep, folder };
+}
+
+/** A time of the report as the browser's local date and time, or "Not yet". */
+export function backupTimeText(time: unknown): string {
+  if (typeof time !== "string" || time === "") return "Not yet";
+  return new Date(time).toLocaleString();
+}
+
+/** A copy's size in kilobytes with one decimal: 10,342 bytes are "10.1 KB". */
+export function copySizeText(size: number): string {
+  return `${(size / 1024).toFixed(1)} KB`;
+}
+
+/** The explanation's count of kept copies: the field's text, or 30 when it is empty. */
+export function keptCopiesText(keep: number | string): string {
+  return keep === "" ? String(DEFAULT_KEEP_SHOWN) : String(keep);
+}
+
+/** The health line's title. */
+export function healthTitle(status: BackupStatus): string {
+  if (status.lastError) return "The latest backup could not finish";
+  return status.copies.length > 0 ? "Your saved workspace has a backup" : "Your first saved backup is ready to create";
+}
+
+/** When the next copy is due, as the panel words it. */
+export function nextCheckText(status: BackupStatus): string {
+  if (!status.enabled) return "Automatic backups disabled";
+  return status.nextCheck ? backupTimeText(status.nextCheck) : "On the next check";
+}
+
+/** The report as the panel reads it, with defaults for anything missing. */
+export function readBackupStatus(answer: unknown): BackupStatus {
+  const report = isRecord(answer) ? answer : {};
+  const text = (value: unknown) => (typeof value === "string" ? value : "");
+  const time = (value: unknown) => (typeof value === "string" ? value : null);
+  const copies = Array.isArray(report.copies) ? report.copies.filter(isRecord) : [];
+  return {
+    copies: copies.map((copy) => ({
+      name: text(copy.name),
+      createdAt: time(copy.createdAt),
+      size: typeof copy.size === "number" ? copy.size : 0,
+      businessName: text(copy.businessName),
+    })),
+    customFolder: text(report.customFolder),
+    defaultFolder: text(report.defaultFolder),
+    enabled: report.enabled !== false,
+    folder: text(report.folder),
+    frequencyHours: typeof report.frequencyHours === "number" ? report.frequencyHours : DEFAULT_BACKUP_FORM.frequencyHours,
+    keep: typeof report.keep === "number" ? report.keep : DEFAULT_KEEP_SHOWN,
+    lastAttemptAt: time(report.lastAttemptAt),
+    lastError: text(report.lastError),
+    lastSavedAt: time(report.lastSavedAt),
+    nextCheck: time(report.nextCheck),
+  };
+}

@@ -1,0 +1,38 @@
+import { NOT_A_WORKSPACE_BACKUP, RESTORE_TOO_LARGE, backupBusinessName, checkRestoreSize, parseRestoreFile } from "./restoreFile";
+
+const backup = (changes: Record<string, unknown> = {}) =>
+  JSON.stringify({ format: "quorin-kvt", version: 1, state: { schema: 1, settings: { name: "Ceylon Cooling" } }, ...changes });
+
+describe("restore file", () => {
+  it.each([
+    ["120 MiB exactly", 120 * 1024 * 1024, ""],
+    ["one byte over 120 MiB", 120 * 1024 * 1024 + 1, RESTORE_TOO_LARGE],
+    ["130 MB", 130_000_000, RESTORE_TOO_LARGE],
+  ])("of %s", (_name, size, message) => {
+    const check = () => checkRestoreSize(size);
+    if (message) expect(check).toThrow(message);
+    else expect(check).not.toThrow();
+  });
+
+  it.each([
+    ["another format", backup({ format: "other" })],
+    ["version 2", backup({ version: 2 })],
+    ["a state of schema 2", backup({ state: { schema: 2, settings: { name: "A" } } })],
+    ["a business name that is not text", backup({ state: { schema: 1, settings: { name: 7 } } })],
+    ["no settings", backup({ state: { schema: 1 } })],
+    ["a list", "[]"],
+    ["null", "null"],
+  ])("refuses %s", (_name, text) => {
+    expect(() => parseRestoreFile(text, "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
+  });
+
+  it("gives the parser's message for text that is not JSON", () => {
+    expect(() => parseRestoreFile("{oops", "x.json")).toThrow(SyntaxError);
+  });
+
+  it("takes a valid backup with its file name and business", () => {
+    const candidate = parseRestoreFile(backup(), "quorin-backup.json");
+    expect(candidate.name).toBe("quorin-backup.json");
+    expect(backupBusinessName(candidate)).toBe("Ceylon Cooling");
+  });
+});

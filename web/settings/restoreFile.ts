@@ -1,0 +1,40 @@
+// Reading a backup file chosen for a restore: its size, its JSON and its envelope.
+import { BACKUP_IMPORT_LIMIT_BYTES } from "../rules/backendClient";
+import { isRecord, type JsonRecord } from "../rules/json";
+
+export const RESTORE_TOO_LARGE = "Choose a backup smaller than the 120 MB import limit.";
+export const NOT_A_WORKSPACE_BACKUP = "Choose a valid QUORIN workspace backup (.json).";
+
+/** A backup chosen for a restore, with its file name. */
+export interface RestoreCandidate {
+  data: JsonRecord;
+  name: string;
+}
+
+/** Refuses a file over the import limit before it is read. */
+export function checkRestoreSize(size: number): void {
+  if (size > BACKUP_IMPORT_LIMIT_BYTES) throw new Error(RESTORE_TOO_LARGE);
+}
+
+/** The backup in a file's text; a parse failure gives the parser's message, a wrong envelope the backup message. */
+export function parseRestoreFile(text: string, name: string): RestoreCandidate {
+  const data: unknown = JSON.parse(text);
+  const state = isRecord(data) ? data.state : undefined;
+  const settings = isRecord(state) ? state.settings : undefined;
+  const valid =
+    isRecord(data) &&
+    data.format === "quorin-kvt" &&
+    data.version === 1 &&
+    isRecord(state) &&
+    state.schema === 1 &&
+    isRecord(settings) &&
+    typeof settings.name === "string";
+  if (!valid) throw new Error(NOT_A_WORKSPACE_BACKUP);
+  return { data, name };
+}
+
+/** The business name a backup holds. */
+export function backupBusinessName(candidate: RestoreCandidate): string {
+  const state = candidate.data.state as JsonRecord;
+  return String((state.settings as JsonRecord).name);
+}

@@ -1,0 +1,56 @@
+// The settings draft: field ids, edits by key path, issues and text size steps.
+import { sameJson } from "../rules/canonicalJson";
+import { isRecord, type JsonRecord } from "../rules/json";
+import type { SettingsIssue } from "../rules/settings";
+
+export const ZOOM_MIN = 80;
+export const ZOOM_MAX = 140;
+export const ZOOM_DEFAULT = 100;
+const ZOOM_STEP = 10;
+
+/** The element id of a settings field: "hours.1.start" is "setting-hours-1-start". */
+export function settingFieldId(key: string): string {
+  return `setting-${key.replaceAll(".", "-")}`;
+}
+
+/** A copy of the draft with the value at a dotted key path ("hours.1.start") set; the path's lists and objects are copied. */
+export function withSetting(draft: JsonRecord, key: string, value: unknown): JsonRecord {
+  const [head, ...rest] = key.split(".");
+  if (rest.length === 0) return { ...draft, [head]: value };
+  const inner = draft[head];
+  if (Array.isArray(inner)) {
+    const index = Number(rest[0]);
+    const copy = [...inner];
+    const element = copy[index];
+    copy[index] = rest.length === 1 ? value : withSetting(isRecord(element) ? element : {}, rest.slice(1).join("."), value);
+    return { ...draft, [head]: copy };
+  }
+  return { ...draft, [head]: withSetting(isRecord(inner) ? inner : {}, rest.join("."), value) };
+}
+
+/** The issues left after a field changed: those of its key and of the keys below it go. */
+export function issuesAfterEdit(issues: readonly SettingsIssue[], key: string): SettingsIssue[] {
+  return issues.filter((issue) => issue.key !== key && !issue.key.startsWith(`${key}.`));
+}
+
+/** The first issue that names a key, if any. */
+export function issueOf(issues: readonly SettingsIssue[], key: string): SettingsIssue | undefined {
+  return issues.find((issue) => issue.key === key);
+}
+
+/** Whether the draft differs from the saved settings, whatever the order of their keys. */
+export function isDraftDirty(draft: JsonRecord, saved: unknown): boolean {
+  return !sameJson(draft, saved ?? {});
+}
+
+/** The text size one step smaller (-1) or larger (+1), from the size rounded to a step and kept within bounds. */
+export function zoomStep(zoom: unknown, direction: -1 | 1): number {
+  const current = typeof zoom === "number" && Number.isFinite(zoom) ? zoom : ZOOM_DEFAULT;
+  const stepped = Math.round(current / ZOOM_STEP) * ZOOM_STEP + direction * ZOOM_STEP;
+  return Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, stepped));
+}
+
+/** The draft's text size, or the default when it holds none. */
+export function zoomOf(draft: JsonRecord): number {
+  return typeof draft.zoom === "number" && Number.isFinite(draft.zoom) ? draft.zoom : ZOOM_DEFAULT;
+}

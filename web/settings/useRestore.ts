@@ -1,0 +1,79 @@
+import { useRef, useState } from "react";
+import type { Workspace } from "../access/accessTypes";
+import { apiRequest, downloadJson } from "../rules/backendClient";
+import type { JsonRecord } from "../rules/json";
+import { checkRestoreSize, parseRestoreFile, type RestoreCandidate } from "./restoreFile";
+
+const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+
+type RestoreHooks = {
+  notify: (text: string) => void;
+  /** Takes the restored workspace in: the shell's apply, the draft and the page's messages. */
+  restored: (workspace: Workspace) => void;
+};
+
+/** The export and the restore of the backups section, kept while the settings page is shown. */
+export function useRestore({ notify, restored }: RestoreHooks) {
+  const [candidate, setCandidate] = useState<RestoreCandidate | null>(null);
+  const [confirmed, setConfirmed] = useState(false);
+  const [fileMessage, setFileMessage] = useState("");
+  const [dialogMessage, setDialogMessage] = useState("");
+  const [restoring, setRestoring] = useState(false);
+  const restoringRef = useRef(false);
+
+  /** Saves a fresh backup through the save dialog; gives the notice shown, or the empty text when cancelled. */
+  const exportBackup = async (): Promise<string> => {
+    try {
+      const saved = await downloadJson("backup", "quorin-backup.json");
+      if (!saved) return "";
+      notify("Backup Saved");
+      return "Backup Saved";
+    } catch (failure) {
+      notify(failureText(failure));
+      return failureText(failure);
+    }
+  };
+
+  const offer = (backup: JsonRecord, name: string) => {
+    setCandidate({ data: backup, name });
+    setConfirmed(false);
+    setDialogMessage("");
+  };
+
+  const chooseFile = async (file: File) => {
+    setFileMessage("");
+    try {
+      checkRestoreSize(file.size);
+      const chosen = parseRestoreFile(await file.text(), file.name);
+      offer(chosen.data, chosen.name);
+    } catch (failure) {
+      setFileMessage(failureText(failure));
+    }
+  };
+
+  const restore = async () => {
+    if (!candidate || !confirmed || restoringRef.current) return;
+    restoringRef.current = true;
+    setRestoring(true);
+    setDialogMessage("");
+    try {
+      const answer = await apiRequest<{ workspace: Workspace }>("restore", candidate.data);
+      restored(answer.workspace);
+      setCandidate(null);
+      notify("Backup restored.");
+    } catch (failure) {
+      setDialogMessage(failureText(failure));
+    } finally {
+      restoringRef.current = false;
+      setRestoring(false);
+    }
+  };
+
+  const cancel = () => {
+    if (!restoringRef.current) setCandidate(null);
+  };
+
+  return { candidate, confirmed, setConfirmed, fileMessage, dialogMessage, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
+}
+
+export type Restore = ReturnType<typeof useRestore>;

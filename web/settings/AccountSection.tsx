@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { KeyRound, LogOut } from "lucide-react";
 import type { Workspace } from "../access/accessTypes";
-import { Dialog } from "../shell/Dialog";
 import { OwnerAvatar } from "../shell/OwnerAvatar";
+import { AlertLine, QuestionDialog } from "./QuestionDialog";
 import { MIN_PASSWORD_LENGTH, type PasswordChange } from "./usePasswordChange";
 
 type AccountProps = { workspace: Workspace; password: PasswordChange; draftDirty: boolean; logout: () => Promise<void> };
@@ -12,24 +12,6 @@ const PASSWORD_FIELDS = [
   ["password", "New password", "new-password", MIN_PASSWORD_LENGTH],
   ["confirm", "Confirm new password", "new-password", MIN_PASSWORD_LENGTH],
 ] as const;
-
-function SignOutQuestion({ cancel, signOut }: { cancel: () => void; signOut: () => void }) {
-  return (
-    <Dialog title="Sign out without saving?" close={cancel}>
-      <div className="dialog-body">
-        <p>You have unsaved settings. Stay here to save them, or sign out and discard this draft. Saved records will be kept.</p>
-      </div>
-      <div className="dialog-actions">
-        <button type="button" onClick={cancel}>
-          Keep editing
-        </button>
-        <button type="button" className="primary" onClick={signOut}>
-          Sign out
-        </button>
-      </div>
-    </Dialog>
-  );
-}
 
 export function AccountSection({ workspace, password, draftDirty, logout }: AccountProps) {
   const [asking, setAsking] = useState(false);
@@ -76,11 +58,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
           <input type="checkbox" checked={password.shown} onChange={(event) => password.setShown(event.target.checked)} />
           Show passwords
         </label>
-        {password.message && (
-          <p className="error" role="alert">
-            {password.message}
-          </p>
-        )}
+        <AlertLine message={password.message} />
         {password.success && (
           <p className="success" role="status">
             {password.success}
@@ -104,9 +82,13 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
       </div>
       <p className="settings-note">This account uses local sign-in. Google sign-in and email password recovery are not available.</p>
       {asking && (
-        <SignOutQuestion
+        <QuestionDialog
+          title="Sign out without saving?"
+          text="You have unsaved settings. Stay here to save them, or sign out and discard this draft. Saved records will be kept."
+          stay="Keep editing"
+          proceedLabel="Sign out"
           cancel={() => setAsking(false)}
-          signOut={() => {
+          proceed={() => {
             setAsking(false);
             void logout();
           }}

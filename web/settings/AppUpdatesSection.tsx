@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { Download, MonitorCheck, RefreshCw } from "lucide-react";
 import { Dialog } from "../shell/Dialog";
 import { lastCheckText } from "./appUpdates";
+import { AlertLine, QuestionDialog } from "./QuestionDialog";
 import type { AppUpdates } from "./useAppUpdates";
 
 type AppUpdatesProps = {
@@ -28,11 +29,7 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
           <dt>Status</dt>
           <dd dir="ltr">{info.version || "Check failed"}</dd>
         </dl>
-        {updates.installMessage && (
-          <p className="error" role="alert">
-            {updates.installMessage}
-          </p>
-        )}
+        <AlertLine message={updates.installMessage} />
       </div>
       <div className="dialog-actions">
         <button type="button" onClick={close}>
@@ -43,25 +40,6 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
             {installing ? "Installing…" : "Download and install"}
           </button>
         )}
-      </div>
-    </Dialog>
-  );
-}
-
-/** Asks before an install would end the program with an unsaved settings draft. */
-function UnsavedDraftQuestion({ cancel, proceed }: { cancel: () => void; proceed: () => void }) {
-  return (
-    <Dialog title="Install without saving?" close={cancel}>
-      <div className="dialog-body">
-        <p>You have unsaved settings. Installing an update closes the app and discards this draft.</p>
-      </div>
-      <div className="dialog-actions">
-        <button type="button" onClick={cancel}>
-          Keep editing
-        </button>
-        <button type="button" className="primary" onClick={proceed}>
-          Continue to install
-        </button>
       </div>
     </Dialog>
   );
@@ -110,7 +88,16 @@ export function AppUpdatesSection({ updates, version, language, draftDirty, noti
           </button>
         )}
       </div>
-      {dialog === "question" && <UnsavedDraftQuestion cancel={() => setDialog("none")} proceed={() => setDialog("install")} />}
+      {dialog === "question" && (
+        <QuestionDialog
+          title="Install without saving?"
+          text="You have unsaved settings. Installing an update closes the app and discards this draft."
+          stay="Keep editing"
+          proceedLabel="Continue to install"
+          cancel={() => setDialog("none")}
+          proceed={() => setDialog("install")}
+        />
+      )}
       {dialog === "install" && <UpdateDialog updates={updates} version={version} notify={notify} close={() => setDialog("none")} />}
     </div>
   );

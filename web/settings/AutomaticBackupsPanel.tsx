@@ -4,6 +4,7 @@ import type { Workspace } from "../access/accessTypes";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
 import type { JsonRecord } from "../rules/json";
 import { Field } from "../shell/Field";
+import { AlertLine } from "./QuestionDialog";
 import {
   backupTimeText,
   copySizeText,
@@ -163,11 +164,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
         </div>
       </fieldset>
       <p className="backup-explanation">A separate drive is recommended. Changing folders leaves earlier copies in their original location.</p>
-      {error && (
-        <p className="error" role="alert">
-          {error}
-        </p>
-      )}
+      <AlertLine message={error} />
       {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
     </section>
   );

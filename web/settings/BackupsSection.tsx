@@ -1,6 +1,7 @@
 import { Download, ShieldCheck, Upload } from "lucide-react";
 import type { Workspace } from "../access/accessTypes";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
+import { AlertLine } from "./QuestionDialog";
 import { RestoreQuestion } from "./RestoreQuestion";
 import type { Restore } from "./useRestore";
 
@@ -51,11 +52,7 @@ export function BackupsSection({ workspace, notify, restore, draftDirty }: Backu
             }}
           />
         </label>
-        {restore.fileMessage && (
-          <p className="error" role="alert">
-            {restore.fileMessage}
-          </p>
-        )}
+        <AlertLine message={restore.fileMessage} />
       </div>
       <p className="settings-note">
         Backups contain unencrypted business records and attachments. Keep them somewhere private. Moving a whole installation also

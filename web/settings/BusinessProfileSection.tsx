@@ -1,7 +1,5 @@
-import { SearchSelect } from "../shell/SearchSelect";
 import { CURRENCY_CHOICES, currencyName } from "./currencies";
-import { controlProps, draftText, IssueLine, SettingField, type DraftKit } from "./SettingControl";
-import { settingFieldId } from "./settingsDraft";
+import { controlProps, draftText, DraftSearchSelect, SettingField, type DraftKit } from "./SettingControl";
 
 export const BUSINESS_TYPES = [
   "Field services",
@@ -36,26 +34,22 @@ export function BusinessProfileSection({ kit }: { kit: DraftKit }) {
         <SettingField kit={kit} fieldKey="name" label={t("Business name")} wide>
           <input {...text("name")} dir="auto" maxLength={TEXT_LIMIT} placeholder="Business name" />
         </SettingField>
-        <div className="field wide">
-          <SearchSelect
-            label={t("Business type")}
-            id={settingFieldId("type")}
-            value={draftText(kit, "type")}
-            options={BUSINESS_TYPES}
-            searchText={(option) => option}
-            renderOption={(option) => option}
-            onChange={(typed) => change("type", typed)}
-            onSelect={(option) => change("type", option)}
-            browseAll
-            searchIcon={false}
-            maxLength={TEXT_LIMIT}
-            placeholder="Select or type business type"
-            empty="Type your business type or choose Other."
-            invalid={Boolean(controlProps(kit, "type")["aria-invalid"])}
-            disabled={kit.disabled}
-          />
-          <IssueLine kit={kit} fieldKey="type" />
-        </div>
+        <DraftSearchSelect
+          kit={kit}
+          fieldKey="type"
+          className="field wide"
+          label={t("Business type")}
+          value={draftText(kit, "type")}
+          options={BUSINESS_TYPES}
+          searchText={(option) => option}
+          renderOption={(option) => option}
+          onChange={(typed) => change("type", typed)}
+          onSelect={(option) => change("type", option)}
+          searchIcon={false}
+          maxLength={TEXT_LIMIT}
+          placeholder="Select or type business type"
+          empty="Type your business type or choose Other."
+        />
         <SettingField kit={kit} fieldKey="email" label={t("Contact email")}>
           <input {...text("email")} type="email" dir="ltr" placeholder="office@ceyloncooling.lk" />
         </SettingField>
@@ -68,29 +62,26 @@ export function BusinessProfileSection({ kit }: { kit: DraftKit }) {
         <SettingField kit={kit} fieldKey="website" label={t("Website")}>
           <input {...text("website")} inputMode="url" dir="ltr" placeholder="https://www.ceyloncooling.lk" />
         </SettingField>
-        <div className="field settings-currency" dir="ltr">
-          <SearchSelect
-            label={t("Currency")}
-            id={settingFieldId("currency")}
-            value={draftText(kit, "currency")}
-            options={currencies}
-            searchText={(option) => `${option.code} ${option.name}`}
-            renderOption={(option) => (
-              <span className="settings-currency-option">
-                <b>{option.code}</b> {option.name}
-              </span>
-            )}
-            onChange={(typed) => change("currency", typed.toUpperCase())}
-            onSelect={(option) => change("currency", option.code)}
-            browseAll
-            maxLength={CURRENCY_LIMIT}
-            placeholder="Select currency"
-            empty="No matching currencies"
-            invalid={Boolean(controlProps(kit, "currency")["aria-invalid"])}
-            disabled={kit.disabled}
-          />
-          <IssueLine kit={kit} fieldKey="currency" />
-        </div>
+        <DraftSearchSelect
+          kit={kit}
+          fieldKey="currency"
+          className="field settings-currency"
+          dir="ltr"
+          label={t("Currency")}
+          value={draftText(kit, "currency")}
+          options={currencies}
+          searchText={(option) => `${option.code} ${option.name}`}
+          renderOption={(option) => (
+            <span className="settings-currency-option">
+              <b>{option.code}</b> {option.name}
+            </span>
+          )}
+          onChange={(typed) => change("currency", typed.toUpperCase())}
+          onSelect={(option) => change("currency", option.code)}
+          maxLength={CURRENCY_LIMIT}
+          placeholder="Select currency"
+          empty="No matching currencies"
+        />
       </div>
       <p className="settings-note">Currency changes the display label. Existing prices are not converted.</p>
     </div>

@@ -5,6 +5,11 @@ import { controlProps, IssueLine, type DraftKit } from "./SettingControl";
 /** Monday to Saturday, then Sunday, as indexes of the week that starts on Sunday. */
 const DAY_ORDER = [1, 2, 3, 4, 5, 6, 0];
 
+const TIME_FIELDS = [
+  ["start", "Opens", "Opening time"],
+  ["end", "Closes", "Closing time"],
+] as const;
+
 function timeZoneName(): string {
   return Intl.DateTimeFormat().resolvedOptions().timeZone;
 }
@@ -35,38 +40,29 @@ export function OpeningHoursSection({ kit }: { kit: DraftKit }) {
       <div className="settings-week">
         {DAY_ORDER.map((index) => {
           const day = isRecord(hours[index]) ? hours[index] : {};
-          const name = t(WEEKDAY_NAMES[index]);
+          const dayName = t(WEEKDAY_NAMES[index]);
           const closed = day.open !== true;
           const key = (part: string) => `hours.${index}.${part}`;
           return (
             <div key={index} className={closed ? "settings-day closed" : "settings-day"}>
-              <b className="settings-day-name">{name}</b>
+              <b className="settings-day-name">{dayName}</b>
               <label className="settings-day-closed">
                 <input type="checkbox" {...controlProps(kit, key("open"))} checked={closed} onChange={(event) => change(key("open"), !event.target.checked)} />
                 Closed
               </label>
-              <label className="field">
-                <span>Opens</span>
-                <input
-                  type="time"
-                  {...controlProps(kit, key("start"))}
-                  disabled={kit.disabled || closed}
-                  aria-label={`${name} · Opening time`}
-                  value={typeof day.start === "string" ? day.start : ""}
-                  onChange={(event) => change(key("start"), event.target.value)}
-                />
-              </label>
-              <label className="field">
-                <span>Closes</span>
-                <input
-                  type="time"
-                  {...controlProps(kit, key("end"))}
-                  disabled={kit.disabled || closed}
-                  aria-label={`${name} · Closing time`}
-                  value={typeof day.end === "string" ? day.end : ""}
-                  onChange={(event) => change(key("end"), event.target.value)}
-                />
-              </label>
+              {TIME_FIELDS.map(([part, caption, name]) => (
+                <label key={part} className="field">
+                  <span>{caption}</span>
+                  <input
+                    type="time"
+                    {...controlProps(kit, key(part))}
+                    disabled={kit.disabled || closed}
+                    aria-label={`${dayName} · ${name}`}
+                    value={typeof day[part] === "string" ? day[part] : ""}
+                    onChange={(event) => change(key(part), event.target.value)}
+                  />
+                </label>
+              ))}
               {["open", "start", "end"].map((part) => (
                 <IssueLine key={part} kit={kit} fieldKey={key(part)} />
               ))}

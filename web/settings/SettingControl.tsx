@@ -1,5 +1,6 @@
 import type { ReactNode } from "react";
 import { Field } from "../shell/Field";
+import { SearchSelect, type SearchSelectProps } from "../shell/SearchSelect";
 import type { JsonRecord } from "../rules/json";
 import type { SettingsIssue } from "../rules/settings";
 import { issueOf, settingFieldId } from "./settingsDraft";
@@ -39,4 +40,21 @@ export function SettingField({ kit, fieldKey, label, wide, children }: { kit: Dr
 export function draftText(kit: DraftKit, key: string): string {
   const value = kit.draft[key];
   return typeof value === "string" ? value : "";
+}
+
+type DraftSearchSelectProps<Option> = Omit<SearchSelectProps<Option>, "id" | "invalid" | "disabled" | "browseAll"> & {
+  kit: DraftKit;
+  fieldKey: string;
+  className: string;
+  dir?: "ltr";
+};
+
+/** A search-select of the draft, every choice browsable, with its issue line. */
+export function DraftSearchSelect<Option>({ kit, fieldKey, className, dir, ...select }: DraftSearchSelectProps<Option>) {
+  return (
+    <div className={className} dir={dir}>
+      <SearchSelect {...select} id={settingFieldId(fieldKey)} browseAll invalid={Boolean(issueOf(kit.issues, fieldKey))} disabled={kit.disabled} />
+      <IssueLine kit={kit} fieldKey={fieldKey} />
+    </div>
+  );
 }

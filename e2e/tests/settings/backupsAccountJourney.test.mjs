@@ -58,7 +58,7 @@ export function register(test) {
       ({ page } = await openWorkspace(browser, urls, session));
       await page.setViewportSize({ width: 1440, height: 960 });
       const shot = (name) => page.screenshot({ path: join(folder, `${name}.png`) });
-      const toast = (text) => page.locator(".toast", { hasText: text }).waitFor();
+      const toast = (text) => page.locator(".toast").getByText(text, { exact: true }).waitFor();
       await page.locator(".sidebar nav button[data-guide=settings]").click();
       await showSection(page, "Backups & recovery");
       await page.locator(".backup-health").waitFor();
@@ -100,6 +100,10 @@ export function register(test) {
       await page.locator(".backup-copies").getByRole("button", { name: "Restore" }).click();
       assert.equal(await question.getByRole("checkbox").isChecked(), false);
       await question.getByRole("button", { name: "Cancel" }).click();
+      await page.getByLabel("Copies to keep").fill("");
+      await page.getByRole("button", { name: "Save backup preferences" }).click();
+      assert.equal(await page.locator(".automatic-backups .error").textContent(), "Choose A Backup Frequency And Keep Between 1 And 100 Copies.");
+      assert.equal((await session.host.api("backups/status")).keep, 30, "a refused keep changes nothing");
 
       await showSection(page, "Account & security");
       const passwordCalls = () => session.host.calls.filter((call) => call.args?.path === "password").length;

@@ -18,10 +18,14 @@ async function showSection(page, index) {
   await page.locator(".settings-section-head .eyebrow").filter({ hasText: `${String(index + 1).padStart(2, "0")} / SETTINGS` }).waitFor();
 }
 
-/** One screenshot of each section at a window size, named by the look and the section's number. */
-async function shootEverySection(page, folder, look, size) {
+const EVERY_SECTION = Array.from({ length: SECTION_COUNT }, (_, index) => index);
+/** The business profile and the backups: the two longest sections, for the second size of a look. */
+const LONGEST_SECTIONS = [0, 8];
+
+/** One screenshot of each of the sections at a window size, named by the look and the section's number. */
+async function shootSections(page, folder, look, size, sections = EVERY_SECTION) {
   await page.setViewportSize(size);
-  for (let index = 0; index < SECTION_COUNT; index += 1) {
+  for (const index of sections) {
     await showSection(page, index);
     await page.locator(".settings-section").evaluate((section) => section.scrollIntoView({ block: "start" }));
     await page.waitForTimeout(60);
@@ -50,7 +54,9 @@ export function register(test) {
       await page.setViewportSize(WIDE);
       await page.locator(".sidebar nav button[data-guide=settings]").click();
       await page.getByRole("navigation", { name: "Settings sections" }).waitFor();
-      await shootEverySection(page, folder, "light-wide", WIDE);
+      await shootSections(page, folder, "light-wide", WIDE);
+      await shootSections(page, folder, "light-narrow", NARROW, LONGEST_SECTIONS);
+      await page.setViewportSize(WIDE);
 
       await showSection(page, 1);
       await page.getByLabel("Monday · Closing time").fill("07:00");
@@ -70,8 +76,8 @@ export function register(test) {
       await showSection(page, 3);
       await page.getByRole("button", { name: /^Dark/ }).first().click();
       assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), "dark");
-      await shootEverySection(page, folder, "dark-narrow", NARROW);
-      await shootEverySection(page, folder, "dark-wide", WIDE);
+      await shootSections(page, folder, "dark-narrow", NARROW);
+      await shootSections(page, folder, "dark-wide", WIDE, LONGEST_SECTIONS);
       await showSection(page, 3);
       await page.getByRole("button", { name: /^Light/ }).first().click();
 
@@ -81,8 +87,8 @@ export function register(test) {
       assert.match(await page.locator(".sidebar nav").textContent(), /نظرة عامة/);
       assert.match(await page.locator(".topbar .crumb").textContent(), /مساحة العمل/);
       assert.equal((await session.host.workspace()).state.settings.language, "en", "nothing is stored before saving");
-      await shootEverySection(page, folder, "rtl-narrowest", NARROWEST);
-      await shootEverySection(page, folder, "rtl-wide", WIDE);
+      await shootSections(page, folder, "rtl-narrowest", NARROWEST);
+      await shootSections(page, folder, "rtl-wide", WIDE, [...LONGEST_SECTIONS, 1]);
 
       await page.locator(".sidebar nav button[data-guide=overview]").click();
       await page.locator(".sidebar nav button[data-guide=settings]").click();

@@ -1,0 +1,42 @@
+// @vitest-environment jsdom
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import type { Workspace } from "../access/accessTypes";
+import { installFakeBridge, type FakeBridge } from "../shell/fakeBridge";
+import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
+
+const STATUS = { copies: [], customFolder: "", enabled: true, folder: "/data/backups/b1", frequencyHours: 24, keep: 30, lastError: "", lastSavedAt: null, nextCheck: null };
+const WORKSPACE = { email: "owner@quorin-e2e.org", state: {} } as unknown as Workspace;
+
+let bridge: FakeBridge | null = null;
+afterEach(() => {
+  bridge?.remove();
+  bridge = null;
+});
+
+describe("the automatic backups panel", () => {
+  it("shows a first backup waiting, and runs one backup however often Back up now is pressed meanwhile", async () => {
+    let finish: (value: unknown) => void = () => undefined;
+    bridge = installFakeBridge({ "backups/status": STATUS, "backups/run": () => new Promise((done) => (finish = done)) });
+    const notify = vi.fn();
+    render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={notify} onRestore={() => undefined} />);
+    expect(await screen.findByText("Your first saved backup is ready to create")).toBeTruthy();
+    expect(screen.getByText("Last successful backup: Not yet")).toBeTruthy();
+    expect(screen.getByText("0 copies")).toBeTruthy();
+    const backUpNow = screen.getByRole("button", { name: "Back up now" });
+    fireEvent.click(backUpNow);
+    fireEvent.click(backUpNow);
+    finish({ ...STATUS, copies: [{ name: "quorin-b1-x.json", createdAt: "2026-03-01T08:05:09.120Z", size: 10_342 }], lastSavedAt: "2026-03-01T08:05:09.120Z" });
+    expect(await screen.findByText("10.1 KB")).toBeTruthy();
+    expect(bridge.paths().filter((path) => path === "backups/run")).toHaveLength(1);
+    expect(notify).toHaveBeenCalledWith("Workspace Backup Saved");
+  });
+
+  it("changes nothing and says nothing when the folder dialog is cancelled", async () => {
+    bridge = installFakeBridge({ "backups/status": STATUS });
+    render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={() => undefined} onRestore={() => undefined} />);
+    fireEvent.click(await screen.findByRole("button", { name: "Choose another folder…" }));
+    await waitFor(() => expect(screen.getByRole("button", { name: "Back up now" })).toHaveProperty("disabled", false));
+    expect(bridge.paths()).toEqual(["backups/status"]);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+});

@@ -39,11 +39,11 @@ async function convertLegacy(page, session) {
   assert.equal(await dialog.getByRole("button", { name: "Download Quotation PDF" }).count(), 0);
   await dialog.getByRole("button", { name: "Continue to Work Order" }).dblclick();
   await dialog.waitFor({ state: "detached" });
-  await page.getByRole("dialog").waitFor();
 
   const { state } = await session.host.workspace();
   const made = state.orders.filter((order) => order.requestId === "req-legacy");
   assert.equal(made.length, 1);
+  await page.getByRole("dialog", { name: `Work order · ${made[0].number}` }).waitFor();
   assert.equal(state.orders.length, ORDER_COUNT + 1);
   assert.equal(state.requests.find((request) => request.id === "req-legacy").orderId, made[0].id);
   assert.equal(made[0].status, "Unscheduled");

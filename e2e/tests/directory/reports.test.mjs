@@ -62,7 +62,7 @@ async function detailsOpenTheWorkOrder(page) {
   const card = page.getByRole("dialog", { name: "Invoiced Sales Details" });
   assert.match(await card.textContent(), /Invoice TotalLKR 8,250.00/);
   await card.getByRole("button", { name: "Open Work Order" }).click();
-  await page.getByRole("dialog").waitFor();
+  await page.getByRole("dialog", { name: "Work order · WO-0005" }).waitFor();
   assert.equal(await card.count(), 0);
   await page.keyboard.press("Escape");
 }

@@ -15,6 +15,7 @@ const RUNS = 7;
 const KEYSTROKES = ["k", "ka", "kam", "kama", "kamal", "kamal ", "kamal s", "wo-1", "wo-19", "wo-199"];
 
 const server = await startModuleServer();
+const modules = { load: (path) => server.ssrLoadModule(path), close: () => server.close() };
 
 function syntheticState() {
   const statuses = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled"];
@@ -46,9 +47,9 @@ async function median(work) {
 }
 
 try {
-  const { directoryRows, filterDirectoryRows } = await server.ssrLoadModule("/web/requests/directory/directoryRows.ts");
-  const { reportRows } = await server.ssrLoadModule("/web/documents/reports/reportRows.ts");
-  const { filterReportRows } = await server.ssrLoadModule("/web/documents/reports/reportFilter.ts");
+  const { directoryRows, filterDirectoryRows } = await modules.load("/web/requests/directory/directoryRows.ts");
+  const { reportRows } = await modules.load("/web/documents/reports/reportRows.ts");
+  const { filterReportRows } = await modules.load("/web/documents/reports/reportFilter.ts");
   const state = syntheticState();
   const today = "2026-05-01";
   const filters = [...KEYSTROKES.map((search) => ({ search, status: "", quick: "" })), { search: "kamal", status: "Completed", quick: "" }];
@@ -76,5 +77,5 @@ try {
   const worst = Math.max(perKey(directoryKeystroke, filters.length), perKey(reportKeystroke, KEYSTROKES.length));
   console.log(`slowest keystroke: ${worst.toFixed(2)} ms (target ${TARGET_MS} ms) ${worst <= TARGET_MS ? "met" : "NOT met"}`);
 } finally {
-  await server.close();
+  await modules.close();
 }

@@ -2,8 +2,9 @@
 import type { FeatureScreens } from "../shell/featureScreens";
 import { OrdersPage, RequestsPage } from "./directory/DirectoryPages";
 import { ScanPassDialog } from "./record/ScanPassDialog";
+import { ServiceRequestEditor } from "./editor/ServiceRequestEditor";
 
 export const screens: FeatureScreens = {
   pages: { requests: RequestsPage, orders: OrdersPage },
-  dialogs: { scan: ScanPassDialog },
+  dialogs: { scan: ScanPassDialog, requests: ServiceRequestEditor },
 };

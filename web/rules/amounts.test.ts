@@ -259,8 +259,9 @@ describe("priceProductLines", () => {
     [[null], "Product 1: choose a registered product or explicitly add a custom item."],
     [[{ quantity: "1", unitPrice: "1" }, "gas"], "Product 2: choose a registered product or explicitly add a custom item."],
   ])("checks the rows %j", (rows, message) => {
-    if (message === null) expect(() => priceProductLines(rows)).not.toThrow();
-    else expect(() => priceProductLines(rows)).toThrow(message);
+    const priced = () => priceProductLines(rows as Array<{ quantity?: unknown; unitPrice?: unknown }>);
+    if (message === null) expect(priced).not.toThrow();
+    else expect(priced).toThrow(message);
   });
 
   it("takes at most 100 rows", () => {

@@ -145,7 +145,7 @@ export function priceProductLines<Row extends { quantity?: unknown; unitPrice?: 
   const products = rows.map((row, index) => {
     const n = index + 1;
     // A row read from stored or pasted JSON may be anything; only an object has a product to price.
-    if (!isRecord(row)) fail(`Product ${n}: choose a registered product or explicitly add a custom item.`);
+    if (!isRecord(row as unknown)) fail(`Product ${n}: choose a registered product or explicitly add a custom item.`);
     const quantityMillis = parseFixed(row.quantity, 3, `Product ${n} quantity`);
     const unitPriceCents = parseFixed(row.unitPrice, 2, `Product ${n} unit price`);
     if (quantityMillis === 0) fail(`Product ${n} quantity must be at least 0.001.`);

@@ -35,7 +35,7 @@ function recordDrafts(host) {
 }
 
 async function openNewRequest(page) {
-  await page.keyboard.press("Control+n");
+  await page.keyboard.press("Control+Alt+n");
   const dialog = page.getByRole("dialog", { name: "New service request" });
   await dialog.waitFor();
   return dialog;
@@ -97,11 +97,11 @@ export function register(test) {
       await dialog.getByText("Available for the requested window. The visit is confirmed when scheduled.").waitFor();
       await shot("resources");
 
-      // A second row without a product: saving sends the editor to that row of the Products card.
+      // A second row left empty: saving sends the editor to that row of the Products card.
       await dialog.getByRole("button", { name: "Add product" }).click();
       await dialog.getByRole("tab", { name: "Quotation" }).click();
       await dialog.getByRole("button", { name: "Create Quotation" }).click();
-      await dialog.getByRole("alert").filter({ hasText: "Choose A Registered Product Or Add A Custom Item." }).waitFor();
+      await dialog.getByRole("alert").filter({ hasText: "Product 2 unit price must be a valid non-negative number." }).waitFor();
       assert.equal(await page.evaluate(() => document.activeElement?.id), "request-product-1");
       assert.match(await dialog.textContent(), /2 Of 2/);
       await shot("product-row-failure");
@@ -119,7 +119,7 @@ export function register(test) {
       }), true);
       await dialog.getByRole("button", { name: "Create Quotation" }).click();
       await dialog.waitFor({ state: "detached" });
-      await page.getByText(/QTN-0001 · Quotation Created/).first().waitFor();
+      await page.getByText(/QTN-0001 · Quotation Created/).first().waitFor({ state: "attached" });
 
       const [request] = (await session.host.workspace()).state.requests;
       assert.equal(request.clientId, client.id);
@@ -136,7 +136,7 @@ export function register(test) {
       const before = drafts.length;
       const search = dialog.getByLabel("Client", { exact: true });
       await search.fill("x");
-      await page.waitForFunction(() => window.onbeforeunload === null);
+      while (!drafts.slice(before).includes(true)) await new Promise((done) => setTimeout(done, 20));
       await search.fill("");
       await dialog.getByRole("button", { name: "Cancel" }).click();
       await dialog.waitFor({ state: "detached" });

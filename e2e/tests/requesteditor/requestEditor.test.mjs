@@ -159,7 +159,7 @@ export function register(test) {
     }
   });
 
-  for (const look of [{ name: "dark", colorScheme: "dark", language: "en" }, { name: "rtl", colorScheme: "light", language: "ar" }]) {
+  for (const look of [{ name: "rtl", colorScheme: "light", language: "ar" }, { name: "dark", colorScheme: "dark", language: "en" }]) {
     test(`request editor: every section drawn in the ${look.name} look`, async ({ browser, urls, screenshotDir }) => {
       const { fixtureWorkspace, localDateIn } = await importTypeScript("web/rules/workspace.fixture.ts");
       const seed = () => {

@@ -4,25 +4,15 @@
 // 10k/1k time ratio of each (near 10 means linear) and whether a keystroke at
 // 10,000 invoices stays within its target.
 // Run: node bench/billing_search.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const KEYSTROKE_TARGET_MS = 50;
 const WARMUP_RUNS = 3;
 const RUNS = 11;
 // What a person types, one keystroke at a time: an invoice number, then a client's name.
 const TYPED = ["inv-0042", "client 77"];
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 try {
   const { billingRows, searchRows } = await server.ssrLoadModule("/web/documents/billingRows.ts");

@@ -7,25 +7,15 @@
 // JSON work alone is measured beside it. Prints the 10k/1k time ratio of
 // each: near 10 means linear.
 // Run: node bench/rules_workspace.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const TARGET_MS = 100;
 // Untimed runs first, so that the timed ones see compiled code and not the
 // collection of the workspace's own construction.
 const WARMUP_RUNS = 3;
 const RUNS = 11;
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 try {
   const load = (path) => server.ssrLoadModule(path);

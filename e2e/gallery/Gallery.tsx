@@ -5,6 +5,7 @@ import { DirectorySection } from "./sections/DirectorySection";
 import { SearchSection } from "./sections/SearchSection";
 import { DialogSection } from "./sections/DialogSection";
 import { LanguagesSection } from "./sections/LanguagesSection";
+import { EditorWidgetsSection } from "./sections/EditorWidgetsSection";
 
 /** Every shared widget on one page, for the end-to-end tests and their screenshots. */
 export function Gallery() {
@@ -16,6 +17,7 @@ export function Gallery() {
       <SearchSection />
       <DialogSection />
       <LanguagesSection />
+      <EditorWidgetsSection />
     </div>
   );
 }

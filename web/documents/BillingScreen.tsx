@@ -104,7 +104,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
         </div>
       </div>
       <section className="panel directory refined-directory" aria-label={`${text.title} Directory`}>
-        <div className="billing-filters">
+        <div className="directory-filters">
           <Field label="Search">
             <input
               aria-label="Search Billing"

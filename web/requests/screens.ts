@@ -3,8 +3,9 @@ import type { FeatureScreens } from "../shell/featureScreens";
 import { OrdersPage, RequestsPage } from "./directory/DirectoryPages";
 import { ScanPassDialog } from "./record/ScanPassDialog";
 import { ServiceRequestEditor } from "./editor/ServiceRequestEditor";
+import { WorkOrderDialog } from "./workOrder/WorkOrderDialog";
 
 export const screens: FeatureScreens = {
   pages: { requests: RequestsPage, orders: OrdersPage },
-  dialogs: { scan: ScanPassDialog, requests: ServiceRequestEditor },
+  dialogs: { scan: ScanPassDialog, requests: ServiceRequestEditor, orders: WorkOrderDialog },
 };

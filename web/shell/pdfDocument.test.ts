@@ -19,7 +19,7 @@ describe("pdfFileName", () => {
 });
 
 describe("pdfRequestOf", () => {
-  const page = { protocol: "quorin:", host: "localhost", href: "quorin://localhost/index.html" };
+  const page = { protocol: "quorin:", host: "localhost" };
   it.each([
     { name: "a quotation by id", href: "/api/quotation?id=a%2Fb", request: { docType: "quotation", param: "a/b" } },
     { name: "an invoice by id", href: "/api/invoice?id=wo-1", request: { docType: "invoice", param: "wo-1" } },
@@ -27,6 +27,7 @@ describe("pdfRequestOf", () => {
     { name: "a run sheet by date", href: "/api/run-sheet?date=2026-01-05&id=x", request: { docType: "run-sheet", param: "2026-01-05" } },
     { name: "a run sheet without a date still asks, with an empty param", href: "/api/run-sheet", request: { docType: "run-sheet", param: "" } },
     { name: "the same origin written out", href: "quorin://localhost/api/invoice?id=1", request: { docType: "invoice", param: "1" } },
+    { name: "a path without its leading slash, against the origin", href: "api/invoice?id=1", request: { docType: "invoice", param: "1" } },
     { name: "another origin", href: "https://example.com/api/invoice?id=1", request: null },
     { name: "another host on the same scheme", href: "quorin://elsewhere/api/invoice?id=1", request: null },
     { name: "a path that names no document", href: "/api/workspace", request: null },

@@ -17,10 +17,10 @@ export interface PdfRequest {
  * "/api/invoice?id=…" or "/api/run-sheet?date=…"; null when the address leaves
  * the page's own origin or names no document.
  */
-export function pdfRequestOf(href: string, page: { protocol: string; host: string; href: string }): PdfRequest | null {
+export function pdfRequestOf(href: string, page: { protocol: string; host: string }): PdfRequest | null {
   let address: URL;
   try {
-    address = new URL(href, page.href);
+    address = new URL(href, `${page.protocol}//${page.host}/`);
   } catch {
     return null;
   }

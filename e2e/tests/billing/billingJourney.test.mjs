@@ -30,9 +30,15 @@ function scriptedDialogs(host, answers) {
 
 const generateCalls = (host) => host.calls.filter((call) => call.cmd === "generate_pdf").length;
 
-async function goToBilling(page, section) {
-  await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: "Billing" }).click();
-  if (section === "Invoices") await page.getByRole("navigation", { name: "Billing Sections" }).getByRole("button", { name: "Invoices" }).click();
+const ENGLISH = { Billing: "Billing", Invoices: "Invoices" };
+// The navigation's labels in Arabic, as the interface translates them.
+const ARABIC = { Billing: "الفوترة", Invoices: "الفواتير" };
+
+async function goToBilling(page, section, labels = ENGLISH) {
+  await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: labels.Billing }).click();
+  if (section === "Invoices") {
+    await page.getByRole("navigation", { name: "Billing Sections" }).getByRole("button", { name: labels.Invoices }).click();
+  }
   await page.getByRole("heading", { level: 1, name: section }).waitFor();
 }
 
@@ -122,7 +128,7 @@ export function register(test) {
       await page.reload();
       await page.locator(".app-shell").waitFor();
       assert.equal(await page.evaluate(() => document.documentElement.dir), "rtl");
-      await goToBilling(page, "Invoices");
+      await goToBilling(page, "Invoices", ARABIC);
       await shot("invoices-narrow-rtl");
       await page.setViewportSize(WIDE);
       await page.getByRole("table", { name: "Invoice Documents" }).getByRole("button", { name: "INV-0003" }).click();

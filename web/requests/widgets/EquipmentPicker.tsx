@@ -69,7 +69,7 @@ export function EquipmentPicker({ state, draft, change, readOnly = false, charge
         disabled={readOnly}
         onClick={() => setOpen((shown) => !shown)}
       >
-        <span id={`${labelId}-value`}>{chosen.length > 0 ? `${chosen.length} Selected` : "Select Equipment"}</span>
+        <span id={`${labelId}-value`} dir="auto">{chosen.length > 0 ? `${chosen.length} Selected` : "Select Equipment"}</span>
         <ChevronDown size={16} aria-hidden="true" />
       </button>
       {open && (

@@ -141,7 +141,7 @@ export function MaterialRows({ state, draft, change, readOnly = false, paged = f
           <button type="button" className="icon" aria-label="Previous product" disabled={at === 0} onClick={() => setShown(at - 1)}>
             <ChevronLeft size={16} aria-hidden="true" />
           </button>
-          <span>
+          <span dir="auto">
             {at + 1} of {rows.length}
           </span>
           <button type="button" className="icon" aria-label="Next product" disabled={at >= rows.length - 1} onClick={() => setShown(at + 1)}>

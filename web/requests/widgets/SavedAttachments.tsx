@@ -14,7 +14,7 @@ export function SavedAttachments({ value }: { value: readonly Partial<Attachment
           <>
             <Paperclip size={14} aria-hidden="true" />
             <span>{attachment.name}</span>
-            <small>{attachmentSizeText(attachment.size)}</small>
+            <small dir="auto">{attachmentSizeText(attachment.size)}</small>
           </>
         );
         return (

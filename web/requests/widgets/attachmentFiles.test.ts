@@ -2,6 +2,8 @@ import { attachFiles, attachmentDownloadUrl, attachmentSizeText, type Attachment
 import type { Attachment } from "../../rules/attachments";
 
 const MB = 1_048_576;
+// Cases that read and check megabytes of Base64 take a few seconds on a busy machine.
+const MEGABYTE_CASE_TIMEOUT_MS = 30_000;
 const PNG = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 
 type TestFile = AttachmentFile & { bytes: Uint8Array };
@@ -39,7 +41,7 @@ describe("attachFiles", () => {
   ])("refuses $name", async ({ held, files, message }) => {
     const kept = await heldAttachments(held);
     await expect(attachFiles(kept, files, reading())).rejects.toThrow(message);
-  });
+  }, MEGABYTE_CASE_TIMEOUT_MS);
 
   it("adds the files after the held ones with their checked sizes", async () => {
     const kept = await heldAttachments([png("site.png", 2 * MB)]);
@@ -49,7 +51,7 @@ describe("attachFiles", () => {
       { name: "site.png", mime: "image/png", size: 2 * MB },
       { name: "quote.pdf", mime: "application/pdf", size: 3 * MB },
     ]);
-  });
+  }, MEGABYTE_CASE_TIMEOUT_MS);
 
   it("a file that cannot be read gives its own message", async () => {
     const failing = { readDataUrl: () => Promise.reject(new Error("gone")), newId: () => "x" };

@@ -5,23 +5,13 @@
 // one frame, and against working the slot's availability out again, which the
 // editor does once per slot.
 // Run: node bench/request_editor_keystroke.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const FRAME_MS = 16;
 const WARMUP_RUNS = 5;
 const RUNS = 41;
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 try {
   const load = (path) => server.ssrLoadModule(path);

@@ -1,3 +1,4 @@
+import { Fragment } from "react";
 import type { LiveQuotation } from "./liveQuotation";
 import { minutesText, moneyText } from "./quoteText";
 import type { RequestForm } from "./requestForm";
@@ -16,10 +17,10 @@ export function LiveSummary({ form, quote, currency }: { form: RequestForm; quot
       <p className="request-help">Calculated from your service rate and product rows.</p>
       <dl>
         {rows.map(([label, value]) => (
-          <div key={label}>
+          <Fragment key={label}>
             <dt>{label}</dt>
             <dd>{value}</dd>
-          </div>
+          </Fragment>
         ))}
       </dl>
       {form.productProvider === "customer" && <p className="request-help">Customer provides products. No company products are billed.</p>}

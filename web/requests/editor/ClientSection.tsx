@@ -53,7 +53,7 @@ export function ClientSection({ form, change, state, choose, editClient }: Clien
           <PersonAvatar photo={textOf(client.profilePhoto)} name={form.customer.name} />
           <div className="request-client-lines">
             <strong>{form.customer.name}</strong>
-            {textOf(client.type) && <span>{textOf(client.type)}</span>}
+            {textOf(client.clientType) && <span>{textOf(client.clientType)}</span>}
             <span>{customerContactLine(form.customer)}</span>
             <span>{customerAddressLine(form.customer)}</span>
             <span className="people-zone-pill">{textOf(client.number)}</span>

@@ -7,24 +7,15 @@
 // costs). Prints the 20k/2k ratio (near 10 means linear), the drawing against
 // the baseline, and the 20k time against the target.
 // Run: node bench/calendar_week.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
+import { median } from "./median.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const TARGET_MS = 100;
 const WARMUP_RUNS = 3;
 const RUNS = 11;
 const DAY_MS = 86_400_000;
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, ws: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 try {
   const { createElement } = await import("react");
@@ -68,10 +59,6 @@ try {
     action: async () => ({}),
   });
 
-  function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-  }
 
   // Every run draws a fresh copy, so nothing is remembered from the run before.
   function timed(work) {

@@ -5,12 +5,9 @@
 // through React until the table shows its rows, against the same screen with
 // 50 products. Target: under 50 ms a keystroke at 5,000 products.
 // Run: node bench/catalog_products.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
 import { JSDOM } from "jsdom";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const TARGET_MS = 50;
 const LARGE = 5_000;
 const SMALL = 50;
@@ -22,14 +19,7 @@ for (const key of ["window", "document", "navigator", "HTMLElement", "HTMLInputE
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 try {
   const load = (path) => server.ssrLoadModule(path);

@@ -5,11 +5,8 @@
 // keystroke; the ratio shows what the cache saves. Target: under 50 ms a
 // keystroke.
 // Run: node bench/directory_search.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const ORDER_COUNT = 20_000;
 const TARGET_MS = 50;
 const WARMUP_RUNS = 2;
@@ -17,14 +14,7 @@ const RUNS = 7;
 // What a person types into the search box, one keystroke at a time, then a status.
 const KEYSTROKES = ["k", "ka", "kam", "kama", "kamal", "kamal ", "kamal s", "wo-1", "wo-19", "wo-199"];
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 function syntheticState() {
   const statuses = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled"];

@@ -20,10 +20,10 @@ const FORMAT_LANGUAGES = ["ar", "fa", "bn", "zh", "ja"];
 
 const addDays = (date, days) => new Date(Date.parse(`${date}T12:00:00Z`) + days * DAY_MS).toISOString().slice(0, 10);
 
-/** The Monday after a date (the week after the one that holds it). */
-function nextMonday(date) {
-  const weekday = (new Date(`${date}T12:00:00Z`).getUTCDay() + 6) % 7;
-  return addDays(date, 7 - weekday);
+/** Another day of the Monday-first week that holds a date: the next one, or the Saturday before a Sunday. */
+function sameWeekNeighbour(date) {
+  const sunday = new Date(`${date}T12:00:00Z`).getUTCDay() === 0;
+  return addDays(date, sunday ? -1 : 1);
 }
 
 async function seedCalendar(seeded) {
@@ -33,8 +33,10 @@ async function seedCalendar(seeded) {
       const today = rules.colomboToday();
       seeded.today = today;
       seeded.tomorrow = addDays(today, 1);
-      seeded.busyDay = nextMonday(today);
-      seeded.sheetDay = addDays(seeded.busyDay, 1);
+      // The busy day is tomorrow, where a task is dropped later; the run-sheet
+      // day shares its week, so both columns show at once whatever today is.
+      seeded.busyDay = seeded.tomorrow;
+      seeded.sheetDay = sameWeekNeighbour(seeded.busyDay);
       for (let index = 0; index < BUSY_DAY_VISITS; index += 1) {
         addOrder(rules, state, service, `Busy Customer ${index + 1}`, { date: seeded.busyDay, time: `${String(6 + index).padStart(2, "0")}:00` });
       }

@@ -120,6 +120,8 @@ export function register(test) {
       await dialog.getByRole("button", { name: "Create Quotation" }).click();
       await dialog.waitFor({ state: "detached" });
       await page.getByText(/QTN-0001 · Quotation Created/).first().waitFor({ state: "attached" });
+      const details = page.getByRole("dialog");
+      assert.equal(await details.getByRole("status").filter({ hasText: "QTN-0001 · Quotation Created" }).count(), 1, "the details dialog says the quotation was created");
 
       const [request] = (await session.host.workspace()).state.requests;
       assert.equal(request.clientId, client.id);

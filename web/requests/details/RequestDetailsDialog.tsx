@@ -20,10 +20,16 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action, no
   const view = requestDetailsView(state, request);
   const { converting, error, convert } = useConversion(request.id, action, open);
   const order = view.orderId ? state.orders.find((candidate) => candidate.id === view.orderId) : undefined;
+  const savedNotice = typeof modal.data.savedNotice === "string" ? modal.data.savedNotice : "";
 
   return (
     <Dialog title={view.title} close={close} className="request-details-dialog">
       <div className="dialog-body request-detail-body">
+        {savedNotice && (
+          <p className="success" role="status">
+            {savedNotice}
+          </p>
+        )}
         <div className="request-detail-meta">
           {view.createdAt && <span>{view.createdAt}</span>}
           <StatusBadge value={view.status} />

@@ -132,8 +132,10 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setError("");
     try {
       const request = (await action("request", form)) as JsonRecord;
-      notify(`${savedNumber(request)} · Quotation Created`);
-      open("request-details", request);
+      const notice = `${savedNumber(request)} · Quotation Created`;
+      notify(notice);
+      // The toast stays under the details dialog, so the dialog says it too.
+      open("request-details", { ...request, savedNotice: notice });
     } catch (failed) {
       setError(failureMessage(failed));
     } finally {

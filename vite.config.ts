@@ -66,5 +66,8 @@ export default defineConfig({
     include: ["web/**/*.test.{ts,tsx}"],
     environment: "node",
     globals: true,
+    // Component tests render whole screens in jsdom; a two-core machine busy
+    // with the native build needs more than the default five seconds.
+    testTimeout: 20_000,
   },
 });

@@ -8,6 +8,7 @@
 // each: near 10 means linear.
 // Run: node bench/rules_workspace.mjs
 import { startModuleServer } from "./web_modules.mjs";
+import { median } from "./median.mjs";
 
 const TARGET_MS = 100;
 // Untimed runs first, so that the timed ones see compiled code and not the
@@ -97,10 +98,6 @@ try {
     return zoned;
   }
 
-  function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-  }
 
   async function timed(work) {
     for (let run = 0; run < WARMUP_RUNS; run += 1) await work(RUNS + run);

@@ -11,7 +11,7 @@ import { fileURLToPath } from "node:url";
 import { openPage } from "../harness/pages.mjs";
 import { startTestHost } from "../harness/testHost.mjs";
 import { startFakePortal } from "./fixtures/fakePortal.mjs";
-import { alertText, setMasterPassword, walkTheWorkspace } from "./fixtures/accessSteps.mjs";
+import { alertText, setMasterPassword, skipTheGuide, walkTheWorkspace } from "./fixtures/accessSteps.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = join(repository, process.env.BUILD ?? "build");
@@ -98,6 +98,7 @@ export function register(test) {
       await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
       await shot("journey-master-password");
       await setMasterPassword(page, MASTER);
+      await skipTheGuide(page);
       await walkTheWorkspace(page, shot, OWNER.business, "journey-");
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();

@@ -11,7 +11,7 @@ import { fileURLToPath } from "node:url";
 import { openPage } from "../harness/pages.mjs";
 import { startFakePortal } from "./fixtures/fakePortal.mjs";
 import { GOOGLE_CLIENT_ID, startGoogleBrowserHost } from "./fixtures/googleBrowserHost.mjs";
-import { setMasterPassword } from "./fixtures/accessSteps.mjs";
+import { setMasterPassword, skipTheGuide } from "./fixtures/accessSteps.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = join(repository, process.env.BUILD ?? "build");
@@ -122,6 +122,7 @@ export function register(test) {
       const { parameters, resultPage } = await checkBrowserVisit(host);
       await showBrowserTab(browser, resultPage, join(screenshotDir, "journey-google-browser-result.png"));
       await setUpCompany(page, shot);
+      await skipTheGuide(page);
 
       await page.getByRole("heading", { name: "Daily overview" }).waitFor();
       assert.match(await page.locator(".workspace-card").textContent(), new RegExp(COMPANY.name));

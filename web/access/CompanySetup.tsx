@@ -9,6 +9,7 @@ import { messageOf, type SetupProps, type Workspace } from "./accessTypes";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
+import { ErrorLine } from "./ErrorLine";
 import "./access.css";
 
 const settingText = (workspace: Workspace, key: string): string => {
@@ -88,13 +89,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          <div className="auth-messages">
-            {(error || signOutError) && (
-              <p className="error" role="alert">
-                {error || signOutError}
-              </p>
-            )}
-          </div>
+          <ErrorLine message={error || signOutError} />
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

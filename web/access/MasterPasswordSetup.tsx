@@ -6,6 +6,7 @@ import { titleBarHandlers } from "../shell/windowCommands";
 import { WindowControls } from "../shell/WindowControls";
 import { messageOf, type SetupProps, type Workspace } from "./accessTypes";
 import { PasswordInput } from "./PasswordInput";
+import { ErrorLine } from "./ErrorLine";
 import "./access.css";
 
 const MIN_PASSWORD_LENGTH = 8;
@@ -68,13 +69,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
           <ShieldCheck size={18} aria-hidden="true" />
           Only this single admin account can access this installation.
         </p>
-        <div className="auth-messages">
-          {(error || signOutError) && (
-            <p className="error" role="alert">
-              {error || signOutError}
-            </p>
-          )}
-        </div>
+        <ErrorLine message={error || signOutError} />
         <button type="submit" className="primary">
           {saving ? "Saving…" : "Save Master Password and continue"}
         </button>

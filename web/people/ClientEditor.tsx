@@ -2,12 +2,11 @@ import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../rules/clients";
 import type { ServiceZone } from "../rules/serviceZones";
 import { Dialog } from "../shell/Dialog";
-import { SectionDialogActions } from "../shell/SectionDialogActions";
-import { SectionTabs } from "../shell/SectionTabs";
 import { ClientAddressSection } from "./ClientAddressSection";
 import { ClientContactsSection } from "./ClientContactsSection";
 import { CLIENT_SECTIONS, issueTarget } from "./clientForm";
 import { ClientProfileSection } from "./ClientProfileSection";
+import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor } from "./useSectionedEditor";
 import "./people.css";
 
@@ -35,31 +34,18 @@ export function ClientEditorForm({ initial, number, state, close, save }: Client
       if (index !== null) setContact(index);
     },
   });
-  const { section, setSection } = editor;
-  const last = CLIENT_SECTIONS.length - 1;
   return (
-    <form className="people-editor" noValidate onSubmit={(event) => void editor.submit(event)}>
-      <div className="dialog-body">
-        <SectionTabs names={CLIENT_SECTIONS} section={section} change={setSection} />
-        <fieldset className="people-sections" disabled={editor.saving}>
-          <div hidden={section !== 0}>
-            <ClientProfileSection editor={editor} number={number} />
-          </div>
-          <div hidden={section !== 1}>
-            <ClientAddressSection editor={editor} state={state} />
-          </div>
-          <div hidden={section !== 2}>
-            <ClientContactsSection editor={editor} shown={contact} show={setContact} />
-          </div>
-        </fieldset>
-        {editor.message && (
-          <p className="error" role="alert">
-            {editor.message}
-          </p>
-        )}
-      </div>
-      <SectionDialogActions close={close} next={section < last ? () => setSection(section + 1) : undefined} saveLabel="Save Client" disabled={editor.saving} />
-    </form>
+    <SectionedEditorForm
+      editor={editor}
+      names={CLIENT_SECTIONS}
+      sections={[
+        <ClientProfileSection key="profile" editor={editor} number={number} />,
+        <ClientAddressSection key="address" editor={editor} state={state} />,
+        <ClientContactsSection key="contacts" editor={editor} shown={contact} show={setContact} />,
+      ]}
+      saveLabel="Save Client"
+      close={close}
+    />
   );
 }
 

@@ -6,12 +6,12 @@ import { formatPhone } from "../rules/phones";
 import { nextRecordNumber } from "../rules/recordNumbers";
 import { zoneFinder } from "../rules/serviceZones";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { Field } from "../shell/Field";
 import { PersonAvatar } from "../shell/PersonAvatar";
 import type { ScreenProps } from "../shell/screenProps";
 import { ClientEditor } from "./ClientEditor";
 import { addressLines, clientDirectoryRows, filterZones, zonePillName } from "./clientDirectory";
 import { ClientOrderHistory } from "./ClientOrderHistory";
+import { DirectoryFilters } from "./DirectoryFilters";
 import { saveClient } from "./clientSave";
 import { PersonDetails } from "./PersonDetails";
 import "./people.css";
@@ -122,35 +122,17 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
       </div>
       {tab === "clients" ? (
         <section className="panel people-directory" aria-label="Client Directory">
-          <div className="people-toolbar">
-            <Field label="Search">
-              <input
-                aria-label="Search Clients"
-                placeholder="ex: Search by Client ID, Name, NIC, or Contact..."
-                value={search}
-                onChange={(event) => setSearch(event.target.value)}
-              />
-            </Field>
-            <Field label="Service Zone">
-              <select value={zoneId} onChange={(event) => setZoneId(event.target.value)}>
-                <option value="">All Zones</option>
-                {zones.map((zone) => (
-                  <option key={zone.id} value={zone.id}>
-                    {textOf(zone.name)}
-                  </option>
-                ))}
-              </select>
-            </Field>
-            <button
-              type="button"
-              onClick={() => {
-                setSearch("");
-                setZoneId("");
-              }}
-            >
-              Clear Filters
-            </button>
-          </div>
+          <DirectoryFilters
+            search={search}
+            setSearch={setSearch}
+            searchLabel="Search Clients"
+            placeholder="ex: Search by Client ID, Name, NIC, or Contact..."
+            selectLabel="Service Zone"
+            choice={zoneId}
+            setChoice={setZoneId}
+            allLabel="All Zones"
+            choices={zones.map((zone) => ({ value: zone.id, label: textOf(zone.name) }))}
+          />
           <p className="people-count">{rows.length} Matching Clients</p>
           <DirectoryTable rows={rows} columns={columns} label="Clients" empty="No Matching Clients" resetKey={`${search}\u0000${zoneId}`} />
         </section>

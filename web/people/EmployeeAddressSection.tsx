@@ -1,10 +1,11 @@
 import { useMemo } from "react";
 import type { Employee } from "../rules/employees";
+import { textOf } from "../rules/json";
 import type { ServiceZone } from "../rules/serviceZones";
 import { DetectedZone } from "../shell/DetectedZone";
-import { SearchSelect } from "../shell/SearchSelect";
+import { CityListEntry } from "../shell/CityListEntry";
 import { fieldId } from "./clientForm";
-import { employeeCityOptions } from "./employeeForm";
+import { checkedCity } from "./employeeForm";
 import { TextField } from "./FormField";
 import type { SectionedEditor } from "./useSectionedEditor";
 
@@ -12,28 +13,22 @@ type AddressProps = { editor: SectionedEditor; state: { employees?: readonly Emp
 
 /** Address: lines, city, postal code and the zone the city falls in. */
 export function EmployeeAddressSection({ editor, state }: AddressProps) {
-  const { form, setField, isMarked } = editor;
+  const { form, setField, isMarked, setMessage } = editor;
   const employees = state.employees;
-  const cities = useMemo(() => employeeCityOptions(employees ?? []), [employees]);
+  const known = useMemo(() => (employees ?? []).map((employee) => textOf(employee.city)).filter(Boolean), [employees]);
   const city = typeof form.city === "string" ? form.city : "";
+  const add = (text: string) => {
+    const message = checkedCity(text);
+    if (message) setMessage(message);
+    else setField("city", text.trim());
+  };
   return (
     <div className="people-form-grid">
       <TextField label="Address Line 01" fieldKey="addressLine1" value={form.addressLine1} change={(v) => setField("addressLine1", v)} invalid={isMarked("addressLine1")} maxLength={500} required placeholder="ex: 11A, Main Road" />
       <TextField label="Address Line 02 (Optional)" fieldKey="addressLine2" value={form.addressLine2} change={(v) => setField("addressLine2", v)} invalid={isMarked("addressLine2")} maxLength={500} placeholder="ex: Apartment 2B" />
-      <SearchSelect
-        label="City"
-        id={fieldId("city")}
-        value={city}
-        options={cities}
-        renderOption={(option) => option.name}
-        onChange={(v) => setField("city", v)}
-        onSelect={(option) => setField("city", option.name)}
-        placeholder="Select or type a city"
-        empty="Use the city you typed"
-        maxLength={80}
-        invalid={isMarked("city")}
-        searchIcon={false}
-      />
+      <div id={fieldId("city")} className="people-city-entry">
+        <CityListEntry label="City" id="employee-city" value={city} change={(text) => setField("city", text)} add={add} known={known} invalid={isMarked("city")} />
+      </div>
       <TextField label="Postal Code" fieldKey="postalCode" value={form.postalCode} change={(v) => setField("postalCode", v)} invalid={isMarked("postalCode")} maxLength={500} required placeholder="ex: 10230" />
       <DetectedZone state={state} city={city} />
     </div>

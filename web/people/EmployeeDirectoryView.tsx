@@ -3,9 +3,12 @@ import { employeeRoles, type Employee } from "../rules/employees";
 import { textOf } from "../rules/json";
 import { formatPhone } from "../rules/phones";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { Field } from "../shell/Field";
 import { PersonAvatar } from "../shell/PersonAvatar";
+import { StatusPopover } from "../shell/StatusPopover";
+import { DirectoryFilters } from "./DirectoryFilters";
 import { employeeDirectoryRows } from "./employeeDirectory";
+
+const EMPLOYEE_STATUSES = ["Active", "Inactive"] as const;
 
 type EmployeeDirectoryViewProps = {
   employees: readonly Employee[];
@@ -13,14 +16,13 @@ type EmployeeDirectoryViewProps = {
   roleFilter: string;
   setRoleFilter: (role: string) => void;
   busy: boolean;
-  alert: string;
   showDetails: (employee: Employee) => void;
   edit: (employee: Employee) => void;
-  setStatus: (employee: Employee, active: boolean) => void;
+  setStatus: (employee: Employee, active: boolean) => Promise<void>;
 };
 
 /** The employee directory: search, role filter and the paged table. */
-export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFilter, busy, alert, showDetails, edit, setStatus }: EmployeeDirectoryViewProps) {
+export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFilter, busy, showDetails, edit, setStatus }: EmployeeDirectoryViewProps) {
   const [search, setSearch] = useState("");
   const rows = useMemo(() => employeeDirectoryRows(employees, search, roleFilter), [employees, search, roleFilter]);
   const columns: DirectoryColumn<Employee>[] = [
@@ -59,16 +61,14 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
     {
       label: "Status",
       value: (employee) => (
-        <select
-          aria-label={`${textOf(employee.number)} Status`}
-          className="people-status"
+        <StatusPopover
+          id={`status-${employee.id}`}
+          label={`${textOf(employee.number)} Status`}
           value={employee.active === false ? "Inactive" : "Active"}
+          options={EMPLOYEE_STATUSES}
           disabled={busy}
-          onChange={(event) => setStatus(employee, event.target.value === "Active")}
-        >
-          <option>Active</option>
-          <option>Inactive</option>
-        </select>
+          change={(status) => setStatus(employee, status === "Active")}
+        />
       ),
     },
     {
@@ -82,35 +82,17 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
   ];
   return (
     <section className="panel people-directory" aria-label="Employee Directory">
-      <div className="people-toolbar">
-        <Field label="Search">
-          <input aria-label="Search Employees" placeholder="Search by Employee ID, Name or Mobile…" value={search} onChange={(event) => setSearch(event.target.value)} />
-        </Field>
-        <Field label="Role">
-          <select value={roleFilter} onChange={(event) => setRoleFilter(event.target.value)}>
-            <option value="">All Roles</option>
-            {roles.map((role) => (
-              <option key={role} value={role}>
-                {role}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <button
-          type="button"
-          onClick={() => {
-            setSearch("");
-            setRoleFilter("");
-          }}
-        >
-          Clear Filters
-        </button>
-      </div>
-      {alert && (
-        <p className="error" role="alert">
-          {alert}
-        </p>
-      )}
+      <DirectoryFilters
+        search={search}
+        setSearch={setSearch}
+        searchLabel="Search Employees"
+        placeholder="Search by Employee ID, Name or Mobile…"
+        selectLabel="Role"
+        choice={roleFilter}
+        setChoice={setRoleFilter}
+        allLabel="All Roles"
+        choices={roles.map((role) => ({ value: role, label: role }))}
+      />
       <p className="people-count">{rows.length} Matching Employees</p>
       <DirectoryTable rows={rows} columns={columns} label="Employees" empty="No Matching Employees" resetKey={`${search}\u0000${roleFilter}`} />
     </section>

@@ -4,12 +4,11 @@ import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../shell/Dialog";
-import { SectionDialogActions } from "../shell/SectionDialogActions";
-import { SectionTabs } from "../shell/SectionTabs";
 import { EmployeeAddressSection } from "./EmployeeAddressSection";
 import { EMPLOYEE_SECTIONS, withTypedSkill } from "./employeeForm";
 import { EmployeeProfileSection } from "./EmployeeProfileSection";
 import { EmployeeRoleSection } from "./EmployeeRoleSection";
+import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor } from "./useSectionedEditor";
 import "./people.css";
 
@@ -42,32 +41,20 @@ export function EmployeeEditor({ initial, number, state, roles, close, save, add
       return prepared;
     },
   });
-  const { section, setSection } = editor;
-  const last = EMPLOYEE_SECTIONS.length - 1;
   return (
     <Dialog title={initial.id ? "Edit Employee" : "New Employee"} close={close} className="people-dialog">
-      <form ref={formRef} className="people-editor" noValidate onSubmit={(event) => void editor.submit(event)}>
-        <div className="dialog-body">
-          <SectionTabs names={EMPLOYEE_SECTIONS} section={section} change={setSection} />
-          <fieldset className="people-sections" disabled={editor.saving}>
-            <div hidden={section !== 0}>
-              <EmployeeProfileSection editor={editor} number={number} />
-            </div>
-            <div hidden={section !== 1}>
-              <EmployeeAddressSection editor={editor} state={state} />
-            </div>
-            <div hidden={section !== 2}>
-              <EmployeeRoleSection editor={editor} roles={roles} services={state.services ?? []} addRole={addRole} skillText={skillText} setSkillText={setSkillText} />
-            </div>
-          </fieldset>
-          {editor.message && (
-            <p className="error" role="alert">
-              {editor.message}
-            </p>
-          )}
-        </div>
-        <SectionDialogActions close={close} next={section < last ? () => setSection(section + 1) : undefined} saveLabel="Save Changes" disabled={editor.saving} />
-      </form>
+      <SectionedEditorForm
+        editor={editor}
+        names={EMPLOYEE_SECTIONS}
+        formRef={formRef}
+        sections={[
+          <EmployeeProfileSection key="profile" editor={editor} number={number} />,
+          <EmployeeAddressSection key="address" editor={editor} state={state} />,
+          <EmployeeRoleSection key="role" editor={editor} roles={roles} services={state.services ?? []} addRole={addRole} skillText={skillText} setSkillText={setSkillText} />,
+        ]}
+        saveLabel="Save Changes"
+        close={close}
+      />
     </Dialog>
   );
 }

@@ -2,7 +2,6 @@ import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { timestampOf } from "../rules/dates";
 import { buildEmployee, employeeToForm, type Employee, type EmployeeForm } from "../rules/employees";
-import { failureMessage } from "../rules/failure";
 import { textOf } from "../rules/json";
 import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { nextRecordNumber } from "../rules/recordNumbers";
@@ -35,7 +34,6 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
   const [roleFilter, setRoleFilter] = useState("");
   const [form, setForm] = useState<EmployeeForm | null>(null);
   const [details, setDetails] = useState<Employee | null>(null);
-  const [alert, setAlert] = useState("");
   const { commit, busy } = usePeopleCommit(workspace, apply);
 
   const addRoleToPage = async (typed: string) => {
@@ -59,13 +57,8 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
   };
 
   const setStatus = async (employee: Employee, active: boolean) => {
-    setAlert("");
-    try {
-      await commit({ employees: recordsWith(employees, { ...employee, active, updatedAt: timestampOf() }) });
-      notify("Employee Status Updated");
-    } catch (error) {
-      setAlert(failureMessage(error));
-    }
+    await commit({ employees: recordsWith(employees, { ...employee, active, updatedAt: timestampOf() }) });
+    notify("Employee Status Updated");
   };
 
   const formNumber = (open: EmployeeForm) =>
@@ -101,10 +94,9 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
           roleFilter={roleFilter}
           setRoleFilter={setRoleFilter}
           busy={busy}
-          alert={alert}
           showDetails={setDetails}
           edit={(employee) => setForm(employeeToForm(employee))}
-          setStatus={(employee, active) => void setStatus(employee, active)}
+          setStatus={setStatus}
         />
       )}
       {view === "attendance" && <AttendancePanel workspace={workspace} commit={commit} notify={notify} />}

@@ -38,14 +38,22 @@ export function parseWorkdayMinutes(text: string): number {
   return minutes;
 }
 
-/** Entries with the totals of clock entries taken at `now`: an open session counts up to now. */
+function isOpenEntry(entry: AttendanceEntry): boolean {
+  return isClockEntry(entry) && (entry.sessions ?? []).some((session) => session.end === null || session.end === undefined);
+}
+
+/**
+ * Entries with the totals of open clock entries taken at `now`: an open
+ * session counts up to now. A finished clock entry keeps its stored totals,
+ * which the catalog check holds equal to its sessions' totals.
+ */
 export function liveEntries(entries: readonly AttendanceEntry[], now: number): AttendanceEntry[] {
-  return entries.map((entry) => (isClockEntry(entry) ? { ...entry, ...clockTotals(entry, now) } : entry));
+  return entries.map((entry) => (isOpenEntry(entry) ? { ...entry, ...clockTotals(entry, now) } : entry));
 }
 
 /** Clock entries with a session still open. */
 export function openEntries(entries: readonly AttendanceEntry[]): AttendanceEntry[] {
-  return entries.filter((entry) => isClockEntry(entry) && (entry.sessions ?? []).some((session) => session.end === null || session.end === undefined));
+  return entries.filter(isOpenEntry);
 }
 
 export interface DailyRow {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { employeeCityOptions, skillOptions, withSkill, withTypedSkill } from "./employeeForm";
+import { checkedCity, skillOptions, withSkill, withTypedSkill } from "./employeeForm";
 
 describe("skills", () => {
   const form = { skills: ["AC Repair"] };
@@ -21,9 +21,10 @@ describe("skills", () => {
     expect(skillOptions([{ id: "a", name: "AC Servicing" }, { id: "b", name: "Old", active: false }, { id: "c", name: "" }]).map((o) => o.name)).toEqual(["AC Servicing"]);
   });
 
-  it("offers the employees' own cities beside the list, once each", () => {
-    const names = employeeCityOptions([{ id: "e", city: "Hanthana Estate" }, { id: "f", city: "kandy" }]).map((o) => o.name);
-    expect(names).toContain("Hanthana Estate");
-    expect(names.filter((name) => name.toLowerCase() === "kandy")).toHaveLength(1);
+  it.each([
+    ["Kandy", ""],
+    ["", "City Is Required."],
+  ])("checks the city %j", (city, message) => {
+    expect(checkedCity(city)).toBe(message);
   });
 });

@@ -1,6 +1,4 @@
 // The employee editor's form edits: skills, and the options of its pickers.
-import { SRI_LANKA_CITIES } from "../rules/cities";
-import type { Employee } from "../rules/employees";
 import { fail } from "../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../rules/json";
 import { validateText } from "../rules/textValidation";
@@ -36,11 +34,7 @@ export function skillOptions(services: ReadonlyArray<{ id: string; name?: unknow
   return services.filter((service) => service.active !== false && !isBlank(service.name)).map((service) => ({ id: service.id, name: textOf(service.name) }));
 }
 
-/** The city list with the cities of all employees, one per lower-cased name, sorted. */
-export function employeeCityOptions(employees: readonly Employee[]): Array<{ id: string; name: string }> {
-  const byName = new Map<string, string>();
-  for (const name of [...SRI_LANKA_CITIES, ...employees.map((employee) => textOf(employee.city).trim())]) {
-    if (name && !byName.has(name.toLowerCase())) byName.set(name.toLowerCase(), name);
-  }
-  return [...byName.values()].sort((a, b) => a.localeCompare(b, "en")).map((name) => ({ id: name, name }));
+/** The message for a city typed into the employee's city entry, or the empty text when it may be set. */
+export function checkedCity(text: string): string {
+  return validateText(text, { label: "City", required: true, kind: "city", maxLength: 80 });
 }

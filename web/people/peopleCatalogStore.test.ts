@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { Workspace } from "../access/accessTypes";
+import { apiRequest } from "../rules/backendClient";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/bridge.fixture";
 import type { PeopleCatalog } from "../rules/peopleCatalog";
 import { fixtureWorkspace } from "../rules/workspace.fixture";
@@ -106,5 +107,27 @@ describe("commitPeopleCatalog", () => {
     const applied: Workspace[] = [];
     await expect(commitPeopleCatalog(workspace(), changes, (next) => applied.push(next))).rejects.toThrow(message);
     expect(applied).toHaveLength(applies);
+  });
+});
+
+describe("a people save beside a workflow write", () => {
+  it("waits for the write in flight, so the store keeps both", async () => {
+    const double = withBridge();
+    const answer = double.invoke.bind(double);
+    double.invoke = async (command, args = {}) => {
+      if (command !== "save_people_catalog") return answer(command, args);
+      const stored = JSON.parse(double.storedText());
+      await answer("api_call", { path: "db/commit-state", body: { state: { ...stored, ...JSON.parse(args.catalog as string) } } });
+      return null;
+    };
+    const ws = workspace();
+    const preferences = apiRequest("preferences", { language: "si" });
+    // The preferences write has read the stored workspace and not yet committed it.
+    while (!double.calls.some((call) => call.args.path === "workspace")) await new Promise((resolve) => setTimeout(resolve, 0));
+    const people = persistPeopleCatalog(ws, { clients: [...(ws.state.clients ?? []), newClient] });
+    await Promise.all([preferences, people]);
+    const stored = JSON.parse(double.storedText());
+    expect(stored.settings.language).toBe("si");
+    expect(stored.clients.map((client: { id: string }) => client.id)).toEqual(["cl", "c2"]);
   });
 });

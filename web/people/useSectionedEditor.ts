@@ -7,6 +7,7 @@ import type { JsonRecord } from "../rules/json";
 import { issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
+const FOCUSABLE = "input, select, textarea, button";
 
 type EditorOptions = {
   initial: JsonRecord;
@@ -30,7 +31,10 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
 
   useEffect(() => {
     if (!focusId) return;
-    document.getElementById(focusId)?.focus();
+    // A field's id may sit on a wrapper of its control (a city entry, a role group).
+    const element = document.getElementById(focusId);
+    const control = element?.matches(FOCUSABLE) ? element : element?.querySelector<HTMLElement>(FOCUSABLE);
+    (control ?? element)?.focus();
     setFocusId("");
   }, [focusId]);
 

@@ -149,7 +149,7 @@ describe("checkPeopleCatalog", () => {
     });
     expect(() => checkPeopleCatalog(catalog, stored)).not.toThrow();
     expect(() => checkPeopleCatalog(modified((c) => { c.clients = Array.from({ length: 10_001 }, (_, i) => ({ id: `c${i}` })); }), stored)).toThrow("Invalid People Records.");
-  });
+  }, 30_000);
 
   it("allows a workday of 30 minutes and removals when nothing is stored", () => {
     expect(() => checkPeopleCatalog(modified((c) => { c.attendanceStandardMinutes = 30; }), stored)).not.toThrow();

@@ -153,10 +153,37 @@ describe("App workspace frame", () => {
   it("opens the new-request dialog over the page and closes it with Escape", async () => {
     await signedIn();
     fireEvent.click(screen.getByRole("button", { name: "New service request" }));
-    expect(screen.getByRole("dialog", { name: "Service Request" })).toBeTruthy();
+    expect(screen.getByRole("dialog", { name: "New service request" })).toBeTruthy();
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(screen.getByRole("heading", { name: "Daily overview" })).toBeTruthy();
+  });
+
+  it.each([
+    ["a first sign-in", { showGuide: true }, null, true],
+    ["a guide already skipped here", { showGuide: true }, "skipped", false],
+    ["a backend that saw the guide already", { showGuide: false }, null, false],
+  ])("shows the guide after %s only when due", async (_name, answer, mark, shown) => {
+    if (mark) localStorage.setItem("quorin-kvt-guide-v1:owner@lanka-cool.lk", mark);
+    await signedIn({ guide: answer }, workspaceFixture({ guideSeen: false }));
+    await waitFor(() => expect(bridge!.paths()).toContain("guide"));
+    if (shown) expect(await screen.findByRole("dialog", { name: "Your day, at a glance" })).toBeTruthy();
+    else {
+      await act(() => new Promise((settle) => setTimeout(settle, 50)));
+      expect(screen.queryByRole("dialog", { name: "Your day, at a glance" })).toBeNull();
+    }
+    expect(bridge!.paths().filter((path) => path === "guide")).toHaveLength(1);
+    localStorage.clear();
+  });
+
+  it("answers Alt+Ctrl+3 with the work orders, but not with a dialog open", async () => {
+    await signedIn();
+    fireEvent.click(screen.getByRole("button", { name: "New service request" }));
+    fireEvent.keyDown(window, { key: "3", altKey: true, ctrlKey: true });
+    expect(document.querySelector(".topbar .crumb b")!.textContent).toBe("Overview");
+    fireEvent.keyDown(document, { key: "Escape" });
+    fireEvent.keyDown(window, { key: "3", altKey: true, ctrlKey: true });
+    expect(document.querySelector(".topbar .crumb b")!.textContent).toBe("Work Orders");
   });
 
   it("shows an available update in the toast for 6.5 s", async () => {

@@ -24,14 +24,10 @@ const Json& settings_member(const Json& state, const char* name) {
 // "settings" member is kept, the rest is read past. Null when the text is not
 // JSON.
 Json stored_settings(std::string_view stored_text) {
-  Json::parser_callback_t keep_settings = [](int depth, Json::parse_event_t event, Json& parsed) {
+  Result<Json> read = read_json(stored_text, [](int depth, Json::parse_event_t event, Json& parsed) {
     return event != Json::parse_event_t::key || depth != 1 || parsed == "settings";
-  };
-  try {
-    return Json::parse(stored_text, keep_settings);
-  } catch (const Json::exception&) {
-    return nullptr;
-  }
+  });
+  return read ? std::move(*read) : Json(nullptr);
 }
 
 void run_automatic_backup_check(BackendState& backend, const std::string& business_id, const Json& stored_state) {

@@ -2,6 +2,9 @@
 // picture is created, found again after the host restarts on the same data,
 // and an invalid third contact's phone sends the editor to that field.
 import assert from "node:assert/strict";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { TINY_PNG, arabic, darkTheme, goTo, shooter } from "./peopleSteps.mjs";
 
@@ -13,13 +16,23 @@ function seed(state) {
   return { ...state, serviceZones: [ZONE], clients: [KNOWN], orders: [ORDER] };
 }
 
+// A 6 MB "photo" on disk: a path is handed to the browser directly, without copying the bytes over.
+async function largeJpeg() {
+  const folder = await mkdtemp(join(tmpdir(), "quorin-people-picture-"));
+  const path = join(folder, "face.jpg");
+  await writeFile(path, Buffer.alloc(6_000_000));
+  return { path, remove: () => rm(folder, { recursive: true, force: true }) };
+}
+
 async function fillProfile(dialog) {
+  const large = await largeJpeg();
   await dialog.getByLabel("Client Type").selectOption("Individual / Residential");
   await dialog.getByLabel("Full Name").fill("Nadeesha Fernando");
   await dialog.getByLabel("NIC Number").fill("951234567v");
   await dialog.getByLabel("Primary Number").fill("077 555 6666");
-  await dialog.getByLabel("Client Picture File").setInputFiles({ name: "face.jpg", mimeType: "image/jpeg", buffer: Buffer.alloc(6_000_000) });
+  await dialog.getByLabel("Client Picture File").setInputFiles(large.path);
   await dialog.getByText("Choose A PNG, JPG Or WebP Picture Up To 5 MB.").waitFor();
+  await large.remove();
   await dialog.getByLabel("Client Picture File").setInputFiles({ name: "face.png", mimeType: "image/png", buffer: TINY_PNG });
   await dialog.getByRole("img", { name: "Client Picture Preview" }).waitFor();
 }
@@ -90,6 +103,11 @@ export function register(test) {
       assert.match(await rows.first().textContent(), /Nadeesha Fernando/);
       await shotDark("clients-directory-dark", "narrow");
       await shotDark("clients-directory-dark");
+      await rows.first().getByRole("button", { name: "Edit" }).click();
+      const editor = again.getByRole("dialog", { name: "Edit Client" });
+      await editor.getByRole("tab", { name: "Contacts" }).click();
+      await shotDark("clients-editor-dark");
+      await editor.getByRole("button", { name: "Cancel" }).click();
       await again.getByLabel("Search Clients").fill("");
       await again.getByRole("button", { name: "CLT-0001" }).click();
       const details = again.getByRole("dialog", { name: "Client Details" });

@@ -2,6 +2,7 @@
 // at the two window sizes, and the pictures a picker is given.
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
+import { installBridge } from "../../harness/bridge.mjs";
 
 /** A 2 x 2 PNG: small, valid, decodable. */
 export const TINY_PNG = Buffer.from(
@@ -34,4 +35,18 @@ export function arabic(state) {
 /** Switches the interface to the dark theme. */
 export async function darkTheme(page) {
   await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Dark" }).click();
+}
+
+/** Opens the interface with the page's clock held at `time`, then waits for the workspace frame. */
+export async function openWorkspaceAt(browser, urls, session, time) {
+  const page = await browser.context.newPage();
+  const seen = [];
+  page.on("pageerror", (error) => seen.push(`page error: ${error.message}`));
+  await page.clock.install({ time: new Date(time.getTime() - 60_000) });
+  await page.clock.pauseAt(time);
+  await installBridge(page, session.host);
+  await page.emulateMedia({ colorScheme: "light", reducedMotion: "reduce" });
+  await page.goto(`${urls.interface}/`, { waitUntil: "load" });
+  await page.locator(".app-shell").waitFor();
+  return { page, problems: () => [...seen] };
 }

@@ -5,7 +5,17 @@
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
-import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
+import { openPage } from "../../harness/pages.mjs";
+import { OWNER, openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
+
+const GUIDE_MARK = `quorin-kvt-guide-v1:${OWNER.email}`;
+
+/** The browser profile is shared by every test: earlier journeys of the same owner may have skipped the guide here. */
+async function forgetTheGuide(browser, urls) {
+  const { page } = await openPage(browser.context, `${urls.interface}/`);
+  await page.evaluate((key) => localStorage.removeItem(key), GUIDE_MARK);
+  await page.close();
+}
 
 const businessDate = (offsetDays = 0) =>
   new Intl.DateTimeFormat("en-CA", { timeZone: "Asia/Colombo" }).format(new Date(Date.now() + offsetDays * 86_400_000));
@@ -51,6 +61,7 @@ export function register(test) {
     const session = await startSignedInHost({ seed, guide: true });
     let opened = null;
     try {
+      await forgetTheGuide(browser, urls);
       opened = await openWorkspace(browser, urls, session);
       const { page } = opened;
       await page.setViewportSize({ width: 1440, height: 960 });
@@ -69,7 +80,7 @@ export function register(test) {
       assert.equal(await crumb(page), "Clients");
       await page.getByRole("button", { name: "Skip guide" }).click();
       assert.equal(await page.locator(".guide-card").count(), 0);
-      assert.equal(await page.evaluate(() => localStorage.getItem("quorin-kvt-guide-v1:owner@quorin-e2e.org")), "skipped");
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), GUIDE_MARK), "skipped");
       await page.locator('[data-guide="overview"]').click();
 
       // The figures and the notification count follow the seed.

@@ -1,0 +1,39 @@
+import type { ReactNode, Ref } from "react";
+import { SectionDialogActions } from "../shell/SectionDialogActions";
+import { SectionTabs } from "../shell/SectionTabs";
+import type { SectionedEditor } from "./useSectionedEditor";
+
+type SectionedEditorFormProps = {
+  editor: SectionedEditor;
+  names: readonly string[];
+  /** One element per section; all stay mounted so that typed values survive switching. */
+  sections: readonly ReactNode[];
+  saveLabel: string;
+  close: () => void;
+  formRef?: Ref<HTMLFormElement>;
+};
+
+/** A people editor's form: section tabs, the sections, its alert line and its buttons. */
+export function SectionedEditorForm({ editor, names, sections, saveLabel, close, formRef }: SectionedEditorFormProps) {
+  const { section, setSection } = editor;
+  return (
+    <form ref={formRef} className="people-editor" noValidate onSubmit={(event) => void editor.submit(event)}>
+      <div className="dialog-body">
+        <SectionTabs names={names} section={section} change={setSection} />
+        <fieldset className="people-sections" disabled={editor.saving}>
+          {sections.map((content, index) => (
+            <div key={names[index]} hidden={section !== index}>
+              {content}
+            </div>
+          ))}
+        </fieldset>
+        {editor.message && (
+          <p className="error" role="alert">
+            {editor.message}
+          </p>
+        )}
+      </div>
+      <SectionDialogActions close={close} next={section < names.length - 1 ? () => setSection(section + 1) : undefined} saveLabel={saveLabel} disabled={editor.saving} />
+    </form>
+  );
+}

@@ -33,8 +33,10 @@ class Journey:
         """Saves the whole screen: the window with the native dialogs over it."""
         return self.run.shot_root(self.next_name(name))
 
-    def start(self):
-        session = self.run.start_program(on_splash=lambda: self.shot_screen("splash"))
+    def start(self, splash_shot=True):
+        """Starts the program; on the first start its splash must be seen painted (a later one may be too quick)."""
+        shot = self.run.screenshots / f"{self.next_name('splash')}.png" if splash_shot else None
+        session = self.run.start_program(splash_shot=shot)
         self.page = Page(session)
 
 
@@ -214,7 +216,7 @@ def close_the_window(journey):
 def unlock_offline_with_the_master_password(journey):
     """started again with the portal stopped, the master password alone unlocks the workspace"""
     journey.run.portal.stop()
-    journey.start()
+    journey.start(splash_shot=False)
     page = journey.page
     page.find("button", "Unlock workspace")
     journey.shot("unlock")

@@ -85,17 +85,17 @@ class Run:
         webdriver.wait_for_driver(base)
         return base
 
-    def start_program(self, on_splash=None):
+    def start_program(self, splash_shot=None):
         """Starts the driver and, through it, the program; returns the session driving the main window.
-        `on_splash` is called once while the splash window is on the screen."""
+        With `splash_shot`, the splash window is saved there once painted."""
         base = self.start_driver(self.env)
-        watcher = SplashWatcher(self.env, on_splash)
+        watcher = SplashWatcher(self.env, splash_shot)
         watcher.start()
         try:
             self.session = webdriver.start_session(base, self.program)
         finally:
             watcher.stop()
-        if on_splash and not watcher.seen:
+        if splash_shot and not watcher.seen:
             raise AssertionError("the splash window never showed")
         return self.session
 
@@ -184,29 +184,40 @@ class Run:
 
 
 class SplashWatcher:
-    """Polls the X server for the splash window while the session starts."""
+    """Shoots the splash window while the session starts, until a shot shows it painted; on a busy
+    machine the main window may be ready, and the splash gone, before it ever paints."""
 
-    def __init__(self, env, on_splash):
+    PAINTED_COLOURS = 16  # a blank window is one or two colours; the painted splash has far more
+
+    def __init__(self, env, path):
         self.env = env
-        self.on_splash = on_splash
+        self.path = path
         self.done = threading.Event()
         self.thread = threading.Thread(target=self.watch, daemon=True)
         self.seen = False
+        self.painted = False
 
     def start(self):
-        if self.on_splash:
+        if self.path:
             self.thread.start()
 
     def watch(self):
-        while not self.done.is_set():
-            if visible(self.env, SPLASH_TITLE):
-                time.sleep(0.3)
+        while not self.done.is_set() and not self.painted:
+            windows = visible(self.env, SPLASH_TITLE)
+            if windows:
                 self.seen = True
-                self.on_splash()
-                return
+                attempt = self.path.with_suffix(".attempt.png")
+                subprocess.run(["import", "-window", windows[0], str(attempt)], env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                colours = subprocess.run(["identify", "-format", "%k", str(attempt)], capture_output=True, text=True)
+                self.painted = colours.stdout.strip().isdigit() and int(colours.stdout) > self.PAINTED_COLOURS
+                if attempt.exists() and (self.painted or not self.path.exists()):
+                    attempt.replace(self.path)
             time.sleep(0.05)
 
     def stop(self):
         self.done.set()
         if self.thread.is_alive():
             self.thread.join()
+        if self.path:
+            self.path.with_suffix(".attempt.png").unlink(missing_ok=True)

@@ -3,6 +3,7 @@ line the runner prints."""
 import csv
 import json
 import subprocess
+import threading
 import time
 
 from page import Page
@@ -196,19 +197,39 @@ def back_up_now(journey):
     journey.shot("backups")
 
 
-def close_through_the_title_bar(journey):
-    """Presses the title bar's close button; the driver's answer may never come, as the page goes with the window."""
-    page = journey.page
-    try:
-        page.press("Close", scope="[aria-label='Window controls']")
-    except WebDriverError:
-        pass
-    journey.run.wait_program_gone()
+CLOSE_QUESTION = "QUORIN KVT — Unsaved service request"
+
+
+def press_close(journey):
+    """Presses the title bar's close button from a thread of its own: the page may wait on the native question,
+    or go with the window before the driver answers."""
+    def press():
+        try:
+            journey.page.press("Close", scope="[aria-label='Window controls']")
+        except WebDriverError:
+            pass
+    presser = threading.Thread(target=press, daemon=True)
+    presser.start()
+    return presser
 
 
 def close_the_window(journey):
-    """the window's close button ends the program"""
-    close_through_the_title_bar(journey)
+    """closing with a request draft open asks first: "No" keeps the window, "Yes" ends the program"""
+    page = journey.page
+    # The draft flag is raised through the page's bridge, as the request editor raises it while it holds
+    # unsaved changes; the workspace does not open that editor from its pages yet.
+    raised = page.session.execute_async(
+        "const done = arguments[arguments.length - 1];"
+        "window.__QUORIN_IPC__.invoke('api_call', {path: 'request-draft', body: {dirty: true}})"
+        ".then(() => done('raised'), (failure) => done(String(failure)));")
+    assert raised == "raised", f"the draft flag was refused: {raised}"
+    press_close(journey)
+    journey.run.answer_question(CLOSE_QUESTION, ["Return"], on_shown=lambda: journey.shot_screen("close-question"))
+    time.sleep(0.5)
+    assert journey.run.main_window_open(), "answering No closed the window"
+    press_close(journey)
+    journey.run.answer_question(CLOSE_QUESTION, ["alt+y"])
+    journey.run.wait_program_gone()
     journey.shot_screen("closed")
     journey.run.stop_program()
 
@@ -239,7 +260,8 @@ def every_record_is_still_there(journey):
     use_theme(page, "dark")
     journey.shot("products-after-restart-dark")
     use_theme(page, "light")
-    close_through_the_title_bar(journey)
+    press_close(journey)
+    journey.run.wait_program_gone()
     journey.run.stop_program()
     store = journey.run.data / "quorin.sqlite"
     checked = subprocess.run(["sqlite3", str(store), "PRAGMA integrity_check;"], capture_output=True, text=True, check=True)

@@ -117,6 +117,15 @@ class Run:
             self.wait_program_gone()
             self.stop_program()
 
+    def press_keys(self, *keys):
+        """Presses keys in the main window, as typed on the keyboard."""
+        [window] = visible(self.env, MAIN_TITLE)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=True)
+        subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], env=self.env, check=True)
+
+    def main_window_open(self):
+        return bool(visible(self.env, MAIN_TITLE))
+
     def wait_program_gone(self, seconds=15):
         """Waits until the main window has left the screen."""
         deadline = time.monotonic() + seconds
@@ -156,6 +165,23 @@ class Run:
         while visible(self.env, title):
             if time.monotonic() > deadline + seconds:
                 raise AssertionError(f"the save dialog {title!r} stayed open")
+            time.sleep(0.1)
+
+    def answer_question(self, title, keys, on_shown=None, seconds=20):
+        """Waits for the native question box titled `title`, then answers it with the key presses `keys`."""
+        deadline = time.monotonic() + seconds
+        while not (windows := visible(self.env, title)):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the question {title!r} never showed")
+            time.sleep(0.1)
+        time.sleep(0.5)
+        if on_shown:
+            on_shown()
+        subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], env=self.env, check=True)
+        subprocess.run(["xdotool", "key", *keys], env=self.env, check=True)
+        while visible(self.env, title):
+            if time.monotonic() > deadline + seconds:
+                raise AssertionError(f"the question {title!r} stayed open")
             time.sleep(0.1)
 
     def shot_root(self, name):

@@ -35,7 +35,7 @@ class Journey:
         return self.run.shot_root(self.next_name(name))
 
     def start(self, splash_shot=True):
-        """Starts the program; on the first start its splash must be seen painted (a later one may be too quick)."""
+        """Starts the program, shooting its splash on the first start (a later splash may close before it paints)."""
         shot = self.run.screenshots / f"{self.next_name('splash')}.png" if splash_shot else None
         session = self.run.start_program(splash_shot=shot)
         self.page = Page(session)
@@ -208,9 +208,7 @@ def press_close(journey):
             journey.page.press("Close", scope="[aria-label='Window controls']")
         except WebDriverError:
             pass
-    presser = threading.Thread(target=press, daemon=True)
-    presser.start()
-    return presser
+    threading.Thread(target=press, daemon=True).start()
 
 
 def close_the_window(journey):
@@ -224,11 +222,11 @@ def close_the_window(journey):
         ".then(() => done('raised'), (failure) => done(String(failure)));")
     assert raised == "raised", f"the draft flag was refused: {raised}"
     press_close(journey)
-    journey.run.answer_question(CLOSE_QUESTION, ["Return"], on_shown=lambda: journey.shot_screen("close-question"))
+    journey.run.answer_question(CLOSE_QUESTION, "Return", on_shown=lambda: journey.shot_screen("close-question"))
     time.sleep(0.5)
     assert journey.run.main_window_open(), "answering No closed the window"
     press_close(journey)
-    journey.run.answer_question(CLOSE_QUESTION, ["alt+y"])
+    journey.run.answer_question(CLOSE_QUESTION, "alt+y")
     journey.run.wait_program_gone()
     journey.shot_screen("closed")
     journey.run.stop_program()

@@ -2,7 +2,7 @@
 by their label, buttons by their name, headings and texts by their words."""
 import time
 
-from webdriver import ENTER, WebDriverError
+from webdriver import WebDriverError
 
 WAIT_SECONDS = 20
 
@@ -75,9 +75,6 @@ class Page:
                 raise AssertionError(f"no {kind} {name!r}" + (f" in {scope}" if scope else "") + " on the screen")
             time.sleep(0.2)
 
-    def absent(self, kind, name, scope=None):
-        return not self.session.execute(FIND, kind, name, scope)
-
     def fill(self, label, value, scope=None):
         """Types `value` into the field labelled `label`, as keystrokes, after emptying it."""
         field = self.find("field", label, scope)
@@ -92,9 +89,6 @@ class Page:
 
     def press(self, name, scope=None):
         self.session.click(self.find("button", name, scope))
-
-    def press_enter(self, field):
-        self.session.send_keys(field, ENTER)
 
     def wait_heading(self, name, seconds=WAIT_SECONDS):
         return self.find("heading", name, seconds=seconds)

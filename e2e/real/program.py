@@ -117,12 +117,6 @@ class Run:
             self.wait_program_gone()
             self.stop_program()
 
-    def press_keys(self, *keys):
-        """Presses keys in the main window, as typed on the keyboard."""
-        [window] = visible(self.env, MAIN_TITLE)
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=True)
-        subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], env=self.env, check=True)
-
     def main_window_open(self):
         return bool(visible(self.env, MAIN_TITLE))
 
@@ -147,41 +141,32 @@ class Run:
                 self.driver.kill()
         self.driver = None
 
-    def answer_save_dialog(self, title, path, on_shown=None, seconds=20):
+    def answer_save_dialog(self, title, path, on_shown=None):
         """Answers the GTK save dialog titled `title` as a person would: the path typed into its name, then Enter."""
-        deadline = time.monotonic() + seconds
-        while not (windows := visible(self.env, title)):
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the save dialog {title!r} never opened")
-            time.sleep(0.1)
-        time.sleep(0.5)
-        if on_shown:
-            on_shown()
-        xdotool = ["xdotool"]
-        subprocess.run(xdotool + ["windowfocus", "--sync", windows[0]], env=self.env, check=True)
-        subprocess.run(xdotool + ["key", "--clearmodifiers", "ctrl+a"], env=self.env, check=True)
-        subprocess.run(xdotool + ["type", "--delay", "20", str(path)], env=self.env, check=True)
-        subprocess.run(xdotool + ["key", "Return"], env=self.env, check=True)
-        while visible(self.env, title):
-            if time.monotonic() > deadline + seconds:
-                raise AssertionError(f"the save dialog {title!r} stayed open")
-            time.sleep(0.1)
+        self.answer_dialog(title, [["key", "--clearmodifiers", "ctrl+a"], ["type", "--delay", "20", str(path)],
+                                   ["key", "Return"]], on_shown)
 
-    def answer_question(self, title, keys, on_shown=None, seconds=20):
-        """Waits for the native question box titled `title`, then answers it with the key presses `keys`."""
+    def answer_question(self, title, key, on_shown=None):
+        """Answers the native question box titled `title` with one key press."""
+        self.answer_dialog(title, [["key", key]], on_shown)
+
+    def answer_dialog(self, title, xdotool_commands, on_shown, seconds=20):
+        """Waits for the native window titled `title`, focuses it, runs the xdotool commands, waits for it to go."""
         deadline = time.monotonic() + seconds
         while not (windows := visible(self.env, title)):
             if time.monotonic() > deadline:
-                raise AssertionError(f"the question {title!r} never showed")
+                raise AssertionError(f"the window {title!r} never opened")
             time.sleep(0.1)
         time.sleep(0.5)
         if on_shown:
             on_shown()
         subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], env=self.env, check=True)
-        subprocess.run(["xdotool", "key", *keys], env=self.env, check=True)
+        for command in xdotool_commands:
+            subprocess.run(["xdotool", *command], env=self.env, check=True)
+        deadline = time.monotonic() + seconds
         while visible(self.env, title):
-            if time.monotonic() > deadline + seconds:
-                raise AssertionError(f"the question {title!r} stayed open")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the window {title!r} stayed open")
             time.sleep(0.1)
 
     def shot_root(self, name):

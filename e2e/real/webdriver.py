@@ -5,7 +5,6 @@ import urllib.error
 import urllib.request
 
 ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
-ENTER = "\ue007"
 COMMAND_TIMEOUT_SECONDS = 60
 
 
@@ -27,17 +26,8 @@ class Session:
     def execute_async(self, script, *args):
         return self.call("POST", "/execute/async", {"script": script, "args": list(args)})
 
-    def window_handles(self):
-        return self.call("GET", "/window/handles")
-
-    def switch_to(self, handle):
-        self.call("POST", "/window", {"handle": handle})
-
     def click(self, element):
         self.call("POST", f"/element/{element[ELEMENT_KEY]}/click", {})
-
-    def clear(self, element):
-        self.call("POST", f"/element/{element[ELEMENT_KEY]}/clear", {})
 
     def send_keys(self, element, text):
         self.call("POST", f"/element/{element[ELEMENT_KEY]}/value", {"text": text})

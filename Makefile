@@ -1,17 +1,19 @@
 # QUORIN KVT: `make run` and `make test` install what is missing, build and go.
 SHELL := /bin/bash
 BUILD ?= build
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 
 APT_PACKAGES := build-essential cmake pkg-config git \
   libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev nlohmann-json3-dev \
   libbrotli-dev zlib1g-dev libgtk-3-dev libwebkit2gtk-4.1-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libfuzzer-14-dev \
   nodejs chromium xvfb xauth xdotool imagemagick librsvg2-bin \
   qpdf poppler-utils zbar-tools minisign python3 python3-segno \
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 
-.PHONY: all deps web native run test test-native test-web test-e2e bench clean
+.PHONY: all deps web native run test test-native test-web test-e2e test-asan fuzz-build fuzz bench clean
 
 all: native
 
@@ -47,7 +49,21 @@ test-web: deps
 test-e2e: native
 	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs; fi
 
-test: test-native test-web test-e2e
+# The readers of outside input, built with clang, AddressSanitizer and libFuzzer:
+# the command reader and dispatcher tests, then each fuzz target from its seeds.
+fuzz-build: web
+	CC=clang-14 CXX=clang++-14 cmake -S desktop -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets commands_tests backend_tests quorin-test-host
+
+test-asan: fuzz-build
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) \
+	  -R '^(IpcMessage|TestHost|CommandTable|ApiCallTest|BackendTest|Routes/RejectedRequest|HostileStateTest)\.'
+	bash desktop/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz: fuzz-build
+	bash desktop/fuzz/run.sh $(FUZZ_BUILD) 600
+
+test: test-native test-web test-asan test-e2e
 
 # Benchmarks print ratios against a baseline measured in the same run.
 bench: native
@@ -56,4 +72,4 @@ bench: native
 	@for b in $(BUILD)/bench/*; do if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b"; fi; done
 
 clean:
-	rm -rf $(BUILD) dist
+	rm -rf $(BUILD) $(FUZZ_BUILD) dist

@@ -4,11 +4,9 @@
 // run, renders the panel for the same employees without entries. Target:
 // under 100 ms a render.
 // Run: node bench/attendance_render.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
+import { median } from "./median.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const EMPLOYEES = 50;
 const DAYS = 365;
 const TARGET_MS = 100;
@@ -16,19 +14,8 @@ const WARMUP_RUNS = 3;
 const RUNS = 11;
 const HOUR = 3_600_000;
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 try {
   const load = (path) => server.ssrLoadModule(path);

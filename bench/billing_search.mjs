@@ -5,6 +5,7 @@
 // 10,000 invoices stays within its target.
 // Run: node bench/billing_search.mjs
 import { startModuleServer } from "./web_modules.mjs";
+import { median } from "./median.mjs";
 
 const KEYSTROKE_TARGET_MS = 50;
 const WARMUP_RUNS = 3;
@@ -36,10 +37,6 @@ try {
     return { settings: { currency: "LKR" }, clients, requests: [], orders };
   }
 
-  function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-  }
 
   function timed(work) {
     for (let run = 0; run < WARMUP_RUNS; run += 1) work();

@@ -5,11 +5,8 @@
 // keystroke; the ratio shows what the cache saves. Target: under 50 ms a
 // keystroke.
 // Run: node bench/directory_search.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const ORDER_COUNT = 20_000;
 const TARGET_MS = 50;
 const WARMUP_RUNS = 2;
@@ -17,14 +14,8 @@ const RUNS = 7;
 // What a person types into the search box, one keystroke at a time, then a status.
 const KEYSTROKES = ["k", "ka", "kam", "kama", "kamal", "kamal ", "kamal s", "wo-1", "wo-19", "wo-199"];
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
+const modules = { load: (path) => server.ssrLoadModule(path), close: () => server.close() };
 
 function syntheticState() {
   const statuses = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled"];
@@ -56,9 +47,9 @@ async function median(work) {
 }
 
 try {
-  const { directoryRows, filterDirectoryRows } = await server.ssrLoadModule("/web/requests/directory/directoryRows.ts");
-  const { reportRows } = await server.ssrLoadModule("/web/documents/reports/reportRows.ts");
-  const { filterReportRows } = await server.ssrLoadModule("/web/documents/reports/reportFilter.ts");
+  const { directoryRows, filterDirectoryRows } = await modules.load("/web/requests/directory/directoryRows.ts");
+  const { reportRows } = await modules.load("/web/documents/reports/reportRows.ts");
+  const { filterReportRows } = await modules.load("/web/documents/reports/reportFilter.ts");
   const state = syntheticState();
   const today = "2026-05-01";
   const filters = [...KEYSTROKES.map((search) => ({ search, status: "", quick: "" })), { search: "kamal", status: "Completed", quick: "" }];
@@ -86,5 +77,5 @@ try {
   const worst = Math.max(perKey(directoryKeystroke, filters.length), perKey(reportKeystroke, KEYSTROKES.length));
   console.log(`slowest keystroke: ${worst.toFixed(2)} ms (target ${TARGET_MS} ms) ${worst <= TARGET_MS ? "met" : "NOT met"}`);
 } finally {
-  await server.close();
+  await modules.close();
 }

@@ -5,24 +5,14 @@
 // Prints the 10k/1k ratios (near 10 means linear; the drawing itself does not
 // grow with the workspace) and the redraw/first ratio.
 // Run: node bench/overview_render.mjs
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { startModuleServer } from "./web_modules.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const TARGET_MS = 100;
 const WARMUP_RUNS = 3;
 const RUNS = 11;
 const STATUSES = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled"];
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 try {
   const { createElement } = await import("react");

@@ -9,25 +9,17 @@
 import { execFileSync } from "node:child_process";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createServer } from "vite";
+import { join } from "node:path";
+import { startModuleServer } from "./web_modules.mjs";
 import { startSignedInHost } from "../e2e/tests/fixtures/signedInHost.mjs";
+import { median } from "./median.mjs";
 
-const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const CLIENTS = 2_000;
 const EMPLOYEES = 60;
 const ATTENDANCE = 20_000;
 const RUNS = 7;
 
-const server = await createServer({
-  root,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
-});
+const server = await startModuleServer();
 
 function day(n) {
   return new Date(Date.UTC(2024, 0, 1 + n)).toISOString().slice(0, 10);
@@ -61,10 +53,6 @@ best.sort(); print(best[len(best) // 2])`;
   return Number(execFileSync("python3", ["-c", script, join(folder, "baseline.sqlite"), textFile]).toString().trim());
 }
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 let session = null;
 const scratch = await mkdtemp(join(tmpdir(), "quorin-bench-people-"));

@@ -9,6 +9,7 @@
 // Run: node bench/rules_workspace.mjs
 import { syntheticWorkspaceMaker } from "./synthetic_workspace.mjs";
 import { startModuleServer } from "./web_modules.mjs";
+import { median } from "./median.mjs";
 
 const TARGET_MS = 100;
 // Untimed runs first, so that the timed ones see compiled code and not the
@@ -26,10 +27,6 @@ try {
   const { apiRequest } = await load("/web/rules/backendClient.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
 
-  function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-  }
 
   async function timed(work) {
     for (let run = 0; run < WARMUP_RUNS; run += 1) await work(RUNS + run);

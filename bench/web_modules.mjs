@@ -12,7 +12,7 @@ export function startModuleServer() {
     root,
     configFile: false,
     logLevel: "error",
-    server: { middlewareMode: true, hmr: false, watch: null },
+    server: { middlewareMode: true, hmr: false, ws: false, watch: null },
     appType: "custom",
     resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
   });

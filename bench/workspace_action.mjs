@@ -13,6 +13,7 @@ import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startSignedInHost } from "../e2e/tests/fixtures/signedInHost.mjs";
+import { median } from "./median.mjs";
 import { syntheticWorkspaceMaker } from "./synthetic_workspace.mjs";
 import { startModuleServer } from "./web_modules.mjs";
 
@@ -36,11 +37,6 @@ for run in range(${BASELINE_RUNS}):
     times.append((time.perf_counter() - started) * 1000)
 times.sort(); print(times[len(times) // 2])`;
   return Number(execFileSync("python3", ["-c", script, join(folder, "baseline.sqlite"), textFile]).toString().trim());
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
 }
 
 async function timed(work) {

@@ -1,7 +1,9 @@
-import { useEffect, useRef, useState } from "react";
+import { useRef } from "react";
 import { ImagePlus } from "lucide-react";
 import { failureMessage } from "../rules/failure";
-import { CHOOSE_PICTURE, PICTURE_ACCEPT, readPictureFile } from "../shell/pictureFile";
+import { CHOOSE_PICTURE, readPictureFile } from "../shell/pictureFile";
+import { PictureFileInput } from "../shell/PictureFileInput";
+import { useLatestPictureRead } from "../shell/useLatestPictureRead";
 
 /** The catalog pickers' message for a file of another type or over 5 MB. */
 export const CHOOSE_CATALOG_IMAGE = "Choose A PNG, JPG Or WebP Image Up To 5 MB.";
@@ -30,42 +32,7 @@ type CatalogPictureProps = {
 /** A photo or image of a catalog record; of overlapping reads only the latest may set it. */
 export function CatalogPicture({ label, subject, previewName, value, change, reading, fieldKey, fieldAttribute }: CatalogPictureProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const latestRead = useRef(0);
-  const readingRef = useRef(reading);
-  readingRef.current = reading;
-  const [message, setMessage] = useState("");
-
-  // A picker that goes away abandons its read and is no longer reading.
-  useEffect(
-    () => () => {
-      latestRead.current += 1;
-      readingRef.current(false);
-    },
-    [],
-  );
-
-  const choose = async (file: File | undefined) => {
-    if (!file) return;
-    const read = ++latestRead.current;
-    readingRef.current(true);
-    try {
-      const picture = await readCatalogImage(file);
-      if (read !== latestRead.current) return;
-      change(picture);
-      setMessage("");
-    } catch (failure) {
-      if (read === latestRead.current) setMessage(failureMessage(failure));
-    } finally {
-      if (read === latestRead.current) readingRef.current(false);
-    }
-  };
-
-  const remove = () => {
-    latestRead.current += 1;
-    readingRef.current(false);
-    change("");
-    setMessage("");
-  };
+  const { message, choose, remove } = useLatestPictureRead({ change, reading, read: readCatalogImage });
 
   return (
     <div className="field wide catalog-picture">
@@ -94,18 +61,7 @@ export function CatalogPicture({ label, subject, previewName, value, change, rea
           </button>
         )}
       </div>
-      <input
-        ref={inputRef}
-        type="file"
-        hidden
-        aria-label={`${subject} File`}
-        accept={PICTURE_ACCEPT}
-        onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = "";
-          void choose(file);
-        }}
-      />
+      <PictureFileInput inputRef={inputRef} label={`${subject} File`} choose={choose} />
       {message && (
         <p className="error catalog-picture-message" role="alert">
           {message}

@@ -1,50 +1,47 @@
 import type { ReactNode } from "react";
-import { Pagination } from "../shell/Pagination";
-import { pageCount, pageRows } from "../shell/paging";
+import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
+import { CatalogToolbar } from "./CatalogFilters";
 
-export type CatalogColumn<Row> = { label: string; cell: (row: Row) => ReactNode };
-
-type CatalogTableProps<Row extends { id?: unknown; key?: unknown }> = {
+type CatalogTableProps<Row> = {
   label: string;
   rows: readonly Row[];
-  columns: readonly CatalogColumn<Row>[];
-  count: string;
+  columns: readonly DirectoryColumn<Row>[];
+  count?: string;
   empty: string;
-  page: number;
-  changePage: (page: number) => void;
+  /** A new key (a changed filter or tab) returns the table to page 1. */
+  resetKey: string;
 };
 
-/** A catalog's count line, its table of ten rows a page, the empty line and the pager. */
-export function CatalogTable<Row extends { id?: unknown; key?: unknown }>({ label, rows, columns, count, empty, page, changePage }: CatalogTableProps<Row>) {
-  const pages = pageCount(rows.length);
-  const shownPage = Math.min(page, pages);
+/** A catalog's count line, then its table of ten rows a page with one button per page. */
+export function CatalogTable<Row>({ label, rows, columns, count, empty, resetKey }: CatalogTableProps<Row>) {
   return (
     <>
       {count && <p className="catalog-count">{count}</p>}
-      <div className="table-scroll">
-        <table className="clean-directory-table catalog-table" aria-label={label}>
-          <thead>
-            <tr>
-              {columns.map((column) => (
-                <th key={column.label} scope="col">
-                  {column.label}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {pageRows(rows, shownPage).map((row, index) => (
-              <tr key={String(row.id ?? row.key ?? index)}>
-                {columns.map((column) => (
-                  <td key={column.label}>{column.cell(row)}</td>
-                ))}
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
-      {rows.length === 0 && <div className="directory-empty">{empty}</div>}
-      <Pagination count={rows.length} page={shownPage} pages={pages} change={changePage} />
+      <DirectoryTable label={label} rows={rows} columns={columns} empty={empty} resetKey={resetKey} numberedPages className="catalog-table" />
     </>
+  );
+}
+
+type CatalogDirectoryProps<Row> = CatalogTableProps<Row> & {
+  filters: ReactNode;
+  clear: () => void;
+  extra?: ReactNode;
+  error: string;
+};
+
+/** A catalog page's directory: its filters, the page's error line and its table, in a section named for it. */
+export function CatalogDirectory<Row>({ filters, clear, extra, error, ...table }: CatalogDirectoryProps<Row>) {
+  return (
+    <section className="panel catalog-directory" aria-label={table.label}>
+      <CatalogToolbar clear={clear} extra={extra}>
+        {filters}
+      </CatalogToolbar>
+      {error && (
+        <p className="error" role="alert">
+          {error}
+        </p>
+      )}
+      <CatalogTable {...table} />
+    </section>
   );
 }

@@ -1,7 +1,6 @@
-import { useRef, useState, type FormEvent } from "react";
+import { useState } from "react";
 import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipment } from "../rules/equipment";
 import type { FieldIssue } from "../rules/fieldIssues";
-import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
@@ -9,7 +8,8 @@ import { SectionTabs } from "../shell/SectionTabs";
 import { TypeOrSelect } from "../shell/TypeOrSelect";
 import { EquipmentPhoto } from "./EquipmentPhoto";
 import { ToggleChoice } from "./ToggleChoice";
-import { useEditorIssues } from "./useEditorIssues";
+import { useCatalogEditor } from "./useCatalogEditor";
+import { EditorActions, EditorMessage } from "./EditorParts";
 
 const SECTIONS = ["Equipment Details", "Technical & Warranty"];
 const FIELD = "data-equipment-field";
@@ -27,26 +27,9 @@ type EquipmentEditorProps = {
 
 /** The two-section editor of one piece of equipment. */
 export function EquipmentEditor({ initial, initialSection, number, stored, close, save }: EquipmentEditorProps) {
-  const formRef = useRef<HTMLFormElement>(null);
-  const [form, setForm] = useState<JsonRecord>(initial);
-  const [section, setSection] = useState<number>(initialSection);
-  const [saving, setSaving] = useState(false);
   const [photoReading, setPhotoReading] = useState(false);
-  const issues = useEditorIssues(formRef, FIELD, setSection);
-
-  const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
-  const change = (key: string, value: unknown) => {
-    setForm((current) => ({ ...current, [key]: value }));
-    issues.clear(key);
-  };
-  const textProps = (key: string, maxLength = 180) => ({
-    [FIELD]: key,
-    value: text(key),
-    maxLength,
-    "aria-invalid": issues.invalid(key) || undefined,
-    "aria-describedby": issues.describedBy(key, MESSAGE_ID),
-    onChange: (event: { target: { value: string } }) => change(key, event.target.value),
-  });
+  const editor = useCatalogEditor({ initial, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
+  const { formRef, section, setSection, text, change, textProps } = editor;
 
   const unreadableDates = (): FieldIssue[] =>
     DATE_KEYS.filter((key) => formRef.current?.querySelector<HTMLInputElement>(`[${FIELD}="${key}"]`)?.validity.badInput).map((key) => ({
@@ -55,32 +38,17 @@ export function EquipmentEditor({ initial, initialSection, number, stored, close
       section: 1,
     }));
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (saving) return;
+  const check = (): FieldIssue[] | string => {
     if (photoReading) {
       setSection(0);
-      issues.setMessage("Wait For The Selected Photo To Finish.");
-      return;
+      return "Wait For The Selected Photo To Finish.";
     }
-    const found = [...equipmentFormIssues(form, stored ? (initial as Equipment) : null), ...unreadableDates()];
-    if (found.length > 0) {
-      issues.show(found);
-      return;
-    }
-    setSaving(true);
-    try {
-      await save(form);
-    } catch (failure) {
-      issues.setMessage(failureMessage(failure));
-    } finally {
-      setSaving(false);
-    }
+    return [...equipmentFormIssues(editor.form, stored ? (initial as Equipment) : null), ...unreadableDates()];
   };
 
   return (
     <Dialog title={stored ? "Edit Equipment" : "Add Equipment"} close={close} className="catalog-editor equipment-editor">
-      <form ref={formRef} noValidate onSubmit={submit}>
+      <form ref={formRef} noValidate onSubmit={(event) => editor.submit(event, check)}>
         <div className="dialog-body">
           <SectionTabs names={SECTIONS} section={section} change={setSection} label="Equipment Sections" />
           <div className="catalog-form-grid" hidden={section !== 0}>
@@ -93,14 +61,14 @@ export function EquipmentEditor({ initial, initialSection, number, stored, close
               value={text("type")}
               options={EQUIPMENT_TYPES}
               change={(value) => change("type", value)}
-              invalid={issues.invalid("type")}
+              invalid={editor.invalid("type")}
               fieldKey="type"
             />
             <Field label="Equipment Name">
-              <input {...textProps("name")} placeholder="ex: 24000 BTU Inverter AC" />
+              <input {...textProps("name", 180)} placeholder="ex: 24000 BTU Inverter AC" />
             </Field>
             <Field label="Manufacturer (Optional)">
-              <input {...textProps("manufacturer")} placeholder="ex: LG" />
+              <input {...textProps("manufacturer", 180)} placeholder="ex: LG" />
             </Field>
             <ToggleChoice
               label="Status"
@@ -113,40 +81,24 @@ export function EquipmentEditor({ initial, initialSection, number, stored, close
           </div>
           <div className="catalog-form-grid" hidden={section !== 1}>
             <Field label="Model (Optional)">
-              <input {...textProps("model")} placeholder="ex: S4-Q24K231D" />
+              <input {...textProps("model", 180)} placeholder="ex: S4-Q24K231D" />
             </Field>
             <Field label="Serial Number (Optional)">
-              <input {...textProps("serial")} placeholder="ex: AC-LG-993847" />
+              <input {...textProps("serial", 180)} placeholder="ex: AC-LG-993847" />
             </Field>
             <Field label="Installation Date (Optional)">
-              <input type="date" {...textProps("installationDate")} />
+              <input type="date" {...textProps("installationDate", 10)} />
             </Field>
             <Field label="Warranty Expiry (Optional)">
-              <input type="date" {...textProps("warrantyExpiry")} />
+              <input type="date" {...textProps("warrantyExpiry", 10)} />
             </Field>
             <Field label="Technical Notes (Optional)" wide>
               <textarea rows={3} {...textProps("notes", 10_000)} placeholder="ex: Dual inverter split indoor and outdoor system" />
             </Field>
           </div>
-          {issues.message && (
-            <p className="error" id={MESSAGE_ID} role="alert">
-              {issues.message}
-            </p>
-          )}
+          <EditorMessage message={editor.message} id={MESSAGE_ID} />
         </div>
-        <div className="dialog-actions">
-          <button type="button" onClick={close}>
-            Cancel
-          </button>
-          {section === 0 && (
-            <button type="button" onClick={() => setSection(1)}>
-              Next Section
-            </button>
-          )}
-          <button type="submit" className="primary" disabled={saving}>
-            Save Equipment
-          </button>
-        </div>
+        <EditorActions close={close} next={section === 0 ? () => setSection(1) : undefined} saveLabel="Save Equipment" saving={editor.saving} />
       </form>
     </Dialog>
   );

@@ -11,12 +11,14 @@ import { useColomboToday } from "../shell/useColomboToday";
 import { persistRegistry } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogTabs } from "./CatalogTabs";
-import { CatalogTable, type CatalogColumn } from "./CatalogTable";
-import { CatalogToolbar, ChoiceField, SearchField } from "./CatalogFilters";
+import { CatalogDirectory } from "./CatalogTable";
+import type { DirectoryColumn } from "../shell/DirectoryTable";
+import { ChoiceField, SearchField } from "./CatalogFilters";
 import { EquipmentDetails } from "./EquipmentDetails";
 import { EquipmentEditor } from "./EquipmentEditor";
 import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
 import { useCatalogSave } from "./useCatalogSave";
+import { useFilters } from "./useFilters";
 import "./catalogs.css";
 
 const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: string }> = {
@@ -33,22 +35,12 @@ const equipmentOf = (workspace: Workspace) => (workspace.state.equipment ?? []) 
 export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const today = useColomboToday();
   const [tab, setTab] = useState<EquipmentTab>("Equipment");
-  const [filters, setFilters] = useState(NO_EQUIPMENT_FILTERS);
-  const [page, setPage] = useState(1);
+  const { filters, filter, clear, resetKey } = useFilters(NO_EQUIPMENT_FILTERS);
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<DetailsRequest | null>(null);
   const { save, error } = useCatalogSave(apply);
   const equipment = equipmentOf(workspace);
   const rows = equipmentRows(equipment, { tab, ...filters }, today);
-
-  const filter = (change: Partial<typeof filters>) => {
-    setFilters((current) => ({ ...current, ...change }));
-    setPage(1);
-  };
-  const switchTab = (next: EquipmentTab) => {
-    setTab(next);
-    setPage(1);
-  };
 
   const saveList = (list: Equipment[]) =>
     save({
@@ -81,39 +73,39 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
     </span>
   );
 
-  const columns: CatalogColumn<Equipment>[] =
+  const columns: DirectoryColumn<Equipment>[] =
     tab === "Equipment"
       ? [
-          { label: "Equipment ID", cell: (item) => numberButton(item, item.number, false) },
-          { label: "Equipment", cell: equipmentCell },
-          { label: "Type", cell: (item) => item.type },
+          { label: "Equipment ID", value: (item) => numberButton(item, item.number, false) },
+          { label: "Equipment", value: equipmentCell },
+          { label: "Type", value: (item) => item.type },
           {
             label: "Status",
-            cell: (item) => (
+            value: (item) => (
               <StatusPopover id={item.number} value={item.status || "Active"} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
             ),
           },
-          { label: "Action", cell: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },
+          { label: "Action", value: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },
         ]
       : [
-          { label: "Warranty ID", cell: (item) => numberButton(item, equipmentWarrantyId(item.number), true) },
-          { label: "Equipment", cell: equipmentCell },
-          { label: "Installation Date", cell: (item) => item.installationDate },
-          { label: "Warranty Expiry", cell: (item) => item.warrantyExpiry },
+          { label: "Warranty ID", value: (item) => numberButton(item, equipmentWarrantyId(item.number), true) },
+          { label: "Equipment", value: equipmentCell },
+          { label: "Installation Date", value: (item) => item.installationDate },
+          { label: "Warranty Expiry", value: (item) => item.warrantyExpiry },
           {
             label: "Warranty Status",
-            cell: (item) => {
+            value: (item) => {
               const status = equipmentWarrantyStatus(item, today);
               return <span className={`badge warranty-badge ${statusClass(status)}`}>{status}</span>;
             },
           },
-          { label: "Action", cell: (item) => <button type="button" onClick={() => edit(item, 1)}>Edit</button> },
+          { label: "Action", value: (item) => <button type="button" onClick={() => edit(item, 1)}>Edit</button> },
         ];
 
   const heading = HEADINGS[tab];
   return (
     <div className="catalog-page registry-page">
-      <CatalogTabs label="Equipment Tables" tabs={EQUIPMENT_TABS} current={tab} change={switchTab} />
+      <CatalogTabs label="Equipment Tables" tabs={EQUIPMENT_TABS} current={tab} change={setTab} />
       <CatalogHeading title={heading.title} line={heading.line}>
         {tab === "Equipment" && (
           <button type="button" className="primary" onClick={() => setEditor({ form: { status: "Active" }, stored: null, section: 0 })}>
@@ -122,27 +114,23 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
           </button>
         )}
       </CatalogHeading>
-      <section className="panel catalog-directory" aria-label={heading.directory}>
-        <CatalogToolbar clear={() => filter(NO_EQUIPMENT_FILTERS)}>
-          <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Equipment ID, Name, Model, or Serial..." />
-          <ChoiceField label="Status" value={filters.status} options={["All", ...EQUIPMENT_STATUSES]} change={(status) => filter({ status })} />
-          {tab === "Warranty" && <ChoiceField label="Warranty" value={filters.warranty} options={WARRANTY_FILTERS} change={(warranty) => filter({ warranty })} />}
-        </CatalogToolbar>
-        {error && (
-          <p className="error" role="alert">
-            {error}
-          </p>
-        )}
-        <CatalogTable
-          label={heading.directory}
-          rows={rows}
-          columns={columns}
-          count={`${rows.length} Matching Equipment`}
-          empty="No Matching Equipment"
-          page={page}
-          changePage={setPage}
-        />
-      </section>
+      <CatalogDirectory
+        label={heading.directory}
+        clear={clear}
+        filters={
+          <>
+            <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Equipment ID, Name, Model, or Serial..." />
+            <ChoiceField label="Status" value={filters.status} options={["All", ...EQUIPMENT_STATUSES]} change={(status) => filter({ status })} />
+            {tab === "Warranty" && <ChoiceField label="Warranty" value={filters.warranty} options={WARRANTY_FILTERS} change={(warranty) => filter({ warranty })} />}
+          </>
+        }
+        error={error}
+        rows={rows}
+        columns={columns}
+        count={`${rows.length} Matching Equipment`}
+        empty="No Matching Equipment"
+        resetKey={`${tab}:${resetKey}`}
+      />
       {editor && (
         <EquipmentEditor
           initial={editor.form}

@@ -1,5 +1,5 @@
-import { useRef, useState, type FormEvent } from "react";
-import { failureMessage } from "../rules/failure";
+import { useState } from "react";
+import type { FieldIssue } from "../rules/fieldIssues";
 import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/products";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
@@ -8,7 +8,8 @@ import { TypeOrSelect } from "../shell/TypeOrSelect";
 import { CatalogPicture } from "./CatalogPicture";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
-import { useEditorIssues } from "./useEditorIssues";
+import { useCatalogEditor } from "./useCatalogEditor";
+import { EditorActions, EditorMessage } from "./EditorParts";
 
 const FIELD = "data-product-field";
 const MESSAGE_ID = "product-editor-message";
@@ -25,27 +26,11 @@ type ProductEditorProps = {
 
 /** The three-section editor of one product; only the current section is drawn, the form keeps every value. */
 export function ProductEditor({ initial, initialSection = 0, number, isNew, close, save }: ProductEditorProps) {
-  const formRef = useRef<HTMLFormElement>(null);
-  const [form, setForm] = useState<ProductForm>(initial);
-  const [section, setSection] = useState(initialSection);
-  const [saving, setSaving] = useState(false);
   const [imageReading, setImageReading] = useState(false);
-  const issues = useEditorIssues(formRef, FIELD, setSection);
+  const editor = useCatalogEditor({ initial, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
+  const { form, section, setSection, text, change, textProps } = editor;
   const sections = ["Product Details", isNew ? "Pricing & Stock" : "Pricing", "Warranty"];
 
-  const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
-  const change = (key: string, value: unknown) => {
-    setForm((current) => ({ ...current, [key]: value }));
-    issues.clear(key);
-  };
-  const textProps = (key: string, maxLength: number) => ({
-    [FIELD]: key,
-    value: text(key),
-    maxLength,
-    "aria-invalid": issues.invalid(key) || undefined,
-    "aria-describedby": issues.describedBy(key, MESSAGE_ID),
-    onChange: (event: { target: { value: string } }) => change(key, event.target.value),
-  });
   const money = (key: string, label: string, placeholder: string) => (
     <Field label={label}>
       <span className="catalog-money">
@@ -55,31 +40,12 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
     </Field>
   );
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (saving) return;
-    if (imageReading) {
-      issues.setMessage("Wait For The Selected Image To Finish.");
-      return;
-    }
-    const found = productFormIssues(form, isNew ? null : (initial as Product));
-    if (found.length > 0) {
-      issues.show(found);
-      return;
-    }
-    setSaving(true);
-    try {
-      await save(form);
-    } catch (failure) {
-      issues.setMessage(failureMessage(failure));
-    } finally {
-      setSaving(false);
-    }
-  };
+  const check = (): FieldIssue[] | string =>
+    imageReading ? "Wait For The Selected Image To Finish." : productFormIssues(form, isNew ? null : (initial as Product));
 
   return (
     <Dialog title={isNew ? "Add Product" : "Edit Product"} close={close} className="catalog-editor product-editor">
-      <form ref={formRef} noValidate onSubmit={submit}>
+      <form ref={editor.formRef} noValidate onSubmit={(event) => editor.submit(event, check)}>
         <div className="dialog-body">
           <SectionTabs names={sections} section={section} change={setSection} label="Product Sections" />
           {section === 0 && (
@@ -108,7 +74,7 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
                 value={text("unitOfMeasure")}
                 options={UNITS_OF_MEASURE}
                 change={(unit) => change("unitOfMeasure", unit)}
-                invalid={issues.invalid("unitOfMeasure")}
+                invalid={editor.invalid("unitOfMeasure")}
                 fieldKey="unitOfMeasure"
                 maxLength={60}
               />
@@ -168,25 +134,9 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
               )}
             </div>
           )}
-          {issues.message && (
-            <p className="error" id={MESSAGE_ID} role="alert">
-              {issues.message}
-            </p>
-          )}
+          <EditorMessage message={editor.message} id={MESSAGE_ID} />
         </div>
-        <div className="dialog-actions">
-          <button type="button" onClick={close}>
-            Cancel
-          </button>
-          {section < sections.length - 1 && (
-            <button type="button" onClick={() => setSection(section + 1)}>
-              Next Section
-            </button>
-          )}
-          <button type="submit" className="primary" disabled={saving}>
-            Save Product
-          </button>
-        </div>
+        <EditorActions close={close} next={section < sections.length - 1 ? () => setSection(section + 1) : undefined} saveLabel="Save Product" saving={editor.saving} />
       </form>
     </Dialog>
   );

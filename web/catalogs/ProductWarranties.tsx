@@ -22,22 +22,10 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
   const today = useColomboToday();
   const [search, setSearch] = useState("");
   const [status, setStatus] = useState("All Warranties");
-  const [policyPage, setPolicyPage] = useState(1);
-  const [warrantyPage, setWarrantyPage] = useState(1);
   const [details, setDetails] = useState<WarrantyRow | null>(null);
   const products = (state.products ?? []) as Product[];
   const policies = policyRows(products, search);
   const warranties = clientWarrantyRows(clientProductWarranties(state, today), products, search, status);
-
-  const searchFor = (text: string) => {
-    setSearch(text);
-    setPolicyPage(1);
-    setWarrantyPage(1);
-  };
-  const filterStatus = (next: string) => {
-    setStatus(next);
-    setWarrantyPage(1);
-  };
 
   return (
     <>
@@ -47,35 +35,33 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
           Set coverage against the Product ID. Company-supplied purchases retain this policy in the quotation and work order; coverage begins on the supplied date. Existing purchases keep their agreed terms.
         </p>
         <div className="catalog-toolbar">
-          <SearchField label="Search Warranties" value={search} change={searchFor} placeholder="Product ID, Product Name, Client or Work Order…" />
+          <SearchField label="Search Warranties" value={search} change={setSearch} placeholder="Product ID, Product Name, Client or Work Order…" />
         </div>
         <CatalogTable
           label="Product Warranty Policies"
           rows={policies}
           columns={[
-            { label: "Product ID", cell: (product) => product.number },
-            { label: "Product", cell: (product) => <strong>{product.name}</strong> },
-            { label: "Warranty", cell: (product) => (product.warrantyEnabled ? months(product.warrantyMonths) : "") },
+            { label: "Product ID", value: (product) => product.number },
+            { label: "Product", value: (product) => <strong>{product.name}</strong> },
+            { label: "Warranty", value: (product) => (product.warrantyEnabled ? months(product.warrantyMonths) : "") },
             {
               label: "Action",
-              cell: (product) => (
+              value: (product) => (
                 <button type="button" onClick={() => editProduct(product)}>
                   {product.warrantyEnabled ? "Edit Warranty" : "Set Warranty"}
                 </button>
               ),
             },
           ]}
-          count=""
           empty="No matching products."
-          page={policyPage}
-          changePage={setPolicyPage}
+          resetKey={search}
         />
       </section>
       <section className="panel catalog-directory client-warranties" aria-label="Client Product Warranties">
         <h2>Client Product Warranties</h2>
         <div className="catalog-toolbar">
-          <ChoiceField label="Warranty Status" value={status} options={WARRANTY_STATUS_FILTERS} change={filterStatus} />
-          <button type="button" className="catalog-clear" onClick={() => filterStatus("All Warranties")}>
+          <ChoiceField label="Warranty Status" value={status} options={WARRANTY_STATUS_FILTERS} change={setStatus} />
+          <button type="button" className="catalog-clear" onClick={() => setStatus("All Warranties")}>
             Clear Filters
           </button>
         </div>
@@ -85,7 +71,7 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
           columns={[
             {
               label: "Warranty ID",
-              cell: (row) => (
+              value: (row) => (
                 <button type="button" className="text-button catalog-number" onClick={() => setDetails(row)}>
                   {row.warrantyId}
                 </button>
@@ -93,21 +79,19 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
             },
             {
               label: "Product",
-              cell: (row) => (
+              value: (row) => (
                 <>
                   <strong>{row.productName}</strong>
                   <small>{months(row.line.warranty?.months)}</small>
                 </>
               ),
             },
-            { label: "Client", cell: (row) => row.clientName },
-            { label: "Warranty Expiry", cell: (row) => row.line.warrantyExpiry },
-            { label: "Status", cell: (row) => <span className={`badge warranty-badge ${statusClass(row.status)}`}>{row.status}</span> },
+            { label: "Client", value: (row) => row.clientName },
+            { label: "Warranty Expiry", value: (row) => row.line.warrantyExpiry },
+            { label: "Status", value: (row) => <span className={`badge warranty-badge ${statusClass(row.status)}`}>{row.status}</span> },
           ]}
-          count=""
           empty="No Matching Company-Supplied Product Warranties"
-          page={warrantyPage}
-          changePage={setWarrantyPage}
+          resetKey={`${search}:${status}`}
         />
       </section>
       {details && (

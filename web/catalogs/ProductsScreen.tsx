@@ -10,9 +10,10 @@ import { StatusPopover } from "../shell/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
 import { applyCatalogs, persistProductCatalog } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
-import { CatalogTable, type CatalogColumn } from "./CatalogTable";
+import { CatalogDirectory } from "./CatalogTable";
+import type { DirectoryColumn } from "../shell/DirectoryTable";
 import { CatalogTabs } from "./CatalogTabs";
-import { CatalogToolbar, ChoiceField, SearchField } from "./CatalogFilters";
+import { ChoiceField, SearchField } from "./CatalogFilters";
 import { ProductDetails } from "./ProductDetails";
 import { ProductEditor, WARRANTY_SECTION } from "./ProductEditor";
 import {
@@ -32,6 +33,7 @@ import {
 import { ProductWarranties } from "./ProductWarranties";
 import { StockUpdateDialog } from "./StockUpdateDialog";
 import { useCatalogSave } from "./useCatalogSave";
+import { useFilters } from "./useFilters";
 import "./catalogs.css";
 
 const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
@@ -47,23 +49,13 @@ const productsOf = (workspace: Workspace) => (workspace.state.products ?? []) as
 export function ProductsScreen({ workspace, apply, notify, initialFilter, openOrder }: ScreenProps) {
   const [start] = useState(() => initialProductView(initialFilter));
   const [tab, setTab] = useState<ProductTab>(start.tab);
-  const [filters, setFilters] = useState<ProductFilters>(start.filters);
-  const [page, setPage] = useState(1);
+  const { filters, filter, clear, resetKey } = useFilters<ProductFilters>(start.filters, NO_PRODUCT_FILTERS);
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<Product | null>(null);
   const [stockFor, setStockFor] = useState<Product | null>(null);
   const { save, error } = useCatalogSave(apply);
   const products = productsOf(workspace);
   const rows = tab === "Warranties" ? [] : productRows(products, filters, tab);
-
-  const filter = (change: Partial<ProductFilters>) => {
-    setFilters((current) => ({ ...current, ...change }));
-    setPage(1);
-  };
-  const switchTab = (next: ProductTab) => {
-    setTab(next);
-    setPage(1);
-  };
 
   const saveList = (list: Product[]) =>
     save({
@@ -115,21 +107,21 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
     </span>
   );
 
-  const productColumns: CatalogColumn<Product>[] = [
-    { label: "Product ID", cell: numberCell },
-    { label: "Product", cell: productCell },
+  const productColumns: DirectoryColumn<Product>[] = [
+    { label: "Product ID", value: numberCell },
+    { label: "Product", value: productCell },
     {
       label: "Selling Price",
-      cell: (product) => (
+      value: (product) => (
         <>
-          {catalogMoney(product.unitPriceCents)}
+          <span className="catalog-amount">{catalogMoney(product.unitPriceCents)}</span>
           {product.unitOfMeasure && <small>Per {product.unitOfMeasure}</small>}
         </>
       ),
     },
     {
       label: "Status",
-      cell: (product) => (
+      value: (product) => (
         <StatusPopover
           id={product.number ?? product.id}
           value={activeLabel(product.active)}
@@ -139,28 +131,30 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
         />
       ),
     },
-    { label: "Action", cell: (product) => <button type="button" onClick={() => edit(product)}>Edit</button> },
+    { label: "Action", value: (product) => <button type="button" onClick={() => edit(product)}>Edit</button> },
   ];
 
-  const stockColumns: CatalogColumn<Product>[] = [
-    { label: "Product ID", cell: numberCell },
-    { label: "Product", cell: productCell },
+  const stockColumns: DirectoryColumn<Product>[] = [
+    { label: "Product ID", value: numberCell },
+    { label: "Product", value: productCell },
     {
       label: "Available Stock",
-      cell: (product) => {
+      value: (product) => {
         const status = stockStatus(product);
         return (
           <>
             {quantityText(product.availableStockMillis, product.unitOfMeasure)}
-            {(status === "Low Stock" || status === "Out Of Stock") && <small>{status}</small>}
+            {(status === "Low Stock" || status === "Out Of Stock") && (
+              <small className={`badge product-stock-badge ${status === "Low Stock" ? "low" : "out"}`}>{status}</small>
+            )}
           </>
         );
       },
     },
-    { label: "Low Stock Alert", cell: (product) => quantityText(product.lowStockAlertMillis, product.unitOfMeasure) },
+    { label: "Low Stock Alert", value: (product) => quantityText(product.lowStockAlertMillis, product.unitOfMeasure) },
     {
       label: "Stock Status",
-      cell: (product) => {
+      value: (product) => {
         const status = stockStatus(product);
         const tone = status === "Low Stock" ? " low" : status === "Out Of Stock" ? " out" : "";
         return (
@@ -170,14 +164,14 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
         );
       },
     },
-    { label: "Action", cell: (product) => <button type="button" onClick={() => setStockFor(product)}>Update Stock</button> },
+    { label: "Action", value: (product) => <button type="button" onClick={() => setStockFor(product)}>Update Stock</button> },
   ];
 
   const heading = HEADINGS[tab];
   const directory = tab === "Stock" ? "Stock Directory" : "Products Directory";
   return (
     <div className="catalog-page product-page">
-      <CatalogTabs label="Product Tables" tabs={PRODUCT_TABS} current={tab} change={switchTab} />
+      <CatalogTabs label="Product Tables" tabs={PRODUCT_TABS} current={tab} change={setTab} />
       <CatalogHeading title={heading.title} line={heading.line}>
         {tab === "Products" && (
           <button type="button" className="primary" onClick={() => setEditor({ form: { ...productToForm({}), unitOfMeasure: "" }, stored: null, section: 0 })}>
@@ -189,27 +183,23 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
       {tab === "Warranties" ? (
         <ProductWarranties state={workspace.state} openOrder={openOrder} editProduct={(product) => edit(product, WARRANTY_SECTION)} />
       ) : (
-        <section className="panel catalog-directory" aria-label={directory}>
-          <CatalogToolbar clear={() => filter(NO_PRODUCT_FILTERS)}>
-            <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="Search by Product ID or Name…" />
-            <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
-            {tab === "Stock" && <ChoiceField label="Stock" value={filters.stock} options={STOCK_FILTERS} change={(stock) => filter({ stock })} />}
-          </CatalogToolbar>
-          {error && (
-            <p className="error" role="alert">
-              {error}
-            </p>
-          )}
-          <CatalogTable
-            label={directory}
-            rows={rows}
-            columns={tab === "Stock" ? stockColumns : productColumns}
-            count={countLine(rows.length, "Product", "Products")}
-            empty="No Matching Products"
-            page={page}
-            changePage={setPage}
-          />
-        </section>
+        <CatalogDirectory
+          label={directory}
+          clear={clear}
+          filters={
+            <>
+              <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="Search by Product ID or Name…" />
+              <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
+              {tab === "Stock" && <ChoiceField label="Stock" value={filters.stock} options={STOCK_FILTERS} change={(stock) => filter({ stock })} />}
+            </>
+          }
+          error={error}
+          rows={rows}
+          columns={tab === "Stock" ? stockColumns : productColumns}
+          count={countLine(rows.length, "Product", "Products")}
+          empty="No Matching Products"
+          resetKey={`${tab}:${resetKey}`}
+        />
       )}
       {editor && (
         <ProductEditor

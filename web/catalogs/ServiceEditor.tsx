@@ -1,10 +1,11 @@
-import { useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
+import { EditorActions, EditorMessage } from "./EditorParts";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 
@@ -20,6 +21,12 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
   const [form, setForm] = useState<JsonRecord>(initial);
   const [message, setMessage] = useState("");
   const [saving, setSaving] = useState(false);
+  const nameRef = useRef<HTMLInputElement>(null);
+  // The dialog takes the focus as it opens; the name takes it right after.
+  useEffect(() => {
+    const timer = setTimeout(() => nameRef.current?.focus());
+    return () => clearTimeout(timer);
+  }, []);
   const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
   const change = (key: string, value: unknown) => setForm((current) => ({ ...current, [key]: value }));
   const input = (key: string) => ({ value: text(key), onChange: (event: { target: { value: string } }) => change(key, event.target.value) });
@@ -46,7 +53,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
             <input value={number} readOnly placeholder="ex: SRV-0001" />
           </Field>
           <Field label="Service Name">
-            <input {...input("name")} required maxLength={180} autoFocus placeholder="ex: Split AC Full Service" />
+            <input ref={nameRef} {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
           </Field>
           <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active === false ? "Inactive" : "Active"} choose={(status) => change("active", status === "Active")} />
           <ToggleChoice
@@ -72,20 +79,9 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
               placeholder="ex: Clean indoor filters, check refrigerant pressure, and test drain line"
             />
           </Field>
-          {message && (
-            <p className="error wide-cell" role="alert">
-              {message}
-            </p>
-          )}
+          <EditorMessage message={message} wide />
         </div>
-        <div className="dialog-actions">
-          <button type="button" onClick={close}>
-            Cancel
-          </button>
-          <button type="submit" className="primary" disabled={saving}>
-            Save Service
-          </button>
-        </div>
+        <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>
     </Dialog>
   );

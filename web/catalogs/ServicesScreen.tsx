@@ -11,11 +11,13 @@ import { StatusPopover } from "../shell/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
 import { persistServiceCatalog } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
-import { CatalogTable, type CatalogColumn } from "./CatalogTable";
-import { CatalogToolbar, ChoiceField, SearchField } from "./CatalogFilters";
+import { CatalogDirectory } from "./CatalogTable";
+import type { DirectoryColumn } from "../shell/DirectoryTable";
+import { ChoiceField, SearchField } from "./CatalogFilters";
 import { ServiceEditor } from "./ServiceEditor";
 import { newServiceForm, serviceRows, serviceToForm, type ServiceFilters } from "./serviceRows";
 import { useCatalogSave } from "./useCatalogSave";
+import { useFilters } from "./useFilters";
 import "./catalogs.css";
 
 const NO_FILTERS: ServiceFilters = { search: "", status: "All" };
@@ -24,18 +26,12 @@ const minutes = (duration: unknown) => (typeof duration === "number" ? `${durati
 
 /** The service catalog: its directory, the editor, the details and a status menu per row. */
 export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
-  const [filters, setFilters] = useState(NO_FILTERS);
-  const [page, setPage] = useState(1);
+  const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<JsonRecord | null>(null);
   const [details, setDetails] = useState<Service | null>(null);
   const { save, error } = useCatalogSave(apply);
   const services = servicesOf(workspace);
   const rows = serviceRows(services, filters);
-
-  const filter = (change: Partial<ServiceFilters>) => {
-    setFilters((current) => ({ ...current, ...change }));
-    setPage(1);
-  };
 
   const saveList = (list: Service[]) =>
     save({
@@ -62,10 +58,10 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
     </button>
   );
 
-  const columns: CatalogColumn<Service>[] = [
+  const columns: DirectoryColumn<Service>[] = [
     {
       label: "Service ID",
-      cell: (service) => (
+      value: (service) => (
         <button type="button" className="text-button catalog-number" onClick={() => setDetails(service)}>
           {service.number}
         </button>
@@ -73,7 +69,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
     },
     {
       label: "Service Name",
-      cell: (service) => (
+      value: (service) => (
         <>
           <strong>{service.name}</strong>
           {service.defaultInstructions && (
@@ -86,17 +82,17 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
     },
     {
       label: "Standard Fee",
-      cell: (service) => (
+      value: (service) => (
         <>
-          {catalogMoney(service.standardFeeCents)}
+          <span className="catalog-amount">{catalogMoney(service.standardFeeCents)}</span>
           {service.pricingType && <small>{service.pricingType}</small>}
         </>
       ),
     },
-    { label: "Estimated Duration", cell: (service) => minutes(service.estimatedDuration) },
+    { label: "Estimated Duration", value: (service) => minutes(service.estimatedDuration) },
     {
       label: "Status",
-      cell: (service) => {
+      value: (service) => {
         const status = activeLabel(service.active);
         return (
           <StatusPopover
@@ -109,7 +105,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
         );
       },
     },
-    { label: "Action", cell: (service) => <button type="button" onClick={() => setEditor(serviceToForm(service))}>Edit</button> },
+    { label: "Action", value: (service) => <button type="button" onClick={() => setEditor(serviceToForm(service))}>Edit</button> },
   ];
 
   return (
@@ -117,26 +113,23 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
       <CatalogHeading title="Services" line="Standardize your service offerings, rates, and checklists.">
         {newService}
       </CatalogHeading>
-      <section className="panel catalog-directory" aria-label="Services Directory">
-        <CatalogToolbar clear={() => filter(NO_FILTERS)} extra={newService}>
-          <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Service ID or Name..." />
-          <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
-        </CatalogToolbar>
-        {error && (
-          <p className="error" role="alert">
-            {error}
-          </p>
-        )}
-        <CatalogTable
-          label="Services Directory"
-          rows={rows}
-          columns={columns}
-          count={countLine(rows.length, "Service", "Services")}
-          empty="No Matching Services"
-          page={page}
-          changePage={setPage}
-        />
-      </section>
+      <CatalogDirectory
+        label="Services Directory"
+        clear={clear}
+        extra={newService}
+        filters={
+          <>
+            <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Service ID or Name..." />
+            <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
+          </>
+        }
+        error={error}
+        rows={rows}
+        columns={columns}
+        count={countLine(rows.length, "Service", "Services")}
+        empty="No Matching Services"
+        resetKey={resetKey}
+      />
       {editor && (
         <ServiceEditor
           initial={editor}

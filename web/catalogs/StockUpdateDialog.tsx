@@ -4,6 +4,7 @@ import { failureMessage } from "../rules/failure";
 import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
+import { EditorMessage } from "./EditorParts";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 
 const FIELD = "data-stock-field";
@@ -81,11 +82,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           </div>
           {quantityField("availableStock", "Available Stock", "ex: 20")}
           {quantityField("lowStockAlert", "Low Stock Alert (Optional)", "ex: 5")}
-          {message && (
-            <p className="error" role="alert">
-              {message}
-            </p>
-          )}
+          <EditorMessage message={message} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={saving} onClick={close}>

@@ -7,6 +7,7 @@ import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
 import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, zoneCheckMessage, type ZoneForm } from "./zoneForm";
+import { EditorActions, EditorMessage } from "./EditorParts";
 
 const MESSAGE_ID = "zone-editor-message";
 
@@ -109,20 +110,9 @@ export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneE
           <Field label="Coverage Notes (Optional)" wide>
             <textarea rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
           </Field>
-          {message && (
-            <p className="error wide-cell" id={MESSAGE_ID} role="alert">
-              {message}
-            </p>
-          )}
+          <EditorMessage message={message} id={MESSAGE_ID} wide />
         </div>
-        <div className="dialog-actions">
-          <button type="button" onClick={close}>
-            Cancel
-          </button>
-          <button type="submit" className="primary" disabled={saving}>
-            Save Zone
-          </button>
-        </div>
+        <EditorActions close={close} saveLabel="Save Zone" saving={saving} />
       </form>
     </Dialog>
   );

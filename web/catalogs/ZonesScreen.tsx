@@ -10,9 +10,11 @@ import { StatusPopover } from "../shell/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel } from "./catalogRows";
 import { applyCatalogs, persistRegistry } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
-import { CatalogTable, type CatalogColumn } from "./CatalogTable";
-import { CatalogToolbar, ChoiceField, SearchField } from "./CatalogFilters";
+import { CatalogDirectory } from "./CatalogTable";
+import type { DirectoryColumn } from "../shell/DirectoryTable";
+import { ChoiceField, SearchField } from "./CatalogFilters";
 import { useCatalogSave } from "./useCatalogSave";
+import { useFilters } from "./useFilters";
 import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
 import "./catalogs.css";
@@ -22,19 +24,13 @@ const zonesOf = (workspace: Workspace) => (workspace.state.serviceZones ?? []) a
 
 /** The service zones: their directory, the editor and the details. */
 export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
-  const [filters, setFilters] = useState(NO_FILTERS);
-  const [page, setPage] = useState(1);
+  const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<ZoneForm | null>(null);
   const [details, setDetails] = useState<ServiceZone | null>(null);
   const { save, error } = useCatalogSave(apply);
   const zones = zonesOf(workspace);
   const clients = workspace.state.clients ?? [];
   const rows = zoneRows(zones, filters);
-
-  const filter = (change: Partial<ZoneFilters>) => {
-    setFilters((current) => ({ ...current, ...change }));
-    setPage(1);
-  };
 
   // The zones are applied only once stored; then every record's zone is stored with them.
   const saveZones = (serviceZones: ServiceZone[]) =>
@@ -58,19 +54,19 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const changeStatus = (zone: ServiceZone, status: string) =>
     saveZones(zones.map((entry) => (entry.id === zone.id ? buildServiceZone({ ...zone, active: status === "Active" }, zone, zones) : entry)));
 
-  const columns: CatalogColumn<ServiceZone>[] = [
+  const columns: DirectoryColumn<ServiceZone>[] = [
     {
       label: "Zone ID",
-      cell: (zone) => (
+      value: (zone) => (
         <button type="button" className="text-button catalog-number" onClick={() => setDetails(zone)}>
           {zone.number}
         </button>
       ),
     },
-    { label: "Zone Name", cell: (zone) => <strong>{zone.name}</strong> },
+    { label: "Zone Name", value: (zone) => <strong>{zone.name}</strong> },
     {
       label: "Coverage",
-      cell: (zone) => {
+      value: (zone) => {
         const coverage = zoneCoverage(zone, clients);
         return (
           <>
@@ -82,11 +78,11 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
     },
     {
       label: "Status",
-      cell: (zone) => (
+      value: (zone) => (
         <StatusPopover id={zone.number ?? zone.id} value={activeLabel(zone.active)} options={["Active", "Inactive"]} change={(status) => changeStatus(zone, status)} />
       ),
     },
-    { label: "Action", cell: (zone) => <button type="button" onClick={() => setEditor(zoneToForm(zone))}>Edit</button> },
+    { label: "Action", value: (zone) => <button type="button" onClick={() => setEditor(zoneToForm(zone))}>Edit</button> },
   ];
 
   return (
@@ -97,26 +93,22 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
           New Service Zone
         </button>
       </CatalogHeading>
-      <section className="panel catalog-directory" aria-label="Service Zones Directory">
-        <CatalogToolbar clear={() => filter(NO_FILTERS)}>
-          <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Zone ID, Zone Name, or City..." />
-          <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
-        </CatalogToolbar>
-        {error && (
-          <p className="error" role="alert">
-            {error}
-          </p>
-        )}
-        <CatalogTable
-          label="Service Zones Directory"
-          rows={rows}
-          columns={columns}
-          count={`${rows.length} Matching Service Zones`}
-          empty="No Matching Service Zones"
-          page={page}
-          changePage={setPage}
-        />
-      </section>
+      <CatalogDirectory
+        label="Service Zones Directory"
+        clear={clear}
+        filters={
+          <>
+            <SearchField value={filters.search} change={(search) => filter({ search })} placeholder="ex: Search by Zone ID, Zone Name, or City..." />
+            <ChoiceField label="Status" value={filters.status} options={ACTIVE_FILTERS} change={(status) => filter({ status })} />
+          </>
+        }
+        error={error}
+        rows={rows}
+        columns={columns}
+        count={`${rows.length} Matching Service Zones`}
+        empty="No Matching Service Zones"
+        resetKey={resetKey}
+      />
       {editor && (
         <ServiceZoneEditor
           initial={editor}

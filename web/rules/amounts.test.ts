@@ -256,9 +256,12 @@ describe("priceProductLines", () => {
     [[{ quantity: "1", unitPrice: "-3" }], "Product 1 unit price must be a valid non-negative number."],
     [[{ quantity: "1000000000", unitPrice: "90000000000" }], "Calculated amount is too large."],
     [[{ quantity: "1", unitPrice: "90000000000" }, { quantity: "1", unitPrice: "0.01" }], "Calculated amount is too large."],
+    [[null], "Product 1: choose a registered product or explicitly add a custom item."],
+    [[{ quantity: "1", unitPrice: "1" }, "gas"], "Product 2: choose a registered product or explicitly add a custom item."],
   ])("checks the rows %j", (rows, message) => {
-    if (message === null) expect(() => priceProductLines(rows)).not.toThrow();
-    else expect(() => priceProductLines(rows)).toThrow(message);
+    const priced = () => priceProductLines(rows as Array<{ quantity?: unknown; unitPrice?: unknown }>);
+    if (message === null) expect(priced).not.toThrow();
+    else expect(priced).toThrow(message);
   });
 
   it("takes at most 100 rows", () => {

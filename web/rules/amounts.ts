@@ -3,7 +3,7 @@
 // below 2^53, where they are exact, and on BigInt beyond; results come back
 // only after the limit check, so nothing loses precision.
 import { fail } from "./failure";
-import { isBlank, isNonNegativeSafeInteger, withFields } from "./json";
+import { isBlank, isNonNegativeSafeInteger, isRecord, withFields } from "./json";
 
 export const MAX_FIXED_UNITS = 9_000_000_000_000;
 const MAX_FIXED_UNITS_BIG = BigInt(MAX_FIXED_UNITS);
@@ -144,6 +144,8 @@ export function priceProductLines<Row extends { quantity?: unknown; unitPrice?: 
   let subtotal = 0;
   const products = rows.map((row, index) => {
     const n = index + 1;
+    // A row read from stored or pasted JSON may be anything; only an object has a product to price.
+    if (!isRecord(row as unknown)) fail(`Product ${n}: choose a registered product or explicitly add a custom item.`);
     const quantityMillis = parseFixed(row.quantity, 3, `Product ${n} quantity`);
     const unitPriceCents = parseFixed(row.unitPrice, 2, `Product ${n} unit price`);
     if (quantityMillis === 0) fail(`Product ${n} quantity must be at least 0.001.`);

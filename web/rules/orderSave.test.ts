@@ -133,6 +133,7 @@ const cases: SaveCase[] = [
       expect(state.products[0].availableStockMillis).toBe(4500);
     },
   },
+  { name: "a material row that is not an object", data: (o) => ({ id: o.id, materialDraft: [null] }), fails: "Product 1: choose a registered product or explicitly add a custom item." },
   {
     name: "more products than in stock",
     data: (o) => ({ id: o.id, materialDraft: [{ ...(o.materialLines as JsonRecord[])[0], quantity: "9", unitPrice: "2500" }] }),

@@ -171,6 +171,7 @@ describe("buildServiceRequest", () => {
     ["no product provider", requestForm({ productProvider: "" }), null, "Choose who provides the products."],
     ["a row without a product", requestForm({ productLines: [{ id: "r", productId: "", custom: false, quantity: "1", unitPrice: "1" }] }), null, "Product 1: select an active product or explicitly add a custom item."],
     ["a row of unclear kind", requestForm({ productLines: [{ id: "r", productId: "gas", custom: "no", quantity: "1", unitPrice: "1" }] }), null, "Product 1: choose a registered product or explicitly add a custom item."],
+    ["a product row that is not an object", requestForm({ productLines: [null] }), null, "Product 1: choose a registered product or explicitly add a custom item."],
     ["a custom row without a name", requestForm({ productLines: [{ id: "r", productId: null, custom: true, name: "", quantity: "1", unitPrice: "1" }] }), null, "Product 1 name is required."],
     ["an unknown client", requestForm({ clientId: "ghost" }), null, "Choose a valid customer."],
     ["a site of another client", requestForm({ siteId: "site" }), null, "Choose a site belonging to this customer."],

@@ -54,6 +54,12 @@ export function CalendarControls(props: CalendarControlsProps) {
             </button>
           ))}
         </div>
+        <div className="cal-period-heading">
+          <h2>{props.heading}</h2>
+          <span role="status" aria-live="polite">
+            {props.count} {text("Matching Service Visits")}
+          </span>
+        </div>
         <div className="cal-period-actions">
           <button type="button" className="icon" aria-label={text("Previous Period")} onClick={() => props.step(-1)}>
             <ChevronLeft size={17} aria-hidden="true" />
@@ -72,12 +78,6 @@ export function CalendarControls(props: CalendarControlsProps) {
             onChange={(event) => isIsoDate(event.target.value) && props.jump(event.target.value)}
           />
         </div>
-      </div>
-      <div className="cal-period-heading">
-        <h2>{props.heading}</h2>
-        <span role="status" aria-live="polite">
-          {props.count} {text("Matching Service Visits")}
-        </span>
       </div>
       <div className="cal-filters">
         <label className="search-input">

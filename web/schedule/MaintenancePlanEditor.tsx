@@ -5,6 +5,7 @@ import { textOf, type JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
+import { ErrorLine } from "./ErrorLine";
 import { SectionTabs } from "../shell/SectionTabs";
 import {
   PLAN_SECTIONS,
@@ -50,6 +51,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
   const savingRef = useRef(false);
   const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
   const chosenEquipment: unknown[] = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
+  const storedEquipment: unknown[] = Array.isArray(stored?.equipmentIds) ? stored.equipmentIds : [];
 
   const change = (key: string, value: unknown) => {
     setForm((current) => changePlanField(current, key, value));
@@ -118,7 +120,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
               </Field>
               <fieldset className="maintenance-equipment-list">
                 <legend>Equipment (Optional)</legend>
-                {equipmentOptions(state, chosenEquipment).map((option) => (
+                {equipmentOptions(state, storedEquipment).map((option) => (
                   <label key={option.value}>
                     <input
                       type="checkbox"
@@ -159,11 +161,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
               </Field>
             </div>
           )}
-          {error && (
-            <div className="error" role="alert">
-              {error}
-            </div>
-          )}
+          <ErrorLine message={error} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={saving} onClick={close}>

@@ -5,20 +5,26 @@ import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
 import { Field } from "../shell/Field";
+import { ErrorLine } from "./ErrorLine";
 import { SavedDetailsCard } from "../shell/SavedDetailsCard";
 import type { ScreenProps } from "../shell/screenProps";
 import { StatusBadge } from "../shell/StatusBadge";
 import { MaintenancePlanEditor } from "./MaintenancePlanEditor";
-import { DUE_STATES, dueState, newPlanForm, planDetails, planForm, planRows } from "./maintenancePlans";
+import { DUE_STATES, dueState, initialPlanStatus, newPlanForm, planDetails, planForm, planRows } from "./maintenancePlans";
 import "./schedule.css";
 
-type MaintenanceProps = Pick<ScreenProps, "workspace" | "action" | "open">;
+type MaintenanceProps = Pick<ScreenProps, "workspace" | "action" | "open" | "initialFilter">;
 
-/** The page "maintenance": the plans with their due states, details, editor and "Create Visit". */
-export function MaintenancePlansScreen({ workspace, action, open }: MaintenanceProps) {
+/** The page "maintenance", drawn anew for each filter the overview hands it. */
+export function MaintenancePage(props: ScreenProps) {
+  return <MaintenancePlansScreen key={props.initialFilter} {...props} />;
+}
+
+/** The plans with their due states, details, editor and "Create Visit". */
+export function MaintenancePlansScreen({ workspace, action, open, initialFilter }: MaintenanceProps) {
   const state = workspace.state;
   const [query, setQuery] = useState("");
-  const [status, setStatus] = useState("");
+  const [status, setStatus] = useState(() => initialPlanStatus(initialFilter));
   const [error, setError] = useState("");
   const [creating, setCreating] = useState(false);
   const creatingRef = useRef(false);
@@ -123,11 +129,7 @@ export function MaintenancePlansScreen({ workspace, action, open }: MaintenanceP
             Clear Filters
           </button>
         </div>
-        {error && (
-          <div className="error" role="alert">
-            {error}
-          </div>
-        )}
+        <ErrorLine message={error} />
         <DirectoryTable rows={rows} columns={columns} label="Maintenance Table" resetKey={JSON.stringify([query, status])} />
       </section>
       {shown && <SavedDetailsCard title="Maintenance Plan Details" fields={planDetails(state, shown, today)} close={() => setShown(null)} />}

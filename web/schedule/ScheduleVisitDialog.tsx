@@ -3,6 +3,7 @@ import type { Workspace } from "../access/accessTypes";
 import { failureMessage } from "../rules/failure";
 import { Dialog } from "../shell/Dialog";
 import { Field } from "../shell/Field";
+import { ErrorLine } from "./ErrorLine";
 import type { CalendarVisit } from "./calendarVisits";
 import { employeeChoices, startingTime } from "./scheduleChoices";
 
@@ -86,11 +87,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
           {!noneOffered && choices.every((choice) => !choice.available) && (
             <p className="schedule-visit-note">No matching employees are available for this date or time. Choose another date or time.</p>
           )}
-          {error && (
-            <div className="error" role="alert">
-              {error}
-            </div>
-          )}
+          <ErrorLine message={error} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={scheduling} onClick={close}>

@@ -21,11 +21,9 @@ export function UnscheduledPanel({ kit, visits, page, turn, schedule }: Unschedu
   return (
     <section className="panel cal-unscheduled" aria-label={listName}>
       <div className="cal-unscheduled-heading">
-        <div>
-          <h2>{listName}</h2>
-          <p>Drag an open task onto a calendar date, or choose a date below.</p>
-        </div>
+        <h2>{listName}</h2>
         <strong>{visits.length}</strong>
+        <p>Drag an open task onto a calendar date, or choose a date below.</p>
       </div>
       {visits.length === 0 ? (
         <p className="cal-day-empty">{text("No Unscheduled Visits")}</p>

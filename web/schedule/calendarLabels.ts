@@ -9,8 +9,6 @@ export const CALENDAR_LABELS = [
   "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled", "Missed", "Open Visit", "No Unscheduled Visits",
 ] as const;
 
-export type CalendarLabel = (typeof CALENDAR_LABELS)[number];
-
 export const CALENDAR_TRANSLATIONS: Readonly<Record<string, readonly string[]>> = {
   si: [
     "දිනය", "සතිය", "මාසය", "වර්ෂය", "අද", "පෙර කාලය", "ඊළඟ කාලය", "දිනයට යන්න",

@@ -88,18 +88,71 @@ function addressOf(record: JsonRecord, client: JsonRecord | undefined, site: Jso
   return client ?? {};
 }
 
-function visitOf(kind: VisitKind, record: JsonRecord, lookups: Record<string, Lookup>): CalendarVisit {
+interface Place {
+  location: string;
+  city: string;
+}
+
+function placeOf(address: JsonRecord, client: JsonRecord | undefined): Place {
+  const city = field(address, "city") || field(client, "city");
+  const lines = [field(address, "addressLine1"), field(address, "addressLine2"), field(address, "city")].filter(Boolean);
+  return { location: lines.length > 0 ? lines.join(", ") : city, city };
+}
+
+// What the visits of one state share: its records by id, and the places and
+// date checks already worked out (many visits share a client, a site and a day).
+interface Lookups {
+  clients: Lookup;
+  sites: Lookup;
+  employees: Lookup;
+  services: Lookup;
+  requests: Lookup;
+  places: Map<string, Place>;
+  dates: Map<unknown, boolean>;
+}
+
+function lookupsOf(state: CalendarSource): Lookups {
+  return {
+    clients: byId(state.clients),
+    sites: byId(state.sites),
+    employees: byId(state.employees),
+    services: byId(state.services),
+    requests: byId(state.requests),
+    places: new Map(),
+    dates: new Map(),
+  };
+}
+
+function visitPlace(record: JsonRecord, client: JsonRecord | undefined, lookups: Lookups): Place {
+  const snapshot = snapshotOf(record, "customerSnapshot");
+  if (snapshot) return placeOf(snapshot, client);
+  const key = `${textOf(record.clientId)}\u0000${textOf(record.siteId)}`;
+  let place = lookups.places.get(key);
+  if (!place) {
+    place = placeOf(addressOf(record, client, lookups.sites.get(textOf(record.siteId))), client);
+    lookups.places.set(key, place);
+  }
+  return place;
+}
+
+function visitDate(record: JsonRecord, lookups: Lookups): string {
+  let valid = lookups.dates.get(record.date);
+  if (valid === undefined) {
+    valid = isIsoDate(record.date);
+    lookups.dates.set(record.date, valid);
+  }
+  return valid ? (record.date as string) : "";
+}
+
+function visitOf(kind: VisitKind, record: JsonRecord, lookups: Lookups): CalendarVisit {
   const id = textOf(record.id);
   const client = lookups.clients.get(textOf(record.clientId));
-  const site = lookups.sites.get(textOf(record.siteId));
   const customer = snapshotOf(record, "customerSnapshot");
   const serviceSnapshot = snapshotOf(record, "serviceSnapshot");
   const catalogSnapshot = snapshotOf(record, "catalogServiceSnapshot");
   const serviceId = textOf(record.workServiceId) || textOf(record.serviceId);
   const employeeId = textOf(record.employeeId);
-  const address = addressOf(record, client, site);
-  const city = field(address, "city") || field(client, "city");
-  const lines = [field(address, "addressLine1"), field(address, "addressLine2"), field(address, "city")].filter(Boolean);
+  const { location, city } = visitPlace(record, client, lookups);
   const duration = typeof record.duration === "number" ? record.duration : Number(textOf(record.duration) || Number.NaN);
   const sourceRequest = kind === "orders" ? lookups.requests.get(textOf(record.requestId)) : record;
   return {
@@ -109,7 +162,7 @@ function visitOf(kind: VisitKind, record: JsonRecord, lookups: Record<string, Lo
     record,
     number: textOf(record.number),
     requestNumber: field(sourceRequest, "number"),
-    date: kind === "orders" && isIsoDate(record.date) ? record.date : "",
+    date: kind === "orders" ? visitDate(record, lookups) : "",
     time: textOf(record.time),
     duration: Number.isFinite(duration) ? duration : 0,
     customerName: field(customer, "name") || field(client, "name"),
@@ -124,7 +177,7 @@ function visitOf(kind: VisitKind, record: JsonRecord, lookups: Record<string, Lo
       field(lookups.services.get(serviceId), "name"),
     employeeId,
     employeeName: field(lookups.employees.get(employeeId), "name"),
-    location: lines.length > 0 ? lines.join(", ") : city,
+    location,
     city,
     status: calendarStatus(record),
   };
@@ -134,24 +187,46 @@ function sortText(visit: CalendarVisit): string {
   return `${visit.date || UNDATED_SORT_DATE} ${visit.time} ${visit.number}`;
 }
 
+// Texts of these characters only compare the same byte by byte as in the
+// locale-aware order (dashes before digits before capitals, no case to weigh),
+// so the common record numbers and times skip the slower comparison.
+const PLAIN_SORT_TEXT = /^[A-Z0-9-]*$/;
+const SORTABLE_TIME = /^(\d\d:\d\d)?$/;
+
+const byKey = (a: CalendarVisit, b: CalendarVisit): number => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
+
+function compareNumbers(a: string, b: string): number {
+  if (PLAIN_SORT_TEXT.test(a) && PLAIN_SORT_TEXT.test(b)) return a < b ? -1 : a > b ? 1 : 0;
+  return collator.compare(a, b);
+}
+
+/**
+ * The calendar's order: the texts "<date, else 9999> <time> <number>" in the
+ * locale-aware order, then the keys. Dates are calendar dates or empty and
+ * well-formed times differ in digits only, so both compare as plain text; a
+ * malformed time falls back to the whole text.
+ */
+function compareVisits(a: CalendarVisit, b: CalendarVisit): number {
+  const dateA = a.date || UNDATED_SORT_DATE;
+  const dateB = b.date || UNDATED_SORT_DATE;
+  if (dateA !== dateB) return dateA < dateB ? -1 : 1;
+  if (a.time !== b.time) {
+    if (SORTABLE_TIME.test(a.time) && SORTABLE_TIME.test(b.time)) return a.time < b.time ? -1 : 1;
+    return collator.compare(sortText(a), sortText(b)) || byKey(a, b);
+  }
+  return compareNumbers(a.number, b.number) || byKey(a, b);
+}
+
 /** Every work order and every request not yet converted, as visits: dated ones by day and time, undated ones last. */
 export function calendarVisits(state: CalendarSource): CalendarVisit[] {
   const orders = state.orders ?? [];
-  const lookups = {
-    clients: byId(state.clients),
-    sites: byId(state.sites),
-    employees: byId(state.employees),
-    services: byId(state.services),
-    requests: byId(state.requests),
-  };
+  const lookups = lookupsOf(state);
   const converted = new Set(orders.map((order) => textOf(order.requestId)).filter(Boolean));
   const visits = orders.map((order) => visitOf("orders", order, lookups));
   for (const request of state.requests ?? []) {
     if (!textOf(request.orderId) && !converted.has(textOf(request.id))) visits.push(visitOf("requests", request, lookups));
   }
-  const keyed = visits.map((visit) => ({ visit, text: sortText(visit) }));
-  keyed.sort((a, b) => collator.compare(a.text, b.text) || (a.visit.key < b.visit.key ? -1 : a.visit.key > b.visit.key ? 1 : 0));
-  return keyed.map((entry) => entry.visit);
+  return visits.sort(compareVisits);
 }
 
 /** Text for searching: NFKC, lower case, no surrounding space. */

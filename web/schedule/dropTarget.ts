@@ -8,7 +8,7 @@ const ACTIVE_MARK = "data-drop-active";
 export type DropVisit = (key: string, date: string) => void;
 
 /** The key a drag carries: under the calendar's own type, else as plain text. */
-export function draggedKey(data: Pick<DataTransfer, "getData">): string {
+function draggedKey(data: Pick<DataTransfer, "getData">): string {
   return data.getData(VISIT_DRAG_TYPE) || data.getData("text/plain");
 }
 

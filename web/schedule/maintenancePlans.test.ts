@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { WorkspaceState } from "../rules/workspaceState";
-import { changePlanField, dueState, employeeOptions, planDetails, planRows, sectionOfMessage, type PlanFilters } from "./maintenancePlans";
+import { isOverduePlan } from "../rules/attention";
+import { changePlanField, dueState, employeeOptions, initialPlanStatus, planDetails, planRows, sectionOfMessage, type PlanFilters } from "./maintenancePlans";
 
 const TODAY = "2025-03-10";
 
@@ -44,6 +45,19 @@ describe("planRows", () => {
     ["both filters", { query: "ac", status: "Upcoming" }, ["MNT-0002"]],
   ])("%s", (_name, filters, numbers) => {
     expect(planRows(state, filters, TODAY).map((plan) => plan.number)).toEqual(numbers);
+  });
+});
+
+describe("the overview's overdue link", () => {
+  it("opens the page on exactly the plans the overview counts as overdue", () => {
+    const shown = planRows(state, { query: "", status: initialPlanStatus("overdue") }, TODAY).map((plan) => plan.id);
+    const counted = state.maintenance.filter((plan) => isOverduePlan(plan, TODAY)).map((plan) => plan.id);
+    expect(shown.length).toBeGreaterThan(0);
+    expect([...shown].sort()).toEqual([...counted].sort());
+  });
+
+  it.each([["", ""], ["today", ""], ["overdue", "Overdue"]])("the filter %j starts the page on %j", (filter, status) => {
+    expect(initialPlanStatus(filter)).toBe(status);
   });
 });
 

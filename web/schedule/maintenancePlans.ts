@@ -28,6 +28,11 @@ type StateRecords = Pick<WorkspaceState, "clients" | "services" | "sites" | "emp
 const nameIn = (records: readonly JsonRecord[], id: unknown): string => textOf(records.find((record) => record.id === id)?.name);
 const numbered = (record: JsonRecord): string => `${textOf(record.number)} · ${textOf(record.name)}`;
 
+/** The due-state filter a page opened from the overview starts with: "overdue" shows the overdue plans. */
+export function initialPlanStatus(initialFilter: string): string {
+  return initialFilter === "overdue" ? "Overdue" : "";
+}
+
 /** Inactive, else Overdue before today, Due Today on it, else Upcoming; today is a YYYY-MM-DD text. */
 export function dueState(plan: JsonRecord, today: string): DueState {
   if (plan.active === false) return "Inactive";
@@ -98,10 +103,10 @@ export function employeeOptions(state: StateRecords, serviceId: unknown): PlanOp
     .map((employee) => ({ value: textOf(employee.id), label: numbered(employee) }));
 }
 
-/** The active equipment, and any the plan already has. */
-export function equipmentOptions(state: StateRecords, chosen: readonly unknown[]): PlanOption[] {
+/** The active equipment, and any the stored plan already has. */
+export function equipmentOptions(state: StateRecords, stored: readonly unknown[]): PlanOption[] {
   return state.equipment
-    .filter((item) => item.status === "Active" || chosen.includes(item.id))
+    .filter((item) => item.status === "Active" || stored.includes(item.id))
     .map((item) => ({ value: textOf(item.id), label: numbered(item) }));
 }
 

@@ -26,7 +26,7 @@ function requestOf(state: ScheduleState, visit: CalendarVisit): JsonRecord | und
 }
 
 /** The service of the visit's record: its work service, else its service. */
-export function visitService(state: ScheduleState, visit: CalendarVisit): JsonRecord | undefined {
+function visitService(state: ScheduleState, visit: CalendarVisit): JsonRecord | undefined {
   const id = textOf(visit.record.workServiceId) || textOf(visit.record.serviceId);
   return id ? (state.services ?? []).find((service) => service.id === id) : undefined;
 }

@@ -1,9 +1,10 @@
 // The pages and dialogs this folder draws, by page id and dialog kind.
 import type { FeatureScreens } from "../shell/featureScreens";
 import { CalendarScreen } from "./CalendarScreen";
-import { MaintenancePlansScreen } from "./MaintenancePlansScreen";
+import { MaintenancePage } from "./MaintenancePlansScreen";
+import { RunSheetDialog } from "./RunSheetDialog";
 
 export const screens: FeatureScreens = {
-  pages: { calendar: CalendarScreen, maintenance: MaintenancePlansScreen },
-  dialogs: {},
+  pages: { calendar: CalendarScreen, maintenance: MaintenancePage },
+  dialogs: { "run-sheet": RunSheetDialog },
 };

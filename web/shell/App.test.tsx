@@ -153,7 +153,7 @@ describe("App workspace frame", () => {
   it("opens the new-request dialog over the page and closes it with Escape", async () => {
     await signedIn();
     fireEvent.click(screen.getByRole("button", { name: "New service request" }));
-    expect(screen.getByRole("dialog", { name: "Service Request" })).toBeTruthy();
+    expect(screen.getByRole("dialog", { name: "New service request" })).toBeTruthy();
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(screen.getByRole("heading", { name: "Daily overview" })).toBeTruthy();

@@ -1,5 +1,6 @@
 import { useState, type ReactNode } from "react";
 import { hasValue } from "./hasValue";
+import { Pagination } from "./Pagination";
 import { PAGE_SIZE, pageCount, pageRangeText, pageRows } from "./paging";
 
 export type DirectoryColumn<Row> = {
@@ -14,6 +15,9 @@ type DirectoryTableProps<Row> = {
   empty?: ReactNode;
   label?: string;
   resetKey?: string;
+  /** One button per page (the catalog pages' pager) instead of "page / pages". */
+  numberedPages?: boolean;
+  className?: string;
 };
 
 function rowKey(row: unknown, index: number): string | number {
@@ -37,6 +41,8 @@ export function DirectoryTable<Row>({
   empty = "No matching records.",
   label = "Records",
   resetKey = "",
+  numberedPages = false,
+  className = "",
 }: DirectoryTableProps<Row>) {
   const [held, setHeld] = useState({ page: 1, resetKey });
   if (held.resetKey !== resetKey) setHeld({ page: 1, resetKey });
@@ -49,7 +55,7 @@ export function DirectoryTable<Row>({
   return (
     <>
       <div className="table-scroll">
-        <table className="clean-directory-table" aria-label={label}>
+        <table className={`clean-directory-table ${className}`.trim()} aria-label={label}>
           <thead>
             <tr>
               {visibleColumns.map((column) => (
@@ -71,20 +77,24 @@ export function DirectoryTable<Row>({
         </table>
       </div>
       {rows.length === 0 && <div className="directory-empty">{empty}</div>}
-      <div className="pagination">
-        <span>{pageRangeText(rows.length, page)}</span>
-        <div>
-          <button type="button" disabled={page <= 1} onClick={() => goTo(page - 1)}>
-            Previous
-          </button>
-          <span>
-            {page} / {pages}
-          </span>
-          <button type="button" disabled={page >= pages} onClick={() => goTo(page + 1)}>
-            Next
-          </button>
+      {numberedPages ? (
+        <Pagination count={rows.length} page={page} pages={pages} change={goTo} />
+      ) : (
+        <div className="pagination">
+          <span>{pageRangeText(rows.length, page)}</span>
+          <div>
+            <button type="button" disabled={page <= 1} onClick={() => goTo(page - 1)}>
+              Previous
+            </button>
+            <span>
+              {page} / {pages}
+            </span>
+            <button type="button" disabled={page >= pages} onClick={() => goTo(page + 1)}>
+              Next
+            </button>
+          </div>
         </div>
-      </div>
+      )}
     </>
   );
 }

@@ -1,7 +1,7 @@
-import { useEffect, useRef, useState } from "react";
+import { useRef } from "react";
 import { ImagePlus } from "lucide-react";
-import { failureMessage } from "../rules/failure";
-import { PICTURE_ACCEPT, readPictureFile } from "./pictureFile";
+import { PictureFileInput } from "./PictureFileInput";
+import { useLatestPictureRead } from "./useLatestPictureRead";
 import "./peopleWidgets.css";
 
 type PicturePickerProps = {
@@ -14,41 +14,7 @@ type PicturePickerProps = {
 /** The profile-picture chooser; of overlapping reads only the latest may set the picture. */
 export function PicturePicker({ entity, value, change, reading = () => undefined }: PicturePickerProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const latestRead = useRef(0);
-  const [message, setMessage] = useState("");
-  const readingRef = useRef(reading);
-  readingRef.current = reading;
-
-  // Closing the picker abandons a running read.
-  useEffect(
-    () => () => {
-      latestRead.current += 1;
-    },
-    [],
-  );
-
-  const choose = async (file: File | undefined) => {
-    if (!file) return;
-    const read = ++latestRead.current;
-    readingRef.current(true);
-    try {
-      const picture = await readPictureFile(file);
-      if (read !== latestRead.current) return;
-      change(picture);
-      setMessage("");
-    } catch (error) {
-      if (read === latestRead.current) setMessage(failureMessage(error));
-    } finally {
-      if (read === latestRead.current) readingRef.current(false);
-    }
-  };
-
-  const remove = () => {
-    latestRead.current += 1;
-    readingRef.current(false);
-    change("");
-    setMessage("");
-  };
+  const { message, choose, remove } = useLatestPictureRead({ change, reading });
 
   const openChooser = () => inputRef.current?.click();
 
@@ -72,18 +38,7 @@ export function PicturePicker({ entity, value, change, reading = () => undefined
           )}
         </div>
       </div>
-      <input
-        ref={inputRef}
-        type="file"
-        hidden
-        aria-label={`${entity} Picture File`}
-        accept={PICTURE_ACCEPT}
-        onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = "";
-          void choose(file);
-        }}
-      />
+      <PictureFileInput inputRef={inputRef} label={`${entity} Picture File`} choose={choose} />
       {message && (
         <p className="error people-picture-message" role="alert">
           {message}

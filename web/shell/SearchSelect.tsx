@@ -1,8 +1,6 @@
 import {
   useCallback,
-  useEffect,
   useId,
-  useLayoutEffect,
   useRef,
   useState,
   type KeyboardEvent,
@@ -10,6 +8,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { ChevronDown, Search } from "lucide-react";
+import { useFollowingPlacement, useOutsidePress } from "./usePopup";
 import { placePopup, type PopupPlacement } from "./popupPlacement";
 
 /** At most this many suggestions are listed, unless the list browses everything. */
@@ -106,27 +105,9 @@ export function SearchSelect<Option>({
     setPlacement(placePopup(box, { width: window.innerWidth, height: window.innerHeight }));
   }, []);
 
-  useLayoutEffect(() => {
-    if (!open) return;
-    place();
-    window.addEventListener("resize", place);
-    window.addEventListener("scroll", place, true);
-    return () => {
-      window.removeEventListener("resize", place);
-      window.removeEventListener("scroll", place, true);
-    };
-  }, [open, place]);
+  useFollowingPlacement(open, place);
 
-  useEffect(() => {
-    if (!open) return;
-    const onPointerDown = (event: PointerEvent) => {
-      const target = event.target as Node | null;
-      if (rootRef.current?.contains(target) || popupRef.current?.contains(target)) return;
-      setOpen(false);
-    };
-    document.addEventListener("pointerdown", onPointerDown);
-    return () => document.removeEventListener("pointerdown", onPointerDown);
-  }, [open]);
+  useOutsidePress(open, [rootRef, popupRef], () => setOpen(false));
 
   const choose = (option: Option) => {
     onSelect(option);

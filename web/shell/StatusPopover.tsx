@@ -1,6 +1,7 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import { Check, ChevronDown } from "lucide-react";
+import { useFollowingPlacement, useOutsidePress } from "./usePopup";
 import { placePopup, type PopupPlacement } from "./popupPlacement";
 import { statusClass } from "./StatusBadge";
 import "./statusPopover.css";
@@ -53,32 +54,14 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
     if (refocus) buttonRef.current?.focus();
   }, []);
 
-  useLayoutEffect(() => {
-    if (!open) return;
-    place();
-    window.addEventListener("resize", place);
-    window.addEventListener("scroll", place, true);
-    return () => {
-      window.removeEventListener("resize", place);
-      window.removeEventListener("scroll", place, true);
-    };
-  }, [open, place]);
+  useFollowingPlacement(open, place);
 
   const placed = placement !== null;
   useEffect(() => {
     if (open && placed) menuRef.current?.querySelector<HTMLElement>("[role=menuitemradio]")?.focus();
   }, [open, placed]);
 
-  useEffect(() => {
-    if (!open) return;
-    const onPointerDown = (event: PointerEvent) => {
-      const target = event.target as Node | null;
-      if (buttonRef.current?.contains(target) || menuRef.current?.contains(target)) return;
-      setOpen(false);
-    };
-    document.addEventListener("pointerdown", onPointerDown);
-    return () => document.removeEventListener("pointerdown", onPointerDown);
-  }, [open]);
+  useOutsidePress(open, [buttonRef, menuRef], () => setOpen(false));
 
   const choose = async (option: string) => {
     if (choosing) return;

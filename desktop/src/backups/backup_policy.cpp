@@ -71,18 +71,14 @@ Json backup_policy_json(const BackupPolicy& policy) {
 Result<BackupPolicy> parse_backup_policy(std::string_view text) {
   std::optional<std::string> repeated;
   std::set<std::string> seen;
-  Json parsed;
-  try {
-    parsed = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& value) {
-      if (event == Json::parse_event_t::key && depth == 1 && !seen.insert(value.get<std::string>()).second &&
-          !repeated) {
-        repeated = value.get<std::string>();
-      }
-      return true;
-    });
-  } catch (const Json::exception& error) {
-    return fail(json_error_text(error));
-  }
+  Result<Json> read = read_json(text, [&](int depth, Json::parse_event_t event, Json& value) {
+    if (event == Json::parse_event_t::key && depth == 1 && !seen.insert(value.get<std::string>()).second && !repeated) {
+      repeated = value.get<std::string>();
+    }
+    return true;
+  });
+  if (!read) return read.failure();
+  const Json& parsed = *read;
   if (!parsed.is_object()) return fail(std::string("invalid type: expected ") + kRecordName);
   if (repeated) return fail("duplicate field `" + *repeated + "` in " + kRecordName);
 

@@ -109,6 +109,7 @@ class EnvelopeReader : public nlohmann::json_sax<Json> {
   }
 
   bool start(Json container, bool object) {
+    if (frames_.size() >= kMaxJsonDepth) return false;
     if (builder_) {
       builder_->start(std::move(container));
     } else if (Json* member = envelope_member()) {

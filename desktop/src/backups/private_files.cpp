@@ -13,7 +13,6 @@
 namespace quorin {
 namespace {
 
-constexpr mode_t kPrivateFolderMode = 0700;
 constexpr mode_t kPrivateFileMode = 0600;
 constexpr size_t kTemporarySuffixBytes = 4;
 
@@ -66,22 +65,6 @@ Status write_and_rename(const std::filesystem::path& temporary, const std::files
 }  // namespace
 
 std::string system_error_text(int error_number) { return std::strerror(error_number); }
-
-Status create_private_folders(const std::filesystem::path& folder) {
-  std::filesystem::path partial;
-  for (const auto& part : folder) {
-    partial /= part;
-    if (part.empty() || part == "/") continue;
-    if (::mkdir(partial.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST) {
-      struct stat info;
-      if (::stat(partial.c_str(), &info) != 0) return fail(system_error_text(errno));
-      if (!S_ISDIR(info.st_mode)) return fail(system_error_text(ENOTDIR));
-      continue;
-    }
-    return fail(system_error_text(errno));
-  }
-  return {};
-}
 
 Status write_json_atomically(const std::filesystem::path& target, const Json& value) {
   if (target.has_parent_path()) {

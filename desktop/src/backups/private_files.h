@@ -7,15 +7,12 @@
 #include <string>
 
 #include "base/json.h"
+#include "base/private_folders.h"
 #include "base/result.h"
 
 namespace quorin {
 
 inline constexpr const char* kInvalidUtf8Message = "stream did not contain valid UTF-8";
-
-// Creates the folder and every missing ancestor, each new one with mode 0700.
-// Fails with the operating system's error text.
-Status create_private_folders(const std::filesystem::path& folder);
 
 // Writes the value as compact JSON to a temporary file beside the target
 // (the target's name with ".json" replaced by ".json.<8 hex digits>.tmp"),

@@ -30,11 +30,76 @@ std::string json_error_text(const Json::exception& error) {
   return text;
 }
 
+namespace {
+
+// The library's own value builder, refusing to open a container past the limit.
+class DepthLimitedBuilder {
+ public:
+  explicit DepthLimitedBuilder(Json& root) : dom_(root, true) {}
+  bool too_deep = false;
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool value) { return dom_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) { return dom_.number_float(value, text); }
+  bool string(Json::string_t& value) { return dom_.string(value); }
+  bool binary(Json::binary_t& value) { return dom_.binary(value); }
+  bool start_object(std::size_t size) { return deeper() && dom_.start_object(size); }
+  bool key(Json::string_t& name) { return dom_.key(name); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t size) { return deeper() && dom_.start_array(size); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return dom_.parse_error(position, token, error);
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int depth_ = 0;
+
+  bool deeper() {
+    if (++depth_ <= kMaxJsonDepth) return true;
+    too_deep = true;
+    return false;
+  }
+};
+
+struct TooDeep {};
+
+}  // namespace
+
 Result<Json> read_json(std::string_view text) {
+  Json value;
+  DepthLimitedBuilder builder(value);
   try {
-    return Json::parse(text);
+    if (!Json::sax_parse(text, &builder)) return fail(builder.too_deep ? kJsonTooDeepMessage : "Invalid JSON");
   } catch (const Json::exception& error) {
     return fail(json_error_text(error));
+  }
+  return value;
+}
+
+Result<Json> read_json(std::string_view text, const Json::parser_callback_t& keep) {
+  // The callback sees each container as it opens, before anything inside it is built.
+  Json::parser_callback_t limited = [&keep](int depth, Json::parse_event_t event, Json& parsed) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonDepth) throw TooDeep{};
+    return keep(depth, event, parsed);
+  };
+  try {
+    return Json::parse(text, limited);
+  } catch (const Json::exception& error) {
+    return fail(json_error_text(error));
+  } catch (const TooDeep&) {
+    return fail(kJsonTooDeepMessage);
   }
 }
 

@@ -1,8 +1,14 @@
 #include "db/database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
+#include "base/private_folders.h"
 #include "db/maintenance.h"
 #include "db/sessions.h"
 #include "db/statement.h"
@@ -74,6 +80,22 @@ Status migrate_businesses_table(Database& db) {
   return {};
 }
 
+// The store is created 0600, before SQLite makes it with the default mode, and
+// a store found readable by others is made private; its journal files take the
+// store's mode when SQLite creates them.
+Status create_private_store_files(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+  } else if (errno != EEXIST) {
+    return fail(std::strerror(errno));
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    if (Status made = make_file_private(file + suffix); !made) return made;
+  }
+  return {};
+}
+
 }  // namespace
 
 Database::~Database() {
@@ -82,9 +104,8 @@ Database::~Database() {
 }
 
 Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock) {
+  if (Status created = create_private_folders(data_folder); !created) return created.failure();
   std::error_code error;
-  std::filesystem::create_directories(data_folder, error);
-  if (error) return fail(error.message());
   Status engine = check_engine_version();
   if (!engine) return engine.failure();
 
@@ -95,6 +116,7 @@ Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folde
   db->clock = std::move(clock);
 
   const std::string file = (db->data_folder / kDatabaseFileName).string();
+  if (Status made = create_private_store_files(file); !made) return made.failure();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(file.c_str(), &db->connection, flags, nullptr) != SQLITE_OK) {
     return fail(db_error_text(db->connection));

@@ -40,16 +40,6 @@ std::optional<std::string> read_head(int client) {
   return head;
 }
 
-// The target of a request line "METHOD target HTTP/x.y".
-std::optional<std::string> request_target(const std::string& head) {
-  std::string line = head.substr(0, head.find("\r\n"));
-  size_t first = line.find(' ');
-  if (first == std::string::npos) return std::nullopt;
-  size_t second = line.find(' ', first + 1);
-  if (second == std::string::npos || second == first + 1) return std::nullopt;
-  return line.substr(first + 1, second - first - 1);
-}
-
 void send_all(int client, const std::string& bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {
@@ -60,6 +50,15 @@ void send_all(int client, const std::string& bytes) {
 }
 
 }  // namespace
+
+std::optional<std::string> loopback_request_target(std::string_view head) {
+  std::string_view line = head.substr(0, head.find("\r\n"));
+  size_t first = line.find(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  size_t second = line.find(' ', first + 1);
+  if (second == std::string_view::npos || second == first + 1) return std::nullopt;
+  return std::string(line.substr(first + 1, second - first - 1));
+}
 
 Result<LoopbackListener> LoopbackListener::bind() {
   int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -119,7 +118,7 @@ Result<std::optional<std::string>> LoopbackListener::next_request(std::chrono::m
     return fail(system_error_text());
   }
   std::optional<std::string> head = read_head(client_);
-  std::optional<std::string> target = head ? request_target(*head) : std::nullopt;
+  std::optional<std::string> target = head ? loopback_request_target(*head) : std::nullopt;
   if (!target) {
     answer(LoopbackResponse{400, {}, ""});
     return std::optional<std::string>();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct LoopbackResponse {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
 };
+
+// The target of a request head's first line, "METHOD target HTTP/x.y"; none
+// when the line has no such target.
+std::optional<std::string> loopback_request_target(std::string_view head);
 
 class LoopbackListener {
  public:

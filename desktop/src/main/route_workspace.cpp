@@ -76,6 +76,9 @@ class SettingsReader : public nlohmann::json_sax<Json> {
     return true;
   }
   bool open(Json container) {
+    // Past the limit the text counts as unreadable, as for every reader of
+    // stored JSON.
+    if (depth_ >= kMaxJsonDepth) return false;
     if (Json* target = place()) {
       *target = std::move(container);
       building_.push_back(target);
@@ -98,7 +101,8 @@ class SettingsReader : public nlohmann::json_sax<Json> {
 };
 
 // The stored state as far as the commit compares it: an object holding only
-// its top-level "settings" member. Null when the text is not JSON.
+// its top-level "settings" member. Null when the text is not JSON or nests
+// deeper than kMaxJsonDepth.
 Json stored_settings(std::string_view stored_text) {
   SettingsReader reader;
   if (!Json::sax_parse(stored_text, &reader)) return nullptr;

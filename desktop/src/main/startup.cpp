@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "base/private_folders.h"
 #include "db/database.h"
 #include "main/app_config.h"
 #include "main/automatic_backups.h"
@@ -138,9 +139,9 @@ Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::
 Status setup_app(const std::shared_ptr<Application>& app) {
   auto data_folder = choose_data_folder();
   if (!data_folder.ok()) return data_folder.failure();
-  std::error_code error;
-  std::filesystem::create_directories(*data_folder, error);
-  if (error) return fail("Unable to create the data folder " + data_folder->string() + ": " + error.message());
+  if (Status created = create_private_folders(*data_folder); !created) {
+    return fail("Unable to create the data folder " + data_folder->string() + ": " + created.error());
+  }
   Result<std::shared_ptr<BackendState>> backend = open_backend_state(*data_folder);
   if (!backend.ok()) return backend.failure();
   register_backend_state(*backend);

@@ -54,12 +54,9 @@ Result<PortalConfig> deserialize_portal_config(std::string_view text) {
     }
     return true;
   };
-  Json value;
-  try {
-    value = Json::parse(text, watch);
-  } catch (const Json::exception& error) {
-    return fail(json_error_text(error));
-  }
+  Result<Json> read = read_json(text, watch);
+  if (!read) return read.failure();
+  const Json& value = *read;
   if (repeated) return fail(kDuplicateMemberMessage);
   if (!value.is_object()) return fail(kInvalidConfigMessage);
   PortalConfig config;

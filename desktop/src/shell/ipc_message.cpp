@@ -29,6 +29,7 @@ class MessageReader : public nlohmann::json_sax<Json> {
   bool binary(binary_t& value) override { return feed([&] { place(Json::binary(value)); }); }
 
   bool start_object(std::size_t) override {
+    if (stack_.size() >= kMaxJsonDepth) return false;
     return feed([&] {
       Json* object = place(Json::object());
       if (stack_.size() == 1 && last_key_ == "args") args_ = object;
@@ -52,6 +53,7 @@ class MessageReader : public nlohmann::json_sax<Json> {
       collected_.clear();
       return true;
     }
+    if (stack_.size() >= kMaxJsonDepth) return false;
     return feed([&] { stack_.push_back(place(Json::array())); });
   }
   bool end_array() override {

@@ -101,6 +101,10 @@ struct ProfileCase {
 
 void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.label; }
 
+// Stored settings naming "A" within a text nested past the readers' limit.
+const std::string kTooDeepStored =
+    R"({"settings":{"name":"A","deep":)" + std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']') + "}}";
+
 const ProfileCase kProfileCases[] = {
     {"currency_only", R"({"settings":{"name":"A","currency":"LKR"}})", R"({"settings":{"name":"A","currency":"USD"}})",
      true, false},
@@ -123,6 +127,7 @@ const ProfileCase kProfileCases[] = {
     {"last_of_two_settings_counts", R"({"settings":{"name":"A"},"settings":{"name":"B"}})", R"({"settings":{"name":"B"}})",
      true, false},
     {"stored_not_an_object", R"([{"settings":{"name":"A"}}])", R"({"settings":{"name":"A"}})", true, true},
+    {"stored_nested_too_deep", kTooDeepStored.c_str(), R"({"settings":{"name":"A"}})", true, true},
     {"stored_broken_after_settings", R"({"settings":{"name":"A"},"x":tru})", R"({"settings":{"name":"A"}})", true, true},
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "base/json.h"
 #include "commands/temp_folder.h"
@@ -76,6 +77,7 @@ class HostProcess {
       }
       Json answer = Json::parse(line);
       answers[answer["id"]] = answer;
+      answer_lines_.push_back(answer);
       line.clear();
     }
     int status = 0;
@@ -85,7 +87,11 @@ class HostProcess {
     return answers;
   }
 
+  // Every answer line of `finish`, in the order written.
+  const std::vector<Json>& answer_lines() const { return answer_lines_; }
+
  private:
+  std::vector<Json> answer_lines_;
   pid_t pid_ = -1;
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
@@ -171,6 +177,57 @@ TEST(TestHost, DialogsAnswerSuggestedNamesInAFolder) {
   EXPECT_EQ(answers[2]["value"], folder.file("saved/QTN-0001.pdf"));
   EXPECT_EQ(answers[3]["value"], folder.file("saved"));
   EXPECT_EQ(testing::read_file(folder.file("saved/QTN-0001.pdf")), "%PDF-");
+}
+
+// Hostile lines are each answered with a message, and the host goes on
+// answering: nesting far past any record in a body, the arguments or the id,
+// a 100 MB text, invalid UTF-8.
+TEST(TestHost, HostileLinesAreAnsweredAndTheHostGoesOn) {
+  auto deep = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto call = [](const std::string& id, const std::string& args) {
+    return R"({"id":)" + id + R"(,"cmd":"api_call","args":)" + args + "}";
+  };
+  struct Case {
+    std::string name;
+    std::string line;
+    std::string message;
+  };
+  std::vector<Case> cases;
+  for (size_t depth : {1'000, 100'000, 1'000'000}) {
+    const std::string n = std::to_string(depth);
+    cases.push_back({"body " + n, call("0", R"({"path":"workspace","body":)" + deep(depth) + "}"), "Invalid IPC message"});
+    cases.push_back({"args " + n, call("0", deep(depth)), "Invalid IPC message"});
+    cases.push_back({"id " + n, call(deep(depth), R"({"path":"auth/device-status"})"), "Invalid IPC message"});
+  }
+  cases.push_back({"100 MB text", call("0", R"({"path":"workspace","body":")" + std::string(100'000'000, 'a') + "\"}"),
+                   "Please sign in"});
+  cases.push_back({"invalid UTF-8", call("0", "{\"path\":\"\xff\xfe\"}"), "Invalid IPC message"});
+
+  TempFolder folder;
+  HostProcess host(folder, "");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    host.send(cases[i].line);
+    host.send(call(std::to_string(i + 1), R"({"path":"auth/device-status","body":{}})"));
+  }
+  int exit_code = -1;
+  host.finish(exit_code);
+  EXPECT_EQ(exit_code, 0);
+  ASSERT_EQ(host.answer_lines().size(), cases.size() * 2);
+  size_t probes = 0;
+  std::vector<std::string> refusals;
+  for (const Json& answer : host.answer_lines()) {
+    if (answer["ok"] == true) {
+      ++probes;
+      EXPECT_EQ(answer["value"]["hasMasterPassword"], false);
+    } else {
+      refusals.push_back(answer["error"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(probes, cases.size());
+  ASSERT_EQ(refusals.size(), cases.size());
+  std::multiset<std::string> expected, got(refusals.begin(), refusals.end());
+  for (const auto& test : cases) expected.insert(test.message);
+  EXPECT_TRUE(expected == got) << "refusal messages differ";
 }
 
 }  // namespace

@@ -51,6 +51,18 @@ TEST(IpcMessage, RefusesWhatIsNotACall) {
   }
 }
 
+TEST(IpcMessage, RefusesArgumentsNestedPastTheLimit) {
+  for (const std::string& inside : {std::string(600, '['), std::string(150'000, '[')}) {
+    const std::string deep = inside + std::string(inside.size(), ']');
+    for (const std::string& text : {R"({"command":"api_call","args":{"path":"workspace","body":)" + deep + "}}",
+                                    R"({"command":"x","args":)" + deep + "}", R"({"command":"x","id":)" + deep + "}"}) {
+      auto call = read_ipc_message(text);
+      ASSERT_FALSE(call.ok()) << inside.size();
+      EXPECT_EQ(call.error(), "Invalid IPC message");
+    }
+  }
+}
+
 TEST(IpcMessage, SixteenMebibytesArriveAsBytes) {
   constexpr size_t kSize = 16 * 1024 * 1024;
   std::string text = R"({"command":"save_export_file","args":{"filename":"a.png","bytes":[)";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -29,6 +30,50 @@ TEST_F(DatabaseOpenTest, CreatesMissingFolderWithTheFourTablesInWalMode) {
   EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('sessions')"), "token,business,expires\n");
   EXPECT_EQ(shell("SELECT sql FROM sqlite_master WHERE name='owner_avatars'"),
             "CREATE TABLE owner_avatars(business TEXT PRIMARY KEY,image TEXT NOT NULL)\n");
+}
+
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST_F(DatabaseOpenTest, ANewDataFolderAndItsStoreArePrivate) {
+  const mode_t old_mask = ::umask(022);
+  folder_ = folder_ / "new" / "data";
+  auto db = open();  // held open, so that the journal files stay
+  ASSERT_TRUE(db);
+  shell("CREATE TABLE IF NOT EXISTS probe(x); INSERT INTO probe VALUES (1);");
+  ::umask(old_mask);
+  EXPECT_EQ(mode_of(folder_), 0700u);
+  EXPECT_EQ(mode_of(folder_.parent_path()), 0700u) << "missing ancestors are made private too";
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path file = database_file().string() + suffix;
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_EQ(mode_of(file), 0600u) << file;
+  }
+}
+
+TEST_F(DatabaseOpenTest, AStoreReadableByOthersIsMadePrivateInAFolderThatKeepsItsMode) {
+  auto first = open();  // held open, so that the journal files stay
+  ASSERT_TRUE(first);
+  shell("CREATE TABLE IF NOT EXISTS probe(x); INSERT INTO probe VALUES (1);");
+  ::chmod(folder_.c_str(), 0755);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path file = database_file().string() + suffix;
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    ::chmod(file.c_str(), 0644);
+  }
+  const std::filesystem::path neighbour = folder_ / "notes.txt";
+  std::ofstream(neighbour) << "the user's own file";
+  ::chmod(neighbour.c_str(), 0644);
+  auto second = open();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(mode_of(folder_), 0755u);
+  EXPECT_EQ(mode_of(neighbour), 0644u);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    EXPECT_EQ(mode_of(database_file().string() + suffix), 0600u) << suffix;
+  }
 }
 
 TEST_F(DatabaseOpenTest, SecondOpenChangesNoTable) {

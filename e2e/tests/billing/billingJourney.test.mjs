@@ -8,7 +8,7 @@ import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
-import { importTypeScript } from "./tsModule.mjs";
+import { importTypeScript } from "../fixtures/tsModule.mjs";
 
 const WIDE = { width: 1440, height: 960 };
 const NARROW = { width: 900, height: 650 };

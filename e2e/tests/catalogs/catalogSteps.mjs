@@ -14,18 +14,20 @@ export function colomboDateIn(days = 0) {
   return moment.toISOString().slice(0, 10);
 }
 
+// Each page by its navigation group and its place among the group's sections,
+// so that the way there holds in every interface language.
 const NAVIGATION = {
-  "Service Zones": ["Services", "Service Zones"],
-  Services: ["Services", "Services"],
-  Equipment: ["Equipment"],
-  Products: ["Products"],
+  "Service Zones": ["services", "Services Sections", 1],
+  Services: ["services", "Services Sections", 0],
+  Equipment: ["equipment"],
+  Products: ["products"],
 };
 
 /** Opens a catalog page through the sidebar. */
 export async function goTo(page, title) {
-  const [group, item] = NAVIGATION[title];
-  await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: group, exact: true }).click();
-  if (item) await page.getByRole("navigation", { name: `${group} Sections` }).getByRole("button", { name: item, exact: true }).click();
+  const [group, sections, index] = NAVIGATION[title];
+  await page.getByRole("navigation", { name: "Main Navigation" }).locator(`[data-guide="${group}"]`).click();
+  if (sections) await page.getByRole("navigation", { name: sections }).getByRole("button").nth(index).click();
   await page.locator(".catalog-page").waitFor();
 }
 

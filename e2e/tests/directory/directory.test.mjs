@@ -1,5 +1,6 @@
 // The request and work-order directory against the real test host: columns,
-// paging, search and status filters over the seeded records.
+// paging, search and status filters over the seeded records, and the filters
+// the overview's figures pass.
 import assert from "node:assert/strict";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { ORDER_COUNT, seedDirectory } from "./directorySeed.mjs";
@@ -48,8 +49,25 @@ async function checkRequests(page) {
   await page.getByRole("button", { name: "Clear Filters" }).click();
 }
 
+/** The overview's figures lead to the directory already filtered. */
+async function overviewFilters(page) {
+  await goToPage(page, "overview");
+  await page.getByRole("button", { name: /Reports to prepare/ }).click();
+  const orders = page.getByRole("table", { name: "Work Orders Table" });
+  const shown = await bodyTexts(orders);
+  assert.ok(shown.length > 0 && shown.every((cells) => cells[4] === "Completed"), JSON.stringify(shown));
+  assert.ok(!shown.some((cells) => cells[0] === "WO-0005"), "a reported order is not waiting for its report");
+  await page.getByRole("button", { name: "Remove the filter Reports to prepare" }).click();
+  assert.match(await page.locator(".pagination > span").textContent(), new RegExp(`of ${ORDER_COUNT}$`));
+
+  await goToPage(page, "overview");
+  await page.getByRole("button", { name: /Unassigned requests/ }).click();
+  assert.equal(await page.getByLabel("Work Status").inputValue(), "Awaiting Dispatch");
+  assert.deepEqual((await bodyTexts(page.getByRole("table", { name: "Requests Table" }))).map((cells) => cells[0]), ["REQ-0001"]);
+}
+
 export function register(test) {
-  test("directory: requests and work orders on the test host, searched, filtered and paged", async ({ browser, urls, screenshotDir }) => {
+  test("directory: requests and work orders on the test host, searched, filtered, paged and opened from the overview's figures", async ({ browser, urls, screenshotDir }) => {
     const session = await startSignedInHost({ seed: seedDirectory });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
@@ -63,6 +81,7 @@ export function register(test) {
       await goToPage(page, "work", 1);
       await checkRequests(page);
       await shootViews(page, session, shot, "requests", () => goToPage(page, "work", 1));
+      await overviewFilters(page);
       assert.deepEqual(problems(), []);
     } finally {
       await session.close();

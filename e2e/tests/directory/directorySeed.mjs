@@ -7,12 +7,12 @@
 export const PASS_CODE = "QUORIN-1A2B3C4D";
 export const ORDER_COUNT = 45;
 
-/** The local date some days from today, as the overview counts visits. */
-export function localDate(days = 0) {
-  const moment = new Date();
-  moment.setDate(moment.getDate() + days);
-  const pad = (value) => String(value).padStart(2, "0");
-  return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
+const DAY_MS = 86_400_000;
+
+/** The business date (Asia/Colombo) some days from today, as the overview counts visits. */
+export function businessDate(days = 0) {
+  const today = new Intl.DateTimeFormat("en-CA", { timeZone: "Asia/Colombo" }).format(Date.now());
+  return new Date(Date.parse(`${today}T12:00:00Z`) + days * DAY_MS).toISOString().slice(0, 10);
 }
 
 const STATUSES = ["Scheduled", "Unscheduled", "In Progress", "On Hold", "Completed", "Cancelled"];
@@ -28,7 +28,7 @@ function order(n, fields = {}) {
     issue: `Visit ${n}`,
     priority: "Normal",
     status: STATUSES[n % STATUSES.length],
-    date: localDate(n - 6),
+    date: businessDate(n - 6),
     time: "09:30",
     duration: 60,
     labor: 0,
@@ -99,7 +99,7 @@ export function seedDirectory(state) {
   ];
   state.attendance = [
     {
-      id: "att-open", employeeId: owner.id, date: localDate(0), status: "Present", clockVersion: 1, standardMinutes: 480,
+      id: "att-open", employeeId: owner.id, date: businessDate(0), status: "Present", clockVersion: 1, standardMinutes: 480,
       sessions: [{ start: new Date(Date.now() - 90 * 60_000).toISOString(), end: null }],
       checkIn: "", checkOut: "", totalMinutes: 0, overtimeMinutes: 0, rateCents: null, updatedAt: new Date().toISOString(),
     },

@@ -7,9 +7,8 @@ import { execFileSync } from "node:child_process";
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
-import { seedDirectory } from "./directorySeed.mjs";
-import { goToPage, shooter, shootViews, WIDE } from "./views.mjs";
+import { openWorkspace } from "../fixtures/signedInHost.mjs";
+import { goToPage, shooter, shootViews, startWithSaveFolder, WIDE } from "./views.mjs";
 
 const READ_CSV = "import csv, json, sys\nwith open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n    print(json.dumps(list(csv.reader(f))))";
 
@@ -21,16 +20,6 @@ async function showCategory(page, category) {
 async function rowTexts(page, category) {
   const table = page.getByRole("table", { name: `${category} Report` });
   return table.locator("tbody tr").evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.innerText.trim())));
-}
-
-/** A session whose save dialogs answer with a path inside `folder`. */
-async function startWithSaveFolder(folder) {
-  process.env.QUORIN_HOST_DIALOG = folder;
-  try {
-    return await startSignedInHost({ seed: seedDirectory });
-  } finally {
-    delete process.env.QUORIN_HOST_DIALOG;
-  }
 }
 
 async function exportInvoicedSales(page, folder) {
@@ -73,7 +62,7 @@ async function detailsOpenTheWorkOrder(page) {
   const card = page.getByRole("dialog", { name: "Invoiced Sales Details" });
   assert.match(await card.textContent(), /Invoice TotalLKR 8,250.00/);
   await card.getByRole("button", { name: "Open Work Order" }).click();
-  await page.getByRole("dialog").waitFor();
+  await page.getByRole("dialog", { name: "Work order · WO-0005" }).waitFor();
   assert.equal(await card.count(), 0);
   await page.keyboard.press("Escape");
 }

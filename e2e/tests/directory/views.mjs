@@ -3,6 +3,8 @@
 // wide window.
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
+import { startSignedInHost } from "../fixtures/signedInHost.mjs";
+import { seedDirectory } from "./directorySeed.mjs";
 
 export const WIDE = { width: 1440, height: 960 };
 export const NARROW = { width: 900, height: 650 };
@@ -40,16 +42,20 @@ async function setLanguage(page, session, language) {
 /**
  * Screenshots of the screen that `show` brings up: light and dark, then with
  * the interface language "ar" (right to left), each narrow and wide. The page
- * is left light, in English, wide, with the screen shown.
+ * is left light, in English, wide, with the screen shown. A dialog is put
+ * away with `hide` while the theme changes.
  */
-export async function shootViews(page, session, shot, name, show) {
+export async function shootViews(page, session, shot, name, show, hide = async () => {}) {
   for (const theme of ["Light", "Dark"]) {
+    await hide();
     await setTheme(page, theme);
+    await show();
     for (const [size, viewport] of [["wide", WIDE], ["narrow", NARROW]]) {
       await page.setViewportSize(viewport);
       await shot(`${name}-${theme.toLowerCase()}-${size}`);
     }
   }
+  await hide();
   await setTheme(page, "Light");
   await setLanguage(page, session, "ar");
   await show();
@@ -60,4 +66,19 @@ export async function shootViews(page, session, shot, name, show) {
   await setLanguage(page, session, "en");
   await page.setViewportSize(WIDE);
   await show();
+}
+
+/** A signed-in session on the seeded workspace whose save dialogs answer with a path inside `folder`. */
+export async function startWithSaveFolder(folder) {
+  process.env.QUORIN_HOST_DIALOG = folder;
+  try {
+    return await startSignedInHost({ seed: seedDirectory });
+  } finally {
+    delete process.env.QUORIN_HOST_DIALOG;
+  }
+}
+
+/** Closes the open dialog, when there is one. */
+export async function closeDialog(page) {
+  if ((await page.getByRole("dialog").count()) > 0) await page.keyboard.press("Escape");
 }

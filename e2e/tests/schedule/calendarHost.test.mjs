@@ -2,8 +2,14 @@
 // five at a time on its own, a filter change returns it to page 1, an open
 // task dragged onto tomorrow is scheduled through the dialog and stored, other
 // drops do nothing, the four views in light and dark, and the month grid's
-// keys and the date formats in right-to-left and other scripts.
+// keys and the date formats in right-to-left and other scripts, and the day's
+// run sheet saved through the scripted save dialog as a PDF read back with
+// qpdf and pdftotext.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { TECHNICIAN, addCatalog, addOrder, addRequest, withRules } from "./scheduleSeed.mjs";
 import { chooseTheme, openSchedulePage, shoot, useLanguage } from "./scheduleSteps.mjs";
@@ -14,10 +20,10 @@ const FORMAT_LANGUAGES = ["ar", "fa", "bn", "zh", "ja"];
 
 const addDays = (date, days) => new Date(Date.parse(`${date}T12:00:00Z`) + days * DAY_MS).toISOString().slice(0, 10);
 
-/** The Monday after a date (the week after the one that holds it). */
-function nextMonday(date) {
-  const weekday = (new Date(`${date}T12:00:00Z`).getUTCDay() + 6) % 7;
-  return addDays(date, 7 - weekday);
+/** Another day of the Monday-first week that holds a date: the next one, or the Saturday before a Sunday. */
+function sameWeekNeighbour(date) {
+  const sunday = new Date(`${date}T12:00:00Z`).getUTCDay() === 0;
+  return addDays(date, sunday ? -1 : 1);
 }
 
 async function seedCalendar(seeded) {
@@ -27,8 +33,10 @@ async function seedCalendar(seeded) {
       const today = rules.colomboToday();
       seeded.today = today;
       seeded.tomorrow = addDays(today, 1);
-      seeded.busyDay = nextMonday(today);
-      seeded.sheetDay = addDays(seeded.busyDay, 1);
+      // The busy day is tomorrow, where a task is dropped later; the run-sheet
+      // day shares its week, so both columns show at once whatever today is.
+      seeded.busyDay = seeded.tomorrow;
+      seeded.sheetDay = sameWeekNeighbour(seeded.busyDay);
       for (let index = 0; index < BUSY_DAY_VISITS; index += 1) {
         addOrder(rules, state, service, `Busy Customer ${index + 1}`, { date: seeded.busyDay, time: `${String(6 + index).padStart(2, "0")}:00` });
       }
@@ -49,9 +57,15 @@ async function jumpTo(page, date) {
 }
 
 export function register(test) {
-  test("calendar against the test host: day pagers, filters, drag to schedule, the four views, right-to-left keys and date formats", async ({ browser, urls, screenshotDir }) => {
+  test("schedule: calendar against the test host: day pagers, filters, drag to schedule, the four views, right-to-left keys and date formats", async ({ browser, urls, screenshotDir }) => {
     const seeded = {};
-    const session = await startSignedInHost({ seed: await seedCalendar(seeded) });
+    const saveFolder = await mkdtemp(join(tmpdir(), "quorin-run-sheet-"));
+    const dialogAnswer = process.env.QUORIN_HOST_DIALOG;
+    process.env.QUORIN_HOST_DIALOG = saveFolder;
+    const session = await startSignedInHost({ seed: await seedCalendar(seeded) }).finally(() => {
+      if (dialogAnswer === undefined) delete process.env.QUORIN_HOST_DIALOG;
+      else process.env.QUORIN_HOST_DIALOG = dialogAnswer;
+    });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
       await page.setViewportSize({ width: 1440, height: 960 });
@@ -98,7 +112,7 @@ export function register(test) {
       assert.equal(await dialog.getByLabel("Schedule Date").inputValue(), seeded.tomorrow);
       await dialog.getByLabel("Schedule Time").fill("10:00");
       await dialog.getByLabel("Schedule Employee").selectOption(TECHNICIAN.id);
-      await shoot(page, screenshotDir, "calendar-schedule-dialog");
+      await shoot(page, screenshotDir, "calendar-schedule-dialog", { dialog: true });
       await dialog.getByRole("button", { name: "Schedule Visit" }).click();
       await dialog.waitFor({ state: "detached" });
       const { state } = await session.host.workspace();
@@ -110,6 +124,22 @@ export function register(test) {
       assert.equal(await column(page, seeded.tomorrow).locator(".cal-visit").filter({ hasText: "Matara Guest House" }).count(), 1);
       await page.getByLabel("Search Visits").fill("");
       assert.equal(await tasks.locator(".cal-unscheduled-task").filter({ hasText: "Matara Guest House" }).count(), 0);
+
+      await page.getByRole("button", { name: "Daily Run Sheets" }).click();
+      const runSheet = page.getByRole("dialog", { name: "Daily Run Sheets" });
+      await runSheet.getByLabel("Date").fill(seeded.sheetDay);
+      await runSheet.getByRole("button", { name: "Download Run Sheet PDF" }).click();
+      assert.equal(await runSheet.getByRole("status").textContent(), "PDF saved");
+      await shoot(page, screenshotDir, "calendar-run-sheet-dialog", { dialog: true });
+      const sheet = join(saveFolder, `Daily-Run-Sheet-${seeded.sheetDay}.pdf`);
+      execFileSync("qpdf", ["--check", sheet]);
+      const text = execFileSync("pdftotext", ["-layout", sheet, "-"], { encoding: "utf8" });
+      assert.match(text, /3 Work Orders/);
+      const sheetOrders = state.orders.filter((candidate) => candidate.date === seeded.sheetDay).sort((a, b) => a.time.localeCompare(b.time));
+      const listed = [...text.matchAll(/Work Order: (WO-\d+)/g)].map((match) => match[1]);
+      assert.deepEqual(listed, sheetOrders.map((candidate) => candidate.number));
+      assert.deepEqual([...text.matchAll(/Time: (\d\d:\d\d)/g)].map((match) => match[1]), ["09:30", "11:00", "14:00"]);
+      await runSheet.getByRole("button", { name: "Cancel" }).click();
 
       await useLanguage(page, session, "ar");
       await openSchedulePage(page);
@@ -134,6 +164,7 @@ export function register(test) {
       assert.deepEqual(problems(), []);
     } finally {
       await session.close();
+      await rm(saveFolder, { recursive: true, force: true });
     }
   });
 }

@@ -14,7 +14,7 @@ function daysAfter(date, days) {
 }
 
 export function register(test) {
-  test("maintenance plans against the test host: due states, Create Visit makes the order and moves Next Due, an interval of 0 is refused", async ({ browser, urls, screenshotDir }) => {
+  test("schedule: maintenance plans against the test host: due states, Create Visit makes the order and moves Next Due, an interval of 0 is refused", async ({ browser, urls, screenshotDir }) => {
     const seeded = {};
     const session = await startSignedInHost({
       seed: (state) =>
@@ -60,7 +60,7 @@ export function register(test) {
       await editor.getByRole("button", { name: "Save Plan" }).click();
       assert.equal(await editor.getByRole("alert").textContent(), "Repeat Interval Must Be 1–3650 Days.");
       assert.equal(await editor.getByRole("tab", { name: "Schedule" }).getAttribute("aria-selected"), "true");
-      await shoot(page, screenshotDir, "maintenance-editor-refused");
+      await shoot(page, screenshotDir, "maintenance-editor-refused", { dialog: true });
       assert.equal((await session.host.workspace()).state.maintenance.find((plan) => plan.id === seeded.plan.id).interval, 30);
 
       await editor.getByLabel("Repeat Every (Days)").fill("45");
@@ -74,7 +74,7 @@ export function register(test) {
       const details = page.getByRole("dialog", { name: "Maintenance Plan Details" });
       assert.match(await details.textContent(), /Repeat Every45 Days/);
       assert.match(await details.textContent(), /EquipmentLobby Split AC/);
-      await shoot(page, screenshotDir, "maintenance-details-dark");
+      await shoot(page, screenshotDir, "maintenance-details-dark", { dialog: true });
       await details.getByRole("button", { name: "Close", exact: true }).click();
       await chooseTheme(page, "light");
 

@@ -8,10 +8,18 @@ const SIZES = [
   ["wide", { width: 1440, height: 960 }],
 ];
 
-/** Opens a page of the "Schedule" group ("Calendar" or "Maintenance"). */
+/**
+ * Opens a page of the "Schedule" group, in any interface language: the
+ * calendar through its keyboard shortcut (Ctrl+Alt+4), maintenance through the
+ * group's second tab.
+ */
 export async function openSchedulePage(page, tab) {
-  await page.getByRole("navigation", { name: "Main Navigation" }).getByRole("button", { name: "Schedule" }).click();
-  if (tab) await page.getByRole("navigation", { name: "Schedule Sections" }).getByRole("button", { name: tab }).click();
+  await page.keyboard.press("Control+Alt+4");
+  await page.locator(".calendar-module").waitFor();
+  if (tab === "Maintenance") {
+    await page.getByRole("navigation", { name: "Schedule Sections" }).getByRole("button").nth(1).click();
+    await page.locator(".maintenance-module").waitFor();
+  }
 }
 
 export async function chooseTheme(page, theme) {
@@ -27,14 +35,14 @@ export async function useLanguage(page, session, language) {
   await page.locator(".app-shell").waitFor();
 }
 
-/** Screenshots of the page at the narrow and the wide size, into the feature's folder. */
-export async function shoot(page, screenshotDir, name) {
+/** Screenshots at the narrow and the wide size, into the feature's folder: the whole page, or the window when a dialog is open. */
+export async function shoot(page, screenshotDir, name, { dialog = false } = {}) {
   const folder = join(screenshotDir, "schedule");
   await mkdir(folder, { recursive: true });
   for (const [label, size] of SIZES) {
     await page.setViewportSize(size);
     await page.waitForTimeout(150);
-    await page.screenshot({ path: join(folder, `${name}-${label}.png`) });
+    await page.screenshot({ path: join(folder, `${name}-${label}.png`), fullPage: !dialog });
   }
   await page.setViewportSize(SIZES[1][1]);
 }

@@ -1,4 +1,5 @@
 import type { JsonRecord } from "../../rules/json";
+import { PdfDownload } from "../../shell/PdfDownload";
 import { SavedDetailsCard } from "../../shell/SavedDetailsCard";
 import type { ReportCategory, ReportRow } from "./reportRows";
 
@@ -15,17 +16,24 @@ export function ReportDetails({ category, row, orders, close, open }: ReportDeta
   const order = row.sourceOrderId ? orders.find((candidate) => candidate.id === row.sourceOrderId) : undefined;
   return (
     <SavedDetailsCard title={`${category} Details`} fields={row.fields} close={close}>
-      {order && (
+      {(order || category === "Service Reports") && (
         <div className="report-detail-actions">
-          <button
-            type="button"
-            onClick={() => {
-              close();
-              open("orders", order);
-            }}
-          >
-            Open Work Order
-          </button>
+          {category === "Service Reports" && (
+            <PdfDownload className="primary" href={`/api/report?id=${encodeURIComponent(row.id)}`}>
+              Download Service Report PDF
+            </PdfDownload>
+          )}
+          {order && (
+            <button
+              type="button"
+              onClick={() => {
+                close();
+                open("orders", order);
+              }}
+            >
+              Open Work Order
+            </button>
+          )}
         </div>
       )}
     </SavedDetailsCard>

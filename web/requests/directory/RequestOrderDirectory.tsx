@@ -1,6 +1,6 @@
 import { X } from "lucide-react";
 import { useMemo, useState } from "react";
-import { localDateText } from "../../rules/dates";
+import { colomboToday } from "../../rules/dates";
 import type { JsonRecord } from "../../rules/json";
 import { DirectoryTable, type DirectoryColumn } from "../../shell/DirectoryTable";
 import { Field } from "../../shell/Field";
@@ -47,7 +47,7 @@ export function RequestOrderDirectory({ kind, workspace, open, initialFilter }: 
   const texts = TEXTS[kind];
   const state = workspace.state;
   const rows = useMemo(() => directoryRows(state, kind), [state, kind]);
-  const today = localDateText();
+  const today = colomboToday();
   const shown = useMemo(() => filterDirectoryRows(rows, filter, today), [rows, filter, today]);
   const change = (fields: Partial<DirectoryFilter>) => setFilter((held) => ({ ...held, ...fields }));
 

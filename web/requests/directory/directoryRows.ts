@@ -3,6 +3,7 @@
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import { REQUEST_STATUSES, requestStatus } from "./requestStatus";
+import { matchesAttentionFilter } from "../../rules/attention";
 
 export type DirectoryKind = "requests" | "orders";
 
@@ -115,13 +116,10 @@ export function directoryRows(state: WorkspaceState, kind: DirectoryKind): Direc
 }
 
 function passesQuick(row: DirectoryRow, quick: DirectoryFilter["quick"], today: string): boolean {
-  const order = row.record;
-  if (quick === "today") return order.date === today && order.status !== "Cancelled" && order.visitStatus !== "Missed";
-  if (quick === "awaiting-report") return order.status === "Completed" && !order.report;
-  return true;
+  return matchesAttentionFilter(quick, row.record, today);
 }
 
-/** The rows of the status, the overview filter and the search; `today` is the local date the overview counts with. */
+/** The rows of the status, the overview filter and the search; `today` is the business date the overview counts with. */
 export function filterDirectoryRows(rows: readonly DirectoryRow[], filter: DirectoryFilter, today: string): DirectoryRow[] {
   const needle = filter.search.trim().toLowerCase();
   return rows.filter(

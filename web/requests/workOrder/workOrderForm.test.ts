@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formText, orderToForm, withVisitDate, withWorkService } from "./workOrderForm";
+import { orderToForm, withVisitDate, withWorkService } from "./workOrderForm";
 
 describe("the work-order form", () => {
   it("starts from the saved order with the editor's fields", () => {
@@ -8,10 +8,6 @@ describe("the work-order form", () => {
       notes: "", findings: "", followup: "", actionInstructions: "", labor: 0,
     });
     expect(orderToForm({ id: "o", equipmentChargeCents: 0 })).toMatchObject({ equipmentNeeded: false, equipmentCharge: "" });
-  });
-
-  it("compares forms by their data, not the order of their keys", () => {
-    expect(formText({ b: 1, a: { d: 2, c: 3 } })).toBe(formText({ a: { c: 3, d: 2 }, b: 1 }));
   });
 
   it.each([

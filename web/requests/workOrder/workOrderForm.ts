@@ -2,7 +2,6 @@
 // editor needs beside it, its dirty check, and the changes that carry a rule
 // of their own (a first visit date, another service).
 import { formatFixed } from "../../rules/amounts";
-import { canonicalJson } from "../../rules/canonicalJson";
 import { isRecord, isText, textOf, type JsonRecord } from "../../rules/json";
 import { workServiceIdOf } from "../../rules/orderFinality";
 import { workServiceFields, type ChecklistItem, type Service } from "../../rules/services";
@@ -13,11 +12,11 @@ export const VISIT_ATTENDANCE_OPTIONS = ["Active", "Missed"] as const;
 export const WORK_ORDER_SECTIONS = ["Visit Details", "Resources & Team", "Work & Documents", "Billing & Report"] as const;
 export const SECTION = { visit: 0, resources: 1, work: 2, billing: 3 } as const;
 export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
-export const MAX_ATTACHMENTS_SHOWN = 4;
 
 export type WorkOrderForm = JsonRecord;
 
-const WORK_TEXT_FIELDS = ["notes", "findings", "followup", "actionInstructions"];
+/** The work description texts, each multi-line and at most 10000 characters. */
+export const WORK_TEXT_FIELDS = ["findings", "followup", "notes", "actionInstructions"] as const;
 
 /** The editor's form of a saved work order. */
 export function orderToForm(order: JsonRecord): WorkOrderForm {
@@ -29,11 +28,6 @@ export function orderToForm(order: JsonRecord): WorkOrderForm {
   for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
   form.labor = order.labor ?? 0;
   return form;
-}
-
-/** The text a form is compared by: the same data gives the same text whatever the order of its keys. */
-export function formText(form: WorkOrderForm): string {
-  return canonicalJson(form);
 }
 
 /** The form with a new visit date; the first date of an unscheduled order moves it to the business's default status. */

@@ -5,11 +5,10 @@ import { checkAttachments } from "../../rules/attachments";
 import { failureMessage } from "../../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
-import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { RESOURCE_CARD, SECTION, WORK_TEXT_FIELDS, type WorkOrderForm } from "./workOrderForm";
 
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
 export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
-const WORK_TEXT_FIELDS = ["findings", "followup", "notes", "actionInstructions"];
 const MAX_WORK_TEXT = 10_000;
 const LABOR_DECIMALS = 4;
 // Words of the rules' messages about products, warranties and their supply dates.

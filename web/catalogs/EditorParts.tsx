@@ -1,0 +1,32 @@
+type EditorMessageProps = { message: string; id?: string; wide?: boolean };
+
+/** The editor's one message line, when there is a message. */
+export function EditorMessage({ message, id, wide = false }: EditorMessageProps) {
+  if (!message) return null;
+  return (
+    <p className={wide ? "error wide-cell" : "error"} id={id} role="alert">
+      {message}
+    </p>
+  );
+}
+
+type EditorActionsProps = { close: () => void; next?: () => void; saveLabel: string; saving: boolean };
+
+/** "Cancel", "Next Section" when there is one, and the save button, ignored while saving. */
+export function EditorActions({ close, next, saveLabel, saving }: EditorActionsProps) {
+  return (
+    <div className="dialog-actions">
+      <button type="button" onClick={close}>
+        Cancel
+      </button>
+      {next && (
+        <button type="button" onClick={next}>
+          Next Section
+        </button>
+      )}
+      <button type="submit" className="primary" disabled={saving}>
+        {saveLabel}
+      </button>
+    </div>
+  );
+}

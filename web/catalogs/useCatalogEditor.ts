@@ -1,0 +1,77 @@
+import { useEffect, useRef, useState, type FormEvent } from "react";
+import { failureMessage } from "../rules/failure";
+import type { FieldIssue } from "../rules/fieldIssues";
+import type { JsonRecord } from "../rules/json";
+
+type EditorOptions = {
+  initial: JsonRecord;
+  initialSection: number;
+  /** The data attribute that carries each input's field key, e.g. "data-product-field". */
+  fieldAttribute: string;
+  messageId: string;
+  save: (form: JsonRecord) => Promise<unknown>;
+};
+
+/**
+ * The working form of a sectioned catalog editor with its marks and message
+ * line. A submit with issues marks every issue's field, opens the first one's
+ * section, shows its message and focuses its field once the view has updated;
+ * typing in a field clears its mark and the message.
+ */
+export function useCatalogEditor({ initial, initialSection, fieldAttribute, messageId, save }: EditorOptions) {
+  const formRef = useRef<HTMLFormElement>(null);
+  const [form, setForm] = useState<JsonRecord>(initial);
+  const [section, setSection] = useState(initialSection);
+  const [saving, setSaving] = useState(false);
+  const [issues, setIssues] = useState<FieldIssue[]>([]);
+  const [message, setMessage] = useState("");
+  const [focusRequest, setFocusRequest] = useState<{ key: string } | null>(null);
+
+  useEffect(() => {
+    if (focusRequest) formRef.current?.querySelector<HTMLElement>(`[${fieldAttribute}="${CSS.escape(focusRequest.key)}"]`)?.focus();
+  }, [focusRequest, fieldAttribute]);
+
+  const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
+  const invalid = (key: string) => issues.some((issue) => issue.key === key);
+  const change = (key: string, value: unknown) => {
+    setForm((current) => ({ ...current, [key]: value }));
+    setIssues((current) => current.filter((issue) => issue.key !== key));
+    setMessage("");
+  };
+  const textProps = (key: string, maxLength: number) => ({
+    [fieldAttribute]: key,
+    value: text(key),
+    maxLength,
+    "aria-invalid": invalid(key) || undefined,
+    "aria-describedby": issues[0]?.key === key ? messageId : undefined,
+    onChange: (event: { target: { value: string } }) => change(key, event.target.value),
+  });
+
+  /** Submits unless saving; `check` gives the form's issues, or a message that stops the save. */
+  const submit = async (event: FormEvent, check: () => FieldIssue[] | string) => {
+    event.preventDefault();
+    if (saving) return;
+    const found = check();
+    if (typeof found === "string") {
+      setMessage(found);
+      return;
+    }
+    if (found.length > 0) {
+      setIssues(found);
+      setSection(found[0].section);
+      setMessage(found[0].message);
+      setFocusRequest({ key: found[0].key });
+      return;
+    }
+    setSaving(true);
+    try {
+      await save(form);
+    } catch (failure) {
+      setMessage(failureMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return { formRef, form, section, setSection, saving, message, text, invalid, change, textProps, submit };
+}

@@ -1,0 +1,12 @@
+import type { JsonRecord } from "../../rules/json";
+import { PdfDownload } from "../../shell/PdfDownload";
+import { quotationNumberOf } from "./requestDetails";
+
+/** The saved quotation of a request as a PDF file, named by the quotation's number. */
+export function QuotationPdfButton({ request, notify }: { request: JsonRecord; notify?: (text: string) => void }) {
+  return (
+    <PdfDownload href={`/api/quotation?id=${encodeURIComponent(String(request.id ?? ""))}`} filename={`${quotationNumberOf(request)}.pdf`} notify={notify}>
+      Download Quotation PDF
+    </PdfDownload>
+  );
+}

@@ -1,0 +1,48 @@
+// @vitest-environment jsdom
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import type { Workspace } from "../../access/accessTypes";
+import type { JsonRecord } from "../../rules/json";
+import type { DialogProps } from "../../shell/featureScreens";
+import { RequestDetailsDialog } from "./RequestDetailsDialog";
+
+const legacy: JsonRecord = { id: "r1", number: "REQ-0001", issue: "Not cooling", clientId: "", siteId: "" };
+
+function props(request: JsonRecord, action: DialogProps["action"], open = vi.fn()): DialogProps {
+  const workspace = { state: { settings: { currency: "LKR" }, clients: [], sites: [], requests: [request], orders: [{ id: "o1", number: "WO-0001" }] } } as unknown as Workspace;
+  return { modal: { kind: "request-details", data: request }, workspace, close: vi.fn(), open, action } as unknown as DialogProps;
+}
+
+describe("RequestDetailsDialog", () => {
+  it("converts once however often the button is pressed, then opens the work order", async () => {
+    let finish: (order: JsonRecord) => void = () => undefined;
+    const action = vi.fn(() => new Promise<unknown>((resolve) => (finish = resolve)));
+    const open = vi.fn();
+    render(<RequestDetailsDialog {...props(legacy, action, open)} />);
+    const convert = screen.getByRole("button", { name: "Continue to Work Order" });
+    fireEvent.click(convert);
+    fireEvent.click(convert);
+    expect(action).toHaveBeenCalledTimes(1);
+    expect(action).toHaveBeenCalledWith("convert", { id: "r1" });
+    expect((screen.getByRole("button", { name: "Creating…" }) as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole("button", { name: "Edit request" }) as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => finish({ id: "o9", number: "WO-0009" }));
+    expect(open).toHaveBeenCalledWith("orders", { id: "o9", number: "WO-0009" });
+  });
+
+  it("shows a refused conversion and lets it be tried again", async () => {
+    const action = vi.fn().mockRejectedValue(new Error("Choose Active Equipment."));
+    render(<RequestDetailsDialog {...props(legacy, action)} />);
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Continue to Work Order" })));
+    expect(screen.getByRole("alert").textContent).toBe("Choose Active Equipment.");
+    expect((screen.getByRole("button", { name: "Continue to Work Order" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it("shows a legacy request's note, and the way to the work order once converted", () => {
+    const open = vi.fn();
+    render(<RequestDetailsDialog {...props({ ...legacy, orderId: "o1" }, vi.fn(), open)} />);
+    expect(screen.getByText(/This legacy request has no saved rate/)).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Continue to Work Order" })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Open work order" }));
+    expect(open).toHaveBeenCalledWith("orders", { id: "o1", number: "WO-0001" });
+  });
+});

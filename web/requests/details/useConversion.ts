@@ -1,0 +1,36 @@
+// Turning a request into its work order: one conversion at a time, however
+// often the button is pressed while it runs.
+import { useRef, useState } from "react";
+import { failureMessage } from "../../rules/failure";
+import type { ScreenProps } from "../../shell/screenProps";
+
+export interface Conversion {
+  converting: boolean;
+  error: string;
+  convert: () => Promise<void>;
+}
+
+/** Converts the request `id` and opens the work order that comes back; a refusal shows its message. */
+export function useConversion(id: unknown, action: ScreenProps["action"], open: ScreenProps["open"]): Conversion {
+  const [converting, setConverting] = useState(false);
+  const [error, setError] = useState("");
+  const running = useRef(false);
+
+  const convert = async () => {
+    if (running.current) return;
+    running.current = true;
+    setConverting(true);
+    setError("");
+    try {
+      const order = await action("convert", { id });
+      open("orders", order);
+    } catch (failure) {
+      setError(failureMessage(failure));
+    } finally {
+      running.current = false;
+      setConverting(false);
+    }
+  };
+
+  return { converting, error, convert };
+}

@@ -1,0 +1,235 @@
+import { useEffect, useMemo, useRef, useState, type FormEvent } from "react";
+import { clientToForm, type ClientForm } from "../../rules/clients";
+import { failureMessage } from "../../rules/failure";
+import { textOf, type JsonRecord } from "../../rules/json";
+import { ClientEditorForm } from "../../people/ClientEditor";
+import { recordsWith, saveClient } from "../../people/clientSave";
+import { Dialog } from "../../shell/Dialog";
+import type { DialogProps } from "../../shell/featureScreens";
+import { SectionTabs } from "../../shell/SectionTabs";
+import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
+import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
+import { ResourceCards } from "../widgets/ResourceCards";
+import { formCurrency } from "../widgets/formCurrency";
+import { clientNumberFor } from "./clientChoices";
+import { ClientSection } from "./ClientSection";
+import { DetailsSection } from "./DetailsSection";
+import { DiscardPrompt } from "./DiscardPrompt";
+import { EquipmentCard } from "./EquipmentCard";
+import { liveQuotation } from "./liveQuotation";
+import { LiveSummary } from "./LiveSummary";
+import { ProductRowsCard } from "./ProductRowsCard";
+import { QuotationSection } from "./QuotationSection";
+import { moneyText } from "./quoteText";
+import { chooseClient, requestToForm, type RequestForm } from "./requestForm";
+import { cardOfStep, firstFailure, sectionOfStep, SAVE_STEPS, SECTION_STEPS, type CheckFailure } from "./sectionChecks";
+import { TeamCard } from "./TeamCard";
+import { rememberedTeamChoices, teamSlotOf } from "./teamChoices";
+import "./editor.css";
+
+export const REQUEST_SECTIONS = ["Client", "Request Details", "Resources & Team", "Quotation"] as const;
+const LAST_SECTION = REQUEST_SECTIONS.length - 1;
+
+/** The saved request's quotation or request number, for the toast after a save. */
+function savedNumber(request: JsonRecord): string {
+  const quotation = request.quotation as JsonRecord | undefined;
+  return textOf(quotation?.number) || textOf(request.number);
+}
+
+/** The dialog in which a service request is taken and priced as a quotation. */
+export function ServiceRequestEditor(screen: DialogProps) {
+  const { workspace, modal, close, action, notify, apply, open } = screen;
+  const state = workspace.state;
+  const [form, setForm] = useState<RequestForm>(() => requestToForm(state, modal.data));
+  const [loaded] = useState(() => formSnapshot(form));
+  const [section, setSection] = useState(0);
+  const [card, setCard] = useState(0);
+  const [productRow, setProductRow] = useState(0);
+  const [showAll, setShowAll] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const [reading, setReading] = useState(false);
+  const [discarding, setDiscarding] = useState(false);
+  const [clientForm, setClientForm] = useState<ClientForm | null>(null);
+  const [error, setError] = useState("");
+  const [success, setSuccess] = useState("");
+  const [focusField, setFocusField] = useState("");
+  const savingRef = useRef(false);
+  const teamFor = useMemo(() => rememberedTeamChoices(), []);
+
+  const dirty = isFormDirty(form, loaded);
+  useUnsavedChangesGuard(dirty);
+  const currency = formCurrency(form, state);
+  const quote = liveQuotation(form);
+  const team = section === 2 ? teamFor(state, teamSlotOf(form, showAll)) : null;
+  const savedLines = useMemo(() => (Array.isArray(modal.data.productLines) ? modal.data.productLines : []), [modal.data]);
+
+  useEffect(() => {
+    if (!focusField) return;
+    document.getElementById(focusField)?.focus();
+    setFocusField("");
+  }, [focusField]);
+
+  const change = (next: RequestForm) => {
+    setForm(next);
+    setError("");
+    setSuccess("");
+  };
+
+  const showFailure = (failure: CheckFailure) => {
+    setSection(sectionOfStep(failure.step));
+    const failedCard = cardOfStep(failure.step);
+    if (failedCard !== null) setCard(failedCard);
+    if (failure.productRow !== undefined) setProductRow(failure.productRow);
+    setError(failure.message);
+    setSuccess("");
+    setFocusField(failure.field);
+  };
+
+  const nextSection = () => {
+    const failure = firstFailure(SECTION_STEPS[section], state, form);
+    if (failure) showFailure(failure);
+    else {
+      setError("");
+      setSection(section + 1);
+    }
+  };
+
+  const pickClient = (client: JsonRecord) => {
+    const chosen = chooseClient(state, form, client);
+    change(chosen.form);
+    if (chosen.failure) {
+      setError(chosen.failure);
+      setClientForm(clientToForm(client, state));
+    }
+  };
+
+  const saveClientForm = async (edited: ClientForm) => {
+    const client = await saveClient(workspace, edited, apply);
+    const withClient = { ...state, clients: recordsWith(state.clients, client) };
+    const chosen = chooseClient(withClient, form, client);
+    setForm({ ...chosen.form, siteId: "", assetId: "" });
+    setClientForm(null);
+    setSection(0);
+    setError(chosen.failure);
+    setSuccess("Client Saved");
+    notify("Client Saved");
+  };
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (savingRef.current) return;
+    if (reading) {
+      setError("Wait For Attachments To Finish Reading.");
+      return;
+    }
+    const failure = firstFailure(SAVE_STEPS, state, form);
+    if (failure) {
+      showFailure(failure);
+      return;
+    }
+    savingRef.current = true;
+    setSaving(true);
+    setError("");
+    try {
+      const request = (await action("request", form)) as JsonRecord;
+      const notice = `${savedNumber(request)} · Quotation Created`;
+      notify(notice);
+      // The toast stays under the details dialog, so the dialog says it too.
+      open("request-details", { ...request, savedNotice: notice });
+    } catch (failed) {
+      setError(failureMessage(failed));
+    } finally {
+      savingRef.current = false;
+      setSaving(false);
+    }
+  };
+
+  const requestClose = () => {
+    if (savingRef.current) return;
+    if (discarding) setDiscarding(false);
+    else if (clientForm) setClientForm(null);
+    else if (dirty) setDiscarding(true);
+    else close();
+  };
+
+  const title = form.id ? "Edit service request" : "New service request";
+  const sectionProps = { form, change, state, quote, currency };
+
+  return (
+    <Dialog title={title} close={requestClose} className="request-dialog request-sectioned">
+      {clientForm ? (
+        <div className="request-client-editor">
+          {error && (
+            <p className="error request-error" role="alert">
+              {error}
+            </p>
+          )}
+          <ClientEditorForm
+            initial={clientForm}
+            number={clientNumberFor(state.clients, clientForm.id)}
+            state={state}
+            close={() => setClientForm(null)}
+            save={saveClientForm}
+          />
+        </div>
+      ) : (
+        <form className="request-form" noValidate onSubmit={(event) => void submit(event)}>
+          <div className={section === 2 ? "dialog-body request-layout resource-layout" : "dialog-body request-layout"}>
+            <div className="request-form-content">
+              <SectionTabs names={REQUEST_SECTIONS} section={section} change={setSection} label="Request Sections" />
+              <fieldset className="request-fieldset" disabled={saving}>
+                {section === 0 && <ClientSection {...sectionProps} choose={pickClient} editClient={(client) => setClientForm(clientToForm(client, state))} />}
+                {section === 1 && <DetailsSection {...sectionProps} reading={setReading} />}
+                {section === 2 && team && (
+                  <section className="request-section">
+                    <ResourceCards active={card} change={setCard}>
+                      {[
+                        <EquipmentCard key="equipment" form={form} change={change} state={state} />,
+                        <ProductRowsCard key="products" {...sectionProps} shown={productRow} show={setProductRow} savedLines={savedLines} />,
+                        <TeamCard key="team" form={form} change={change} team={team} showAll={showAll} setShowAll={setShowAll} />,
+                      ]}
+                    </ResourceCards>
+                  </section>
+                )}
+                {section === 3 && <QuotationSection {...sectionProps} />}
+              </fieldset>
+            </div>
+            {section !== 2 && <LiveSummary form={form} quote={quote} currency={currency} />}
+          </div>
+          {success && (
+            <p className="success request-success" role="status">
+              {success}
+            </p>
+          )}
+          {error && (
+            <p className="error request-error" role="alert">
+              {error}
+            </p>
+          )}
+          <footer className="dialog-actions request-footer">
+            <span className="request-footer-total">
+              Grand total <strong>{moneyText(quote.grandTotalCents, currency)}</strong>
+            </span>
+            <button type="button" onClick={requestClose}>
+              Cancel
+            </button>
+            {section > 0 && (
+              <button type="button" onClick={() => setSection(section - 1)}>
+                Back
+              </button>
+            )}
+            {section < LAST_SECTION && (
+              <button type="button" disabled={saving || reading} onClick={nextSection}>
+                Next Section →
+              </button>
+            )}
+            <button type="submit" className="primary" disabled={saving || reading}>
+              {saving ? "Saving…" : form.id ? "Update Quotation" : "Create Quotation"}
+            </button>
+          </footer>
+        </form>
+      )}
+      {discarding && <DiscardPrompt keep={() => setDiscarding(false)} discard={close} />}
+    </Dialog>
+  );
+}

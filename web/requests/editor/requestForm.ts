@@ -1,0 +1,216 @@
+// The request editor's working form: built once from the request handed to
+// the dialog (a new-request template or a saved request), and changed by the
+// editor's choices of client, service, duration and charge.
+import { formatFixed } from "../../rules/amounts";
+import { savedClientSnapshot, type CustomerSnapshot } from "../../rules/customers";
+import { failureMessage } from "../../rules/failure";
+import { isRecord, textOf, type JsonRecord } from "../../rules/json";
+import { applyPricingBasis, serviceRateSnapshot, type ServiceRateSnapshot } from "../../rules/serviceRates";
+
+export type RequestForm = JsonRecord & {
+  intakeVersion: 2 | 3;
+  clientId: string;
+  customer: CustomerSnapshot;
+  siteId: string;
+  assetId: string;
+  serviceId: string;
+  serviceVersion: string;
+  serviceSnapshot: ServiceRateSnapshot | null;
+  serviceQuery: string;
+  pricingBasis: string;
+  duration: string;
+  serviceCharge: string;
+  equipmentNeeded: boolean;
+  equipmentIds: string[];
+  productProvider: string;
+  productLines: JsonRecord[];
+};
+
+export interface RequestState {
+  settings?: JsonRecord;
+  clients?: readonly JsonRecord[];
+  sites?: readonly JsonRecord[];
+  services?: readonly JsonRecord[];
+}
+
+const CUSTOMER_KEYS = ["name", "nic", "mobile", "secondaryPhone", "email", "city", "addressLine1", "addressLine2", "postalCode"] as const;
+const ADDRESS_KEYS = ["addressLine2", "city", "postalCode"] as const;
+
+/** Minutes or money as short text: two decimals without trailing zeros (12550 gives "125.5"). */
+export function compactAmount(units: unknown): string {
+  return formatFixed(units, 2).replace(/\.?0+$/, "");
+}
+
+export function emptyCustomerForm(): CustomerSnapshot {
+  return { name: "", nic: "", mobile: "", secondaryPhone: "", email: "", city: "", addressLine1: "", addressLine2: "", postalCode: "" };
+}
+
+/** The customer fields of a client at a site: the client's own, else the site's address. */
+export function customerForm(client: JsonRecord | null | undefined, site: JsonRecord | null | undefined): CustomerSnapshot {
+  const from = client ?? {};
+  const at = site ?? {};
+  const customer = emptyCustomerForm();
+  for (const key of CUSTOMER_KEYS) customer[key] = textOf(from[key]);
+  customer.mobile = textOf(from.mobile) || textOf(from.phone);
+  customer.addressLine1 = textOf(from.addressLine1) || textOf(at.addressLine1) || textOf(at.address);
+  for (const key of ADDRESS_KEYS) customer[key] = textOf(from[key]) || textOf(at[key]);
+  return customer;
+}
+
+/** The client's site at the customer's address (a missing postal code counts as empty), else the empty text. */
+export function matchingSiteId(state: RequestState, clientId: string, customer: CustomerSnapshot): string {
+  if (!clientId) return "";
+  const site = (state.sites ?? []).find(
+    (candidate) =>
+      candidate.clientId === clientId &&
+      textOf(candidate.addressLine1) === customer.addressLine1 &&
+      textOf(candidate.city) === customer.city &&
+      textOf(candidate.postalCode) === customer.postalCode,
+  );
+  return site ? textOf(site.id) : "";
+}
+
+/** The frozen rate of a catalog service, or null when its rate cannot be read. */
+export function catalogServiceSnapshot(service: JsonRecord | undefined): ServiceRateSnapshot | null {
+  if (!service) return null;
+  try {
+    return serviceRateSnapshot(service);
+  } catch {
+    return null;
+  }
+}
+
+function customerOf(state: RequestState, request: JsonRecord): CustomerSnapshot {
+  const site = (state.sites ?? []).find((candidate) => candidate.id === request.siteId);
+  const clientId = textOf(request.clientId);
+  if (clientId) {
+    try {
+      return savedClientSnapshot(state, clientId);
+    } catch {
+      return customerForm((state.clients ?? []).find((client) => client.id === clientId), site);
+    }
+  }
+  return isRecord(request.customerSnapshot) ? { ...emptyCustomerForm(), ...(request.customerSnapshot as Partial<CustomerSnapshot>) } : customerForm(null, site);
+}
+
+function serviceFieldsOf(state: RequestState, request: JsonRecord) {
+  const stored = isRecord(request.serviceSnapshot) ? (request.serviceSnapshot as ServiceRateSnapshot) : null;
+  const snapshot = stored ?? catalogServiceSnapshot((state.services ?? []).find((service) => service.id === request.serviceId));
+  if (!snapshot) return { serviceId: "", serviceVersion: "", serviceSnapshot: null, serviceQuery: "" };
+  return { serviceId: textOf(request.serviceId) || textOf(snapshot.id), serviceVersion: textOf(snapshot.version), serviceSnapshot: snapshot, serviceQuery: textOf(snapshot.name) };
+}
+
+function productRowsOf(request: JsonRecord): JsonRecord[] {
+  const lines = Array.isArray(request.productLines) ? request.productLines.filter(isRecord) : [];
+  return lines.map((line) => ({
+    ...line,
+    query: textOf(line.name),
+    quantity: formatFixed(line.quantityMillis, 3),
+    unitPrice: formatFixed(line.unitPriceCents, 2),
+  }));
+}
+
+/** The working form of the request handed to the editor; a request without an id is new and takes the strict intake. */
+export function requestToForm(state: RequestState, request: JsonRecord): RequestForm {
+  const isNew = textOf(request.id) === "";
+  const clientId = textOf(request.clientId);
+  const customer = customerOf(state, request);
+  const siteId = matchingSiteId(state, clientId, customer);
+  const service = serviceFieldsOf(state, request);
+  const snapshot = service.serviceSnapshot;
+  const equipmentIds = Array.isArray(request.equipmentIds) ? request.equipmentIds.map(textOf) : [];
+  const form: RequestForm = {
+    intakeVersion: isNew ? 3 : request.intakeVersion === 3 ? 3 : 2,
+    clientId,
+    customer,
+    siteId,
+    assetId: siteId !== "" && siteId === request.siteId ? textOf(request.assetId) : "",
+    updateCustomer: false,
+    ...service,
+    pricingBasis: textOf(request.pricingBasis) || "duration",
+    duration: typeof request.durationHundredths === "number" ? compactAmount(request.durationHundredths) : snapshot ? compactAmount(snapshot.baseDurationHundredths) : "",
+    serviceCharge: typeof request.serviceChargeCents === "number" ? formatFixed(request.serviceChargeCents) : snapshot ? formatFixed(snapshot.basePriceCents) : "",
+    currency: textOf(request.currency) || textOf(state.settings?.currency),
+    requestedDate: textOf(request.requestedDate),
+    requestedTime: textOf(request.requestedTime),
+    priority: textOf(request.priority) || "Normal",
+    issue: textOf(request.issue),
+    notes: textOf(request.notes),
+    preferred: textOf(request.preferred),
+    customerEquipmentNotes: textOf(request.customerEquipmentNotes),
+    attachments: Array.isArray(request.attachments) ? request.attachments : [],
+    equipmentNeeded: equipmentIds.length > 0,
+    equipmentIds,
+    equipmentSnapshot: Array.isArray(request.equipmentSnapshot) ? request.equipmentSnapshot : [],
+    equipmentCharge: typeof request.equipmentChargeCents === "number" && request.equipmentChargeCents !== 0 ? formatFixed(request.equipmentChargeCents) : "",
+    employeeId: textOf(request.employeeId),
+    productProvider: textOf(request.productProvider) || "customer",
+    productLines: productRowsOf(request),
+  };
+  if (!isNew) form.id = textOf(request.id);
+  return form;
+}
+
+/** The form after a catalog service is chosen; the employee stays only when the same service is chosen again. */
+export function chooseService(form: RequestForm, service: JsonRecord): RequestForm {
+  const snapshot = catalogServiceSnapshot(service);
+  const sameService = textOf(service.id) === form.serviceId;
+  return {
+    ...form,
+    serviceId: snapshot ? textOf(service.id) : "",
+    serviceVersion: snapshot ? snapshot.version : "",
+    serviceSnapshot: snapshot,
+    serviceQuery: textOf(service.name),
+    pricingBasis: "duration",
+    duration: snapshot ? compactAmount(snapshot.baseDurationHundredths) : "",
+    serviceCharge: snapshot ? formatFixed(snapshot.basePriceCents) : "",
+    employeeId: sameService ? textOf(form.employeeId) : "",
+  };
+}
+
+/** The form while the service search is typed in: no service chosen. */
+export function typeService(form: RequestForm, text: string): RequestForm {
+  return { ...form, serviceId: "", serviceQuery: text };
+}
+
+function pricedAt(form: RequestForm) {
+  try {
+    return form.serviceSnapshot ? applyPricingBasis(form.serviceSnapshot, form, form.pricingBasis) : null;
+  } catch {
+    return null;
+  }
+}
+
+/** A duration edit: the charge follows from the saved rate, or is cleared when the duration does not price. */
+export function editDuration(form: RequestForm, duration: string): RequestForm {
+  const edited = { ...form, duration, pricingBasis: "duration" };
+  if (!form.serviceSnapshot) return edited;
+  const priced = pricedAt(edited);
+  return { ...edited, serviceCharge: priced ? formatFixed(priced.serviceChargeCents) : "" };
+}
+
+/** A charge edit: the duration follows from the saved rate; a free service keeps its duration. */
+export function editCharge(form: RequestForm, serviceCharge: string): RequestForm {
+  const edited = { ...form, serviceCharge, pricingBasis: "charge" };
+  const snapshot = form.serviceSnapshot;
+  if (!snapshot) return edited;
+  const priced = pricedAt(edited);
+  if (priced) return { ...edited, duration: compactAmount(priced.durationHundredths) };
+  return snapshot.basePriceCents !== 0 ? { ...edited, duration: "" } : edited;
+}
+
+/** The form after a saved client is chosen, or the message that keeps its profile from making a customer. */
+export function chooseClient(state: RequestState, form: RequestForm, client: JsonRecord): { form: RequestForm; failure: string } {
+  const clientId = textOf(client.id);
+  try {
+    const customer = savedClientSnapshot(state, clientId);
+    return { form: { ...form, clientId, customer, siteId: matchingSiteId(state, clientId, customer), assetId: "" }, failure: "" };
+  } catch (failure) {
+    return { form: { ...form, clientId, customer: customerForm(client, null), siteId: "", assetId: "" }, failure: failureMessage(failure) };
+  }
+}
+
+/** The form while the client search is typed in: no client, a customer of the typed name only. */
+export function typeClient(form: RequestForm, name: string): RequestForm {
+  return { ...form, clientId: "", siteId: "", assetId: "", customer: { ...emptyCustomerForm(), name } };
+}

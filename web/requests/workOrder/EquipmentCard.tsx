@@ -1,0 +1,33 @@
+import type { WorkspaceState } from "../../rules/workspaceState";
+import { EquipmentPicker } from "../widgets/EquipmentPicker";
+import type { WorkOrderForm } from "./workOrderForm";
+
+type EquipmentCardProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void; readOnly: boolean };
+
+/** Whether the visit needs company equipment, and which with its charge. */
+export function EquipmentCard({ state, form, change, readOnly }: EquipmentCardProps) {
+  const needed = form.equipmentNeeded === true;
+  return (
+    <section className="resource-card" aria-label="Equipment">
+      <h3>Equipment</h3>
+      <p className="request-help">Tools and equipment required for this visit.</p>
+      <div className="provider-options" role="radiogroup" aria-label="Company equipment">
+        <label className="settings-radio-card">
+          <input
+            type="radio"
+            name="work-order-equipment"
+            checked={!needed}
+            disabled={readOnly}
+            onChange={() => change({ ...form, equipmentNeeded: false, equipmentIds: [], equipmentCharge: "" })}
+          />
+          <span>No company equipment</span>
+        </label>
+        <label className="settings-radio-card">
+          <input type="radio" name="work-order-equipment" checked={needed} disabled={readOnly} onChange={() => change({ ...form, equipmentNeeded: true })} />
+          <span>Company equipment needed</span>
+        </label>
+      </div>
+      {needed && <EquipmentPicker state={state} draft={form} change={change} readOnly={readOnly} charge />}
+    </section>
+  );
+}

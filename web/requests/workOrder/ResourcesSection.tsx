@@ -1,0 +1,28 @@
+import type { WorkspaceState } from "../../rules/workspaceState";
+import { MaterialRows } from "../widgets/MaterialRows";
+import { ResourceCards } from "../widgets/ResourceCards";
+import { EquipmentCard } from "./EquipmentCard";
+import { TeamCard } from "./TeamCard";
+import type { WorkOrderForm } from "./workOrderForm";
+
+type ResourcesSectionProps = {
+  state: WorkspaceState;
+  form: WorkOrderForm;
+  change: (form: WorkOrderForm) => void;
+  final: boolean;
+  card: number;
+  showCard: (card: number) => void;
+};
+
+/** Resources & Team: equipment, products and the assignment. */
+export function ResourcesSection({ state, form, change, final, card, showCard }: ResourcesSectionProps) {
+  return (
+    <ResourceCards active={card} change={showCard}>
+      <EquipmentCard state={state} form={form} change={change} readOnly={final} />
+      <section className="resource-card" aria-label="Products">
+        <MaterialRows state={state} draft={form} change={change} readOnly={final} paged />
+      </section>
+      <TeamCard state={state} form={form} change={change} />
+    </ResourceCards>
+  );
+}

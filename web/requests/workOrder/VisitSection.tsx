@@ -1,0 +1,60 @@
+import { textOf } from "../../rules/json";
+import type { WorkspaceState } from "../../rules/workspaceState";
+import { Field } from "../../shell/Field";
+import { StatusBadge } from "../../shell/StatusBadge";
+import { VISIT_ATTENDANCE_OPTIONS, WORK_ORDER_STATUS_OPTIONS, withVisitDate, type WorkOrderForm } from "./workOrderForm";
+import { visitPlace } from "./workOrderView";
+
+type VisitSectionProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void };
+
+const durationValue = (text: string) => (text === "" ? "" : Number(text));
+
+/** Visit Details: who and where, then the status, attendance and slot of the visit. */
+export function VisitSection({ state, form, change }: VisitSectionProps) {
+  const place = visitPlace(state, form);
+  const requested = [textOf(form.requestedDate), textOf(form.requestedTime)].filter(Boolean).join(" ");
+  const set = (key: string, value: unknown) => change({ ...form, [key]: value });
+  return (
+    <>
+      <div className="work-visit-card">
+        <StatusBadge value={textOf(form.status)} />
+        <strong>{place.client || "—"}</strong>
+        {place.address && <span>{place.address}</span>}
+        <p className="preserve-lines">{textOf(form.issue) || "Preventive maintenance visit"}</p>
+        {place.zone && <span className="people-zone-pill">{place.zone}</span>}
+        {textOf(form.requestedDate) && <small>Requested · {requested}</small>}
+      </div>
+      <div className="form-grid commerce-fields">
+        <Field label="Work-order status">
+          <select value={textOf(form.status)} onChange={(event) => set("status", event.target.value)}>
+            {WORK_ORDER_STATUS_OPTIONS.map((status) => (
+              <option key={status}>{status}</option>
+            ))}
+          </select>
+        </Field>
+        <Field label="Visit attendance">
+          <select value={textOf(form.visitStatus) || "Active"} onChange={(event) => set("visitStatus", event.target.value)}>
+            {VISIT_ATTENDANCE_OPTIONS.map((option) => (
+              <option key={option}>{option}</option>
+            ))}
+          </select>
+        </Field>
+        <Field label="Visit date">
+          <input type="date" value={textOf(form.date)} onChange={(event) => change(withVisitDate(form, event.target.value, state.settings.defaultStatus))} />
+        </Field>
+        <Field label="Start time">
+          <input type="time" value={textOf(form.time)} onChange={(event) => set("time", event.target.value)} />
+        </Field>
+        <Field label="Duration (minutes)">
+          <input
+            type="number"
+            step="0.01"
+            min="0"
+            value={String(form.duration ?? "")}
+            onChange={(event) => set("duration", durationValue(event.target.value))}
+          />
+        </Field>
+      </div>
+    </>
+  );
+}

@@ -1,0 +1,71 @@
+// @vitest-environment jsdom
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import type { Workspace } from "../../access/accessTypes";
+import type { JsonRecord } from "../../rules/json";
+import { completedOrder, withOrder } from "../../rules/workflow.fixture";
+import type { DialogProps } from "../../shell/featureScreens";
+import { installFakeBridge, type FakeBridge } from "../../shell/fakeBridge";
+import { WorkOrderDialog } from "./WorkOrderDialog";
+
+let bridge: FakeBridge;
+beforeEach(() => {
+  bridge = installFakeBridge({ "request-draft": { ok: true } });
+});
+afterEach(() => bridge.remove());
+
+function renderDialog(order: JsonRecord, state: JsonRecord, overrides: Partial<DialogProps> = {}) {
+  const props = {
+    modal: { kind: "orders", data: order },
+    workspace: { owner: "Owner", state } as unknown as Workspace,
+    close: vi.fn(),
+    save: vi.fn(),
+    action: vi.fn(),
+    notify: vi.fn(),
+    applyWorkspace: vi.fn(),
+    ...overrides,
+  } as unknown as DialogProps;
+  render(<WorkOrderDialog {...props} />);
+  return props;
+}
+
+describe("WorkOrderDialog", () => {
+  it("opens a completed order on its summary, without Edit Work Order", () => {
+    const { state } = withOrder();
+    const order = completedOrder(state, -1);
+    renderDialog(order, state);
+    const dialog = screen.getByRole("dialog", { name: `Work order · ${String(order.number)}` });
+    expect(within(dialog).getByText("Completed record · final operational details")).toBeTruthy();
+    expect(within(dialog).queryByRole("button", { name: "Edit Work Order" })).toBeNull();
+  });
+
+  it("asks before discarding unsaved changes, and keeps them when told to", async () => {
+    const user = userEvent.setup();
+    const { state, order } = withOrder();
+    const props = renderDialog(order, state);
+    await user.click(screen.getByRole("button", { name: "Edit Work Order" }));
+    await user.type(screen.getByLabelText("Duration (minutes)"), "5");
+    await user.click(screen.getByRole("button", { name: "Cancel" }));
+    const prompt = screen.getByRole("dialog", { name: "Discard unsaved work order?" });
+    await user.click(within(prompt).getByRole("button", { name: "Keep editing" }));
+    expect((screen.getByLabelText("Duration (minutes)") as HTMLInputElement).value).toBe("455");
+    expect(props.close).not.toHaveBeenCalled();
+    await user.click(screen.getByRole("button", { name: "Cancel" }));
+    await user.click(screen.getByRole("button", { name: "Discard changes" }));
+    expect(props.close).toHaveBeenCalledOnce();
+    expect(bridge.calls.map((call) => call.body)).toContainEqual({ dirty: true });
+  });
+
+  it("opens the Products card when a save is refused over a product's supply date", async () => {
+    const user = userEvent.setup();
+    const { state, order } = withOrder();
+    const save = vi.fn(() => Promise.reject(new Error("Enter The Supplied Date For Inverter.")));
+    renderDialog(order, state, { save });
+    await user.click(screen.getByRole("button", { name: "Edit Work Order" }));
+    await user.click(screen.getByRole("button", { name: "Save Work Order" }));
+    expect((await screen.findByRole("alert")).textContent).toBe("Enter The Supplied Date For Inverter.");
+    expect(screen.getByRole("tab", { name: "Resources & Team" }).getAttribute("aria-selected")).toBe("true");
+    expect(screen.getByRole("button", { name: "Products" }).getAttribute("aria-pressed")).toBe("true");
+    expect(save).toHaveBeenCalledOnce();
+  });
+});

@@ -1,0 +1,75 @@
+import { useState, type FormEvent } from "react";
+import { textOf } from "../../rules/json";
+import { Dialog } from "../../shell/Dialog";
+import { SectionTabs } from "../../shell/SectionTabs";
+import { BillingSection } from "./BillingSection";
+import { OperationStatus } from "./OperationStatus";
+import { ResourcesSection } from "./ResourcesSection";
+import type { WorkOrderDialogState } from "./useWorkOrderDialog";
+import { VisitSection } from "./VisitSection";
+import { WorkOrderTotals } from "./WorkOrderTotals";
+import { WorkSection } from "./WorkSection";
+import { SECTION, WORK_ORDER_SECTIONS } from "./workOrderForm";
+import { billingFigures } from "./workOrderView";
+
+type WorkOrderEditorProps = { dialog: WorkOrderDialogState; requestClose: () => void; notify: (text: string) => void };
+
+const LAST_FORM_SECTION = SECTION.work;
+
+/** The sectioned editor of a work order. */
+export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEditorProps) {
+  const { state, saved, form, change, final, preview, section, setSection, card, setCard, reading, setReading, operations } = dialog;
+  const [checklistItem, setChecklistItem] = useState(0);
+  const locked = final || operations.running;
+  const resourceLayout = section === SECTION.resources || section === SECTION.work;
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    void operations.submit();
+  };
+  return (
+    <Dialog title={`Work order · ${textOf(saved.number)}`} close={requestClose} className="request-dialog request-sectioned work-order-dialog">
+      <form className="work-order-form" onSubmit={submit} noValidate>
+        <SectionTabs names={WORK_ORDER_SECTIONS} section={section} change={setSection} />
+        <div className={`dialog-body request-layout${resourceLayout ? " resource-layout" : ""}`}>
+          <div className="request-form-content">
+            {section === SECTION.billing ? (
+              <BillingSection form={form} saved={saved} preview={preview} operations={operations} reading={reading} notify={notify} />
+            ) : (
+              <fieldset className="request-section" disabled={locked}>
+                <legend className="sr-only">{WORK_ORDER_SECTIONS[section]}</legend>
+                {section === SECTION.visit && <VisitSection state={state} form={form} change={change} />}
+                {section === SECTION.resources && <ResourcesSection state={state} form={form} change={change} final={final} card={card} showCard={setCard} />}
+                {section === SECTION.work && (
+                  <WorkSection form={form} change={change} setReading={setReading} checklistItem={checklistItem} showChecklistItem={setChecklistItem} />
+                )}
+              </fieldset>
+            )}
+            <OperationStatus error={operations.error} notice={operations.notice} progress={operations.progress} />
+          </div>
+          {!resourceLayout && <WorkOrderTotals preview={preview} />}
+        </div>
+        <div className="dialog-actions request-footer">
+          <span className="work-order-footer-total">
+            Grand total <strong>{billingFigures(preview).total || "—"}</strong>
+          </span>
+          <button type="button" onClick={requestClose}>
+            Cancel
+          </button>
+          {section > 0 && (
+            <button type="button" onClick={() => setSection(section - 1)}>
+              Back
+            </button>
+          )}
+          {section <= LAST_FORM_SECTION && (
+            <button type="button" onClick={() => setSection(section + 1)}>
+              Next Section
+            </button>
+          )}
+          <button type="submit" className="primary" disabled={operations.running || reading || final}>
+            {operations.running ? "Saving…" : "Save Work Order"}
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}

@@ -1,0 +1,50 @@
+import { textOf } from "../../rules/json";
+import { Field } from "../../shell/Field";
+import { isDrawableImage, pictureExtension } from "../report/drawableImages";
+import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
+import { ChecklistCard } from "./ChecklistCard";
+import type { WorkOrderForm } from "./workOrderForm";
+
+const MAX_INSTRUCTIONS = 10_000;
+
+type WorkSectionProps = {
+  form: WorkOrderForm;
+  change: (form: WorkOrderForm) => void;
+  setReading: (reading: boolean) => void;
+  checklistItem: number;
+  showChecklistItem: (index: number) => void;
+};
+
+const TEXT_FIELDS: ReadonlyArray<readonly [string, string]> = [
+  ["findings", "Findings / work completed"],
+  ["followup", "Follow-up actions"],
+  ["notes", "Additional notes"],
+];
+
+/** Work & Documents: what was found and done, the checklist, documents and older photos. */
+export function WorkSection({ form, change, setReading, checklistItem, showChecklistItem }: WorkSectionProps) {
+  const photos = Array.isArray(form.photos) ? form.photos.filter(isDrawableImage) : [];
+  return (
+    <div className="work-document-grid">
+      {TEXT_FIELDS.map(([key, label]) => (
+        <Field key={key} label={label}>
+          <textarea value={textOf(form[key])} onChange={(event) => change({ ...form, [key]: event.target.value })} />
+        </Field>
+      ))}
+      <Field label="Action Instructions">
+        <textarea maxLength={MAX_INSTRUCTIONS} value={textOf(form.actionInstructions)} onChange={(event) => change({ ...form, actionInstructions: event.target.value })} />
+      </Field>
+      <ChecklistCard form={form} change={change} shown={checklistItem} show={showChecklistItem} />
+      <AttachmentDropZone value={Array.isArray(form.attachments) ? form.attachments : []} change={(attachments) => change({ ...form, attachments })} reading={setReading} />
+      {photos.length > 0 && (
+        <div className="legacy-photo-strip">
+          {photos.map((photo, index) => (
+            <a key={index} href={photo} download={`Service-photo-${index + 1}.${pictureExtension(photo)}`}>
+              <img src={photo} alt={`Saved service photo ${index + 1}`} />
+            </a>
+          ))}
+        </div>
+      )}
+    </div>
+  );
+}

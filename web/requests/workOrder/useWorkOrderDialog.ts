@@ -1,0 +1,179 @@
+// The state of one work-order dialog: the saved order and the form beside it,
+// which view is shown, and the operations (save, invoice, report, documents)
+// that run one at a time and route their failures to where they can be mended.
+import { useCallback, useMemo, useRef, useState } from "react";
+import type { Workspace } from "../../access/accessTypes";
+import { apiRequest } from "../../rules/backendClient";
+import { failureMessage } from "../../rules/failure";
+import { isRecord, type JsonRecord } from "../../rules/json";
+import { isFinalOrder } from "../../rules/workOrders";
+import type { WorkspaceState } from "../../rules/workspaceState";
+import type { DialogProps } from "../../shell/featureScreens";
+import { renderServiceReportPages } from "../report/renderServiceReport";
+import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
+import { orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
+import { billingPreview } from "./workOrderView";
+
+export interface WorkOrderOperations {
+  running: boolean;
+  error: string;
+  notice: string;
+  progress: string;
+  submit: () => Promise<void>;
+  invoice: () => Promise<void>;
+  report: () => Promise<void>;
+  saveDocuments: () => Promise<void>;
+}
+
+// The order as the workspace holds it now, else as it was handed over.
+function currentOrder(state: WorkspaceState, given: JsonRecord): JsonRecord {
+  return state.orders.find((order) => order.id === given.id) ?? given;
+}
+
+export function useWorkOrderDialog({ modal, workspace, save, action, notify, applyWorkspace, close }: DialogProps) {
+  const state = workspace.state as WorkspaceState;
+  const [saved, setSaved] = useState<JsonRecord>(() => currentOrder(state, modal.data));
+  const [form, setForm] = useState<WorkOrderForm>(() => orderToForm(saved));
+  const [reference, setReference] = useState(() => formSnapshot(form));
+  const [editing, setEditing] = useState(false);
+  const [documentsOpen, setDocumentsOpen] = useState(false);
+  const [section, setSection] = useState<number>(SECTION.visit);
+  const [card, setCard] = useState<number>(RESOURCE_CARD.equipment);
+  const [reading, setReading] = useState(false);
+  const [running, setRunning] = useState(false);
+  const [error, setError] = useState("");
+  const [notice, setNotice] = useState("");
+  const [progress, setProgress] = useState("");
+  const runningRef = useRef(false);
+
+  const final = isFinalOrder(saved);
+  const dirty = isFormDirty(form, reference);
+  const preview = useMemo(() => billingPreview(state, form), [state, form]);
+
+  const load = useCallback((order: JsonRecord) => {
+    const next = orderToForm(order);
+    setSaved(order);
+    setForm(next);
+    setReference(formSnapshot(next));
+  }, []);
+
+  const change = useCallback((next: WorkOrderForm) => {
+    setForm(next);
+    setError("");
+    setNotice("");
+  }, []);
+
+  const operate = useCallback(
+    async (task: () => Promise<void>) => {
+      if (runningRef.current) return;
+      runningRef.current = true;
+      setRunning(true);
+      setError("");
+      setNotice("");
+      try {
+        await task();
+      } catch (failure) {
+        setError(failureMessage(failure));
+        const place = placeOfFailure(failure, final);
+        if (place) {
+          setEditing(true);
+          setSection(place.section);
+          if (place.card !== undefined) setCard(place.card);
+        }
+      } finally {
+        runningRef.current = false;
+        setRunning(false);
+        setProgress("");
+      }
+    },
+    [final],
+  );
+
+  const saveForm = useCallback(async (): Promise<JsonRecord> => {
+    const record = await saveWorkOrderForm(form, saved, !dirty, final, save);
+    load(record);
+    if (isFinalOrder(record)) setEditing(false);
+    return record;
+  }, [form, saved, dirty, final, save, load]);
+
+  // A dialog that stays open shows its success itself: the toast waits behind open dialogs.
+  const done = useCallback(
+    (message: string) => {
+      setNotice(message);
+      notify(message);
+    },
+    [notify],
+  );
+
+  const operations: WorkOrderOperations = {
+    running,
+    error,
+    notice,
+    progress,
+    submit: () =>
+      operate(async () => {
+        await saveForm();
+        notify("Work Order Saved");
+        close();
+      }),
+    invoice: () =>
+      operate(async () => {
+        const record = final ? saved : await saveForm();
+        const invoiced = await action("invoice", { id: record.id });
+        if (!isRecord(invoiced)) throw new Error("Work order not found");
+        load(invoiced);
+        setEditing(false);
+        done("Invoice Saved");
+      }),
+    report: () =>
+      operate(async () => {
+        const record = final ? saved : await saveForm();
+        const pages = await renderServiceReportPages(state, record, workspace.owner, (page, total) =>
+          setProgress(`Drawing report page ${page} of ${total}…`),
+        );
+        setProgress("Saving the service report…");
+        const answer = await apiRequest<{ workspace: Workspace; result: JsonRecord }>("report", { id: record.id, pages });
+        applyWorkspace(answer.workspace);
+        load(answer.result);
+        setEditing(false);
+        done("Service Report Saved");
+      }),
+    saveDocuments: () =>
+      operate(async () => {
+        await saveForm();
+        setDocumentsOpen(false);
+        done("Documents Saved");
+      }),
+  };
+
+  const cancelDocuments = () => {
+    load(saved);
+    setDocumentsOpen(false);
+    setError("");
+  };
+
+  return {
+    state,
+    saved,
+    form,
+    change,
+    final,
+    dirty,
+    preview,
+    editing,
+    setEditing,
+    documentsOpen,
+    setDocumentsOpen,
+    cancelDocuments,
+    section,
+    setSection,
+    card,
+    setCard,
+    reading,
+    setReading,
+    operations,
+  };
+}
+
+export type WorkOrderDialogState = ReturnType<typeof useWorkOrderDialog>;

@@ -7,6 +7,8 @@ export function createFakeBackend() {
   return {
     calls,
     commands: () => calls.map((call) => call.cmd),
+    /** The window commands alone, in order (a page may also report other things, such as its draft flag). */
+    windowCommands: () => calls.map((call) => call.cmd).filter((cmd) => cmd.startsWith("window_")),
     async invoke(cmd, args) {
       calls.push({ cmd, args });
       switch (cmd) {

@@ -9,9 +9,9 @@ async function openGallery({ browser, urls }, backend) {
   return opened;
 }
 
-/** Waits until the backend has seen `count` calls: the bridge carries them asynchronously. */
+/** Waits until the backend has seen `count` window commands: the bridge carries them asynchronously. */
 async function settled(page, backend, count) {
-  for (let tries = 0; tries < 50 && backend.calls.length < count; tries += 1) await page.waitForTimeout(20);
+  for (let tries = 0; tries < 50 && backend.windowCommands().length < count; tries += 1) await page.waitForTimeout(20);
 }
 
 export function register(test) {
@@ -24,7 +24,7 @@ export function register(test) {
       await controls.getByRole("button", { name: "Maximize" }).click();
       await controls.getByRole("button", { name: "Close" }).click();
       await settled(page, backend, 3);
-      assert.deepEqual(backend.commands(), ["window_minimize", "window_toggle_maximize", "window_close"]);
+      assert.deepEqual(backend.windowCommands(), ["window_minimize", "window_toggle_maximize", "window_close"]);
       assert.deepEqual(problems(), []);
     } finally {
       await page.close();
@@ -44,7 +44,7 @@ export function register(test) {
       await page.mouse.down();
       await page.mouse.up();
       await settled(page, backend, 1);
-      assert.deepEqual(backend.commands(), ["window_start_drag"]);
+      assert.deepEqual(backend.windowCommands(), ["window_start_drag"]);
     } finally {
       await page.close();
     }
@@ -57,7 +57,7 @@ export function register(test) {
       await page.getByRole("button", { name: "Guide" }).dblclick();
       await page.locator(".topbar .crumb").dblclick();
       await settled(page, backend, 3);
-      assert.deepEqual(backend.commands(), ["window_start_drag", "window_start_drag", "window_toggle_maximize"]);
+      assert.deepEqual(backend.windowCommands(), ["window_start_drag", "window_start_drag", "window_toggle_maximize"]);
     } finally {
       await page.close();
     }

@@ -9,7 +9,7 @@ import type { CalendarKit } from "./calendarKit";
 import { CalendarMonth } from "./CalendarMonth";
 import { calendarRange, shiftPeriod } from "./calendarPeriods";
 import { pageScope, pagesFor, periodHeading, serviceOptions, turnPage, visitsByDay, visitsWithin, type CalendarPages } from "./calendarView";
-import { CALENDAR_STATUSES, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters, type CalendarView, type CalendarVisit } from "./calendarVisits";
+import { CALENDAR_STATUSES, calendarSummary, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters, type CalendarView, type CalendarVisit } from "./calendarVisits";
 import { CalendarWeek } from "./CalendarWeek";
 import { CalendarYear } from "./CalendarYear";
 import { ScheduleVisitDialog, type ScheduleRequest } from "./ScheduleVisitDialog";
@@ -32,17 +32,16 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
   const [heldPages, setHeldPages] = useState<CalendarPages | null>(null);
 
   const text = useCallback((key: string) => calendarLabel(language, key, translate), [language, translate]);
-  const all = useMemo(() => calendarVisits(state), [state]);
-  const filtered = useMemo(() => filterCalendarVisits(all, filters), [all, filters]);
+  const range = calendarRange(view, anchor);
+  const { start, end } = range;
+  const shownVisits = useMemo(() => calendarVisits(state, { start, end }), [state, start, end]);
+  const filtered = useMemo(() => filterCalendarVisits(shownVisits, filters), [shownVisits, filters]);
   const byDay = useMemo(() => visitsByDay(filtered), [filtered]);
   const unscheduled = useMemo(() => filtered.filter((visit) => visit.date === ""), [filtered]);
-  const legend = useMemo(() => {
-    const present = new Set(all.map((visit) => visit.status));
-    return CALENDAR_STATUSES.filter((status) => present.has(status));
-  }, [all]);
-  const services = useMemo(() => serviceOptions(all, state.services), [all, state.services]);
+  const summary = useMemo(() => calendarSummary(state), [state]);
+  const legend = useMemo(() => CALENDAR_STATUSES.filter((status) => summary.statuses.has(status)), [summary]);
+  const services = useMemo(() => serviceOptions(summary.services, state.services), [summary, state.services]);
 
-  const range = calendarRange(view, anchor);
   const periodVisits = visitsWithin(filtered, range);
   const heading = periodHeading(language, view, range);
   const pages = pagesFor(heldPages, pageScope(view, range, filters));

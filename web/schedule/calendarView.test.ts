@@ -11,7 +11,7 @@ import {
   WEEK_DAY_PAGE_SIZE,
   type CalendarPages,
 } from "./calendarView";
-import { calendarVisits, filterCalendarVisits, type CalendarView } from "./calendarVisits";
+import { calendarSummary, calendarVisits, filterCalendarVisits, type CalendarView } from "./calendarVisits";
 
 const MONDAY = "2024-05-06";
 const TUESDAY = "2024-05-07";
@@ -104,11 +104,11 @@ describe("headings and choices", () => {
   });
 
   it("offers each visit's service and the catalog's others once, by name", () => {
-    const withServices = calendarVisits({
+    const { services } = calendarSummary({
       orders: [{ id: "a", serviceName: "Pump Repair" }, { id: "b", serviceId: "s1", serviceName: "AC Service" }],
       services: [{ id: "s1", name: "AC Service" }, { id: "s2", name: "Boiler Check" }],
     });
-    expect(serviceOptions(withServices, [{ id: "s1", name: "AC Service" }, { id: "s2", name: "Boiler Check" }])).toEqual([
+    expect(serviceOptions(services, [{ id: "s1", name: "AC Service" }, { id: "s2", name: "Boiler Check" }])).toEqual([
       { value: "s1", label: "AC Service" },
       { value: "s2", label: "Boiler Check" },
       { value: "Pump Repair", label: "Pump Repair" },

@@ -18,10 +18,9 @@ export interface ServiceOption {
   label: string;
 }
 
-/** Every visit's service, then the catalog's services not already there, by name. */
-export function serviceOptions(visits: readonly CalendarVisit[], services: readonly JsonRecord[]): ServiceOption[] {
-  const options = new Map<string, string>();
-  for (const visit of visits) if (visit.serviceKey && !options.has(visit.serviceKey)) options.set(visit.serviceKey, visit.serviceName);
+/** The visits' services (key and name), then the catalog's services not already there, by name. */
+export function serviceOptions(visitServices: ReadonlyMap<string, string>, services: readonly JsonRecord[]): ServiceOption[] {
+  const options = new Map(visitServices);
   for (const service of services) {
     const id = textOf(service.id);
     if (id && !options.has(id)) options.set(id, textOf(service.name));

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { calendarStatus, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters } from "./calendarVisits";
+import { calendarStatus, calendarSummary, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters } from "./calendarVisits";
 
 const state = {
   clients: [
@@ -47,6 +47,49 @@ describe("calendarVisits", () => {
 
   it("reads missing collections as empty", () => {
     expect(calendarVisits({})).toEqual([]);
+  });
+
+  // A period reads only its own dated visits; the undated ones (an impossible
+  // date among them) are always there, and the order is the whole list's.
+  it.each([
+    ["one day", { start: "2024-05-02", end: "2024-05-02" }, ["orders:o2", "orders:o1", "requests:r2", "orders:o3"]],
+    ["a span around the impossible date", { start: "2024-02-01", end: "2024-03-31" }, ["requests:r2", "orders:o3"]],
+    ["a week with every dated visit", { start: "2024-04-29", end: "2024-05-05" }, ["orders:o4", "orders:o2", "orders:o1", "requests:r2", "orders:o3"]],
+  ])("within %s", (_name, period, keys) => {
+    expect(calendarVisits(state, period).map((visit) => visit.key)).toEqual(keys);
+  });
+});
+
+describe("calendarSummary", () => {
+  it("holds the statuses of every visit and each service key's name as the whole list gives it", () => {
+    const summary = calendarSummary(state);
+    const visits = calendarVisits(state);
+    expect(summary.statuses).toEqual(new Set(visits.map((visit) => visit.status)));
+    expect(summary.services).toEqual(new Map([["svc-ac", "AC Service"], ["CCTV Check", "CCTV Check"]]));
+  });
+
+  it("lists the service keys in the order of their first visits, not of the records", () => {
+    const orders = [{ id: "a", serviceId: "late", date: "2024-05-02" }, { id: "b", serviceId: "early", date: "2024-05-01" }];
+    expect([...calendarSummary({ orders }).services.keys()]).toEqual(["early", "late"]);
+  });
+
+  // The name of a key comes from its first visit in the calendar's order, not in the records'.
+  it.each([
+    ["the earlier date wins", [{ id: "a", serviceId: "s", serviceName: "Late", date: "2024-05-02" }, { id: "b", serviceId: "s", serviceName: "Early", date: "2024-05-01" }], "Early"],
+    ["an undated visit comes after the dated ones", [{ id: "a", serviceId: "s", serviceName: "Undated" }, { id: "b", serviceId: "s", serviceName: "Dated", date: "2024-05-01" }], "Dated"],
+    ["then the earlier time", [{ id: "a", serviceId: "s", serviceName: "Ten", date: "2024-05-01", time: "10:00" }, { id: "b", serviceId: "s", serviceName: "Nine", date: "2024-05-01", time: "09:00" }], "Nine"],
+    [
+      "a name met again later does not bring its later position back",
+      [
+        { id: "a", serviceId: "s", serviceName: "X", date: "2024-05-05" },
+        { id: "b", serviceId: "s", serviceName: "X", date: "2024-05-01" },
+        { id: "c", serviceId: "s", serviceName: "Y", date: "2024-05-03" },
+      ],
+      "X",
+    ],
+  ])("%s", (_name, orders, name) => {
+    expect(calendarSummary({ orders }).services.get("s")).toBe(name);
+    expect(calendarVisits({ orders }).find((visit) => visit.serviceKey === "s")?.serviceName).toBe(name);
   });
 });
 

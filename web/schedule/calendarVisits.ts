@@ -4,6 +4,7 @@
 import { isIsoDate } from "../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { nationalDigits } from "../rules/phones";
+import type { DateRange } from "./calendarPeriods";
 
 export const CALENDAR_STATUSES = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled", "Missed"] as const;
 export const CALENDAR_VIEWS = ["Day", "Week", "Month", "Year"] as const;
@@ -144,13 +145,31 @@ function visitDate(record: JsonRecord, lookups: Lookups): string {
   return valid ? (record.date as string) : "";
 }
 
-function visitOf(kind: VisitKind, record: JsonRecord, lookups: Lookups): CalendarVisit {
+interface VisitService {
+  serviceId: string;
+  serviceKey: string;
+  serviceName: string;
+}
+
+function visitService(record: JsonRecord, lookups: Lookups): VisitService {
+  const serviceSnapshot = snapshotOf(record, "serviceSnapshot");
+  const serviceId = textOf(record.workServiceId) || textOf(record.serviceId);
+  return {
+    serviceId,
+    serviceKey: serviceId || textOf(record.serviceName) || field(serviceSnapshot, "name"),
+    serviceName:
+      textOf(record.serviceName) ||
+      field(snapshotOf(record, "catalogServiceSnapshot"), "name") ||
+      field(serviceSnapshot, "name") ||
+      field(lookups.services.get(serviceId), "name"),
+  };
+}
+
+function visitOf(kind: VisitKind, record: JsonRecord, date: string, lookups: Lookups): CalendarVisit {
   const id = textOf(record.id);
   const client = lookups.clients.get(textOf(record.clientId));
   const customer = snapshotOf(record, "customerSnapshot");
-  const serviceSnapshot = snapshotOf(record, "serviceSnapshot");
-  const catalogSnapshot = snapshotOf(record, "catalogServiceSnapshot");
-  const serviceId = textOf(record.workServiceId) || textOf(record.serviceId);
+  const { serviceId, serviceKey, serviceName } = visitService(record, lookups);
   const employeeId = textOf(record.employeeId);
   const { location, city } = visitPlace(record, client, lookups);
   const duration = typeof record.duration === "number" ? record.duration : Number(textOf(record.duration) || Number.NaN);
@@ -162,19 +181,15 @@ function visitOf(kind: VisitKind, record: JsonRecord, lookups: Lookups): Calenda
     record,
     number: textOf(record.number),
     requestNumber: field(sourceRequest, "number"),
-    date: kind === "orders" ? visitDate(record, lookups) : "",
+    date,
     time: textOf(record.time),
     duration: Number.isFinite(duration) ? duration : 0,
     customerName: field(customer, "name") || field(client, "name"),
     phone: field(customer, "mobile") || field(customer, "phone") || field(client, "phone") || field(client, "mobile"),
     secondaryPhone: field(customer, "secondaryPhone") || field(client, "secondaryPhone"),
     serviceId,
-    serviceKey: serviceId || textOf(record.serviceName) || field(serviceSnapshot, "name"),
-    serviceName:
-      textOf(record.serviceName) ||
-      field(catalogSnapshot, "name") ||
-      field(serviceSnapshot, "name") ||
-      field(lookups.services.get(serviceId), "name"),
+    serviceKey,
+    serviceName,
     employeeId,
     employeeName: field(lookups.employees.get(employeeId), "name"),
     location,
@@ -183,7 +198,9 @@ function visitOf(kind: VisitKind, record: JsonRecord, lookups: Lookups): Calenda
   };
 }
 
-function sortText(visit: CalendarVisit): string {
+type SortFields = Pick<CalendarVisit, "date" | "time" | "number" | "key">;
+
+function sortText(visit: SortFields): string {
   return `${visit.date || UNDATED_SORT_DATE} ${visit.time} ${visit.number}`;
 }
 
@@ -193,7 +210,7 @@ function sortText(visit: CalendarVisit): string {
 const PLAIN_SORT_TEXT = /^[A-Z0-9-]*$/;
 const SORTABLE_TIME = /^(\d\d:\d\d)?$/;
 
-const byKey = (a: CalendarVisit, b: CalendarVisit): number => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
+const byKey = (a: SortFields, b: SortFields): number => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
 
 function compareNumbers(a: string, b: string): number {
   if (PLAIN_SORT_TEXT.test(a) && PLAIN_SORT_TEXT.test(b)) return a < b ? -1 : a > b ? 1 : 0;
@@ -206,7 +223,7 @@ function compareNumbers(a: string, b: string): number {
  * well-formed times differ in digits only, so both compare as plain text; a
  * malformed time falls back to the whole text.
  */
-function compareVisits(a: CalendarVisit, b: CalendarVisit): number {
+function compareVisits(a: SortFields, b: SortFields): number {
   const dateA = a.date || UNDATED_SORT_DATE;
   const dateB = b.date || UNDATED_SORT_DATE;
   if (dateA !== dateB) return dateA < dateB ? -1 : 1;
@@ -217,16 +234,60 @@ function compareVisits(a: CalendarVisit, b: CalendarVisit): number {
   return compareNumbers(a.number, b.number) || byKey(a, b);
 }
 
-/** Every work order and every request not yet converted, as visits: dated ones by day and time, undated ones last. */
-export function calendarVisits(state: CalendarSource): CalendarVisit[] {
+// Each record that is a visit, with its kind and its date ("" when it has no
+// calendar date): every work order, then the requests not yet converted.
+function eachVisitRecord(state: CalendarSource, lookups: Lookups, visit: (kind: VisitKind, record: JsonRecord, date: string) => void): void {
   const orders = state.orders ?? [];
-  const lookups = lookupsOf(state);
-  const converted = new Set(orders.map((order) => textOf(order.requestId)).filter(Boolean));
-  const visits = orders.map((order) => visitOf("orders", order, lookups));
-  for (const request of state.requests ?? []) {
-    if (!textOf(request.orderId) && !converted.has(textOf(request.id))) visits.push(visitOf("requests", request, lookups));
+  const converted = new Set<string>();
+  for (const order of orders) {
+    const requestId = textOf(order.requestId);
+    if (requestId) converted.add(requestId);
+    visit("orders", order, visitDate(order, lookups));
   }
+  for (const request of state.requests ?? []) {
+    if (!textOf(request.orderId) && !converted.has(textOf(request.id))) visit("requests", request, "");
+  }
+}
+
+/**
+ * Every work order and every request not yet converted, as visits: dated ones
+ * by day and time, undated ones last. With a period, only the visits dated
+ * within it and the undated ones, in the same order; the rest are not read.
+ */
+export function calendarVisits(state: CalendarSource, period?: DateRange): CalendarVisit[] {
+  const lookups = lookupsOf(state);
+  const visits: CalendarVisit[] = [];
+  eachVisitRecord(state, lookups, (kind, record, date) => {
+    if (!period || date === "" || (date >= period.start && date <= period.end)) visits.push(visitOf(kind, record, date, lookups));
+  });
   return visits.sort(compareVisits);
+}
+
+/** What the calendar offers over all its visits, whatever the period: the statuses present and each service key's name. */
+export interface CalendarSummary {
+  statuses: ReadonlySet<string>;
+  services: ReadonlyMap<string, string>;
+}
+
+/**
+ * The statuses of every visit and each service key with the name of its first
+ * visit, keys in the order of those first visits as the calendar sorts them;
+ * read without making the visits themselves.
+ */
+export function calendarSummary(state: CalendarSource): CalendarSummary {
+  const lookups = lookupsOf(state);
+  const statuses = new Set<string>();
+  const firsts = new Map<string, SortFields & { name: string }>();
+  eachVisitRecord(state, lookups, (kind, record, date) => {
+    statuses.add(calendarStatus(record));
+    const { serviceKey, serviceName } = visitService(record, lookups);
+    if (!serviceKey) return;
+    const held = firsts.get(serviceKey);
+    const candidate = { key: `${kind}:${textOf(record.id)}`, date, time: textOf(record.time), number: textOf(record.number), name: serviceName };
+    if (!held || compareVisits(candidate, held) < 0) firsts.set(serviceKey, candidate);
+  });
+  const inOrder = [...firsts].sort(([, a], [, b]) => compareVisits(a, b));
+  return { statuses, services: new Map(inOrder.map(([key, first]) => [key, first.name])) };
 }
 
 /** Text for searching: NFKC, lower case, no surrounding space. */

@@ -8,6 +8,11 @@ namespace quorin {
 
 namespace {
 
+// The columns business_from_row reads, with the state column left out: the
+// caller holds the text it has just written there.
+constexpr const char* kRowWithoutStateQuery =
+    "SELECT id, email, name, salt, hash, '', guide_seen, master_password_set FROM businesses WHERE id=?";
+
 Status write_state(Database& db, const std::string& business_id, const std::string& state) {
   Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
   if (!update) return update.failure();
@@ -15,6 +20,16 @@ Status write_state(Database& db, const std::string& business_id, const std::stri
   if (!changed) return changed.failure();
   if (*changed == 0) return fail(kBusinessNotFoundMessage);
   return {};
+}
+
+// The statement is done with before the transaction commits.
+Result<Business> read_row_without_state(Database& db, const std::string& business_id) {
+  Result<Statement> query = Statement::prepare_cached(db, kRowWithoutStateQuery);
+  if (!query) return query.failure();
+  Result<bool> row = query->bind(1, business_id).step();
+  if (!row) return row.failure();
+  if (!*row) return fail(kBusinessNotFoundMessage);
+  return business_from_row(*query);
 }
 
 Result<Json> read_state(Database& db, const std::string& business_id) {
@@ -58,6 +73,21 @@ Status save_workspace_state(Database& db, const std::string& business_id, const 
     Status written = write_state(db, business_id, state);
     if (!written) return written;
     return transaction->commit();
+  });
+}
+
+Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state) {
+  return with_lock(db, [&](Database& db) -> Result<Business> {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
+    Status written = write_state(db, business_id, state);
+    if (!written) return written.failure();
+    Result<Business> business = read_row_without_state(db, business_id);
+    if (!business) return business.failure();
+    Status committed = transaction->commit();
+    if (!committed) return committed.failure();
+    business->state = std::move(state);
+    return business;
   });
 }
 

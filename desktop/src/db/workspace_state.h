@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "db/accounts.h"
 #include "db/database.h"
 
 namespace quorin {
@@ -21,6 +22,11 @@ inline constexpr const char* kUnknownCatalogKindMessage = "Unknown catalog kind"
 // pass the compact, key-sorted text of write_json. Fails with "Business not
 // found" when no business has the id.
 Status save_workspace_state(Database& db, const std::string& business_id, const std::string& state);
+
+// The same, giving the business's row as it stands once the state is
+// committed: read in the same transaction, so no other write comes in between,
+// and with the given text as its state instead of reading the row's back.
+Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state);
 
 // Merges one catalog into the business's stored state and writes the state
 // back as compact JSON with keys sorted at every level. The kind, compared

@@ -1,5 +1,8 @@
 #include "main/route_workspace.h"
 
+#include <optional>
+#include <vector>
+
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/workspace_state.h"
@@ -20,14 +23,92 @@ const Json& settings_member(const Json& state, const char* name) {
   return member == settings->end() ? null_value : *member;
 }
 
-// The stored state as far as the commit compares it: only its top-level
-// "settings" member is kept, the rest is read past. Null when the text is not
-// JSON.
+// Reads past a stored state, building only the value of its top-level
+// "settings" member (the last one, as the whole parse would keep): a commit
+// compares nothing else, and the rest of the state may be tens of megabytes.
+class SettingsReader : public nlohmann::json_sax<Json> {
+ public:
+  // The member's value; absent when the state is not an object or has none.
+  std::optional<Json> settings;
+
+  bool null() override { return value(Json(nullptr)); }
+  bool boolean(bool flag) override { return value(Json(flag)); }
+  bool number_integer(number_integer_t number) override { return value(Json(number)); }
+  bool number_unsigned(number_unsigned_t number) override { return value(Json(number)); }
+  bool number_float(number_float_t number, const string_t&) override { return value(Json(number)); }
+  bool string(string_t& text) override { return value(Json(std::move(text))); }
+  bool binary(binary_t& bytes) override { return value(Json::binary(std::move(bytes))); }
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& name) override {
+    if (!building_.empty()) {
+      key_ = std::move(name);
+    } else if (depth_ == 1) {
+      keeping_ = name == "settings";
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  // Where a value read now goes: into the settings being built, or as the
+  // settings themselves; null when it is read past.
+  Json* place() {
+    if (!building_.empty()) {
+      Json& parent = *building_.back();
+      if (parent.is_array()) {
+        parent.push_back(nullptr);
+        return &parent.back();
+      }
+      return &parent[key_];
+    }
+    if (keeping_ && depth_ == 1) {
+      keeping_ = false;
+      settings = Json();
+      return &*settings;
+    }
+    return nullptr;
+  }
+  bool value(Json read) {
+    if (Json* target = place()) *target = std::move(read);
+    return true;
+  }
+  bool open(Json container) {
+    // Past the limit the text counts as unreadable, as for every reader of
+    // stored JSON.
+    if (depth_ >= kMaxJsonDepth) return false;
+    if (Json* target = place()) {
+      *target = std::move(container);
+      building_.push_back(target);
+    }
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    if (!building_.empty()) building_.pop_back();
+    --depth_;
+    return true;
+  }
+
+  int depth_ = 0;
+  bool keeping_ = false;
+  std::string key_;
+  // The open containers of the settings being built, innermost last; a
+  // container's parent is not changed while it is open, so the pointers hold.
+  std::vector<Json*> building_;
+};
+
+// The stored state as far as the commit compares it: an object holding only
+// its top-level "settings" member. Null when the text is not JSON or nests
+// deeper than kMaxJsonDepth.
 Json stored_settings(std::string_view stored_text) {
-  Result<Json> read = read_json(stored_text, [](int depth, Json::parse_event_t event, Json& parsed) {
-    return event != Json::parse_event_t::key || depth != 1 || parsed == "settings";
-  });
-  return read ? std::move(*read) : Json(nullptr);
+  SettingsReader reader;
+  if (!Json::sax_parse(stored_text, &reader)) return nullptr;
+  Json outline = Json::object();
+  if (reader.settings) outline["settings"] = std::move(*reader.settings);
+  return outline;
 }
 
 void run_automatic_backup_check(BackendState& backend, const std::string& business_id, const Json& stored_state) {
@@ -102,22 +183,10 @@ ApiResult commit_state_route(BackendState& backend, const RouteRequest& request)
     }
   }
 
-  const std::string text = write_json(state);
-  Status saved = save_workspace_state(*backend.database, business.id, text);
+  Result<Business> saved = commit_workspace_state(*backend.database, business.id, write_json(state));
   if (!saved) return saved.failure();
-  Result<std::optional<Business>> reread = get_business(*backend.database, business.id);
-  // Unless another commit came in between, the stored text is the one just
-  // written and the state it parses to is at hand: it is not read again.
-  const bool unchanged = reread && reread->has_value() && (*reread)->state == text;
-  if (unchanged) {
-    run_automatic_backup_check(backend, business.id, state);
-  } else {
-    check_automatic_backup(backend, business.id);
-  }
-  if (!reread) return reread.failure();
-  if (!reread->has_value()) return fail(kWorkspaceNotFoundMessage);
-  Result<Json> workspace =
-      unchanged ? build_workspace(backend, **reread, std::move(state)) : build_workspace(backend, **reread);
+  run_automatic_backup_check(backend, business.id, state);
+  Result<Json> workspace = build_workspace(backend, *saved, std::move(state));
   if (!workspace) return workspace.failure();
 
   Json answer = Json::object();

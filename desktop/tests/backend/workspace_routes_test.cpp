@@ -101,6 +101,10 @@ struct ProfileCase {
 
 void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.label; }
 
+// Stored settings naming "A" within a text nested past the readers' limit.
+const std::string kTooDeepStored =
+    R"({"settings":{"name":"A","deep":)" + std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']') + "}}";
+
 const ProfileCase kProfileCases[] = {
     {"currency_only", R"({"settings":{"name":"A","currency":"LKR"}})", R"({"settings":{"name":"A","currency":"USD"}})",
      true, false},
@@ -114,6 +118,17 @@ const ProfileCase kProfileCases[] = {
     {"number_and_text_differ", R"({"settings":{"phone":"1"}})", R"({"settings":{"phone":1}})", true, true},
     {"unreadable_stored_all_null", "not json", R"({"settings":{"name":null}})", true, false},
     {"unreadable_stored_name_set", "not json", R"({"settings":{"name":"A"}})", true, true},
+    {"settings_of_a_nested_record_ignored", R"({"orders":[{"settings":{"name":"B"}}],"settings":{"name":"A"}})",
+     R"({"settings":{"name":"A"}})", true, false},
+    {"nested_profile_values_equal", R"({"a":[1,{"b":[]}],"settings":{"address":{"lines":["1",{"x":[2.5]}]},"y":[]},"z":{}})",
+     R"({"settings":{"address":{"lines":["1",{"x":[2.5]}]}}})", true, false},
+    {"nested_profile_values_differ", R"({"settings":{"address":{"lines":["1",{"x":[2]}]}}})",
+     R"({"settings":{"address":{"lines":["1",{"x":[3]}]}}})", true, true},
+    {"last_of_two_settings_counts", R"({"settings":{"name":"A"},"settings":{"name":"B"}})", R"({"settings":{"name":"B"}})",
+     true, false},
+    {"stored_not_an_object", R"([{"settings":{"name":"A"}}])", R"({"settings":{"name":"A"}})", true, true},
+    {"stored_nested_too_deep", kTooDeepStored.c_str(), R"({"settings":{"name":"A"}})", true, true},
+    {"stored_broken_after_settings", R"({"settings":{"name":"A"},"x":tru})", R"({"settings":{"name":"A"}})", true, true},
 };
 
 class ProfileSync : public BackendTest, public ::testing::WithParamInterface<ProfileCase> {};

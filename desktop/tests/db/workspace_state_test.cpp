@@ -55,9 +55,32 @@ TEST_F(WorkspaceStateTest, SaveForABusinessThatDoesNotExistFails) {
   EXPECT_EQ(shell("SELECT count(*) FROM businesses"), "1\n");
 }
 
+TEST_F(WorkspaceStateTest, CommitStoresTheTextAndGivesTheRowWithIt) {
+  shell("UPDATE businesses SET name='Nimal', guide_seen=0 WHERE id='b'");
+  const std::string state = R"({"b":1})";
+  Result<Business> committed = commit_workspace_state(*db_, "b", state);
+  ASSERT_TRUE(committed) << committed.error();
+  EXPECT_EQ(stored(), state);
+  EXPECT_EQ(committed->state, state);
+  EXPECT_EQ(committed->id, "b");
+  EXPECT_EQ(committed->email, "b@shop.lk");
+  EXPECT_EQ(committed->name, "Nimal");
+  EXPECT_EQ(committed->guide_seen, 0);
+  EXPECT_EQ(committed->master_password_set, 0);  // no password hash stored
+  // The connection works on: the transaction ended.
+  EXPECT_TRUE(save_workspace_state(*db_, "b", "{}"));
+}
+
+TEST_F(WorkspaceStateTest, CommitForABusinessThatDoesNotExistFails) {
+  Result<Business> committed = commit_workspace_state(*db_, "nobody", "{}");
+  ASSERT_FALSE(committed);
+  EXPECT_EQ(committed.error(), "Business not found");
+}
+
 TEST_F(WorkspaceStateTest, RefusedWritesLeaveTheStateInPlace) {
   refuse_updates();
   EXPECT_EQ(save_workspace_state(*db_, "b", "{}").error(), "disk refused the write");
+  EXPECT_EQ(commit_workspace_state(*db_, "b", "{}").error(), "disk refused the write");
   EXPECT_EQ(store_catalog(*db_, "b", "services", Json::array()).error(), "disk refused the write");
   EXPECT_EQ(stored(), kStoredState);
   // The failed transactions were rolled back: the connection works on.

@@ -69,10 +69,12 @@ async function roles(page, session) {
 }
 
 export function register(test) {
-  test("people: employees clocked in and out in Sri Lanka time, an open shift from last night, two roles at most", async ({ browser, urls, screenshotDir }) => {
+  test("people: employees clocked in and out in Sri Lanka time, an open shift from last night, two roles at most", async ({ urls, screenshotDir }) => {
     const session = await startSignedInHost({ seed });
+    let opened = null;
     try {
-      const { page, problems } = await openWorkspaceAt(browser, urls, session, MORNING);
+      opened = await openWorkspaceAt(urls, session, MORNING);
+      const { page, problems } = opened;
       const shot = await shooter(page, screenshotDir);
       await goTo(page, "employees");
       await page.getByRole("heading", { name: "Employee Management" }).waitFor();
@@ -87,16 +89,18 @@ export function register(test) {
       await shot("employees-roles-dark");
       await shot("employees-roles-dark", "narrow");
       assert.deepEqual(problems(), []);
-      await page.close();
     } finally {
+      await opened?.close();
       await session.close();
     }
   });
 
-  test("people: employees right to left", async ({ browser, urls, screenshotDir }) => {
+  test("people: employees right to left", async ({ urls, screenshotDir }) => {
     const session = await startSignedInHost({ seed: (state) => arabic(seed(state)) });
+    let opened = null;
     try {
-      const { page, problems } = await openWorkspaceAt(browser, urls, session, MORNING);
+      opened = await openWorkspaceAt(urls, session, MORNING);
+      const { page, problems } = opened;
       const shot = await shooter(page, screenshotDir);
       await goTo(page, "employees");
       await page.getByRole("region", { name: "Employee Directory" }).waitFor();
@@ -106,8 +110,8 @@ export function register(test) {
       await shot("employees-attendance-rtl");
       await shot("employees-attendance-rtl", "narrow");
       assert.deepEqual(problems(), []);
-      await page.close();
     } finally {
+      await opened?.close();
       await session.close();
     }
   });

@@ -3,6 +3,7 @@
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { installBridge } from "../../harness/bridge.mjs";
+import { launchBrowser } from "../../harness/browser.mjs";
 
 /** A 2 x 2 PNG: small, valid, decodable. */
 export const TINY_PNG = Buffer.from(
@@ -37,8 +38,13 @@ export async function darkTheme(page) {
   await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Dark" }).click();
 }
 
-/** Opens the interface with the page's clock held at `time`, then waits for the workspace frame. */
-export async function openWorkspaceAt(browser, urls, session, time) {
+/**
+ * Opens the interface with the page's clock held at `time`, then waits for the
+ * workspace frame. A browser's clock belongs to its whole profile, so this page
+ * gets a browser of its own; `close` ends both.
+ */
+export async function openWorkspaceAt(urls, session, time) {
+  const browser = await launchBrowser();
   const page = await browser.context.newPage();
   const seen = [];
   page.on("pageerror", (error) => seen.push(`page error: ${error.message}`));
@@ -48,5 +54,5 @@ export async function openWorkspaceAt(browser, urls, session, time) {
   await page.emulateMedia({ colorScheme: "light", reducedMotion: "reduce" });
   await page.goto(`${urls.interface}/`, { waitUntil: "load" });
   await page.locator(".app-shell").waitFor();
-  return { page, problems: () => [...seen] };
+  return { page, problems: () => [...seen], close: () => browser.close() };
 }

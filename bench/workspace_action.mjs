@@ -1,0 +1,101 @@
+// Benchmark of the real road of one change at 1,000 and 10,000 work orders:
+// one workflow action (a work order's findings saved) through the interface's
+// backend client, carried as JSON lines to the test host (the real `api_call`
+// dispatcher, routes and SQLite store, signed in), and the answer the client
+// gives back; beside it the host's `workspace` read and `db/commit-state`
+// alone, and one catalog save (`save_service_catalog`). The baseline, measured
+// in the same run, writes the same state text into an SQLite row in one
+// transaction. Prints each time, its ratio to the baseline and the 10k/1k
+// ratio (near 10 means linear).
+// Run: node bench/workspace_action.mjs (after the native build)
+import { execFileSync } from "node:child_process";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { startSignedInHost } from "../e2e/tests/fixtures/signedInHost.mjs";
+import { median } from "./median.mjs";
+import { syntheticWorkspaceMaker } from "./synthetic_workspace.mjs";
+import { startModuleServer } from "./web_modules.mjs";
+
+const ORDER_COUNTS = [1_000, 10_000];
+const WARMUP_RUNS = 1;
+const RUNS = 3;
+const BASELINE_RUNS = 5;
+
+// The same text written into one row of a WAL database, timed inside Python's sqlite3.
+function sqliteWriteMs(folder, textFile) {
+  const script = `
+import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1]); db.execute("PRAGMA journal_mode=WAL")
+db.execute("CREATE TABLE IF NOT EXISTS businesses(id TEXT PRIMARY KEY, state TEXT)")
+db.execute("INSERT OR REPLACE INTO businesses VALUES('b', '')"); db.commit()
+text = open(sys.argv[2], encoding="utf-8").read()
+times = []
+for run in range(${BASELINE_RUNS}):
+    started = time.perf_counter()
+    with db: db.execute("UPDATE businesses SET state = ? WHERE id = 'b'", (text + " " * (run % 2),))
+    times.append((time.perf_counter() - started) * 1000)
+times.sort(); print(times[len(times) // 2])`;
+  return Number(execFileSync("python3", ["-c", script, join(folder, "baseline.sqlite"), textFile]).toString().trim());
+}
+
+async function timed(work) {
+  for (let run = 0; run < WARMUP_RUNS; run += 1) await work(RUNS + run);
+  const times = [];
+  for (let run = 0; run < RUNS; run += 1) {
+    const started = performance.now();
+    await work(run);
+    times.push(performance.now() - started);
+  }
+  return median(times);
+}
+
+const server = await startModuleServer();
+const scratch = await mkdtemp(join(tmpdir(), "quorin-bench-action-"));
+let session = null;
+try {
+  const load = (path) => server.ssrLoadModule(path);
+  const { apiRequest, invokeCommand } = await load("/web/rules/backendClient.ts");
+  const syntheticWorkspace = await syntheticWorkspaceMaker(load);
+  session = await startSignedInHost();
+  const host = session.host;
+  globalThis.window = {
+    __QUORIN_IPC__: { invoke: (cmd, args) => host.invoke(cmd, args).then((answer) => (answer.ok ? answer.value : Promise.reject(answer.error))) },
+  };
+
+  async function measure(orderCount) {
+    const state = syntheticWorkspace(orderCount);
+    const text = JSON.stringify(state);
+    const textFile = join(scratch, `state-${orderCount}.json`);
+    await writeFile(textFile, text);
+    const { workspace } = await host.api("db/commit-state", { state });
+    const open = state.orders.find((order) => order.status === "Unscheduled");
+    const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
+    const times = {
+      baseline: sqliteWriteMs(scratch, textFile),
+      action: await timed((run) => apiRequest("action", { action: "save", payload: saveOf(run) })),
+      read: await timed(() => host.api("workspace")),
+      commit: await timed(() => host.api("db/commit-state", { state })),
+      catalog: await timed(() => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) })),
+    };
+    return { megabytes: text.length / 1e6, times };
+  }
+
+  const measured = [];
+  for (const count of ORDER_COUNTS) measured.push(await measure(count));
+  const [small, large] = measured;
+  console.log(`state: ${small.megabytes.toFixed(1)} MB at 1k work orders, ${large.megabytes.toFixed(1)} MB at 10k`);
+  const row = (name, key) => {
+    const cell = (m) => `${m.times[key].toFixed(1).padStart(8)} ms (x${(m.times[key] / m.times.baseline).toFixed(1).padStart(5)})`;
+    return `${name.padEnd(40)} 1k ${cell(small)}   10k ${cell(large)}   10k/1k ${(large.times[key] / small.times[key]).toFixed(1).padStart(5)}`;
+  };
+  console.log(row("baseline: SQLite write of the state", "baseline"));
+  console.log(row("one action through the backend client", "action"));
+  console.log(row("  the host's workspace read alone", "read"));
+  console.log(row("  the host's db/commit-state alone", "commit"));
+  console.log(row("one service catalog save", "catalog"));
+} finally {
+  await session?.close();
+  await server.close();
+  await rm(scratch, { recursive: true, force: true });
+}

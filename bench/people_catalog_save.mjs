@@ -6,13 +6,13 @@
 // catalog text into an SQLite row in one transaction. Prints both times and
 // their ratio, and the share of the command alone.
 // Run: node bench/people_catalog_save.mjs (after the native build)
-import { execFileSync } from "node:child_process";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startModuleServer } from "./web_modules.mjs";
 import { startSignedInHost } from "../e2e/tests/fixtures/signedInHost.mjs";
 import { median } from "./median.mjs";
+import { sqliteWriteMs } from "./sqlite_baseline.mjs";
 
 const CLIENTS = 2_000;
 const EMPLOYEES = 60;
@@ -36,22 +36,6 @@ function seed(buildAttendanceEntry) {
   };
 }
 
-// The same text written into one row of a WAL database, timed inside Python's sqlite3.
-function sqliteWriteMs(folder, textFile) {
-  const script = `
-import sqlite3, sys, time
-db = sqlite3.connect(sys.argv[1]); db.execute("PRAGMA journal_mode=WAL")
-db.execute("CREATE TABLE IF NOT EXISTS businesses(id TEXT PRIMARY KEY, state TEXT)")
-db.execute("INSERT OR REPLACE INTO businesses VALUES('b', '')"); db.commit()
-text = open(sys.argv[2], encoding="utf-8").read()
-best = []
-for _ in range(${RUNS}):
-    started = time.perf_counter()
-    with db: db.execute("UPDATE businesses SET state = ? WHERE id = 'b'", (text,))
-    best.append((time.perf_counter() - started) * 1000)
-best.sort(); print(best[len(best) // 2])`;
-  return Number(execFileSync("python3", ["-c", script, join(folder, "baseline.sqlite"), textFile]).toString().trim());
-}
 
 
 let session = null;
@@ -89,7 +73,7 @@ try {
     await invokeCommand("save_people_catalog", { businessId: workspace.id, catalog: text });
     commandTimes.push(performance.now() - started);
   }
-  const baselineMs = sqliteWriteMs(scratch, textFile);
+  const baselineMs = sqliteWriteMs(scratch, textFile, RUNS);
   console.log(`people catalog: ${workspace.state.clients.length} clients, ${workspace.state.attendance.length} attendance entries, ${(text.length / 1e6).toFixed(1)} MB of JSON`);
   console.log(`save one client end to end: ${saveMs.toFixed(1)} ms; SQLite write of the same bytes: ${baselineMs.toFixed(1)} ms; ratio ${(saveMs / baselineMs).toFixed(1)}`);
   console.log(`of which the command alone (test-host transfer, native check and write): ${median(commandTimes).toFixed(1)} ms; ratio ${(median(commandTimes) / baselineMs).toFixed(1)}`);

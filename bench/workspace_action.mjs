@@ -8,12 +8,12 @@
 // transaction. Prints each time, its ratio to the baseline and the 10k/1k
 // ratio (near 10 means linear).
 // Run: node bench/workspace_action.mjs (after the native build)
-import { execFileSync } from "node:child_process";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startSignedInHost } from "../e2e/tests/fixtures/signedInHost.mjs";
 import { median } from "./median.mjs";
+import { sqliteWriteMs } from "./sqlite_baseline.mjs";
 import { syntheticWorkspaceMaker } from "./synthetic_workspace.mjs";
 import { startModuleServer } from "./web_modules.mjs";
 
@@ -22,22 +22,6 @@ const WARMUP_RUNS = 1;
 const RUNS = 3;
 const BASELINE_RUNS = 5;
 
-// The same text written into one row of a WAL database, timed inside Python's sqlite3.
-function sqliteWriteMs(folder, textFile) {
-  const script = `
-import sqlite3, sys, time
-db = sqlite3.connect(sys.argv[1]); db.execute("PRAGMA journal_mode=WAL")
-db.execute("CREATE TABLE IF NOT EXISTS businesses(id TEXT PRIMARY KEY, state TEXT)")
-db.execute("INSERT OR REPLACE INTO businesses VALUES('b', '')"); db.commit()
-text = open(sys.argv[2], encoding="utf-8").read()
-times = []
-for run in range(${BASELINE_RUNS}):
-    started = time.perf_counter()
-    with db: db.execute("UPDATE businesses SET state = ? WHERE id = 'b'", (text + " " * (run % 2),))
-    times.append((time.perf_counter() - started) * 1000)
-times.sort(); print(times[len(times) // 2])`;
-  return Number(execFileSync("python3", ["-c", script, join(folder, "baseline.sqlite"), textFile]).toString().trim());
-}
 
 async function timed(work) {
   for (let run = 0; run < WARMUP_RUNS; run += 1) await work(RUNS + run);
@@ -72,7 +56,7 @@ try {
     const open = state.orders.find((order) => order.status === "Unscheduled");
     const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
     const times = {
-      baseline: sqliteWriteMs(scratch, textFile),
+      baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS),
       action: await timed((run) => apiRequest("action", { action: "save", payload: saveOf(run) })),
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),

@@ -10,7 +10,7 @@ APT_PACKAGES := build-essential cmake pkg-config git \
   libbrotli-dev zlib1g-dev libgtk-3-dev libwebkit2gtk-4.1-dev \
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libfuzzer-14-dev \
   nodejs chromium xvfb xauth xdotool imagemagick librsvg2-bin \
-  qpdf poppler-utils zbar-tools minisign python3 python3-segno webkit2gtk-driver \
+  qpdf poppler-utils tesseract-ocr zbar-tools minisign python3 python3-segno webkit2gtk-driver \
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 
 .PHONY: all deps web native run test test-native test-web test-e2e test-real test-asan fuzz-build fuzz bench clean

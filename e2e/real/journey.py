@@ -1,5 +1,6 @@
-"""The steps of the owner's main road, in order. Each step's docstring is the
-line the runner prints."""
+"""The main road's frame and its steps around the service work: signing up, the
+catalogs, a report, a backup, closing, the offline restart and the refusals.
+Each step's docstring is the line the runner prints."""
 import csv
 import json
 import subprocess
@@ -7,11 +8,8 @@ import threading
 import time
 
 from page import Page
+from records import CLIENT, MASTER, OWNER, PORTAL_PASSWORD, PRODUCT, SERVICE
 from webdriver import WebDriverError
-
-OWNER = {"name": "Nimal Perera", "email": "owner@quorin-real.org", "business": "Lanka Cool Services"}
-PORTAL_PASSWORD = "portal-pass-1"
-MASTER = "offline-master-1"
 
 
 class Journey:
@@ -95,9 +93,6 @@ def switch_to_the_dark_theme_and_back(journey):
     use_theme(page, "light")
 
 
-CLIENT = {"name": "Nadeesha Fernando", "nic": "951234567V", "phone": "077 555 6666", "address": "42 Galle Road", "city": "Kandy"}
-SERVICE = {"name": "Split AC Full Service", "fee": "4500", "minutes": "90"}
-PRODUCT = {"name": "R32 Refrigerant Can", "description": "650 g refrigerant can", "price": "3200", "stock": "12"}
 MAIN_NAVIGATION = "[aria-label='Main Navigation']"
 
 
@@ -200,32 +195,57 @@ def back_up_now(journey):
 CLOSE_QUESTION = "QUORIN KVT — Unsaved service request"
 
 
-def press_close(journey):
-    """Presses the title bar's close button from a thread of its own: the page may wait on the native question,
+def in_background(command):
+    """Runs a driver command from a thread of its own: the page may wait on the native question,
     or go with the window before the driver answers."""
-    def press():
+    def run():
         try:
-            journey.page.press("Close", scope="[aria-label='Window controls']")
+            command()
         except WebDriverError:
             pass
-    threading.Thread(target=press, daemon=True).start()
+    threading.Thread(target=run, daemon=True).start()
+
+
+def press_close(journey):
+    """Presses the title bar's close button."""
+    in_background(lambda: journey.page.press("Close", scope="[aria-label='Window controls']"))
+
+
+def ask_the_window_to_close(journey):
+    """Asks the window to close as the system's close does, through the command the title bar's close button
+    sends: while a dialog is open, its veil covers that button."""
+    in_background(lambda: journey.page.script("window.__QUORIN_IPC__.invoke('window_close', {})"))
+
+
+# The native side's own answer to an update install while an editor holds unsaved changes.
+DRAFT_HELD = "Save your work before installing an update."
+ASK_UPDATE_INSTALL = (
+    "const done = arguments[arguments.length - 1];"
+    "window.__QUORIN_IPC__.invoke('api_call', {path: 'updates/install'})"
+    ".then(() => done('installed'), (failure) => done(failure.message));")
+
+
+def wait_for_the_draft_flag(page):
+    """Waits until the native side holds the draft flag the editor raised: it then refuses an update install.
+    The flag is set away from the window's thread, so a close pressed at once could come first."""
+    deadline = time.monotonic() + 20
+    while (answer := page.session.execute_async(ASK_UPDATE_INSTALL)) != DRAFT_HELD:
+        assert time.monotonic() < deadline, f"the draft flag never reached the native side: {answer}"
+        time.sleep(0.1)
 
 
 def close_the_window(journey):
     """closing with a request draft open asks first: "No" keeps the window, "Yes" ends the program"""
     page = journey.page
-    # The draft flag is raised through the page's bridge, as the request editor raises it while it holds
-    # unsaved changes; the workspace does not open that editor from its pages yet.
-    raised = page.session.execute_async(
-        "const done = arguments[arguments.length - 1];"
-        "window.__QUORIN_IPC__.invoke('api_call', {path: 'request-draft', body: {dirty: true}})"
-        ".then(() => done('raised'), (failure) => done(String(failure)));")
-    assert raised == "raised", f"the draft flag was refused: {raised}"
-    press_close(journey)
+    open_page(page, "overview")
+    page.press("New service request")
+    page.fill("Client", "Walk-in caller", scope="dialog:New service request")
+    wait_for_the_draft_flag(page)
+    ask_the_window_to_close(journey)
     journey.run.answer_question(CLOSE_QUESTION, "Return", on_shown=lambda: journey.shot_screen("close-question"))
-    time.sleep(0.5)
+    page.find("field", "Client", scope="dialog:New service request")
     assert journey.run.main_window_open(), "answering No closed the window"
-    press_close(journey)
+    ask_the_window_to_close(journey)
     journey.run.answer_question(CLOSE_QUESTION, "alt+y")
     journey.run.wait_program_gone()
     journey.shot_screen("closed")
@@ -277,19 +297,3 @@ def the_program_users_run_cannot_be_driven(journey):
     started = subprocess.run([str(run.program)], env=env, capture_output=True, text=True, timeout=30)
     assert started.returncode == 2, f"quorin-kvt-automated started without its switch (exit code {started.returncode})"
 
-
-STEPS = [
-    start_on_the_sign_in_screen,
-    sign_up_with_email,
-    set_the_master_password,
-    switch_to_the_dark_theme_and_back,
-    add_a_client,
-    add_a_service,
-    add_a_product,
-    export_a_category_report,
-    back_up_now,
-    close_the_window,
-    unlock_offline_with_the_master_password,
-    every_record_is_still_there,
-    the_program_users_run_cannot_be_driven,
-]

@@ -12,7 +12,8 @@ WAIT_SECONDS = 20
 FIND = r"""
 const [kind, name, scope] = arguments;
 const text = (node) => (node?.textContent ?? "").replace(/\s+/g, " ").trim();
-const shown = (node) => node.getClientRects().length > 0;
+// A file input counts as shown: drop zones hide theirs and take files through it.
+const shown = (node) => node.getClientRects().length > 0 || node.type === "file";
 const titleOf = (node) => node.getAttribute("aria-label")?.trim()
   || (node.getAttribute("aria-labelledby") ?? "").split(/\s+/).map((id) => text(document.getElementById(id))).join(" ").trim();
 const scopeOf = (selector) => selector.startsWith("dialog:")
@@ -46,6 +47,15 @@ const candidates = {
   css: () => [...root.querySelectorAll(name)],
 }[kind]();
 return candidates.find(shown) ?? null;
+"""
+
+CHOOSE_OPTION = r"""
+const [field, text] = arguments;
+const option = [...field.options].find((candidate) => candidate.text.trim() === text);
+if (!option) return false;
+Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(field, option.value);
+field.dispatchEvent(new Event("change", { bubbles: true }));
+return true;
 """
 
 SET_VALUE = r"""
@@ -83,9 +93,23 @@ class Page:
             self.session.send_keys(field, value)
         return field
 
-    def choose(self, label, value, scope=None):
+    def choose(self, label, option, scope=None):
+        """Chooses the option shown as `option` in the list labelled `label`."""
         field = self.find("field", label, scope)
-        self.session.execute(SET_VALUE, field, value)
+        assert self.session.execute(CHOOSE_OPTION, field, option), f"{label!r} offers no {option!r}"
+
+    def enter(self, label, value, scope=None):
+        """Sets a date or time field the way its picker does: the whole value at once."""
+        self.session.execute(SET_VALUE, self.find("field", label, scope), value)
+
+    def pick(self, label, typed, option, scope=None):
+        """Types into a search box, then clicks the suggestion that reads `option`."""
+        self.fill(label, typed, scope)
+        self.session.click(self.find("text", option, scope="[role=listbox]"))
+
+    def attach(self, label, path, scope=None):
+        """Hands a file to the file input labelled `label`, as a file chooser would."""
+        self.session.send_keys(self.find("field", label, scope), str(path))
 
     def press(self, name, scope=None):
         self.session.click(self.find("button", name, scope))
@@ -102,7 +126,8 @@ class Page:
             time.sleep(0.1)
 
     def text_of(self, css):
-        return self.session.execute("return document.querySelector(arguments[0])?.textContent?.trim() ?? null", css)
+        """The text of the first element matching `css` as laid out on the screen."""
+        return self.session.execute("return document.querySelector(arguments[0])?.innerText?.trim() ?? null", css)
 
     def script(self, body, *args):
         return self.session.execute(body, *args)

@@ -13,7 +13,8 @@ import time
 import traceback
 from pathlib import Path
 
-from journey import STEPS, Journey
+from journey import Journey
+from road import STEPS
 from program import Run
 
 REPOSITORY = Path(__file__).resolve().parents[2]

@@ -1,0 +1,34 @@
+"""What the owner types on the main road, and what the saved records and files must then hold."""
+from datetime import datetime, timedelta
+from zoneinfo import ZoneInfo
+
+OWNER = {"name": "Nimal Perera", "email": "owner@quorin-real.org", "business": "Lanka Cool Services"}
+PORTAL_PASSWORD = "portal-pass-1"
+MASTER = "offline-master-1"
+
+CLIENT = {"name": "Nadeesha Fernando", "nic": "951234567V", "phone": "077 555 6666", "address": "42 Galle Road", "city": "Kandy"}
+SERVICE = {"name": "Split AC Full Service", "fee": "4500", "minutes": "90"}
+PRODUCT = {"name": "R32 Refrigerant Can", "description": "650 g refrigerant can", "price": "3200", "stock": "12"}
+# A technician: the only employees the calendar offers for a service are those whose role or skills fit it.
+TECHNICIAN = {"name": "Sunil Jayasinghe", "email": "sunil@lankacool.lk", "nic": "199012345678", "gender": "Male",
+              "phone": "077 222 3344", "address": "11A Main Road", "city": "Kandy", "postal": "20000",
+              "role": "Technician", "choice": "EMP-0002 · Sunil Jayasinghe"}
+
+QUANTITY = 2
+# The service fee and two cans: 4,500.00 + 2 x 3,200.00.
+GRAND_TOTAL = "LKR 10,900.00"
+GRAND_TOTAL_CENTS = 1_090_000
+REQUEST = {"issue": "Indoor unit leaking water", "time": "10:00",
+           "number": "REQ-0001", "quotation": "QTN-0001", "order": "WO-0001", "invoice": "INV-0001"}
+FINDINGS = "Cleaned the blocked drain line and the indoor coil. Recharged the R32 to the rated pressure."
+PHOTO = "drain-line.png"
+
+
+def business_today():
+    """The business's date: Sri Lanka's, whatever the computer's time zone."""
+    return datetime.now(ZoneInfo("Asia/Colombo")).date()
+
+
+def visit_date():
+    """The requested visit: the business's next day, so it is never in the past while the run lasts."""
+    return (business_today() + timedelta(days=1)).isoformat()

@@ -1,0 +1,27 @@
+"""The owner's main road through the real program, step by step in the order a new business walks it."""
+import journey
+import service_road
+
+STEPS = [
+    journey.start_on_the_sign_in_screen,
+    journey.sign_up_with_email,
+    journey.set_the_master_password,
+    journey.switch_to_the_dark_theme_and_back,
+    journey.add_a_client,
+    journey.add_a_service,
+    journey.add_a_product,
+    service_road.add_a_technician,
+    service_road.take_a_service_request,
+    service_road.convert_the_request,
+    service_road.schedule_it_from_the_calendar,
+    service_road.complete_the_work_order,
+    service_road.generate_the_service_report,
+    service_road.generate_the_invoice,
+    journey.export_a_category_report,
+    journey.back_up_now,
+    journey.close_the_window,
+    journey.unlock_offline_with_the_master_password,
+    service_road.the_service_work_is_still_there,
+    journey.every_record_is_still_there,
+    journey.the_program_users_run_cannot_be_driven,
+]

@@ -20,7 +20,7 @@ GRAND_TOTAL = "LKR 10,900.00"
 GRAND_TOTAL_CENTS = 1_090_000
 REQUEST = {"issue": "Indoor unit leaking water", "time": "10:00",
            "number": "REQ-0001", "quotation": "QTN-0001", "order": "WO-0001", "invoice": "INV-0001"}
-FINDINGS = "Cleaned the blocked drain line and the indoor coil. Recharged the R32 to the rated pressure."
+FINDINGS = "Cleared the blocked drain line; recharged the R32."
 PHOTO = "drain-line.png"
 
 
@@ -29,6 +29,5 @@ def business_today():
     return datetime.now(ZoneInfo("Asia/Colombo")).date()
 
 
-def visit_date():
-    """The requested visit: the business's next day, so it is never in the past while the run lasts."""
-    return (business_today() + timedelta(days=1)).isoformat()
+# The requested visit: the business's next day, taken once so that a run across midnight keeps one date.
+VISIT_DATE = (business_today() + timedelta(days=1)).isoformat()

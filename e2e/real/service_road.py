@@ -3,7 +3,7 @@ calendar and completed, the service report and the invoice, each saved file read
 import subprocess
 
 from journey import open_page, use_theme
-from records import CLIENT, FINDINGS, GRAND_TOTAL, GRAND_TOTAL_CENTS, PHOTO, PRODUCT, QUANTITY, REQUEST, SERVICE, TECHNICIAN, visit_date
+from records import CLIENT, FINDINGS, GRAND_TOTAL, GRAND_TOTAL_CENTS, PHOTO, PRODUCT, QUANTITY, REQUEST, SERVICE, TECHNICIAN, VISIT_DATE
 from saved_files import one_line, pdf_page_count, pdf_text, scanned_pdf_text, stored_workspace
 
 ORDER_DIALOG = f"dialog:Work order · {REQUEST['order']}"
@@ -53,7 +53,7 @@ def take_a_service_request(journey):
     page.press("Next Section →", scope=dialog)
     page.pick("Service category", "split", SERVICE["name"], scope=dialog)
     page.fill("Problem or requested work", REQUEST["issue"], scope=dialog)
-    page.enter("Requested date", visit_date(), scope=dialog)
+    page.enter("Requested date", VISIT_DATE, scope=dialog)
     page.enter("Requested time (Optional)", REQUEST["time"], scope=dialog)
     journey.shot("request-details")
     page.press("Next Section →", scope=dialog)
@@ -100,14 +100,14 @@ def schedule_it_from_the_calendar(journey):
     journey.shot("calendar-unscheduled")
     page.press("Schedule", scope=tasks)
     dialog = "dialog:Schedule Visit"
-    page.enter("Schedule Date", visit_date(), scope=dialog)
+    page.enter("Schedule Date", VISIT_DATE, scope=dialog)
     page.enter("Schedule Time", REQUEST["time"], scope=dialog)
     page.choose("Schedule Employee", TECHNICIAN["choice"], scope=dialog)
     journey.shot("schedule-visit")
     page.press("Schedule Visit", scope=dialog)
-    page.find("text", f"{REQUEST['order']} scheduled for {visit_date()} {REQUEST['time']}")
-    page.enter("Jump To Date", visit_date())
-    visit = page.find("css", f".cal-day-column[data-date='{visit_date()}'] .cal-visit")
+    page.find("text", f"{REQUEST['order']} scheduled for {VISIT_DATE} {REQUEST['time']}")
+    page.enter("Jump To Date", VISIT_DATE)
+    visit = page.find("css", f".cal-day-column[data-date='{VISIT_DATE}'] .cal-visit")
     page.script("arguments[0].scrollIntoView({block: 'center'})", visit)
     assert CLIENT["name"] in page.script("return arguments[0].textContent", visit), "the visit card names another client"
     journey.shot("calendar-scheduled")
@@ -115,7 +115,7 @@ def schedule_it_from_the_calendar(journey):
 
 def open_the_visit(page):
     """Opens the work order from its card on the calendar."""
-    page.session.click(page.find("css", f".cal-day-column[data-date='{visit_date()}'] .cal-visit"))
+    page.session.click(page.find("css", f".cal-day-column[data-date='{VISIT_DATE}'] .cal-visit"))
     page.find("heading", f"Work order · {REQUEST['order']}")
 
 

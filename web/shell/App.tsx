@@ -18,6 +18,7 @@ import { pageTitle, type PageId } from "./pages";
 import type { ModalRequest, ScreenProps } from "./screenProps";
 import { ThemeSwitch } from "./ThemeSwitch";
 import { useTheme } from "./theme";
+import { expireNotice, nextNotice, NO_NOTICE, type Notice } from "./notice";
 import { Toast } from "./Toast";
 import { useGuideQuestion } from "./useGuideQuestion";
 import { useShortcuts } from "./useShortcuts";
@@ -36,7 +37,7 @@ export function App() {
   const [workspace, setWorkspace] = useState<Workspace | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState("");
-  const [notice, setNotice] = useState({ text: "", stamp: 0 });
+  const [notice, setNotice] = useState<Notice>(NO_NOTICE);
   const [busy, setBusy] = useState(false);
   const [page, setPage] = useState<PageId>("overview");
   const [filter, setFilter] = useState("");
@@ -78,7 +79,7 @@ export function App() {
     apiRequest<{ available?: boolean; version?: string; notes?: string }>("updates")
       .then((answer) => {
         const text = updateNotice(answer);
-        if (current && text) setNotice((held) => ({ text, stamp: held.stamp + 1 }));
+        if (current && text) setNotice((held) => nextNotice(held, text));
       })
       .catch(() => undefined);
     return () => {
@@ -88,7 +89,7 @@ export function App() {
 
   useEffect(() => {
     if (!notice.text) return;
-    const timer = setTimeout(() => setNotice((held) => ({ ...held, text: "" })), NOTICE_MS);
+    const timer = setTimeout(() => setNotice((held) => expireNotice(held, notice.stamp)), NOTICE_MS);
     return () => clearTimeout(timer);
   }, [notice]);
 
@@ -176,7 +177,7 @@ export function App() {
       workspace,
       apply: applyWorkspace,
       applyWorkspace,
-      notify: (text: string) => setNotice((held) => ({ text, stamp: held.stamp + 1 })),
+      notify: (text: string) => setNotice((held) => nextNotice(held, text)),
       open,
       close,
       action,

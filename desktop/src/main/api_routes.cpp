@@ -15,6 +15,7 @@ const std::vector<ApiRoute>& api_routes() {
   static const std::vector<ApiRoute> routes = {
       {"workspace", true, workspace_route},
       {"db/commit-state", true, commit_state_route},
+      {"db/commit-changes", true, commit_changes_route},
       {"guide", true, guide_route},
       {"request-draft", true, request_draft_route},
       {"auth/device-status", false, device_status_route},

@@ -11,6 +11,8 @@ namespace {
 
 const std::string kBusinessColumns = "id, email, name, salt, hash, state, guide_seen, master_password_set";
 const std::string kBusinessRowColumns = kBusinessColumns + ", " + kRevisionColumn;
+const std::string kBusinessRowColumnsWithoutState =
+    std::string("id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumn;
 
 Result<std::optional<Business>> first_business(Statement& statement) {
   Result<bool> row = statement.step();
@@ -87,6 +89,10 @@ Result<Business> business_from_row(const Statement& row) {
 
 Result<std::optional<Business>> get_business(Database& db, const std::string& id) {
   return load_one(db, "SELECT " + kBusinessRowColumns + " FROM businesses WHERE id=?", &id);
+}
+
+Result<std::optional<Business>> get_business_without_state(Database& db, const std::string& id) {
+  return load_one(db, "SELECT " + kBusinessRowColumnsWithoutState + " FROM businesses WHERE id=?", &id);
 }
 
 Result<std::optional<Business>> find_business_by_email(Database& db, const std::string& email) {

@@ -47,6 +47,10 @@ std::string new_uuid();
 // The account with that id, or none.
 Result<std::optional<Business>> get_business(Database& db, const std::string& id);
 
+// The same with the state left out (read as the empty text): for callers
+// that need the account but not its state, which may be tens of megabytes.
+Result<std::optional<Business>> get_business_without_state(Database& db, const std::string& id);
+
 // The account whose e-mail matches after the database's TRIM and LOWER (spaces
 // and ASCII letters only), or none. The e-mail is compared as given.
 Result<std::optional<Business>> find_business_by_email(Database& db, const std::string& email);

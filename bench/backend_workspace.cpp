@@ -129,6 +129,23 @@ void store_write(benchmark::State& state) {
   }
 }
 
+// The same, the text one order longer every other write: a value whose size
+// changes is not overwritten in place, as every commit of an action's
+// changes does.
+void store_write_resized(benchmark::State& state) {
+  const Json& base = workspace_state(static_cast<int>(state.range(0)));
+  Json longer = base;
+  longer["orders"].push_back(base["orders"][0]);
+  const std::string texts[] = {quorin::write_json(base), quorin::write_json(longer)};
+  SignedInBackend& owner = signed_in();
+  int variant = 0;
+  for (auto _ : state) {
+    variant = 1 - variant;
+    quorin::Status saved = quorin::save_workspace_state(*owner.backend->database, owner.business_id, texts[variant]);
+    if (!saved) state.SkipWithError(saved.error().c_str());
+  }
+}
+
 void dispatch_commit(benchmark::State& state) {
   store_state(static_cast<int>(state.range(0)));
   const Json bodies[] = {
@@ -218,6 +235,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("dispatch_workspace", dispatch_workspace)
         ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("store_write", store_write)->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("store_write_resized", store_write_resized)
+        ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("dispatch_commit", dispatch_commit)
         ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("dispatch_commit_changes", dispatch_commit_changes)
@@ -235,6 +254,8 @@ int main(int argc, char** argv) {
                "store_write", "dispatch_commit");
   print_ratios(reporter, "\"db/commit-changes\" (one order replaced, one appended), as a ratio to writing the state:",
                "store_write", "dispatch_commit_changes");
+  print_ratios(reporter, "\"db/commit-changes\" as a ratio to writing a state whose size changes:",
+               "store_write_resized", "dispatch_commit_changes");
   print_ratios(reporter, "\"db/commit-changes\" as a ratio to \"db/commit-state\" of the same state:",
                "dispatch_commit", "dispatch_commit_changes");
   print_ratios(reporter, "\"db/commit-changes\" after another writer (the text read again), as a ratio to writing:",

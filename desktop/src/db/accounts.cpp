@@ -101,9 +101,10 @@ Result<std::optional<Business>> find_business_by_email(Database& db, const std::
 }
 
 Result<std::optional<Business>> get_primary_business(Database& db) {
-  return load_one(
-      db, "SELECT " + kBusinessRowColumns + " FROM businesses WHERE " + real_email_condition() + " ORDER BY rowid ASC LIMIT 1",
-      nullptr);
+  return load_one(db,
+                  "SELECT " + kBusinessRowColumns + " FROM businesses WHERE " + real_email_condition() +
+                      " ORDER BY rowid ASC LIMIT 1",
+                  nullptr);
 }
 
 Result<Business> create_business(Database& db, const std::string& id, const std::string& email,

@@ -56,7 +56,9 @@ class StateWriter {
     OutlineMember& current = members_.back();
     current.is_array = old.is_array;
     current.elements.reserve(old.elements.size());
-    for (const TextSpan& element : old.elements) current.elements.push_back({element.begin + shift, element.end + shift});
+    for (const TextSpan& element : old.elements) {
+      current.elements.push_back({element.begin + shift, element.end + shift});
+    }
   }
   void open_array() {
     text_->push_back('[');

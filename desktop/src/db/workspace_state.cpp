@@ -11,8 +11,9 @@ namespace {
 
 // The columns business_from_row reads, with the state column left out: the
 // caller holds the text it has just written there.
-const std::string kRowWithoutStateQuery = std::string("SELECT id, email, name, salt, hash, '', guide_seen, master_password_set, ") +
-                                          kRevisionColumn + " FROM businesses WHERE id=?";
+const std::string kRowWithoutStateQuery =
+    std::string("SELECT id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumn +
+    " FROM businesses WHERE id=?";
 
 Status write_state(Database& db, const std::string& business_id, const std::string& state) {
   Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");

@@ -29,7 +29,8 @@ Result<OutlinedState> outline_stored_text(std::string text) {
   if (!state) return state.failure();
   if (!state->is_object()) return fail(kInvalidWorkspaceStateMessage);
   shared.reset();
-  std::optional<OutlinedState> rewritten = outline_written_state(std::make_shared<const std::string>(write_json(*state)));
+  std::optional<OutlinedState> rewritten =
+      outline_written_state(std::make_shared<const std::string>(write_json(*state)));
   if (!rewritten) return fail(kInvalidWorkspaceStateMessage);
   return std::move(*rewritten);
 }

@@ -22,7 +22,8 @@ class CommitChangesTest : public BackendTest {
     return (*workspace)["revision"].get<int64_t>();
   }
   ApiResult commit(const Json& changes, std::optional<int64_t> at = std::nullopt) {
-    return call("db/commit-changes", Json{{"revision", at ? *at : revision()}, {"changes", changes}, {"result", {{"ok", 1}}}});
+    const int64_t revision_sent = at ? *at : revision();
+    return call("db/commit-changes", Json{{"revision", revision_sent}, {"changes", changes}, {"result", {{"ok", 1}}}});
   }
   Business owner_;
 };

@@ -142,7 +142,8 @@ TEST(StateChanges, MalformedChangesAreRefused) {
   };
   for (const char* text : malformed) {
     Result<StateChanges> read = read_state_changes(Json::parse(text));
-    Result<OutlinedState> applied = read ? apply_state_changes(state, std::move(*read)) : Result<OutlinedState>(read.failure());
+    Result<OutlinedState> applied =
+        read ? apply_state_changes(state, std::move(*read)) : Result<OutlinedState>(read.failure());
     ASSERT_FALSE(applied) << text;
     EXPECT_EQ(applied.error(), "Invalid workspace state") << text;
   }

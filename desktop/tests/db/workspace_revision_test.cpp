@@ -46,7 +46,8 @@ void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 const Writer kWriters[] = {
     {"save", [](WorkspaceRevisionTest&, Database& db) { ASSERT_TRUE(save_workspace_state(db, "b", "{}")); }},
     {"commit", [](WorkspaceRevisionTest&, Database& db) { ASSERT_TRUE(commit_workspace_state(db, "b", "{}")); }},
-    {"catalog", [](WorkspaceRevisionTest&, Database& db) { ASSERT_TRUE(store_catalog(db, "b", "services", Json::array())); }},
+    {"catalog",
+     [](WorkspaceRevisionTest&, Database& db) { ASSERT_TRUE(store_catalog(db, "b", "services", Json::array())); }},
     {"outside",
      [](WorkspaceRevisionTest& test, Database&) {
        test.write_from_outside("UPDATE businesses SET state='[]' WHERE id='b'");

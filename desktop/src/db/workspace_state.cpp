@@ -3,6 +3,7 @@
 #include "db/accounts.h"
 #include "db/catalog_members.h"
 #include "db/statement.h"
+#include "db/workspace_text.h"
 
 namespace quorin {
 
@@ -10,8 +11,9 @@ namespace {
 
 // The columns business_from_row reads, with the state column left out: the
 // caller holds the text it has just written there.
-constexpr const char* kRowWithoutStateQuery =
-    "SELECT id, email, name, salt, hash, '', guide_seen, master_password_set FROM businesses WHERE id=?";
+const std::string kRowWithoutStateQuery =
+    std::string("SELECT id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumn +
+    " FROM businesses WHERE id=?";
 
 Status write_state(Database& db, const std::string& business_id, const std::string& state) {
   Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
@@ -88,6 +90,51 @@ Result<Business> commit_workspace_state(Database& db, const std::string& busines
     if (!committed) return committed.failure();
     business->state = std::move(state);
     return business;
+  });
+}
+
+Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision) {
+  return with_lock(db, [&](Database& db) -> Result<Json> {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
+    Result<int64_t> stored = stored_revision(db, business_id);
+    if (!stored) return stored.failure();
+    if (*stored != revision) return fail(kStaleRevisionMessage);
+    Result<const OutlinedState*> state = workspace_text_at(db, business_id, revision);
+    if (!state) return state.failure();
+    Json outline = Json::object();
+    for (const OutlineMember& member : (*state)->members) {
+      if (member.key != "settings") continue;
+      Result<Json> settings = read_json(std::string_view(*(*state)->text).substr(
+          member.value.begin, member.value.end - member.value.begin));
+      if (!settings) return settings.failure();
+      outline["settings"] = std::move(*settings);
+    }
+    return outline;
+  });
+}
+
+Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
+                                              StateChanges changes) {
+  return with_lock(db, [&](Database& db) -> Result<CommittedChanges> {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
+    Result<int64_t> stored = stored_revision(db, business_id);
+    if (!stored) return stored.failure();
+    if (*stored != revision) return fail(kStaleRevisionMessage);
+    Result<const OutlinedState*> state = workspace_text_at(db, business_id, revision);
+    if (!state) return state.failure();
+    Result<OutlinedState> changed = apply_state_changes(**state, std::move(changes));
+    if (!changed) return changed.failure();
+    Status written = write_state(db, business_id, *changed->text);
+    if (!written) return written.failure();
+    Result<int64_t> new_revision = stored_revision(db, business_id);
+    if (!new_revision) return new_revision.failure();
+    Status committed = transaction->commit();
+    if (!committed) return committed.failure();
+    std::shared_ptr<const std::string> text = changed->text;
+    db.workspace_text = CachedWorkspaceText{business_id, *new_revision, std::move(*changed)};
+    return CommittedChanges{*new_revision, std::move(text)};
   });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The workspace routes: "workspace", "db/commit-state", "guide" and
-// "request-draft", all guarded, and the small services they share with the
+// The workspace routes: "workspace", "db/commit-state", "db/commit-changes",
+// "guide" and "request-draft", all guarded, and the small services they share with the
 // other routes that store a workspace state.
 
 #include <map>
@@ -18,6 +18,11 @@ inline constexpr const char* kInvalidRequestDraftMessage = "Invalid request draf
 
 ApiResult workspace_route(BackendState& backend, const RouteRequest& request);
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request);
+// {revision, changes, result}: the changes (db/state_changes.h) made to the
+// Workspace's state at that revision, stored with the same profile sync and
+// backup check as a whole-state commit; answers {revision, result} with the
+// new revision.
+ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request);
 ApiResult guide_route(BackendState& backend, const RouteRequest& request);
 ApiResult request_draft_route(BackendState& backend, const RouteRequest& request);
 

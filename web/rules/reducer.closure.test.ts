@@ -3,7 +3,7 @@ import { seeded, stepMaker } from "./actionSequences.fixture";
 import { failureMessage } from "./failure";
 import { reduceWorkspace } from "./reducer";
 import { checkWorkspaceState } from "./workspaceCheck";
-import { defaultWorkspaceState, type WorkspaceState } from "./workspaceState";
+import { defaultWorkspaceState } from "./workspaceState";
 
 // Thousands of actions, each followed by a whole-state check.
 const SEQUENCES_TIME_LIMIT_MS = 60_000;

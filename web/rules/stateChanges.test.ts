@@ -14,6 +14,7 @@ const b = { id: "b" };
 const c = { id: "c" };
 const d = { id: "d" };
 const settings = { name: "Cool Air" };
+const many = Array.from({ length: 40 }, (_, index) => ({ id: `new${index}` }));
 const base = (): JsonRecord => ({ schema: 1, settings, roles: ["Owner", "Technician"], orders: [a, b, c], note: "x" });
 
 describe("stateChanges", () => {
@@ -27,6 +28,7 @@ describe("stateChanges", () => {
     ["an element replaced in the middle", (s) => ({ ...s, orders: [a, { id: "b2" }, c] }), { lists: { orders: [[0, 1], { put: [{ id: "b2" }] }, [2, 3]] } }],
     ["an element taken out", (s) => ({ ...s, orders: [a, c] }), { lists: { orders: [[0, 1], [2, 3]] } }],
     ["elements moved, new ones together", (s) => ({ ...s, orders: [c, d, { id: "e" }, a, b] }), { lists: { orders: [[2, 3], { put: [d, { id: "e" }] }, [0, 2]] } }],
+    ["many new elements, then moved ones", (s) => ({ ...s, orders: [...many, c, a, b] }), { lists: { orders: [{ put: many }, [2, 3], [0, 2]] } }],
     ["a list emptied", (s) => ({ ...s, orders: [] }), { lists: { orders: [] } }],
     ["a repeated text kept from its first place", (s) => ({ ...s, roles: ["Owner", "Technician", "Owner"] }), { lists: { roles: [[0, 2], [0, 1]] } }],
     ["a list that was not one before set whole", (s) => ({ ...s, note: ["x"] }), { set: { note: ["x"] } }],

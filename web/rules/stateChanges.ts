@@ -21,15 +21,24 @@ const CHANGE_KINDS = ["set", "remove", "lists"];
 const present = (state: JsonRecord, key: string) => Object.hasOwn(state, key) && state[key] !== undefined;
 
 // Each element of the new list is found in the stored one, first right after
-// the element before it (the common case: a run goes on), else by a lookup
-// built on the first miss.
+// the element before it (the common case: a run goes on), else by a search of
+// the whole stored list: a scan while the misses are few (an action adds or
+// replaces a handful of records), a lookup table once they are many.
+const SCANNED_MISSES = 32;
+
 function listSegments(base: readonly unknown[], next: readonly unknown[]): ListSegment[] {
   const segments: ListSegment[] = [];
   let positions: Map<unknown, number> | undefined;
+  let misses = 0;
   const positionOf = (value: unknown): number | undefined => {
+    misses += 1;
+    if (!positions && misses <= SCANNED_MISSES) {
+      const found = base.indexOf(value);
+      return found < 0 ? undefined : found;
+    }
     if (!positions) {
       positions = new Map();
-      base.forEach((element, index) => positions!.has(element) || positions!.set(element, index));
+      for (let index = base.length - 1; index >= 0; index -= 1) positions.set(base[index], index);
     }
     return positions.get(value);
   };

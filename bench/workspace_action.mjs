@@ -4,10 +4,10 @@
 // dispatcher, routes and SQLite store, signed in), and the answer the client
 // gives back. The first action after start-up reads the whole workspace; the
 // ones after it start from the workspace the client holds and send only their
-// changes. Beside them: a preference change, the host's `workspace` read and
-// `db/commit-state` alone, and one catalog save (`save_service_catalog`). The
-// baseline, measured in the same run, writes the same state text into an
-// SQLite row in one transaction. Prints each time, its ratio to the baseline
+// changes. Beside them: a preference change, the host's `db/commit-changes`,
+// `workspace` read and `db/commit-state` alone, and one catalog save
+// (`save_service_catalog`). The baseline, measured in the same run, writes the
+// same state text into an SQLite row in one transaction. Prints each time, its ratio to the baseline
 // and the 10k/1k ratio (near 10 means linear).
 // Run: node bench/workspace_action.mjs (after the native build)
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -50,6 +50,17 @@ try {
     __QUORIN_IPC__: { invoke: (cmd, args) => host.invoke(cmd, args).then((answer) => (answer.ok ? answer.value : Promise.reject(answer.error))) },
   };
 
+  // The host's part of an action: the same one work order replaced, sent as
+  // changes straight to the host with the revision its last answer gave.
+  async function hostChangesMs(state, order) {
+    const at = state.orders.indexOf(order);
+    let { revision } = await host.api("workspace");
+    return timed(async (run) => {
+      const orders = [[0, at], { put: [{ ...order, findings: `Checked by the host ${run}` }] }, [at + 1, state.orders.length]];
+      ({ revision } = await host.api("db/commit-changes", { revision, changes: { lists: { orders } }, result: null }));
+    });
+  }
+
   async function measure(orderCount) {
     const state = syntheticWorkspace(orderCount);
     const text = JSON.stringify(state);
@@ -67,6 +78,7 @@ try {
       }),
       action: await timed(action),
       preferences: await timed((run) => apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })),
+      changes: await hostChangesMs(state, open),
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),
       catalog: await timed(() => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) })),
@@ -86,6 +98,7 @@ try {
   console.log(row("first action, reading the workspace", "first"));
   console.log(row("one action through the backend client", "action"));
   console.log(row("one preference change", "preferences"));
+  console.log(row("  the host's db/commit-changes alone", "changes"));
   console.log(row("  the host's workspace read alone", "read"));
   console.log(row("  the host's db/commit-state alone", "commit"));
   console.log(row("one service catalog save", "catalog"));

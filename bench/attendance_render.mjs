@@ -5,7 +5,7 @@
 // under 100 ms a render.
 // Run: node bench/attendance_render.mjs
 import { startModuleServer } from "./web_modules.mjs";
-import { median } from "./median.mjs";
+import { medianTime } from "./median.mjs";
 
 const EMPLOYEES = 50;
 const DAYS = 365;
@@ -39,14 +39,7 @@ try {
   const workspace = (entries) => ({ id: "b", email: "", owner: "", ownerAvatar: null, version: "1", guideSeen: true, needsMasterPassword: false, needsCompanySetup: false, state: { employees, attendance: entries, attendanceStandardMinutes: 480 } });
   const timeRender = (ws) => {
     const element = createElement(AttendancePanel, { workspace: ws, commit: async () => undefined, notify: () => undefined });
-    for (let i = 0; i < WARMUP_RUNS; i += 1) renderToString(element);
-    const times = [];
-    for (let i = 0; i < RUNS; i += 1) {
-      const started = performance.now();
-      renderToString(element);
-      times.push(performance.now() - started);
-    }
-    return median(times);
+    return medianTime(() => renderToString(element), WARMUP_RUNS, RUNS);
   };
 
   const full = timeRender(workspace(attendance));

@@ -5,7 +5,7 @@
 // 10,000 invoices stays within its target.
 // Run: node bench/billing_search.mjs
 import { startModuleServer } from "./web_modules.mjs";
-import { median } from "./median.mjs";
+import { medianTime } from "./median.mjs";
 
 const KEYSTROKE_TARGET_MS = 50;
 const WARMUP_RUNS = 3;
@@ -37,17 +37,7 @@ try {
     return { settings: { currency: "LKR" }, clients, requests: [], orders };
   }
 
-
-  function timed(work) {
-    for (let run = 0; run < WARMUP_RUNS; run += 1) work();
-    const times = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      const start = performance.now();
-      work();
-      times.push(performance.now() - start);
-    }
-    return median(times);
-  }
+  const timed = (work) => medianTime(work, WARMUP_RUNS, RUNS);
 
   // The slowest single keystroke of typing each search letter by letter.
   function slowestKeystroke(rows) {

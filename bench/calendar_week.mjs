@@ -8,7 +8,7 @@
 // the baseline, and the 20k time against the target.
 // Run: node bench/calendar_week.mjs
 import { startModuleServer } from "./web_modules.mjs";
-import { median } from "./median.mjs";
+import { medianTime } from "./median.mjs";
 
 const TARGET_MS = 100;
 const WARMUP_RUNS = 3;
@@ -59,16 +59,8 @@ try {
     action: async () => ({}),
   });
 
-
   // Every run draws a fresh copy, so nothing is remembered from the run before.
-  function timed(work) {
-    const times = Array.from({ length: WARMUP_RUNS + RUNS }, (_, run) => {
-      const start = performance.now();
-      work(run);
-      return performance.now() - start;
-    });
-    return median(times.slice(WARMUP_RUNS));
-  }
+  const timed = (work) => medianTime(work, WARMUP_RUNS, RUNS);
 
   function measure(orderCount) {
     const base = syntheticState(orderCount);

@@ -6,6 +6,7 @@
 // keystroke.
 // Run: node bench/directory_search.mjs
 import { startModuleServer } from "./web_modules.mjs";
+import { medianTime } from "./median.mjs";
 
 const ORDER_COUNT = 20_000;
 const TARGET_MS = 50;
@@ -35,16 +36,7 @@ function syntheticState() {
   return { settings: { name: "Bench", currency: "LKR" }, clients, services: [], employees: [], products: [], orders, requests: [], maintenance: [], attendance: [] };
 }
 
-async function median(work) {
-  for (let i = 0; i < WARMUP_RUNS; i += 1) work();
-  const times = [];
-  for (let i = 0; i < RUNS; i += 1) {
-    const started = performance.now();
-    work();
-    times.push(performance.now() - started);
-  }
-  return times.sort((a, b) => a - b)[Math.floor(times.length / 2)];
-}
+const timed = (work) => medianTime(work, WARMUP_RUNS, RUNS);
 
 try {
   const { directoryRows, filterDirectoryRows } = await modules.load("/web/requests/directory/directoryRows.ts");
@@ -54,17 +46,17 @@ try {
   const today = "2026-05-01";
   const filters = [...KEYSTROKES.map((search) => ({ search, status: "", quick: "" })), { search: "kamal", status: "Completed", quick: "" }];
 
-  const directoryKeystroke = await median(() => {
+  const directoryKeystroke = timed(() => {
     for (const filter of filters) filterDirectoryRows(directoryRows(state, "orders"), filter, today);
   });
-  const directoryFresh = await median(() => {
+  const directoryFresh = timed(() => {
     for (const filter of filters) filterDirectoryRows(directoryRows({ ...state }, "orders"), filter, today);
   });
   const reports = reportRows(state, "Work Orders");
-  const reportKeystroke = await median(() => {
+  const reportKeystroke = timed(() => {
     for (const search of KEYSTROKES) filterReportRows(reports, { search, from: "2026-03-01", to: "" });
   });
-  const reportFresh = await median(() => {
+  const reportFresh = timed(() => {
     for (const search of KEYSTROKES) filterReportRows(reportRows(state, "Work Orders"), { search, from: "2026-03-01", to: "" });
   });
 

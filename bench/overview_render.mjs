@@ -6,6 +6,7 @@
 // grow with the workspace) and the redraw/first ratio.
 // Run: node bench/overview_render.mjs
 import { startModuleServer } from "./web_modules.mjs";
+import { medianTime } from "./median.mjs";
 
 const TARGET_MS = 100;
 const WARMUP_RUNS = 3;
@@ -50,17 +51,7 @@ try {
     navigate: () => undefined,
   });
 
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  function timed(work) {
-    for (let run = 0; run < WARMUP_RUNS; run += 1) work();
-    const times = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      const start = performance.now();
-      work();
-      times.push(performance.now() - start);
-    }
-    return median(times);
-  }
+  const timed = (work) => medianTime(work, WARMUP_RUNS, RUNS);
 
   function measure(orderCount) {
     const state = syntheticState(orderCount);

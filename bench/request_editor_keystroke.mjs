@@ -6,6 +6,7 @@
 // editor does once per slot.
 // Run: node bench/request_editor_keystroke.mjs
 import { startModuleServer } from "./web_modules.mjs";
+import { medianTime } from "./median.mjs";
 
 const FRAME_MS = 16;
 const WARMUP_RUNS = 5;
@@ -36,17 +37,7 @@ try {
   const searchTexts = new Map(state.clients.map((client) => [client, clientSearchText(client)]));
   const searchText = (client) => searchTexts.get(client) ?? "";
 
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  function timed(work) {
-    for (let run = 0; run < WARMUP_RUNS; run += 1) work(run);
-    const times = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      const start = performance.now();
-      work(run);
-      times.push(performance.now() - start);
-    }
-    return median(times);
-  }
+  const timed = (work) => medianTime(work, WARMUP_RUNS, RUNS);
 
   const team = rememberedTeamChoices();
   team(state, teamSlotOf(opened, false));

@@ -22,7 +22,7 @@ async function unlock(page, password) {
 
 export function register(test) {
   test("sign up, set the master password, sign out and unlock offline, refused when wrong and when locked out", async (context) => {
-    const backend = createAccountBackend();
+    const backend = await createAccountBackend();
     const { page, problems } = await openInterface(context, backend);
     const shot = shooter(page, context.screenshotDir);
     try {
@@ -93,7 +93,7 @@ export function register(test) {
   });
 
   test("Google sign-up goes through the master password and the company setup to the workspace", async (context) => {
-    const backend = createAccountBackend({ googleUser: { email: OWNER.email, name: OWNER.name } });
+    const backend = await createAccountBackend({ googleUser: { email: OWNER.email, name: OWNER.name } });
     const { page, problems } = await openInterface(context, backend);
     const shot = shooter(page, context.screenshotDir);
     try {
@@ -125,7 +125,7 @@ export function register(test) {
   });
 
   test("the start-up splash shows until the first answer, then the sign-in screen", async (context) => {
-    const backend = createAccountBackend({ googleUser: { email: OWNER.email, name: OWNER.name } });
+    const backend = await createAccountBackend({ googleUser: { email: OWNER.email, name: OWNER.name } });
     let release = () => undefined;
     const held = new Promise((resolve) => (release = resolve));
     const answer = backend.invoke.bind(backend);

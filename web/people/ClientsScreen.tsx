@@ -11,7 +11,7 @@ import type { ScreenProps } from "../shell/screenProps";
 import { ClientEditor } from "./ClientEditor";
 import { addressLines, clientDirectoryRows, filterZones, zonePillName } from "./clientDirectory";
 import { ClientOrderHistory } from "./ClientOrderHistory";
-import { DirectoryFilters } from "./DirectoryFilters";
+import { DirectoryFilters } from "../shell/DirectoryFilters";
 import { saveClient } from "./clientSave";
 import { PersonDetails } from "./PersonDetails";
 import "./people.css";
@@ -123,6 +123,7 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
       {tab === "clients" ? (
         <section className="panel people-directory" aria-label="Client Directory">
           <DirectoryFilters
+            className="people-toolbar"
             search={search}
             setSearch={setSearch}
             searchLabel="Search Clients"

@@ -5,7 +5,7 @@ import { formatPhone } from "../rules/phones";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
 import { PersonAvatar } from "../shell/PersonAvatar";
 import { StatusPopover } from "../shell/StatusPopover";
-import { DirectoryFilters } from "./DirectoryFilters";
+import { DirectoryFilters } from "../shell/DirectoryFilters";
 import { employeeDirectoryRows } from "./employeeDirectory";
 
 const EMPLOYEE_STATUSES = ["Active", "Inactive"] as const;
@@ -83,6 +83,7 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
   return (
     <section className="panel people-directory" aria-label="Employee Directory">
       <DirectoryFilters
+        className="people-toolbar"
         search={search}
         setSearch={setSearch}
         searchLabel="Search Employees"

@@ -3,8 +3,8 @@ import { Plus } from "lucide-react";
 import { colomboToday } from "../rules/dates";
 import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
+import { DirectoryFilters } from "../shell/DirectoryFilters";
 import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { Field } from "../shell/Field";
 import { ErrorLine } from "./ErrorLine";
 import { SavedDetailsCard } from "../shell/SavedDetailsCard";
 import type { ScreenProps } from "../shell/screenProps";
@@ -99,36 +99,20 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
         </div>
       </div>
       <section className="panel directory refined-directory" aria-label="Maintenance Plans">
-        <div className="directory-filters">
-          <Field label="Search">
-            <input
-              type="search"
-              aria-label="Search Maintenance"
-              placeholder="Plan ID, client or service…"
-              value={query}
-              onChange={(event) => setQuery(event.target.value)}
-            />
-          </Field>
-          <Field label="Status">
-            <select aria-label="Maintenance Status" value={status} onChange={(event) => setStatus(event.target.value)}>
-              <option value="">All Plans</option>
-              {DUE_STATES.map((state) => (
-                <option key={state} value={state}>
-                  {state}
-                </option>
-              ))}
-            </select>
-          </Field>
-          <button
-            type="button"
-            onClick={() => {
-              setQuery("");
-              setStatus("");
-            }}
-          >
-            Clear Filters
-          </button>
-        </div>
+        <DirectoryFilters
+          className="directory-filters"
+          search={query}
+          setSearch={setQuery}
+          searchLabel="Search Maintenance"
+          placeholder="Plan ID, client or service…"
+          searchType="search"
+          selectLabel="Status"
+          selectName="Maintenance Status"
+          choice={status}
+          setChoice={setStatus}
+          allLabel="All Plans"
+          choices={DUE_STATES.map((state) => ({ value: state, label: state }))}
+        />
         <ErrorLine message={error} />
         <DirectoryTable rows={rows} columns={columns} label="Maintenance Table" resetKey={JSON.stringify([query, status])} />
       </section>

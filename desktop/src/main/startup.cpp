@@ -96,27 +96,60 @@ Status create_main_window(Application& app, const std::filesystem::path& data_fo
   spec.decorations = false;
   spec.bridge = true;
   spec.data_folder = data_folder / "webview";
+  spec.share_process_with = kSplashLabel;
   spec.on_page_load = on_main_page_load;
   return app.create_window(spec);
 }
 
-void create_main_window_on_main_thread(const std::shared_ptr<Application>& app, const std::filesystem::path& data_folder) {
-  Status created = create_main_window(*app, data_folder);
-  if (created.ok()) return;
-  show_startup_error(created.error());
-  app->request_exit(1);
+namespace {
+
+// Whether the hand-over time has come and whether the main page has loaded;
+// touched on the main thread only. The main window shows once both hold.
+struct MainWindowHandOver {
+  bool due = false;
+  bool loaded = false;
+};
+
+MainWindowHandOver& hand_over_state() {
+  static MainWindowHandOver state;
+  return state;
 }
 
-void on_main_page_load(Application& app, const std::string& label, PageLoad event) {
-  if (event != PageLoad::Finished) return;
-  (void)app.show(label);
-  (void)app.focus(label);
+void show_main_window_when_ready(Application& app) {
+  const MainWindowHandOver& state = hand_over_state();
+  if (!state.due || !state.loaded) return;
+  (void)app.show(kMainLabel);
+  (void)app.focus(kMainLabel);
   if (app.has_window(kSplashLabel)) (void)app.close(kSplashLabel);
+}
+
+}  // namespace
+
+void hand_over_to_main_window(Application& app) {
+  hand_over_state().due = true;
+  show_main_window_when_ready(app);
+}
+
+void on_main_page_load(Application& app, const std::string&, PageLoad event) {
+  if (event != PageLoad::Finished) return;
+  hand_over_state().loaded = true;
+  show_main_window_when_ready(app);
+}
+
+void create_main_window_on_main_thread(Application& app, const std::filesystem::path& data_folder) {
+  if (app.has_window(kMainLabel)) return;
+  Status created = create_main_window(app, data_folder);
+  if (created.ok()) return;
+  show_startup_error(created.error());
+  app.request_exit(1);
 }
 
 void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder) {
   std::this_thread::sleep_for(kSplashHandOverDelay);
-  bool queued = app->post_to_main([app, data_folder] { create_main_window_on_main_thread(app, data_folder); });
+  bool queued = app->post_to_main([app, data_folder] {
+    create_main_window_on_main_thread(*app, data_folder);
+    hand_over_to_main_window(*app);
+  });
   if (!queued) {
     show_startup_error("Unable to create the main window: the event loop has ended");
     std::exit(1);
@@ -159,6 +192,12 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
   splash.height = 540;
   splash.resizable = false;
   splash.decorations = false;
+  splash.data_folder = *data_folder / "webview";
+  // Once the splash is on screen, the main page starts loading hidden in the
+  // splash's web process; it is shown once the hand-over time has come.
+  splash.on_page_load = [folder = *data_folder](Application& shell, const std::string&, PageLoad event) {
+    if (event == PageLoad::Finished) create_main_window_on_main_thread(shell, folder);
+  };
   Status opened = app->create_window(splash);
   if (!opened.ok()) return opened;
 

@@ -36,19 +36,28 @@ Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::
 
 // Runs once before the event loop: opens the store, loads the portal
 // configuration, checks the device owner, registers the backend state, opens
-// the splash window and starts the hand-over thread. The failure carries the
-// failing step's message.
+// the splash window and starts the hand-over thread. The failure carries the failing step's message.
 Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitches& switches = {});
 
 // Writes the message to standard error and shows the start-up failure dialog.
 void show_startup_error(const std::string& message);
 
 // The hand-over thread's body: after the splash delay, asks the main thread to
-// create the main window.
+// create the main window unless the splash's page load has already done it,
+// and to hand over to it.
 void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder);
 
-void create_main_window_on_main_thread(const std::shared_ptr<Application>& app, const std::filesystem::path& data_folder);
+// The main window, hidden, loading the interface in the splash window's web
+// process; created once, as soon as the splash page has loaded or when the
+// hand-over time comes. A failure shows the start-up error and ends the
+// program with exit code 1.
+void create_main_window_on_main_thread(Application& app, const std::filesystem::path& data_folder);
 Status create_main_window(Application& app, const std::filesystem::path& data_folder);
+
+// The main window is shown and focused, and the splash closed, once both the
+// hand-over time has come and the main page has finished loading, whichever
+// is later; both run on the main thread.
+void hand_over_to_main_window(Application& app);
 void on_main_page_load(Application& app, const std::string& label, PageLoad event);
 
 }  // namespace quorin

@@ -287,8 +287,15 @@ Status Application::create_window(const WindowSpec& spec) {
 
   WebKitWebContext* web_context = impl_->context_for(spec.data_folder);
   gboolean automated = web_context == impl_->automation_context && spec.label == impl_->automation_label;
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
-                                            content, "is-controlled-by-automation", automated, nullptr));
+  WindowEntry* related = spec.share_process_with.empty() ? nullptr : impl_->find(spec.share_process_with);
+  // A view driven by automation starts in a process of its own.
+  if (related && (automated || webkit_web_view_get_context(related->view) != web_context)) related = nullptr;
+  auto* view = related ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related->view,
+                                                      "user-content-manager", content, "is-controlled-by-automation",
+                                                      automated, nullptr))
+                       : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                                      "user-content-manager", content, "is-controlled-by-automation",
+                                                      automated, nullptr));
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);

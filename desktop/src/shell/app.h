@@ -37,6 +37,9 @@ struct WindowSpec {
   bool centered = true;
   bool bridge = false;  // inject window.__QUORIN_IPC__ into the top frame
   std::optional<std::filesystem::path> data_folder;  // web-view profile; none: in memory
+  // An open window whose web process this view joins (same profile only), so
+  // the page starts in a process that is already running.
+  std::string share_process_with;
   std::function<void(Application&, const std::string& label, PageLoad)> on_page_load;
 };
 

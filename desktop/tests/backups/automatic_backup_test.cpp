@@ -3,7 +3,6 @@
 #include "backup_fixture.h"
 #include "backups/automatic_backup.h"
 #include "backups/backup_policy.h"
-#include "db/accounts.h"
 #include "db/workspace_state.h"
 
 namespace quorin::testing {
@@ -73,18 +72,6 @@ TEST_F(AutomaticBackupTest, ADamagedPolicyOrABadIdIsSilentlyNotDue) {
   EXPECT_FALSE(maybe_run_automatic_backup(folder_, "not-a-business", kState, clock()));
   EXPECT_TRUE(copy_names().empty());
 }
-
-class StoredBusinessTest : public BackupTest {
- protected:
-  void SetUp() override {
-    BackupTest::SetUp();
-    auto opened = open_database(folder_, clock());
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    db_ = *opened;
-    ASSERT_TRUE(create_business(*db_, kBusinessId, "owner@coolair.lk", "Owner", "", "", write_json(kState), 1, 0).ok());
-  }
-  std::shared_ptr<Database> db_;
-};
 
 TEST_F(StoredBusinessTest, TheCheckAfterACommitCopiesTheStateJustStored) {
   Json committed = {{"settings", {{"name", "Cool Air Services"}}}};

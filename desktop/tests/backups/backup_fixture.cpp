@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "db/accounts.h"
+
 namespace quorin::testing {
 
 void BackupTest::SetUp() {
@@ -34,6 +36,16 @@ std::vector<std::string> BackupTest::copy_names() const {
 }
 
 void BackupTest::write_policy(const Json& policy) const { write_file(policy_file(), write_json(policy)); }
+
+void StoredBusinessTest::SetUp() {
+  BackupTest::SetUp();
+  auto opened = open_database(folder_, clock());
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  db_ = *opened;
+  ASSERT_TRUE(create_business(*db_, kBusinessId, "owner@coolair.lk", "Owner", "", "", stored_, 1, 0).ok());
+}
+
+std::string StoredBusinessTest::stored_state() const { return (*get_business(*db_, kBusinessId))->state; }
 
 unsigned mode_of(const std::filesystem::path& path) {
   struct stat info;

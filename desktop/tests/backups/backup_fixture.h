@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "db/database.h"
 #include "support/files.h"
 
 namespace quorin::testing {
@@ -36,6 +38,21 @@ class BackupTest : public ::testing::Test {
 
   std::filesystem::path folder_;
   int64_t now_ = kRunMillis;
+};
+
+// A backup test whose data folder also holds the database, with the business
+// stored under the state `stored_`.
+class StoredBusinessTest : public BackupTest {
+ protected:
+  void SetUp() override;
+  // The business's state as the store holds it now.
+  std::string stored_state() const;
+
+  std::shared_ptr<Database> db_;
+  // A state as the store keeps it: compact, keys sorted, with clock sessions.
+  const std::string stored_ =
+      R"({"attendance":[{"id":"a1","sessions":[{"end":null,"start":"2026-03-01T02:30:00.000Z"}]}],)"
+      R"("clients":[{"id":"c1","name":"Nimal Perera"}],"settings":{"currency":"LKR","name":"Cool Air"}})";
 };
 
 // The permission bits of a file or folder.

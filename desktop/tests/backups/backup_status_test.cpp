@@ -5,13 +5,13 @@
 #include "backups/backup_routes.h"
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
-#include "db/accounts.h"
 #include "db/workspace_state.h"
 
 namespace quorin::testing {
 namespace {
 
 using BackupStatusTest = BackupTest;
+using RestoreTest = StoredBusinessTest;
 
 const Json kState = {{"settings", {{"name", "Cool Air"}}}};
 
@@ -128,24 +128,6 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
   EXPECT_EQ((*backup_status(folder_, kBusinessId))["copies"].size(), 3u);
   EXPECT_EQ(read_saved_backup(folder_, "bad", *name).error(), "Invalid Backup Workspace.");
 }
-
-class RestoreTest : public BackupTest {
- protected:
-  void SetUp() override {
-    BackupTest::SetUp();
-    auto opened = open_database(folder_, clock());
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    db_ = *opened;
-    ASSERT_TRUE(create_business(*db_, kBusinessId, "owner@coolair.lk", "Owner", "", "", stored_, 1, 0).ok());
-  }
-  std::string stored_state() { return (*get_business(*db_, kBusinessId))->state; }
-
-  std::shared_ptr<Database> db_;
-  // A state as the store keeps it: compact, keys sorted, with clock sessions.
-  std::string stored_ =
-      R"({"attendance":[{"id":"a1","sessions":[{"end":null,"start":"2026-03-01T02:30:00.000Z"}]}],)"
-      R"("clients":[{"id":"c1","name":"Nimal Perera"}],"settings":{"currency":"LKR","name":"Cool Air"}})";
-};
 
 TEST_F(RestoreTest, ADownloadRestoresByteForByte) {
   auto download = backup_download(kBusinessId, stored_state(), clock());

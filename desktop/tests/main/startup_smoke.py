@@ -68,6 +68,10 @@ try:
             time.sleep(0.5)
             check(not visible(env, SPLASH), "the splash window stayed open after the main page loaded")
             screenshot(env, "2-main.png")
+            helpers = subprocess.run(["ps", "--ppid", str(app.pid), "-o", "comm="], capture_output=True,
+                                     text=True).stdout.split()
+            check(sorted(helpers) == ["WebKitNetworkPr", "WebKitWebProces"],
+                  f"the splash and the main window should share one network and one web process: {helpers}")
             check(os.path.isdir(os.path.join(data, "folder", "webview")), "no web-view data folder in the data folder")
             subprocess.run([close_tool, main], env=env, check=True)
         code = wait_exit(app, 20)

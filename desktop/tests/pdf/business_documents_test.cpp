@@ -9,19 +9,9 @@
 namespace quorin {
 namespace {
 
-using pdf_test::check_pdf;
 using pdf_test::fixture_workspace;
-using pdf_test::nonblank_lines;
-using pdf_test::pdf_text;
-using pdf_test::TempFolder;
+using pdf_test::printed_lines;
 using Lines = std::vector<std::string>;
-
-// The printed lines of a document, as pdftotext reads them back.
-Lines printed_lines(const GeneratedDocument& document) {
-  TempFolder folder;
-  EXPECT_EQ(check_pdf(folder, "document.pdf", document.bytes).pages, 1);
-  return nonblank_lines(pdf_text(folder, "document.pdf", document.bytes));
-}
 
 // The number of blank lines the writer was given (empty show operators).
 size_t blank_lines(const GeneratedDocument& document) {
@@ -70,43 +60,43 @@ TEST(QuotationPdf, PrintsTheStoredQuotation) {
   auto document = render_quotation_pdf(fixture_workspace(), "r-1");
   ASSERT_TRUE(document.ok()) << document.error();
   EXPECT_EQ(document->file_name, "QTN-0042.pdf");
-  EXPECT_EQ(printed_lines(*document), (Lines{
-                                          "Lanka Cool Services (Pvt) Ltd",
-                                          "QUOTATION",
-                                          "QTN-0042",
-                                          "Revision: 2",
-                                          "Date: 2026-03-03",
-                                          "Request: REQ-0042",
-                                          "12 Galle Road, Colombo 03",
-                                          "office@lankacool.lk",
-                                          "Client: Nimal Perera",
-                                          "45 Temple Lane",
-                                          "Kandy",
-                                          "20000",
-                                          "+94771234567",
-                                          "nimal@example.lk",
-                                          "Service: AC Full Service",
-                                          "Duration: 90.50 Minutes",
-                                          "Service Charge: LKR 12,500.00",
-                                          "Required Equipment",
-                                          "EQP-0001 - Split AC (AR12)",
-                                          "EQP-0002 - Ladder",
-                                          "Requested Visit: 2026-03-10 09:30 (Subject To Confirmation)",
-                                          "Priority: High",
-                                          "Attachments: photo-1.jpg, plan.pdf",
-                                          "Equipment Charge: LKR 1,500.00",
-                                          "Assigned Employee: Kasun Silva",
-                                          "Products Supplied By Company",
-                                          "Gas R32: 1.500 Units x LKR 2,500.00 = LKR 3,750.00",
-                                          "Warranty: 6 Months From Supply - CoolParts",
-                                          "Covers leaks only.",
-                                          "Filter (HEPA): 2.000 Units x LKR 1,200.50 = LKR 2,401.00",
-                                          "Products Subtotal: LKR 6,151.00",
-                                          "TOTAL QUOTATION: LKR 20,151.00",
-                                          "Requested Work: Unit leaks water",
-                                          "Notes: Gate code 1234",
-                                          "Quotation Only - Not An Invoice Or Payment Receipt.",
-                                      }));
+  EXPECT_EQ(printed_lines(document->bytes), (Lines{
+                                                "Lanka Cool Services (Pvt) Ltd",
+                                                "QUOTATION",
+                                                "QTN-0042",
+                                                "Revision: 2",
+                                                "Date: 2026-03-03",
+                                                "Request: REQ-0042",
+                                                "12 Galle Road, Colombo 03",
+                                                "office@lankacool.lk",
+                                                "Client: Nimal Perera",
+                                                "45 Temple Lane",
+                                                "Kandy",
+                                                "20000",
+                                                "+94771234567",
+                                                "nimal@example.lk",
+                                                "Service: AC Full Service",
+                                                "Duration: 90.50 Minutes",
+                                                "Service Charge: LKR 12,500.00",
+                                                "Required Equipment",
+                                                "EQP-0001 - Split AC (AR12)",
+                                                "EQP-0002 - Ladder",
+                                                "Requested Visit: 2026-03-10 09:30 (Subject To Confirmation)",
+                                                "Priority: High",
+                                                "Attachments: photo-1.jpg, plan.pdf",
+                                                "Equipment Charge: LKR 1,500.00",
+                                                "Assigned Employee: Kasun Silva",
+                                                "Products Supplied By Company",
+                                                "Gas R32: 1.500 Units x LKR 2,500.00 = LKR 3,750.00",
+                                                "Warranty: 6 Months From Supply - CoolParts",
+                                                "Covers leaks only.",
+                                                "Filter (HEPA): 2.000 Units x LKR 1,200.50 = LKR 2,401.00",
+                                                "Products Subtotal: LKR 6,151.00",
+                                                "TOTAL QUOTATION: LKR 20,151.00",
+                                                "Requested Work: Unit leaks water",
+                                                "Notes: Gate code 1234",
+                                                "Quotation Only - Not An Invoice Or Payment Receipt.",
+                                            }));
   EXPECT_EQ(blank_lines(*document), 7u);
 }
 
@@ -114,28 +104,28 @@ TEST(QuotationPdf, FallsBackToTheRequestAndSettings) {
   auto document = render_quotation_pdf(fixture_workspace(), "r-2");
   ASSERT_TRUE(document.ok()) << document.error();
   EXPECT_EQ(document->file_name, "QTN-0007.pdf");
-  EXPECT_EQ(printed_lines(*document), (Lines{
-                                          "Lanka Cool Services",
-                                          "QUOTATION",
-                                          "QTN-0007",
-                                          "Revision: 1",
-                                          "Date: 2026-04-01",
-                                          "Request: REQ-0007",
-                                          "12 Galle Road, Colombo 03",
-                                          "+94112345678",
-                                          "office@lankacool.lk",
-                                          "Client:",
-                                          "Service: Inspection",
-                                          "Duration: 0.00 Minutes",
-                                          "Service Charge: LKR -1.50",
-                                          "Required Equipment",
-                                          "None Specified",
-                                          "Products Supplied By Client",
-                                          "Products Subtotal: LKR 0.00",
-                                          "TOTAL QUOTATION: LKR 0.00",
-                                          "Requested Work:",
-                                          "Quotation Only - Not An Invoice Or Payment Receipt.",
-                                      }));
+  EXPECT_EQ(printed_lines(document->bytes), (Lines{
+                                                "Lanka Cool Services",
+                                                "QUOTATION",
+                                                "QTN-0007",
+                                                "Revision: 1",
+                                                "Date: 2026-04-01",
+                                                "Request: REQ-0007",
+                                                "12 Galle Road, Colombo 03",
+                                                "+94112345678",
+                                                "office@lankacool.lk",
+                                                "Client:",
+                                                "Service: Inspection",
+                                                "Duration: 0.00 Minutes",
+                                                "Service Charge: LKR -1.50",
+                                                "Required Equipment",
+                                                "None Specified",
+                                                "Products Supplied By Client",
+                                                "Products Subtotal: LKR 0.00",
+                                                "TOTAL QUOTATION: LKR 0.00",
+                                                "Requested Work:",
+                                                "Quotation Only - Not An Invoice Or Payment Receipt.",
+                                            }));
 }
 
 TEST(QuotationPdf, FileNameKeepsOnlySafeCharacters) {
@@ -146,7 +136,7 @@ TEST(QuotationPdf, FileNameKeepsOnlySafeCharacters) {
   auto document = render_quotation_pdf(state, "r-1");
   ASSERT_TRUE(document.ok()) << document.error();
   EXPECT_EQ(document->file_name, "QTN0042_x.pdf");
-  EXPECT_EQ(printed_lines(*document).front(), "QUORIN");
+  EXPECT_EQ(printed_lines(document->bytes).front(), "QUORIN");
 }
 
 TEST(QuotationPdf, RefusesMissingAndUnpricedRequests) {
@@ -177,31 +167,31 @@ TEST(InvoicePdf, PrintsTheStoredInvoice) {
   auto document = render_invoice_pdf(fixture_workspace(), "o-1");
   ASSERT_TRUE(document.ok()) << document.error();
   EXPECT_EQ(document->file_name, "INV-0012.pdf");
-  EXPECT_EQ(printed_lines(*document), (Lines{
-                                          "Lanka Cool Services",
-                                          "Service Invoice",
-                                          "INV-0012",
-                                          "Work Order: WO-0012",
-                                          "Created: 2026-03-12",
-                                          "Customer: Nimal Perera",
-                                          "45 Temple Lane",
-                                          "Kandy",
-                                          "20000",
-                                          "Service: AC Full Service",
-                                          "Pricing Type: Hourly Labor",
-                                          "Service Charge Based On Agreed Quotation",
-                                          "Employee: Kasun Silva",
-                                          "Labor Hours: 2.5",
-                                          "Hourly Labor Cost: LKR 2,500.00",
-                                          "Service Charge: LKR 6,250.00",
-                                          "Gas R32: 1.500 Piece x LKR 2,500.00 = LKR 3,750.00",
-                                          "Warranty: 6 Months",
-                                          "Supplied: 2026-03-12 - Warranty Expires: 2026-09-12",
-                                          "Covers leaks only.",
-                                          "Equipment Charge: LKR 1,500.00",
-                                          "Products Subtotal: LKR 3,750.00",
-                                          "Grand Total: LKR 11,500.00",
-                                      }));
+  EXPECT_EQ(printed_lines(document->bytes), (Lines{
+                                                "Lanka Cool Services",
+                                                "Service Invoice",
+                                                "INV-0012",
+                                                "Work Order: WO-0012",
+                                                "Created: 2026-03-12",
+                                                "Customer: Nimal Perera",
+                                                "45 Temple Lane",
+                                                "Kandy",
+                                                "20000",
+                                                "Service: AC Full Service",
+                                                "Pricing Type: Hourly Labor",
+                                                "Service Charge Based On Agreed Quotation",
+                                                "Employee: Kasun Silva",
+                                                "Labor Hours: 2.5",
+                                                "Hourly Labor Cost: LKR 2,500.00",
+                                                "Service Charge: LKR 6,250.00",
+                                                "Gas R32: 1.500 Piece x LKR 2,500.00 = LKR 3,750.00",
+                                                "Warranty: 6 Months",
+                                                "Supplied: 2026-03-12 - Warranty Expires: 2026-09-12",
+                                                "Covers leaks only.",
+                                                "Equipment Charge: LKR 1,500.00",
+                                                "Products Subtotal: LKR 3,750.00",
+                                                "Grand Total: LKR 11,500.00",
+                                            }));
   EXPECT_EQ(blank_lines(*document), 3u);
 }
 
@@ -209,21 +199,21 @@ TEST(InvoicePdf, FallsBackToTheClientAndTheOrderProducts) {
   auto document = render_invoice_pdf(fixture_workspace(), "o-2");
   ASSERT_TRUE(document.ok()) << document.error();
   EXPECT_EQ(document->file_name, "INV/0013.pdf");
-  EXPECT_EQ(printed_lines(*document), (Lines{
-                                          "Lanka Cool Services",
-                                          "Service Invoice",
-                                          "INV/0013",
-                                          "Work Order: WO-0013",
-                                          "Created: 2026-03-13",
-                                          "Customer: Harbour Hotel",
-                                          "80000",
-                                          "Service: Repair",
-                                          "Pricing Type: Hourly Labor",
-                                          "Service Charge: LKR 5,000.00",
-                                          "Pipe: 3.000 Meters x LKR 10.00 = LKR 30.00",
-                                          "Products Subtotal: LKR 30.00",
-                                          "Grand Total: LKR 5,030.00",
-                                      }));
+  EXPECT_EQ(printed_lines(document->bytes), (Lines{
+                                                "Lanka Cool Services",
+                                                "Service Invoice",
+                                                "INV/0013",
+                                                "Work Order: WO-0013",
+                                                "Created: 2026-03-13",
+                                                "Customer: Harbour Hotel",
+                                                "80000",
+                                                "Service: Repair",
+                                                "Pricing Type: Hourly Labor",
+                                                "Service Charge: LKR 5,000.00",
+                                                "Pipe: 3.000 Meters x LKR 10.00 = LKR 30.00",
+                                                "Products Subtotal: LKR 30.00",
+                                                "Grand Total: LKR 5,030.00",
+                                            }));
 }
 
 TEST(InvoicePdf, ContactLineAndLaborHoursFollowTheStoredFields) {
@@ -236,7 +226,7 @@ TEST(InvoicePdf, ContactLineAndLaborHoursFollowTheStoredFields) {
   auto document = render_invoice_pdf(state, "o-1");
   ASSERT_TRUE(document.ok()) << document.error();
   EXPECT_EQ(document->file_name, "INV.pdf");
-  Lines lines = printed_lines(*document);
+  Lines lines = printed_lines(document->bytes);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "+94812222222"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Labor Hours: null"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Grand Total: LKR 11,500.00"), lines.end());

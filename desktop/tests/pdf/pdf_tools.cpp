@@ -90,4 +90,10 @@ std::vector<std::string> nonblank_lines(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string> printed_lines(std::string_view bytes, int pages) {
+  TempFolder folder;
+  EXPECT_EQ(check_pdf(folder, "printed.pdf", bytes).pages, pages);
+  return nonblank_lines(pdf_text(folder, "printed.pdf", bytes));
+}
+
 }  // namespace quorin::pdf_test

@@ -60,4 +60,8 @@ quorin::Json fixture_workspace();
 // The non-blank lines of a text, each with trailing spaces removed.
 std::vector<std::string> nonblank_lines(const std::string& text);
 
+// The non-blank lines a PDF prints, as pdftotext reads them back, after
+// check_pdf; fails the calling test (EXPECT) unless it has `pages` pages.
+std::vector<std::string> printed_lines(std::string_view bytes, int pages = 1);
+
 }  // namespace quorin::pdf_test

@@ -7,11 +7,8 @@
 namespace quorin {
 namespace {
 
-using pdf_test::check_pdf;
 using pdf_test::fixture_workspace;
-using pdf_test::nonblank_lines;
-using pdf_test::pdf_text;
-using pdf_test::TempFolder;
+using pdf_test::printed_lines;
 using Lines = std::vector<std::string>;
 
 Lines sheet_lines(const Json& state, const std::string& date, int pages = 1) {
@@ -19,9 +16,7 @@ Lines sheet_lines(const Json& state, const std::string& date, int pages = 1) {
   EXPECT_TRUE(document.ok()) << document.error();
   if (!document.ok()) return {};
   EXPECT_EQ(document->file_name, "Daily-Run-Sheet-" + date + ".pdf");
-  TempFolder folder;
-  EXPECT_EQ(check_pdf(folder, "sheet.pdf", document->bytes).pages, pages);
-  return nonblank_lines(pdf_text(folder, "sheet.pdf", document->bytes));
+  return printed_lines(document->bytes, pages);
 }
 
 Json day_state() {

@@ -68,15 +68,30 @@ async function roles(page, session) {
   assert.equal(state.roles.filter((role) => role.toLowerCase() === "lead tech").length, 1);
 }
 
+/**
+ * Runs `steps(page, shot, session)` on the employee page of a host seeded by
+ * `seedState`, the page's clock held at MORNING; the page must report no
+ * problems afterwards.
+ */
+async function onEmployeePage({ urls, screenshotDir }, seedState, steps) {
+  const session = await startSignedInHost({ seed: seedState });
+  let opened = null;
+  try {
+    opened = await openWorkspaceAt(urls, session, MORNING);
+    const { page, problems } = opened;
+    const shot = await shooter(page, screenshotDir);
+    await goTo(page, "employees");
+    await steps(page, shot, session);
+    assert.deepEqual(problems(), []);
+  } finally {
+    await opened?.close();
+    await session.close();
+  }
+}
+
 export function register(test) {
-  test("people: employees clocked in and out in Sri Lanka time, an open shift from last night, two roles at most", async ({ urls, screenshotDir }) => {
-    const session = await startSignedInHost({ seed });
-    let opened = null;
-    try {
-      opened = await openWorkspaceAt(urls, session, MORNING);
-      const { page, problems } = opened;
-      const shot = await shooter(page, screenshotDir);
-      await goTo(page, "employees");
+  test("people: employees clocked in and out in Sri Lanka time, an open shift from last night, two roles at most", (context) =>
+    onEmployeePage(context, seed, async (page, shot, session) => {
       await page.getByRole("heading", { name: "Employee Management" }).waitFor();
       assert.equal(await page.getByRole("table", { name: "Employees" }).locator("tbody tr").count(), 3);
       await shot("employees-directory");
@@ -88,31 +103,17 @@ export function register(test) {
       await darkTheme(page);
       await shot("employees-roles-dark");
       await shot("employees-roles-dark", "narrow");
-      assert.deepEqual(problems(), []);
-    } finally {
-      await opened?.close();
-      await session.close();
-    }
-  });
+    }),
+  );
 
-  test("people: employees right to left", async ({ urls, screenshotDir }) => {
-    const session = await startSignedInHost({ seed: (state) => arabic(seed(state)) });
-    let opened = null;
-    try {
-      opened = await openWorkspaceAt(urls, session, MORNING);
-      const { page, problems } = opened;
-      const shot = await shooter(page, screenshotDir);
-      await goTo(page, "employees");
+  test("people: employees right to left", (context) =>
+    onEmployeePage(context, (state) => arabic(seed(state)), async (page, shot) => {
       await page.getByRole("region", { name: "Employee Directory" }).waitFor();
       await shot("employees-directory-rtl", "narrow");
       await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button", { name: "HR & Attendance" }).click();
       await page.getByRole("region", { name: "Daily Attendance" }).waitFor();
       await shot("employees-attendance-rtl");
       await shot("employees-attendance-rtl", "narrow");
-      assert.deepEqual(problems(), []);
-    } finally {
-      await opened?.close();
-      await session.close();
-    }
-  });
+    }),
+  );
 }

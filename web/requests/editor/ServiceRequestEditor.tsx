@@ -10,6 +10,7 @@ import { SectionTabs } from "../../shell/SectionTabs";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
 import { ResourceCards } from "../widgets/ResourceCards";
+import { SectionedEditorFooter } from "../widgets/SectionedEditorFooter";
 import { formCurrency } from "../widgets/formCurrency";
 import { clientNumberFor } from "./clientChoices";
 import { ClientSection } from "./ClientSection";
@@ -206,27 +207,18 @@ export function ServiceRequestEditor(screen: DialogProps) {
               {error}
             </p>
           )}
-          <footer className="dialog-actions request-footer">
-            <span className="request-footer-total">
-              Grand total <strong>{moneyText(quote.grandTotalCents, currency)}</strong>
-            </span>
-            <button type="button" onClick={requestClose}>
-              Cancel
-            </button>
-            {section > 0 && (
-              <button type="button" onClick={() => setSection(section - 1)}>
-                Back
-              </button>
-            )}
-            {section < LAST_SECTION && (
-              <button type="button" disabled={saving || reading} onClick={nextSection}>
-                Next Section →
-              </button>
-            )}
-            <button type="submit" className="primary" disabled={saving || reading}>
-              {saving ? "Saving…" : form.id ? "Update Quotation" : "Create Quotation"}
-            </button>
-          </footer>
+          <SectionedEditorFooter
+            totalClass="request-footer-total"
+            total={moneyText(quote.grandTotalCents, currency)}
+            close={requestClose}
+            section={section}
+            setSection={setSection}
+            next={section < LAST_SECTION ? nextSection : undefined}
+            nextLabel="Next Section →"
+            nextDisabled={saving || reading}
+            saveLabel={saving ? "Saving…" : form.id ? "Update Quotation" : "Create Quotation"}
+            saveDisabled={saving || reading}
+          />
         </form>
       )}
       {discarding && <DiscardPrompt keep={() => setDiscarding(false)} discard={close} />}

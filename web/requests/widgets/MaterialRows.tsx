@@ -38,8 +38,19 @@ type RowProps = {
   remove: () => void;
 };
 
+type NumberField = "quantity" | "unitPrice";
+
+/** The bounds and example of each number a material row edits. */
+const NUMBER_INPUTS: Record<NumberField, { min: string; step: string; placeholder: string }> = {
+  quantity: { min: "0.001", step: "0.001", placeholder: "ex: 2" },
+  unitPrice: { min: "0", step: "0.01", placeholder: "ex: 8000.00" },
+};
+
 function MaterialRow({ row, index, unit, currency, readOnly, update, remove }: RowProps) {
   const warranty = isRecord(row.warranty) ? row.warranty : null;
+  const numberInput = (field: NumberField) => (
+    <input type="number" {...NUMBER_INPUTS[field]} value={row[field]} readOnly={readOnly} onChange={(event) => update({ ...row, [field]: event.target.value })} />
+  );
   return (
     <div className="product-material-row">
       <div className="material-name">
@@ -48,29 +59,13 @@ function MaterialRow({ row, index, unit, currency, readOnly, update, remove }: R
       </div>
       <label className="field">
         <span>Quantity</span>
-        <input
-          type="number"
-          min="0.001"
-          step="0.001"
-          placeholder="ex: 2"
-          value={row.quantity}
-          readOnly={readOnly}
-          onChange={(event) => update({ ...row, quantity: event.target.value })}
-        />
+        {numberInput("quantity")}
       </label>
       <label className="field">
         <span>Selling Price</span>
         <span className="service-money">
           <span>{currency}</span>
-          <input
-            type="number"
-            min="0"
-            step="0.01"
-            placeholder="ex: 8000.00"
-            value={row.unitPrice}
-            readOnly={readOnly}
-            onChange={(event) => update({ ...row, unitPrice: event.target.value })}
-          />
+          {numberInput("unitPrice")}
         </span>
       </label>
       {!readOnly && (

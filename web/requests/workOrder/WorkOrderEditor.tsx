@@ -2,6 +2,7 @@ import { useState, type FormEvent } from "react";
 import { textOf } from "../../rules/json";
 import { Dialog } from "../../shell/Dialog";
 import { SectionTabs } from "../../shell/SectionTabs";
+import { SectionedEditorFooter } from "../widgets/SectionedEditorFooter";
 import { BillingSection } from "./BillingSection";
 import { OperationStatus } from "./OperationStatus";
 import { ResourcesSection } from "./ResourcesSection";
@@ -48,27 +49,17 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
           </div>
           {!resourceLayout && <WorkOrderTotals preview={preview} />}
         </div>
-        <div className="dialog-actions request-footer">
-          <span className="work-order-footer-total">
-            Grand total <strong>{billingFigures(preview).total || "—"}</strong>
-          </span>
-          <button type="button" onClick={requestClose}>
-            Cancel
-          </button>
-          {section > 0 && (
-            <button type="button" onClick={() => setSection(section - 1)}>
-              Back
-            </button>
-          )}
-          {section <= LAST_FORM_SECTION && (
-            <button type="button" onClick={() => setSection(section + 1)}>
-              Next Section
-            </button>
-          )}
-          <button type="submit" className="primary" disabled={operations.running || reading || final}>
-            {operations.running ? "Saving…" : "Save Work Order"}
-          </button>
-        </div>
+        <SectionedEditorFooter
+          totalClass="work-order-footer-total"
+          total={billingFigures(preview).total || "—"}
+          close={requestClose}
+          section={section}
+          setSection={setSection}
+          next={section <= LAST_FORM_SECTION ? () => setSection(section + 1) : undefined}
+          nextLabel="Next Section"
+          saveLabel={operations.running ? "Saving…" : "Save Work Order"}
+          saveDisabled={operations.running || reading || final}
+        />
       </form>
     </Dialog>
   );

@@ -48,6 +48,12 @@ Result<OutlinedState> with_collections_present(OutlinedState state) {
 
 }  // namespace
 
+Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id) {
+  Result<std::string> text = read_stored_text(db, business_id);
+  if (!text) return text.failure();
+  return outline_stored_text(std::move(*text));
+}
+
 Result<int64_t> stored_revision(Database& db, const std::string& business_id) {
   Result<Statement> query = Statement::prepare_cached(
       db, std::string("SELECT COALESCE(") + kRevisionColumn + ", 0) FROM businesses WHERE id=?");

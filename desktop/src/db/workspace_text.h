@@ -14,6 +14,12 @@ namespace quorin {
 // business has the id. Called with the lock held.
 Result<int64_t> stored_revision(Database& db, const std::string& business_id);
 
+// The business's state text as stored, outlined, and written as write_json
+// writes it when it was not (failing with the reader's message, or "Invalid
+// workspace state" when it is not an object); "Business not found" when no
+// business has the id. Not kept. Called with the lock held.
+Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id);
+
 // The business's state at the given revision, which the caller has just read
 // in the same transaction with the lock held: the kept text when it is of
 // that revision, otherwise the stored text, read and kept. The stored text is

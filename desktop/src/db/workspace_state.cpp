@@ -77,6 +77,15 @@ Result<WrittenState> write_state_changes(Database& db, const std::string& busine
   return WrittenState{*new_revision, std::move(*changed)};
 }
 
+// The state of the given revision, refused as stale when the stored state has
+// moved on; read inside the caller's transaction.
+Result<const OutlinedState*> state_at_revision(Database& db, const std::string& business_id, int64_t revision) {
+  Result<int64_t> stored = stored_revision(db, business_id);
+  if (!stored) return stored.failure();
+  if (*stored != revision) return fail(kStaleRevisionMessage);
+  return workspace_text_at(db, business_id, revision);
+}
+
 // Once committed, the written state is the one the next commit starts from.
 CommittedChanges keep_committed(Database& db, const std::string& business_id, WrittenState written) {
   CommittedChanges committed{written.revision, written.state.text};
@@ -115,10 +124,7 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
   return with_lock(db, [&](Database& db) -> Result<Json> {
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
-    Result<int64_t> stored = stored_revision(db, business_id);
-    if (!stored) return stored.failure();
-    if (*stored != revision) return fail(kStaleRevisionMessage);
-    Result<const OutlinedState*> state = workspace_text_at(db, business_id, revision);
+    Result<const OutlinedState*> state = state_at_revision(db, business_id, revision);
     if (!state) return state.failure();
     Json outline = Json::object();
     for (const OutlineMember& member : (*state)->members) {
@@ -137,10 +143,7 @@ Result<CommittedChanges> commit_state_changes(Database& db, const std::string& b
   return with_lock(db, [&](Database& db) -> Result<CommittedChanges> {
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
-    Result<int64_t> stored = stored_revision(db, business_id);
-    if (!stored) return stored.failure();
-    if (*stored != revision) return fail(kStaleRevisionMessage);
-    Result<const OutlinedState*> state = workspace_text_at(db, business_id, revision);
+    Result<const OutlinedState*> state = state_at_revision(db, business_id, revision);
     if (!state) return state.failure();
     Result<WrittenState> written = write_state_changes(db, business_id, **state, std::move(changes));
     if (!written) return written.failure();

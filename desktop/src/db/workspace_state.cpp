@@ -138,6 +138,18 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
   });
 }
 
+Result<CurrentStateText> current_state_text(Database& db, const std::string& business_id) {
+  return with_lock(db, [&](Database& db) -> Result<CurrentStateText> {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
+    Result<int64_t> revision = stored_revision(db, business_id);
+    if (!revision) return revision.failure();
+    Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
+    if (!state) return state.failure();
+    return CurrentStateText{*revision, (*state)->text};
+  });
+}
+
 Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
                                               StateChanges changes) {
   return with_lock(db, [&](Database& db) -> Result<CommittedChanges> {

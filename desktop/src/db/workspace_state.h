@@ -36,6 +36,17 @@ Result<Business> commit_workspace_state(Database& db, const std::string& busines
 // message at any other revision, and as workspace_text_at does.
 Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision);
 
+// The business's state as the Workspace gives it, written as write_json
+// writes it, with its revision: read under the lock in one transaction, from
+// the kept text while it is current. Fails with "Business not found", the
+// reader's message for a stored text that is not JSON, or "Invalid workspace
+// state" for one that is not an object.
+struct CurrentStateText {
+  int64_t revision = 0;
+  std::shared_ptr<const std::string> text;
+};
+Result<CurrentStateText> current_state_text(Database& db, const std::string& business_id);
+
 // A commit of changes: what was stored, and its revision.
 struct CommittedChanges {
   int64_t revision = 0;

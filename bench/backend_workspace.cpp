@@ -1,7 +1,9 @@
-// The "workspace" read and the "db/commit-state" round trip through the route
-// dispatcher (session guard, Workspace payload, JSON in and out), each as a
-// ratio to the store's own operation on the same state in the same run: the
-// account read for "workspace", the state write for the commit.
+// The "workspace" read, the "db/commit-state" round trip and the
+// "db/commit-changes" round trip through the route dispatcher (session guard,
+// Workspace payload, JSON in and out), each as a ratio to the store's own
+// operation on the same state in the same run: the account read for
+// "workspace", the state write for the commits. The changes committed are
+// those of a typical action: one order replaced and one appended.
 //
 // usage: bench_backend_workspace [Google Benchmark flags]
 
@@ -127,6 +129,23 @@ void store_write(benchmark::State& state) {
   }
 }
 
+// The same, the text one order longer every other write: a value whose size
+// changes is not overwritten in place, as every commit of an action's
+// changes does.
+void store_write_resized(benchmark::State& state) {
+  const Json& base = workspace_state(static_cast<int>(state.range(0)));
+  Json longer = base;
+  longer["orders"].push_back(base["orders"][0]);
+  const std::string texts[] = {quorin::write_json(base), quorin::write_json(longer)};
+  SignedInBackend& owner = signed_in();
+  int variant = 0;
+  for (auto _ : state) {
+    variant = 1 - variant;
+    quorin::Status saved = quorin::save_workspace_state(*owner.backend->database, owner.business_id, texts[variant]);
+    if (!saved) state.SkipWithError(saved.error().c_str());
+  }
+}
+
 void dispatch_commit(benchmark::State& state) {
   store_state(static_cast<int>(state.range(0)));
   const Json bodies[] = {
@@ -144,6 +163,56 @@ void dispatch_commit(benchmark::State& state) {
     benchmark::DoNotOptimize(answer);
   }
 }
+
+int64_t current_revision(quorin::BackendState& backend) {
+  quorin::ApiResult workspace = quorin::dispatch_api(backend, "workspace", std::nullopt);
+  if (!workspace) stop(workspace.error());
+  return (*workspace)["revision"].get<int64_t>();
+}
+
+// One order replaced (alternating between two versions, so every commit
+// changes the text) and a new one appended to `length` orders.
+Json action_changes(const Json& orders, size_t length, int round) {
+  constexpr size_t kReplaced = 17;
+  Json replaced = orders[kReplaced];
+  replaced["status"] = round % 2 == 0 ? "Completed" : "In Progress";
+  Json added = orders[0];
+  added["id"] = "added-" + std::to_string(round);
+  Json segments = Json::array({Json::array({0, kReplaced}), Json{{"put", Json::array({replaced})}},
+                               Json::array({kReplaced + 1, length}), Json{{"put", Json::array({added})}}});
+  return Json{{"set", {{"orderSequence", round}}}, {"lists", {{"orders", segments}}}};
+}
+
+// `after_other_writer`: each commit follows a write of the whole state by
+// another road, so the kept text is read from the store again.
+void commit_changes(benchmark::State& state, bool after_other_writer) {
+  const int megabytes = static_cast<int>(state.range(0));
+  store_state(megabytes);
+  const Json& orders = workspace_state(megabytes)["orders"];
+  const std::string whole = quorin::write_json(workspace_state(megabytes));
+  SignedInBackend& owner = signed_in();
+  int64_t revision = current_revision(*owner.backend);
+  size_t length = orders.size();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (after_other_writer) {
+      if (!quorin::save_workspace_state(*owner.backend->database, owner.business_id, whole)) stop("write failed");
+      revision = current_revision(*owner.backend);
+      length = orders.size();
+    }
+    Json request = {{"revision", revision}, {"changes", action_changes(orders, length, ++round)},
+                    {"result", {{"id", "order-1"}}}};
+    state.ResumeTiming();
+    quorin::ApiResult answer = quorin::dispatch_api(*owner.backend, "db/commit-changes", std::move(request));
+    if (!answer) state.SkipWithError(answer.error().c_str());
+    revision = (*answer)["revision"].get<int64_t>();
+    ++length;
+  }
+}
+
+void dispatch_commit_changes(benchmark::State& state) { commit_changes(state, false); }
+void dispatch_commit_changes_after_other_writer(benchmark::State& state) { commit_changes(state, true); }
 
 using quorin::bench::RatioReporter;
 
@@ -166,7 +235,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("dispatch_workspace", dispatch_workspace)
         ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("store_write", store_write)->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("store_write_resized", store_write_resized)
+        ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("dispatch_commit", dispatch_commit)
+        ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("dispatch_commit_changes", dispatch_commit_changes)
+        ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("dispatch_commit_changes_after_other_writer",
+                                 dispatch_commit_changes_after_other_writer)
         ->Arg(megabytes)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   benchmark::Initialize(&argc, argv);
@@ -176,6 +252,14 @@ int main(int argc, char** argv) {
                "store_read", "dispatch_workspace");
   print_ratios(reporter, "\"db/commit-state\" through the dispatcher, as a ratio to writing the state to the store:",
                "store_write", "dispatch_commit");
+  print_ratios(reporter, "\"db/commit-changes\" (one order replaced, one appended), as a ratio to writing the state:",
+               "store_write", "dispatch_commit_changes");
+  print_ratios(reporter, "\"db/commit-changes\" as a ratio to writing a state whose size changes:",
+               "store_write_resized", "dispatch_commit_changes");
+  print_ratios(reporter, "\"db/commit-changes\" as a ratio to \"db/commit-state\" of the same state:",
+               "dispatch_commit", "dispatch_commit_changes");
+  print_ratios(reporter, "\"db/commit-changes\" after another writer (the text read again), as a ratio to writing:",
+               "store_write", "dispatch_commit_changes_after_other_writer");
   benchmark::Shutdown();
   std::filesystem::remove_all(bench_folder());
   return 0;

@@ -1,11 +1,13 @@
 // Benchmark of the workspace rules: the whole-state check, one work-order save
-// (which ends with the check), the zone assignment, and the same save along
-// the whole road the interface takes (load through the bridge, apply, assign
-// zones, commit) on synthetic workspaces of 1,000 and 10,000 work orders, with
-// clients, sites, products, zones and attendance in proportion. The bridge
-// stand-in carries the state as JSON text, as the desktop bridge does; the
-// JSON work alone is measured beside it. Prints the 10k/1k time ratio of
-// each: near 10 means linear.
+// (which ends with the check), the zone assignment, the changes the save made
+// and their application, and the same save along the whole road the interface
+// takes (apply to the held workspace, assign zones, send the changes) on
+// synthetic workspaces of 1,000 and 10,000 work orders, with clients, sites,
+// products, zones and attendance in proportion. The bridge stand-in carries
+// every call as JSON text, as the desktop bridge does, and applies the changes
+// to its stored state; the whole state's JSON work, which the earlier road
+// paid on every action, is measured beside it. Prints the 10k/1k time ratio
+// of each: near 10 means linear.
 // Run: node bench/rules_workspace.mjs
 import { syntheticWorkspaceMaker } from "./synthetic_workspace.mjs";
 import { startModuleServer } from "./web_modules.mjs";
@@ -25,6 +27,7 @@ try {
   const { checkWorkspaceState } = await load("/web/rules/workspaceCheck.ts");
   const { assignZones } = await load("/web/rules/serviceZones.ts");
   const { apiRequest } = await load("/web/rules/backendClient.ts");
+  const { applyStateChanges, stateChanges } = await load("/web/rules/stateChanges.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
 
 
@@ -39,19 +42,25 @@ try {
     return median(times);
   }
 
-  // The desktop bridge as the backend answers it: the stored state kept as
-  // JSON text, parsed for every answer that carries it.
+  // The desktop bridge as the backend answers it: every call and answer
+  // carried as JSON text; the stored state kept with its revision.
   function installBridge(state) {
-    let stored = JSON.stringify(state);
-    const workspace = () => ({ id: "business", email: "a@b.lk", owner: "Owner", version: "1.0.0", state: JSON.parse(stored) });
+    let stored = state;
+    let revision = 1;
+    const answerOf = (path, body) => {
+      if (path === "workspace") return { id: "business", email: "a@b.lk", owner: "Owner", version: "1.0.0", revision, state: stored };
+      if (path !== "db/commit-changes") throw `Unknown endpoint: ${path}`;
+      if (body.revision !== revision) throw "The workspace changed while this action ran. Please try again.";
+      stored = applyStateChanges(stored, body.changes);
+      revision += 1;
+      return { revision, result: body.result };
+    };
     globalThis.window = {
       __QUORIN_IPC__: {
         async invoke(command, args) {
           if (command !== "api_call") throw `Unknown command: ${command}`;
-          if (args.path === "workspace") return workspace();
-          if (args.path !== "db/commit-state") throw `Unknown endpoint: ${args.path}`;
-          stored = JSON.stringify(args.body.state);
-          return { workspace: workspace(), result: args.body.result ?? null };
+          const { path, body } = JSON.parse(JSON.stringify(args));
+          return JSON.parse(JSON.stringify(answerOf(path, body)));
         },
       },
     };
@@ -61,12 +70,18 @@ try {
     const state = syntheticWorkspace(orderCount);
     const open = state.orders.find((order) => order.status === "Unscheduled");
     const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
+    const working = { ...state };
+    reduceWorkspace(working, "save", saveOf(0), "Owner");
+    const next = assignZones(working);
+    const changes = stateChanges(state, next);
     const times = {
       check: await timed(() => checkWorkspaceState(state)),
-      save: await timed((run) => reduceWorkspace(state, "save", saveOf(run), "Owner")),
+      save: await timed((run) => reduceWorkspace({ ...state }, "save", saveOf(run), "Owner")),
       zones: await timed(() => assignZones(state)),
+      changes: await timed(() => stateChanges(state, next)),
+      apply: await timed(() => applyStateChanges(state, JSON.parse(JSON.stringify(changes)))),
     };
-    times.rules = times.save + times.zones;
+    times.rules = times.save + times.zones + times.changes + times.apply;
     installBridge(state);
     times.action = await timed((run) => apiRequest("action", { action: "save", payload: saveOf(run) }));
     times.json = await timed(() => JSON.parse(JSON.stringify(JSON.parse(JSON.stringify(state)))));
@@ -80,9 +95,11 @@ try {
   console.log(row("checkWorkspaceState", "check"));
   console.log(row("save of one work order (ends with the check)", "save"));
   console.log(row("assignZones", "zones"));
-  console.log(row("rules of one action: save and assignZones", "rules"));
+  console.log(row("stateChanges of the save", "changes"));
+  console.log(row("applyStateChanges of them, sent as JSON", "apply"));
+  console.log(row("rules of one action: save, zones, changes", "rules"));
   console.log(row("the action through the backend client", "action"));
-  console.log(row("  of it, the state's JSON through the bridge", "json"));
+  console.log(row("  the whole state's JSON the earlier road paid", "json"));
   const met = large.rules <= TARGET_MS ? "met" : "NOT met";
   console.log(`rules of one action at 10,000 work orders: ${large.rules.toFixed(1)} ms (target ${TARGET_MS} ms) ${met}`);
 } finally {

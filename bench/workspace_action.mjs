@@ -2,11 +2,13 @@
 // one workflow action (a work order's findings saved) through the interface's
 // backend client, carried as JSON lines to the test host (the real `api_call`
 // dispatcher, routes and SQLite store, signed in), and the answer the client
-// gives back; beside it the host's `workspace` read and `db/commit-state`
-// alone, and one catalog save (`save_service_catalog`). The baseline, measured
-// in the same run, writes the same state text into an SQLite row in one
-// transaction. Prints each time, its ratio to the baseline and the 10k/1k
-// ratio (near 10 means linear).
+// gives back. The first action after start-up reads the whole workspace; the
+// ones after it start from the workspace the client holds and send only their
+// changes. Beside them: a preference change, the host's `db/commit-changes`,
+// `workspace` read and `db/commit-state` alone, and one catalog save
+// (`save_service_catalog`). The baseline, measured in the same run, writes the
+// same state text into an SQLite row in one transaction. Prints each time, its ratio to the baseline
+// and the 10k/1k ratio (near 10 means linear).
 // Run: node bench/workspace_action.mjs (after the native build)
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -19,7 +21,7 @@ import { startModuleServer } from "./web_modules.mjs";
 
 const ORDER_COUNTS = [1_000, 10_000];
 const WARMUP_RUNS = 1;
-const RUNS = 3;
+const RUNS = 5;
 const BASELINE_RUNS = 5;
 
 
@@ -40,12 +42,24 @@ let session = null;
 try {
   const load = (path) => server.ssrLoadModule(path);
   const { apiRequest, invokeCommand } = await load("/web/rules/backendClient.ts");
+  const { dropHeldWorkspace } = await load("/web/rules/heldWorkspace.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
   session = await startSignedInHost();
   const host = session.host;
   globalThis.window = {
     __QUORIN_IPC__: { invoke: (cmd, args) => host.invoke(cmd, args).then((answer) => (answer.ok ? answer.value : Promise.reject(answer.error))) },
   };
+
+  // The host's part of an action: the same one work order replaced, sent as
+  // changes straight to the host with the revision its last answer gave.
+  async function hostChangesMs(state, order) {
+    const at = state.orders.indexOf(order);
+    let { revision } = await host.api("workspace");
+    return timed(async (run) => {
+      const orders = [[0, at], { put: [{ ...order, findings: `Checked by the host ${run}` }] }, [at + 1, state.orders.length]];
+      ({ revision } = await host.api("db/commit-changes", { revision, changes: { lists: { orders } }, result: null }));
+    });
+  }
 
   async function measure(orderCount) {
     const state = syntheticWorkspace(orderCount);
@@ -55,9 +69,16 @@ try {
     const { workspace } = await host.api("db/commit-state", { state });
     const open = state.orders.find((order) => order.status === "Unscheduled");
     const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
+    const action = (run) => apiRequest("action", { action: "save", payload: saveOf(run) });
     const times = {
       baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS),
-      action: await timed((run) => apiRequest("action", { action: "save", payload: saveOf(run) })),
+      first: await timed((run) => {
+        dropHeldWorkspace();
+        return action(run);
+      }),
+      action: await timed(action),
+      preferences: await timed((run) => apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })),
+      changes: await hostChangesMs(state, open),
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),
       catalog: await timed(() => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) })),
@@ -74,7 +95,10 @@ try {
     return `${name.padEnd(40)} 1k ${cell(small)}   10k ${cell(large)}   10k/1k ${(large.times[key] / small.times[key]).toFixed(1).padStart(5)}`;
   };
   console.log(row("baseline: SQLite write of the state", "baseline"));
+  console.log(row("first action, reading the workspace", "first"));
   console.log(row("one action through the backend client", "action"));
+  console.log(row("one preference change", "preferences"));
+  console.log(row("  the host's db/commit-changes alone", "changes"));
   console.log(row("  the host's workspace read alone", "read"));
   console.log(row("  the host's db/commit-state alone", "commit"));
   console.log(row("one service catalog save", "catalog"));

@@ -119,6 +119,7 @@ describe.each(KINDS)("saving the $name", (kind) => {
       calls: [],
       answers: {},
       storedText: () => "",
+      storeElsewhere: () => undefined,
       invoke(command: string, args: JsonRecord = {}) {
         calls.push(command === "api_call" ? String(args.path) : command);
         if (command !== "api_call") return new Promise((resolve) => (answer = () => resolve(null)));

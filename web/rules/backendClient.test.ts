@@ -1,7 +1,9 @@
 import { afterEach, describe, expect, it } from "vitest";
 import {
   BACKUP_TOO_LARGE,
+  type ActionResponse,
   DESKTOP_ACTION_FAILED,
+  WORKSPACE_CHANGED,
   apiRequest,
   backupFileText,
   commitAssignedZones,
@@ -93,17 +95,23 @@ describe("apiRequest paths", () => {
   });
 });
 
+const read = (double: BridgeDouble) => double.invoke("api_call", { path: "workspace" }) as Promise<JsonRecord>;
+const bodyOf = (double: BridgeDouble, index: number) => double.calls[index].args.body as JsonRecord;
+const role = (name: string) => apiRequest<ActionResponse>("action", { action: "role", payload: { name } });
+
 describe("actions", () => {
-  it("loads the stored state, applies the action and commits it with the committed record", async () => {
+  it("read the stored workspace once, then send only what changed with the revision they started from", async () => {
     const state = fixtureWorkspace();
     state.serviceZones = [{ id: "zone", number: "ZON-0001", name: "Zone A", cities: ["Galle"], active: true }];
     const double = withBridge(state);
     const request = await apiRequest<{ result: JsonRecord }>("action", { action: "request", payload: fixtureRequestForm() });
     const answer = await apiRequest<{ workspace: JsonRecord; result: JsonRecord }>("/action", { action: "convert", payload: { id: request.result.id } });
-    expect(paths(double)).toEqual(["workspace", "db/commit-state", "workspace", "db/commit-state"]);
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes", "db/commit-changes"]);
     expect(answer.result).toMatchObject({ requestId: request.result.id, status: "Unscheduled", zoneId: "zone", zoneName: "Zone A" });
     expect(stored(double).orders).toEqual([answer.result]);
-    expect(double.calls[3].args.body).toMatchObject({ result: { id: answer.result.id } });
+    expect(bodyOf(double, 1).revision).toBe(1);
+    expect(bodyOf(double, 2)).toMatchObject({ revision: 2, result: { id: answer.result.id }, changes: { lists: { orders: [{ put: [{ id: answer.result.id }] }] } } });
+    expect(Object.keys((bodyOf(double, 2).changes as { lists: JsonRecord }).lists).sort()).toEqual(["orders", "products", "requests"]);
   });
 
   it("writes the owner's display name into audit entries", async () => {
@@ -113,16 +121,39 @@ describe("actions", () => {
     expect(stored(double).orders[0].audit).toEqual([expect.objectContaining({ by: "Owner Name", status: "Unscheduled" })]);
   });
 
+  it.each<[string, () => Promise<unknown>]>([
+    ["a role", () => role("Lead")],
+    ["a settings change", () => apiRequest("action", { action: "settings", payload: { currency: "USD" } })],
+    ["a new request", () => apiRequest("action", { action: "request", payload: fixtureRequestForm() })],
+    ["a new client", () => apiRequest("action", { action: "save", payload: { collection: "clients", data: { name: "Saman", phone: "+94771234567", city: "Galle", addressLine1: "1 Sea Rd" } } })],
+    ["a zone, which zones other records", () => apiRequest("action", { action: "save", payload: { collection: "serviceZones", data: { name: "Hill", cities: ["Kandy"] } } })],
+    ["an intake", () => apiRequest("action", { action: "intake", payload: { collection: "requests", data: { newClient: "Walk-in", contact: "walk@example.lk", newSite: "2 Hill St", issue: "Leak" } } })],
+    ["a preference", () => apiRequest("preferences", { zoom: 120 })],
+    ["the zone assignment", async () => ({ workspace: await commitAssignedZones() })],
+  ])("%s answers what the full road answers: the workspace as now stored, and the committed result", async (_name, run) => {
+    const state = fixtureWorkspace();
+    state.serviceZones = [{ id: "hill", number: "ZON-0001", name: "Hill Country", cities: ["galle"], active: true }];
+    const double = withBridge(state);
+    await role("Warm-up");
+    const answer = (await run()) as ActionResponse;
+    const workspace = await read(double);
+    expect(answer.workspace).toStrictEqual(workspace);
+    if ("result" in answer) expect(answer.result).toStrictEqual(bodyOf(double, 2).result ?? null);
+  });
+
   it.each([
     ["a failing rule", { action: "invoice", payload: { id: "nope" } }, "Work Order Not Found."],
     ["an unknown action", { action: "delete", payload: {} }, "Unknown operation"],
     ["a catalog that drops a stored service", { action: "role", payload: { name: "Lead" }, serviceCatalog: [] }, "Existing Services Cannot Be Removed."],
-  ])("%s commits nothing and leaves the stored state as it was", async (_name, body, message) => {
+  ])("%s commits nothing, and the next action starts from the same held workspace", async (_name, body, message) => {
     const double = withBridge();
     const before = double.storedText();
     await expect(apiRequest("action", body)).rejects.toThrow(message);
     expect(paths(double)).toEqual(["workspace"]);
     expect(double.storedText()).toBe(before);
+    await role("Lead");
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes"]);
+    expect(stored(double).roles).toContain("Lead");
   });
 
   it("merges the sent service catalog before applying the action", async () => {
@@ -133,22 +164,78 @@ describe("actions", () => {
     expect(stored(double).services[0].defaultInstructions).toBe("Check filters");
   });
 
-  it("a failed commit reaches the caller with its message", async () => {
+  it("a refused commit reaches the caller with its message and leaves the held workspace as it was", async () => {
     const double = withBridge();
-    double.answers["db/commit-state"] = rejectWith("Invalid workspace state");
-    await expect(apiRequest("action", { action: "role", payload: { name: "Lead" } })).rejects.toThrow("Invalid workspace state");
+    double.answers["db/commit-changes"] = rejectWith("Invalid workspace state");
+    await expect(role("Lead")).rejects.toThrow("Invalid workspace state");
+    delete double.answers["db/commit-changes"];
+    const answer = await role("Helper");
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes", "db/commit-changes"]);
+    expect(bodyOf(double, 2).revision).toBe(1);
+    expect((answer.workspace.state as WorkspaceState).roles).toEqual(["Owner", "Technician", "Dispatcher", "Helper"]);
+    expect(stored(double).roles).toEqual(["Owner", "Technician", "Dispatcher", "Helper"]);
+  });
+});
+
+describe("a workspace stored meanwhile by another writer", () => {
+  it("refuses the changes once; the action reads the stored workspace and runs again on it", async () => {
+    const double = withBridge();
+    await role("Lead");
+    double.storeElsewhere({ ...stored(double), roles: [...stored(double).roles, "Driver"] });
+    const answer = await role("Helper");
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes", "db/commit-changes", "workspace", "db/commit-changes"]);
+    expect(stored(double).roles).toEqual(["Owner", "Technician", "Dispatcher", "Lead", "Driver", "Helper"]);
+    expect(answer.workspace).toStrictEqual(await read(double));
+  });
+
+  it("shows the message when the second try is refused as well", async () => {
+    const double = withBridge();
+    double.answers["db/commit-changes"] = rejectWith(WORKSPACE_CHANGED);
+    await expect(role("Lead")).rejects.toThrow(WORKSPACE_CHANGED);
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes", "workspace", "db/commit-changes"]);
+  });
+
+  it.each<[string, (double: BridgeDouble) => Promise<unknown>, boolean]>([
+    ["a catalog save", () => invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) }), true],
+    ["a failed catalog save", (double) => {
+      double.answers.save_registry = rejectWith("Invalid Catalog");
+      return invokeCommand("save_registry", { businessId: "biz", catalog: "{}" }).catch(() => undefined);
+    }, true],
+    ["a stored report, whose answer carries no revision", (double) => {
+      double.answers.report = { workspace: { id: "biz", state: {} } };
+      return apiRequest("report", { id: "order", pages: [] });
+    }, true],
+    ["a sign-out", (double) => {
+      double.answers.logout = { ok: true };
+      return apiRequest("logout", {});
+    }, true],
+    ["a whole-state commit, whose answer carries the workspace", (double) => apiRequest("db/commit-state", { state: stored(double) }), false],
+    ["a restore, whose answer carries the workspace", () => apiRequest("restore", { format: "quorin-kvt", version: 1, state: fixtureWorkspace() }), false],
+  ])("after %s, the next action starts from what the answer gave", async (_name, write, readsAgain) => {
+    const double = withBridge();
+    await role("Lead");
+    await write(double);
+    const sent = double.calls.length;
+    await role("Helper");
+    expect(paths(double).slice(sent)).toEqual(readsAgain ? ["workspace", "db/commit-changes"] : ["db/commit-changes"]);
+    expect(stored(double).roles).toContain("Helper");
+  });
+
+  it("a sign-in answer is held as the workspace the next action starts from", async () => {
+    const double = withBridge();
+    double.answers.login = await read(double);
+    await apiRequest("login", { email: "hello@coolair.lk", password: "secret" });
+    await role("Lead");
+    expect(paths(double)).toEqual(["workspace", "login", "db/commit-changes"]);
   });
 });
 
 describe("one queue for every write", () => {
   it("two actions started together both land, each on the state the other committed", async () => {
     const double = withBridge();
-    await Promise.all([
-      apiRequest("action", { action: "role", payload: { name: "Lead" } }),
-      apiRequest("action", { action: "role", payload: { name: "Helper" } }),
-    ]);
+    await Promise.all([role("Lead"), role("Helper")]);
     expect(stored(double).roles).toEqual(["Owner", "Technician", "Dispatcher", "Lead", "Helper"]);
-    expect(paths(double)).toEqual(["workspace", "db/commit-state", "workspace", "db/commit-state"]);
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes", "db/commit-changes"]);
   });
 
   it("preferences, restores and catalog saves wait for the write before them, and a failure does not hold up the next", async () => {
@@ -159,25 +246,19 @@ describe("one queue for every write", () => {
       apiRequest("preferences", { zoom: 120 }),
       invokeCommand("save_registry", { businessId: "biz", catalog: "{}" }),
       apiRequest("restore", backup),
-      apiRequest("action", { action: "role", payload: { name: "Lead" } }),
+      role("Lead"),
     ];
     await Promise.all(writes);
-    expect(paths(double)).toEqual([
-      "workspace",
-      "workspace", "db/commit-state",
-      "save_registry",
-      "restore",
-      "workspace", "db/commit-state",
-    ]);
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes", "save_registry", "restore", "db/commit-changes"]);
   });
 
   it("reads are not held up by writes", async () => {
     const double = withBridge();
     double.answers["backups/status"] = { enabled: false };
-    const write = apiRequest("action", { action: "role", payload: { name: "Lead" } });
+    const write = role("Lead");
     await apiRequest("backups/status");
     await write;
-    expect(paths(double).indexOf("backups/status")).toBeLessThan(paths(double).indexOf("db/commit-state"));
+    expect(paths(double).indexOf("backups/status")).toBeLessThan(paths(double).indexOf("db/commit-changes"));
   });
 });
 
@@ -190,8 +271,8 @@ describe("commitAssignedZones", () => {
     expect(stored(double).clients[0]).toMatchObject({ zoneId: "hill", zoneName: "Hill Country" });
     expect(stored(double).sites[0]).toMatchObject({ zoneId: "hill", zoneName: "Hill Country" });
     expect(((committed.state as WorkspaceState).clients[0] as JsonRecord).zoneName).toBe("Hill Country");
-    await commitAssignedZones();
-    expect(paths(double)).toEqual(["workspace", "db/commit-state", "workspace"]);
+    await expect(commitAssignedZones()).resolves.toStrictEqual(committed);
+    expect(paths(double)).toEqual(["workspace", "db/commit-changes"]);
   });
 });
 

@@ -1,12 +1,16 @@
 // The interface's two roads to the native side: a named IPC command, or a
 // backend path through `api_call`. Workflow actions, display preferences and
-// restores are worked out here with the business rules and committed whole.
+// zone assignments are worked out here with the business rules on the last
+// workspace the native side gave, and only what they changed is sent; restores
+// are checked here and sent whole.
 import { desktopBridge } from "../shell/desktopBridge";
+import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
 import { checkServiceCatalog, type Service } from "./services";
 import { applyPreferences } from "./settings";
+import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "./stateChanges";
 import { checkRecordTexts } from "./textValidation";
 import { checkWorkspaceState } from "./workspaceCheck";
 import type { WorkspaceState } from "./workspaceState";
@@ -16,6 +20,8 @@ export const DESKTOP_ACTION_FAILED = "The desktop action could not finish. Pleas
 export const NOT_A_BACKUP = "This is not an QUORIN KVT backup";
 /** The largest backup file a restore accepts (120 MiB); what a download writes never exceeds it. */
 export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;
+/** The native side's refusal of changes made on a state it no longer holds. */
+export const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
 export const BACKUP_TOO_LARGE = "This workspace is larger than the 120 MB backup limit, so a backup of it could not be restored.";
 const BACKUP_FORMAT = "quorin-kvt";
 const BACKUP_VERSION = 1;
@@ -59,41 +65,92 @@ async function callBridge(command: string, args: JsonRecord): Promise<unknown> {
 
 /** Calls a named IPC command with its arguments and gives its answer; catalog saves wait for earlier writes. */
 export function invokeCommand<T = unknown>(name: string, args: JsonRecord = {}): Promise<T> {
-  const call = () => callBridge(name, args) as Promise<T>;
-  return WRITE_COMMANDS.includes(name) ? enqueueWrite(call) : call();
+  if (!WRITE_COMMANDS.includes(name)) return callBridge(name, args) as Promise<T>;
+  return enqueueWrite(() => callBridge(name, args).finally(dropHeldWorkspace) as Promise<T>);
 }
 
 function apiCall(path: string, body: unknown): Promise<unknown> {
   return callBridge("api_call", { path, body: body === undefined ? null : body });
 }
 
-// Each answer of the bridge is parsed afresh, so the state it holds is this
-// call's own working copy: the rules may change it without copying it again.
-async function storedWorkspace(): Promise<JsonRecord> {
-  const workspace = await apiCall("workspace", null);
-  if (!isRecord(workspace) || !isRecord(workspace.state)) throw new Error("Invalid workspace state");
-  return workspace;
+// A write the native side stores on its own leaves the held workspace behind,
+// and a sign-out leaves no business at all; an answer that carries a
+// workspace is held in its place.
+async function forwarded(route: string, body: unknown): Promise<unknown> {
+  const writes = WRITE_PATHS.includes(route.split("?")[0]) || route === "logout";
+  try {
+    const answer = await apiCall(route, body);
+    if (!holdWorkspaceOf(answer) && (writes || route === "workspace")) dropHeldWorkspace();
+    return answer;
+  } catch (failure) {
+    if (writes) dropHeldWorkspace();
+    throw failure;
+  }
 }
 
-async function commitPreferences(update: JsonRecord): Promise<unknown> {
-  const state = (await storedWorkspace()).state as WorkspaceState;
-  state.settings = applyPreferences(update, state.settings);
-  return apiCall("db/commit-state", { state });
+async function startingWorkspace(): Promise<HeldWorkspace> {
+  const held = heldWorkspace();
+  if (held) return held;
+  const read = await forwarded("workspace", null);
+  if (!isHeldWorkspace(read)) throw new Error("Invalid workspace state");
+  return read;
+}
+
+interface RulesOutcome {
+  state: WorkspaceState;
+  result: unknown;
+}
+
+/** Rules run on a shallow working copy of the held state; they may replace its members but never change a record in place. */
+type WorkspaceRules = (workspace: HeldWorkspace, working: WorkspaceState) => RulesOutcome;
+
+async function commitOnce(rules: WorkspaceRules, sendUnchanged: boolean): Promise<ActionResponse> {
+  const base = await startingWorkspace();
+  const { state, result } = rules(base, { ...base.state });
+  // The changes as the native side reads them, so that the state held next is the one it stores.
+  const changes = JSON.parse(JSON.stringify(stateChanges(base.state, state))) as StateChanges;
+  if (!sendUnchanged && isEmptyChanges(changes)) return { workspace: base, result };
+  const answer = await apiCall("db/commit-changes", { revision: base.revision, changes, result });
+  if (!isRecord(answer) || !Number.isInteger(answer.revision)) throw new Error("Invalid workspace state");
+  const stored = applyStateChanges(base.state, changes) as WorkspaceState;
+  return { workspace: holdWorkspace({ ...base, revision: answer.revision as number, state: stored }), result: answer.result };
+}
+
+/**
+ * Runs the rules on the held workspace and sends what they changed. When the
+ * stored state moved on meanwhile, the stored workspace is read and the rules
+ * run once more; a refusal or failure leaves the held workspace as it was.
+ */
+async function commitChanges(rules: WorkspaceRules, sendUnchanged = true): Promise<ActionResponse> {
+  try {
+    return await commitOnce(rules, sendUnchanged);
+  } catch (failure) {
+    if (!(failure instanceof Error) || failure.message !== WORKSPACE_CHANGED) throw failure;
+    dropHeldWorkspace();
+    return commitOnce(rules, sendUnchanged);
+  }
+}
+
+function commitPreferences(update: JsonRecord): Promise<ActionResponse> {
+  return commitChanges((_workspace, state) => {
+    state.settings = applyPreferences(update, state.settings);
+    return { state, result: null };
+  });
 }
 
 async function restoreBackup(backup: JsonRecord): Promise<unknown> {
   if (backup.format !== BACKUP_FORMAT || backup.version !== BACKUP_VERSION) throw new Error(NOT_A_BACKUP);
   checkWorkspaceState(backup.state);
-  return apiCall("restore", backup);
+  return forwarded("restore", backup);
 }
 
-async function commitAction(body: JsonRecord): Promise<unknown> {
-  const workspace = await storedWorkspace();
-  let state = workspace.state as WorkspaceState;
-  if (body.serviceCatalog !== undefined) state.services = checkServiceCatalog(body.serviceCatalog, state.services as Service[]);
-  const result = reduceWorkspace(state, body.action, isRecord(body.payload) ? body.payload : {}, typeof workspace.owner === "string" ? workspace.owner : "");
-  state = assignZones(state);
-  return apiCall("db/commit-state", { state, result: freshResultRecord(result, state, resultCollectionOf(body)) });
+function commitAction(body: JsonRecord): Promise<ActionResponse> {
+  return commitChanges((workspace, state) => {
+    if (body.serviceCatalog !== undefined) state.services = checkServiceCatalog(body.serviceCatalog, state.services as Service[]);
+    const result = reduceWorkspace(state, body.action, isRecord(body.payload) ? body.payload : {}, typeof workspace.owner === "string" ? workspace.owner : "");
+    const zoned = assignZones(state);
+    return { state: zoned, result: freshResultRecord(result, zoned, resultCollectionOf(body)) };
+  });
 }
 
 // Saves and intakes name their collection; the other actions have a fixed one, or none.
@@ -131,7 +188,7 @@ export function routeApiCall(path: string, body?: unknown): Promise<unknown> {
       case "action":
         return commitAction(fields);
       default:
-        return apiCall(route, body);
+        return forwarded(route, body);
     }
   };
   return WRITE_PATHS.includes(route.split("?")[0]) ? enqueueWrite(run) : run();
@@ -143,26 +200,13 @@ export async function apiRequest<T = unknown>(path: string, body?: unknown): Pro
   return (await routeApiCall(path, body)) as T;
 }
 
-const ZONED_COLLECTIONS = ["clients", "sites", "employees", "requests", "orders"] as const;
-
 /**
  * Stores the zone of every client, site, employee, request and work order as
  * the stored zones give it, in one write of the queue; nothing is sent when
  * every record already carries its zone. Gives the workspace as stored.
  */
 export function commitAssignedZones(): Promise<JsonRecord> {
-  return enqueueWrite(async () => {
-    const workspace = await storedWorkspace();
-    const state = workspace.state as WorkspaceState;
-    const zoned = assignZones(state);
-    const changed = ZONED_COLLECTIONS.some((key) => {
-      const before = state[key];
-      return Array.isArray(before) && before.some((record, index) => record !== zoned[key][index]);
-    });
-    if (!changed) return workspace;
-    const answer = (await apiCall("db/commit-state", { state: zoned })) as ActionResponse;
-    return answer.workspace;
-  });
+  return enqueueWrite(async () => (await commitChanges((_workspace, state) => ({ state: assignZones(state), result: null }), false)).workspace);
 }
 
 /**

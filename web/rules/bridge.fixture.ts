@@ -1,7 +1,10 @@
-// A stand-in for the desktop bridge: it keeps one stored workspace, answers
-// `api_call` the way the backend does (JSON in, JSON out), and records calls.
-import type { JsonRecord } from "./json";
-import type { WorkspaceState } from "./workspaceState";
+// A stand-in for the desktop bridge: it keeps one stored workspace and its
+// revision, answers `api_call` the way the backend does (JSON in, JSON out),
+// and records calls.
+import { dropHeldWorkspace } from "./heldWorkspace";
+import { isRecord, type JsonRecord } from "./json";
+import { applyStateChanges } from "./stateChanges";
+import { upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
 export interface RecordedCall {
   command: string;
@@ -12,6 +15,8 @@ export interface BridgeDouble {
   calls: RecordedCall[];
   /** The stored state as JSON text, exactly as the backend would hold it. */
   storedText(): string;
+  /** Stores a state as another writer would, moving the revision on. */
+  storeElsewhere(state: JsonRecord): void;
   /** Answers of other commands and paths, by name; a text rejects the call with it. */
   answers: Record<string, unknown>;
   invoke(command: string, args?: JsonRecord): Promise<unknown>;
@@ -29,13 +34,34 @@ export function rejectWith(text: string): Rejection {
   return new Rejection(text);
 }
 
+const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
+
 export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): BridgeDouble {
   let stored = JSON.stringify(state);
-  const workspace = () => ({ id: "biz", email: "hello@coolair.lk", owner, version: "1.0.0", state: JSON.parse(stored), guideSeen: true });
+  let revision = 1;
+  const store = (next: unknown) => {
+    stored = JSON.stringify(next);
+    revision += 1;
+  };
+  const storedState = () => upgradeStateCollections(JSON.parse(stored) as JsonRecord);
+  const workspace = () => ({ id: "biz", email: "hello@coolair.lk", owner, version: "1.0.0", revision, state: storedState(), guideSeen: true });
+  const commitChanges = (body: JsonRecord) => {
+    if (!Number.isInteger(body.revision)) throw "Invalid workspace state";
+    if (body.revision !== revision) throw WORKSPACE_CHANGED;
+    let next: JsonRecord;
+    try {
+      next = applyStateChanges(storedState(), body.changes);
+    } catch (failure) {
+      throw (failure as Error).message;
+    }
+    store(next);
+    return { revision, result: body.result ?? null };
+  };
   const double: BridgeDouble = {
     calls: [],
     answers: {},
     storedText: () => stored,
+    storeElsewhere: store,
     async invoke(command, args = {}) {
       double.calls.push({ command, args: roundTrip(args) });
       await later();
@@ -45,16 +71,22 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
         if (answer instanceof Rejection) throw answer.text;
         return roundTrip(answer);
       }
+      if (command === "save_service_catalog") {
+        store({ ...storedState(), services: JSON.parse(String(args.catalog)) });
+        return null;
+      }
       if (command !== "api_call") return null;
-      const body = (args.body ?? {}) as JsonRecord;
+      const body = (isRecord(args.body) ? args.body : {}) as JsonRecord;
       switch (args.path) {
         case "workspace":
           return workspace();
         case "db/commit-state":
-          stored = JSON.stringify(body.state);
+          store(body.state);
           return { workspace: workspace(), result: body.result ?? null };
+        case "db/commit-changes":
+          return commitChanges(body);
         case "restore":
-          stored = JSON.stringify(body.state);
+          store(body.state);
           return { workspace: workspace() };
         default:
           throw `Unknown endpoint: ${String(args.path)}`;
@@ -64,12 +96,17 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
   return double;
 }
 
-/** Puts the double where the interface finds the desktop bridge; gives a function that removes it. */
+/**
+ * Puts the double where the interface finds the desktop bridge; gives a
+ * function that removes it. A workspace held from another bridge is forgotten.
+ */
 export function installBridge(double: BridgeDouble | undefined): () => void {
   const host = globalThis as { window?: unknown };
   const before = host.window;
+  dropHeldWorkspace();
   host.window = double ? { __QUORIN_IPC__: { invoke: (command: string, args?: JsonRecord) => double.invoke(command, args) } } : {};
   return () => {
     host.window = before;
+    dropHeldWorkspace();
   };
 }

@@ -33,22 +33,26 @@ bool is_due(const BackupPolicy& policy, const Rfc3339Time& now) {
 }  // namespace
 
 bool maybe_run_automatic_backup(const std::filesystem::path& data_folder, const std::string& business_id,
-                                const Json& state, const Clock& clock) {
+                                const BackupStateSource& state, const Clock& clock) {
   if (!check_workspace_id(business_id)) return false;
   std::lock_guard guard(backup_policy_lock(data_folder, business_id));
   auto policy = load_backup_policy(data_folder, business_id);
   if (!policy || !is_due(*policy, time_from_epoch_millis(clock()))) return false;
-  // The state is copied only when a copy is due: most checks find none due.
-  return run_backup_locked(data_folder, business_id, state, kAutomaticBackup, clock).ok();
+  std::optional<Json> copied = state();
+  if (!copied) return false;
+  return run_backup_locked(data_folder, business_id, std::move(*copied), kAutomaticBackup, clock).ok();
 }
 
 void check_automatic_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
                             const Clock& clock) {
-  auto business = get_business(db, business_id);
-  if (!business || !business->has_value()) return;
-  auto state = read_json((*business)->state);
-  if (!state) return;
-  (void)maybe_run_automatic_backup(data_folder, business_id, *state, clock);
+  auto read_state = [&]() -> std::optional<Json> {
+    auto business = get_business(db, business_id);
+    if (!business || !business->has_value()) return std::nullopt;
+    auto state = read_json((*business)->state);
+    if (!state) return std::nullopt;
+    return std::move(*state);
+  };
+  (void)maybe_run_automatic_backup(data_folder, business_id, read_state, clock);
 }
 
 void automatic_backup_turn(const BackupScheduler& scheduler) {

@@ -19,13 +19,18 @@ inline constexpr std::chrono::seconds kAutomaticBackupInterval{60};
 // How long a failed automatic copy waits before the next try.
 inline constexpr int64_t kFailedBackupRetryMillis = 60'000;
 
+// The state a due copy is made of, read only when a copy is due (most checks
+// find none due, and a state may be tens of megabytes); none when it cannot
+// be read, and then nothing is copied.
+using BackupStateSource = std::function<std::optional<Json>()>;
+
 // Runs an "automatic" backup when the policy is enabled and a copy is due: no
 // successful copy yet, `frequencyHours` hours since the last one, or a last
 // save that lies in the future (a clock that was set back); but not within a
 // minute of a failed attempt. Gives true when a copy was written. Never
 // reports a message: a failed run leaves it in the policy's lastError.
 bool maybe_run_automatic_backup(const std::filesystem::path& data_folder, const std::string& business_id,
-                                const Json& state, const Clock& clock);
+                                const BackupStateSource& state, const Clock& clock);
 
 // Reads the business's stored state and applies the rule to it; every failure
 // is ignored. The backend calls it right after it has stored a new state.

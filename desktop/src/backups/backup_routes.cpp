@@ -32,7 +32,8 @@ Result<Json> backups_check(const std::filesystem::path& data_folder, const std::
                            const std::string& stored_state, const Clock& clock) {
   auto state = read_json(stored_state);
   if (!state) return state.failure();
-  (void)maybe_run_automatic_backup(data_folder, business_id, *state, clock);
+  (void)maybe_run_automatic_backup(
+      data_folder, business_id, [&]() -> std::optional<Json> { return std::move(*state); }, clock);
   return Json{{"ok", true}};
 }
 

@@ -10,6 +10,9 @@ namespace quorin {
 namespace {
 
 const std::string kBusinessColumns = "id, email, name, salt, hash, state, guide_seen, master_password_set";
+const std::string kBusinessRowColumns = kBusinessColumns + ", " + kRevisionColumn;
+const std::string kBusinessRowColumnsWithoutState =
+    std::string("id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumn;
 
 Result<std::optional<Business>> first_business(Statement& statement) {
   Result<bool> row = statement.step();
@@ -76,24 +79,32 @@ Result<Business> business_from_row(const Statement& row) {
   if (!guide_seen) return guide_seen.failure();
   Result<int64_t> master_password_set = flag(row, 7);
   if (!master_password_set) return master_password_set.failure();
+  Result<std::optional<int64_t>> revision = row.optional_integer(8);
+  if (!revision) return revision.failure();
+  business.revision = revision->value_or(0);
   business.guide_seen = *guide_seen;
   business.master_password_set = business.hash.empty() ? 0 : *master_password_set;
   return business;
 }
 
 Result<std::optional<Business>> get_business(Database& db, const std::string& id) {
-  return load_one(db, "SELECT " + kBusinessColumns + " FROM businesses WHERE id=?", &id);
+  return load_one(db, "SELECT " + kBusinessRowColumns + " FROM businesses WHERE id=?", &id);
+}
+
+Result<std::optional<Business>> get_business_without_state(Database& db, const std::string& id) {
+  return load_one(db, "SELECT " + kBusinessRowColumnsWithoutState + " FROM businesses WHERE id=?", &id);
 }
 
 Result<std::optional<Business>> find_business_by_email(Database& db, const std::string& email) {
-  return load_one(db, "SELECT " + kBusinessColumns + " FROM businesses WHERE LOWER(TRIM(email)) = LOWER(TRIM(?))",
+  return load_one(db, "SELECT " + kBusinessRowColumns + " FROM businesses WHERE LOWER(TRIM(email)) = LOWER(TRIM(?))",
                   &email);
 }
 
 Result<std::optional<Business>> get_primary_business(Database& db) {
-  return load_one(
-      db, "SELECT " + kBusinessColumns + " FROM businesses WHERE " + real_email_condition() + " ORDER BY rowid ASC LIMIT 1",
-      nullptr);
+  return load_one(db,
+                  "SELECT " + kBusinessRowColumns + " FROM businesses WHERE " + real_email_condition() +
+                      " ORDER BY rowid ASC LIMIT 1",
+                  nullptr);
 }
 
 Result<Business> create_business(Database& db, const std::string& id, const std::string& email,

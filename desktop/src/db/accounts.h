@@ -28,16 +28,28 @@ struct Business {
   // 1 once a master password is set. An account whose hash is empty reads as
   // 0 whatever the column says: it has no password to check.
   int64_t master_password_set = 1;
+  // The state's revision when the row was read: it changes with every write
+  // of the state, whoever makes it (see workspace_revisions in the schema).
+  int64_t revision = 0;
 };
 
 inline constexpr const char* kReloadFailedMessage = "Inserted business could not be reloaded";
 inline constexpr const char* kBusinessNotFoundMessage = "Business not found";
+
+// The revision of the state of the `businesses` row in a query: the column
+// business_from_row reads last.
+inline constexpr const char* kRevisionColumn =
+    "(SELECT revision FROM workspace_revisions WHERE workspace_revisions.business=businesses.id)";
 
 // A new random UUID v4: 36 lower-case characters, 8-4-4-4-12.
 std::string new_uuid();
 
 // The account with that id, or none.
 Result<std::optional<Business>> get_business(Database& db, const std::string& id);
+
+// The same with the state left out (read as the empty text): for callers
+// that need the account but not its state, which may be tens of megabytes.
+Result<std::optional<Business>> get_business_without_state(Database& db, const std::string& id);
 
 // The account whose e-mail matches after the database's TRIM and LOWER (spaces
 // and ASCII letters only), or none. The e-mail is compared as given.
@@ -58,10 +70,11 @@ Result<Business> create_business(Database& db, const std::string& id, const std:
 // Reloads the account; fails with "Business not found" when no row has the id.
 Result<Business> update_business(Database& db, const std::string& id);
 
-// Reads the columns id, email, name, salt, hash, state, guide_seen and
-// master_password_set, in that order, from the current row. NULL reads as the
-// empty text ("{}" for the state, 1 for the flags); a NULL id and any other
-// type fail with the database's text.
+// Reads the columns id, email, name, salt, hash, state, guide_seen,
+// master_password_set and the state's revision, in that order, from the
+// current row (kBusinessRowColumns selects them). NULL reads as the empty text
+// ("{}" for the state, 1 for the flags, 0 for the revision); a NULL id and any
+// other type fail with the database's text.
 Result<Business> business_from_row(const Statement& row);
 
 }  // namespace quorin

@@ -24,7 +24,20 @@ const std::string kSchema =
     "state TEXT,failed INTEGER DEFAULT 0,locked INTEGER DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS sessions(token TEXT PRIMARY KEY,business TEXT,expires INTEGER);"
     "CREATE TABLE IF NOT EXISTS google_company_setup(business TEXT PRIMARY KEY,completed INTEGER NOT NULL DEFAULT 0);"
-    "CREATE TABLE IF NOT EXISTS owner_avatars(business TEXT PRIMARY KEY,image TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS owner_avatars(business TEXT PRIMARY KEY,image TEXT NOT NULL);"
+    // Each business's state revision, counted by the store itself so that no
+    // writer of the state can forget it. It lives outside `businesses`: any
+    // update of that row rewrites its whole multi-megabyte state. A deleted
+    // business keeps its count, so an id seen again never repeats a revision.
+    "CREATE TABLE IF NOT EXISTS workspace_revisions(business TEXT PRIMARY KEY,revision INTEGER NOT NULL);"
+    "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_insert AFTER INSERT ON businesses BEGIN "
+    "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.id,1) "
+    "ON CONFLICT(business) DO UPDATE SET revision=revision+1; END;"
+    "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_state AFTER UPDATE OF state ON businesses BEGIN "
+    "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.id,1) "
+    "ON CONFLICT(business) DO UPDATE SET revision=revision+1; END;"
+    // Businesses stored before the count existed start at 1.
+    "INSERT OR IGNORE INTO workspace_revisions(business,revision) SELECT id,1 FROM businesses WHERE id IS NOT NULL;";
 
 bool has_column(const std::vector<std::string>& columns, const char* name) {
   return std::find(columns.begin(), columns.end(), name) != columns.end();

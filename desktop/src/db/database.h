@@ -13,10 +13,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "base/clock.h"
 #include "base/result.h"
+#include "base/state_outline.h"
 
 namespace quorin {
 
@@ -26,6 +28,15 @@ inline constexpr const char* kPoisonedLockMessage = "Database lock poisoned";
 inline constexpr int kBusyTimeoutMillis = 5000;
 // The oldest engine that has every feature the store uses.
 inline constexpr int kMinimumSqliteVersion = 3035000;
+
+// The last workspace state text the store read or committed, with the
+// revision it had then: a commit of changes starts from it while the stored
+// revision is still the same.
+struct CachedWorkspaceText {
+  std::string business;
+  int64_t revision = 0;
+  OutlinedState state;
+};
 
 struct Database {
   Database() = default;
@@ -45,6 +56,8 @@ struct Database {
   sqlite3* connection = nullptr;
   // Prepared statements kept for the readers that run on every request.
   std::map<std::string, sqlite3_stmt*> statement_cache;
+  // Used only while the lock is held; one business at a time.
+  std::optional<CachedWorkspaceText> workspace_text;
 };
 
 // Creates the data folder, opens (or creates) the database file in it in WAL

@@ -42,7 +42,7 @@ Result<std::string> insert_session(Database& db, const std::string& business_id)
   return token;
 }
 
-Result<std::optional<SignedInSession>> current_session(Database& db, const std::string& token) {
+Result<std::optional<SignedInSession>> current_session(Database& db, const std::string& token, bool with_state) {
   const int64_t now = db.clock();
   const std::string digest = session_token_digest(token);
   Result<std::optional<std::string>> business_id =
@@ -61,7 +61,8 @@ Result<std::optional<SignedInSession>> current_session(Database& db, const std::
   if (!business_id) return business_id.failure();
   if (!*business_id) return std::optional<SignedInSession>();
   // The lock is not re-entrant: the business is loaded under a hold of its own.
-  Result<std::optional<Business>> business = get_business(db, **business_id);
+  Result<std::optional<Business>> business =
+      with_state ? get_business(db, **business_id) : get_business_without_state(db, **business_id);
   if (!business) return business.failure();
   if (!*business) return std::optional<SignedInSession>();
   return std::optional<SignedInSession>(SignedInSession{token, std::move(**business)});

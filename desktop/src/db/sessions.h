@@ -40,7 +40,9 @@ Result<std::string> insert_session(Database& db, const std::string& business_id)
 
 // The valid session with that token and its business, or none when there is
 // no valid session or its business no longer exists.
-Result<std::optional<SignedInSession>> current_session(Database& db, const std::string& token);
+// `with_state` false leaves the business's state out (the empty text).
+Result<std::optional<SignedInSession>> current_session(Database& db, const std::string& token,
+                                                       bool with_state = true);
 
 // Removes the session with that token; succeeds also when there is none.
 Status delete_session(Database& db, const std::string& token);

@@ -10,6 +10,7 @@
 #include "base/result.h"
 #include "db/accounts.h"
 #include "db/database.h"
+#include "db/state_changes.h"
 
 namespace quorin {
 
@@ -17,6 +18,7 @@ inline constexpr const char* kInvalidWorkspaceStateMessage = "Invalid workspace 
 inline constexpr const char* kInvalidRegistryPayloadMessage = "Invalid registry payload";
 inline constexpr const char* kInvalidPeoplePayloadMessage = "Invalid people payload";
 inline constexpr const char* kUnknownCatalogKindMessage = "Unknown catalog kind";
+inline constexpr const char* kStaleRevisionMessage = "The workspace changed while this action ran. Please try again.";
 
 // Replaces the business's state with the given text, stored as given: callers
 // pass the compact, key-sorted text of write_json. Fails with "Business not
@@ -27,6 +29,38 @@ Status save_workspace_state(Database& db, const std::string& business_id, const 
 // committed: read in the same transaction, so no other write comes in between,
 // and with the given text as its state instead of reading the row's back.
 Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state);
+
+// The top-level "settings" member of the business's state as the Workspace
+// gives it, when the state is at the given revision: an object holding that
+// one member, or none when the state has none. Fails with the stale-revision
+// message at any other revision, and as workspace_text_at does.
+Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision);
+
+// The business's state as the Workspace gives it, written as write_json
+// writes it, with its revision: read under the lock in one transaction, from
+// the kept text while it is current. Fails with "Business not found", the
+// reader's message for a stored text that is not JSON, or "Invalid workspace
+// state" for one that is not an object.
+struct CurrentStateText {
+  int64_t revision = 0;
+  std::shared_ptr<const std::string> text;
+};
+Result<CurrentStateText> current_state_text(Database& db, const std::string& business_id);
+
+// A commit of changes: what was stored, and its revision.
+struct CommittedChanges {
+  int64_t revision = 0;
+  std::shared_ptr<const std::string> state;
+};
+
+// Applies the changes to the business's state as the Workspace gives it
+// (db/workspace_text.h) and stores the result as write_json would write it,
+// in one transaction, when the state is still at the given revision. Fails
+// with the stale-revision message otherwise, "Invalid workspace state" for
+// changes that do not fit the state, and with the store's message; a failure
+// stores nothing.
+Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
+                                              StateChanges changes);
 
 // Merges one catalog into the business's stored state and writes the state
 // back as compact JSON with keys sorted at every level. The kind, compared

@@ -75,7 +75,7 @@ ApiResult dispatch_api(BackendState& backend, std::string_view path, std::option
   if (route == nullptr) return fail("Unknown endpoint: " + std::string(path));
   RouteRequest request{request_body, std::move(query), std::nullopt};
   if (route->guarded) {
-    Result<SignedInSession> session = require_owner_session(backend);
+    Result<SignedInSession> session = require_owner_session(backend, route->owner_row == OwnerRow::with_state);
     if (!session) return session.failure();
     request.session = std::move(*session);
   }

@@ -32,10 +32,15 @@ struct RouteRequest {
 
 using RouteHandler = ApiResult (*)(BackendState& backend, const RouteRequest& request);
 
+// What the guard of a guarded route loads of the signed-in business: the
+// state only for the routes that read it (it may be tens of megabytes).
+enum class OwnerRow { with_state, without_state };
+
 struct ApiRoute {
   std::string_view path;
   bool guarded;  // require_owner_session runs before the handler
   RouteHandler handler;
+  OwnerRow owner_row = OwnerRow::with_state;
 };
 
 // The route table, built into the program: every route is registered in

@@ -29,7 +29,8 @@ std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::s
     return sync_company_profile(portal, profile_token, profile, services->portal_trust);
   };
   backend->services.maybe_run_automatic_backup = [](const std::filesystem::path& data_folder,
-                                                    const std::string& business_id, const Json& state) {
+                                                    const std::string& business_id,
+                                                    const BackupStateSource& state) {
     (void)maybe_run_automatic_backup(data_folder, business_id, state, system_clock());
   };
   return backend;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "backups/automatic_backup.h"
 #include "base/guarded.h"
 #include "base/json.h"
 #include "net/https_client.h"
@@ -43,9 +44,11 @@ struct BackendServices {
   // the session's profile token.
   std::function<Status(const PortalState& portal, const std::string& profile_token, const Json& profile)>
       sync_company_profile;
-  // Writes an automatic backup copy of the business's state when one is due;
-  // its failures are its own to record, never its caller's.
-  std::function<void(const std::filesystem::path& data_folder, const std::string& business_id, const Json& state)>
+  // Writes an automatic backup copy of the business's state when one is due,
+  // asking `state` for it only then; its failures are its own to record,
+  // never its caller's.
+  std::function<void(const std::filesystem::path& data_folder, const std::string& business_id,
+                     const BackupStateSource& state)>
       maybe_run_automatic_backup;
 };
 

@@ -86,14 +86,14 @@ Result<Json> complete_sign_in(BackendState& backend, const std::string& email, c
   return create_session(backend, *created, profile_token);
 }
 
-Result<SignedInSession> require_owner_session(BackendState& backend) {
+Result<SignedInSession> require_owner_session(BackendState& backend, bool with_state) {
   std::string token;
   {
     auto session = backend.session_token.lock();
     if (!session || !(*session)->has_value()) return fail(kPleaseSignInMessage);
     token = ***session;
   }
-  Result<std::optional<SignedInSession>> found = current_session(*backend.database, token);
+  Result<std::optional<SignedInSession>> found = current_session(*backend.database, token, with_state);
   if (!found) return found.failure();
   if (!found->has_value()) return fail(kPleaseSignInMessage);
   Result<std::optional<std::string>> owner = device_owner_email(backend);

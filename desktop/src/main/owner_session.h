@@ -35,6 +35,7 @@ Result<Json> complete_sign_in(BackendState& backend, const std::string& email, c
 // Admits only a live session of the device owner's business; refreshes the
 // current token and signed-in business on success. A failure changes
 // nothing; its message is passed on unchanged by every caller.
-Result<SignedInSession> require_owner_session(BackendState& backend);
+// `with_state` false leaves the business's state out of the session.
+Result<SignedInSession> require_owner_session(BackendState& backend, bool with_state = true);
 
 }  // namespace quorin

@@ -25,15 +25,37 @@ class AnswerWhenDropped {
 
 }  // namespace
 
-void answer_on_blocking_pool(std::string task_name, IpcResponder responder, std::function<Result<Json>()> body) {
+namespace {
+
+// Runs `answer` as one task of the pool; it answers the call itself.
+void run_on_blocking_pool(std::string task_name, IpcResponder responder, std::function<void()> answer) {
   auto dropped = std::make_shared<AnswerWhenDropped>(task_name, responder);
-  blocking_pool().submit([task_name, responder, dropped, body = std::move(body)] {
+  blocking_pool().submit([task_name, responder, dropped, answer = std::move(answer)] {
     try {
-      responder.answer(body());
+      answer();
     } catch (const std::exception& error) {
       responder.reject("The " + task_name + " task failed: " + error.what());
     } catch (...) {
       responder.reject("The " + task_name + " task failed");
+    }
+  });
+}
+
+}  // namespace
+
+void answer_on_blocking_pool(std::string task_name, IpcResponder responder, std::function<Result<Json>()> body) {
+  run_on_blocking_pool(std::move(task_name), responder,
+                       [responder, body = std::move(body)] { responder.answer(body()); });
+}
+
+void answer_text_on_blocking_pool(std::string task_name, IpcResponder responder,
+                                  std::function<Result<std::string>()> body) {
+  run_on_blocking_pool(std::move(task_name), responder, [responder, body = std::move(body)] {
+    Result<std::string> text = body();
+    if (text) {
+      responder.resolve_json_text(std::move(*text));
+    } else {
+      responder.reject(text.error());
     }
   });
 }

@@ -16,4 +16,8 @@ namespace quorin {
 // before it runs answers "The <task> task was cancelled".
 void answer_on_blocking_pool(std::string task_name, IpcResponder responder, std::function<Result<Json>()> body);
 
+// The same for a body that answers with JSON text it has written itself.
+void answer_text_on_blocking_pool(std::string task_name, IpcResponder responder,
+                                  std::function<Result<std::string>()> body);
+
 }  // namespace quorin

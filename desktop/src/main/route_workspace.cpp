@@ -6,6 +6,8 @@
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/workspace_state.h"
+#include "main/api_dispatch.h"
+#include "main/owner_session.h"
 #include "main/workspace_payload.h"
 #include "main/workspace_update.h"
 
@@ -111,12 +113,6 @@ Json stored_settings(std::string_view stored_text) {
   return outline;
 }
 
-void run_automatic_backup_check(BackendState& backend, const std::string& business_id, const Json& stored_state) {
-  if (backend.services.maybe_run_automatic_backup) {
-    backend.services.maybe_run_automatic_backup(*backend.data_folder, business_id, stored_state);
-  }
-}
-
 // The profile token of the current session, when it has one.
 std::optional<std::string> current_profile_token(BackendState& backend) {
   auto session = backend.session_token.lock();
@@ -125,6 +121,40 @@ std::optional<std::string> current_profile_token(BackendState& backend) {
   if (!token) return std::nullopt;
   return lookup_profile_token(backend, *token);
 }
+
+void run_automatic_backup_check(BackendState& backend, const std::string& business_id,
+                                const BackupStateSource& stored_state) {
+  if (backend.services.maybe_run_automatic_backup) {
+    backend.services.maybe_run_automatic_backup(*backend.data_folder, business_id, stored_state);
+  }
+}
+
+// The state's top-level settings after the changes, as an object holding at
+// most that member; none when the changes leave the settings alone.
+std::optional<Json> settings_after(const StateChanges& changes) {
+  Json outline = Json::object();
+  if (auto set = changes.set.find("settings"); set != changes.set.end()) {
+    outline["settings"] = set->second;
+    return outline;
+  }
+  // A settings array rebuilt is no object before or after: its profile
+  // members read as null either way.
+  if (changes.lists.contains("settings")) return std::nullopt;
+  for (const std::string& removed : changes.remove) {
+    if (removed == "settings") return outline;
+  }
+  return std::nullopt;
+}
+
+// Sends the company profile to the portal when the commit changes it and the
+// session has a profile token.
+Status sync_changed_profile(BackendState& backend, const Json& stored, const Json& incoming) {
+  if (!company_profile_changed(stored, incoming)) return {};
+  std::optional<std::string> profile_token = current_profile_token(backend);
+  if (!profile_token) return {};
+  return backend.services.sync_company_profile(*backend.portal, *profile_token, company_profile_of(incoming));
+}
+
 
 }  // namespace
 
@@ -160,15 +190,43 @@ std::optional<std::string> lookup_profile_token_locked(Guarded<std::map<std::str
 
 void check_automatic_backup(BackendState& backend, const std::string& business_id) {
   if (!backend.services.maybe_run_automatic_backup) return;
-  Result<std::optional<Business>> business = get_business(*backend.database, business_id);
-  if (!business || !business->has_value()) return;
-  Result<Json> state = read_json((*business)->state);
-  if (!state) return;
-  run_automatic_backup_check(backend, business_id, *state);
+  run_automatic_backup_check(backend, business_id, [&]() -> std::optional<Json> {
+    Result<std::optional<Business>> business = get_business(*backend.database, business_id);
+    if (!business || !business->has_value()) return std::nullopt;
+    Result<Json> state = read_json((*business)->state);
+    if (!state) return std::nullopt;
+    return std::move(*state);
+  });
 }
 
 ApiResult workspace_route(BackendState& backend, const RouteRequest& request) {
   return build_workspace(backend, request.owner().business);
+}
+
+Result<std::string> workspace_answer_text(BackendState& backend) {
+  Result<SignedInSession> session = require_owner_session(backend, false);
+  if (!session) return session.failure();
+  Business business = session->business;
+  Result<CurrentStateText> state = current_state_text(*backend.database, business.id);
+  if (!state) {
+    ApiResult answer = dispatch_api(backend, "workspace", std::nullopt);
+    if (!answer) return answer.failure();
+    return write_json(*answer);
+  }
+  // The answer is written with a stand-in for the state, then the stand-in is
+  // replaced by the state's text. Inside a written string every quote is
+  // escaped, so the unescaped member below is the answer's own "state".
+  constexpr const char* kStandIn = "state-text";
+  business.revision = state->revision;
+  Result<Json> workspace = build_workspace(backend, business, Json(kStandIn));
+  if (!workspace) return workspace.failure();
+  std::string text = write_json(*workspace);
+  const std::string member = std::string(",\"state\":\"") + kStandIn + "\"";
+  const size_t at = text.find(member);
+  if (at == std::string::npos) return fail(kInvalidWorkspaceStateMessage);
+  const size_t value_at = at + member.size() - std::string(kStandIn).size() - 2;
+  text.replace(value_at, std::string(kStandIn).size() + 2, *state->text);
+  return text;
 }
 
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request) {
@@ -176,21 +234,47 @@ ApiResult commit_state_route(BackendState& backend, const RouteRequest& request)
   Json state = std::move(request.body["state"]);
   const Business& business = request.owner().business;
 
-  if (company_profile_changed(stored_settings(business.state), state)) {
-    if (std::optional<std::string> profile_token = current_profile_token(backend)) {
-      Status synced = backend.services.sync_company_profile(*backend.portal, *profile_token, company_profile_of(state));
-      if (!synced) return synced.failure();
-    }
-  }
+  Status synced = sync_changed_profile(backend, stored_settings(business.state), state);
+  if (!synced) return synced.failure();
 
   Result<Business> saved = commit_workspace_state(*backend.database, business.id, write_json(state));
   if (!saved) return saved.failure();
-  run_automatic_backup_check(backend, business.id, state);
+  run_automatic_backup_check(backend, business.id, [&] { return std::optional<Json>(state); });
   Result<Json> workspace = build_workspace(backend, *saved, std::move(state));
   if (!workspace) return workspace.failure();
 
   Json answer = Json::object();
   answer["workspace"] = std::move(*workspace);
+  answer["result"] = body_member(request.body, "result");
+  return answer;
+}
+
+ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request) {
+  const Json& revision_member = body_member(request.body, "revision");
+  if (!revision_member.is_number_integer()) return fail(kInvalidWorkspaceStateMessage);
+  const auto revision = revision_member.get<int64_t>();
+  Result<StateChanges> changes = read_state_changes(std::move(request.body["changes"]));
+  if (!changes) return changes.failure();
+  const std::string& business_id = request.owner().business.id;
+
+  if (std::optional<Json> incoming = settings_after(*changes)) {
+    Result<Json> stored = settings_at_revision(*backend.database, business_id, revision);
+    if (!stored) return stored.failure();
+    Status synced = sync_changed_profile(backend, *stored, *incoming);
+    if (!synced) return synced.failure();
+  }
+
+  Result<CommittedChanges> committed =
+      commit_state_changes(*backend.database, business_id, revision, std::move(*changes));
+  if (!committed) return committed.failure();
+  run_automatic_backup_check(backend, business_id, [&]() -> std::optional<Json> {
+    Result<Json> state = read_json(*committed->state);
+    if (!state) return std::nullopt;
+    return std::move(*state);
+  });
+
+  Json answer = Json::object();
+  answer["revision"] = committed->revision;
   answer["result"] = body_member(request.body, "result");
   return answer;
 }

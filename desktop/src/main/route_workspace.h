@@ -1,6 +1,6 @@
 #pragma once
-// The workspace routes: "workspace", "db/commit-state", "guide" and
-// "request-draft", all guarded, and the small services they share with the
+// The workspace routes: "workspace", "db/commit-state", "db/commit-changes",
+// "guide" and "request-draft", all guarded, and the small services they share with the
 // other routes that store a workspace state.
 
 #include <map>
@@ -18,6 +18,17 @@ inline constexpr const char* kInvalidRequestDraftMessage = "Invalid request draf
 
 ApiResult workspace_route(BackendState& backend, const RouteRequest& request);
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request);
+
+// The answer of "workspace" as written JSON text, byte for byte write_json of
+// workspace_route's answer, with the state copied in from its stored text
+// rather than parsed and written again. A stored state that is not a JSON
+// object is answered by workspace_route itself.
+Result<std::string> workspace_answer_text(BackendState& backend);
+// {revision, changes, result}: the changes (db/state_changes.h) made to the
+// Workspace's state at that revision, stored with the same profile sync and
+// backup check as a whole-state commit; answers {revision, result} with the
+// new revision.
+ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request);
 ApiResult guide_route(BackendState& backend, const RouteRequest& request);
 ApiResult request_draft_route(BackendState& backend, const RouteRequest& request);
 

@@ -26,6 +26,7 @@ Result<Json> assemble_workspace(BackendState& backend, const Business& business,
   workspace["needsMasterPassword"] = business.master_password_set == 0;
   workspace["needsCompanySetup"] = needs_company_setup;
   workspace["state"] = std::move(state);
+  workspace["revision"] = business.revision;
   return workspace;
 }
 

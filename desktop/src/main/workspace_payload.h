@@ -10,8 +10,9 @@
 namespace quorin {
 
 // {id, email, owner, ownerAvatar, guideSeen, version, needsMasterPassword,
-// needsCompanySetup, state}. A state object lacking "products", "equipment"
-// or "serviceZones" gets an empty array there, in the answer only. Fails with
+// needsCompanySetup, state, revision}, the revision being the one read with
+// the business's row. A state object lacking "products", "equipment" or
+// "serviceZones" gets an empty array there, in the answer only. Fails with
 // the store's message or, for a stored state that is not JSON, the reader's.
 Result<Json> build_workspace(BackendState& backend, const Business& business);
 

@@ -28,7 +28,7 @@ std::shared_ptr<BackendState> AccountRoutes::start_backend() {
   backend->services.sync_company_profile = [](const PortalState& state, const std::string& token, const Json& profile) {
     return sync_company_profile(state, token, profile, test_trust());
   };
-  backend->services.maybe_run_automatic_backup = [](const std::filesystem::path&, const std::string&, const Json&) {};
+  backend->services.maybe_run_automatic_backup = [](const std::filesystem::path&, const std::string&, const BackupStateSource&) {};
   return backend;
 }
 

@@ -51,7 +51,7 @@ TEST_F(ApiCallTest, EightOverlappingCallsEachGetTheirOwnAnswer) {
   std::condition_variable arrived;
   int waiting = 0;
   bool all_met = true;
-  backend_->services.maybe_run_automatic_backup = [&](const std::filesystem::path&, const std::string&, const Json&) {
+  backend_->services.maybe_run_automatic_backup = [&](const std::filesystem::path&, const std::string&, const BackupStateSource&) {
     std::unique_lock hold(lock);
     ++waiting;
     arrived.notify_all();

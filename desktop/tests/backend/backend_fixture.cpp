@@ -31,9 +31,10 @@ std::shared_ptr<BackendState> BackendTest::start_backend() {
     return Status();
   };
   backend->services.maybe_run_automatic_backup = [this](const std::filesystem::path&, const std::string& business,
-                                                        const Json& state) {
+                                                        const BackupStateSource& state) {
+    std::optional<Json> read = state();
     std::lock_guard guard(calls_lock_);
-    backup_checks_.push_back(Json{{"business", business}, {"state", state}});
+    backup_checks_.push_back(Json{{"business", business}, {"state", read ? *read : Json("unreadable")}});
   };
   return backend;
 }

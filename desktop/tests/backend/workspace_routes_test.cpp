@@ -27,6 +27,7 @@ TEST_F(BackendTest, WorkspaceCarriesTheBusinessAndMakesCollectionsPresent) {
       {"state",
        {{"settings", {{"name", "Acme"}}}, {"products", nullptr}, {"clients", {{{"id", "c1"}}}},
         {"equipment", Json::array()}, {"serviceZones", Json::array()}}},
+      {"revision", 1},
   };
   EXPECT_EQ(*answer, expected);
   // Nothing of the additions is stored.
@@ -72,10 +73,12 @@ TEST_F(BackendTest, CommitStoresCompactSortedJsonAndAnswersTheFreshWorkspace) {
   EXPECT_EQ(answer->size(), 2u);
   EXPECT_TRUE(profile_syncs_.empty());  // the profile did not change
 
-  // A later read answers what the commit stored.
+  // A later read answers what the commit stored, at the revision it made.
+  EXPECT_EQ((*answer)["workspace"]["revision"], 2);
   ApiResult read = call("workspace");
   ASSERT_TRUE(read.ok());
   EXPECT_EQ((*read)["state"], (*answer)["workspace"]["state"]);
+  EXPECT_EQ((*read)["revision"], 2);
 
   // The automatic-backup check saw the state just stored.
   ASSERT_EQ(backup_checks_.size(), 1u);

@@ -13,6 +13,16 @@ using AutomaticBackupTest = BackupTest;
 const Json kState = {{"settings", {{"name", "Cool Air"}}}};
 constexpr int64_t kSecondMillis = 1000;
 
+// How often the checks asked for the state: only a due copy may read it.
+int state_reads = 0;
+
+BackupStateSource state_source() {
+  return [] {
+    ++state_reads;
+    return std::optional<Json>(kState);
+  };
+}
+
 TEST_F(AutomaticBackupTest, TheRuleDecidesWhetherACopyIsDue) {
   struct Case {
     const char* name;
@@ -41,35 +51,37 @@ TEST_F(AutomaticBackupTest, TheRuleDecidesWhetherACopyIsDue) {
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder_ / "backups");
     write_policy(c.policy);
-    EXPECT_EQ(maybe_run_automatic_backup(folder_, kBusinessId, kState, clock()), c.due) << c.name;
+    state_reads = 0;
+    EXPECT_EQ(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()), c.due) << c.name;
+    EXPECT_EQ(state_reads, c.due ? 1 : 0) << c.name;
     EXPECT_EQ(copy_names().size(), c.due ? 1u : 0u) << c.name;
     if (c.due) EXPECT_EQ(load_backup_policy(folder_, kBusinessId)->last_saved_at, run) << c.name;
   }
 }
 
 TEST_F(AutomaticBackupTest, ACopyPostponesTheNextAndAFailureRetriesAfterAMinute) {
-  EXPECT_TRUE(maybe_run_automatic_backup(folder_, kBusinessId, kState, clock()));
+  EXPECT_TRUE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));
   now_ += 60 * kSecondMillis;
-  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, kState, clock()));
+  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));
 
   write_file(folder_ / "occupied", "");
   Json body = {{"enabled", true}, {"frequencyHours", 1}, {"keep", 5}, {"folder", (folder_ / "occupied").string()}};
   ASSERT_TRUE(update_backup_policy(folder_, kBusinessId, body).ok());
-  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, kState, clock()));
+  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));
   EXPECT_EQ(load_backup_policy(folder_, kBusinessId)->last_error, "Not a directory");
   const std::string attempt = *load_backup_policy(folder_, kBusinessId)->last_attempt_at;
   now_ += 59 * kSecondMillis;
-  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, kState, clock()));
+  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));
   EXPECT_EQ(load_backup_policy(folder_, kBusinessId)->last_attempt_at, attempt) << "no attempt within the minute";
   now_ += kSecondMillis;
-  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, kState, clock()));
+  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));
   EXPECT_NE(load_backup_policy(folder_, kBusinessId)->last_attempt_at, attempt) << "tried again";
 }
 
 TEST_F(AutomaticBackupTest, ADamagedPolicyOrABadIdIsSilentlyNotDue) {
   write_file(policy_file(), "[]");
-  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, kState, clock()));
-  EXPECT_FALSE(maybe_run_automatic_backup(folder_, "not-a-business", kState, clock()));
+  EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));
+  EXPECT_FALSE(maybe_run_automatic_backup(folder_, "not-a-business", state_source(), clock()));
   EXPECT_TRUE(copy_names().empty());
 }
 

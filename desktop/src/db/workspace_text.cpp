@@ -1,0 +1,82 @@
+#include "db/workspace_text.h"
+
+#include <algorithm>
+
+#include "db/accounts.h"
+#include "db/state_changes.h"
+#include "db/statement.h"
+#include "db/workspace_state.h"
+
+namespace quorin {
+namespace {
+
+constexpr const char* kCollectionsMadePresent[] = {"products", "equipment", "serviceZones"};
+
+Result<std::string> read_stored_text(Database& db, const std::string& business_id) {
+  Result<Statement> query = Statement::prepare(db, "SELECT COALESCE(state, '{}') FROM businesses WHERE id=?");
+  if (!query) return query.failure();
+  Result<bool> row = query->bind(1, business_id).step();
+  if (!row) return row.failure();
+  if (!*row) return fail(kBusinessNotFoundMessage);
+  return query->text(0);
+}
+
+// The text as write_json writes it, outlined.
+Result<OutlinedState> outline_stored_text(std::string text) {
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  if (std::optional<OutlinedState> outlined = outline_written_state(shared)) return std::move(*outlined);
+  Result<Json> state = read_json(*shared);
+  if (!state) return state.failure();
+  if (!state->is_object()) return fail(kInvalidWorkspaceStateMessage);
+  shared.reset();
+  std::optional<OutlinedState> rewritten =
+      outline_written_state(std::make_shared<const std::string>(write_json(*state)));
+  if (!rewritten) return fail(kInvalidWorkspaceStateMessage);
+  return std::move(*rewritten);
+}
+
+Result<OutlinedState> with_collections_present(OutlinedState state) {
+  StateChanges missing;
+  for (const char* key : kCollectionsMadePresent) {
+    const bool present = std::any_of(state.members.begin(), state.members.end(),
+                                     [key](const OutlineMember& member) { return member.key == key; });
+    if (!present) missing.set.emplace(key, Json::array());
+  }
+  if (missing.set.empty()) return state;
+  return apply_state_changes(state, std::move(missing));
+}
+
+}  // namespace
+
+Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id) {
+  Result<std::string> text = read_stored_text(db, business_id);
+  if (!text) return text.failure();
+  return outline_stored_text(std::move(*text));
+}
+
+Result<int64_t> stored_revision(Database& db, const std::string& business_id) {
+  Result<Statement> query = Statement::prepare_cached(
+      db, std::string("SELECT COALESCE(") + kRevisionColumn + ", 0) FROM businesses WHERE id=?");
+  if (!query) return query.failure();
+  Result<bool> row = query->bind(1, business_id).step();
+  if (!row) return row.failure();
+  if (!*row) return fail(kBusinessNotFoundMessage);
+  return query->integer(0);
+}
+
+Result<const OutlinedState*> workspace_text_at(Database& db, const std::string& business_id, int64_t revision) {
+  std::optional<CachedWorkspaceText>& kept = db.workspace_text;
+  if (kept && kept->business == business_id && kept->revision == revision) return &kept->state;
+  // The old text goes before the new one is read: one copy at a time.
+  kept.reset();
+  Result<std::string> text = read_stored_text(db, business_id);
+  if (!text) return text.failure();
+  Result<OutlinedState> outlined = outline_stored_text(std::move(*text));
+  if (!outlined) return outlined.failure();
+  Result<OutlinedState> filled = with_collections_present(std::move(*outlined));
+  if (!filled) return filled.failure();
+  kept = CachedWorkspaceText{business_id, revision, std::move(*filled)};
+  return &kept->state;
+}
+
+}  // namespace quorin

@@ -1,0 +1,33 @@
+#pragma once
+// The business's current state text as a commit of changes starts from it:
+// the stored state exactly as the Workspace gives it, kept between commits
+// while the store's revision says nobody else wrote the state.
+
+#include <string>
+
+#include "base/result.h"
+#include "db/database.h"
+
+namespace quorin {
+
+// The state's revision as stored; fails with "Business not found" when no
+// business has the id. Called with the lock held.
+Result<int64_t> stored_revision(Database& db, const std::string& business_id);
+
+// The business's state text as stored, outlined, and written as write_json
+// writes it when it was not (failing with the reader's message, or "Invalid
+// workspace state" when it is not an object); "Business not found" when no
+// business has the id. Not kept. Called with the lock held.
+Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id);
+
+// The business's state at the given revision, which the caller has just read
+// in the same transaction with the lock held: the kept text when it is of
+// that revision, otherwise the stored text, read and kept. The stored text is
+// taken as it is when it is already written as write_json writes it;
+// otherwise it is parsed and written so (failing with the reader's message,
+// or "Invalid workspace state" when it is not an object). An object lacking
+// "products", "equipment" or "serviceZones" gets an empty array there, as in
+// the Workspace.
+Result<const OutlinedState*> workspace_text_at(Database& db, const std::string& business_id, int64_t revision);
+
+}  // namespace quorin

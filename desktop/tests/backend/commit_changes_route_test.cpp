@@ -1,0 +1,144 @@
+// The "db/commit-changes" route on a real store: its answer, its refusals
+// (nothing stored by any of them), the profile sync and the backup check.
+#include <gtest/gtest.h>
+
+#include "backend/backend_fixture.h"
+#include "db/workspace_state.h"
+#include "main/route_workspace.h"
+
+namespace quorin::testing {
+namespace {
+
+constexpr const char* kState = R"({"orders":[{"id":"o1"},{"id":"o2"}],"settings":{"name":"Acme","phone":"011"}})";
+
+class CommitChangesTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    BackendTest::SetUp();
+    owner_ = sign_in_owner(kState);
+  }
+  int64_t revision() {
+    ApiResult workspace = call("workspace");
+    return (*workspace)["revision"].get<int64_t>();
+  }
+  ApiResult commit(const Json& changes, std::optional<int64_t> at = std::nullopt) {
+    const int64_t revision_sent = at ? *at : revision();
+    return call("db/commit-changes", Json{{"revision", revision_sent}, {"changes", changes}, {"result", {{"ok", 1}}}});
+  }
+  Business owner_;
+};
+
+TEST_F(CommitChangesTest, StoresTheChangesAndAnswersTheNewRevisionAndTheResult) {
+  const int64_t before = revision();
+  ApiResult answer =
+      commit(Json::parse(R"({"set":{"orderSequence":3},"lists":{"orders":[[1,2],{"put":[{"id":"o3"}]}]}})"), before);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(*answer, (Json{{"revision", before + 1}, {"result", {{"ok", 1}}}}));
+  const std::string expected =
+      R"({"equipment":[],"orderSequence":3,"orders":[{"id":"o2"},{"id":"o3"}],"products":[],"serviceZones":[],)"
+      R"("settings":{"name":"Acme","phone":"011"}})";
+  EXPECT_EQ(stored_state(owner_.id), expected);
+  ApiResult read = call("workspace");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ((*read)["revision"], before + 1);
+  EXPECT_EQ(write_json((*read)["state"]), expected);
+  ASSERT_EQ(backup_checks_.size(), 1u);
+  EXPECT_EQ(backup_checks_[0]["business"], owner_.id);
+  EXPECT_EQ(write_json(backup_checks_[0]["state"]), expected);
+  EXPECT_TRUE(profile_syncs_.empty());
+}
+
+TEST_F(CommitChangesTest, AMalformedBodyStoresNothing) {
+  const int64_t at = revision();
+  const Json bodies[] = {
+      Json::object(),
+      Json{{"changes", Json::object()}},
+      Json{{"revision", "1"}, {"changes", Json::object()}},
+      Json{{"revision", 1.5}, {"changes", Json::object()}},
+      Json{{"revision", at}},
+      Json{{"revision", at}, {"changes", Json::array()}},
+      Json{{"revision", at}, {"changes", {{"lists", {{"orders", {{0, 3}}}}}}}},
+      Json{{"revision", at}, {"changes", {{"lists", {{"settings", Json::array()}}}}}},
+      Json{{"revision", at}, {"changes", {{"set", {{"settings", 1}}}, {"remove", {"settings"}}}}},
+      Json::array({1}),
+  };
+  for (const Json& body : bodies) {
+    ApiResult answer = call("db/commit-changes", body);
+    ASSERT_FALSE(answer.ok()) << body;
+    EXPECT_EQ(answer.error(), "Invalid workspace state") << body;
+  }
+  EXPECT_EQ(stored_state(owner_.id), kState);
+  EXPECT_EQ(revision(), at);
+  EXPECT_TRUE(backup_checks_.empty());
+  EXPECT_TRUE(profile_syncs_.empty());
+}
+
+TEST_F(CommitChangesTest, AStaleRevisionStoresNothing) {
+  const int64_t at = revision();
+  ASSERT_TRUE(save_workspace_state(*backend_->database, owner_.id, R"({"orders":[]})"));
+  ApiResult answer = commit(Json::parse(R"({"set":{"settings":{"name":"New"}}})"), at);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "The workspace changed while this action ran. Please try again.");
+  EXPECT_EQ(stored_state(owner_.id), R"({"orders":[]})");
+  EXPECT_TRUE(profile_syncs_.empty());
+  EXPECT_TRUE(backup_checks_.empty());
+}
+
+TEST_F(CommitChangesTest, TheGuardComesFirst) {
+  ASSERT_TRUE(call("logout").ok());
+  ApiResult answer = commit(Json::object(), 1);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Please sign in");
+}
+
+struct ProfileChange {
+  const char* label;
+  const char* changes;
+  bool synced;
+};
+
+void PrintTo(const ProfileChange& c, std::ostream* out) { *out << c.label; }
+
+const ProfileChange kProfileChanges[] = {
+    {"settings_untouched", R"({"set":{"orders":[]}})", false},
+    {"other_setting", R"({"set":{"settings":{"name":"Acme","phone":"011","currency":"LKR"}}})", false},
+    {"name", R"({"set":{"settings":{"name":"Acme Cooling","phone":"011"}}})", true},
+    {"logo_added", R"({"set":{"settings":{"name":"Acme","phone":"011","logo":"data:image/png;base64,AA"}}})", true},
+    {"address_as_null", R"({"set":{"settings":{"name":"Acme","phone":"011","address":null}}})", false},
+    {"settings_removed", R"({"remove":["settings"]})", true},
+};
+
+class CommitChangesProfile : public CommitChangesTest, public ::testing::WithParamInterface<ProfileChange> {};
+
+TEST_P(CommitChangesProfile, SyncsExactlyWhenTheProfileChanges) {
+  give_profile_token("profile-token-1");
+  const Json changes = Json::parse(GetParam().changes);
+  ApiResult answer = commit(changes);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  if (!GetParam().synced) {
+    EXPECT_TRUE(profile_syncs_.empty());
+    return;
+  }
+  ASSERT_EQ(profile_syncs_.size(), 1u);
+  EXPECT_EQ(profile_syncs_[0]["token"], "profile-token-1");
+  ApiResult read = call("workspace");
+  EXPECT_EQ(profile_syncs_[0]["profile"], company_profile_of((*read)["state"]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commit, CommitChangesProfile, ::testing::ValuesIn(kProfileChanges),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CommitChangesTest, ARefusedProfileSyncStoresNothing) {
+  give_profile_token("profile-token-1");
+  refuse_profile_sync_ = "Company profile was not accepted.";
+  const int64_t at = revision();
+  ApiResult answer = commit(Json::parse(R"({"set":{"settings":{"name":"New"}}})"), at);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Company profile was not accepted.");
+  EXPECT_EQ(stored_state(owner_.id), kState);
+  EXPECT_EQ(revision(), at);
+  EXPECT_TRUE(backup_checks_.empty());
+}
+
+}  // namespace
+}  // namespace quorin::testing

@@ -1,0 +1,153 @@
+// Changes applied to the written state text: the text road must give exactly
+// write_json of the parsed state with the changes applied, and the outline
+// must take only texts written as write_json writes them.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "base/state_outline.h"
+#include "db/state_changes.h"
+#include "state_changes_reference.h"
+
+namespace quorin {
+namespace {
+
+std::optional<OutlinedState> outline(const std::string& text) {
+  return outline_written_state(std::make_shared<const std::string>(text));
+}
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(StateOutline, TakesOnlyTextsAsTheWriterWritesThem) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"empty object", "{}", true},
+      {"writer's text", R"({"a":[1,{"b":null,"c":true}],"b":"x","c":-12.5})", true},
+      {"short escapes and control characters", R"({"a":"\"\\\b\f\n\r\t\u0001\u001f"})", true},
+      {"raw UTF-8 and delete", "{\"a\":\"\xC3\xA9\xF0\x9D\x84\x9E\x7F\"}", true},
+      {"integer limits", R"({"a":[18446744073709551615,-9223372036854775808,0]})", true},
+      {"floats as written", R"({"a":[1.5,1e+100,-0.0,0.1]})", true},
+      {"deepest nesting read", "{\"a\":" + nested(kMaxJsonDepth - 1) + "}", true},
+      {"escaped key in order", R"({"a\"":1,"a\\":2})", true},
+      {"space", R"({"a": 1})", false},
+      {"newline after", "{\"a\":1}\n", false},
+      {"keys out of order", R"({"b":1,"a":2})", false},
+      {"nested keys out of order", R"({"a":{"d":1,"c":2}})", false},
+      {"repeated key", R"({"a":1,"a":2})", false},
+      {"repeated nested key", R"({"a":{"c":1,"c":2}})", false},
+      {"escaped slash", R"({"a":"\/"})", false},
+      {"escaped letter", R"({"a":"\u0041"})", false},
+      {"upper-case escape", R"({"a":"\u001F"})", false},
+      {"long form of a short escape", R"({"a":"\u000a"})", false},
+      {"raw control character", "{\"a\":\"\x01\"}", false},
+      {"overlong UTF-8", "{\"a\":\"\xC0\x80\"}", false},
+      {"surrogate in UTF-8", "{\"a\":\"\xED\xA0\x80\"}", false},
+      {"past U+10FFFF", "{\"a\":\"\xF4\x90\x80\x80\"}", false},
+      {"cut UTF-8", "{\"a\":\"\xE2\x82\"}", false},
+      {"minus zero", R"({"a":-0})", false},
+      {"leading zero", R"({"a":01})", false},
+      {"float not as written", R"({"a":1.50})", false},
+      {"upper-case exponent", R"({"a":1E5})", false},
+      {"unsigned overflow", R"({"a":18446744073709551616})", false},
+      {"negative overflow", R"({"a":-9223372036854775809})", false},
+      {"not an object", "[1]", false},
+      {"trailing text", "{}{}", false},
+      {"cut literal", R"({"a":tru})", false},
+      {"cut text", R"({"a":[1,)", false},
+      {"nested too deep", "{\"a\":" + nested(kMaxJsonDepth) + "}", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(outline(c.text).has_value(), c.taken) << c.name;
+}
+
+TEST(StateOutline, SpansGiveEachMemberAndElement) {
+  std::optional<OutlinedState> state = outline(R"({"a\"b":[{"x":[1]},"y",[]],"c":{"d":[2,3]},"e":[]})");
+  ASSERT_TRUE(state);
+  auto piece = [&](TextSpan span) { return state->text->substr(span.begin, span.end - span.begin); };
+  ASSERT_EQ(state->members.size(), 3u);
+  EXPECT_EQ(state->members[0].key, "a\"b");
+  EXPECT_TRUE(state->members[0].is_array);
+  ASSERT_EQ(state->members[0].elements.size(), 3u);
+  EXPECT_EQ(piece(state->members[0].elements[0]), R"({"x":[1]})");
+  EXPECT_EQ(piece(state->members[0].elements[2]), "[]");
+  EXPECT_FALSE(state->members[1].is_array);
+  EXPECT_EQ(piece(state->members[1].value), R"({"d":[2,3]})");
+  EXPECT_TRUE(state->members[2].is_array);
+  EXPECT_TRUE(state->members[2].elements.empty());
+}
+
+// Random states and random changes, applied again and again to the text each
+// commit leaves, as the kept text is between commits.
+TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
+  std::mt19937 random(29);
+  RandomStates states(random);
+  for (int round = 0; round < 1000; ++round) {
+    Json expected = states.state();
+    std::optional<OutlinedState> text = outline(write_json(expected));
+    ASSERT_TRUE(text) << write_json(expected);
+    for (int step = 0; step < 4; ++step) {
+      const Json changes = states.changes(expected);
+      Result<StateChanges> read = read_state_changes(changes);
+      ASSERT_TRUE(read) << write_json(changes);
+      Result<OutlinedState> applied = apply_state_changes(*text, std::move(*read));
+      ASSERT_TRUE(applied) << applied.error() << " for " << write_json(changes);
+      expected = apply_changes_reference(expected, changes);
+      ASSERT_EQ(*applied->text, write_json(expected)) << "round " << round << " step " << step;
+      // The outline given with the text is the one read from it.
+      std::optional<OutlinedState> reread = outline(*applied->text);
+      ASSERT_TRUE(reread);
+      ASSERT_EQ(reread->members.size(), applied->members.size());
+      for (size_t i = 0; i < reread->members.size(); ++i) {
+        EXPECT_EQ(reread->members[i].key, applied->members[i].key);
+        EXPECT_EQ(reread->members[i].value.begin, applied->members[i].value.begin);
+        EXPECT_EQ(reread->members[i].value.end, applied->members[i].value.end);
+        EXPECT_EQ(reread->members[i].elements.size(), applied->members[i].elements.size());
+      }
+      text = std::move(*applied);
+    }
+  }
+}
+
+TEST(StateChanges, MalformedChangesAreRefused) {
+  const OutlinedState state = *outline(R"({"orders":[1,2,3],"settings":{"name":"Acme"}})");
+  const char* const malformed[] = {
+      R"(null)",
+      R"([])",
+      R"({"bogus":{}})",
+      R"({"set":[]})",
+      R"({"remove":{}})",
+      R"({"remove":[1]})",
+      R"({"lists":[]})",
+      R"({"lists":{"orders":{}}})",
+      R"({"lists":{"orders":[[1]]}})",
+      R"({"lists":{"orders":[[0,1,2]]}})",
+      R"({"lists":{"orders":[[1,1]]}})",
+      R"({"lists":{"orders":[[2,1]]}})",
+      R"({"lists":{"orders":[[-1,1]]}})",
+      R"({"lists":{"orders":[[0,4]]}})",
+      R"({"lists":{"orders":[[0.5,1]]}})",
+      R"({"lists":{"orders":[["0",1]]}})",
+      R"({"lists":{"orders":[{"put":1}]}})",
+      R"({"lists":{"orders":[{"put":[],"more":1}]}})",
+      R"({"lists":{"orders":[{"keep":[]}]}})",
+      R"({"lists":{"orders":[7]}})",
+      R"({"lists":{"settings":[]}})",
+      R"({"lists":{"missing":[]}})",
+      R"({"set":{"orders":[]},"remove":["orders"]})",
+      R"({"set":{"orders":[]},"lists":{"orders":[]}})",
+      R"({"remove":["orders"],"lists":{"orders":[]}})",
+  };
+  for (const char* text : malformed) {
+    Result<StateChanges> read = read_state_changes(Json::parse(text));
+    Result<OutlinedState> applied =
+        read ? apply_state_changes(state, std::move(*read)) : Result<OutlinedState>(read.failure());
+    ASSERT_FALSE(applied) << text;
+    EXPECT_EQ(applied.error(), "Invalid workspace state") << text;
+  }
+}
+
+}  // namespace
+}  // namespace quorin

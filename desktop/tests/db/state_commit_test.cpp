@@ -1,0 +1,145 @@
+// Commits of changes on a real store: the kept text, the revision check, the
+// parser's road for texts not written by write_json, and refused writes.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "db/accounts.h"
+#include "db/workspace_state.h"
+#include "state_changes_reference.h"
+#include "store_fixture.h"
+
+namespace quorin {
+namespace {
+
+using testing::StoreTest;
+
+class StateCommitTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    db_ = open();
+    ASSERT_TRUE(db_);
+    ASSERT_TRUE(create_business(*db_, "b", "b@shop.lk", "Nimal", "00", "", "{}", 0, 0));
+  }
+  void store_from_outside(const std::string& text) {
+    std::string quoted = text;
+    for (size_t at = 0; (at = quoted.find('\'', at)) != std::string::npos; at += 2) quoted.insert(at, "'");
+    shell("UPDATE businesses SET state='" + quoted + "' WHERE id='b'");
+  }
+  std::string stored() { return (*get_business(*db_, "b"))->state; }
+  int64_t revision() { return (*get_business(*db_, "b"))->revision; }
+  Result<CommittedChanges> commit(int64_t revision, const Json& changes) {
+    return commit_state_changes(*db_, "b", revision, *read_state_changes(changes));
+  }
+  std::shared_ptr<Database> db_;
+};
+
+// The state as the Workspace gives it.
+Json with_collections(Json state) {
+  for (const char* key : {"products", "equipment", "serviceZones"}) {
+    if (!state.contains(key)) state[key] = Json::array();
+  }
+  return state;
+}
+
+// Sequences of commits, the store now and then written by another writer
+// (in the writer's form or not), each commit storing what the parsed road
+// would store.
+TEST_F(StateCommitTest, EveryCommitStoresWhatTheParsedRoadStores) {
+  std::mt19937 random(2929);
+  RandomStates states(random);
+  for (int round = 0; round < 60; ++round) {
+    Json expected = states.state();
+    // Spaces and unsorted keys make the parser's road read the text.
+    store_from_outside(round % 2 == 0 ? write_json(expected) : expected.dump(1));
+    expected = with_collections(std::move(expected));
+    for (int step = 0; step < 4; ++step) {
+      const Json changes = states.changes(expected);
+      Result<CommittedChanges> committed = commit(revision(), changes);
+      ASSERT_TRUE(committed) << committed.error();
+      expected = apply_changes_reference(expected, changes);
+      ASSERT_EQ(stored(), write_json(expected)) << "round " << round << " step " << step;
+      EXPECT_EQ(*committed->state, stored());
+      EXPECT_EQ(committed->revision, revision());
+    }
+  }
+}
+
+TEST_F(StateCommitTest, TheCollectionsTheWorkspaceMakesPresentAreStored) {
+  store_from_outside(R"({"orders":[1]})");
+  ASSERT_TRUE(commit(revision(), Json::parse(R"({"lists":{"products":[{"put":["p"]}]}})")));
+  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[1],"products":["p"],"serviceZones":[]})");
+}
+
+TEST_F(StateCommitTest, AStaleRevisionStoresNothing) {
+  store_from_outside(R"({"orders":[1]})");
+  const int64_t seen = revision();
+  ASSERT_TRUE(commit(seen, Json::parse(R"({"set":{"a":1}})")));
+  const std::string after_first = stored();
+  for (int64_t stale : {seen, seen + 5, int64_t{0}}) {
+    Result<CommittedChanges> refused = commit(stale, Json::parse(R"({"set":{"b":2}})"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
+  }
+  EXPECT_EQ(stored(), after_first);
+  EXPECT_EQ(revision(), seen + 1);
+}
+
+TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {
+  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  store_from_outside(R"({"orders":[9]})");
+  Result<CommittedChanges> committed = commit(revision(), Json::parse(R"({"lists":{"orders":[[0,1],{"put":[3]}]}})"));
+  ASSERT_TRUE(committed) << committed.error();
+  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[9,3],"products":[],"serviceZones":[]})");
+}
+
+TEST_F(StateCommitTest, ARefusedWriteLeavesTheKeptTextAndTheStoreAgreeing) {
+  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  const int64_t before = revision();
+  const std::string text = stored();
+  shell("CREATE TRIGGER refuse BEFORE UPDATE ON businesses BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END");
+  Result<CommittedChanges> refused = commit(before, Json::parse(R"({"lists":{"orders":[[1,2]]}})"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "disk refused the write");
+  EXPECT_EQ(stored(), text);
+  EXPECT_EQ(revision(), before);
+  shell("DROP TRIGGER refuse");
+  // The next commit, made against the same revision, starts from the stored text.
+  ASSERT_TRUE(commit(before, Json::parse(R"({"lists":{"orders":[[0,1],{"put":[5]}]}})")));
+  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[1,5],"products":[],"serviceZones":[]})");
+}
+
+TEST_F(StateCommitTest, AStoredStateThatCannotBeChangedIsRefused) {
+  struct Case {
+    const char* stored;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[1,2]", "Invalid workspace state"},
+      {"\"text\"", "Invalid workspace state"},
+      {"{\"a\":", nullptr},  // the reader's own message
+  };
+  for (const Case& c : cases) {
+    store_from_outside(c.stored);
+    Result<CommittedChanges> refused = commit(revision(), Json::object());
+    ASSERT_FALSE(refused) << c.stored;
+    EXPECT_EQ(refused.error(), c.error ? c.error : read_json(c.stored).error()) << c.stored;
+    EXPECT_EQ(stored(), c.stored);
+  }
+}
+
+TEST_F(StateCommitTest, SettingsAreReadAtTheRevisionAsked) {
+  store_from_outside(R"({"settings":{"name":"Acme"},"orders":[]})");
+  Result<Json> settings = settings_at_revision(*db_, "b", revision());
+  ASSERT_TRUE(settings) << settings.error();
+  EXPECT_EQ(*settings, Json::parse(R"({"settings":{"name":"Acme"}})"));
+  store_from_outside(R"({"orders":[]})");
+  EXPECT_EQ(*settings_at_revision(*db_, "b", revision()), Json::object());
+  EXPECT_EQ(settings_at_revision(*db_, "b", revision() - 1).error(),
+            "The workspace changed while this action ran. Please try again.");
+  EXPECT_EQ(settings_at_revision(*db_, "nobody", 1).error(), "Business not found");
+}
+
+}  // namespace
+}  // namespace quorin

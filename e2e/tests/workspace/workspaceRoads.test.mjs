@@ -1,0 +1,81 @@
+// The two roads of a change against the real backend: the same random steps
+// (workflow actions, preference changes, a catalog stored behind the client's
+// back) sent as changes by the interface's own client to one host, and as
+// whole states to another, starting from the same seeded workspace. Every step
+// ends the same way on both, and the stored workspace states are identical.
+import assert from "node:assert/strict";
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
+import { openPage } from "../../harness/pages.mjs";
+import { startSignedInHost } from "../fixtures/signedInHost.mjs";
+import { importTypeScript } from "../fixtures/tsModule.mjs";
+
+const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
+const SEEDS = [1, 2, 3];
+const STEPS = 60;
+
+/** The page script: workspaceRoads.ts as one classic script that sets `window.roads`. */
+async function pageScript() {
+  const output = await build({
+    configFile: false,
+    logLevel: "silent",
+    resolve: { alias: { "@cities": resolve(repository, "../shared/data/sri-lanka-cities.json") } },
+    build: { write: false, minify: false, lib: { entry: resolve(repository, "e2e/tests/workspace/workspaceRoads.ts"), formats: ["iife"], name: "roads" } },
+  });
+  const [bundle] = Array.isArray(output) ? output : [output];
+  return bundle.output.find((chunk) => chunk.type === "chunk").code;
+}
+
+/**
+ * One bridge for the page, its calls sent to the host of the road last chosen
+ * with `use_host`, which answers how many changes were sent since it was last called.
+ */
+function switchedBackend(hosts) {
+  let road = "changes";
+  let sent = 0;
+  return {
+    invoke(command, args) {
+      if (command !== "use_host") {
+        if (args?.path === "db/commit-changes") sent += 1;
+        return hosts[road].invoke(command, args);
+      }
+      road = args.road;
+      const value = sent;
+      sent = 0;
+      return Promise.resolve({ ok: true, value });
+    },
+  };
+}
+
+export function register(test) {
+  test("workspace roads: random steps sent as changes and as whole states store identical workspaces", async ({ browser }) => {
+    const { fixtureWorkspace } = await importTypeScript("web/rules/workspace.fixture.ts");
+    const script = await pageScript();
+    for (const seed of SEEDS) {
+      const first = fixtureWorkspace();
+      const seedState = () => structuredClone(first);
+      const changes = await startSignedInHost({ seed: seedState });
+      const whole = await startSignedInHost({ seed: seedState });
+      try {
+        assert.deepEqual((await changes.host.workspace()).state, (await whole.host.workspace()).state);
+        const { page, problems } = await openPage(browser.context, "about:blank", { backend: switchedBackend({ changes: changes.host, whole: whole.host }) });
+        try {
+          await page.clock.setFixedTime(new Date());
+          await page.addScriptTag({ content: script });
+          const { differences, stored } = await page.evaluate(([from, count]) => window.roads.runSequence(from, count), [seed, STEPS]);
+          assert.deepEqual(differences, [], `seed ${seed}: ${differences.join("\n")}`);
+          assert.deepEqual((await changes.host.workspace()).state, (await whole.host.workspace()).state, `seed ${seed}`);
+          const sent = changes.host.calls.filter((call) => call.args?.path === "db/commit-changes").length;
+          assert.ok(stored >= 10 && sent >= stored, `seed ${seed}: ${stored} steps stored, ${sent} changes sent`);
+          assert.deepEqual(problems(), []);
+        } finally {
+          await page.close();
+        }
+      } finally {
+        await changes.close();
+        await whole.close();
+      }
+    }
+  });
+}

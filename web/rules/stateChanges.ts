@@ -1,0 +1,132 @@
+// What an action changed in the workspace state, in the form the native side
+// applies to its stored state: top-level members set or removed whole, and
+// lists rebuilt from runs of the stored list plus the new elements. Records are
+// replaced, never changed in place, so a member or element that is the very
+// same value as before is unchanged and is not sent.
+import { fail } from "./failure";
+import { isRecord, type JsonRecord } from "./json";
+
+/** A run of the stored list, `[from, to)`, or new elements in order. */
+export type ListSegment = [number, number] | { put: unknown[] };
+
+export interface StateChanges {
+  set?: JsonRecord;
+  remove?: string[];
+  lists?: Record<string, ListSegment[]>;
+}
+
+const INVALID_STATE = "Invalid workspace state";
+const CHANGE_KINDS = ["set", "remove", "lists"];
+
+const present = (state: JsonRecord, key: string) => Object.hasOwn(state, key) && state[key] !== undefined;
+
+// Each element of the new list is found in the stored one, first right after
+// the element before it (the common case: a run goes on), else by a search of
+// the whole stored list: a scan while the misses are few (an action adds or
+// replaces a handful of records), a lookup table once they are many.
+const SCANNED_MISSES = 32;
+
+function listSegments(base: readonly unknown[], next: readonly unknown[]): ListSegment[] {
+  const segments: ListSegment[] = [];
+  let positions: Map<unknown, number> | undefined;
+  let misses = 0;
+  const positionOf = (value: unknown): number | undefined => {
+    misses += 1;
+    if (!positions && misses <= SCANNED_MISSES) {
+      const found = base.indexOf(value);
+      return found < 0 ? undefined : found;
+    }
+    if (!positions) {
+      positions = new Map();
+      for (let index = base.length - 1; index >= 0; index -= 1) positions.set(base[index], index);
+    }
+    return positions.get(value);
+  };
+  let run: [number, number] | undefined;
+  let added: unknown[] | undefined;
+  for (const element of next) {
+    if (run && run[1] < base.length && base[run[1]] === element) {
+      run[1] += 1;
+      continue;
+    }
+    const found = positionOf(element);
+    if (found === undefined) {
+      run = undefined;
+      if (!added) segments.push({ put: (added = []) });
+      added.push(element);
+    } else {
+      added = undefined;
+      run = [found, found + 1];
+      segments.push(run);
+    }
+  }
+  return segments;
+}
+
+const unchangedList = (segments: ListSegment[], base: readonly unknown[]) =>
+  segments.length === 0 ? base.length === 0 : segments.length === 1 && Array.isArray(segments[0]) && segments[0][0] === 0 && segments[0][1] === base.length;
+
+/** The changes that turn `base` into `next`; empty when every member is the same value. */
+export function stateChanges(base: JsonRecord, next: JsonRecord): StateChanges {
+  const set: JsonRecord = {};
+  const lists: Record<string, ListSegment[]> = {};
+  const remove = Object.keys(base).filter((key) => present(base, key) && !present(next, key));
+  for (const key of Object.keys(next)) {
+    const before = present(base, key) ? base[key] : undefined;
+    const after = next[key];
+    if (after === undefined || after === before) continue;
+    if (Array.isArray(before) && Array.isArray(after)) {
+      const segments = listSegments(before, after);
+      if (!unchangedList(segments, before)) lists[key] = segments;
+    } else {
+      Object.defineProperty(set, key, { value: after, enumerable: true, writable: true, configurable: true });
+    }
+  }
+  const changes: StateChanges = {};
+  if (Object.keys(set).length > 0) changes.set = set;
+  if (remove.length > 0) changes.remove = remove;
+  if (Object.keys(lists).length > 0) changes.lists = lists;
+  return changes;
+}
+
+/** True when the changes change nothing. */
+export function isEmptyChanges(changes: StateChanges): boolean {
+  return changes.set === undefined && changes.remove === undefined && changes.lists === undefined;
+}
+
+const isIndex = (value: unknown): value is number => typeof value === "number" && Number.isInteger(value);
+
+function rebuiltList(base: unknown, segments: unknown): unknown[] {
+  if (!Array.isArray(base) || !Array.isArray(segments)) fail(INVALID_STATE);
+  const list: unknown[] = [];
+  for (const segment of segments) {
+    if (Array.isArray(segment)) {
+      const [from, to] = segment;
+      if (segment.length !== 2 || !isIndex(from) || !isIndex(to) || from < 0 || from >= to || to > base.length) fail(INVALID_STATE);
+      for (let index = from; index < to; index += 1) list.push(base[index]);
+    } else if (isRecord(segment) && Object.keys(segment).length === 1 && Array.isArray(segment.put)) {
+      for (const element of segment.put) list.push(element);
+    } else {
+      fail(INVALID_STATE);
+    }
+  }
+  return list;
+}
+
+/**
+ * The state the changes make of `base`, sharing every unchanged member and
+ * element with it; `base` is not changed. Malformed changes are refused with
+ * the message the native side gives for them.
+ */
+export function applyStateChanges(base: JsonRecord, changes: unknown): JsonRecord {
+  if (!isRecord(changes) || Object.keys(changes).some((kind) => !CHANGE_KINDS.includes(kind))) fail(INVALID_STATE);
+  const { set = {}, remove = [], lists = {} } = changes;
+  if (!isRecord(set) || !isRecord(lists) || !Array.isArray(remove) || remove.some((key) => typeof key !== "string")) fail(INVALID_STATE);
+  const named = [...Object.keys(set), ...(remove as string[]), ...Object.keys(lists)];
+  if (new Set(named).size !== named.length) fail(INVALID_STATE);
+  const entries = new Map(Object.entries(base));
+  for (const key of remove as string[]) entries.delete(key);
+  for (const [key, segments] of Object.entries(lists)) entries.set(key, rebuiltList(entries.get(key), segments));
+  for (const [key, value] of Object.entries(set)) entries.set(key, value);
+  return Object.fromEntries(entries);
+}

@@ -1,7 +1,9 @@
 #include "pdf/document_lines.h"
 
+#include "base/clock.h"
 #include "pdf/amount_text.h"
 #include "pdf/loose_json.h"
+#include "pdf/utf8_text.h"
 
 namespace quorin {
 
@@ -34,6 +36,11 @@ std::string join_texts(const std::vector<std::string>& texts, std::string_view s
     joined.append(texts[i]);
   }
   return joined;
+}
+
+std::string printed_date(std::string_view stamp) {
+  constexpr size_t kDateLength = 10;
+  return business_date_of(stamp).value_or(first_characters(stamp, kDateLength));
 }
 
 }  // namespace quorin

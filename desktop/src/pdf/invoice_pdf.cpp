@@ -9,7 +9,6 @@
 namespace quorin {
 namespace {
 
-constexpr size_t kDateLength = 10;
 
 // The order's own customer copy, else its client record, else nobody.
 Json invoice_customer(const Json& state, const Json& order) {
@@ -61,7 +60,7 @@ DocumentLines invoice_lines(const Json& state, const Json& order, const Json& in
   lines.push_back("Service Invoice");
   lines.push_back(number);
   lines.push_back("Work Order: " + text_field(order, "number"));
-  lines.push_back("Created: " + first_characters(text_field(invoice, "createdAt"), kDateLength));
+  lines.push_back("Created: " + printed_date(text_field(invoice, "createdAt")));
   lines.push_back("");
   lines.push_back("Customer: " + text_field(customer, "name"));
   append_nonempty_fields(lines, customer, {"addressLine1", "addressLine2", "city", "postalCode"});

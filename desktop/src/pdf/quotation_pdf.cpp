@@ -9,7 +9,6 @@
 namespace quorin {
 namespace {
 
-constexpr size_t kDateLength = 10;
 
 bool is_priced(const Json& request) {
   const Json* version = member(request, "quoteVersion");
@@ -26,7 +25,7 @@ std::string quotation_number(const Json& request, const Json& quotation) {
 std::string quotation_date(const Json& request, const Json& quotation) {
   for (const auto& [record, key] : {std::pair{&quotation, "updatedAt"}, std::pair{&request, "updatedAt"},
                                     std::pair{&request, "createdAt"}}) {
-    if (has_text(*record, key)) return first_characters(text_field(*record, key), kDateLength);
+    if (has_text(*record, key)) return printed_date(text_field(*record, key));
   }
   return "";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pdf/amount_text.h"
 #include "pdf/document_lines.h"
 #include "pdf/invoice_pdf.h"
@@ -193,6 +195,26 @@ TEST(InvoicePdf, PrintsTheStoredInvoice) {
                                                 "Grand Total: LKR 11,500.00",
                                             }));
   EXPECT_EQ(blank_lines(*document), 3u);
+}
+
+TEST(BusinessDocuments, PrintTheBusinessDateOfTheirTimestamps) {
+  Json state = fixture_workspace();
+  for (Json& request : state["requests"]) {
+    if (request["id"] == "r-1") request["quotation"]["updatedAt"] = "2026-03-03T19:00:00.000Z";
+  }
+  for (Json& order : state["orders"]) {
+    if (order["id"] == "o-1") order["invoice"]["createdAt"] = "2026-03-12T20:15:00.000Z";
+    if (order["id"] == "o-2") order["invoice"]["createdAt"] = "13/03/2026 morning";
+  }
+  auto lines_of = [](const Result<GeneratedDocument>& document) {
+    return document.ok() ? printed_lines(document->bytes) : Lines{document.error()};
+  };
+  auto has = [](const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(lines_of(render_quotation_pdf(state, "r-1")), "Date: 2026-03-04"));
+  EXPECT_TRUE(has(lines_of(render_invoice_pdf(state, "o-1")), "Created: 2026-03-13"));
+  EXPECT_TRUE(has(lines_of(render_invoice_pdf(state, "o-2")), "Created: 13/03/2026"));
 }
 
 TEST(InvoicePdf, FallsBackToTheClientAndTheOrderProducts) {

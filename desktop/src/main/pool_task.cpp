@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/blocking_pool.h"
+#include "platform/free_memory.h"
 
 namespace quorin {
 namespace {
@@ -33,6 +34,7 @@ void run_on_blocking_pool(std::string task_name, IpcResponder responder, std::fu
   blocking_pool().submit([task_name, responder, dropped, answer = std::move(answer)] {
     try {
       answer();
+      return_free_memory();
     } catch (const std::exception& error) {
       responder.reject("The " + task_name + " task failed: " + error.what());
     } catch (...) {

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Memory of the real program (PSS of the program and its web processes,
+under Xvfb without accelerated compositing): at its sign-in screen, and with a
+workspace of 10,000 work orders open, beside that state's size. The program is
+the automated test build, driven through its own window as the real journey
+drives it.
+
+usage: real_memory.py <build folder>
+"""
+import json
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPOSITORY = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(REPOSITORY / "e2e/real"))
+from journey import Journey, set_the_master_password, sign_up_with_email, start_on_the_sign_in_screen  # noqa: E402
+from program import Run  # noqa: E402
+
+ORDER_COUNT = 10_000
+SETTLE_SECONDS = 3.0
+GOAL_AT_SIGN_IN_MB = 250
+
+# Writes the benchmarks' synthetic workspace of ORDER_COUNT work orders, made
+# with the interface's own rules, to the file named by the first argument.
+WRITE_STATE = """
+import { writeFile } from "node:fs/promises";
+import { syntheticWorkspaceMaker } from "./bench/synthetic_workspace.mjs";
+import { startModuleServer } from "./bench/web_modules.mjs";
+const server = await startModuleServer();
+try {
+  const syntheticWorkspace = await syntheticWorkspaceMaker((path) => server.ssrLoadModule(path));
+  await writeFile(process.argv[1], JSON.stringify(syntheticWorkspace(Number(process.argv[2]))));
+} finally {
+  await server.close();
+}
+"""
+
+
+def program_tree(run):
+    """The automated program's process and its children."""
+    found = subprocess.run(["pgrep", "-f", str(run.program)], capture_output=True, text=True).stdout.split()
+    roots = [int(pid) for pid in found]
+    children = {}
+    for line in subprocess.run(["ps", "-e", "-o", "pid=,ppid="], capture_output=True, text=True).stdout.splitlines():
+        pid, parent = map(int, line.split())
+        children.setdefault(parent, []).append(pid)
+    tree = list(roots)
+    for pid in tree:
+        tree.extend(children.get(pid, []))
+    return tree
+
+
+def pss_mb(run):
+    """The PSS of the program's processes: their total, and each by name."""
+    time.sleep(SETTLE_SECONDS)
+    by_process = {}
+    for pid in program_tree(run):
+        try:
+            with open(f"/proc/{pid}/comm") as name, open(f"/proc/{pid}/smaps_rollup") as rollup:
+                kib = next(int(line.split()[1]) for line in rollup if line.startswith("Pss:"))
+                label = f"{name.read().strip()} {pid}"
+        except (OSError, StopIteration):
+            continue
+        by_process[label] = kib / 1024
+    return sum(by_process.values()), by_process
+
+
+def breakdown(by_process):
+    return ", ".join(f"{name.split()[0]} {mb:.0f}" for name, mb in sorted(by_process.items(), key=lambda item: -item[1]))
+
+
+def main():
+    build = REPOSITORY / (sys.argv[1] if len(sys.argv) > 1 else "build")
+    with tempfile.TemporaryDirectory() as scratch:
+        state_file = Path(scratch) / "state.json"
+        subprocess.run(["node", "--input-type=module", "-e", WRITE_STATE, str(state_file), str(ORDER_COUNT)],
+                       cwd=REPOSITORY, check=True, stdout=subprocess.DEVNULL)
+        state_text = state_file.read_text()
+        run = Run(build, Path(scratch) / "shots")
+        try:
+            journey = Journey(run)
+            start_on_the_sign_in_screen(journey)
+            at_sign_in, sign_in_processes = pss_mb(run)
+            sign_up_with_email(journey)
+            set_the_master_password(journey)
+            stored = journey.page.session.execute_async(
+                "const [text, done] = arguments;"
+                "window.__QUORIN_IPC__.invoke('api_call', {path: 'db/commit-state', body: {state: JSON.parse(text)}})"
+                ".then(() => done(true), (error) => done(String(error)));", state_text)
+            if stored is not True:
+                raise AssertionError(f"the workspace was not stored: {stored}")
+            journey.page.script("location.reload()")
+            journey.page.wait_heading("Daily overview", seconds=120)
+            with_workspace, workspace_processes = pss_mb(run)
+        finally:
+            run.close()
+    state_mb = len(state_text.encode()) / 1e6
+    print(f"memory at the sign-in screen: {at_sign_in:.0f} MB "
+          f"(ratio to the {GOAL_AT_SIGN_IN_MB} MB goal: {at_sign_in / GOAL_AT_SIGN_IN_MB:.2f}x): {breakdown(sign_in_processes)}")
+    print(f"memory with {ORDER_COUNT:,} work orders open: {with_workspace:.0f} MB; "
+          f"{with_workspace - at_sign_in:.0f} MB beyond sign-in for a {state_mb:.1f} MB state "
+          f"(ratio {(with_workspace - at_sign_in) / state_mb:.2f}x the state): {breakdown(workspace_processes)}")
+
+
+if __name__ == "__main__":
+    main()

@@ -72,6 +72,7 @@ test: test-native test-web test-asan test-e2e test-real
 # Benchmarks print ratios against a baseline measured in the same run.
 bench: native
 	python3 bench/startup_time.py $(BUILD)/src/main/quorin-kvt
+	python3 bench/real_memory.py $(BUILD)
 	@for b in bench/*.mjs; do echo "== $$b"; node "$$b"; done
 	@for b in $(BUILD)/bench/*; do if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b"; fi; done
 

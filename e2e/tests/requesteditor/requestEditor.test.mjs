@@ -23,12 +23,14 @@ async function shooter(page, screenshotDir, look) {
   };
 }
 
-/** Records every value of the request-draft flag the page sends to the host. */
+/** Records every value of the request-draft flag the page sends to the host, and the window commands. */
 function recordDrafts(host) {
   const sent = [];
+  sent.windowCommands = [];
   const invoke = host.invoke.bind(host);
   host.invoke = (cmd, args, dialog) => {
     if (cmd === "api_call" && args?.path === "request-draft") sent.push(args.body.dirty);
+    if (cmd.startsWith("window_")) sent.windowCommands.push(cmd);
     return invoke(cmd, args, dialog);
   };
   return sent;
@@ -112,6 +114,9 @@ export function register(test) {
       assert.match(await summary.textContent(), /Grand total\s*LKR 9,500\.00/);
       await shot("quotation");
       assert.equal(drafts.at(-1), true);
+      // The window's own buttons stay in reach above the open editor.
+      await page.getByRole("group", { name: "Window controls" }).getByRole("button", { name: "Minimize" }).click({ timeout: 5000 });
+      while (!drafts.windowCommands.includes("window_minimize")) await new Promise((done) => setTimeout(done, 20));
       assert.equal(await page.evaluate(() => {
         const leaving = new Event("beforeunload", { cancelable: true });
         window.dispatchEvent(leaving);

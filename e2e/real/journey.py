@@ -211,12 +211,6 @@ def press_close(journey):
     in_background(lambda: journey.page.press("Close", scope="[aria-label='Window controls']"))
 
 
-def ask_the_window_to_close(journey):
-    """Asks the window to close as the system's close does, through the command the title bar's close button
-    sends: while a dialog is open, its veil covers that button."""
-    in_background(lambda: journey.page.script("window.__QUORIN_IPC__.invoke('window_close', {})"))
-
-
 # The native side's own answer to an update install while an editor holds unsaved changes.
 DRAFT_HELD = "Save your work before installing an update."
 ASK_UPDATE_INSTALL = (
@@ -241,11 +235,11 @@ def close_the_window(journey):
     page.press("New service request")
     page.fill("Client", "Walk-in caller", scope="dialog:New service request")
     wait_for_the_draft_flag(page)
-    ask_the_window_to_close(journey)
+    press_close(journey)
     journey.run.answer_question(CLOSE_QUESTION, "Return", on_shown=lambda: journey.shot_screen("close-question"))
     page.find("field", "Client", scope="dialog:New service request")
     assert journey.run.main_window_open(), "answering No closed the window"
-    ask_the_window_to_close(journey)
+    press_close(journey)
     journey.run.answer_question(CLOSE_QUESTION, "alt+y")
     journey.run.wait_program_gone()
     journey.shot_screen("closed")

@@ -45,7 +45,7 @@ server, display = start_x()
 splash_times, main_times, memory = [], [], []
 try:
     for _ in range(runs):
-        with tempfile.TemporaryDirectory() as data:
+        with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as data:
             env = dict(os.environ, DISPLAY=display, QUORIN_DATA_DIR=data, WEBKIT_DISABLE_COMPOSITING_MODE="1")
             started = time.monotonic()
             app = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)

@@ -1,5 +1,6 @@
 #include "main/pool_task.h"
 
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -28,13 +29,19 @@ class AnswerWhenDropped {
 
 namespace {
 
+// A task that ran this long has likely read or written a whole workspace; the
+// pages it freed go back to the system. Quick tasks skip it: giving pages back
+// and faulting them in again costs more than they free.
+constexpr auto kLongTask = std::chrono::milliseconds(100);
+
 // Runs `answer` as one task of the pool; it answers the call itself.
 void run_on_blocking_pool(std::string task_name, IpcResponder responder, std::function<void()> answer) {
   auto dropped = std::make_shared<AnswerWhenDropped>(task_name, responder);
   blocking_pool().submit([task_name, responder, dropped, answer = std::move(answer)] {
     try {
+      const auto started = std::chrono::steady_clock::now();
       answer();
-      return_free_memory();
+      if (std::chrono::steady_clock::now() - started >= kLongTask) return_free_memory();
     } catch (const std::exception& error) {
       responder.reject("The " + task_name + " task failed: " + error.what());
     } catch (...) {

@@ -117,9 +117,8 @@ void dispatch_workspace(benchmark::State& state) {
   }
 }
 
-void store_write(benchmark::State& state) {
-  const std::string texts[] = {quorin::write_json(workspace_state(static_cast<int>(state.range(0)), 0)),
-                               quorin::write_json(workspace_state(static_cast<int>(state.range(0)), 1))};
+// Stores the two texts in turn, one store write per iteration.
+void alternate_store_writes(benchmark::State& state, const std::string (&texts)[2]) {
   SignedInBackend& owner = signed_in();
   int variant = 0;
   for (auto _ : state) {
@@ -127,6 +126,12 @@ void store_write(benchmark::State& state) {
     quorin::Status saved = quorin::save_workspace_state(*owner.backend->database, owner.business_id, texts[variant]);
     if (!saved) state.SkipWithError(saved.error().c_str());
   }
+}
+
+void store_write(benchmark::State& state) {
+  const std::string texts[] = {quorin::write_json(workspace_state(static_cast<int>(state.range(0)), 0)),
+                               quorin::write_json(workspace_state(static_cast<int>(state.range(0)), 1))};
+  alternate_store_writes(state, texts);
 }
 
 // The same, the text one order longer every other write: a value whose size
@@ -137,13 +142,7 @@ void store_write_resized(benchmark::State& state) {
   Json longer = base;
   longer["orders"].push_back(base["orders"][0]);
   const std::string texts[] = {quorin::write_json(base), quorin::write_json(longer)};
-  SignedInBackend& owner = signed_in();
-  int variant = 0;
-  for (auto _ : state) {
-    variant = 1 - variant;
-    quorin::Status saved = quorin::save_workspace_state(*owner.backend->database, owner.business_id, texts[variant]);
-    if (!saved) state.SkipWithError(saved.error().c_str());
-  }
+  alternate_store_writes(state, texts);
 }
 
 void dispatch_commit(benchmark::State& state) {

@@ -19,3 +19,15 @@ export function medianTime(work, warmupRuns, runs) {
   }
   return median(times);
 }
+
+/** The same for work that gives a promise: each call is awaited before the next starts. */
+export async function medianTimeAsync(work, warmupRuns, runs) {
+  for (let run = 0; run < warmupRuns; run += 1) await work(run);
+  const times = [];
+  for (let run = warmupRuns; run < warmupRuns + runs; run += 1) {
+    const start = performance.now();
+    await work(run);
+    times.push(performance.now() - start);
+  }
+  return median(times);
+}

@@ -11,7 +11,7 @@
 // Run: node bench/rules_workspace.mjs
 import { syntheticWorkspaceMaker } from "./synthetic_workspace.mjs";
 import { startModuleServer } from "./web_modules.mjs";
-import { median } from "./median.mjs";
+import { medianTimeAsync } from "./median.mjs";
 
 const TARGET_MS = 100;
 // Untimed runs first, so that the timed ones see compiled code and not the
@@ -29,18 +29,7 @@ try {
   const { apiRequest } = await load("/web/rules/backendClient.ts");
   const { applyStateChanges, stateChanges } = await load("/web/rules/stateChanges.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
-
-
-  async function timed(work) {
-    for (let run = 0; run < WARMUP_RUNS; run += 1) await work(RUNS + run);
-    const times = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      const start = performance.now();
-      await work(run);
-      times.push(performance.now() - start);
-    }
-    return median(times);
-  }
+  const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 
   // The desktop bridge as the backend answers it: every call and answer
   // carried as JSON text; the stored state kept with its revision.

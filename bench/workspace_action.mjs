@@ -14,7 +14,7 @@ import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startSignedInHost } from "../e2e/tests/fixtures/signedInHost.mjs";
-import { median } from "./median.mjs";
+import { medianTimeAsync } from "./median.mjs";
 import { sqliteWriteMs } from "./sqlite_baseline.mjs";
 import { syntheticWorkspaceMaker } from "./synthetic_workspace.mjs";
 import { startModuleServer } from "./web_modules.mjs";
@@ -24,17 +24,7 @@ const WARMUP_RUNS = 1;
 const RUNS = 5;
 const BASELINE_RUNS = 5;
 
-
-async function timed(work) {
-  for (let run = 0; run < WARMUP_RUNS; run += 1) await work(RUNS + run);
-  const times = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    const started = performance.now();
-    await work(run);
-    times.push(performance.now() - started);
-  }
-  return median(times);
-}
+const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 
 const server = await startModuleServer();
 const scratch = await mkdtemp(join(tmpdir(), "quorin-bench-action-"));

@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "db/email.h"
+#include "db/state_log.h"
 #include "db/statement.h"
 #include "db/test_accounts.h"
 
@@ -23,12 +24,23 @@ Result<std::optional<Business>> first_business(Statement& statement) {
   return std::optional<Business>(std::move(*business));
 }
 
-Result<std::optional<Business>> load_one(Database& db, const std::string& sql, const std::string* parameter) {
+enum class StateColumn { Read, Left };
+
+// The business the query finds, its state as readers see it (db/state_log.h).
+Result<std::optional<Business>> load_one(Database& db, const std::string& sql, const std::string* parameter,
+                                         StateColumn state = StateColumn::Read) {
   return with_lock(db, [&](Database& db) -> Result<std::optional<Business>> {
-    Result<Statement> statement = Statement::prepare(db, sql);
-    if (!statement) return statement.failure();
-    if (parameter != nullptr) statement->bind(1, *parameter);
-    return first_business(*statement);
+    Result<std::optional<Business>> business = [&]() -> Result<std::optional<Business>> {
+      Result<Statement> statement = Statement::prepare(db, sql);
+      if (!statement) return statement.failure();
+      if (parameter != nullptr) statement->bind(1, *parameter);
+      return first_business(*statement);
+    }();
+    if (!business || !*business || state == StateColumn::Left) return business;
+    Result<std::string> current = current_state_string(db, (*business)->id, std::move((*business)->state));
+    if (!current) return current.failure();
+    (*business)->state = std::move(*current);
+    return business;
   });
 }
 
@@ -92,7 +104,8 @@ Result<std::optional<Business>> get_business(Database& db, const std::string& id
 }
 
 Result<std::optional<Business>> get_business_without_state(Database& db, const std::string& id) {
-  return load_one(db, "SELECT " + kBusinessRowColumnsWithoutState + " FROM businesses WHERE id=?", &id);
+  return load_one(db, "SELECT " + kBusinessRowColumnsWithoutState + " FROM businesses WHERE id=?", &id,
+                  StateColumn::Left);
 }
 
 Result<std::optional<Business>> find_business_by_email(Database& db, const std::string& email) {

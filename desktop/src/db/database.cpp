@@ -36,6 +36,19 @@ const std::string kSchema =
     "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_state AFTER UPDATE OF state ON businesses BEGIN "
     "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.id,1) "
     "ON CONFLICT(business) DO UPDATE SET revision=revision+1; END;"
+    // Changes committed since the state was last written whole, in order. A
+    // state written whole holds them all, so writing it drops them; a new
+    // change moves the revision on as a written state does.
+    "CREATE TABLE IF NOT EXISTS workspace_changes(id INTEGER PRIMARY KEY,business TEXT NOT NULL,"
+    "changes TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS workspace_changes_of_business ON workspace_changes(business,id);"
+    "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_change AFTER INSERT ON workspace_changes BEGIN "
+    "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.business,1) "
+    "ON CONFLICT(business) DO UPDATE SET revision=revision+1; END;"
+    "CREATE TRIGGER IF NOT EXISTS workspace_changes_held_by_state AFTER UPDATE OF state ON businesses BEGIN "
+    "DELETE FROM workspace_changes WHERE business=NEW.id; END;"
+    "CREATE TRIGGER IF NOT EXISTS workspace_changes_gone_with_business AFTER DELETE ON businesses BEGIN "
+    "DELETE FROM workspace_changes WHERE business=OLD.id; END;"
     // Businesses stored before the count existed start at 1.
     "INSERT OR IGNORE INTO workspace_revisions(business,revision) SELECT id,1 FROM businesses WHERE id IS NOT NULL;";
 

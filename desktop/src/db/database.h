@@ -36,6 +36,9 @@ struct CachedWorkspaceText {
   std::string business;
   int64_t revision = 0;
   OutlinedState state;
+  // False when the Workspace's empty collections were added to the stored
+  // state to give this one: a catalog save then starts from the stored text.
+  bool as_stored = true;
 };
 
 struct Database {
@@ -58,6 +61,11 @@ struct Database {
   std::map<std::string, sqlite3_stmt*> statement_cache;
   // Used only while the lock is held; one business at a time.
   std::optional<CachedWorkspaceText> workspace_text;
+  // A state of this many bytes or more takes a commit of changes as a pending
+  // change instead of being written whole (db/state_log.h), up to this many
+  // pending changes.
+  size_t pending_changes_from_bytes = size_t{1} << 20;
+  int64_t max_pending_changes = 64;
 };
 
 // Creates the data folder, opens (or creates) the database file in it in WAL

@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "db/catalog_members.h"
+#include "db/state_log.h"
 #include "db/statement.h"
 #include "db/test_accounts.h"
 
@@ -117,7 +118,9 @@ Status fold_in_business(Database& db, const StoredState& stored) {
     if (std::filesystem::exists(catalog_path(db, file, stored.id), error)) present.push_back(&file);
   }
   if (present.empty()) return {};
-  Result<Json> state = read_json(stored.state);
+  Result<std::string> current = current_state_string(db, stored.id, stored.state);
+  if (!current) return current.failure();
+  Result<Json> state = read_json(*current);
   if (!state || !state->is_object()) return {};
 
   std::vector<std::filesystem::path> taken;

@@ -153,6 +153,23 @@ Result<StateChanges> read_state_changes(Json changes) {
   return read;
 }
 
+Json state_changes_json(const StateChanges& changes) {
+  Json lists = Json::object();
+  for (const auto& [member, segments] : changes.lists) {
+    Json& written = lists[member] = Json::array();
+    for (const ListSegment& segment : segments) {
+      if (const auto* kept = std::get_if<KeptElements>(&segment)) {
+        written.push_back(Json::array({kept->from, kept->to}));
+      } else {
+        written.push_back(Json{{"put", std::get<PutElements>(segment).values}});
+      }
+    }
+  }
+  Json set = Json::object();
+  for (const auto& [member, value] : changes.set) set[member] = value;
+  return Json{{"set", std::move(set)}, {"remove", changes.remove}, {"lists", std::move(lists)}};
+}
+
 Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChanges changes) {
   const std::string& old_text = *state.text;
   std::sort(changes.remove.begin(), changes.remove.end());

@@ -39,6 +39,9 @@ struct StateChanges {
 // more than one of the three.
 Result<StateChanges> read_state_changes(Json changes);
 
+// The changes in the form read_state_changes reads.
+Json state_changes_json(const StateChanges& changes);
+
 // The state after the changes, its text exactly write_json of the parsed
 // state with the changes applied. Fails with "Invalid workspace state" when a
 // `lists` member is not an array in the state or a piece reaches outside it.

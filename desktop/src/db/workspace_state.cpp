@@ -2,6 +2,7 @@
 
 #include "db/accounts.h"
 #include "db/catalog_members.h"
+#include "db/state_log.h"
 #include "db/statement.h"
 #include "db/workspace_text.h"
 
@@ -64,13 +65,18 @@ struct WrittenState {
   OutlinedState state;
 };
 
-// Applies the changes to the state of the revision just read in this
-// transaction and writes the result; the caller commits.
+// Applies the changes to the business's current state and stores the result:
+// whole, or as one more pending change of a large state. The caller commits.
 Result<WrittenState> write_state_changes(Database& db, const std::string& business_id, const OutlinedState& state,
-                                         StateChanges changes) {
+                                         PendingChanges pending, StateChanges changes) {
+  const std::string changes_text = write_json(state_changes_json(changes));
   Result<OutlinedState> changed = apply_state_changes(state, std::move(changes));
   if (!changed) return changed.failure();
-  Status written = write_state(db, business_id, *changed->text);
+  // Pending changes apply to the state as the Workspace gives it, and keep it so.
+  const bool whole = !is_workspace_form(state) || !is_workspace_form(*changed) ||
+                     writes_state_whole(db, changed->text->size(), pending, changes_text.size());
+  Status written = whole ? write_state(db, business_id, *changed->text)
+                         : add_pending_changes(db, business_id, changes_text);
   if (!written) return written.failure();
   Result<int64_t> new_revision = stored_revision(db, business_id);
   if (!new_revision) return new_revision.failure();
@@ -86,11 +92,30 @@ Result<const OutlinedState*> state_at_revision(Database& db, const std::string& 
   return workspace_text_at(db, business_id, revision);
 }
 
-// Once committed, the written state is the one the next commit starts from.
+// Once committed, the written state is the one the next commit starts from,
+// when it is the state as the Workspace gives it.
 CommittedChanges keep_committed(Database& db, const std::string& business_id, WrittenState written) {
   CommittedChanges committed{written.revision, written.state.text};
-  db.workspace_text = CachedWorkspaceText{business_id, written.revision, std::move(written.state)};
+  if (is_workspace_form(written.state)) {
+    db.workspace_text = CachedWorkspaceText{business_id, written.revision, std::move(written.state)};
+  }
   return committed;
+}
+
+// The state a catalog is merged into: the kept text while it is current and
+// as stored; otherwise the stored text, or, when changes are pending on it,
+// the current state, which is the Workspace's form already.
+Result<OutlinedState> catalog_base(Database& db, const std::string& business_id) {
+  Result<int64_t> revision = stored_revision(db, business_id);
+  if (!revision) return revision.failure();
+  const std::optional<CachedWorkspaceText>& kept = db.workspace_text;
+  if (kept && kept->business == business_id && kept->revision == *revision && kept->as_stored) return kept->state;
+  Result<PendingChanges> pending = pending_changes(db, business_id);
+  if (!pending) return pending.failure();
+  if (pending->count == 0) return stored_workspace_text(db, business_id);
+  Result<const OutlinedState*> current = workspace_text_at(db, business_id, *revision);
+  if (!current) return current.failure();
+  return **current;
 }
 
 }  // namespace
@@ -157,7 +182,9 @@ Result<CommittedChanges> commit_state_changes(Database& db, const std::string& b
     if (!transaction) return transaction.failure();
     Result<const OutlinedState*> state = state_at_revision(db, business_id, revision);
     if (!state) return state.failure();
-    Result<WrittenState> written = write_state_changes(db, business_id, **state, std::move(changes));
+    Result<PendingChanges> pending = pending_changes(db, business_id);
+    if (!pending) return pending.failure();
+    Result<WrittenState> written = write_state_changes(db, business_id, **state, *pending, std::move(changes));
     if (!written) return written.failure();
     Status committed = transaction->commit();
     if (!committed) return committed.failure();
@@ -170,13 +197,18 @@ Status store_catalog(Database& db, const std::string& business_id, const std::st
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
     // The state as stored: a catalog changes its own members and nothing else.
-    Result<OutlinedState> state = stored_workspace_text(db, business_id);
+    Result<OutlinedState> state = catalog_base(db, business_id);
     if (!state) return state.error() == kBusinessNotFoundMessage ? fail(kNoRowsMessage) : state.failure();
     Result<StateChanges> changes = catalog_changes(kind, std::move(payload));
     if (!changes) return changes.failure();
-    Result<WrittenState> written = write_state_changes(db, business_id, *state, std::move(*changes));
+    Result<PendingChanges> pending = pending_changes(db, business_id);
+    if (!pending) return pending.failure();
+    Result<WrittenState> written = write_state_changes(db, business_id, *state, *pending, std::move(*changes));
     if (!written) return written.failure();
-    return transaction->commit();
+    Status committed = transaction->commit();
+    if (!committed) return committed;
+    keep_committed(db, business_id, std::move(*written));
+    return {};
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "db/accounts.h"
 #include "db/state_changes.h"
+#include "db/state_log.h"
 #include "db/statement.h"
 #include "db/workspace_state.h"
 
@@ -35,18 +36,25 @@ Result<OutlinedState> outline_stored_text(std::string text) {
   return std::move(*rewritten);
 }
 
-Result<OutlinedState> with_collections_present(OutlinedState state) {
+StateChanges collections_missing(const OutlinedState& state) {
   StateChanges missing;
   for (const char* key : kCollectionsMadePresent) {
     const bool present = std::any_of(state.members.begin(), state.members.end(),
                                      [key](const OutlineMember& member) { return member.key == key; });
     if (!present) missing.set.emplace(key, Json::array());
   }
+  return missing;
+}
+
+Result<OutlinedState> with_collections_present(OutlinedState state) {
+  StateChanges missing = collections_missing(state);
   if (missing.set.empty()) return state;
   return apply_state_changes(state, std::move(missing));
 }
 
 }  // namespace
+
+bool is_workspace_form(const OutlinedState& state) { return collections_missing(state).set.empty(); }
 
 Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id) {
   Result<std::string> text = read_stored_text(db, business_id);
@@ -73,9 +81,15 @@ Result<const OutlinedState*> workspace_text_at(Database& db, const std::string& 
   if (!text) return text.failure();
   Result<OutlinedState> outlined = outline_stored_text(std::move(*text));
   if (!outlined) return outlined.failure();
+  const bool as_stored = is_workspace_form(*outlined);
   Result<OutlinedState> filled = with_collections_present(std::move(*outlined));
   if (!filled) return filled.failure();
-  kept = CachedWorkspaceText{business_id, revision, std::move(*filled)};
+  Result<PendingChanges> pending = pending_changes(db, business_id);
+  if (!pending) return pending.failure();
+  Result<OutlinedState> current = with_pending_changes(db, business_id, std::move(*filled));
+  if (!current) return current.failure();
+  // Changes are pending only on a state stored as the Workspace gives it.
+  kept = CachedWorkspaceText{business_id, revision, std::move(*current), as_stored || pending->count > 0};
   return &kept->state;
 }
 

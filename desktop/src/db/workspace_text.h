@@ -20,6 +20,9 @@ Result<int64_t> stored_revision(Database& db, const std::string& business_id);
 // business has the id. Not kept. Called with the lock held.
 Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id);
 
+// Whether the state has every collection the Workspace makes present.
+bool is_workspace_form(const OutlinedState& state);
+
 // The business's state at the given revision, which the caller has just read
 // in the same transaction with the lock held: the kept text when it is of
 // that revision, otherwise the stored text, read and kept. The stored text is
@@ -27,7 +30,7 @@ Result<OutlinedState> stored_workspace_text(Database& db, const std::string& bus
 // otherwise it is parsed and written so (failing with the reader's message,
 // or "Invalid workspace state" when it is not an object). An object lacking
 // "products", "equipment" or "serviceZones" gets an empty array there, as in
-// the Workspace.
+// the Workspace. Pending changes (db/state_log.h) are applied to that.
 Result<const OutlinedState*> workspace_text_at(Database& db, const std::string& business_id, int64_t revision);
 
 }  // namespace quorin

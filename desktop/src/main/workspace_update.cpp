@@ -1,5 +1,6 @@
 #include "main/workspace_update.h"
 
+#include "db/state_log.h"
 #include "db/statement.h"
 
 namespace quorin {
@@ -14,7 +15,9 @@ Result<Json> read_stored_state(Database& db, const std::string& business_id) {
   if (!*row) return fail(kWorkspaceNotFoundMessage);
   Result<std::string> text = query->text(0);
   if (!text) return text.failure();
-  return read_json(*text);
+  Result<std::string> current = current_state_string(db, business_id, std::move(*text));
+  if (!current) return current.failure();
+  return read_json(*current);
 }
 
 Status write_stored_state(Database& db, const std::string& business_id, const std::string& state) {

@@ -18,13 +18,13 @@ class DatabaseOpenTest : public StoreTest {};
 
 const char* const kSchemaQuery = "SELECT name, sql FROM sqlite_master ORDER BY name";
 
-TEST_F(DatabaseOpenTest, CreatesMissingFolderWithTheFiveTablesInWalMode) {
+TEST_F(DatabaseOpenTest, CreatesMissingFolderWithItsTablesInWalMode) {
   folder_ = folder_ / "nested" / "data";
   ASSERT_TRUE(open());
   EXPECT_TRUE(std::filesystem::exists(database_file()));
   EXPECT_EQ(shell("PRAGMA journal_mode"), "wal\n");
   EXPECT_EQ(shell("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-            "businesses\ngoogle_company_setup\nowner_avatars\nsessions\nworkspace_revisions\n");
+            "businesses\ngoogle_company_setup\nowner_avatars\nsessions\nworkspace_changes\nworkspace_revisions\n");
   EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('businesses')"),
             "id,email,name,salt,hash,state,failed,locked,guide_seen,master_password_set\n");
   EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('sessions')"), "token,business,expires\n");

@@ -1,0 +1,43 @@
+#pragma once
+// Changes committed to a business's state without writing the state whole.
+// Writing a large state costs the store its whole size on every commit, so a
+// commit of changes to one is kept as a small row of its own instead; the
+// state written whole holds every change before it. Readers of the state see
+// it with the pending changes applied. Everything here is called with the lock
+// held, inside the caller's transaction.
+
+#include <cstddef>
+#include <string>
+
+#include "base/result.h"
+#include "base/state_outline.h"
+#include "db/database.h"
+
+namespace quorin {
+
+// The changes pending on a business's stored state.
+struct PendingChanges {
+  int64_t count = 0;
+  int64_t bytes = 0;
+};
+Result<PendingChanges> pending_changes(Database& db, const std::string& business_id);
+
+// Whether a commit giving the state this text, with these changes pending
+// before it, writes the state whole rather than adding its changes to them:
+// a small state, or a state whose pending changes have grown long.
+bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pending, size_t changes_size);
+
+// Adds one commit's changes (the text of state_changes_json) after the pending ones.
+Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes);
+
+// The state with its pending changes applied in order: the state as given
+// when none are pending. Fails with "Invalid workspace state" when a pending
+// change no longer fits.
+Result<OutlinedState> with_pending_changes(Database& db, const std::string& business_id, OutlinedState state);
+
+// The business's state as its readers see it: the stored text as it is when no
+// change is pending, otherwise the state at the stored revision, written as
+// write_json writes it.
+Result<std::string> current_state_string(Database& db, const std::string& business_id, std::string stored);
+
+}  // namespace quorin

@@ -1,0 +1,167 @@
+// Large states take commits as pending changes: every reader must see the
+// same state as if each commit had been written whole, across catalog saves,
+// other writers, lost kept texts and reopened stores.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "db/accounts.h"
+#include "db/state_log.h"
+#include "db/workspace_state.h"
+#include "state_changes_reference.h"
+#include "store_fixture.h"
+
+namespace quorin {
+namespace {
+
+using testing::StoreTest;
+
+Json with_collections(Json state) {
+  for (const char* key : {"products", "equipment", "serviceZones"}) {
+    if (!state.contains(key)) state[key] = Json::array();
+  }
+  return state;
+}
+
+class PendingChangesTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    reopen();
+    ASSERT_TRUE(create_business(*db_, "b", "b@shop.lk", "Nimal", "00", "", "{}", 0, 0));
+  }
+  // Every state takes pending changes, three at most.
+  void reopen() {
+    db_.reset();
+    db_ = open();
+    ASSERT_TRUE(db_);
+    db_->pending_changes_from_bytes = 0;
+    db_->max_pending_changes = 3;
+  }
+  void store_from_outside(const std::string& text) {
+    shell("UPDATE businesses SET state=" + shell_quoted_sql(text) + " WHERE id='b'");
+  }
+  static std::string shell_quoted_sql(std::string text) {
+    for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, "'");
+    return "'" + text + "'";
+  }
+  int64_t revision() { return (*get_business(*db_, "b"))->revision; }
+  int64_t pending() {
+    std::lock_guard guard(db_->lock);
+    return pending_changes(*db_, "b")->count;
+  }
+  // A state large enough for its changes to be kept pending.
+  void store_large_state() {
+    store_from_outside(write_json(with_collections(Json{{"note", std::string(4000, 'n')}})));
+  }
+  std::shared_ptr<Database> db_;
+};
+
+TEST_F(PendingChangesTest, EveryReaderSeesWhatWholeWritesWouldStore) {
+  std::mt19937 random(4242);
+  RandomStates states(random);
+  auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  store_large_state();
+  Json stored = with_collections(Json{{"note", std::string(4000, 'n')}});
+  int64_t most_pending = 0;
+  for (int step = 0; step < 400; ++step) {
+    switch (below(12)) {
+      case 0:
+        stored = states.state();
+        stored["note"] = std::string(4000, 'n');
+        store_from_outside(write_json(stored));
+        break;
+      case 1: {
+        const Json services = states.state();
+        ASSERT_TRUE(store_catalog(*db_, "b", "services", services));
+        stored["services"] = services;
+        break;
+      }
+      case 2:
+        db_->workspace_text.reset();
+        break;
+      case 3:
+        reopen();
+        break;
+      default: {
+        const Json base = with_collections(stored);
+        Json changes = states.changes(base);
+        // The note keeps the state large enough for changes to stay pending.
+        if (changes.contains("remove")) {
+          Json& removed = changes["remove"];
+          removed.erase(std::remove(removed.begin(), removed.end(), Json("note")), removed.end());
+        }
+        Result<CommittedChanges> committed =
+            commit_state_changes(*db_, "b", revision(), *read_state_changes(changes));
+        ASSERT_TRUE(committed) << committed.error();
+        stored = apply_changes_reference(base, changes);
+
+        EXPECT_EQ(*committed->state, write_json(stored)) << "step " << step;
+        break;
+      }
+    }
+    most_pending = std::max(most_pending, pending());
+    ASSERT_LE(pending(), 3);
+    Result<Json> read = read_json((*get_business(*db_, "b"))->state);
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_EQ(write_json(*read), write_json(stored)) << "step " << step;
+    Result<CurrentStateText> workspace = current_state_text(*db_, "b");
+    ASSERT_TRUE(workspace) << workspace.error();
+    ASSERT_EQ(*workspace->text, write_json(with_collections(stored))) << "step " << step;
+  }
+  EXPECT_EQ(most_pending, 3);
+}
+
+TEST_F(PendingChangesTest, ASmallStateIsWrittenWholeAndALongLogIsFolded) {
+  db_->pending_changes_from_bytes = 1000;
+  const std::string large(2000, 'x');
+  store_from_outside(write_json(Json{{"note", large}, {"orders", Json::array()}}));
+  for (int order = 0; order < 5; ++order) {
+    const Json changes = {{"lists", {{"orders", Json::array({Json{{"put", {order}}}})}}}};
+    const int64_t kept = order == 0 ? 0 : order;
+    const Json appended = {{"lists", {{"orders", Json::array({Json::array({0, kept}), Json{{"put", {order}}}})}}}};
+    ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(order == 0 ? changes : appended)));
+    // The fourth commit finds three pending and writes the state whole.
+    EXPECT_EQ(pending(), order < 3 ? order + 1 : order - 3) << order;
+  }
+  EXPECT_NE(shell("SELECT state FROM businesses").find("[0,1,2,3]"), std::string::npos);
+  store_from_outside(R"({"orders":[]})");
+  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ((*get_business(*db_, "b"))->state, R"({"a":1,"equipment":[],"orders":[],"products":[],"serviceZones":[]})");
+}
+
+TEST_F(PendingChangesTest, ARefusedChangeStoresNothing) {
+  store_large_state();
+  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  const int64_t before = revision();
+  const std::string text = (*get_business(*db_, "b"))->state;
+  shell("CREATE TRIGGER refuse BEFORE INSERT ON workspace_changes BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+  Result<CommittedChanges> refused =
+      commit_state_changes(*db_, "b", before, *read_state_changes(Json{{"set", {{"a", 2}}}}));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "disk refused");
+  EXPECT_EQ((*get_business(*db_, "b"))->state, text);
+  EXPECT_EQ(revision(), before);
+}
+
+TEST_F(PendingChangesTest, AChangeThatNoLongerFitsIsReportedNotApplied) {
+  store_large_state();
+  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  shell("UPDATE workspace_changes SET changes='{\"lists\":{\"a\":[[0,1]]}}'");
+  db_->workspace_text.reset();
+  EXPECT_EQ(get_business(*db_, "b").error(), "Invalid workspace state");
+  EXPECT_EQ(current_state_text(*db_, "b").error(), "Invalid workspace state");
+}
+
+TEST_F(PendingChangesTest, DeletingABusinessDropsItsPendingChanges) {
+  store_large_state();
+  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  ASSERT_EQ(pending(), 1);
+  shell("DELETE FROM businesses WHERE id='b'");
+  EXPECT_EQ(pending(), 0);
+}
+
+}  // namespace
+}  // namespace quorin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/large_text.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -31,7 +32,7 @@ std::optional<ListSegment> read_segment(Json& segment) {
 class StateWriter {
  public:
   explicit StateWriter(size_t expected_size) {
-    text_->reserve(expected_size);
+    reserve_large_text(*text_, expected_size);
     text_->push_back('{');
   }
 

@@ -25,7 +25,8 @@ bool same_id_ignoring_case(const std::string& a, const std::string& b) {
 Status save_catalog(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
                     const std::string& catalog, const std::string& kind) {
   if (!backend) return fail(kBackendStateUnavailableMessage);
-  Result<SignedInSession> owner = require_owner_session(*backend);
+  // The store reads the state itself, under its lock.
+  Result<SignedInSession> owner = require_owner_session(*backend, false);
   if (!owner) return owner.failure();
   if (!valid_business_id(business_id) || catalog.size() > kMaxCatalogBytes) return fail(kInvalidCatalogMessage);
   // The catalog goes to the signed-in business, never to one the caller names.

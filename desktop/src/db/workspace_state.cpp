@@ -192,6 +192,27 @@ Result<CommittedChanges> commit_state_changes(Database& db, const std::string& b
   });
 }
 
+Status fold_pending_changes(Database& db, const std::string& business_id) {
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
+    Result<PendingChanges> pending = pending_changes(db, business_id);
+    if (!pending) return pending.failure();
+    if (pending->count * 2 < db.max_pending_changes) return {};
+    Result<int64_t> revision = stored_revision(db, business_id);
+    if (!revision) return revision.failure();
+    Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
+    if (!state) return state.failure();
+    Status written = write_state(db, business_id, *(*state)->text);
+    if (!written) return written;
+    Result<Statement> keep = Statement::prepare(db, "UPDATE workspace_revisions SET revision=? WHERE business=?");
+    if (!keep) return keep.failure();
+    Result<int64_t> kept = keep->bind(1, *revision).bind(2, business_id).run();
+    if (!kept) return kept.failure();
+    return transaction->commit();
+  });
+}
+
 Status store_catalog(Database& db, const std::string& business_id, const std::string& kind, Json payload) {
   return with_lock(db, [&](Database& db) -> Status {
     Result<Transaction> transaction = Transaction::begin(db);

@@ -62,6 +62,13 @@ struct CommittedChanges {
 Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
                                               StateChanges changes);
 
+// Writes the business's state whole once its pending changes (db/state_log.h)
+// have grown halfway to what a commit allows, keeping its revision: the state
+// is the same, so a commit made against that revision still applies. Meant to
+// run once a commit has been answered, so that no commit pays for it; does
+// nothing while the changes are few.
+Status fold_pending_changes(Database& db, const std::string& business_id);
+
 // Merges one catalog into the business's stored state and writes the state
 // back as compact JSON with keys sorted at every level. The kind, compared
 // byte for byte:

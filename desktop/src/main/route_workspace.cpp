@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/blocking_pool.h"
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/workspace_state.h"
@@ -271,6 +272,11 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
     Result<Json> state = read_json(*committed->state);
     if (!state) return std::nullopt;
     return std::move(*state);
+  });
+
+  // The answer goes first; the state's pending changes are written into it after.
+  blocking_pool().submit([database = backend.database, business_id] {
+    (void)fold_pending_changes(*database, business_id);
   });
 
   Json answer = Json::object();

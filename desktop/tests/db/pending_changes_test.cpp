@@ -66,7 +66,7 @@ TEST_F(PendingChangesTest, EveryReaderSeesWhatWholeWritesWouldStore) {
   Json stored = with_collections(Json{{"note", std::string(4000, 'n')}});
   int64_t most_pending = 0;
   for (int step = 0; step < 400; ++step) {
-    switch (below(12)) {
+    switch (below(13)) {
       case 0:
         stored = states.state();
         stored["note"] = std::string(4000, 'n');
@@ -84,6 +84,12 @@ TEST_F(PendingChangesTest, EveryReaderSeesWhatWholeWritesWouldStore) {
       case 3:
         reopen();
         break;
+      case 4: {
+        const int64_t before = revision();
+        ASSERT_TRUE(fold_pending_changes(*db_, "b"));
+        ASSERT_EQ(revision(), before);
+        break;
+      }
       default: {
         const Json base = with_collections(stored);
         Json changes = states.changes(base);
@@ -130,6 +136,25 @@ TEST_F(PendingChangesTest, ASmallStateIsWrittenWholeAndALongLogIsFolded) {
   ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
   EXPECT_EQ(pending(), 0);
   EXPECT_EQ((*get_business(*db_, "b"))->state, R"({"a":1,"equipment":[],"orders":[],"products":[],"serviceZones":[]})");
+}
+
+TEST_F(PendingChangesTest, FoldingWritesThePendingChangesWithoutMovingTheRevision) {
+  store_large_state();
+  db_->max_pending_changes = 6;
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_TRUE(fold_pending_changes(*db_, "b"));
+    EXPECT_EQ(pending(), step) << "fewer than half the most are left pending";
+    ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", step}}}})));
+  }
+  const int64_t before = revision();
+  const std::string state = (*get_business(*db_, "b"))->state;
+  ASSERT_TRUE(fold_pending_changes(*db_, "b"));
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(revision(), before);
+  EXPECT_EQ(shell("SELECT state FROM businesses") , state + "\n");
+  // A commit made against the revision before the fold still applies.
+  ASSERT_TRUE(commit_state_changes(*db_, "b", before, *read_state_changes(Json{{"set", {{"a", 9}}}})));
+  EXPECT_NE((*get_business(*db_, "b"))->state.find(R"("a":9)"), std::string::npos);
 }
 
 TEST_F(PendingChangesTest, ARefusedChangeStoresNothing) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "base/large_text.h"
 
 namespace quorin {
 namespace {
@@ -27,16 +28,28 @@ int hex_value(char c) {
 
 // Checks the text as the writer writes it, one value at a time, moving `at`
 // past each value read.
+// Where a member's value lies in the text, and its elements when an array.
+struct TextSpan {
+  size_t begin = 0;
+  size_t end = 0;
+};
+struct ScannedMember {
+  std::string key;
+  TextSpan value;
+  bool is_array = false;
+  std::vector<TextSpan> elements;
+};
+
 class WrittenJsonScanner {
  public:
   explicit WrittenJsonScanner(std::string_view text) : text_(text) {}
 
-  std::optional<std::vector<OutlineMember>> top_level_object() {
-    std::vector<OutlineMember> members;
+  std::optional<std::vector<ScannedMember>> top_level_object() {
+    std::vector<ScannedMember> members;
     if (!open_container('{')) return std::nullopt;
     if (take('}')) return finished() ? std::optional(std::move(members)) : std::nullopt;
     do {
-      OutlineMember member;
+      ScannedMember member;
       if (!key_after(members.empty() ? nullptr : &members.back().key, member.key)) return std::nullopt;
       member.value.begin = at_;
       member.is_array = peek() == '[';
@@ -266,10 +279,68 @@ class WrittenJsonScanner {
 
 }  // namespace
 
-std::optional<OutlinedState> outline_written_state(std::shared_ptr<const std::string> text) {
-  std::optional<std::vector<OutlineMember>> members = WrittenJsonScanner(*text).top_level_object();
-  if (!members) return std::nullopt;
-  return OutlinedState{std::move(text), std::move(*members)};
+std::optional<OutlinedState> outline_written_state(std::string_view text) {
+  std::optional<std::vector<ScannedMember>> scanned = WrittenJsonScanner(text).top_level_object();
+  if (!scanned) return std::nullopt;
+  auto piece = [text](TextSpan span) {
+    return std::make_shared<const std::string>(text.substr(span.begin, span.end - span.begin));
+  };
+  OutlinedState state;
+  state.members.reserve(scanned->size());
+  for (ScannedMember& member : *scanned) {
+    OutlineMember outlined{std::move(member.key), member.is_array, nullptr, {}};
+    if (member.is_array) {
+      outlined.elements.reserve(member.elements.size());
+      for (TextSpan element : member.elements) outlined.elements.push_back(piece(element));
+    } else {
+      outlined.value = piece(member.value);
+    }
+    state.members.push_back(std::move(outlined));
+  }
+  return state;
+}
+
+size_t written_size(const OutlinedState& state) {
+  size_t size = 2;
+  for (const OutlineMember& member : state.members) {
+    size += write_json(Json(member.key)).size() + 2;
+    if (!member.is_array) {
+      size += member.value->size();
+      continue;
+    }
+    size += 2 + (member.elements.empty() ? 0 : member.elements.size() - 1);
+    for (const TextPiece& element : member.elements) size += element->size();
+  }
+  return size - (state.members.empty() ? 0 : 1);
+}
+
+void append_written_text(std::string& text, const OutlinedState& state) {
+  text.push_back('{');
+  bool first_member = true;
+  for (const OutlineMember& member : state.members) {
+    if (!first_member) text.push_back(',');
+    first_member = false;
+    text.append(write_json(Json(member.key)));
+    text.push_back(':');
+    if (!member.is_array) {
+      text.append(*member.value);
+      continue;
+    }
+    text.push_back('[');
+    for (size_t i = 0; i < member.elements.size(); ++i) {
+      if (i > 0) text.push_back(',');
+      text.append(*member.elements[i]);
+    }
+    text.push_back(']');
+  }
+  text.push_back('}');
+}
+
+std::string written_text(const OutlinedState& state) {
+  std::string text;
+  reserve_large_text(text, written_size(state));
+  append_written_text(text, state);
+  return text;
 }
 
 }  // namespace quorin

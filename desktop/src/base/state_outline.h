@@ -1,33 +1,31 @@
 #pragma once
-// The outline of a stored workspace state text: where each top-level member's
-// value lies in the text and, for the members that are arrays, where each
-// element lies. A commit of changes copies these pieces instead of parsing
-// and writing the whole state again.
+// The outline of a stored workspace state text: each top-level member's value
+// and, for the members that are arrays, each element, as written pieces. A
+// commit of changes shares these pieces instead of parsing and writing the
+// whole state again.
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorin {
 
-// The bytes [begin, end) of a text.
-struct TextSpan {
-  size_t begin = 0;
-  size_t end = 0;
-};
+// A piece of written text, shared by every state that holds it unchanged.
+using TextPiece = std::shared_ptr<const std::string>;
 
 struct OutlineMember {
   std::string key;  // as read, escapes undone
-  TextSpan value;
   bool is_array = false;
-  std::vector<TextSpan> elements;  // of an array value, in order
+  TextPiece value;                  // as written, when the value is not an array
+  std::vector<TextPiece> elements;  // each as written, when the value is an array
 };
 
-// A state text with its outline; the members in key order.
+// A state held as the written pieces of its members and of their elements, in
+// key order: a change copies the pieces it keeps, never their text.
 struct OutlinedState {
-  std::shared_ptr<const std::string> text;
   std::vector<OutlineMember> members;
 };
 
@@ -35,6 +33,12 @@ struct OutlinedState {
 // valid JSON (UTF-8 checked, at most kMaxJsonDepth levels), no whitespace,
 // keys sorted and unique at every level, strings and numbers in the writer's
 // own form. Anything else gives none, and the caller takes the parser's road.
-std::optional<OutlinedState> outline_written_state(std::shared_ptr<const std::string> text);
+std::optional<OutlinedState> outline_written_state(std::string_view text);
+
+// The state's text, as write_json writes it, and its size.
+std::string written_text(const OutlinedState& state);
+size_t written_size(const OutlinedState& state);
+// Appends the state's text to `text`.
+void append_written_text(std::string& text, const OutlinedState& state);
 
 }  // namespace quorin

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "base/large_text.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -28,86 +27,52 @@ std::optional<ListSegment> read_segment(Json& segment) {
   return elements;
 }
 
-// Writes the new state's text, keeping the outline of what it writes.
+// Builds the new state from written values and pieces kept from the old one.
 class StateWriter {
  public:
-  explicit StateWriter(size_t expected_size) {
-    reserve_large_text(*text_, expected_size);
-    text_->push_back('{');
-  }
-
-  void member(const std::string& key) {
-    if (!members_.empty()) text_->push_back(',');
-    text_->append(write_json(Json(key)));
-    text_->push_back(':');
-    members_.push_back(OutlineMember{key, {text_->size(), 0}, false, {}});
-  }
+  void member(const std::string& key) { state_.members.push_back(OutlineMember{key, false, nullptr, {}}); }
   void written_value(const Json& value) {
     if (!value.is_array()) {
-      text_->append(write_json(value));
+      state_.members.back().value = std::make_shared<const std::string>(write_json(value));
       return;
     }
     open_array();
     for (const Json& element : value) written_element(element);
-    close_array();
   }
-  void kept_value(const std::string& old_text, const OutlineMember& old) {
-    const size_t shift = text_->size() - old.value.begin;
-    text_->append(old_text, old.value.begin, old.value.end - old.value.begin);
-    OutlineMember& current = members_.back();
+  void kept_value(const OutlineMember& old) {
+    OutlineMember& current = state_.members.back();
     current.is_array = old.is_array;
-    current.elements.reserve(old.elements.size());
-    for (const TextSpan& element : old.elements) {
-      current.elements.push_back({element.begin + shift, element.end + shift});
-    }
+    current.value = old.value;
+    current.elements = old.elements;
   }
-  void open_array() {
-    text_->push_back('[');
-    members_.back().is_array = true;
-  }
+  void open_array() { state_.members.back().is_array = true; }
   void written_element(const Json& value) {
-    separate_element();
-    const size_t begin = text_->size();
-    text_->append(write_json(value));
-    members_.back().elements.push_back({begin, text_->size()});
+    state_.members.back().elements.push_back(std::make_shared<const std::string>(write_json(value)));
   }
-  // The old elements [from, to), which lie one after another in the old text.
-  void kept_elements(const std::string& old_text, const std::vector<TextSpan>& old, size_t from, size_t to) {
-    separate_element();
-    const size_t shift = text_->size() - old[from].begin;
-    text_->append(old_text, old[from].begin, old[to - 1].end - old[from].begin);
-    for (size_t i = from; i < to; ++i) members_.back().elements.push_back({old[i].begin + shift, old[i].end + shift});
+  // The old elements [from, to).
+  void kept_elements(const std::vector<TextPiece>& old, size_t from, size_t to) {
+    std::vector<TextPiece>& elements = state_.members.back().elements;
+    elements.insert(elements.end(), old.begin() + static_cast<std::ptrdiff_t>(from),
+                    old.begin() + static_cast<std::ptrdiff_t>(to));
   }
-  void close_array() { text_->push_back(']'); }
-  void end_member() { members_.back().value.end = text_->size(); }
 
-  OutlinedState finish() {
-    text_->push_back('}');
-    return OutlinedState{std::move(text_), std::move(members_)};
-  }
+  OutlinedState finish() { return std::move(state_); }
 
  private:
-  void separate_element() {
-    if (!members_.back().elements.empty()) text_->push_back(',');
-  }
-
-  std::shared_ptr<std::string> text_ = std::make_shared<std::string>();
-  std::vector<OutlineMember> members_;
+  OutlinedState state_;
 };
 
-Status write_list(StateWriter& writer, const std::string& old_text, const OutlineMember& old,
-                  const std::vector<ListSegment>& segments) {
+Status write_list(StateWriter& writer, const OutlineMember& old, const std::vector<ListSegment>& segments) {
   if (!old.is_array) return invalid();
   writer.open_array();
   for (const ListSegment& segment : segments) {
     if (const auto* kept = std::get_if<KeptElements>(&segment)) {
       if (kept->to > static_cast<int64_t>(old.elements.size())) return invalid();
-      writer.kept_elements(old_text, old.elements, static_cast<size_t>(kept->from), static_cast<size_t>(kept->to));
+      writer.kept_elements(old.elements, static_cast<size_t>(kept->from), static_cast<size_t>(kept->to));
     } else {
       for (const Json& value : std::get<PutElements>(segment).values) writer.written_element(value);
     }
   }
-  writer.close_array();
   return {};
 }
 
@@ -172,9 +137,8 @@ Json state_changes_json(const StateChanges& changes) {
 }
 
 Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChanges changes) {
-  const std::string& old_text = *state.text;
   std::sort(changes.remove.begin(), changes.remove.end());
-  StateWriter writer(old_text.size() + 4096);
+  StateWriter writer;
   auto old = state.members.begin();
   auto added = changes.set.begin();
   // Both run in key order; each step writes the smaller key of the two.
@@ -183,7 +147,6 @@ Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChang
     if (take_added) {
       writer.member(added->first);
       writer.written_value(added->second);
-      writer.end_member();
       if (old != state.members.end() && old->key == added->first) ++old;
       ++added;
       continue;
@@ -194,13 +157,12 @@ Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChang
     }
     writer.member(old->key);
     if (auto list = changes.lists.find(old->key); list != changes.lists.end()) {
-      Status written = write_list(writer, old_text, *old, list->second);
+      Status written = write_list(writer, *old, list->second);
       if (!written) return written.failure();
       changes.lists.erase(list);
     } else {
-      writer.kept_value(old_text, *old);
+      writer.kept_value(*old);
     }
-    writer.end_member();
     ++old;
   }
   // A list whose member the state lacks.

@@ -1,8 +1,8 @@
 #pragma once
 // Changes to a workspace state, as the interface sends them after an action:
 // top-level members set whole, removed, or (for arrays) rebuilt from pieces of
-// the old array and new elements. Applied to the stored text itself, so the
-// unchanged part of the state is neither parsed nor written again.
+// the old array and new elements. Applied to the written pieces of the state,
+// so the unchanged part of the state is neither parsed nor written again.
 
 #include <cstdint>
 #include <map>

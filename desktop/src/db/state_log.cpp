@@ -67,7 +67,7 @@ Result<std::string> current_state_string(Database& db, const std::string& busine
   if (!revision) return revision.failure();
   Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
   if (!state) return state.failure();
-  return *(*state)->text;
+  return written_text(**state);
 }
 
 }  // namespace quorin

@@ -74,8 +74,8 @@ Result<WrittenState> write_state_changes(Database& db, const std::string& busine
   if (!changed) return changed.failure();
   // Pending changes apply to the state as the Workspace gives it, and keep it so.
   const bool whole = !is_workspace_form(state) || !is_workspace_form(*changed) ||
-                     writes_state_whole(db, changed->text->size(), pending, changes_text.size());
-  Status written = whole ? write_state(db, business_id, *changed->text)
+                     writes_state_whole(db, written_size(*changed), pending, changes_text.size());
+  Status written = whole ? write_state(db, business_id, written_text(*changed))
                          : add_pending_changes(db, business_id, changes_text);
   if (!written) return written.failure();
   Result<int64_t> new_revision = stored_revision(db, business_id);
@@ -95,7 +95,7 @@ Result<const OutlinedState*> state_at_revision(Database& db, const std::string& 
 // Once committed, the written state is the one the next commit starts from,
 // when it is the state as the Workspace gives it.
 CommittedChanges keep_committed(Database& db, const std::string& business_id, WrittenState written) {
-  CommittedChanges committed{written.revision, written.state.text};
+  CommittedChanges committed{written.revision, written.state};
   if (is_workspace_form(written.state)) {
     db.workspace_text = CachedWorkspaceText{business_id, written.revision, std::move(written.state)};
   }
@@ -154,8 +154,7 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
     Json outline = Json::object();
     for (const OutlineMember& member : (*state)->members) {
       if (member.key != "settings") continue;
-      Result<Json> settings = read_json(std::string_view(*(*state)->text).substr(
-          member.value.begin, member.value.end - member.value.begin));
+      Result<Json> settings = read_json(*member.value);
       if (!settings) return settings.failure();
       outline["settings"] = std::move(*settings);
     }
@@ -171,7 +170,7 @@ Result<CurrentStateText> current_state_text(Database& db, const std::string& bus
     if (!revision) return revision.failure();
     Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
     if (!state) return state.failure();
-    return CurrentStateText{*revision, (*state)->text};
+    return CurrentStateText{*revision, **state};
   });
 }
 
@@ -203,7 +202,7 @@ Status fold_pending_changes(Database& db, const std::string& business_id) {
     if (!revision) return revision.failure();
     Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
     if (!state) return state.failure();
-    Status written = write_state(db, business_id, *(*state)->text);
+    Status written = write_state(db, business_id, written_text(**state));
     if (!written) return written;
     Result<Statement> keep = Statement::prepare(db, "UPDATE workspace_revisions SET revision=? WHERE business=?");
     if (!keep) return keep.failure();

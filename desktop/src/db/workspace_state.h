@@ -43,14 +43,14 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
 // state" for one that is not an object.
 struct CurrentStateText {
   int64_t revision = 0;
-  std::shared_ptr<const std::string> text;
+  OutlinedState state;
 };
 Result<CurrentStateText> current_state_text(Database& db, const std::string& business_id);
 
 // A commit of changes: what was stored, and its revision.
 struct CommittedChanges {
   int64_t revision = 0;
-  std::shared_ptr<const std::string> state;
+  OutlinedState state;
 };
 
 // Applies the changes to the business's state as the Workspace gives it

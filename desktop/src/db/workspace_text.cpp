@@ -24,14 +24,13 @@ Result<std::string> read_stored_text(Database& db, const std::string& business_i
 
 // The text as write_json writes it, outlined.
 Result<OutlinedState> outline_stored_text(std::string text) {
-  auto shared = std::make_shared<const std::string>(std::move(text));
-  if (std::optional<OutlinedState> outlined = outline_written_state(shared)) return std::move(*outlined);
-  Result<Json> state = read_json(*shared);
+  if (std::optional<OutlinedState> outlined = outline_written_state(text)) return std::move(*outlined);
+  Result<Json> state = read_json(text);
   if (!state) return state.failure();
   if (!state->is_object()) return fail(kInvalidWorkspaceStateMessage);
-  shared.reset();
-  std::optional<OutlinedState> rewritten =
-      outline_written_state(std::make_shared<const std::string>(write_json(*state)));
+  text.clear();
+  text.shrink_to_fit();
+  std::optional<OutlinedState> rewritten = outline_written_state(write_json(*state));
   if (!rewritten) return fail(kInvalidWorkspaceStateMessage);
   return std::move(*rewritten);
 }

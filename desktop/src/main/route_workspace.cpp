@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/blocking_pool.h"
+#include "base/large_text.h"
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/workspace_state.h"
@@ -226,8 +227,12 @@ Result<std::string> workspace_answer_text(BackendState& backend) {
   const size_t at = text.find(member);
   if (at == std::string::npos) return fail(kInvalidWorkspaceStateMessage);
   const size_t value_at = at + member.size() - std::string(kStandIn).size() - 2;
-  text.replace(value_at, std::string(kStandIn).size() + 2, *state->text);
-  return text;
+  std::string answer;
+  reserve_large_text(answer, text.size() + written_size(state->state));
+  answer.append(text, 0, value_at);
+  append_written_text(answer, state->state);
+  answer.append(text, value_at + std::string(kStandIn).size() + 2);
+  return answer;
 }
 
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request) {
@@ -269,7 +274,7 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
       commit_state_changes(*backend.database, business_id, revision, std::move(*changes));
   if (!committed) return committed.failure();
   run_automatic_backup_check(backend, business_id, [&]() -> std::optional<Json> {
-    Result<Json> state = read_json(*committed->state);
+    Result<Json> state = read_json(written_text(committed->state));
     if (!state) return std::nullopt;
     return std::move(*state);
   });

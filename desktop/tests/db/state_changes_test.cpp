@@ -13,7 +13,7 @@ namespace quorin {
 namespace {
 
 std::optional<OutlinedState> outline(const std::string& text) {
-  return outline_written_state(std::make_shared<const std::string>(text));
+  return outline_written_state(text);
 }
 
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -63,10 +63,11 @@ TEST(StateOutline, TakesOnlyTextsAsTheWriterWritesThem) {
   for (const Case& c : cases) EXPECT_EQ(outline(c.text).has_value(), c.taken) << c.name;
 }
 
-TEST(StateOutline, SpansGiveEachMemberAndElement) {
-  std::optional<OutlinedState> state = outline(R"({"a\"b":[{"x":[1]},"y",[]],"c":{"d":[2,3]},"e":[]})");
+TEST(StateOutline, PiecesGiveEachMemberAndElement) {
+  const std::string text = R"({"a\"b":[{"x":[1]},"y",[]],"c":{"d":[2,3]},"e":[]})";
+  std::optional<OutlinedState> state = outline(text);
   ASSERT_TRUE(state);
-  auto piece = [&](TextSpan span) { return state->text->substr(span.begin, span.end - span.begin); };
+  auto piece = [](const TextPiece& piece) { return *piece; };
   ASSERT_EQ(state->members.size(), 3u);
   EXPECT_EQ(state->members[0].key, "a\"b");
   EXPECT_TRUE(state->members[0].is_array);
@@ -77,6 +78,10 @@ TEST(StateOutline, SpansGiveEachMemberAndElement) {
   EXPECT_EQ(piece(state->members[1].value), R"({"d":[2,3]})");
   EXPECT_TRUE(state->members[2].is_array);
   EXPECT_TRUE(state->members[2].elements.empty());
+  EXPECT_EQ(written_text(*state), text);
+  EXPECT_EQ(written_size(*state), text.size());
+  EXPECT_EQ(written_text(*outline("{}")), "{}");
+  EXPECT_EQ(written_size(*outline("{}")), 2u);
 }
 
 // Random states and random changes, applied again and again to the text each
@@ -95,16 +100,21 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
       Result<OutlinedState> applied = apply_state_changes(*text, std::move(*read));
       ASSERT_TRUE(applied) << applied.error() << " for " << write_json(changes);
       expected = apply_changes_reference(expected, changes);
-      ASSERT_EQ(*applied->text, write_json(expected)) << "round " << round << " step " << step;
-      // The outline given with the text is the one read from it.
-      std::optional<OutlinedState> reread = outline(*applied->text);
+      const std::string written = written_text(*applied);
+      ASSERT_EQ(written, write_json(expected)) << "round " << round << " step " << step;
+      ASSERT_EQ(written_size(*applied), written.size());
+      // The pieces given are the ones read from the text.
+      std::optional<OutlinedState> reread = outline(written);
       ASSERT_TRUE(reread);
       ASSERT_EQ(reread->members.size(), applied->members.size());
       for (size_t i = 0; i < reread->members.size(); ++i) {
-        EXPECT_EQ(reread->members[i].key, applied->members[i].key);
-        EXPECT_EQ(reread->members[i].value.begin, applied->members[i].value.begin);
-        EXPECT_EQ(reread->members[i].value.end, applied->members[i].value.end);
-        EXPECT_EQ(reread->members[i].elements.size(), applied->members[i].elements.size());
+        const OutlineMember& read = reread->members[i];
+        const OutlineMember& given = applied->members[i];
+        EXPECT_EQ(read.key, given.key);
+        ASSERT_EQ(read.is_array, given.is_array);
+        if (!read.is_array) EXPECT_EQ(*read.value, *given.value);
+        ASSERT_EQ(read.elements.size(), given.elements.size());
+        for (size_t e = 0; e < read.elements.size(); ++e) EXPECT_EQ(*read.elements[e], *given.elements[e]);
       }
       text = std::move(*applied);
     }

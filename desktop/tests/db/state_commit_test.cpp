@@ -60,7 +60,7 @@ TEST_F(StateCommitTest, EveryCommitStoresWhatTheParsedRoadStores) {
       ASSERT_TRUE(committed) << committed.error();
       expected = apply_changes_reference(expected, changes);
       ASSERT_EQ(stored(), write_json(expected)) << "round " << round << " step " << step;
-      EXPECT_EQ(*committed->state, stored());
+      EXPECT_EQ(written_text(committed->state), stored());
       EXPECT_EQ(committed->revision, revision());
       // The next action starts from the Workspace's form of what was stored.
       expected = with_collections(std::move(expected));

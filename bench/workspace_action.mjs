@@ -8,7 +8,8 @@
 // `workspace` read and `db/commit-state` alone, and one catalog save
 // (`save_service_catalog`). The baseline, measured in the same run, writes the
 // same state text into an SQLite row in one transaction. Prints each time, its ratio to the baseline
-// and the 10k/1k ratio (near 10 means linear).
+// and the 10k/1k ratio (near 10 means linear); last, the small workspace's
+// action again with 200 stored 2 MB service reports, as a ratio to it alone.
 // Run: node bench/workspace_action.mjs (after the native build)
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -23,6 +24,8 @@ const ORDER_COUNTS = [1_000, 10_000];
 const WARMUP_RUNS = 1;
 const RUNS = 5;
 const BASELINE_RUNS = 5;
+const REPORT_COUNT = 200;
+const REPORT_CHARS = 2_000_000;
 
 const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 
@@ -76,8 +79,23 @@ try {
     return { megabytes: text.length / 1e6, times };
   }
 
+  // The small workspace again, 200 of its work orders holding a stored
+  // service report of 2 MB each (Base64 of a PDF's first bytes, then filler).
+  async function measureWithReports() {
+    const state = syntheticWorkspace(ORDER_COUNTS[0]);
+    const report = "JVBERi0x" + "A".repeat(REPORT_CHARS - 8);
+    state.orders = state.orders.map((order, i) => (i < REPORT_COUNT ? { ...order, report, reportAt: "2026-12-01T10:00:00+00:00" } : order));
+    await host.api("db/commit-state", { state });
+    const open = state.orders.find((order, i) => i >= REPORT_COUNT && order.status === "Unscheduled");
+    const action = (run) => apiRequest("action", { action: "save", payload: { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } } });
+    dropHeldWorkspace();
+    await action(0);
+    return { action: await timed(action), changes: await hostChangesMs(state, open) };
+  }
+
   const measured = [];
   for (const count of ORDER_COUNTS) measured.push(await measure(count));
+  const reports = await measureWithReports();
   const [small, large] = measured;
   console.log(`state: ${small.megabytes.toFixed(1)} MB at 1k work orders, ${large.megabytes.toFixed(1)} MB at 10k`);
   const row = (name, key) => {
@@ -92,6 +110,10 @@ try {
   console.log(row("  the host's workspace read alone", "read"));
   console.log(row("  the host's db/commit-state alone", "commit"));
   console.log(row("one service catalog save", "catalog"));
+  const withReports = (name, key) =>
+    console.log(`${name.padEnd(40)} 1k + ${REPORT_COUNT} reports ${reports[key].toFixed(1).padStart(8)} ms (x${(reports[key] / small.times[key]).toFixed(2)} of 1k alone)`);
+  withReports("one action, 2 MB reports stored", "action");
+  withReports("  the host's db/commit-changes alone", "changes");
 } finally {
   await session?.close();
   await server.close();

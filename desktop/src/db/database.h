@@ -63,9 +63,10 @@ struct Database {
   std::optional<CachedWorkspaceText> workspace_text;
   // A state of this many bytes or more takes a commit of changes as a pending
   // change instead of being written whole (db/state_log.h), up to this many
-  // pending changes.
+  // pending changes. Applying one to the held pieces costs well under a
+  // millisecond, so a state read cold pays little for many.
   size_t pending_changes_from_bytes = size_t{1} << 20;
-  int64_t max_pending_changes = 64;
+  int64_t max_pending_changes = 1024;
 };
 
 // Creates the data folder, opens (or creates) the database file in it in WAL

@@ -1,0 +1,155 @@
+// The whole-state check on the action road. An action changes a few requests,
+// orders or maintenance plans of a state that passed the check, so only those
+// records are checked again, with the records that read them and the numbers
+// that must stay unique. Whenever anything else changed, a record went away,
+// or one of these checks fails, the whole-state check runs instead: the
+// outcome and the message are always the ones it gives.
+import { fail } from "./failure";
+import { isBlank, isRecord, type JsonRecord } from "./json";
+import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
+import { stateChanges, type ListSegment } from "./stateChanges";
+import {
+  checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkWorkReference, checkWorkspaceState, indexById, type WorkspaceIndexes,
+} from "./workspaceCheck";
+import { COLLECTIONS, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
+
+type WorkList = "requests" | "orders" | "maintenance";
+
+// What must stay unique within each list besides the id: a text number, and a
+// maintenance occurrence when there is one.
+const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, counts: (value: unknown) => boolean]>> = {
+  requests: [["number", () => true]],
+  orders: [["number", () => true], ["occurrence", (value) => !isBlank(value)]],
+  maintenance: [],
+};
+const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
+
+const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceIndexes) => void> = {
+  requests: (request, indexes) => {
+    checkWorkReference(request, indexes);
+    checkQuotationOf(request, indexes);
+    checkRequestLinks(request, indexes);
+  },
+  orders: (order, indexes) => {
+    checkWorkReference(order, indexes);
+    checkOrderDetails(order);
+    checkOrderMaterials(order, indexes.products);
+    checkQuotationOf(order, indexes);
+    checkOrderVisit(order, indexes.equipment, indexes.requests);
+  },
+  maintenance: (plan, indexes) => {
+    checkWorkReference(plan, indexes);
+    checkMaintenancePlan(plan);
+  },
+};
+
+// The last state that passed, with its lists copied: the rules may go on
+// changing the lists of the state they checked, never its records.
+let lastPassed: JsonRecord | undefined;
+
+function passed<T extends WorkspaceState>(state: T): T {
+  lastPassed = Object.fromEntries(Object.entries(state).map(([key, value]) => [key, Array.isArray(value) ? [...value] : value]));
+  return state;
+}
+
+function undecided(): never {
+  return fail("Left to the whole-state check");
+}
+
+/** The records of a list that an edit kept from the list before it, and the ones it put. */
+interface ListEdit {
+  kept: JsonRecord[];
+  put: JsonRecord[];
+}
+
+// Every record of the list before is kept once, or replaced by a put record of
+// the same id: a record taken away could still be named by another.
+function listEdit(before: readonly JsonRecord[], segments: readonly ListSegment[]): ListEdit {
+  const keeps = new Uint8Array(before.length);
+  const edit: ListEdit = { kept: [], put: [] };
+  for (const segment of segments) {
+    if (!Array.isArray(segment)) {
+      for (const record of segment.put) edit.put.push(isRecord(record) && typeof record.id === "string" ? record : undecided());
+      continue;
+    }
+    for (let index = segment[0]; index < segment[1]; index += 1) {
+      if (keeps[index] === 1) undecided();
+      keeps[index] = 1;
+      edit.kept.push(before[index]);
+    }
+  }
+  const putIds = new Set(edit.put.map((record) => record.id));
+  if (before.some((record, index) => keeps[index] === 0 && !putIds.has(record.id))) undecided();
+  return edit;
+}
+
+// The put records hold values of `member` that no other record of the list holds.
+function checkUnique(edit: ListEdit, member: string, counts: (value: unknown) => boolean): void {
+  const putValues = new Set<unknown>();
+  for (const record of edit.put) {
+    const value = record[member];
+    if (!counts(value)) continue;
+    if (putValues.has(value)) undecided();
+    putValues.add(value);
+  }
+  if (putValues.size > 0 && edit.kept.some((record) => putValues.has(record[member]))) undecided();
+}
+
+function lazyIndexes(state: WorkspaceState): WorkspaceIndexes {
+  const built = new Map<CollectionName, IdIndex>();
+  const indexes = {} as Record<CollectionName, IdIndex>;
+  for (const name of COLLECTIONS) {
+    const get = () => {
+      let index = built.get(name);
+      if (index === undefined) built.set(name, (index = indexById(state[name])));
+      return index;
+    };
+    Object.defineProperty(indexes, name, { get });
+  }
+  return indexes;
+}
+
+// Proves that `state` passes, given that `before` did; undecided otherwise.
+function checkFrom(before: JsonRecord, state: WorkspaceState): void {
+  const changes = stateChanges(before, state);
+  if (changes.set !== undefined || changes.remove !== undefined) undecided();
+  const edits = new Map<WorkList, ListEdit>();
+  for (const [name, segments] of Object.entries(changes.lists ?? {})) {
+    if (!(WORK_LISTS as string[]).includes(name)) undecided();
+    edits.set(name as WorkList, listEdit(before[name] as JsonRecord[], segments));
+  }
+  for (const [name, edit] of edits) {
+    checkUnique(edit, "id", () => true);
+    for (const [member, counts] of UNIQUE_MEMBERS[name]) checkUnique(edit, member, counts);
+  }
+  const indexes = lazyIndexes(state);
+  for (const [name, edit] of edits) {
+    for (const record of edit.put) RECORD_CHECKS[name](record, indexes);
+  }
+  // A quotation carried from a request reads that request's number and charge.
+  const putRequests = new Set(edits.get("requests")?.put.map((request) => request.id));
+  if (putRequests.size === 0) return;
+  for (const name of ["requests", "orders"] as const) {
+    const kept = edits.get(name)?.kept ?? state[name];
+    for (const record of kept) if (putRequests.has(record.requestId)) RECORD_CHECKS[name](record, indexes);
+  }
+}
+
+/**
+ * Checks a state an action made and gives it back; fails exactly as
+ * `checkWorkspaceState` does. Fast when the last state that passed differs
+ * from it only in a few requests, orders or maintenance plans.
+ */
+export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState {
+  upgradeStateCollections(candidate);
+  const state = candidate as T & WorkspaceState;
+  if (lastPassed !== undefined && isRecord(candidate)) {
+    try {
+      checkFrom(lastPassed, state);
+      return passed(state);
+    } catch {
+      // The whole-state check decides, and gives the message.
+    }
+  }
+  return passed(checkWorkspaceState(candidate));
+}

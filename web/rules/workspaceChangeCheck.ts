@@ -11,7 +11,7 @@ import { stateChanges, type ListSegment } from "./stateChanges";
 import {
   checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkWorkReference, checkWorkspaceState, indexById, type WorkspaceIndexes,
 } from "./workspaceCheck";
-import { COLLECTIONS, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
+import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
 type WorkList = "requests" | "orders" | "maintenance";
 
@@ -95,18 +95,20 @@ function checkUnique(edit: ListEdit, member: string, counts: (value: unknown) =>
   if (putValues.size > 0 && edit.kept.some((record) => putValues.has(record[member]))) undecided();
 }
 
-function lazyIndexes(state: WorkspaceState): WorkspaceIndexes {
-  const built = new Map<CollectionName, IdIndex>();
-  const indexes = {} as Record<CollectionName, IdIndex>;
-  for (const name of COLLECTIONS) {
-    const get = () => {
-      let index = built.get(name);
-      if (index === undefined) built.set(name, (index = indexById(state[name])));
-      return index;
-    };
-    Object.defineProperty(indexes, name, { get });
-  }
-  return indexes;
+// An action looks up a few records: a scan of the list finds them sooner
+// than a table of it is built, and the table is built once they are many.
+const SCANNED_LOOKUPS = 16;
+
+function lookupOf(records: readonly JsonRecord[]): IdIndex {
+  let lookups = 0;
+  let table: IdIndex | undefined;
+  const get = (id: unknown) => {
+    lookups += 1;
+    if (table === undefined && lookups <= SCANNED_LOOKUPS) return records.find((record) => record.id === id);
+    table ??= indexById(records);
+    return table.get(id);
+  };
+  return { get, has: (id) => get(id) !== undefined };
 }
 
 // Proves that `state` passes, given that `before` did; undecided otherwise.
@@ -122,7 +124,7 @@ function checkFrom(before: JsonRecord, state: WorkspaceState): void {
     checkUnique(edit, "id", () => true);
     for (const [member, counts] of UNIQUE_MEMBERS[name]) checkUnique(edit, member, counts);
   }
-  const indexes = lazyIndexes(state);
+  const indexes = Object.fromEntries(COLLECTIONS.map((name) => [name, lookupOf(state[name])])) as WorkspaceIndexes;
   for (const [name, edit] of edits) {
     for (const record of edit.put) RECORD_CHECKS[name](record, indexes);
   }

@@ -17,9 +17,9 @@ type WorkList = "requests" | "orders" | "maintenance";
 
 // What must stay unique within each list besides the id: a text number, and a
 // maintenance occurrence when there is one.
-const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, counts: (value: unknown) => boolean]>> = {
-  requests: [["number", () => true]],
-  orders: [["number", () => true], ["occurrence", (value) => !isBlank(value)]],
+const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, optional: boolean]>> = {
+  requests: [["number", false]],
+  orders: [["number", false], ["occurrence", true]],
   maintenance: [],
 };
 const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
@@ -83,13 +83,14 @@ function listEdit(before: readonly JsonRecord[], segments: readonly ListSegment[
   return edit;
 }
 
-// The put records hold values of `member` that no other record of the list holds.
-function checkUnique(edit: ListEdit, member: string, counts: (value: unknown) => boolean): void {
+// The put records hold texts, or blanks when optional, in `member`, and
+// values that no other record of the list holds.
+function checkUnique(edit: ListEdit, member: string, optional: boolean): void {
   const putValues = new Set<unknown>();
   for (const record of edit.put) {
     const value = record[member];
-    if (!counts(value)) continue;
-    if (putValues.has(value)) undecided();
+    if (optional && isBlank(value)) continue;
+    if ((!optional && typeof value !== "string") || putValues.has(value)) undecided();
     putValues.add(value);
   }
   if (putValues.size > 0 && edit.kept.some((record) => putValues.has(record[member]))) undecided();
@@ -121,8 +122,8 @@ function checkFrom(before: JsonRecord, state: WorkspaceState): void {
     edits.set(name as WorkList, listEdit(before[name] as JsonRecord[], segments));
   }
   for (const [name, edit] of edits) {
-    checkUnique(edit, "id", () => true);
-    for (const [member, counts] of UNIQUE_MEMBERS[name]) checkUnique(edit, member, counts);
+    checkUnique(edit, "id", false);
+    for (const [member, optional] of UNIQUE_MEMBERS[name]) checkUnique(edit, member, optional);
   }
   const indexes = Object.fromEntries(COLLECTIONS.map((name) => [name, lookupOf(state[name])])) as WorkspaceIndexes;
   for (const [name, edit] of edits) {

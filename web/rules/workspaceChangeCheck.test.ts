@@ -105,6 +105,7 @@ const EDITS: Edit[] = [
   listed("roles", (all, pick) => [...all, pick(["Helper", "owner"])]),
   (state, pick) => ({ ...state, settings: { ...(state.settings as JsonRecord), zoom: pick([100, 150]) } }),
   (state, pick) => ({ ...state, schema: pick([1, 2]) }),
+  (state, pick) => ({ ...state, attendanceStandardMinutes: pick([480, 10]) }),
   (state) => ({ ...state, maintenance: undefined }),
   (state) => ({ ...state, orders: {} }),
 ];

@@ -1,15 +1,15 @@
 // The whole-state check on the action road. An action changes a few requests,
-// orders or maintenance plans of a state that passed the check, so only those
-// records are checked again, with the records that read them and the numbers
-// that must stay unique. Whenever anything else changed, a record went away,
-// or one of these checks fails, the whole-state check runs instead: the
-// outcome and the message are always the ones it gives.
+// orders or maintenance plans, or the settings, of a state that passed the
+// check, so only those are checked again, with the records that read them and
+// the numbers that must stay unique. Whenever anything else changed, a record
+// went away, or one of these checks fails, the whole-state check runs instead:
+// the outcome and the message are always the ones it gives.
 import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { stateChanges, type ListSegment } from "./stateChanges";
 import {
-  checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkWorkReference, checkWorkspaceState, indexById, type WorkspaceIndexes,
+  checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkSettings, checkWorkReference, checkWorkspaceState, indexById, type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
@@ -115,7 +115,8 @@ function lookupOf(records: readonly JsonRecord[]): IdIndex {
 // Proves that `state` passes, given that `before` did; undecided otherwise.
 function checkFrom(before: JsonRecord, state: WorkspaceState): void {
   const changes = stateChanges(before, state);
-  if (changes.set !== undefined || changes.remove !== undefined) undecided();
+  if (changes.remove !== undefined) undecided();
+  for (const [key, value] of Object.entries(changes.set ?? {})) checkSettings(key === "settings" && isRecord(value) ? value : undecided());
   const edits = new Map<WorkList, ListEdit>();
   for (const [name, segments] of Object.entries(changes.lists ?? {})) {
     if (!(WORK_LISTS as string[]).includes(name)) undecided();
@@ -141,7 +142,7 @@ function checkFrom(before: JsonRecord, state: WorkspaceState): void {
 /**
  * Checks a state an action made and gives it back; fails exactly as
  * `checkWorkspaceState` does. Fast when the last state that passed differs
- * from it only in a few requests, orders or maintenance plans.
+ * from it only in its settings and a few requests, orders or maintenance plans.
  */
 export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState {
   upgradeStateCollections(candidate);

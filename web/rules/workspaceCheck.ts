@@ -65,7 +65,7 @@ function isOpeningDay(day: unknown): boolean {
   return !day.open || (isTimeOfDay(day.start) && isTimeOfDay(day.end) && day.start < day.end);
 }
 
-function checkSettings(settings: JsonRecord): void {
+export function checkSettings(settings: JsonRecord): void {
   requiredText(settings.name, "Business name");
   requiredText(settings.type, "Business type");
   requiredText(settings.currency, "Currency");

@@ -44,7 +44,9 @@ const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceInd
 };
 
 // The last state that passed, with its lists copied: the rules may go on
-// changing the lists of the state they checked, never its records.
+// changing the lists of the state they checked, never its records. A record
+// that passed goes on passing: the one rule that reads the day (a supply
+// date may not lie ahead) only grows more lenient as days pass.
 let lastPassed: JsonRecord | undefined;
 
 function passed<T extends WorkspaceState>(state: T): T {

@@ -54,6 +54,11 @@ function passed<T extends WorkspaceState>(state: T): T {
   return state;
 }
 
+/** Forgets the last state that passed, so that the next check is the whole-state check. */
+export function forgetPassedState(): void {
+  lastPassed = undefined;
+}
+
 function undecided(): never {
   return fail("Left to the whole-state check");
 }

@@ -1,5 +1,6 @@
-// Benchmark of the workspace rules: the whole-state check, one work-order save
-// (which ends with the check), the zone assignment, the changes the save made
+// Benchmark of the workspace rules: the whole-state check, the check an action
+// runs when one work order changed since the last state that passed, one
+// work-order save (which ends with that check), the zone assignment, the changes the save made
 // and their application, and the same save along the whole road the interface
 // takes (apply to the held workspace, assign zones, send the changes) on
 // synthetic workspaces of 1,000 and 10,000 work orders, with clients, sites,
@@ -25,6 +26,7 @@ try {
   const load = (path) => server.ssrLoadModule(path);
   const { reduceWorkspace } = await load("/web/rules/reducer.ts");
   const { checkWorkspaceState } = await load("/web/rules/workspaceCheck.ts");
+  const { checkChangedWorkspaceState } = await load("/web/rules/workspaceChangeCheck.ts");
   const { assignZones } = await load("/web/rules/serviceZones.ts");
   const { apiRequest } = await load("/web/rules/backendClient.ts");
   const { applyStateChanges, stateChanges } = await load("/web/rules/stateChanges.ts");
@@ -65,6 +67,7 @@ try {
     const changes = stateChanges(state, next);
     const times = {
       check: await timed(() => checkWorkspaceState(state)),
+      changed: await timed((run) => checkChangedWorkspaceState(run % 2 === 0 ? next : state)),
       save: await timed((run) => reduceWorkspace({ ...state }, "save", saveOf(run), "Owner")),
       zones: await timed(() => assignZones(state)),
       changes: await timed(() => stateChanges(state, next)),
@@ -82,7 +85,8 @@ try {
   const row = (name, key) =>
     `${name.padEnd(44)} 1k ${small[key].toFixed(1).padStart(8)} ms   10k ${large[key].toFixed(1).padStart(8)} ms   10k/1k ${(large[key] / small[key]).toFixed(1).padStart(5)}`;
   console.log(row("checkWorkspaceState", "check"));
-  console.log(row("save of one work order (ends with the check)", "save"));
+  console.log(row("the same, one work order changed since", "changed"));
+  console.log(row("save of one work order (ends with its check)", "save"));
   console.log(row("assignZones", "zones"));
   console.log(row("stateChanges of the save", "changes"));
   console.log(row("applyStateChanges of them, sent as JSON", "apply"));

@@ -3,6 +3,7 @@
 // workspace again; the native side refuses their changes when its stored
 // state has moved on since that revision.
 import { isRecord, type JsonRecord } from "./json";
+import { forgetPassedState } from "./workspaceChangeCheck";
 import type { WorkspaceState } from "./workspaceState";
 
 export interface HeldWorkspace extends JsonRecord {
@@ -27,9 +28,13 @@ export function holdWorkspace(workspace: HeldWorkspace): HeldWorkspace {
   return workspace;
 }
 
-/** Forgets the held workspace, so that the next action reads the stored one. */
+/**
+ * Forgets the held workspace, so that the next action reads the stored one,
+ * and the last state that passed the check, which shares its records.
+ */
 export function dropHeldWorkspace(): void {
   held = undefined;
+  forgetPassedState();
 }
 
 /**

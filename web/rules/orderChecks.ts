@@ -16,8 +16,11 @@ const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
 const PDF_MAGIC = "%PDF-";
 
-/** Ids of the records of a list, for lookups by id. */
-export type IdIndex = ReadonlyMap<unknown, JsonRecord>;
+/** The records of a list, looked up by id. */
+export interface IdIndex {
+  get(id: unknown): JsonRecord | undefined;
+  has(id: unknown): boolean;
+}
 
 function isPositiveSafeInteger(value: unknown): boolean {
   return isNonNegativeSafeInteger(value) && value > 0;

@@ -15,7 +15,7 @@ import { changedSettings } from "./settings";
 import { checkRecordTexts } from "./textValidation";
 import { scheduleVisit } from "./visitScheduling";
 import { orderVisitSpan } from "./visits";
-import { checkWorkspaceState } from "./workspaceCheck";
+import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
 export const WORKFLOW_ACTIONS = [
@@ -51,7 +51,7 @@ function workingCopy(state: WorkspaceState): WorkspaceState {
 }
 
 function checked<T>(state: WorkspaceState, result: T): T {
-  checkWorkspaceState(state);
+  checkChangedWorkspaceState(state);
   return result;
 }
 

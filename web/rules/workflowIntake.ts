@@ -3,7 +3,7 @@
 import { fail } from "./failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { saveRecord } from "./recordSave";
-import { checkWorkspaceState } from "./workspaceCheck";
+import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import type { WorkspaceState } from "./workspaceState";
 
 const INTAKE_COLLECTIONS = ["requests", "maintenance"];
@@ -14,7 +14,7 @@ export function intakeRecord(state: WorkspaceState, payload: JsonRecord, now: st
   const data: JsonRecord = isRecord(payload.data) ? { ...payload.data } : {};
   const saveChecked = (collection: string, record: JsonRecord) => {
     const saved = saveRecord(state, collection, record, now, owner);
-    checkWorkspaceState(state);
+    checkChangedWorkspaceState(state);
     return saved;
   };
   if (isBlank(data.clientId)) {

@@ -1,8 +1,10 @@
 // A small workspace that passes the whole-state check: two services, two
 // products (one tracked, one with a warranty), the owner and a technician, a
-// client with a site, and active and retired equipment.
+// client with a site, and active and retired equipment; and a richer one
+// that actions add requests, orders and a maintenance plan to.
 import { buildEquipment, type Equipment } from "./equipment";
 import type { JsonRecord } from "./json";
+import { reduceWorkspace } from "./reducer";
 import { serviceAt } from "./requests.fixture";
 import { buildService } from "./services";
 import { defaultWorkspaceState, type WorkspaceState } from "./workspaceState";
@@ -54,4 +56,24 @@ export function localDateIn(days: number): string {
   const moment = new Date();
   moment.setDate(moment.getDate() + days);
   return `${moment.getFullYear()}-${String(moment.getMonth() + 1).padStart(2, "0")}-${String(moment.getDate()).padStart(2, "0")}`;
+}
+
+const act = (state: WorkspaceState, action: string, payload: JsonRecord) => reduceWorkspace(state, action, payload, OWNER) as JsonRecord;
+
+/**
+ * A workspace with one of each kind of record: a quoted request converted and
+ * scheduled (order 0), a maintenance visit (order 1), an older request taken
+ * at intake (request 1), an asset and a client pass.
+ */
+export function richWorkspace(): WorkspaceState {
+  const state = fixtureWorkspace();
+  state.assets = [{ id: "asset", siteId: "site", name: "Old AC" }];
+  state.clients[0].passId = "QUORIN-0A1B2C3D";
+  const request = act(state, "request", fixtureRequestForm());
+  const order = act(state, "convert", { id: request.id });
+  act(state, "save", { collection: "orders", data: { id: order.id, date: localDateIn(2), time: "10:00", employeeId: "emp", status: "Scheduled" } });
+  const plan = act(state, "save", { collection: "maintenance", data: { name: "Quarterly", clientId: "cl", serviceId: "svc", interval: 90, nextDue: "2025-01-31", equipmentIds: ["eq"] } });
+  act(state, "generate", { id: plan.id });
+  act(state, "intake", { collection: "requests", data: { clientId: "cl", siteId: "site", issue: "Leak", serviceId: "svc" } });
+  return state;
 }

@@ -1,29 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "./json";
-import { reduceWorkspace } from "./reducer";
 import { checkWorkspaceState } from "./workspaceCheck";
-import { OWNER, fixtureRequestForm, fixtureWorkspace, localDateIn } from "./workspace.fixture";
+import { richWorkspace } from "./workspace.fixture";
 import { defaultWorkspaceState, type WorkspaceState } from "./workspaceState";
-
-const act = (state: WorkspaceState, action: string, payload: JsonRecord) => reduceWorkspace(state, action, payload, OWNER) as JsonRecord;
-
-/**
- * A workspace with one of each kind of record: a quoted request converted and
- * scheduled (order 0), a maintenance visit (order 1), an older request taken
- * at intake (request 1), an asset and a client pass.
- */
-function richWorkspace(): WorkspaceState {
-  const state = fixtureWorkspace();
-  state.assets = [{ id: "asset", siteId: "site", name: "Old AC" }];
-  state.clients[0].passId = "QUORIN-0A1B2C3D";
-  const request = act(state, "request", fixtureRequestForm());
-  const order = act(state, "convert", { id: request.id });
-  act(state, "save", { collection: "orders", data: { id: order.id, date: localDateIn(2), time: "10:00", employeeId: "emp", status: "Scheduled" } });
-  const plan = act(state, "save", { collection: "maintenance", data: { name: "Quarterly", clientId: "cl", serviceId: "svc", interval: 90, nextDue: "2025-01-31", equipmentIds: ["eq"] } });
-  act(state, "generate", { id: plan.id });
-  act(state, "intake", { collection: "requests", data: { clientId: "cl", siteId: "site", issue: "Leak", serviceId: "svc" } });
-  return state;
-}
 
 type Mutation = (state: WorkspaceState & JsonRecord) => void;
 

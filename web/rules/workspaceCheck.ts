@@ -34,14 +34,17 @@ function reference(index: IdIndex, listName: string, id: unknown, required: bool
   return record;
 }
 
-function indexById(records: Records): IdIndex {
+/** Each collection of a state indexed by id. */
+export type WorkspaceIndexes = Readonly<Record<CollectionName, IdIndex>>;
+
+export function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
   const index = new Map<unknown, JsonRecord>();
   for (const record of records) index.set(record.id, record);
   return index;
 }
 
 // Each collection indexed by id; building the index also finds repeated ids.
-function indexedCollections(state: unknown): Record<CollectionName, IdIndex> {
+function indexedCollections(state: unknown): WorkspaceIndexes {
   upgradeStateCollections(state);
   const valid = isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings) &&
     Array.isArray(state.roles) && state.roles.every((role) => typeof role === "string");
@@ -62,7 +65,7 @@ function isOpeningDay(day: unknown): boolean {
   return !day.open || (isTimeOfDay(day.start) && isTimeOfDay(day.end) && day.start < day.end);
 }
 
-function checkSettings(settings: JsonRecord): void {
+export function checkSettings(settings: JsonRecord): void {
   requiredText(settings.name, "Business name");
   requiredText(settings.type, "Business type");
   requiredText(settings.currency, "Currency");
@@ -96,23 +99,24 @@ function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: Id
   }
 }
 
-function checkWorkReferences(records: Records, indexes: { clients: IdIndex; sites: IdIndex; assets: IdIndex; employees: IdIndex }): void {
-  for (const record of records) {
-    reference(indexes.clients, "clients", record.clientId, true);
-    const site = reference(indexes.sites, "sites", record.siteId, true);
-    const asset = reference(indexes.assets, "assets", record.assetId, false);
-    reference(indexes.employees, "employees", record.employeeId, false);
-    if (site?.clientId !== record.clientId) fail("Site does not belong to client");
-    if (asset && asset.siteId !== record.siteId) fail("Asset does not belong to site");
-  }
+/** A request's, order's or plan's client, site, asset and employee, and that they belong together. */
+export function checkWorkReference(record: JsonRecord, indexes: WorkspaceIndexes): void {
+  reference(indexes.clients, "clients", record.clientId, true);
+  const site = reference(indexes.sites, "sites", record.siteId, true);
+  const asset = reference(indexes.assets, "assets", record.assetId, false);
+  reference(indexes.employees, "employees", record.employeeId, false);
+  if (site?.clientId !== record.clientId) fail("Site does not belong to client");
+  if (asset && asset.siteId !== record.siteId) fail("Asset does not belong to site");
+}
+
+export function checkMaintenancePlan(plan: JsonRecord): void {
+  const interval = plan.interval;
+  const valid = typeof plan.nextDue === "string" && DATE_FORM.test(plan.nextDue) && Number.isInteger(interval) && (interval as number) >= 1;
+  if (!valid) fail("Maintenance needs a due date and positive day interval");
 }
 
 function checkCatalogRecords(state: WorkspaceState): void {
-  for (const plan of state.maintenance) {
-    const interval = plan.interval;
-    const valid = typeof plan.nextDue === "string" && DATE_FORM.test(plan.nextDue) && Number.isInteger(interval) && (interval as number) >= 1;
-    if (!valid) fail("Maintenance needs a due date and positive day interval");
-  }
+  for (const plan of state.maintenance) checkMaintenancePlan(plan);
   for (const service of state.services) {
     requiredText(service.name, "Service name");
     const { duration, price } = service;
@@ -143,7 +147,7 @@ function addFound(found: JsonRecord[], index: IdIndex, id: unknown): JsonRecord[
 
 // Each record is re-verified against a view that holds only the records it
 // names, so that the check stays linear in the size of the workspace.
-function quotationView(record: JsonRecord, indexes: { employees: IdIndex; equipment: IdIndex; products: IdIndex; requests: IdIndex }): QuotationState {
+function quotationView(record: JsonRecord, indexes: WorkspaceIndexes): QuotationState {
   const lines: unknown[] = Array.isArray(record.productLines) ? record.productLines : [];
   const products: JsonRecord[] = [];
   for (const line of lines) addFound(products, indexes.products, isRecord(line) ? line.productId : undefined);
@@ -155,6 +159,17 @@ function quotationView(record: JsonRecord, indexes: { employees: IdIndex; equipm
     products,
     requests: addFound([], indexes.requests, record.requestId),
   };
+}
+
+/** The saved quotation of a request or order, against the records it names. */
+export function checkQuotationOf(record: JsonRecord, indexes: WorkspaceIndexes): void {
+  checkSavedQuotation(record, quotationView(record, indexes));
+}
+
+export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes): void {
+  requiredText(request.issue, "Reported issue");
+  reference(indexes.services, "services", request.serviceId, false);
+  reference(indexes.orders, "orders", request.orderId, false);
 }
 
 function checkUniqueNumbers(state: WorkspaceState): void {
@@ -176,19 +191,15 @@ export function checkWorkspaceState<T>(candidate: T): T & WorkspaceState {
   const state = candidate as T & WorkspaceState;
   checkSettings(state.settings);
   checkPeopleAndPlaces(state, indexes.clients, indexes.sites);
-  checkWorkReferences([...state.requests, ...state.orders, ...state.maintenance], indexes);
+  for (const record of [...state.requests, ...state.orders, ...state.maintenance]) checkWorkReference(record, indexes);
   for (const order of state.orders) checkOrderDetails(order);
   checkCatalogRecords(state);
   checkCatalogs(state);
   for (const order of state.orders) checkOrderMaterials(order, indexes.products);
-  for (const record of [...state.requests, ...state.orders]) checkSavedQuotation(record, quotationView(record, indexes));
+  for (const record of [...state.requests, ...state.orders]) checkQuotationOf(record, indexes);
   checkUniqueNumbers(state);
   for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests);
-  for (const request of state.requests) {
-    requiredText(request.issue, "Reported issue");
-    reference(indexes.services, "services", request.serviceId, false);
-    reference(indexes.orders, "orders", request.orderId, false);
-  }
+  for (const request of state.requests) checkRequestLinks(request, indexes);
   const occurrences = state.orders.map((order) => order.occurrence).filter((occurrence) => !isBlank(occurrence));
   if (new Set(occurrences).size !== occurrences.length) fail("Duplicate maintenance occurrence");
   return state;

@@ -1,0 +1,189 @@
+import { describe, expect, it, vi } from "vitest";
+import { seeded } from "./actionSequences.fixture";
+import { failureMessage } from "./failure";
+import type { JsonRecord } from "./json";
+import { applyStateChanges, stateChanges } from "./stateChanges";
+import { reduceWorkspace } from "./reducer";
+import { OWNER, fixtureRequestForm, fixtureWorkspace, richWorkspace } from "./workspace.fixture";
+import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
+import { checkWorkspaceState } from "./workspaceCheck";
+import type { WorkspaceState } from "./workspaceState";
+
+vi.mock("./workspaceCheck", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./workspaceCheck")>();
+  return { ...actual, checkWorkspaceState: vi.fn(actual.checkWorkspaceState) };
+});
+
+type State = JsonRecord;
+type Edit = (state: State, pick: <T>(items: readonly T[]) => T, fresh: () => string) => State;
+
+const roundTrip = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
+
+function deepFreeze<T>(value: T): T {
+  if (typeof value === "object" && value !== null && !Object.isFrozen(value)) {
+    Object.freeze(value);
+    for (const member of Object.values(value)) deepFreeze(member);
+  }
+  return value;
+}
+
+const records = (state: State, list: string): JsonRecord[] => (Array.isArray(state[list]) ? state[list] : []);
+
+// A record of a list replaced by a changed copy; an empty list stays as it is.
+function changed(list: string, change: (record: JsonRecord) => JsonRecord): Edit {
+  return (state, pick) => {
+    const all = records(state, list);
+    if (all.length === 0) return state;
+    const chosen = pick(all);
+    return { ...state, [list]: all.map((record) => (record === chosen ? change(record) : record)) };
+  };
+}
+
+function listed(list: string, make: (records: JsonRecord[], pick: <T>(items: readonly T[]) => T, fresh: () => string) => unknown[]): Edit {
+  return (state, pick, fresh) => ({ ...state, [list]: make(records(state, list), pick, fresh) });
+}
+
+function withMember(list: string, member: string, values: (state: State) => readonly unknown[]): Edit {
+  return (state, pick, fresh) => changed(list, (record) => ({ ...record, [member]: pick(values(state)) }))(state, pick, fresh);
+}
+
+const idsOf = (state: State, list: string) => records(state, list).map((record) => record.id);
+const membersOf = (state: State, list: string, member: string) => records(state, list).map((record) => record[member]);
+
+// Edits as actions make them, and as a fault would: each gives a new state
+// that shares every record it leaves alone.
+const EDITS: Edit[] = [
+  withMember("orders", "findings", () => ["Cleaned", "Gas refilled"]),
+  withMember("orders", "status", () => ["Completed", "On Hold", "Done"]),
+  withMember("orders", "labor", () => [2, "1.5", -1]),
+  withMember("orders", "employeeId", () => ["emp", "", "ghost"]),
+  withMember("orders", "clientId", (s) => [...idsOf(s, "clients"), "ghost"]),
+  withMember("orders", "siteId", (s) => idsOf(s, "sites")),
+  withMember("orders", "assetId", () => ["asset", "", "ghost"]),
+  withMember("orders", "requestId", (s) => [...idsOf(s, "requests"), "ghost", undefined]),
+  withMember("orders", "number", (s) => [...membersOf(s, "orders", "number"), ...membersOf(s, "requests", "number"), "WO-0777", undefined]),
+  withMember("orders", "occurrence", (s) => [...membersOf(s, "orders", "occurrence"), "2030-01-31", ""]),
+  withMember("orders", "equipmentIds", () => [["eq"], ["eq", "eq"], ["ghost"], undefined]),
+  withMember("orders", "date", () => ["2025-01-31", "", "31/01/2025"]),
+  withMember("orders", "photos", () => [[], ["data:image/gif;base64,R0lG"]]),
+  changed("orders", (order) => ({ ...order, serviceChargeCents: Number(order.serviceChargeCents) + 1 })),
+  changed("orders", (order) => ({ ...order, materialLines: (Array.isArray(order.materialLines) ? order.materialLines : []).map((line: JsonRecord) => ({ ...line, lineTotalCents: 1 })) })),
+  withMember("requests", "issue", () => ["Leak", " "]),
+  withMember("requests", "number", (s) => [...membersOf(s, "requests", "number"), ...membersOf(s, "orders", "number"), "REQ-0777"]),
+  (state, pick, fresh) => {
+    const number = fresh();
+    return changed("requests", (request) => ({ ...request, number: `REQ-${number}`, quotation: request.quotation && { ...(request.quotation as JsonRecord), number: `QTN-${number}` } }))(state, pick, fresh);
+  },
+  withMember("requests", "equipmentChargeCents", () => [0, 500]),
+  withMember("requests", "serviceId", (s) => [...idsOf(s, "services"), "ghost"]),
+  withMember("requests", "orderId", (s) => [...idsOf(s, "orders"), "ghost", undefined]),
+  withMember("requests", "siteId", (s) => [...idsOf(s, "sites"), ""]),
+  withMember("maintenance", "interval", () => [30, 0]),
+  withMember("maintenance", "clientId", (s) => [...idsOf(s, "clients"), "ghost"]),
+  ...["orders", "requests", "maintenance"].flatMap((list) => [
+    listed(list, (all, pick, fresh) => {
+      if (all.length === 0) return all;
+      const copied = pick(all);
+      const number = pick([copied.number, `N-${fresh()}`]);
+      return [...all, { ...copied, id: `id-${fresh()}`, number, occurrence: pick([copied.occurrence, undefined]) }];
+    }),
+    listed(list, (all, pick) => (all.length === 0 ? all : [...all, { ...pick(all) }])),
+    listed(list, (all, pick) => (all.length === 0 ? all : [...all, pick(all)])),
+    listed(list, (all, pick) => (all.length === 0 ? all : all.filter((record) => record !== pick(all)))),
+    changed(list, (record) => ({ ...record, id: `moved-${String(record.id)}` })),
+    listed(list, (all) => [...all].reverse()),
+  ]),
+  listed("orders", (all) => [...all, 5]),
+  listed("requests", (all) => [...all, { number: "REQ-0999" }]),
+  withMember("clients", "name", () => ["Nimal", ""]),
+  listed("clients", (all, pick) => all.filter((client) => client !== pick(all))),
+  withMember("sites", "clientId", (s) => idsOf(s, "clients")),
+  listed("assets", () => []),
+  listed("products", (all, pick) => all.filter((product) => product !== pick(all))),
+  listed("equipment", (all, pick) => all.filter((item) => item !== pick(all))),
+  listed("services", (all, pick) => all.filter((service) => service !== pick(all))),
+  listed("roles", (all, pick) => [...all, pick(["Helper", "owner"])]),
+  (state, pick) => ({ ...state, settings: { ...(state.settings as JsonRecord), zoom: pick([100, 150]) } }),
+  (state, pick) => ({ ...state, schema: pick([1, 2]) }),
+  (state, pick) => ({ ...state, attendanceStandardMinutes: pick([480, 10]) }),
+  (state) => ({ ...state, maintenance: undefined }),
+  (state) => ({ ...state, orders: {} }),
+];
+
+function outcomeOf(check: (state: State) => unknown, state: State): string {
+  try {
+    check(state);
+    return "passes";
+  } catch (error) {
+    return failureMessage(error);
+  }
+}
+
+const fullCheck = vi.mocked(checkWorkspaceState);
+
+// The states that passed so far; a new one is made from the last, as an
+// action does, from the last as the native side stores it (the changed
+// records copied through JSON), or from an older one, as after a refused commit.
+function startingState(passed: State[], roll: number): State {
+  const last = passed.at(-1) as State;
+  if (passed.length < 2 || roll < 0.7) return last;
+  const before = passed.at(-2) as State;
+  if (roll < 0.85) return deepFreeze(applyStateChanges(before, roundTrip(stateChanges(before, last))) as State);
+  return before;
+}
+
+describe("checkChangedWorkspaceState", () => {
+  it("gives the outcome and the message of the whole-state check along random sequences of edits", () => {
+    const counts = { passes: 0, refusals: 0, decidedAlone: 0 };
+    for (let seed = 1; seed <= 30; seed += 1) {
+      const random = seeded(seed);
+      const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
+      let made = 0;
+      const fresh = () => `${seed}${String((made += 1)).padStart(3, "0")}`;
+      const passed: State[] = [deepFreeze(roundTrip(richWorkspace()) as State)];
+      for (let step = 0; step < 60; step += 1) {
+        let state = startingState(passed, random());
+        const edits: number[] = [];
+        for (let count = 1 + Math.floor(random() * 3); count > 0; count -= 1) {
+          edits.push(Math.floor(random() * EDITS.length));
+          state = EDITS[edits.at(-1) as number](state, pick, fresh);
+        }
+        deepFreeze(state);
+        const expected = outcomeOf(checkWorkspaceState, state);
+        fullCheck.mockClear();
+        const outcome = outcomeOf(checkChangedWorkspaceState, state);
+        expect(outcome, `seed ${seed}, step ${step}, edits ${edits.join(" ")}`).toBe(expected);
+        if (outcome !== "passes") {
+          counts.refusals += 1;
+          continue;
+        }
+        counts.passes += 1;
+        if (fullCheck.mock.calls.length === 0) counts.decidedAlone += 1;
+        passed.push(state);
+      }
+    }
+    expect(counts.refusals).toBeGreaterThan(400);
+    expect(counts.passes).toBeGreaterThan(400);
+    expect(counts.decidedAlone).toBeGreaterThan(counts.passes / 3);
+  });
+});
+
+describe("a request renumbered with its quotation", () => {
+  // A quoted request whose quotation is carried from another one reads that
+  // request's number, as a converted work order does.
+  function withCarriedQuotation(): State {
+    const state = fixtureWorkspace() as State;
+    const request = reduceWorkspace(state as WorkspaceState, "request", fixtureRequestForm(), OWNER) as JsonRecord;
+    return deepFreeze({ ...state, requests: [request, { ...request, id: "carried", number: "OLD-0001", requestId: request.id }] });
+  }
+
+  it("refuses the state when a record carrying its quotation no longer matches it", () => {
+    const before = withCarriedQuotation();
+    expect(checkChangedWorkspaceState(before)).toBe(before);
+    const [request, carried] = records(before, "requests");
+    const renumbered = { ...request, number: "REQ-0777", quotation: { ...(request.quotation as JsonRecord), number: "QTN-0777" } };
+    const after = deepFreeze({ ...before, requests: [renumbered, carried] });
+    expect(() => checkWorkspaceState(after)).toThrow("Invalid Saved Quotation.");
+    expect(() => checkChangedWorkspaceState(after)).toThrow("Invalid Saved Quotation.");
+  });
+});

@@ -11,6 +11,7 @@
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
 #include "shell/ipc_message.h"
+#include "platform/free_memory.h"
 
 namespace quorin {
 namespace {
@@ -18,6 +19,9 @@ namespace {
 constexpr const char* kScheme = "quorin";
 constexpr const char* kOrigin = "quorin://localhost/";
 constexpr const char* kIpcHandler = "ipc";
+// An answer this large has just held a state-sized block of the pool's heap;
+// once WebKit has it, the freed pages go back to the system.
+constexpr size_t kLargeAnswerBytes = 1 << 20;
 // How long an automation session waits for the window it drives to open
 // (the main window follows the splash).
 constexpr auto kAutomationWindowWait = std::chrono::seconds(15);
@@ -106,9 +110,12 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
   auto* shell = impl->self;
   // Every answer reaches the page as JSON text, or as a failure's message.
   auto deliver = [shell, reply, context](Result<std::string> answer) {
-    auto send = [reply, context, answer = std::move(answer)] {
+    auto send = [reply, context, answer = std::move(answer)]() mutable {
+      bool large = false;
       if (answer.ok()) {
+        large = answer.value().size() >= kLargeAnswerBytes;
         JSCValue* value = jsc_value_new_string(context, answer.value().c_str());
+        std::string().swap(answer.value());
         webkit_script_message_reply_return_value(reply, value);
         g_object_unref(value);
       } else {
@@ -116,8 +123,9 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
       }
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
+      if (large) return_free_memory();
     };
-    if (!shell->post_to_main(send)) {
+    if (!shell->post_to_main(std::move(send))) {
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
     }
@@ -234,6 +242,8 @@ WebKitWebContext* Application::Impl::context_for(const std::optional<std::filesy
              : webkit_website_data_manager_new_ephemeral();
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
+  // Every page is embedded: caching pages and resources saves no time here.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_register_uri_scheme(context, kScheme, serve_scheme_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);

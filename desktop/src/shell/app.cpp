@@ -8,10 +8,10 @@
 #include <chrono>
 #include <map>
 
+#include "platform/free_memory.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
 #include "shell/ipc_message.h"
-#include "platform/free_memory.h"
 
 namespace quorin {
 namespace {

@@ -295,14 +295,15 @@ std::optional<OutlinedState> outline_written_state(std::string_view text) {
     } else {
       outlined.value = piece(member.value);
     }
-    state.members.push_back(std::move(outlined));
+    state.members.push_back(std::make_shared<const OutlineMember>(std::move(outlined)));
   }
   return state;
 }
 
 size_t written_size(const OutlinedState& state) {
   size_t size = 2;
-  for (const OutlineMember& member : state.members) {
+  for (const auto& shared : state.members) {
+    const OutlineMember& member = *shared;
     size += write_json(Json(member.key)).size() + 2;
     if (!member.is_array) {
       size += member.value->size();
@@ -317,7 +318,8 @@ size_t written_size(const OutlinedState& state) {
 void append_written_text(std::string& text, const OutlinedState& state) {
   text.push_back('{');
   bool first_member = true;
-  for (const OutlineMember& member : state.members) {
+  for (const auto& shared : state.members) {
+    const OutlineMember& member = *shared;
     if (!first_member) text.push_back(',');
     first_member = false;
     text.append(write_json(Json(member.key)));

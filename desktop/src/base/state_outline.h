@@ -24,9 +24,10 @@ struct OutlineMember {
 };
 
 // A state held as the written pieces of its members and of their elements, in
-// key order: a change copies the pieces it keeps, never their text.
+// key order. Members never change once built: a change shares the members it
+// keeps and the pieces of the lists it rebuilds, never copying their text.
 struct OutlinedState {
-  std::vector<OutlineMember> members;
+  std::vector<std::shared_ptr<const OutlineMember>> members;
 };
 
 // The outline of a text that is an object exactly as write_json writes it:

@@ -27,54 +27,51 @@ std::optional<ListSegment> read_segment(Json& segment) {
   return elements;
 }
 
-// Builds the new state from written values and pieces kept from the old one.
+// Builds the new state from written values and what it keeps of the old one.
 class StateWriter {
  public:
-  void member(const std::string& key) { state_.members.push_back(OutlineMember{key, false, nullptr, {}}); }
-  void written_value(const Json& value) {
+  void kept_member(const std::shared_ptr<const OutlineMember>& old) { state_.members.push_back(old); }
+  void written_member(const std::string& key, const Json& value) {
+    OutlineMember& member = new_member(key);
     if (!value.is_array()) {
-      state_.members.back().value = std::make_shared<const std::string>(write_json(value));
+      member.value = std::make_shared<const std::string>(write_json(value));
       return;
     }
-    open_array();
-    for (const Json& element : value) written_element(element);
+    member.is_array = true;
+    member.elements.reserve(value.size());
+    for (const Json& element : value) member.elements.push_back(std::make_shared<const std::string>(write_json(element)));
   }
-  void kept_value(const OutlineMember& old) {
-    OutlineMember& current = state_.members.back();
-    current.is_array = old.is_array;
-    current.value = old.value;
-    current.elements = old.elements;
-  }
-  void open_array() { state_.members.back().is_array = true; }
-  void written_element(const Json& value) {
-    state_.members.back().elements.push_back(std::make_shared<const std::string>(write_json(value)));
-  }
-  // The old elements [from, to).
-  void kept_elements(const std::vector<TextPiece>& old, size_t from, size_t to) {
-    std::vector<TextPiece>& elements = state_.members.back().elements;
-    elements.insert(elements.end(), old.begin() + static_cast<std::ptrdiff_t>(from),
-                    old.begin() + static_cast<std::ptrdiff_t>(to));
+  // A list rebuilt from pieces of the old one and new elements.
+  Status rebuilt_member(const OutlineMember& old, const std::vector<ListSegment>& segments) {
+    if (!old.is_array) return invalid();
+    OutlineMember& member = new_member(old.key);
+    member.is_array = true;
+    for (const ListSegment& segment : segments) {
+      if (const auto* kept = std::get_if<KeptElements>(&segment)) {
+        if (kept->to > static_cast<int64_t>(old.elements.size())) return invalid();
+        member.elements.insert(member.elements.end(), old.elements.begin() + kept->from,
+                               old.elements.begin() + kept->to);
+      } else {
+        for (const Json& value : std::get<PutElements>(segment).values) {
+          member.elements.push_back(std::make_shared<const std::string>(write_json(value)));
+        }
+      }
+    }
+    return {};
   }
 
   OutlinedState finish() { return std::move(state_); }
 
  private:
+  OutlineMember& new_member(const std::string& key) {
+    auto member = std::make_shared<OutlineMember>(OutlineMember{key, false, nullptr, {}});
+    OutlineMember& built = *member;
+    state_.members.push_back(std::move(member));
+    return built;
+  }
+
   OutlinedState state_;
 };
-
-Status write_list(StateWriter& writer, const OutlineMember& old, const std::vector<ListSegment>& segments) {
-  if (!old.is_array) return invalid();
-  writer.open_array();
-  for (const ListSegment& segment : segments) {
-    if (const auto* kept = std::get_if<KeptElements>(&segment)) {
-      if (kept->to > static_cast<int64_t>(old.elements.size())) return invalid();
-      writer.kept_elements(old.elements, static_cast<size_t>(kept->from), static_cast<size_t>(kept->to));
-    } else {
-      for (const Json& value : std::get<PutElements>(segment).values) writer.written_element(value);
-    }
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -143,25 +140,24 @@ Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChang
   auto added = changes.set.begin();
   // Both run in key order; each step writes the smaller key of the two.
   while (old != state.members.end() || added != changes.set.end()) {
-    const bool take_added = old == state.members.end() || (added != changes.set.end() && added->first <= old->key);
+    const bool take_added =
+        old == state.members.end() || (added != changes.set.end() && added->first <= (*old)->key);
     if (take_added) {
-      writer.member(added->first);
-      writer.written_value(added->second);
-      if (old != state.members.end() && old->key == added->first) ++old;
+      writer.written_member(added->first, added->second);
+      if (old != state.members.end() && (*old)->key == added->first) ++old;
       ++added;
       continue;
     }
-    if (std::binary_search(changes.remove.begin(), changes.remove.end(), old->key)) {
+    if (std::binary_search(changes.remove.begin(), changes.remove.end(), (*old)->key)) {
       ++old;
       continue;
     }
-    writer.member(old->key);
-    if (auto list = changes.lists.find(old->key); list != changes.lists.end()) {
-      Status written = write_list(writer, *old, list->second);
+    if (auto list = changes.lists.find((*old)->key); list != changes.lists.end()) {
+      Status written = writer.rebuilt_member(**old, list->second);
       if (!written) return written.failure();
       changes.lists.erase(list);
     } else {
-      writer.kept_value(*old);
+      writer.kept_member(*old);
     }
     ++old;
   }

@@ -152,9 +152,9 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
     Result<const OutlinedState*> state = state_at_revision(db, business_id, revision);
     if (!state) return state.failure();
     Json outline = Json::object();
-    for (const OutlineMember& member : (*state)->members) {
-      if (member.key != "settings") continue;
-      Result<Json> settings = read_json(*member.value);
+    for (const auto& member : (*state)->members) {
+      if (member->key != "settings") continue;
+      Result<Json> settings = read_json(*member->value);
       if (!settings) return settings.failure();
       outline["settings"] = std::move(*settings);
     }

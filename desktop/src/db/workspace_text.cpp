@@ -39,7 +39,7 @@ StateChanges collections_missing(const OutlinedState& state) {
   StateChanges missing;
   for (const char* key : kCollectionsMadePresent) {
     const bool present = std::any_of(state.members.begin(), state.members.end(),
-                                     [key](const OutlineMember& member) { return member.key == key; });
+                                     [key](const auto& member) { return member->key == key; });
     if (!present) missing.set.emplace(key, Json::array());
   }
   return missing;

@@ -69,15 +69,15 @@ TEST(StateOutline, PiecesGiveEachMemberAndElement) {
   ASSERT_TRUE(state);
   auto piece = [](const TextPiece& piece) { return *piece; };
   ASSERT_EQ(state->members.size(), 3u);
-  EXPECT_EQ(state->members[0].key, "a\"b");
-  EXPECT_TRUE(state->members[0].is_array);
-  ASSERT_EQ(state->members[0].elements.size(), 3u);
-  EXPECT_EQ(piece(state->members[0].elements[0]), R"({"x":[1]})");
-  EXPECT_EQ(piece(state->members[0].elements[2]), "[]");
-  EXPECT_FALSE(state->members[1].is_array);
-  EXPECT_EQ(piece(state->members[1].value), R"({"d":[2,3]})");
-  EXPECT_TRUE(state->members[2].is_array);
-  EXPECT_TRUE(state->members[2].elements.empty());
+  EXPECT_EQ(state->members[0]->key, "a\"b");
+  EXPECT_TRUE(state->members[0]->is_array);
+  ASSERT_EQ(state->members[0]->elements.size(), 3u);
+  EXPECT_EQ(piece(state->members[0]->elements[0]), R"({"x":[1]})");
+  EXPECT_EQ(piece(state->members[0]->elements[2]), "[]");
+  EXPECT_FALSE(state->members[1]->is_array);
+  EXPECT_EQ(piece(state->members[1]->value), R"({"d":[2,3]})");
+  EXPECT_TRUE(state->members[2]->is_array);
+  EXPECT_TRUE(state->members[2]->elements.empty());
   EXPECT_EQ(written_text(*state), text);
   EXPECT_EQ(written_size(*state), text.size());
   EXPECT_EQ(written_text(*outline("{}")), "{}");
@@ -108,8 +108,8 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
       ASSERT_TRUE(reread);
       ASSERT_EQ(reread->members.size(), applied->members.size());
       for (size_t i = 0; i < reread->members.size(); ++i) {
-        const OutlineMember& read = reread->members[i];
-        const OutlineMember& given = applied->members[i];
+        const OutlineMember& read = *reread->members[i];
+        const OutlineMember& given = *applied->members[i];
         EXPECT_EQ(read.key, given.key);
         ASSERT_EQ(read.is_array, given.is_array);
         if (!read.is_array) EXPECT_EQ(*read.value, *given.value);

@@ -110,6 +110,13 @@ int run() {
       return 1;
     }
   }
+  // Small test states can take the road of pending changes that large ones take.
+  if (const char* from = std::getenv("QUORIN_HOST_PENDING_CHANGES_FROM_BYTES")) {
+    (*backend)->database->pending_changes_from_bytes = std::stoul(from);
+  }
+  if (const char* most = std::getenv("QUORIN_HOST_MAX_PENDING_CHANGES")) {
+    (*backend)->database->max_pending_changes = std::stoll(most);
+  }
   register_backend_state(*backend);
 
   const CommandAuthority authority = create_command_authority(local_service_catalog_capability());

@@ -14,6 +14,7 @@ import { importTypeScript } from "../fixtures/tsModule.mjs";
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 const SEEDS = [1, 2, 3];
 const STEPS = 60;
+const PENDING_CHANGES = { QUORIN_HOST_PENDING_CHANGES_FROM_BYTES: "0", QUORIN_HOST_MAX_PENDING_CHANGES: "6" };
 
 /** The page script: workspaceRoads.ts as one classic script that sets `window.roads`. */
 async function pageScript() {
@@ -55,7 +56,8 @@ export function register(test) {
     for (const seed of SEEDS) {
       const first = fixtureWorkspace();
       const seedState = () => structuredClone(first);
-      const changes = await startSignedInHost({ seed: seedState });
+      // Every commit of changes is kept pending, up to six, whatever the state's size.
+      const changes = await startSignedInHost({ seed: seedState, env: PENDING_CHANGES });
       const whole = await startSignedInHost({ seed: seedState });
       try {
         assert.deepEqual((await changes.host.workspace()).state, (await whole.host.workspace()).state);
@@ -68,6 +70,9 @@ export function register(test) {
           assert.deepEqual((await changes.host.workspace()).state, (await whole.host.workspace()).state, `seed ${seed}`);
           const sent = changes.host.calls.filter((call) => call.args?.path === "db/commit-changes").length;
           assert.ok(stored >= 10 && sent >= stored, `seed ${seed}: ${stored} steps stored, ${sent} changes sent`);
+          // Read again from the store alone, its pending changes applied.
+          const restarted = await changes.restart();
+          assert.deepEqual((await restarted.workspace()).state, (await whole.host.workspace()).state, `seed ${seed}, restarted`);
           assert.deepEqual(problems(), []);
         } finally {
           await page.close();

@@ -188,4 +188,28 @@ describe("assignZones", () => {
     expect(again.clients[0]).toEqual({ ...zoned.clients[0], zoneId: "", zoneName: "" });
     expect(zoned.clients[0]).toMatchObject({ zoneId: "z2", zoneName: "Hill Country" });
   });
+
+  // Each step's zones must be the ones a first call on that state gives,
+  // though the call before it saw most of the same records.
+  it("zones again what a change of city, site or zone moves", () => {
+    const fresh = <T extends Record<string, unknown>>(next: T) => {
+      assignZones({});
+      return assignZones(next);
+    };
+    const steps: Array<(zoned: typeof state) => typeof state> = [
+      (zoned) => zoned,
+      (zoned) => ({ ...zoned, clients: [{ ...zoned.clients[0], city: "Galle" }, zoned.clients[1]] }),
+      (zoned) => ({ ...zoned, sites: [zoned.sites[0], { ...zoned.sites[1], city: "Kandy" }] }),
+      (zoned) => ({ ...zoned, orders: [{ ...zoned.orders[0], customerSnapshot: { city: "Kandy" } }] }),
+      (zoned) => ({ ...zoned, serviceZones: [west, { ...hills, cities: ["Galle"] }] }),
+      (zoned) => ({ ...zoned, requests: [...zoned.requests, { id: "r4", clientId: "c2", siteId: "s2" }] }),
+    ];
+    let zoned = assignZones(state);
+    for (const [index, step] of steps.entries()) {
+      const next = step(zoned);
+      zoned = assignZones(next);
+      expect(zoned, `step ${index}`).toEqual(fresh(next));
+      assignZones(zoned);
+    }
+  });
 });

@@ -206,29 +206,78 @@ function firstFilledCity(...cities: unknown[]): string {
   return textOf(cities.find((city) => !isBlank(city)));
 }
 
+type ZonedList = "clients" | "sites" | "employees" | "requests" | "orders";
+const ZONED_LISTS: ZonedList[] = ["clients", "sites", "employees", "requests", "orders"];
+
+// What the last call gave: the zones it read, its zoned lists, and every record
+// it found carrying the zone they give. Records are replaced, never changed in
+// place, so while the zones, clients and sites hold the same records, all of
+// that stays true.
+interface ZoneContext {
+  zones: readonly unknown[];
+  lists: Partial<Record<ZonedList, readonly JsonRecord[]>>;
+  current: WeakSet<JsonRecord>;
+}
+let lastContext: ZoneContext | undefined;
+
+function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
+  return a.length === b.length && a.every((record, i) => record === b[i]);
+}
+
+function zoneContext(state: ZonedState): ZoneContext {
+  const last = lastContext;
+  const zones = state.serviceZones ?? [];
+  if (last && sameRecords(last.zones, zones) && sameRecords(last.lists.clients ?? [], state.clients ?? []) &&
+    sameRecords(last.lists.sites ?? [], state.sites ?? [])) {
+    return last;
+  }
+  return { zones, lists: {}, current: new WeakSet() };
+}
+
 /** The state with zoneId and zoneName set on every client, site, employee, request and work order. */
 export function assignZones<T extends ZonedState>(state: T): T {
-  const zoneOf = zoneFinder(state.serviceZones ?? []);
+  const context = zoneContext(state);
+  let zoneOf: ((city: unknown) => ServiceZone | undefined) | undefined;
   // Records are never changed in place, so one that already carries its zone is kept as it is.
-  const withZone = <R extends JsonRecord>(record: R, city: unknown): R => {
-    const zone = zoneOf(city);
+  const withZone = <R extends JsonRecord>(record: R, cityOf: () => unknown): R => {
+    if (context.current.has(record)) return record;
+    zoneOf ??= zoneFinder(state.serviceZones ?? []);
+    const zone = zoneOf(cityOf());
     const zoneId = zone ? zone.id : "";
     const zoneName = zone ? textOf(zone.name) : "";
     const current = Object.hasOwn(record, "zoneId") && Object.hasOwn(record, "zoneName") && record.zoneId === zoneId && record.zoneName === zoneName;
-    return current ? record : withFields(record, { zoneId, zoneName });
+    const zoned = current ? record : withFields(record, { zoneId, zoneName });
+    context.current.add(zoned);
+    return zoned;
   };
-  const clients = new Map((state.clients ?? []).map((client) => [client.id, client]));
-  const sites = new Map((state.sites ?? []).map((site) => [site.id, site]));
-  const clientCity = (record: ZonedRecord) => clients.get(textOf(record.clientId))?.city;
+  let clients: Map<unknown, ZonedRecord> | undefined;
+  let sites: Map<unknown, ZonedRecord> | undefined;
+  const clientCity = (record: ZonedRecord) => {
+    clients ??= new Map((state.clients ?? []).map((client) => [client.id, client]));
+    return clients.get(textOf(record.clientId))?.city;
+  };
   const visitCity = (record: ZonedRecord) => {
+    sites ??= new Map((state.sites ?? []).map((site) => [site.id, site]));
     const snapshot = isRecord(record.customerSnapshot) ? record.customerSnapshot.city : undefined;
     return firstFilledCity(snapshot, sites.get(textOf(record.siteId))?.city, clientCity(record));
   };
+  const cityOf: Record<ZonedList, (record: ZonedRecord) => unknown> = {
+    clients: (client) => client.city,
+    sites: (site) => firstFilledCity(site.city, clientCity(site)),
+    employees: (employee) => employee.city,
+    requests: visitCity,
+    orders: visitCity,
+  };
   const zoned: JsonRecord = { ...state };
-  if (state.clients) zoned.clients = state.clients.map((client) => withZone(client, client.city));
-  if (state.sites) zoned.sites = state.sites.map((site) => withZone(site, firstFilledCity(site.city, clientCity(site))));
-  if (state.employees) zoned.employees = state.employees.map((employee) => withZone(employee, employee.city));
-  if (state.requests) zoned.requests = state.requests.map((request) => withZone(request, visitCity(request)));
-  if (state.orders) zoned.orders = state.orders.map((order) => withZone(order, visitCity(order)));
+  const lists: ZoneContext["lists"] = {};
+  for (const name of ZONED_LISTS) {
+    const list = state[name];
+    if (!list) continue;
+    // A record where the last call left it needs no look.
+    const previous = context.lists[name] ?? [];
+    lists[name] = list.map((record, i) => (record === previous[i] ? record : withZone(record, () => cityOf[name](record))));
+    zoned[name] = lists[name];
+  }
+  lastContext = { zones: state.serviceZones ?? [], lists, current: context.current };
   return zoned as T;
 }

@@ -28,6 +28,11 @@ const REPORT_COUNT = 200;
 const REPORT_CHARS = 2_000_000;
 
 const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
+// Small changes one after another, as a user clicks: timed once the first few
+// have warmed the interface's code and its memory of what it last checked.
+const STEADY_WARMUP_RUNS = 3;
+const STEADY_RUNS = 9;
+const steady = (work) => medianTimeAsync(work, STEADY_WARMUP_RUNS, STEADY_RUNS);
 
 const server = await startModuleServer();
 const scratch = await mkdtemp(join(tmpdir(), "quorin-bench-action-"));
@@ -48,7 +53,7 @@ try {
   async function hostChangesMs(state, order) {
     const at = state.orders.indexOf(order);
     let { revision } = await host.api("workspace");
-    return timed(async (run) => {
+    return steady(async (run) => {
       const orders = [[0, at], { put: [{ ...order, findings: `Checked by the host ${run}` }] }, [at + 1, state.orders.length]];
       ({ revision } = await host.api("db/commit-changes", { revision, changes: { lists: { orders } }, result: null }));
     });
@@ -69,12 +74,12 @@ try {
         dropHeldWorkspace();
         return action(run);
       }),
-      action: await timed(action),
-      preferences: await timed((run) => apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })),
+      action: await steady(action),
+      preferences: await steady((run) => apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })),
       changes: await hostChangesMs(state, open),
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),
-      catalog: await timed(() => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) })),
+      catalog: await steady(() => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) })),
     };
     return { megabytes: text.length / 1e6, times };
   }
@@ -90,7 +95,7 @@ try {
     const action = (run) => apiRequest("action", { action: "save", payload: { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } } });
     dropHeldWorkspace();
     await action(0);
-    return { action: await timed(action), changes: await hostChangesMs(state, open) };
+    return { action: await steady(action), changes: await hostChangesMs(state, open) };
   }
 
   const measured = [];

@@ -39,8 +39,10 @@ const std::string kSchema =
     // Changes committed since the state was last written whole, in order. A
     // state written whole holds them all, so writing it drops them; a new
     // change moves the revision on as a written state does.
+    // Each row's size comes before its text, so that summing the sizes reads
+    // no text.
     "CREATE TABLE IF NOT EXISTS workspace_changes(id INTEGER PRIMARY KEY,business TEXT NOT NULL,"
-    "changes TEXT NOT NULL);"
+    "bytes INTEGER NOT NULL,changes TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS workspace_changes_of_business ON workspace_changes(business,id);"
     "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_change AFTER INSERT ON workspace_changes BEGIN "
     "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.business,1) "

@@ -9,7 +9,7 @@ namespace quorin {
 
 Result<PendingChanges> pending_changes(Database& db, const std::string& business_id) {
   Result<Statement> query = Statement::prepare_cached(
-      db, "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(changes AS BLOB))), 0) FROM workspace_changes WHERE business=?");
+      db, "SELECT COUNT(*), COALESCE(SUM(bytes), 0) FROM workspace_changes WHERE business=?");
   if (!query) return query.failure();
   Result<bool> row = query->bind(1, business_id).step();
   if (!row) return row.failure();
@@ -29,9 +29,10 @@ bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pe
 
 Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes) {
   Result<Statement> insert =
-      Statement::prepare_cached(db, "INSERT INTO workspace_changes(business, changes) VALUES(?, ?)");
+      Statement::prepare_cached(db, "INSERT INTO workspace_changes(business, bytes, changes) VALUES(?, ?, ?)");
   if (!insert) return insert.failure();
-  Result<int64_t> added = insert->bind(1, business_id).bind(2, changes).run();
+  const auto bytes = static_cast<int64_t>(changes.size());
+  Result<int64_t> added = insert->bind(1, business_id).bind(2, bytes).bind(3, changes).run();
   if (!added) return added.failure();
   return {};
 }

@@ -288,7 +288,7 @@ std::optional<OutlinedState> outline_written_state(std::string_view text) {
   OutlinedState state;
   state.members.reserve(scanned->size());
   for (ScannedMember& member : *scanned) {
-    OutlineMember outlined{std::move(member.key), member.is_array, nullptr, {}};
+    OutlineMember outlined{std::move(member.key), member.is_array, nullptr, {}, member.value.end - member.value.begin};
     if (member.is_array) {
       outlined.elements.reserve(member.elements.size());
       for (TextSpan element : member.elements) outlined.elements.push_back(piece(element));
@@ -300,18 +300,19 @@ std::optional<OutlinedState> outline_written_state(std::string_view text) {
   return state;
 }
 
+void measure_value(OutlineMember& member) {
+  if (!member.is_array) {
+    member.value_size = member.value->size();
+    return;
+  }
+  size_t size = 2 + (member.elements.empty() ? 0 : member.elements.size() - 1);
+  for (const TextPiece& element : member.elements) size += element->size();
+  member.value_size = size;
+}
+
 size_t written_size(const OutlinedState& state) {
   size_t size = 2;
-  for (const auto& shared : state.members) {
-    const OutlineMember& member = *shared;
-    size += write_json(Json(member.key)).size() + 2;
-    if (!member.is_array) {
-      size += member.value->size();
-      continue;
-    }
-    size += 2 + (member.elements.empty() ? 0 : member.elements.size() - 1);
-    for (const TextPiece& element : member.elements) size += element->size();
-  }
+  for (const auto& member : state.members) size += write_json(Json(member->key)).size() + 2 + member->value_size;
   return size - (state.members.empty() ? 0 : 1);
 }
 

@@ -21,7 +21,11 @@ struct OutlineMember {
   bool is_array = false;
   TextPiece value;                  // as written, when the value is not an array
   std::vector<TextPiece> elements;  // each as written, when the value is an array
+  size_t value_size = 0;            // of the value as written, set by measure_value
 };
+
+// Sets the member's value_size from its pieces; a member is measured once, when built.
+void measure_value(OutlineMember& member);
 
 // A state held as the written pieces of its members and of their elements, in
 // key order. Members never change once built: a change shares the members it
@@ -36,7 +40,7 @@ struct OutlinedState {
 // own form. Anything else gives none, and the caller takes the parser's road.
 std::optional<OutlinedState> outline_written_state(std::string_view text);
 
-// The state's text, as write_json writes it, and its size.
+// The state's text, as write_json writes it, and its size (of its members' measures).
 std::string written_text(const OutlinedState& state);
 size_t written_size(const OutlinedState& state);
 // Appends the state's text to `text`.

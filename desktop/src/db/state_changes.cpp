@@ -33,13 +33,14 @@ class StateWriter {
   void kept_member(const std::shared_ptr<const OutlineMember>& old) { state_.members.push_back(old); }
   void written_member(const std::string& key, const Json& value) {
     OutlineMember& member = new_member(key);
-    if (!value.is_array()) {
+    if (value.is_array()) {
+      member.is_array = true;
+      member.elements.reserve(value.size());
+      for (const Json& element : value) member.elements.push_back(std::make_shared<const std::string>(write_json(element)));
+    } else {
       member.value = std::make_shared<const std::string>(write_json(value));
-      return;
     }
-    member.is_array = true;
-    member.elements.reserve(value.size());
-    for (const Json& element : value) member.elements.push_back(std::make_shared<const std::string>(write_json(element)));
+    measure_value(member);
   }
   // A list rebuilt from pieces of the old one and new elements.
   Status rebuilt_member(const OutlineMember& old, const std::vector<ListSegment>& segments) {
@@ -57,6 +58,7 @@ class StateWriter {
         }
       }
     }
+    measure_value(member);
     return {};
   }
 
@@ -64,7 +66,7 @@ class StateWriter {
 
  private:
   OutlineMember& new_member(const std::string& key) {
-    auto member = std::make_shared<OutlineMember>(OutlineMember{key, false, nullptr, {}});
+    auto member = std::make_shared<OutlineMember>(OutlineMember{key, false, nullptr, {}, 0});
     OutlineMember& built = *member;
     state_.members.push_back(std::move(member));
     return built;

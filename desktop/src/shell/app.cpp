@@ -114,10 +114,15 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
       bool large = false;
       if (answer.ok()) {
         large = answer.value().size() >= kLargeAnswerBytes;
-        JSCValue* value = jsc_value_new_string(context, answer.value().c_str());
+        // A large answer's script copy is made in a context of its own, whose
+        // heap goes with it once the reply has taken the value; in the page's
+        // shared context it would wait for a collection, tens of seconds.
+        JSCContext* owner = large ? jsc_context_new() : JSC_CONTEXT(g_object_ref(context));
+        JSCValue* value = jsc_value_new_string(owner, answer.value().c_str());
         std::string().swap(answer.value());
         webkit_script_message_reply_return_value(reply, value);
         g_object_unref(value);
+        g_object_unref(owner);
       } else {
         webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
       }

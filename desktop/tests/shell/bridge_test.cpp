@@ -1,6 +1,7 @@
 // The bridge object in a real WebKit web view: calls reach the authorizer and
-// the command table, answers and failures come back to the page's promises,
-// and the page policy blocks inline scripts.
+// the command table, answers and failures come back to the page's promises
+// (a large one too, whole and in order), and the page policy blocks inline
+// scripts.
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ constexpr const char* kProbe = R"JS((async () => {
   await probe("unknown", "unknown", {});
   await probe("later", "later", {});
   await probe("text", "text", {});
+  const large = await window.__QUORIN_IPC__.invoke("large", {});
+  out.large = { count: large.length, first: large[0], last: large[large.length - 1] };
   out.inline = typeof window.inlineRan;
   out.frozen = Object.isFrozen(window.__QUORIN_IPC__);
   await window.__QUORIN_IPC__.invoke("report", out);
@@ -58,6 +61,11 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   Json report;
   std::vector<IpcCall> calls;
   int finished_loads = 0;
+  // An answer past the size whose script copy is made apart.
+  std::string large = "[";
+  for (int i = 0; i < 45000; ++i) large += (i ? "," : "") + Json("Kandy – é 🚐 " + std::to_string(i)).dump();
+  large += "]";
+  ASSERT_GE(large.size(), size_t{1} << 20);
 
   ShellOptions options;
   options.assets = &fixture.table;
@@ -73,6 +81,7 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
     else if (call.command == "failing") responder.reject("Enter A Valid Email Address.");
     else if (call.command == "later") std::thread([responder] { responder.resolve(Json{{"from", "worker"}}); }).detach();
     else if (call.command == "text") responder.resolve_json_text(R"(["a.pdf",[37,80]])");
+    else if (call.command == "large") std::thread([responder, &large] { responder.resolve_json_text(large); }).detach();
     else if (call.command == "report") {
       report = call.args;
       responder.resolve(nullptr);
@@ -111,6 +120,7 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   EXPECT_EQ(report["unknown"]["error"], "Command unknown not found");
   EXPECT_EQ(report["later"]["value"], (Json{{"from", "worker"}}));
   EXPECT_EQ(report["text"]["value"], (Json{"a.pdf", {37, 80}}));
+  EXPECT_EQ(report["large"], (Json{{"count", 45000}, {"first", "Kandy – é 🚐 0"}, {"last", "Kandy – é 🚐 44999"}}));
   EXPECT_EQ(report["inline"], "undefined");
   EXPECT_EQ(report["frozen"], true);
   EXPECT_EQ(finished_loads, 1);

@@ -20,6 +20,8 @@ Result<PendingChanges> pending_changes(Database& db, const std::string& business
   return PendingChanges{*count, *bytes};
 }
 
+bool folds_pending_changes(const Database& db, int64_t count) { return count * 2 >= db.max_pending_changes; }
+
 bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pending, size_t changes_size) {
   if (state_size < db.pending_changes_from_bytes) return true;
   if (pending.count + 1 > db.max_pending_changes) return true;
@@ -64,11 +66,9 @@ Result<std::string> current_state_string(Database& db, const std::string& busine
   if (pending->count == 0) return stored;
   stored.clear();
   stored.shrink_to_fit();
-  Result<int64_t> revision = stored_revision(db, business_id);
-  if (!revision) return revision.failure();
-  Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
-  if (!state) return state.failure();
-  return written_text(**state);
+  Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
+  if (!current) return current.failure();
+  return written_text(*current->state);
 }
 
 }  // namespace quorin

@@ -27,6 +27,10 @@ Result<PendingChanges> pending_changes(Database& db, const std::string& business
 // a small state, or a state whose pending changes have grown long.
 bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pending, size_t changes_size);
 
+// Whether this many pending changes are due to be written into the state
+// whole (fold_pending_changes, db/workspace_state.h).
+bool folds_pending_changes(const Database& db, int64_t count);
+
 // Adds one commit's changes (the text of state_changes_json) after the pending ones.
 Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes);
 

@@ -63,6 +63,7 @@ Result<StateChanges> catalog_changes(const std::string& kind, Json payload) {
 struct WrittenState {
   int64_t revision = 0;
   OutlinedState state;
+  bool fold_due = false;
 };
 
 // Applies the changes to the business's current state and stores the result:
@@ -80,7 +81,7 @@ Result<WrittenState> write_state_changes(Database& db, const std::string& busine
   if (!written) return written.failure();
   Result<int64_t> new_revision = stored_revision(db, business_id);
   if (!new_revision) return new_revision.failure();
-  return WrittenState{*new_revision, std::move(*changed)};
+  return WrittenState{*new_revision, std::move(*changed), !whole && folds_pending_changes(db, pending.count + 1)};
 }
 
 // The state of the given revision, refused as stale when the stored state has
@@ -95,7 +96,7 @@ Result<const OutlinedState*> state_at_revision(Database& db, const std::string& 
 // Once committed, the written state is the one the next commit starts from,
 // when it is the state as the Workspace gives it.
 CommittedChanges keep_committed(Database& db, const std::string& business_id, WrittenState written) {
-  CommittedChanges committed{written.revision, written.state};
+  CommittedChanges committed{written.revision, written.state, written.fold_due};
   if (is_workspace_form(written.state)) {
     db.workspace_text = CachedWorkspaceText{business_id, written.revision, std::move(written.state)};
   }
@@ -166,11 +167,9 @@ Result<CurrentStateText> current_state_text(Database& db, const std::string& bus
   return with_lock(db, [&](Database& db) -> Result<CurrentStateText> {
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
-    Result<int64_t> revision = stored_revision(db, business_id);
-    if (!revision) return revision.failure();
-    Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
-    if (!state) return state.failure();
-    return CurrentStateText{*revision, **state};
+    Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
+    if (!current) return current.failure();
+    return CurrentStateText{current->revision, *current->state};
   });
 }
 
@@ -197,16 +196,14 @@ Status fold_pending_changes(Database& db, const std::string& business_id) {
     if (!transaction) return transaction.failure();
     Result<PendingChanges> pending = pending_changes(db, business_id);
     if (!pending) return pending.failure();
-    if (pending->count * 2 < db.max_pending_changes) return {};
-    Result<int64_t> revision = stored_revision(db, business_id);
-    if (!revision) return revision.failure();
-    Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
-    if (!state) return state.failure();
-    Status written = write_state(db, business_id, written_text(**state));
+    if (!folds_pending_changes(db, pending->count)) return {};
+    Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
+    if (!current) return current.failure();
+    Status written = write_state(db, business_id, written_text(*current->state));
     if (!written) return written;
     Result<Statement> keep = Statement::prepare(db, "UPDATE workspace_revisions SET revision=? WHERE business=?");
     if (!keep) return keep.failure();
-    Result<int64_t> kept = keep->bind(1, *revision).bind(2, business_id).run();
+    Result<int64_t> kept = keep->bind(1, current->revision).bind(2, business_id).run();
     if (!kept) return kept.failure();
     return transaction->commit();
   });

@@ -51,6 +51,8 @@ Result<CurrentStateText> current_state_text(Database& db, const std::string& bus
 struct CommittedChanges {
   int64_t revision = 0;
   OutlinedState state;
+  // The pending changes have grown enough for fold_pending_changes to write them.
+  bool fold_due = false;
 };
 
 // Applies the changes to the business's state as the Workspace gives it
@@ -65,8 +67,8 @@ Result<CommittedChanges> commit_state_changes(Database& db, const std::string& b
 // Writes the business's state whole once its pending changes (db/state_log.h)
 // have grown halfway to what a commit allows, keeping its revision: the state
 // is the same, so a commit made against that revision still applies. Meant to
-// run once a commit has been answered, so that no commit pays for it; does
-// nothing while the changes are few.
+// run once a commit whose changes made it due has been answered, so that no
+// commit pays for it; does nothing while the changes are few.
 Status fold_pending_changes(Database& db, const std::string& business_id);
 
 // Merges one catalog into the business's stored state and writes the state

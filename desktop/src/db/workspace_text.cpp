@@ -71,6 +71,14 @@ Result<int64_t> stored_revision(Database& db, const std::string& business_id) {
   return query->integer(0);
 }
 
+Result<CurrentWorkspaceText> current_workspace_text(Database& db, const std::string& business_id) {
+  Result<int64_t> revision = stored_revision(db, business_id);
+  if (!revision) return revision.failure();
+  Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
+  if (!state) return state.failure();
+  return CurrentWorkspaceText{*revision, *state};
+}
+
 Result<const OutlinedState*> workspace_text_at(Database& db, const std::string& business_id, int64_t revision) {
   std::optional<CachedWorkspaceText>& kept = db.workspace_text;
   if (kept && kept->business == business_id && kept->revision == revision) return &kept->state;

@@ -20,6 +20,14 @@ Result<int64_t> stored_revision(Database& db, const std::string& business_id);
 // business has the id. Not kept. Called with the lock held.
 Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id);
 
+// The business's state at its stored revision, as workspace_text_at gives it,
+// with that revision. Called with the lock held.
+struct CurrentWorkspaceText {
+  int64_t revision = 0;
+  const OutlinedState* state = nullptr;
+};
+Result<CurrentWorkspaceText> current_workspace_text(Database& db, const std::string& business_id);
+
 // Whether the state has every collection the Workspace makes present.
 bool is_workspace_form(const OutlinedState& state);
 

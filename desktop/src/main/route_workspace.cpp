@@ -280,9 +280,11 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
   });
 
   // The answer goes first; the state's pending changes are written into it after.
-  blocking_pool().submit([database = backend.database, business_id] {
-    (void)fold_pending_changes(*database, business_id);
-  });
+  if (committed->fold_due) {
+    blocking_pool().submit([database = backend.database, business_id] {
+      (void)fold_pending_changes(*database, business_id);
+    });
+  }
 
   Json answer = Json::object();
   answer["revision"] = committed->revision;

@@ -192,14 +192,13 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
   splash.height = 540;
   splash.resizable = false;
   splash.decorations = false;
+  splash.background = "#252e3b";
   splash.data_folder = *data_folder / "webview";
-  // Once the splash is on screen, the main page starts loading hidden in the
-  // splash's web process; it is shown once the hand-over time has come.
-  splash.on_page_load = [folder = *data_folder](Application& shell, const std::string&, PageLoad event) {
-    if (event == PageLoad::Finished) create_main_window_on_main_thread(shell, folder);
-  };
   Status opened = app->create_window(splash);
   if (!opened.ok()) return opened;
+  // The main page starts loading hidden in the splash's web process at once;
+  // the main window is shown once the hand-over time has come.
+  if (Status created = create_main_window(*app, *data_folder); !created) return created;
 
   try {
     std::thread(open_main_window_after_splash, app, *data_folder).detach();

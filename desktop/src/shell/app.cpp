@@ -13,6 +13,7 @@
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
 #include "shell/ipc_message.h"
+#include "shell/toplevel.h"
 
 namespace quorin {
 namespace {
@@ -252,38 +253,14 @@ void set_default_icon(const AssetTable* assets, const std::string& path) {
     if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
       GList* icons = icon_sizes(pixbuf);
       gtk_window_set_default_icon_list(icons);
+      // The windows already open take it as well.
+      GList* open = gtk_window_list_toplevels();
+      for (GList* item = open; item; item = item->next) gtk_window_set_icon_list(GTK_WINDOW(item->data), icons);
+      g_list_free(open);
       g_list_free_full(icons, g_object_unref);
     }
   }
   g_object_unref(loader);
-}
-
-void paint_background(GtkWidget* window, const std::string& colour) {
-  GtkCssProvider* provider = gtk_css_provider_new();
-  std::string css = "window { background-color: " + colour + "; }";
-  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
-}
-
-// A toplevel window as the spec asks, without its web view.
-GtkWidget* new_window(const WindowSpec& spec) {
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
-  if (!spec.resizable) gtk_widget_set_size_request(window, spec.width, spec.height);
-  gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
-  gtk_window_set_decorated(GTK_WINDOW(window), spec.decorations);
-  if (spec.min_width > 0 || spec.min_height > 0) {
-    GdkGeometry geometry{};
-    geometry.min_width = spec.min_width;
-    geometry.min_height = spec.min_height;
-    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
-  }
-  if (spec.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
-  if (!spec.background.empty()) paint_background(window, spec.background);
-  return window;
 }
 
 }  // namespace
@@ -319,7 +296,6 @@ Application::~Application() = default;
 
 Result<std::shared_ptr<Application>> Application::build(ShellOptions options) {
   if (!gtk_init_check(nullptr, nullptr)) return fail("Unable to open a display for the application windows");
-  set_default_icon(options.assets, options.default_icon_path);
   return std::shared_ptr<Application>(new Application(std::move(options)));
 }
 
@@ -331,20 +307,17 @@ Status Application::create_window(const WindowSpec& spec) {
     if (error) return fail("Unable to create the web view data folder " + spec.data_folder->string() + ": " + error.message());
   }
 
-  GtkWidget* window = new_window(spec);
+  GtkWidget* window = spec.opened_window ? GTK_WIDGET(spec.opened_window) : new_window(spec);
   // A window that opens at once is put on screen before its web view is
   // built, since building the view and starting its page takes a while.
-  if (spec.visible) {
-    gtk_widget_show(window);
-    gdk_display_flush(gtk_widget_get_display(window));
-  }
+  if (spec.visible && !spec.opened_window) show_now(window);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* link_ipc = new ViewLink{impl_.get(), spec.label};
   if (spec.bridge) {
     if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, kIpcHandler, nullptr)) {
       g_object_unref(content);
       delete link_ipc;
-      gtk_widget_destroy(window);
+      if (!spec.opened_window) gtk_widget_destroy(window);
       return fail("Unable to register the IPC bridge");
     }
     WebKitUserScript* script =
@@ -493,6 +466,9 @@ void Application::request_exit(int code) {
 }
 
 int Application::run() {
+  // Set here rather than when the windows are made, so that decoding the
+  // icon does not hold up their web views; GTK gives it to open windows too.
+  set_default_icon(impl_->options.assets, impl_->options.default_icon_path);
   gtk_main();
   impl_->loop_ended.store(true);
   return impl_->exit_code.load();

@@ -7,6 +7,7 @@ processes).
 usage: startup_time.py <program> [runs]
 """
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -14,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "desktop", "tests", "main"))
-from xwindows import MAIN, SPLASH, start_x, visible  # noqa: E402
+from xwindows import MAIN, SPLASH, MapWatch, start_x  # noqa: E402
 
 HAND_OVER_SECONDS = 0.650
 SETTLE_SECONDS = 2.0
@@ -41,24 +42,35 @@ def pss_kib(pid):
         return 0
 
 
+def end_process_group(app):
+    """Kills the program and its web processes, and waits until they are gone,
+    so that none of them slows the next run."""
+    os.killpg(app.pid, signal.SIGKILL)
+    app.wait()
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        try:
+            os.killpg(app.pid, 0)
+        except ProcessLookupError:
+            return
+        time.sleep(0.05)
+
+
 server, display = start_x()
+windows = MapWatch(display)
 splash_times, main_times, memory = [], [], []
 try:
     for _ in range(runs):
         with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as data:
             env = dict(os.environ, DISPLAY=display, QUORIN_DATA_DIR=data, WEBKIT_DISABLE_COMPOSITING_MODE="1")
             started = time.monotonic()
-            app = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
-            splash = None
-            while not visible(env, MAIN) and time.monotonic() - started < 60:
-                if splash is None and visible(env, SPLASH):
-                    splash = time.monotonic() - started
-            main_times.append(time.monotonic() - started)
-            splash_times.append(splash if splash is not None else main_times[-1])
+            app = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL, start_new_session=True)
+            mapped = windows.wait_for([SPLASH, MAIN], started + 60)
+            main_times.append(mapped.get(MAIN, time.monotonic()) - started)
+            splash_times.append(mapped.get(SPLASH, started + main_times[-1]) - started)
             time.sleep(SETTLE_SECONDS)
             memory.append(sum(pss_kib(pid) for pid in process_tree(app.pid)) / 1024)
-            app.kill()
-            app.wait()
+            end_process_group(app)
 finally:
     server.terminate()
     server.wait()

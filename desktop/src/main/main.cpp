@@ -1,4 +1,51 @@
 // QUORIN KVT. There is no command line: arguments are ignored.
-#include "main/startup.h"
+//
+// The program file puts the splash window on screen first and only then loads
+// the program library: loading the web engine it links takes longer than the
+// splash may keep the user waiting.
+#include <dlfcn.h>
+#include <gtk/gtk.h>
 
-int main() { return quorin::run_app(); }
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "main/launch.h"
+#include "platform/message_box.h"
+#include "shell/toplevel.h"
+
+namespace {
+
+// The library beside this program file, never one found on a search path;
+// empty when the program file's own place cannot be read.
+std::filesystem::path program_library_path() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !program.is_absolute()) return {};
+  return program.parent_path() / quorin::kProgramLibraryName;
+}
+
+int fail_to_start(const std::string& message) {
+  std::cerr << message << "\n" << std::flush;
+  quorin::show_error_box(quorin::kStartupErrorCaption, message);
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  quorin::OpenedSplash opened;
+  if (gtk_init_check(nullptr, nullptr)) {
+    GtkWidget* window = quorin::new_window(quorin::splash_window_spec());
+    quorin::show_now(window);
+    opened = {window, std::chrono::steady_clock::now()};
+  }
+  const std::filesystem::path library = program_library_path();
+  if (library.empty()) return fail_to_start("Unable to find the program file's folder");
+  void* program = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!program) return fail_to_start("Unable to load the program library " + library.string() + ": " + dlerror());
+  auto run = reinterpret_cast<quorin::RunProgram>(dlsym(program, quorin::kRunProgramSymbol));
+  if (!run) return fail_to_start("The program library " + library.string() + " has no entry");
+  return run(&opened);
+}

@@ -1,5 +1,6 @@
 #include "main/startup.h"
 
+#include <gtk/gtk.h>
 #include <pthread.h>
 
 #include <chrono>
@@ -27,7 +28,6 @@ namespace {
 constexpr auto kSplashHandOverDelay = std::chrono::milliseconds(650);
 constexpr size_t kContextThreadStack = 8 * 1024 * 1024;
 constexpr const char* kMainLabel = "main";
-constexpr const char* kSplashLabel = "splash";
 
 struct ContextThread {
   const AssetTable* assets;
@@ -72,7 +72,7 @@ GeneratedContext build_context_or_exit() {
 
 void show_startup_error(const std::string& message) {
   std::cerr << message << "\n" << std::flush;
-  show_error_box("QUORIN KVT — Unable to start", message);
+  show_error_box(kStartupErrorCaption, message);
 }
 
 Result<std::filesystem::path> choose_data_folder() {
@@ -144,8 +144,9 @@ void create_main_window_on_main_thread(Application& app, const std::filesystem::
   app.request_exit(1);
 }
 
-void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder) {
-  std::this_thread::sleep_for(kSplashHandOverDelay);
+void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder,
+                                   std::chrono::steady_clock::time_point splash_opened) {
+  std::this_thread::sleep_until(splash_opened + kSplashHandOverDelay);
   bool queued = app->post_to_main([app, data_folder] {
     create_main_window_on_main_thread(*app, data_folder);
     hand_over_to_main_window(*app);
@@ -169,47 +170,44 @@ Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::
   return backend;
 }
 
-Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitches& switches) {
+Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitches& switches,
+                 const OpenedSplash& opened) {
   auto data_folder = choose_data_folder();
   if (!data_folder.ok()) return data_folder.failure();
   if (Status created = create_private_folders(*data_folder); !created) {
     return fail("Unable to create the data folder " + data_folder->string() + ": " + created.error());
   }
+  if (switches.automation) {
+    if (Status allowed = app->allow_automation(kMainLabel, *data_folder / "webview"); !allowed) return allowed;
+  }
+
+  // The web views come first: their web process takes longest to start, and
+  // no page can call the program before setup has ended.
+  WindowSpec splash = splash_window_spec();
+  splash.data_folder = *data_folder / "webview";
+  splash.opened_window = opened.window;
+  Status created = app->create_window(splash);
+  if (!created.ok()) return created;
+  const auto splash_opened = opened.window ? opened.opened_at : std::chrono::steady_clock::now();
+  // The main page starts loading hidden in the splash's web process at once;
+  // the main window is shown once the hand-over time has come.
+  if (Status main_created = create_main_window(*app, *data_folder); !main_created) return main_created;
+
   Result<std::shared_ptr<BackendState>> backend = open_backend_state(*data_folder);
   if (!backend.ok()) return backend.failure();
   if (switches.portal_authority) (*backend)->services.portal_trust.authority_file = switches.portal_authority;
   register_backend_state(*backend);
   if (Status started = start_automatic_backup_thread(*backend); !started) return started;
-  if (switches.automation) {
-    if (Status allowed = app->allow_automation(kMainLabel, *data_folder / "webview"); !allowed) return allowed;
-  }
-
-  WindowSpec splash;
-  splash.label = kSplashLabel;
-  splash.page = "splash.html";
-  splash.title = "QUORIN KVT — Starting";
-  splash.width = 820;
-  splash.height = 540;
-  splash.resizable = false;
-  splash.decorations = false;
-  splash.data_folder = *data_folder / "webview";
-  // Once the splash is on screen, the main page starts loading hidden in the
-  // splash's web process; it is shown once the hand-over time has come.
-  splash.on_page_load = [folder = *data_folder](Application& shell, const std::string&, PageLoad event) {
-    if (event == PageLoad::Finished) create_main_window_on_main_thread(shell, folder);
-  };
-  Status opened = app->create_window(splash);
-  if (!opened.ok()) return opened;
 
   try {
-    std::thread(open_main_window_after_splash, app, *data_folder).detach();
+    std::thread(open_main_window_after_splash, app, *data_folder, splash_opened).detach();
   } catch (const std::system_error&) {
     return fail("failed to spawn thread");
   }
   return {};
 }
 
-int run_app(const TestBuildSwitches& switches) {
+int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
   GeneratedContext context = build_context_or_exit();
   auto authority = std::make_shared<const CommandAuthority>(context.authority);
 
@@ -232,8 +230,10 @@ int run_app(const TestBuildSwitches& switches) {
   }
   use_program_services(*command_services, *app);
   command_services->install_update = program_update_installer(context, *app);
-  Status setup = setup_app(*app, switches);
+  Status setup = setup_app(*app, switches, opened);
   if (!setup.ok()) {
+    // The program file's splash window does not stay up behind the failure.
+    if (opened.window) gtk_widget_destroy(GTK_WIDGET(opened.window));
     show_startup_error(setup.error());
     return 1;
   }

@@ -9,6 +9,7 @@
 
 #include "base/result.h"
 #include "main/backend_state.h"
+#include "main/launch.h"
 #include "shell/app.h"
 
 namespace quorin {
@@ -22,8 +23,9 @@ struct TestBuildSwitches {
   std::optional<std::filesystem::path> portal_authority;
 };
 
-// The program's entry; returns the process exit code.
-int run_app(const TestBuildSwitches& switches = {});
+// The program's entry; returns the process exit code. `opened`: the splash
+// window when the program file has already put it on screen.
+int run_app(const TestBuildSwitches& switches = {}, const OpenedSplash& opened = {});
 
 // The data folder: QUORIN_DATA_DIR when set, else the per-user folder named by
 // the application identifier (which must resolve either way).
@@ -34,23 +36,27 @@ Result<std::filesystem::path> choose_data_folder();
 // binding the store's first account when none is recorded yet.
 Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::path& data_folder);
 
-// Runs once before the event loop: opens the store, loads the portal
-// configuration, checks the device owner, registers the backend state, opens
-// the splash window and starts the hand-over thread. The failure carries the failing step's message.
-Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitches& switches = {});
+// Runs once before the event loop: builds the splash window's view (in the
+// window the program file opened, if any) and the hidden main window, opens
+// the store, loads the portal configuration, checks the device owner,
+// registers the backend state and starts the hand-over thread. The failure
+// carries the failing step's message.
+Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitches& switches = {},
+                 const OpenedSplash& opened = {});
 
 // Writes the message to standard error and shows the start-up failure dialog.
 void show_startup_error(const std::string& message);
 
-// The hand-over thread's body: after the splash delay, asks the main thread to
-// create the main window unless the splash's page load has already done it,
-// and to hand over to it.
-void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder);
+// The hand-over thread's body: once the splash delay has passed since the
+// splash window opened, asks the main thread to create the main window unless
+// setup has already done it, and to hand over to it.
+void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder,
+                                   std::chrono::steady_clock::time_point splash_opened);
 
 // The main window, hidden, loading the interface in the splash window's web
-// process; created once, as soon as the splash page has loaded or when the
-// hand-over time comes. A failure shows the start-up error and ends the
-// program with exit code 1.
+// process; created once, by setup right after the splash window, or when the
+// hand-over time comes if it is missing then. A failure on the main thread
+// shows the start-up error and ends the program with exit code 1.
 void create_main_window_on_main_thread(Application& app, const std::filesystem::path& data_folder);
 Status create_main_window(Application& app, const std::filesystem::path& data_folder);
 

@@ -4,6 +4,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -12,6 +13,7 @@
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
 #include "shell/ipc_message.h"
+#include "shell/toplevel.h"
 
 namespace quorin {
 namespace {
@@ -224,6 +226,23 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 void free_link(gpointer data, GClosure*) { delete static_cast<ViewLink*>(data); }
 
+// The window system is handed the icon in the sizes it shows; handing it one
+// large image makes every window scale that image while it opens.
+GList* icon_sizes(GdkPixbuf* pixbuf) {
+  constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
+  const int width = gdk_pixbuf_get_width(pixbuf);
+  const int height = gdk_pixbuf_get_height(pixbuf);
+  const int largest = std::max(width, height);
+  GList* icons = nullptr;
+  for (int size : kSizes) {
+    if (size > largest) break;
+    icons = g_list_append(icons, gdk_pixbuf_scale_simple(pixbuf, std::max(1, width * size / largest),
+                                                         std::max(1, height * size / largest), GDK_INTERP_TILES));
+  }
+  if (!icons) icons = g_list_append(icons, g_object_ref(pixbuf));
+  return icons;
+}
+
 void set_default_icon(const AssetTable* assets, const std::string& path) {
   if (!assets || path.empty()) return;
   auto icon = serve_asset(*assets, path);
@@ -231,7 +250,15 @@ void set_default_icon(const AssetTable* assets, const std::string& path) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(icon->bytes.data()), icon->bytes.size(), nullptr) &&
       gdk_pixbuf_loader_close(loader, nullptr)) {
-    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(pixbuf);
+    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
+      GList* icons = icon_sizes(pixbuf);
+      gtk_window_set_default_icon_list(icons);
+      // The windows already open take it as well.
+      GList* open = gtk_window_list_toplevels();
+      for (GList* item = open; item; item = item->next) gtk_window_set_icon_list(GTK_WINDOW(item->data), icons);
+      g_list_free(open);
+      g_list_free_full(icons, g_object_unref);
+    }
   }
   g_object_unref(loader);
 }
@@ -269,7 +296,6 @@ Application::~Application() = default;
 
 Result<std::shared_ptr<Application>> Application::build(ShellOptions options) {
   if (!gtk_init_check(nullptr, nullptr)) return fail("Unable to open a display for the application windows");
-  set_default_icon(options.assets, options.default_icon_path);
   return std::shared_ptr<Application>(new Application(std::move(options)));
 }
 
@@ -281,12 +307,17 @@ Status Application::create_window(const WindowSpec& spec) {
     if (error) return fail("Unable to create the web view data folder " + spec.data_folder->string() + ": " + error.message());
   }
 
+  GtkWidget* window = spec.opened_window ? GTK_WIDGET(spec.opened_window) : new_window(spec);
+  // A window that opens at once is put on screen before its web view is
+  // built, since building the view and starting its page takes a while.
+  if (spec.visible && !spec.opened_window) show_now(window);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* link_ipc = new ViewLink{impl_.get(), spec.label};
   if (spec.bridge) {
     if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, kIpcHandler, nullptr)) {
       g_object_unref(content);
       delete link_ipc;
+      if (!spec.opened_window) gtk_widget_destroy(window);
       return fail("Unable to register the IPC bridge");
     }
     WebKitUserScript* script =
@@ -310,23 +341,13 @@ Status Application::create_window(const WindowSpec& spec) {
                                                       "user-content-manager", content, "is-controlled-by-automation",
                                                       automated, nullptr));
   g_object_unref(content);
+  if (GdkRGBA colour; !spec.background.empty() && gdk_rgba_parse(&colour, spec.background.c_str())) {
+    webkit_web_view_set_background_color(view, &colour);
+  }
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
 
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
-  if (!spec.resizable) gtk_widget_set_size_request(GTK_WIDGET(view), spec.width, spec.height);
-  gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
-  gtk_window_set_decorated(GTK_WINDOW(window), spec.decorations);
-  if (spec.min_width > 0 || spec.min_height > 0) {
-    GdkGeometry geometry{};
-    geometry.min_width = spec.min_width;
-    geometry.min_height = spec.min_height;
-    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
-  }
-  if (spec.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show(GTK_WIDGET(view));
 
@@ -341,7 +362,6 @@ Status Application::create_window(const WindowSpec& spec) {
   impl_->windows[spec.label] = WindowEntry{window, view, spec};
   std::string address = std::string(kOrigin) + spec.page;
   webkit_web_view_load_uri(view, address.c_str());
-  if (spec.visible) gtk_widget_show(window);
   return {};
 }
 
@@ -446,6 +466,9 @@ void Application::request_exit(int code) {
 }
 
 int Application::run() {
+  // Set here rather than when the windows are made, so that decoding the
+  // icon does not hold up their web views; GTK gives it to open windows too.
+  set_default_icon(impl_->options.assets, impl_->options.default_icon_path);
   gtk_main();
   impl_->loop_ended.store(true);
   return impl_->exit_code.load();

@@ -36,6 +36,12 @@ struct WindowSpec {
   bool visible = true;
   bool centered = true;
   bool bridge = false;  // inject window.__QUORIN_IPC__ into the top frame
+  // The colour the window shows until its page paints, as CSS ("#252e3b");
+  // empty: the theme's.
+  std::string background;
+  // A GtkWindow already on screen, made from this spec by new_window
+  // (shell/toplevel.h), that the view goes into; none: a new window.
+  void* opened_window = nullptr;
   std::optional<std::filesystem::path> data_folder;  // web-view profile; none: in memory
   // An open window whose web process this view joins (same profile only), so
   // the page starts in a process that is already running.

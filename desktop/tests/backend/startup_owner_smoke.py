@@ -83,7 +83,7 @@ try:
         record = os.path.join(root, "xdg2", "Quorin", "KVT", "device-owner.bin")
         app = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
         check(wait_for(lambda: visible(env, SPLASH), 30), "no splash window for a store with an account")
-        check(os.path.isfile(record), "the store's account was not bound as the device owner")
+        check(wait_for(lambda: os.path.isfile(record), 30), "the store's account was not bound as the device owner")
         check(os.stat(record).st_mode & 0o777 == 0o600 if os.path.isfile(record) else False,
               "the device-owner record is readable by others")
         stop(app)

@@ -1,7 +1,11 @@
 """A private X server and a look at its windows, for tests and benchmarks of
 the real program."""
+import ctypes
+import ctypes.util
 import os
+import select
 import subprocess
+import time
 
 
 def start_x():
@@ -37,3 +41,65 @@ def geometry(env, window):
 
 SPLASH = "QUORIN KVT — Starting"
 MAIN = "QUORIN KVT"
+
+
+_x = ctypes.CDLL(ctypes.util.find_library("X11"))
+_x.XOpenDisplay.restype = ctypes.c_void_p
+_x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x.XDefaultRootWindow.restype = ctypes.c_ulong
+_x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+_x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+_x.XPending.argtypes = [ctypes.c_void_p]
+_x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_x.XFlush.argtypes = [ctypes.c_void_p]
+_x.XInternAtom.restype = ctypes.c_ulong
+_x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                  ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                  ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                  ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+_x.XFree.argtypes = [ctypes.c_void_p]
+_MAP_NOTIFY = 19
+_SUBSTRUCTURE_NOTIFY = 1 << 19
+_ANY_PROPERTY_TYPE = 0
+
+
+class MapWatch:
+    """Times of the first map of top-level windows, by title, read from the
+    X server's own notifications rather than by polling."""
+
+    def __init__(self, display):
+        self.display = _x.XOpenDisplay(display.encode())
+        _x.XSelectInput(self.display, _x.XDefaultRootWindow(self.display), _SUBSTRUCTURE_NOTIFY)
+        _x.XFlush(self.display)
+        self.net_wm_name = _x.XInternAtom(self.display, b"_NET_WM_NAME", 0)
+
+    def title(self, window):
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if _x.XGetWindowProperty(self.display, window, self.net_wm_name, 0, 1024, 0, _ANY_PROPERTY_TYPE,
+                                ctypes.byref(actual_type), ctypes.byref(actual_format), ctypes.byref(items),
+                                ctypes.byref(after), ctypes.byref(data)) != 0 or not data.value:
+            return None
+        title = ctypes.string_at(data.value, items.value).decode("utf-8", "replace")
+        _x.XFree(data)
+        return title
+
+    def wait_for(self, titles, deadline):
+        """Monotonic time at which each title was first mapped; titles not
+        mapped by the deadline are left out."""
+        seen = {}
+        event = (ctypes.c_long * 24)()
+        while len(seen) < len(titles) and time.monotonic() < deadline:
+            if not _x.XPending(self.display):
+                select.select([_x.XConnectionNumber(self.display)], [], [], max(0, deadline - time.monotonic()))
+                continue
+            _x.XNextEvent(self.display, event)
+            if ctypes.c_int.from_buffer(event).value != _MAP_NOTIFY:
+                continue
+            at = time.monotonic()
+            title = self.title(event[5])
+            if title in titles and title not in seen:
+                seen[title] = at
+        return seen

@@ -1,0 +1,58 @@
+#include "shell/toplevel.h"
+
+#include <chrono>
+#include <string>
+
+namespace quorin {
+namespace {
+
+// How long showing a window waits for its first paint: a window manager may
+// hold the window back, and start-up must not wait on it.
+constexpr std::chrono::microseconds kLongestFirstDraw{250'000};
+
+void paint_background(GtkWidget* window, const std::string& colour) {
+  GtkCssProvider* provider = gtk_css_provider_new();
+  std::string css = "window { background-color: " + colour + "; }";
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+}  // namespace
+
+GtkWidget* new_window(const WindowSpec& spec) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
+  if (!spec.resizable) gtk_widget_set_size_request(window, spec.width, spec.height);
+  gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
+  gtk_window_set_decorated(GTK_WINDOW(window), spec.decorations);
+  if (spec.min_width > 0 || spec.min_height > 0) {
+    GdkGeometry geometry{};
+    geometry.min_width = spec.min_width;
+    geometry.min_height = spec.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  if (spec.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  if (!spec.background.empty()) paint_background(window, spec.background);
+  return window;
+}
+
+void show_now(GtkWidget* window) {
+  bool drawn = false;
+  gulong handler = g_signal_connect(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return FALSE;
+  }), &drawn);
+  gtk_widget_show(window);
+  // Until the event loop runs, nobody answers the display server's request to
+  // paint the window; it is answered here, so that the window is on screen
+  // drawn rather than as an empty frame.
+  const gint64 give_up = g_get_monotonic_time() + kLongestFirstDraw.count();
+  while (!drawn && g_get_monotonic_time() < give_up) g_main_context_iteration(nullptr, FALSE);
+  g_signal_handler_disconnect(window, handler);
+  gdk_display_flush(gtk_widget_get_display(window));
+}
+
+}  // namespace quorin

@@ -19,6 +19,7 @@
 #include "main/route_updates.h"
 #include "main/window_events.h"
 #include "platform/folders.h"
+#include "platform/free_memory.h"
 #include "platform/message_box.h"
 #include "portal/portal_state.h"
 
@@ -121,6 +122,8 @@ void show_main_window_when_ready(Application& app) {
   (void)app.show(kMainLabel);
   (void)app.focus(kMainLabel);
   if (app.has_window(kSplashLabel)) (void)app.close(kSplashLabel);
+  // What start-up built and dropped (decoded icon, unpacked pages) goes back.
+  return_free_memory();
 }
 
 }  // namespace

@@ -42,23 +42,20 @@ function listSegments(base: readonly unknown[], next: readonly unknown[]): ListS
     }
     return positions.get(value);
   };
-  let run: [number, number] | undefined;
   let added: unknown[] | undefined;
-  for (const element of next) {
-    if (run && run[1] < base.length && base[run[1]] === element) {
-      run[1] += 1;
+  let at = 0;
+  while (at < next.length) {
+    const found = positionOf(next[at]);
+    if (found === undefined) {
+      if (!added) segments.push({ put: (added = []) });
+      added.push(next[at]);
+      at += 1;
       continue;
     }
-    const found = positionOf(element);
-    if (found === undefined) {
-      run = undefined;
-      if (!added) segments.push({ put: (added = []) });
-      added.push(element);
-    } else {
-      added = undefined;
-      run = [found, found + 1];
-      segments.push(run);
-    }
+    added = undefined;
+    let end = found + 1;
+    for (at += 1; at < next.length && end < base.length && base[end] === next[at]; at += 1) end += 1;
+    segments.push([found, end]);
   }
   return segments;
 }

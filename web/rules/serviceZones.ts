@@ -288,7 +288,10 @@ export function assignZones<T extends ZonedState>(state: T): T {
   const zoned: JsonRecord = { ...state };
   for (const name of ZONED_LISTS) {
     const list = state[name];
-    if (!list) continue;
+    if (!list) {
+      delete context.lists[name];
+      continue;
+    }
     const zonedRecords = zonedList(list, context.lists[name] ?? [], (record) => withZone(record, () => cityOf[name](record)));
     context.lists[name] = zonedRecords;
     zoned[name] = zonedRecords;

@@ -8,7 +8,7 @@ import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { groupsOf, holdersOf, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
-import { stateChanges, type ListSegment } from "./stateChanges";
+import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
 import {
   checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkSettings, checkWorkReference, checkWorkspaceState, type WorkspaceIndexes,
 } from "./workspaceCheck";
@@ -58,31 +58,15 @@ function undecided(): never {
 }
 
 // Every record of the list before is kept once, or replaced by a put record of
-// the same id: a record taken away could still be named by another. The runs
-// kept are few, so the records left out are found between them.
+// the same id: a record taken away could still be named by another.
 function listEdit(before: readonly JsonRecord[], segments: readonly ListSegment[]): ListEdit {
-  const put: JsonRecord[] = [];
-  const runs: Array<[number, number]> = [];
-  for (const segment of segments) {
-    if (Array.isArray(segment)) runs.push(segment);
-    else for (const record of segment.put) put.push(isRecord(record) && typeof record.id === "string" ? record : undecided());
-  }
+  const { added, removed, repeated } = segmentsDifference(before, segments);
+  if (repeated) undecided();
+  const put = added.map((record) => (isRecord(record) && typeof record.id === "string" ? record : undecided()));
   const putIds = new Set(put.map((record) => record.id));
-  const replaced = new Set<JsonRecord>();
-  const replace = (from: number, to: number) => {
-    for (let index = from; index < to; index += 1) {
-      if (!putIds.has(before[index].id)) undecided();
-      replaced.add(before[index]);
-    }
-  };
-  let next = 0;
-  for (const [from, to] of runs.sort((a, b) => a[0] - b[0])) {
-    if (from < next) undecided();
-    replace(next, from);
-    next = to;
-  }
-  replace(next, before.length);
-  return { put, replaced };
+  const replaced = removed as JsonRecord[];
+  if (replaced.some((record) => !putIds.has(record.id))) undecided();
+  return { put, replaced: new Set(replaced) };
 }
 
 // The put records hold texts, or blanks when optional, in `member`, and

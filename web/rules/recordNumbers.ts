@@ -66,8 +66,8 @@ function largestSequence(records: readonly NumberedRecord[], prefix: string, rea
   } else {
     const { added, removed } = listDifference(last.records, records);
     const addedLargest = largestOf(added);
-    const kept = addedLargest >= last.largest || largestOf(removed) < last.largest;
-    largest = kept ? Math.max(last.largest, addedLargest) : largestOf(records);
+    const lastStillHolds = addedLargest >= last.largest || largestOf(removed) < last.largest;
+    largest = lastStillHolds ? Math.max(last.largest, addedLargest) : largestOf(records);
   }
   lastLargest.set(key, { records: records.slice(), largest });
   return largest;

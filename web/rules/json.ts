@@ -33,3 +33,10 @@ export function withFields<R extends object, F extends object>(record: R, fields
   if (replacesOnly || Object.hasOwn(record, "__proto__") || Object.hasOwn(fields, "__proto__")) return { ...record, ...fields };
   return Object.assign({}, record, fields);
 }
+
+/** A copy of the list with the element at `index` replaced; the list itself is not changed. */
+export function replacedAt<T>(list: readonly T[], index: number, element: T): T[] {
+  const copy = list.slice();
+  copy[index] = element;
+  return copy;
+}

@@ -4,7 +4,7 @@ import { isIsoDate, localDateText, timestampOf } from "./dates";
 import { employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { workServiceFields, type Service } from "./services";
 import { validateText } from "./textValidation";
@@ -149,7 +149,7 @@ export function saveMaintenancePlan(state: WorkspaceState, data: JsonRecord, now
   if (!isBlank(data.id) && index < 0) fail("Maintenance Plan Not Found.");
   const stored = index < 0 ? null : state.maintenance[index];
   const plan = buildMaintenancePlan(state, { ...stored, ...data }, stored, now);
-  state.maintenance = index < 0 ? [...state.maintenance, plan] : state.maintenance.map((item, i) => (i === index ? plan : item));
+  state.maintenance = index < 0 ? [...state.maintenance, plan] : replacedAt(state.maintenance, index, plan);
   return plan;
 }
 
@@ -193,6 +193,6 @@ export function generateMaintenanceVisit(state: WorkspaceState, payload: JsonRec
   attachEquipment(state, order, null);
   state.orders = [...state.orders, order as (typeof state.orders)[number]];
   const advanced = { ...plan, nextDue: addLocalDays(due, Number(plan.interval)) };
-  state.maintenance = state.maintenance.map((item, i) => (i === index ? (advanced as unknown as typeof item) : item));
+  state.maintenance = replacedAt(state.maintenance, index, advanced as unknown as (typeof state.maintenance)[number]);
   return { order, made: true };
 }

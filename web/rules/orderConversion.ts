@@ -5,7 +5,7 @@ import { formatFixed } from "./amounts";
 import { assignedEmployeeIssue } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { buildMaterialLines } from "./materials";
 import { materialLinesToForm, type MaterialLine } from "./productLines";
 import { newRecordId, nextRecordNumber } from "./recordNumbers";
@@ -68,6 +68,6 @@ export function convertRequest(state: WorkspaceState, requestId: unknown, now: s
   attachEquipment(state, order, request);
   const saved = allocateStock(state, order, null);
   state.orders = [...state.orders, saved as unknown as (typeof state.orders)[number]];
-  state.requests = state.requests.map((item, i) => (i === index ? { ...item, orderId: saved.id as string } : item));
+  state.requests = replacedAt(state.requests, index, { ...state.requests[index], orderId: saved.id as string });
   return { order: saved, made: true };
 }

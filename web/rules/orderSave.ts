@@ -7,7 +7,7 @@ import { checkAttachments } from "./attachments";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment } from "./equipment";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { buildMaterialLines } from "./materials";
 import { checkFinalOrderChanges, orderFieldChanged, sameMaterialLines } from "./orderFinality";
 import { visitIssue } from "./orderVisits";
@@ -131,6 +131,6 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   }
   checkFinalOrderChanges(stored, next);
   const saved = allocateStock(state, next, stored);
-  state.orders = state.orders.map((order, i) => (i === index ? (saved as unknown as typeof order) : order));
+  state.orders = replacedAt(state.orders, index, saved as unknown as (typeof state.orders)[number]);
   return saved;
 }

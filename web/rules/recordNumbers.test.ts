@@ -30,6 +30,27 @@ describe("nextRecordNumber", () => {
   it("reads prefixed numbers unless told", () => {
     expect(nextRecordNumber(numbered("OLD-0042", "SRV-0002"), "SRV")).toBe("SRV-0003");
   });
+
+  // Each list is made from the one before, as actions make them; the number
+  // must be the one the whole list gives, though the list before was read.
+  it("numbers each list of a sequence by all of its records", () => {
+    type Records = Array<{ number?: unknown }>;
+    const steps: Array<[change: string, make: (before: Records) => Records, next: string]> = [
+      ["a first list", () => numbered("REQ-0001", "REQ-0002", "REQ-0005"), "REQ-0006"],
+      ["the largest renumbered lower", (before) => [before[0], before[1], { number: "REQ-0003" }], "REQ-0004"],
+      ["the largest replaced, its number kept", (before) => [before[0], before[1], { ...before[2] }], "REQ-0004"],
+      ["a record added", (before) => [...before, { number: "REQ-0009" }], "REQ-0010"],
+      ["the largest taken out", (before) => before.slice(0, 3), "REQ-0004"],
+      ["a record moved", (before) => [before[2], before[0], before[1]], "REQ-0004"],
+      ["the list changed in place", (before) => Object.assign(before, { 1: { number: "REQ-0042" } }), "REQ-0043"],
+      ["another list", () => numbered("REQ-0001"), "REQ-0002"],
+    ];
+    let records: Records = [];
+    for (const [change, make, next] of steps) {
+      records = make(records);
+      expect(nextRecordNumber(records, "REQ", "afterHyphen"), change).toBe(next);
+    }
+  });
 });
 
 describe("derived numbers", () => {

@@ -1,4 +1,5 @@
 // Record identifiers and the human-readable numbers of records.
+import { listDifference } from "./stateChanges";
 
 /** A version-4 UUID in its 36-character lower-case hyphenated form. */
 export type RecordId = string;
@@ -44,14 +45,37 @@ function sequenceOf(number: unknown, prefix: string, reading: SequenceReading): 
   return /^\d+$/.test(rest) ? Number(rest) : 0;
 }
 
+type NumberedRecord = { number?: unknown } | null | undefined;
+
+// The largest sequence last found for each prefix and reading, and a copy of
+// the list it was found in, which its caller may go on changing. A record is
+// numbered on a list that differs from the one before in a few records (records
+// are replaced, never changed in place), so only those are read again; the
+// whole list only when a record left out held the largest sequence and no
+// record put in reaches it.
+const lastLargest = new Map<string, { records: readonly NumberedRecord[]; largest: number }>();
+
+function largestSequence(records: readonly NumberedRecord[], prefix: string, reading: SequenceReading): number {
+  const largestOf = (list: readonly unknown[]) =>
+    list.reduce<number>((max, record) => Math.max(max, sequenceOf((record as NumberedRecord)?.number, prefix, reading)), 0);
+  const key = `${prefix} ${reading}`;
+  const last = lastLargest.get(key);
+  let largest: number;
+  if (last === undefined) {
+    largest = largestOf(records);
+  } else {
+    const { added, removed } = listDifference(last.records, records);
+    const addedLargest = largestOf(added);
+    const lastStillHolds = addedLargest >= last.largest || largestOf(removed) < last.largest;
+    largest = lastStillHolds ? Math.max(last.largest, addedLargest) : largestOf(records);
+  }
+  lastLargest.set(key, { records: records.slice(), largest });
+  return largest;
+}
+
 /** The number for a new record: the largest sequence number of the collection plus one. */
-export function nextRecordNumber(
-  records: ReadonlyArray<{ number?: unknown }>,
-  prefix: string,
-  reading: SequenceReading = "prefixed",
-): RecordNumber {
-  const largest = records.reduce((max, record) => Math.max(max, sequenceOf(record?.number, prefix, reading)), 0);
-  return `${prefix}-${String(largest + 1).padStart(SEQUENCE_WIDTH, "0")}`;
+export function nextRecordNumber(records: readonly NumberedRecord[], prefix: string, reading: SequenceReading = "prefixed"): RecordNumber {
+  return `${prefix}-${String(largestSequence(records, prefix, reading) + 1).padStart(SEQUENCE_WIDTH, "0")}`;
 }
 
 export function quotationNumber(requestNumber: string): QuotationNumber {

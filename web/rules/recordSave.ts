@@ -4,7 +4,7 @@ import { parseOptionalFixed } from "./amounts";
 import { buildCatalogItem } from "./catalogItems";
 import { buildEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
-import { isBlank, textOf, type JsonRecord } from "./json";
+import { isBlank, replacedAt, textOf, type JsonRecord } from "./json";
 import { saveMaintenancePlan } from "./maintenance";
 import { saveWorkOrder } from "./orderSave";
 import { newRecordId, nextRecordNumber } from "./recordNumbers";
@@ -33,7 +33,7 @@ function storedRecord(list: readonly JsonRecord[], data: JsonRecord): JsonRecord
 function put(state: WorkspaceState, collection: CollectionName, record: JsonRecord): void {
   const list = listOf(state, collection);
   const index = list.findIndex((candidate) => candidate.id === record.id);
-  const next = index < 0 ? [...list, record] : list.map((candidate, i) => (i === index ? record : candidate));
+  const next = index < 0 ? [...list, record] : replacedAt(list, index, record);
   (state as JsonRecord)[collection] = next;
 }
 

@@ -3,7 +3,7 @@
 // given state as it was; a successful one leaves it changed in place.
 import { timestampOf } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { buildInvoice } from "./invoices";
 import { generateMaintenanceVisit } from "./maintenance";
 import { convertRequest } from "./orderConversion";
@@ -16,7 +16,7 @@ import { checkRecordTexts } from "./textValidation";
 import { scheduleVisit } from "./visitScheduling";
 import { orderVisitSpan } from "./visits";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
-import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
+import { upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
 export const WORKFLOW_ACTIONS = [
   "invoice", "request", "intake", "settings", "role", "promote", "convert", "scheduleVisit", "generate", "save",
@@ -40,14 +40,10 @@ interface ActionContext {
 
 type ActionRule = (context: ActionContext) => unknown;
 
-// Records are replaced, never changed in place, so a copy of the top level and
-// of each list is enough to apply an action without touching the given state.
+// Lists and records are replaced, never changed in place, so a copy of the
+// top level is enough to apply an action without touching the given state.
 function workingCopy(state: WorkspaceState): WorkspaceState {
-  const copy: JsonRecord = { ...state };
-  for (const key of [...COLLECTIONS, "roles", "attendance"]) {
-    if (Array.isArray(copy[key])) copy[key] = [...(copy[key] as unknown[])];
-  }
-  return copy as WorkspaceState;
+  return { ...state };
 }
 
 function checked<T>(state: WorkspaceState, result: T): T {
@@ -60,15 +56,16 @@ function invoiceOrder({ state, payload, now }: ActionContext): JsonRecord {
   if (isBlank(payload.id) || index < 0) fail("Work Order Not Found.");
   const stored = state.orders[index];
   const order = isRecord(stored.invoice) ? stored : { ...stored, invoice: buildInvoice(state, stored, false, now) };
-  state.orders = state.orders.map((item, i) => (i === index ? order : item));
+  state.orders = replacedAt(state.orders, index, order);
   return checked(state, order);
 }
 
 function reviseRequest({ state, payload }: ActionContext): JsonRecord {
-  const stored = isBlank(payload.id) ? undefined : state.requests.find((request) => request.id === payload.id);
-  if (!isBlank(payload.id) && !stored) fail("Request not found");
+  const index = isBlank(payload.id) ? -1 : state.requests.findIndex((request) => request.id === payload.id);
+  if (!isBlank(payload.id) && index < 0) fail("Request not found");
+  const stored = index < 0 ? undefined : state.requests[index];
   const request = buildServiceRequest(state, payload, stored, nextRecordNumber(state.requests as JsonRecord[], "REQ", "afterHyphen"));
-  state.requests = stored ? state.requests.map((item) => (item === stored ? request : item)) : [...state.requests, request];
+  state.requests = stored ? replacedAt(state.requests, index, request) : [...state.requests, request];
   return checked(state, request);
 }
 
@@ -109,7 +106,7 @@ function promoteClient({ state, payload, now }: ActionContext): JsonRecord {
   if (!hasPastCompletedVisits(state, client.id, Date.parse(now))) fail("Three completed past visits are required");
   if (!isBlank(client.passId)) return client;
   const promoted = { ...client, passId: uniquePassCode(state) };
-  state.clients = state.clients.map((item, i) => (i === index ? promoted : item));
+  state.clients = replacedAt(state.clients, index, promoted);
   return promoted;
 }
 

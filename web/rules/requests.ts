@@ -9,7 +9,7 @@ import { timestampOf } from "./dates";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment, type Equipment, type EquipmentSnapshot } from "./equipment";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { plainText } from "./plainTexts";
 import { DEFAULT_UNIT_OF_MEASURE, type ProductLine } from "./productLines";
 import type { Product } from "./products";
@@ -186,20 +186,21 @@ function siteFor(state: RequestState, form: JsonRecord, clientId: string, custom
     addressLine2: customer.addressLine2,
     postalCode: customer.postalCode,
   };
-  state.sites.push(site);
+  state.sites = [...state.sites, site];
   return site.id;
 }
 
 function saveClient(state: RequestState, form: JsonRecord, customer: CustomerSnapshot): string {
   if (isBlank(form.clientId)) {
     const id = newRecordId();
-    state.clients.push({ ...customer, id, phone: customer.mobile });
+    state.clients = [...state.clients, { ...customer, id, phone: customer.mobile }];
     return id;
   }
   const index = state.clients.findIndex((client) => client.id === form.clientId);
   if (index < 0) fail("Choose a valid customer.");
-  if (form.updateCustomer === true) state.clients[index] = { ...state.clients[index], ...customer, phone: customer.mobile };
-  return state.clients[index].id as string;
+  const client = state.clients[index];
+  if (form.updateCustomer === true) state.clients = replacedAt(state.clients, index, { ...client, ...customer, phone: customer.mobile });
+  return client.id as string;
 }
 
 function equipmentChargeOf(form: JsonRecord, stored: JsonRecord | null | undefined): MoneyCents {

@@ -189,12 +189,14 @@ describe("assignZones", () => {
     expect(zoned.clients[0]).toMatchObject({ zoneId: "z2", zoneName: "Hill Country" });
   });
 
-  // Each step's zones must be the ones a first call on that state gives,
-  // though the call before it saw most of the same records.
-  it("zones again what a change of city, site or zone moves", () => {
-    const fresh = <T extends Record<string, unknown>>(next: T) => {
-      assignZones({});
-      return assignZones(next);
+  // Each step's zones must be the ones a first call on that state gives, in a
+  // module loaded afresh, though the call before it saw most of the same
+  // records and looked their cities up.
+  it("zones again what a change of city, site or zone moves", async () => {
+    const fresh = async <T extends Record<string, unknown>>(next: T) => {
+      vi.resetModules();
+      const loaded = await import("./serviceZones");
+      return loaded.assignZones(next);
     };
     const steps: Array<(zoned: typeof state) => typeof state> = [
       (zoned) => zoned,
@@ -208,7 +210,7 @@ describe("assignZones", () => {
     for (const [index, step] of steps.entries()) {
       const next = step(zoned);
       zoned = assignZones(next);
-      expect(zoned, `step ${index}`).toEqual(fresh(next));
+      expect(zoned, `step ${index}`).toEqual(await fresh(next));
       assignZones(zoned);
     }
   });

@@ -209,19 +209,23 @@ function firstFilledCity(...cities: unknown[]): string {
 type ZonedList = "clients" | "sites" | "employees" | "requests" | "orders";
 const ZONED_LISTS: ZonedList[] = ["clients", "sites", "employees", "requests", "orders"];
 
-// What the last call gave: the zones it read, its zoned lists, and every record
-// it found carrying the zone they give. Records are replaced, never changed in
-// place, so while the zones, clients and sites hold the same records, all of
-// that stays true.
+// What the last call gave: the zones it read, its zoned lists, every record it
+// found carrying the zone they give, and the tables it looked cities up in.
+// Records are replaced, never changed in place, so while the zones, clients and
+// sites hold the same records, all of that stays true (zoning changes only a
+// record's zone, never the cities the tables are read for).
 interface ZoneContext {
   zones: readonly unknown[];
   lists: Partial<Record<ZonedList, readonly JsonRecord[]>>;
   current: WeakSet<JsonRecord>;
+  zoneOf?: (city: unknown) => ServiceZone | undefined;
+  clients?: Map<unknown, ZonedRecord>;
+  sites?: Map<unknown, ZonedRecord>;
 }
 let lastContext: ZoneContext | undefined;
 
 function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
-  return a.length === b.length && a.every((record, i) => record === b[i]);
+  return a === b || (a.length === b.length && a.every((record, i) => record === b[i]));
 }
 
 function zoneContext(state: ZonedState): ZoneContext {
@@ -234,15 +238,30 @@ function zoneContext(state: ZonedState): ZoneContext {
   return { zones, lists: {}, current: new WeakSet() };
 }
 
+// The list with each record zoned, except those where the last call left them;
+// the very same list when no record changed.
+function zonedList<R extends JsonRecord>(list: readonly R[], previous: readonly JsonRecord[], zone: (record: R) => R): readonly R[] {
+  if (list === previous) return list;
+  let zoned: R[] | undefined;
+  for (let i = 0; i < list.length; i += 1) {
+    const record = list[i];
+    if (record === previous[i]) continue;
+    const next = zone(record);
+    if (next === record) continue;
+    zoned ??= list.slice();
+    zoned[i] = next;
+  }
+  return zoned ?? list;
+}
+
 /** The state with zoneId and zoneName set on every client, site, employee, request and work order. */
 export function assignZones<T extends ZonedState>(state: T): T {
   const context = zoneContext(state);
-  let zoneOf: ((city: unknown) => ServiceZone | undefined) | undefined;
   // Records are never changed in place, so one that already carries its zone is kept as it is.
   const withZone = <R extends JsonRecord>(record: R, cityOf: () => unknown): R => {
     if (context.current.has(record)) return record;
-    zoneOf ??= zoneFinder(state.serviceZones ?? []);
-    const zone = zoneOf(cityOf());
+    context.zoneOf ??= zoneFinder(state.serviceZones ?? []);
+    const zone = context.zoneOf(cityOf());
     const zoneId = zone ? zone.id : "";
     const zoneName = zone ? textOf(zone.name) : "";
     const current = Object.hasOwn(record, "zoneId") && Object.hasOwn(record, "zoneName") && record.zoneId === zoneId && record.zoneName === zoneName;
@@ -250,16 +269,14 @@ export function assignZones<T extends ZonedState>(state: T): T {
     context.current.add(zoned);
     return zoned;
   };
-  let clients: Map<unknown, ZonedRecord> | undefined;
-  let sites: Map<unknown, ZonedRecord> | undefined;
   const clientCity = (record: ZonedRecord) => {
-    clients ??= new Map((state.clients ?? []).map((client) => [client.id, client]));
-    return clients.get(textOf(record.clientId))?.city;
+    context.clients ??= new Map((state.clients ?? []).map((client) => [client.id, client]));
+    return context.clients.get(textOf(record.clientId))?.city;
   };
   const visitCity = (record: ZonedRecord) => {
-    sites ??= new Map((state.sites ?? []).map((site) => [site.id, site]));
+    context.sites ??= new Map((state.sites ?? []).map((site) => [site.id, site]));
     const snapshot = isRecord(record.customerSnapshot) ? record.customerSnapshot.city : undefined;
-    return firstFilledCity(snapshot, sites.get(textOf(record.siteId))?.city, clientCity(record));
+    return firstFilledCity(snapshot, context.sites.get(textOf(record.siteId))?.city, clientCity(record));
   };
   const cityOf: Record<ZonedList, (record: ZonedRecord) => unknown> = {
     clients: (client) => client.city,
@@ -269,15 +286,17 @@ export function assignZones<T extends ZonedState>(state: T): T {
     orders: visitCity,
   };
   const zoned: JsonRecord = { ...state };
-  const lists: ZoneContext["lists"] = {};
   for (const name of ZONED_LISTS) {
     const list = state[name];
-    if (!list) continue;
-    // A record where the last call left it needs no look.
-    const previous = context.lists[name] ?? [];
-    lists[name] = list.map((record, i) => (record === previous[i] ? record : withZone(record, () => cityOf[name](record))));
-    zoned[name] = lists[name];
+    if (!list) {
+      delete context.lists[name];
+      continue;
+    }
+    const zonedRecords = zonedList(list, context.lists[name] ?? [], (record) => withZone(record, () => cityOf[name](record)));
+    context.lists[name] = zonedRecords;
+    zoned[name] = zonedRecords;
   }
-  lastContext = { zones: state.serviceZones ?? [], lists, current: context.current };
+  context.zones = state.serviceZones ?? [];
+  lastContext = context;
   return zoned as T;
 }

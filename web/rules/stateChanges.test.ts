@@ -98,8 +98,8 @@ function deepFreeze<T>(value: T): T {
 }
 
 // Actions run on a shallow copy of a frozen state, as the client runs them on
-// the last state the native side gave: a rule that changed a record in place
-// would throw here.
+// the last state the native side gave: a rule that changed a list or a record
+// in place would throw here.
 describe("random sequences of actions", () => {
   it("rebuild from the sent changes exactly the state the rules made, without changing the state they started from", () => {
     let applied = 0;

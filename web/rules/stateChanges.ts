@@ -42,25 +42,52 @@ function listSegments(base: readonly unknown[], next: readonly unknown[]): ListS
     }
     return positions.get(value);
   };
-  let run: [number, number] | undefined;
   let added: unknown[] | undefined;
-  for (const element of next) {
-    if (run && run[1] < base.length && base[run[1]] === element) {
-      run[1] += 1;
+  let at = 0;
+  while (at < next.length) {
+    const found = positionOf(next[at]);
+    if (found === undefined) {
+      if (!added) segments.push({ put: (added = []) });
+      added.push(next[at]);
+      at += 1;
       continue;
     }
-    const found = positionOf(element);
-    if (found === undefined) {
-      run = undefined;
-      if (!added) segments.push({ put: (added = []) });
-      added.push(element);
-    } else {
-      added = undefined;
-      run = [found, found + 1];
-      segments.push(run);
-    }
+    added = undefined;
+    let end = found + 1;
+    for (at += 1; at < next.length && end < base.length && base[end] === next[at]; at += 1) end += 1;
+    segments.push([found, end]);
   }
   return segments;
+}
+
+/** How a list differs from the one it was made of, by identity: what it adds, what it leaves out, and whether it takes an element twice. */
+export interface ListDifference {
+  added: unknown[];
+  removed: unknown[];
+  repeated: boolean;
+}
+
+/** The difference that the segments of a list make to `base`; the runs kept are few, so what they leave out is found between them. */
+export function segmentsDifference(base: readonly unknown[], segments: readonly ListSegment[]): ListDifference {
+  const difference: ListDifference = { added: [], removed: [], repeated: false };
+  const runs: Array<[number, number]> = [];
+  for (const segment of segments) {
+    if (Array.isArray(segment)) runs.push(segment);
+    else for (const element of segment.put) difference.added.push(element);
+  }
+  let next = 0;
+  for (const [from, to] of runs.sort((a, b) => a[0] - b[0])) {
+    if (from < next) difference.repeated = true;
+    for (let index = next; index < from; index += 1) difference.removed.push(base[index]);
+    next = Math.max(next, to);
+  }
+  for (let index = next; index < base.length; index += 1) difference.removed.push(base[index]);
+  return difference;
+}
+
+/** How `next` differs from `base`, by identity. */
+export function listDifference(base: readonly unknown[], next: readonly unknown[]): ListDifference {
+  return segmentsDifference(base, listSegments(base, next));
 }
 
 const unchangedList = (segments: ListSegment[], base: readonly unknown[]) =>

@@ -46,7 +46,11 @@ function previousTrackedQuantities(stored: JsonRecord | null | undefined): Map<s
   return previous;
 }
 
-/** Moves stock for a work order against the stored order and sets its stockAllocations; every check runs before any stock changes. */
+/**
+ * Moves stock for a work order against the stored order and sets its
+ * stockAllocations; every check runs before any stock changes, and moved stock
+ * gives the state a new products list instead of changing the one it has.
+ */
 export function allocateStock<T extends JsonRecord>(state: { products: JsonRecord[] }, order: T, stored: JsonRecord | null | undefined): T & { stockAllocations: StockAllocation[] } {
   const products = state.products as Product[];
   if (orderMaterialLines(order).length > MAX_ORDER_PRODUCT_ROWS) fail("A Work Order Can Have Up To 100 Product Rows.");
@@ -68,10 +72,14 @@ export function allocateStock<T extends JsonRecord>(state: { products: JsonRecor
     }
     if (needed.has(productId)) allocations.push({ productId, quantityMillis: needed.get(productId) as number, tracked });
   }
-  for (const { index, change } of changes) {
-    const product = products[index];
-    const revision = isNonNegativeSafeInteger(product.stockRevision) ? product.stockRevision : 0;
-    products[index] = { ...product, availableStockMillis: Number(product.availableStockMillis) - change, stockRevision: revision + 1 };
+  if (changes.length > 0) {
+    const moved = products.slice();
+    for (const { index, change } of changes) {
+      const product = products[index];
+      const revision = isNonNegativeSafeInteger(product.stockRevision) ? product.stockRevision : 0;
+      moved[index] = { ...product, availableStockMillis: Number(product.availableStockMillis) - change, stockRevision: revision + 1 };
+    }
+    state.products = moved;
   }
   return Object.assign(order, { stockAllocations: allocations });
 }

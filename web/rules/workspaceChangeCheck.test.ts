@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { seeded } from "./actionSequences.fixture";
 import { failureMessage } from "./failure";
-import type { JsonRecord } from "./json";
+import { isBlank, type JsonRecord } from "./json";
 import { applyStateChanges, stateChanges } from "./stateChanges";
 import { reduceWorkspace } from "./reducer";
 import { OWNER, fixtureRequestForm, fixtureWorkspace, richWorkspace } from "./workspace.fixture";
@@ -168,15 +168,15 @@ describe("checkChangedWorkspaceState", () => {
   });
 });
 
-describe("a request renumbered with its quotation", () => {
-  // A quoted request whose quotation is carried from another one reads that
-  // request's number, as a converted work order does.
-  function withCarriedQuotation(): State {
-    const state = fixtureWorkspace() as State;
-    const request = reduceWorkspace(state as WorkspaceState, "request", fixtureRequestForm(), OWNER) as JsonRecord;
-    return deepFreeze({ ...state, requests: [request, { ...request, id: "carried", number: "OLD-0001", requestId: request.id }] });
-  }
+// A quoted request whose quotation is carried from another one reads that
+// request's number, as a converted work order does.
+function withCarriedQuotation(): State {
+  const state = fixtureWorkspace() as State;
+  const request = reduceWorkspace(state as WorkspaceState, "request", fixtureRequestForm(), OWNER) as JsonRecord;
+  return deepFreeze({ ...state, requests: [request, { ...request, id: "carried", number: "OLD-0001", requestId: request.id }] });
+}
 
+describe("a request renumbered with its quotation", () => {
   it("refuses the state when a record carrying its quotation no longer matches it", () => {
     const before = withCarriedQuotation();
     expect(checkChangedWorkspaceState(before)).toBe(before);
@@ -185,5 +185,48 @@ describe("a request renumbered with its quotation", () => {
     const after = deepFreeze({ ...before, requests: [renumbered, carried] });
     expect(() => checkWorkspaceState(after)).toThrow("Invalid Saved Quotation.");
     expect(() => checkChangedWorkspaceState(after)).toThrow("Invalid Saved Quotation.");
+  });
+});
+
+describe("the tables kept with the last state that passed", () => {
+  const replaced = (state: State, list: string, index: number, record: JsonRecord) =>
+    deepFreeze({ ...state, [list]: records(state, list).map((item, i) => (i === index ? record : item)) });
+  const added = (state: State, list: string, record: JsonRecord) => deepFreeze({ ...state, [list]: [...records(state, list), record] });
+  const rich = () => deepFreeze(roundTrip(richWorkspace()) as State);
+
+  // Each row gives up a value in one step and takes it again in the next: the
+  // next step is decided without the whole-state check only if the tables
+  // forgot the record that held it.
+  const rows: Array<[name: string, steps: () => State[]]> = [
+    ["an order number given up, then taken by a new order", () => {
+      const start = rich();
+      const order = records(start, "orders")[0];
+      const renumbered = replaced(start, "orders", 0, { ...order, number: "WO-0900" });
+      return [start, renumbered, added(renumbered, "orders", { ...order, id: "new-order" })];
+    }],
+    ["an occurrence given up, then taken by a new order", () => {
+      const start = rich();
+      const index = records(start, "orders").findIndex((order) => !isBlank(order.occurrence));
+      const order = records(start, "orders")[index];
+      const moved = replaced(start, "orders", index, { ...order, occurrence: "2030-01-31" });
+      return [start, moved, added(moved, "orders", { ...order, id: "new-order", number: "WO-0901" })];
+    }],
+    ["a request that no longer carries a quotation, then the request it carried renumbered", () => {
+      const start = withCarriedQuotation();
+      const [request, carried] = records(start, "requests");
+      const uncarried = replaced(start, "requests", 1, { ...carried, requestId: undefined, quotation: { ...(carried.quotation as JsonRecord), number: "QTN-0001" } });
+      const renumbered = { ...request, number: "REQ-0777", quotation: { ...(request.quotation as JsonRecord), number: "QTN-0777" } };
+      return [start, uncarried, replaced(uncarried, "requests", 0, renumbered)];
+    }],
+  ];
+
+  it.each(rows)("%s", (_name, steps) => {
+    const states = steps();
+    for (const state of states) expect(outcomeOf(checkWorkspaceState, state)).toBe("passes");
+    for (const state of states) {
+      fullCheck.mockClear();
+      expect(checkChangedWorkspaceState(state)).toBe(state);
+    }
+    expect(fullCheck).not.toHaveBeenCalled();
   });
 });

@@ -37,7 +37,7 @@ function reference(index: IdIndex, listName: string, id: unknown, required: bool
 /** Each collection of a state indexed by id. */
 export type WorkspaceIndexes = Readonly<Record<CollectionName, IdIndex>>;
 
-export function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
+function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
   const index = new Map<unknown, JsonRecord>();
   for (const record of records) index.set(record.id, record);
   return index;

@@ -26,7 +26,9 @@ std::filesystem::path program_library_path() {
   return program.parent_path() / quorin::kProgramLibraryName;
 }
 
-int fail_to_start(const std::string& message) {
+// The start-up failure dialog, with the splash window gone first.
+int fail_to_start(const quorin::OpenedSplash& opened, const std::string& message) {
+  if (opened.window) gtk_widget_destroy(GTK_WIDGET(opened.window));
   std::cerr << message << "\n" << std::flush;
   quorin::show_error_box(quorin::kStartupErrorCaption, message);
   return 1;
@@ -42,10 +44,10 @@ int main() {
     opened = {window, std::chrono::steady_clock::now()};
   }
   const std::filesystem::path library = program_library_path();
-  if (library.empty()) return fail_to_start("Unable to find the program file's folder");
+  if (library.empty()) return fail_to_start(opened, "Unable to find the program file's folder");
   void* program = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!program) return fail_to_start("Unable to load the program library " + library.string() + ": " + dlerror());
+  if (!program) return fail_to_start(opened, std::string("Unable to load the program library: ") + dlerror());
   auto run = reinterpret_cast<quorin::RunProgram>(dlsym(program, quorin::kRunProgramSymbol));
-  if (!run) return fail_to_start("The program library " + library.string() + " has no entry");
+  if (!run) return fail_to_start(opened, "The program library " + library.string() + " has no entry");
   return run(&opened);
 }

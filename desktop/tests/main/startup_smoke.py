@@ -4,6 +4,7 @@
 usage: startup_smoke.py <program> <x_close_window> <screenshot folder>
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -34,6 +35,29 @@ def wait_exit(process, seconds):
     except subprocess.TimeoutExpired:
         process.kill()
         return None
+
+
+def expect_start_failure(env, program, message, shot):
+    """The program shows the start-up failure dialog alone, with no splash
+    window behind it, writes the message to standard error and ends with 1
+    once the dialog is dismissed."""
+    app = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+    dialog = []
+    deadline = time.monotonic() + 30
+    while not dialog and time.monotonic() < deadline:
+        dialog = visible(env, "QUORIN KVT — Unable to start")
+        time.sleep(0.05)
+    check(bool(dialog), f"no start-up failure dialog for: {message}")
+    check(not visible(env, SPLASH), f"a splash window stayed up behind the failure: {message}")
+    if dialog:
+        time.sleep(0.3)
+        screenshot(env, shot)
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialog[0]], env=env)
+        subprocess.run(["xdotool", "key", "Return"], env=env)
+    code = wait_exit(app, 20)
+    stderr = app.stderr.read()
+    check(code == 1, f"a failed start ended with {code}, not 1")
+    check(message in stderr, f"standard error did not carry the failure: {stderr!r}")
 
 
 server, display = start_x()
@@ -78,25 +102,15 @@ try:
         check(code == 0, f"closing the main window ended the program with {code}, not 0")
 
     # A data folder that cannot be created: the failure dialog, then exit code 1.
-    env_bad = dict(env, QUORIN_DATA_DIR="/proc/quorin-cannot-create/data")
-    app = subprocess.Popen([program], env=env_bad, stderr=subprocess.PIPE, text=True)
-    dialog = []
-    deadline = time.monotonic() + 30
-    while not dialog and time.monotonic() < deadline:
-        dialog = visible(env, "QUORIN KVT — Unable to start")
-        time.sleep(0.05)
-    check(bool(dialog), "no start-up failure dialog")
-    check(not visible(env, SPLASH), "a splash window opened although setup failed")
-    if dialog:
-        time.sleep(0.3)
-        screenshot(env, "3-failure-dialog.png")
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialog[0]], env=env)
-        subprocess.run(["xdotool", "key", "Return"], env=env)
-    code = wait_exit(app, 20)
-    stderr = app.stderr.read()
-    check(code == 1, f"a failed start ended with {code}, not 1")
-    check("Unable to create the data folder /proc/quorin-cannot-create/data" in stderr,
-          f"standard error did not carry the failure: {stderr!r}")
+    expect_start_failure(dict(env, QUORIN_DATA_DIR="/proc/quorin-cannot-create/data"), program,
+                         "Unable to create the data folder /proc/quorin-cannot-create/data", "3-failure-dialog.png")
+
+    # A program file without its program library beside it: the same.
+    with tempfile.TemporaryDirectory() as alone:
+        copy = os.path.join(alone, os.path.basename(program))
+        shutil.copy2(program, copy)
+        library = os.path.join(alone, "libquorin-kvt-program.so")
+        expect_start_failure(env, copy, "Unable to load the program library: " + library, "4-no-library-dialog.png")
 finally:
     server.terminate()
     server.wait()

@@ -139,21 +139,10 @@ void on_main_page_load(Application& app, const std::string&, PageLoad event) {
   show_main_window_when_ready(app);
 }
 
-void create_main_window_on_main_thread(Application& app, const std::filesystem::path& data_folder) {
-  if (app.has_window(kMainLabel)) return;
-  Status created = create_main_window(app, data_folder);
-  if (created.ok()) return;
-  show_startup_error(created.error());
-  app.request_exit(1);
-}
-
-void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder,
+void open_main_window_after_splash(std::shared_ptr<Application> app,
                                    std::chrono::steady_clock::time_point splash_opened) {
   std::this_thread::sleep_until(splash_opened + kSplashHandOverDelay);
-  bool queued = app->post_to_main([app, data_folder] {
-    create_main_window_on_main_thread(*app, data_folder);
-    hand_over_to_main_window(*app);
-  });
+  bool queued = app->post_to_main([app] { hand_over_to_main_window(*app); });
   if (!queued) {
     show_startup_error("Unable to create the main window: the event loop has ended");
     std::exit(1);
@@ -203,7 +192,7 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
   if (Status started = start_automatic_backup_thread(*backend); !started) return started;
 
   try {
-    std::thread(open_main_window_after_splash, app, *data_folder, splash_opened).detach();
+    std::thread(open_main_window_after_splash, app, splash_opened).detach();
   } catch (const std::system_error&) {
     return fail("failed to spawn thread");
   }

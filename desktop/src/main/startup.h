@@ -48,16 +48,12 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
 void show_startup_error(const std::string& message);
 
 // The hand-over thread's body: once the splash delay has passed since the
-// splash window opened, asks the main thread to create the main window unless
-// setup has already done it, and to hand over to it.
-void open_main_window_after_splash(std::shared_ptr<Application> app, std::filesystem::path data_folder,
+// splash window opened, asks the main thread to hand over to the main window.
+void open_main_window_after_splash(std::shared_ptr<Application> app,
                                    std::chrono::steady_clock::time_point splash_opened);
 
 // The main window, hidden, loading the interface in the splash window's web
-// process; created once, by setup right after the splash window, or when the
-// hand-over time comes if it is missing then. A failure on the main thread
-// shows the start-up error and ends the program with exit code 1.
-void create_main_window_on_main_thread(Application& app, const std::filesystem::path& data_folder);
+// process; created by setup right after the splash window.
 Status create_main_window(Application& app, const std::filesystem::path& data_folder);
 
 // The main window is shown and focused, and the splash closed, once both the

@@ -61,7 +61,7 @@ fuzz-build: web
 
 test-asan: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) \
-	  -R '^(IpcMessage|TestHost|CommandTable|ApiCallTest|BackendTest|Routes/RejectedRequest|HostileStateTest)\.'
+	  -R '^(IpcMessage|TestHost|CommandTable|ApiCallTest|FreeMemoryTest|BackendTest|Routes/RejectedRequest|HostileStateTest)\.'
 	bash desktop/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz: fuzz-build

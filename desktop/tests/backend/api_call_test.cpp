@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "backend/backend_fixture.h"
@@ -45,17 +47,22 @@ class ApiCallTest : public BackendTest {
 TEST_F(ApiCallTest, EightOverlappingCallsEachGetTheirOwnAnswer) {
   Business owner = sign_in_owner();
   // Every commit waits in its backup check until all eight commits are
-  // there: they can only all finish when they run at the same time.
+  // there: they can only all finish when they run at the same time. The
+  // meeting place is shared with the tasks, which may outlive a failed test.
   constexpr int kCallers = 8;
-  std::mutex lock;
-  std::condition_variable arrived;
-  int waiting = 0;
-  bool all_met = true;
-  backend_->services.maybe_run_automatic_backup = [&](const std::filesystem::path&, const std::string&, const BackupStateSource&) {
-    std::unique_lock hold(lock);
-    ++waiting;
-    arrived.notify_all();
-    if (!arrived.wait_for(hold, 10s, [&] { return waiting == kCallers; })) all_met = false;
+  struct Meeting {
+    std::mutex lock;
+    std::condition_variable arrived;
+    int waiting = 0;
+    bool all_met = true;
+  };
+  auto meeting = std::make_shared<Meeting>();
+  backend_->services.maybe_run_automatic_backup = [meeting](const std::filesystem::path&, const std::string&,
+                                                            const BackupStateSource&) {
+    std::unique_lock hold(meeting->lock);
+    ++meeting->waiting;
+    meeting->arrived.notify_all();
+    if (!meeting->arrived.wait_for(hold, 10s, [&] { return meeting->waiting == kCallers; })) meeting->all_met = false;
   };
 
   std::vector<std::future<Result<Json>>> commits;
@@ -70,14 +77,14 @@ TEST_F(ApiCallTest, EightOverlappingCallsEachGetTheirOwnAnswer) {
 
   for (int caller = 0; caller < kCallers; ++caller) {
     Result<Json> answer = wait_for(commits[caller]);
+    Result<Json> other = wait_for(others[caller]);
     ASSERT_TRUE(answer.ok()) << answer.error();
     EXPECT_EQ((*answer)["result"], (Json{{"caller", caller}}));
     EXPECT_EQ((*answer)["workspace"]["id"], owner.id);
-    Result<Json> other = wait_for(others[caller]);
     ASSERT_FALSE(other.ok());
     EXPECT_EQ(other.error(), "Unknown endpoint: elsewhere-" + std::to_string(caller));
   }
-  EXPECT_TRUE(all_met) << "the commits did not overlap";
+  EXPECT_TRUE(meeting->all_met) << "the commits did not overlap";
   // One of the commits is stored whole; none is a mixture.
   Json stored = Json::parse(stored_state(owner.id));
   EXPECT_EQ(stored["orders"], Json::array({stored["caller"]}));

@@ -12,6 +12,7 @@
 #include "platform/free_memory.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
+#include "shell/software_drawing.h"
 #include "shell/ipc_message.h"
 #include "shell/toplevel.h"
 
@@ -51,6 +52,7 @@ struct Application::Impl {
   std::string automation_label;
   std::atomic<bool> loop_ended{false};
   std::atomic<int> exit_code{0};
+  bool software_drawing = false;
 
   WebKitWebContext* context_for(const std::optional<std::filesystem::path>& folder);
   WindowEntry* find(const std::string& label);
@@ -295,8 +297,11 @@ Application::Application(ShellOptions options) : impl_(std::make_unique<Impl>())
 Application::~Application() = default;
 
 Result<std::shared_ptr<Application>> Application::build(ShellOptions options) {
+  const bool software_drawing = use_software_drawing();
   if (!gtk_init_check(nullptr, nullptr)) return fail("Unable to open a display for the application windows");
-  return std::shared_ptr<Application>(new Application(std::move(options)));
+  auto app = std::shared_ptr<Application>(new Application(std::move(options)));
+  app->impl_->software_drawing = software_drawing;
+  return app;
 }
 
 Status Application::create_window(const WindowSpec& spec) {
@@ -347,6 +352,9 @@ Status Application::create_window(const WindowSpec& spec) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  if (impl_->software_drawing) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show(GTK_WIDGET(view));

@@ -1,0 +1,26 @@
+#include "shell/software_drawing.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace quorin {
+
+bool has_render_node(const std::filesystem::path& device_folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(device_folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+bool use_software_drawing(const std::filesystem::path& device_folder) {
+  if (has_render_node(device_folder)) return false;
+  // The last argument keeps a value the user or a test runner set.
+  setenv("GDK_GL", "disable", 0);
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);
+  return true;
+}
+
+}  // namespace quorin

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Memory of the real program (PSS of the program and its web processes,
-under Xvfb without accelerated compositing): at its sign-in screen, and with a
-workspace of 10,000 work orders open, beside that state's size. The program is
-the automated test build, driven through its own window as the real journey
-drives it.
+under Xvfb): at its sign-in screen; with a workspace of 10,000 work orders
+open, started again and unlocked as its owner would open it; and once a first
+save through an editor has made the store keep the state's text. The growth
+is given beside the state's size. The program is the automated test build,
+driven through its own window as the real journey drives it.
 
 usage: real_memory.py <build folder>
 """
-import json
+import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -16,7 +18,7 @@ from pathlib import Path
 
 REPOSITORY = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPOSITORY / "e2e/real"))
-from journey import Journey, set_the_master_password, sign_up_with_email, start_on_the_sign_in_screen  # noqa: E402
+from journey import MASTER, Journey, open_page, set_the_master_password, sign_up_with_email, start_on_the_sign_in_screen  # noqa: E402
 from program import Run  # noqa: E402
 
 ORDER_COUNT = 10_000
@@ -37,6 +39,38 @@ try {
   await server.close();
 }
 """
+
+
+def end_program(run):
+    """Ends the program and its web processes, as a crash or a power cut would."""
+    for pid in program_tree(run):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    run.wait_program_gone()
+    run.stop_program()
+
+
+def unlock_with_the_master_password(journey):
+    """The program started again with the portal stopped: the master password opens the workspace."""
+    journey.run.portal.stop()
+    journey.start(splash_shot=False)
+    journey.page.fill("Master password", MASTER)
+    journey.page.press("Unlock workspace")
+    journey.page.wait_heading("Daily overview", seconds=120)
+
+
+def save_a_service(journey):
+    """One save through the service editor."""
+    page = journey.page
+    open_page(page, "services", "Services Sections", "Services")
+    page.press("New Service")
+    dialog = "dialog:New Service"
+    page.fill("Service Name", "Memory Bench Service", scope=dialog)
+    page.press("Fixed Rate", scope=dialog)
+    page.press("Save Service", scope=dialog)
+    page.find("text", "Service Saved")
 
 
 def program_tree(run):
@@ -92,18 +126,20 @@ def main():
                 ".then(() => done(true), (error) => done(String(error)));", state_text)
             if stored is not True:
                 raise AssertionError(f"the workspace was not stored: {stored}")
-            journey.page.script("location.reload()")
-            journey.page.wait_heading("Daily overview", seconds=120)
-            with_workspace, workspace_processes = pss_mb(run)
+            end_program(run)
+            unlock_with_the_master_password(journey)
+            opened, opened_processes = pss_mb(run)
+            save_a_service(journey)
+            saved, saved_processes = pss_mb(run)
         finally:
             run.close()
     state_mb = len(state_text.encode()) / 1e6
     print(f"memory at the sign-in screen: {at_sign_in:.0f} MB "
           f"(ratio to the {GOAL_AT_SIGN_IN_MB} MB goal: {at_sign_in / GOAL_AT_SIGN_IN_MB:.2f}x): {breakdown(sign_in_processes)}")
-    print(f"memory with {ORDER_COUNT:,} work orders open: {with_workspace:.0f} MB; "
-          f"{with_workspace - at_sign_in:.0f} MB beyond sign-in for a {state_mb:.1f} MB state "
-          f"(ratio {(with_workspace - at_sign_in) / state_mb:.2f}x the state): {breakdown(workspace_processes)}")
-
+    for name, total, processes in (("open", opened, opened_processes), ("open after its first save", saved, saved_processes)):
+        print(f"memory with {ORDER_COUNT:,} work orders {name}: {total:.0f} MB; "
+              f"{total - at_sign_in:.0f} MB beyond sign-in for a {state_mb:.1f} MB state "
+              f"(ratio {(total - at_sign_in) / state_mb:.2f}x the state; goal 2x): {breakdown(processes)}")
 
 if __name__ == "__main__":
     main()

@@ -12,8 +12,8 @@
 #include "platform/free_memory.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
-#include "shell/software_drawing.h"
 #include "shell/ipc_message.h"
+#include "shell/software_drawing.h"
 #include "shell/toplevel.h"
 
 namespace quorin {

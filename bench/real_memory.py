@@ -18,12 +18,14 @@ from pathlib import Path
 
 REPOSITORY = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPOSITORY / "e2e/real"))
-from journey import MASTER, Journey, open_page, set_the_master_password, sign_up_with_email, start_on_the_sign_in_screen  # noqa: E402
+from journey import (Journey, save_a_new_service, set_the_master_password, sign_up_with_email,  # noqa: E402
+                     start_on_the_sign_in_screen, unlock_with_the_master_password_alone)
 from program import Run  # noqa: E402
 
 ORDER_COUNT = 10_000
 SETTLE_SECONDS = 3.0
 GOAL_AT_SIGN_IN_MB = 250
+BENCH_SERVICE = {"name": "Memory Bench Service", "fee": "1000", "minutes": "30"}
 
 # Writes the benchmarks' synthetic workspace of ORDER_COUNT work orders, made
 # with the interface's own rules, to the file named by the first argument.
@@ -50,27 +52,6 @@ def end_program(run):
             pass
     run.wait_program_gone()
     run.stop_program()
-
-
-def unlock_with_the_master_password(journey):
-    """The program started again with the portal stopped: the master password opens the workspace."""
-    journey.run.portal.stop()
-    journey.start(splash_shot=False)
-    journey.page.fill("Master password", MASTER)
-    journey.page.press("Unlock workspace")
-    journey.page.wait_heading("Daily overview", seconds=120)
-
-
-def save_a_service(journey):
-    """One save through the service editor."""
-    page = journey.page
-    open_page(page, "services", "Services Sections", "Services")
-    page.press("New Service")
-    dialog = "dialog:New Service"
-    page.fill("Service Name", "Memory Bench Service", scope=dialog)
-    page.press("Fixed Rate", scope=dialog)
-    page.press("Save Service", scope=dialog)
-    page.find("text", "Service Saved")
 
 
 def program_tree(run):
@@ -127,9 +108,9 @@ def main():
             if stored is not True:
                 raise AssertionError(f"the workspace was not stored: {stored}")
             end_program(run)
-            unlock_with_the_master_password(journey)
+            unlock_with_the_master_password_alone(journey, seconds=120)
             opened, opened_processes = pss_mb(run)
-            save_a_service(journey)
+            save_a_new_service(journey, BENCH_SERVICE)
             saved, saved_processes = pss_mb(run)
         finally:
             run.close()

@@ -7,7 +7,7 @@ import subprocess
 import threading
 import time
 
-from page import Page
+from page import WAIT_SECONDS, Page
 from records import CLIENT, MASTER, OWNER, PORTAL_PASSWORD, PRODUCT, SERVICE
 from webdriver import WebDriverError
 
@@ -124,20 +124,25 @@ def add_a_client(journey):
     journey.shot("clients")
 
 
-def add_a_service(journey):
-    """a service, saved through the service editor"""
+def save_a_new_service(journey, service):
+    """Saves a new fixed-rate service through the service editor, until the editor says it is saved."""
     page = journey.page
     open_page(page, "services", "Services Sections", "Services")
     page.press("New Service")
     dialog = "dialog:New Service"
-    page.fill("Service Name", SERVICE["name"], scope=dialog)
+    page.fill("Service Name", service["name"], scope=dialog)
     page.press("Fixed Rate", scope=dialog)
-    page.fill("Standard Fee (Optional)", SERVICE["fee"], scope=dialog)
-    page.fill("Estimated Duration (Optional)", SERVICE["minutes"], scope=dialog)
+    page.fill("Standard Fee (Optional)", service["fee"], scope=dialog)
+    page.fill("Estimated Duration (Optional)", service["minutes"], scope=dialog)
     journey.shot("service-editor")
     page.press("Save Service", scope=dialog)
     page.find("text", "Service Saved")
-    page.find("text", SERVICE["name"], scope="table")
+
+
+def add_a_service(journey):
+    """a service, saved through the service editor"""
+    save_a_new_service(journey, SERVICE)
+    journey.page.find("text", SERVICE["name"], scope="table")
     journey.shot("services")
 
 
@@ -246,8 +251,8 @@ def close_the_window(journey):
     journey.run.stop_program()
 
 
-def unlock_offline_with_the_master_password(journey):
-    """started again with the portal stopped, the master password alone unlocks the workspace"""
+def unlock_with_the_master_password_alone(journey, seconds=WAIT_SECONDS):
+    """Starts the program again with the portal stopped and unlocks the workspace with the master password."""
     journey.run.portal.stop()
     journey.start(splash_shot=False)
     page = journey.page
@@ -255,8 +260,13 @@ def unlock_offline_with_the_master_password(journey):
     journey.shot("unlock")
     page.fill("Master password", MASTER)
     page.press("Unlock workspace")
-    page.wait_heading("Daily overview")
-    assert OWNER["business"] in page.text_of(".workspace-card"), "the overview does not name the business"
+    page.wait_heading("Daily overview", seconds=seconds)
+
+
+def unlock_offline_with_the_master_password(journey):
+    """started again with the portal stopped, the master password alone unlocks the workspace"""
+    unlock_with_the_master_password_alone(journey)
+    assert OWNER["business"] in journey.page.text_of(".workspace-card"), "the overview does not name the business"
 
 
 def every_record_is_still_there(journey):

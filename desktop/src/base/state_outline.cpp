@@ -279,25 +279,42 @@ class WrittenJsonScanner {
 
 }  // namespace
 
-std::optional<OutlinedState> outline_written_state(std::string_view text) {
+TextPiece own_piece(std::string text) {
+  const size_t size = text.size();
+  return TextPiece{std::make_shared<const std::string>(std::move(text)), 0, size};
+}
+
+std::string_view piece_text(const TextPiece& piece, std::string_view base) {
+  if (piece.text) return *piece.text;
+  return base.substr(piece.at, piece.size);
+}
+
+std::optional<OutlinedState> outline_written_state(std::string_view text, ElementPieces elements) {
   std::optional<std::vector<ScannedMember>> scanned = WrittenJsonScanner(text).top_level_object();
   if (!scanned) return std::nullopt;
-  auto piece = [text](TextSpan span) {
-    return std::make_shared<const std::string>(text.substr(span.begin, span.end - span.begin));
+  auto copied = [text](TextSpan span) { return std::string(text.substr(span.begin, span.end - span.begin)); };
+  auto element = [&](TextSpan span) {
+    if (elements == ElementPieces::copied) return own_piece(copied(span));
+    return TextPiece{nullptr, span.begin, span.end - span.begin};
   };
   OutlinedState state;
+  if (elements == ElementPieces::in_text) state.base_size = text.size();
   state.members.reserve(scanned->size());
   for (ScannedMember& member : *scanned) {
     OutlineMember outlined{std::move(member.key), member.is_array, nullptr, {}, member.value.end - member.value.begin};
     if (member.is_array) {
       outlined.elements.reserve(member.elements.size());
-      for (TextSpan element : member.elements) outlined.elements.push_back(piece(element));
+      for (TextSpan span : member.elements) outlined.elements.push_back(element(span));
     } else {
-      outlined.value = piece(member.value);
+      outlined.value = std::make_shared<const std::string>(copied(member.value));
     }
     state.members.push_back(std::make_shared<const OutlineMember>(std::move(outlined)));
   }
   return state;
+}
+
+bool is_base_of(std::string_view base, const OutlinedState& state) {
+  return !state.base_size || base.size() == *state.base_size;
 }
 
 void measure_value(OutlineMember& member) {
@@ -306,7 +323,7 @@ void measure_value(OutlineMember& member) {
     return;
   }
   size_t size = 2 + (member.elements.empty() ? 0 : member.elements.size() - 1);
-  for (const TextPiece& element : member.elements) size += element->size();
+  for (const TextPiece& element : member.elements) size += element.size;
   member.value_size = size;
 }
 
@@ -316,7 +333,11 @@ size_t written_size(const OutlinedState& state) {
   return size - (state.members.empty() ? 0 : 1);
 }
 
-void append_written_text(std::string& text, const OutlinedState& state) {
+namespace {
+
+// Appends the state's text; with `rebased`, also gives each member again with
+// its elements where they now lie in `text`.
+void append_members(std::string& text, const OutlinedState& state, std::string_view base, OutlinedState* rebased) {
   text.push_back('{');
   bool first_member = true;
   for (const auto& shared : state.members) {
@@ -327,23 +348,44 @@ void append_written_text(std::string& text, const OutlinedState& state) {
     text.push_back(':');
     if (!member.is_array) {
       text.append(*member.value);
+      if (rebased) rebased->members.push_back(shared);
       continue;
     }
+    OutlineMember moved{member.key, true, nullptr, {}, member.value_size};
+    if (rebased) moved.elements.reserve(member.elements.size());
     text.push_back('[');
     for (size_t i = 0; i < member.elements.size(); ++i) {
       if (i > 0) text.push_back(',');
-      text.append(*member.elements[i]);
+      const std::string_view element = piece_text(member.elements[i], base);
+      if (rebased) moved.elements.push_back(TextPiece{nullptr, text.size(), element.size()});
+      text.append(element);
     }
     text.push_back(']');
+    if (rebased) rebased->members.push_back(std::make_shared<const OutlineMember>(std::move(moved)));
   }
   text.push_back('}');
 }
 
-std::string written_text(const OutlinedState& state) {
+}  // namespace
+
+void append_written_text(std::string& text, const OutlinedState& state, std::string_view base) {
+  append_members(text, state, base, nullptr);
+}
+
+std::string written_text(const OutlinedState& state, std::string_view base) {
   std::string text;
   reserve_large_text(text, written_size(state));
-  append_written_text(text, state);
+  append_written_text(text, state, base);
   return text;
+}
+
+RebasedState written_as_base(const OutlinedState& state, std::string_view base) {
+  RebasedState rebased;
+  reserve_large_text(rebased.text, written_size(state));
+  rebased.state.members.reserve(state.members.size());
+  append_members(rebased.text, state, base, &rebased.state);
+  rebased.state.base_size = rebased.text.size();
+  return rebased;
 }
 
 }  // namespace quorin

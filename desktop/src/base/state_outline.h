@@ -2,7 +2,9 @@
 // The outline of a stored workspace state text: each top-level member's value
 // and, for the members that are arrays, each element, as written pieces. A
 // commit of changes shares these pieces instead of parsing and writing the
-// whole state again.
+// whole state again. An element piece either holds its own text or only says
+// where it lies in the text the state was outlined from (its base), so that a
+// state kept between commits need not hold its elements' text at all.
 
 #include <cstddef>
 #include <memory>
@@ -14,12 +16,22 @@
 namespace quorin {
 
 // A piece of written text, shared by every state that holds it unchanged.
-using TextPiece = std::shared_ptr<const std::string>;
+using OwnText = std::shared_ptr<const std::string>;
+
+// An element as written: its own text, or, when it has none, the `size`
+// bytes of the base from `at`.
+struct TextPiece {
+  OwnText text;
+  size_t at = 0;
+  size_t size = 0;
+};
+TextPiece own_piece(std::string text);
+std::string_view piece_text(const TextPiece& piece, std::string_view base);
 
 struct OutlineMember {
   std::string key;  // as read, escapes undone
   bool is_array = false;
-  TextPiece value;                  // as written, when the value is not an array
+  OwnText value;                    // as written, when the value is not an array
   std::vector<TextPiece> elements;  // each as written, when the value is an array
   size_t value_size = 0;            // of the value as written, set by measure_value
 };
@@ -32,18 +44,39 @@ void measure_value(OutlineMember& member);
 // keeps and the pieces of the lists it rebuilds, never copying their text.
 struct OutlinedState {
   std::vector<std::shared_ptr<const OutlineMember>> members;
+  // The size of the base some of its elements lie in; none when every piece
+  // holds its own text. Changes to the state keep it.
+  std::optional<size_t> base_size;
 };
+
+// How the outline holds array elements: copied out of the text, or as where
+// they lie in it, the text becoming the state's base. Other values are always copied.
+enum class ElementPieces { copied, in_text };
 
 // The outline of a text that is an object exactly as write_json writes it:
 // valid JSON (UTF-8 checked, at most kMaxJsonDepth levels), no whitespace,
 // keys sorted and unique at every level, strings and numbers in the writer's
 // own form. Anything else gives none, and the caller takes the parser's road.
-std::optional<OutlinedState> outline_written_state(std::string_view text);
+std::optional<OutlinedState> outline_written_state(std::string_view text,
+                                                   ElementPieces elements = ElementPieces::copied);
 
-// The state's text, as write_json writes it, and its size (of its members' measures).
-std::string written_text(const OutlinedState& state);
+// Whether the text can be the state's base: it is needed, and of the size
+// the state was outlined from, or it is not needed.
+bool is_base_of(std::string_view base, const OutlinedState& state);
+
+// The state's text, as write_json writes it, and its size (of its members'
+// measures). The base must be the state's (is_base_of).
+std::string written_text(const OutlinedState& state, std::string_view base = {});
 size_t written_size(const OutlinedState& state);
 // Appends the state's text to `text`.
-void append_written_text(std::string& text, const OutlinedState& state);
+void append_written_text(std::string& text, const OutlinedState& state, std::string_view base = {});
+
+// The state's text, and the same state with every element lying in that text,
+// its new base.
+struct RebasedState {
+  std::string text;
+  OutlinedState state;
+};
+RebasedState written_as_base(const OutlinedState& state, std::string_view base = {});
 
 }  // namespace quorin

@@ -30,13 +30,14 @@ std::optional<ListSegment> read_segment(Json& segment) {
 // Builds the new state from written values and what it keeps of the old one.
 class StateWriter {
  public:
+  explicit StateWriter(std::optional<size_t> base_size) { state_.base_size = base_size; }
   void kept_member(const std::shared_ptr<const OutlineMember>& old) { state_.members.push_back(old); }
   void written_member(const std::string& key, const Json& value) {
     OutlineMember& member = new_member(key);
     if (value.is_array()) {
       member.is_array = true;
       member.elements.reserve(value.size());
-      for (const Json& element : value) member.elements.push_back(std::make_shared<const std::string>(write_json(element)));
+      for (const Json& element : value) member.elements.push_back(own_piece(write_json(element)));
     } else {
       member.value = std::make_shared<const std::string>(write_json(value));
     }
@@ -54,7 +55,7 @@ class StateWriter {
                                old.elements.begin() + kept->to);
       } else {
         for (const Json& value : std::get<PutElements>(segment).values) {
-          member.elements.push_back(std::make_shared<const std::string>(write_json(value)));
+          member.elements.push_back(own_piece(write_json(value)));
         }
       }
     }
@@ -137,7 +138,7 @@ Json state_changes_json(const StateChanges& changes) {
 
 Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChanges changes) {
   std::sort(changes.remove.begin(), changes.remove.end());
-  StateWriter writer;
+  StateWriter writer(state.base_size);
   auto old = state.members.begin();
   auto added = changes.set.begin();
   // Both run in key order; each step writes the smaller key of the two.

@@ -68,7 +68,7 @@ Result<std::string> current_state_string(Database& db, const std::string& busine
   stored.shrink_to_fit();
   Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
   if (!current) return current.failure();
-  return written_text(*current->state);
+  return state_text(db, business_id, *current->state);
 }
 
 }  // namespace quorin

@@ -76,9 +76,16 @@ Result<WrittenState> write_state_changes(Database& db, const std::string& busine
   // Pending changes apply to the state as the Workspace gives it, and keep it so.
   const bool whole = !is_workspace_form(state) || !is_workspace_form(*changed) ||
                      writes_state_whole(db, written_size(*changed), pending, changes_text.size());
-  Status written = whole ? write_state(db, business_id, written_text(*changed))
-                         : add_pending_changes(db, business_id, changes_text);
-  if (!written) return written.failure();
+  if (whole) {
+    Result<RebasedState> rebased = state_written_as_base(db, business_id, *changed);
+    if (!rebased) return rebased.failure();
+    Status written = write_state(db, business_id, rebased->text);
+    if (!written) return written.failure();
+    *changed = std::move(rebased->state);
+  } else {
+    Status written = add_pending_changes(db, business_id, changes_text);
+    if (!written) return written.failure();
+  }
   Result<int64_t> new_revision = stored_revision(db, business_id);
   if (!new_revision) return new_revision.failure();
   return WrittenState{*new_revision, std::move(*changed), !whole && folds_pending_changes(db, pending.count + 1)};
@@ -96,7 +103,7 @@ Result<const OutlinedState*> state_at_revision(Database& db, const std::string& 
 // Once committed, the written state is the one the next commit starts from,
 // when it is the state as the Workspace gives it.
 CommittedChanges keep_committed(Database& db, const std::string& business_id, WrittenState written) {
-  CommittedChanges committed{written.revision, written.state, written.fold_due};
+  CommittedChanges committed{written.revision, written.fold_due};
   if (is_workspace_form(written.state)) {
     db.workspace_text = CachedWorkspaceText{business_id, written.revision, std::move(written.state)};
   }
@@ -169,7 +176,9 @@ Result<CurrentStateText> current_state_text(Database& db, const std::string& bus
     if (!transaction) return transaction.failure();
     Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
     if (!current) return current.failure();
-    return CurrentStateText{current->revision, *current->state};
+    Result<std::string> text = state_text(db, business_id, *current->state);
+    if (!text) return text.failure();
+    return CurrentStateText{current->revision, std::move(*text)};
   });
 }
 
@@ -199,13 +208,19 @@ Status fold_pending_changes(Database& db, const std::string& business_id) {
     if (!folds_pending_changes(db, pending->count)) return {};
     Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
     if (!current) return current.failure();
-    Status written = write_state(db, business_id, written_text(*current->state));
+    Result<RebasedState> rebased = state_written_as_base(db, business_id, *current->state);
+    if (!rebased) return rebased.failure();
+    Status written = write_state(db, business_id, rebased->text);
     if (!written) return written;
     Result<Statement> keep = Statement::prepare(db, "UPDATE workspace_revisions SET revision=? WHERE business=?");
     if (!keep) return keep.failure();
     Result<int64_t> kept = keep->bind(1, current->revision).bind(2, business_id).run();
     if (!kept) return kept.failure();
-    return transaction->commit();
+    Status committed = transaction->commit();
+    if (!committed) return committed;
+    // The state kept now lies in the text just stored, at the same revision.
+    db.workspace_text = CachedWorkspaceText{business_id, current->revision, std::move(rebased->state)};
+    return {};
   });
 }
 

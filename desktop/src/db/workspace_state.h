@@ -38,19 +38,18 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
 
 // The business's state as the Workspace gives it, written as write_json
 // writes it, with its revision: read under the lock in one transaction, from
-// the kept text while it is current. Fails with "Business not found", the
+// the kept state while it is current. Fails with "Business not found", the
 // reader's message for a stored text that is not JSON, or "Invalid workspace
 // state" for one that is not an object.
 struct CurrentStateText {
   int64_t revision = 0;
-  OutlinedState state;
+  std::string text;
 };
 Result<CurrentStateText> current_state_text(Database& db, const std::string& business_id);
 
-// A commit of changes: what was stored, and its revision.
+// A commit of changes: the revision stored.
 struct CommittedChanges {
   int64_t revision = 0;
-  OutlinedState state;
   // The pending changes have grown enough for fold_pending_changes to write them.
   bool fold_due = false;
 };

@@ -22,9 +22,12 @@ Result<std::string> read_stored_text(Database& db, const std::string& business_i
   return query->text(0);
 }
 
-// The text as write_json writes it, outlined.
+// The stored text as write_json writes it, outlined: its elements lie in the
+// stored text when it is written so already.
 Result<OutlinedState> outline_stored_text(std::string text) {
-  if (std::optional<OutlinedState> outlined = outline_written_state(text)) return std::move(*outlined);
+  if (std::optional<OutlinedState> outlined = outline_written_state(text, ElementPieces::in_text)) {
+    return std::move(*outlined);
+  }
   Result<Json> state = read_json(text);
   if (!state) return state.failure();
   if (!state->is_object()) return fail(kInvalidWorkspaceStateMessage);
@@ -54,6 +57,30 @@ Result<OutlinedState> with_collections_present(OutlinedState state) {
 }  // namespace
 
 bool is_workspace_form(const OutlinedState& state) { return collections_missing(state).set.empty(); }
+
+Result<std::string> stored_base(Database& db, const std::string& business_id, const OutlinedState& state) {
+  if (!state.base_size) return std::string();
+  Result<std::string> base = read_stored_text(db, business_id);
+  if (!base) return base.failure();
+  if (is_base_of(*base, state)) return base;
+  // Only a writer that kept the revision could have left the kept state behind
+  // the stored text: it is read again next time.
+  db.workspace_text.reset();
+  return fail(kInvalidWorkspaceStateMessage);
+}
+
+Result<std::string> state_text(Database& db, const std::string& business_id, const OutlinedState& state) {
+  Result<std::string> base = stored_base(db, business_id, state);
+  if (!base) return base.failure();
+  return written_text(state, *base);
+}
+
+Result<RebasedState> state_written_as_base(Database& db, const std::string& business_id,
+                                           const OutlinedState& state) {
+  Result<std::string> base = stored_base(db, business_id, state);
+  if (!base) return base.failure();
+  return written_as_base(state, *base);
+}
 
 Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id) {
   Result<std::string> text = read_stored_text(db, business_id);

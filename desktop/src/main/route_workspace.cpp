@@ -227,12 +227,10 @@ Result<std::string> workspace_answer_text(BackendState& backend) {
   const size_t at = text.find(member);
   if (at == std::string::npos) return fail(kInvalidWorkspaceStateMessage);
   const size_t value_at = at + member.size() - std::string(kStandIn).size() - 2;
-  std::string answer;
-  reserve_large_text(answer, text.size() + written_size(state->state));
-  answer.append(text, 0, value_at);
-  append_written_text(answer, state->state);
+  std::string& answer = state->text;
+  answer.insert(0, text, 0, value_at);
   answer.append(text, value_at + std::string(kStandIn).size() + 2);
-  return answer;
+  return std::move(answer);
 }
 
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request) {
@@ -273,11 +271,7 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
   Result<CommittedChanges> committed =
       commit_state_changes(*backend.database, business_id, revision, std::move(*changes));
   if (!committed) return committed.failure();
-  run_automatic_backup_check(backend, business_id, [&]() -> std::optional<Json> {
-    Result<Json> state = read_json(written_text(committed->state));
-    if (!state) return std::nullopt;
-    return std::move(*state);
-  });
+  check_automatic_backup(backend, business_id);
 
   // The answer goes first; the state's pending changes are written into it after.
   if (committed->fold_due) {

@@ -65,34 +65,46 @@ TEST(StateOutline, TakesOnlyTextsAsTheWriterWritesThem) {
 
 TEST(StateOutline, PiecesGiveEachMemberAndElement) {
   const std::string text = R"({"a\"b":[{"x":[1]},"y",[]],"c":{"d":[2,3]},"e":[]})";
-  std::optional<OutlinedState> state = outline(text);
-  ASSERT_TRUE(state);
-  auto piece = [](const TextPiece& piece) { return *piece; };
-  ASSERT_EQ(state->members.size(), 3u);
-  EXPECT_EQ(state->members[0]->key, "a\"b");
-  EXPECT_TRUE(state->members[0]->is_array);
-  ASSERT_EQ(state->members[0]->elements.size(), 3u);
-  EXPECT_EQ(piece(state->members[0]->elements[0]), R"({"x":[1]})");
-  EXPECT_EQ(piece(state->members[0]->elements[2]), "[]");
-  EXPECT_FALSE(state->members[1]->is_array);
-  EXPECT_EQ(piece(state->members[1]->value), R"({"d":[2,3]})");
-  EXPECT_TRUE(state->members[2]->is_array);
-  EXPECT_TRUE(state->members[2]->elements.empty());
-  EXPECT_EQ(written_text(*state), text);
-  EXPECT_EQ(written_size(*state), text.size());
+  for (ElementPieces form : {ElementPieces::copied, ElementPieces::in_text}) {
+    std::optional<OutlinedState> state = outline_written_state(text, form);
+    ASSERT_TRUE(state);
+    auto element = [&](size_t member, size_t at) {
+      return std::string(piece_text(state->members[member]->elements[at], text));
+    };
+    ASSERT_EQ(state->members.size(), 3u);
+    EXPECT_EQ(state->members[0]->key, "a\"b");
+    EXPECT_TRUE(state->members[0]->is_array);
+    ASSERT_EQ(state->members[0]->elements.size(), 3u);
+    EXPECT_EQ(element(0, 0), R"({"x":[1]})");
+    EXPECT_EQ(element(0, 2), "[]");
+    EXPECT_EQ(state->members[0]->elements[0].text == nullptr, form == ElementPieces::in_text);
+    EXPECT_FALSE(state->members[1]->is_array);
+    EXPECT_EQ(*state->members[1]->value, R"({"d":[2,3]})");
+    EXPECT_TRUE(state->members[2]->is_array);
+    EXPECT_TRUE(state->members[2]->elements.empty());
+    EXPECT_EQ(written_text(*state, text), text);
+    EXPECT_EQ(written_size(*state), text.size());
+    EXPECT_EQ(state->base_size.has_value(), form == ElementPieces::in_text);
+    EXPECT_TRUE(is_base_of(text, *state));
+    EXPECT_EQ(is_base_of(text + " ", *state), form == ElementPieces::copied);
+  }
   EXPECT_EQ(written_text(*outline("{}")), "{}");
   EXPECT_EQ(written_size(*outline("{}")), 2u);
 }
 
-// Random states and random changes, applied again and again to the text each
-// commit leaves, as the kept text is between commits.
+// Random states and random changes, applied again and again to the state each
+// commit leaves, as the kept state is between commits: holding its elements'
+// text, or lying in the text last stored, rebased on each whole write.
 TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
   std::mt19937 random(29);
   RandomStates states(random);
   for (int round = 0; round < 1000; ++round) {
     Json expected = states.state();
-    std::optional<OutlinedState> text = outline(write_json(expected));
-    ASSERT_TRUE(text) << write_json(expected);
+    std::string base = write_json(expected);
+    const bool in_base = round % 2 == 1;
+    std::optional<OutlinedState> text =
+        outline_written_state(base, in_base ? ElementPieces::in_text : ElementPieces::copied);
+    ASSERT_TRUE(text) << base;
     for (int step = 0; step < 4; ++step) {
       const Json changes = states.changes(expected);
       Result<StateChanges> read = read_state_changes(changes);
@@ -100,7 +112,7 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
       Result<OutlinedState> applied = apply_state_changes(*text, std::move(*read));
       ASSERT_TRUE(applied) << applied.error() << " for " << write_json(changes);
       expected = apply_changes_reference(expected, changes);
-      const std::string written = written_text(*applied);
+      const std::string written = written_text(*applied, base);
       ASSERT_EQ(written, write_json(expected)) << "round " << round << " step " << step;
       ASSERT_EQ(written_size(*applied), written.size());
       // The pieces given are the ones read from the text.
@@ -114,9 +126,18 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
         ASSERT_EQ(read.is_array, given.is_array);
         if (!read.is_array) EXPECT_EQ(*read.value, *given.value);
         ASSERT_EQ(read.elements.size(), given.elements.size());
-        for (size_t e = 0; e < read.elements.size(); ++e) EXPECT_EQ(*read.elements[e], *given.elements[e]);
+        for (size_t e = 0; e < read.elements.size(); ++e) {
+          EXPECT_EQ(piece_text(read.elements[e], written), piece_text(given.elements[e], base));
+        }
       }
-      text = std::move(*applied);
+      if (in_base && step % 2 == 1) {
+        RebasedState rebased = written_as_base(*applied, base);
+        ASSERT_EQ(rebased.text, written);
+        base = std::move(rebased.text);
+        text = std::move(rebased.state);
+      } else {
+        text = std::move(*applied);
+      }
     }
   }
 }

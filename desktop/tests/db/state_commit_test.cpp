@@ -60,8 +60,10 @@ TEST_F(StateCommitTest, EveryCommitStoresWhatTheParsedRoadStores) {
       ASSERT_TRUE(committed) << committed.error();
       expected = apply_changes_reference(expected, changes);
       ASSERT_EQ(stored(), write_json(expected)) << "round " << round << " step " << step;
-      EXPECT_EQ(written_text(committed->state), stored());
       EXPECT_EQ(committed->revision, revision());
+      Result<CurrentStateText> kept = current_state_text(*db_, "b");
+      ASSERT_TRUE(kept) << kept.error();
+      EXPECT_EQ(kept->text, write_json(with_collections(expected)));
       // The next action starts from the Workspace's form of what was stored.
       expected = with_collections(std::move(expected));
     }
@@ -94,6 +96,21 @@ TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {
   Result<CommittedChanges> committed = commit(revision(), Json::parse(R"({"lists":{"orders":[[0,1],{"put":[3]}]}})"));
   ASSERT_TRUE(committed) << committed.error();
   EXPECT_EQ(stored(), R"({"equipment":[],"orders":[9,3],"products":[],"serviceZones":[]})");
+}
+
+// The kept state holds only where its elements lie in the stored text. A
+// writer that puts another text in place and keeps the revision leaves it
+// pointing at the wrong text: that is refused once, never read as the state.
+TEST_F(StateCommitTest, AKeptStateNoLongerLyingInTheStoredTextIsReadAgain) {
+  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  const int64_t kept = revision();
+  ASSERT_EQ(current_state_text(*db_, "b")->text, stored());
+  store_from_outside(R"({"equipment":[],"orders":[1,2,3],"products":[],"serviceZones":[]})");
+  shell("UPDATE workspace_revisions SET revision=" + std::to_string(kept));
+  EXPECT_EQ(current_state_text(*db_, "b").error(), "Invalid workspace state");
+  Result<CurrentStateText> read_again = current_state_text(*db_, "b");
+  ASSERT_TRUE(read_again) << read_again.error();
+  EXPECT_EQ(read_again->text, stored());
 }
 
 TEST_F(StateCommitTest, ARefusedWriteLeavesTheKeptTextAndTheStoreAgreeing) {

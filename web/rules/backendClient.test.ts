@@ -195,29 +195,35 @@ describe("a workspace stored meanwhile by another writer", () => {
     expect(paths(double)).toEqual(["workspace", "db/commit-changes", "workspace", "db/commit-changes"]);
   });
 
-  it.each<[string, (double: BridgeDouble) => Promise<unknown>, boolean]>([
-    ["a catalog save", () => invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) }), true],
+  const READS_AGAIN = ["workspace", "db/commit-changes"];
+
+  it.each<[string, (double: BridgeDouble) => Promise<unknown>, string[]]>([
+    ["a catalog save", () => invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) }), ["db/commit-changes"]],
+    ["a catalog save after another writer", (double) => {
+      double.storeElsewhere(stored(double));
+      return invokeCommand("save_registry", { businessId: "biz", catalog: "{}" });
+    }, ["db/commit-changes", "workspace", "db/commit-changes"]],
     ["a failed catalog save", (double) => {
       double.answers.save_registry = rejectWith("Invalid Catalog");
       return invokeCommand("save_registry", { businessId: "biz", catalog: "{}" }).catch(() => undefined);
-    }, true],
+    }, READS_AGAIN],
     ["a stored report, whose answer carries no revision", (double) => {
       double.answers.report = { workspace: { id: "biz", state: {} } };
       return apiRequest("report", { id: "order", pages: [] });
-    }, true],
+    }, READS_AGAIN],
     ["a sign-out", (double) => {
       double.answers.logout = { ok: true };
       return apiRequest("logout", {});
-    }, true],
-    ["a whole-state commit, whose answer carries the workspace", (double) => apiRequest("db/commit-state", { state: stored(double) }), false],
-    ["a restore, whose answer carries the workspace", () => apiRequest("restore", { format: "quorin-kvt", version: 1, state: fixtureWorkspace() }), false],
-  ])("after %s, the next action starts from what the answer gave", async (_name, write, readsAgain) => {
+    }, READS_AGAIN],
+    ["a whole-state commit, whose answer carries the workspace", (double) => apiRequest("db/commit-state", { state: stored(double) }), ["db/commit-changes"]],
+    ["a restore, whose answer carries the workspace", () => apiRequest("restore", { format: "quorin-kvt", version: 1, state: fixtureWorkspace() }), ["db/commit-changes"]],
+  ])("after %s, the next action starts from what the answer gave", async (_name, write, next) => {
     const double = withBridge();
     await role("Lead");
     await write(double);
     const sent = double.calls.length;
     await role("Helper");
-    expect(paths(double).slice(sent)).toEqual(readsAgain ? ["workspace", "db/commit-changes"] : ["db/commit-changes"]);
+    expect(paths(double).slice(sent)).toEqual(next);
     expect(stored(double).roles).toContain("Helper");
   });
 

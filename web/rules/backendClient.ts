@@ -2,9 +2,11 @@
 // backend path through `api_call`. Workflow actions, display preferences and
 // zone assignments are worked out here with the business rules on the last
 // workspace the native side gave, and only what they changed is sent; restores
-// are checked here and sent whole.
+// are checked here and sent whole. A catalog save goes to its own command, and
+// the held workspace takes the catalog as that command stores it.
 import { desktopBridge } from "../shell/desktopBridge";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
+import { isCatalogCommand, stateWithCatalog } from "./catalogMerge";
 import { isRecord, type JsonRecord } from "./json";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
@@ -28,8 +30,6 @@ const BACKUP_VERSION = 1;
 
 /** Backend paths that store the workspace state; they run one at a time. */
 const WRITE_PATHS = ["action", "preferences", "restore", "db/commit-state", "report", "company/setup"];
-/** Commands that store a catalog into the workspace state; they share the paths' queue. */
-const WRITE_COMMANDS = ["save_people_catalog", "save_registry", "save_service_catalog", "save_product_catalog"];
 
 /** The collection an action's result record belongs to, when it has one. */
 const RESULT_COLLECTIONS: Record<string, string> = {
@@ -65,8 +65,26 @@ async function callBridge(command: string, args: JsonRecord): Promise<unknown> {
 
 /** Calls a named IPC command with its arguments and gives its answer; catalog saves wait for earlier writes. */
 export function invokeCommand<T = unknown>(name: string, args: JsonRecord = {}): Promise<T> {
-  if (!WRITE_COMMANDS.includes(name)) return callBridge(name, args) as Promise<T>;
-  return enqueueWrite(() => callBridge(name, args).finally(dropHeldWorkspace) as Promise<T>);
+  if (!isCatalogCommand(name)) return callBridge(name, args) as Promise<T>;
+  return enqueueWrite(() => saveCatalog(name, args) as Promise<T>);
+}
+
+// A stored catalog moves the stored state on by exactly one revision, from
+// the one held when nothing else wrote in between: the held workspace then
+// takes the catalog as the command merged it. Should another writer have
+// come first, the next action is refused as stale and reads the workspace.
+async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
+  const before = heldWorkspace();
+  try {
+    const answer = await callBridge(name, args);
+    const state = before && heldWorkspace() === before ? stateWithCatalog(before.state, name, args.catalog) : undefined;
+    if (before && state) holdWorkspace({ ...before, revision: before.revision + 1, state });
+    else dropHeldWorkspace();
+    return answer;
+  } catch (failure) {
+    dropHeldWorkspace();
+    throw failure;
+  }
 }
 
 function apiCall(path: string, body: unknown): Promise<unknown> {

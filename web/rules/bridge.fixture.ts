@@ -1,6 +1,7 @@
 // A stand-in for the desktop bridge: it keeps one stored workspace and its
 // revision, answers `api_call` the way the backend does (JSON in, JSON out),
 // and records calls.
+import { isCatalogCommand, stateWithCatalog } from "./catalogMerge";
 import { dropHeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
 import { applyStateChanges } from "./stateChanges";
@@ -71,8 +72,10 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
         if (answer instanceof Rejection) throw answer.text;
         return roundTrip(answer);
       }
-      if (command === "save_service_catalog") {
-        store({ ...storedState(), services: JSON.parse(String(args.catalog)) });
+      if (isCatalogCommand(command)) {
+        const next = stateWithCatalog(JSON.parse(stored) as WorkspaceState, command, args.catalog);
+        if (!next) throw "Invalid Catalog";
+        store(next);
         return null;
       }
       if (command !== "api_call") return null;

@@ -1,8 +1,10 @@
 // The two roads of a change against the real backend: the same random steps
-// (workflow actions, preference changes, a catalog stored behind the client's
-// back) sent as changes by the interface's own client to one host, and as
-// whole states to another, starting from the same seeded workspace. Every step
-// ends the same way on both, and the stored workspace states are identical.
+// (workflow actions, preference changes, catalogs saved through the client or
+// stored behind its back) sent as changes by the interface's own client to one
+// host, and as whole states to another, starting from the same seeded
+// workspace. Every step ends the same way on both, the stored workspace states
+// are identical, and the client never holds, as of the host's revision, a
+// state the host does not store.
 import assert from "node:assert/strict";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";

@@ -3,7 +3,9 @@
 // the whole-state road (read the workspace, apply the rules, commit the whole
 // state), each on its own host behind the page's one bridge.
 import { seeded, stepMaker, type Step } from "../../../web/rules/actionSequences.fixture";
-import { apiRequest } from "../../../web/rules/backendClient";
+import { apiRequest, invokeCommand } from "../../../web/rules/backendClient";
+import { sameJson } from "../../../web/rules/canonicalJson";
+import { heldWorkspace } from "../../../web/rules/heldWorkspace";
 import type { JsonRecord } from "../../../web/rules/json";
 import { reduceWorkspace } from "../../../web/rules/reducer";
 import { assignZones } from "../../../web/rules/serviceZones";
@@ -52,7 +54,27 @@ async function storeCatalogElsewhere(): Promise<void> {
   await bridge().invoke("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(workspace.state.services) });
 }
 
-type RoadStep = { kind: "action"; step: Step } | { kind: "preferences"; update: JsonRecord } | { kind: "elsewhere" };
+// A catalog saved through the client, which then holds the state the command
+// stored: each list given back in reverse order, or a part of a catalog's members.
+function catalogOf(state: WorkspaceState, roll: number): { command: string; catalog: unknown } {
+  const reversed = (member: string) => [...((state[member] as unknown[] | undefined) ?? [])].reverse();
+  if (roll < 0.25) return { command: "save_service_catalog", catalog: reversed("services") };
+  if (roll < 0.5) return { command: "save_product_catalog", catalog: reversed("products") };
+  if (roll < 0.75) return { command: "save_registry", catalog: { serviceZones: reversed("serviceZones"), ignored: 1 } };
+  return { command: "save_people_catalog", catalog: { clients: reversed("clients"), employees: state.employees, roleSequence: 7 } };
+}
+
+async function saveCatalog(save: (command: string, args: JsonRecord) => Promise<unknown>, roll: number): Promise<void> {
+  const workspace = (await apiCall("workspace", null)) as JsonRecord & { state: WorkspaceState };
+  const { command, catalog } = catalogOf(workspace.state, roll);
+  await save(command, { businessId: workspace.id, catalog: JSON.stringify(catalog) });
+}
+
+type RoadStep =
+  | { kind: "action"; step: Step }
+  | { kind: "preferences"; update: JsonRecord }
+  | { kind: "elsewhere" }
+  | { kind: "catalog"; roll: number };
 
 /** Runs one step on both roads; gives each road's outcome: "stored" or the refusal's message. */
 async function runStep(step: RoadStep, seed: number): Promise<[string, string]> {
@@ -60,6 +82,7 @@ async function runStep(step: RoadStep, seed: number): Promise<[string, string]> 
   nextId = seeded(seed);
   const changes = await outcome(() => {
     if (step.kind === "elsewhere") return storeCatalogElsewhere();
+    if (step.kind === "catalog") return saveCatalog(invokeCommand, step.roll);
     if (step.kind === "preferences") return apiRequest("preferences", step.update);
     return apiRequest("action", { action: step.step[0], payload: step.step[1] });
   });
@@ -67,6 +90,7 @@ async function runStep(step: RoadStep, seed: number): Promise<[string, string]> 
   nextId = seeded(seed);
   const whole = await outcome(() => {
     if (step.kind === "elsewhere") return storeCatalogElsewhere();
+    if (step.kind === "catalog") return saveCatalog((command, args) => bridge().invoke(command, args), step.roll);
     if (step.kind === "preferences") return wholeRoad((state) => ({ ...state, settings: applyPreferences(step.update, state.settings) }), runs);
     return wholeRoad((state, owner) => {
       reduceWorkspace(state, step.step[0], step.step[1], owner);
@@ -74,6 +98,16 @@ async function runStep(step: RoadStep, seed: number): Promise<[string, string]> 
     }, runs);
   });
   return [changes, whole];
+}
+
+// Whether a state the client holds as of a revision is the one the host of
+// the changes road stores, when the host is still at that revision: a client
+// behind it is refused as stale, but one that claims the revision must hold its state.
+async function agreesWithChangesRoad(revision: number, state: WorkspaceState): Promise<boolean> {
+  await useHost("changes");
+  const stored = (await apiCall("workspace", null)) as JsonRecord;
+  await useHost("whole");
+  return stored.revision !== revision || sameJson(stored.state, state);
 }
 
 /**
@@ -90,10 +124,18 @@ export async function runSequence(seed: number, count: number): Promise<{ differ
     const state = ((await apiCall("workspace", null)) as JsonRecord).state as WorkspaceState;
     const roll = random();
     const step: RoadStep =
-      roll < 0.08 ? { kind: "preferences", update: { zoom: random() < 0.5 ? 110 : 120 } } : roll < 0.12 ? { kind: "elsewhere" } : { kind: "action", step: nextStep(state) };
+      roll < 0.08
+        ? { kind: "preferences", update: { zoom: random() < 0.5 ? 110 : 120 } }
+        : roll < 0.12
+          ? { kind: "elsewhere" }
+          : roll < 0.2
+            ? { kind: "catalog", roll: random() }
+            : { kind: "action", step: nextStep(state) };
     const [changes, whole] = await runStep(step, seed * 1000 + index);
     if (changes !== whole) differences.push(`step ${index} ${JSON.stringify(step).slice(0, 200)}: ${changes} / ${whole}`);
-    if (changes === "stored" && step.kind !== "elsewhere") stored += 1;
+    const held = heldWorkspace();
+    if (held && !(await agreesWithChangesRoad(held.revision, held.state))) differences.push(`step ${index} ${step.kind}: the client holds a state the host does not store at its revision`);
+    if (changes === "stored" && (step.kind === "action" || step.kind === "preferences")) stored += 1;
   }
   return { differences, stored };
 }

@@ -123,7 +123,7 @@ describe.each(KINDS)("saving the $name", (kind) => {
       invoke(command: string, args: JsonRecord = {}) {
         calls.push(command === "api_call" ? String(args.path) : command);
         if (command !== "api_call") return new Promise((resolve) => (answer = () => resolve(null)));
-        return Promise.resolve(workspaceOf({ ...state, services: [] }));
+        return Promise.resolve({ ...workspaceOf({ ...state, services: [] }), revision: 1 });
       },
     });
     const saving = kind.save(workspaceOf(state), state);

@@ -3,9 +3,9 @@
 // handed as JSON text to its native command through the write queue. A save
 // that does not answer within five seconds ends the wait with its catalog's own
 // message; the command itself goes on and may still store the catalog, so its
-// outcome is unknown and the caller reads the stored workspace back.
+// outcome is unknown and the caller shows the stored workspace once it has answered.
 import type { Workspace } from "../access/accessTypes";
-import { apiRequest, invokeCommand } from "../rules/backendClient";
+import { invokeCommand, latestWorkspace } from "../rules/backendClient";
 import { checkProductCatalog, migrateProducts, type Product } from "../rules/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../rules/registry";
 import { checkServiceCatalog, migrateServices, type Service } from "../rules/services";
@@ -102,5 +102,5 @@ export function applyCatalogs(workspace: Workspace): Workspace {
 /** The workspace as stored once a save of unknown outcome has answered, with the catalogs applied. */
 export async function storedWorkspaceAfter(timeout: CatalogSaveTimeout): Promise<Workspace> {
   await timeout.settled;
-  return applyCatalogs(await apiRequest<Workspace>("workspace"));
+  return applyCatalogs(await latestWorkspace<Workspace>());
 }

@@ -2,7 +2,7 @@
 // roles and attendance are saved whole through `save_people_catalog`, beside
 // the workflow reducer, and every workspace taken in is completed with them.
 import type { Workspace } from "../access/accessTypes";
-import { apiRequest, invokeCommand } from "../rules/backendClient";
+import { invokeCommand, latestWorkspace } from "../rules/backendClient";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { assignZones } from "../rules/serviceZones";
 import type { WorkspaceState } from "../rules/workspaceState";
@@ -46,14 +46,14 @@ async function sendCatalog(workspace: Workspace, catalog: PeopleCatalog): Promis
   await invokeCommand("save_people_catalog", { businessId: workspace.id, catalog: JSON.stringify(catalog) });
 }
 
-/** The stored workspace, read back and completed: what the screens show after a save. */
+/** The stored workspace, completed: what the screens show after a save. */
 export async function storedWorkspace(): Promise<Workspace> {
-  return applyPeopleCatalog(await apiRequest<Workspace>("workspace"));
+  return applyPeopleCatalog(await latestWorkspace<Workspace>());
 }
 
 /**
- * Saves the catalog and hands `apply` the workspace as stored, read back after
- * the save: a workflow action that committed meanwhile stays in view beside
+ * Saves the catalog and hands `apply` the workspace as stored after the save:
+ * a workflow action that committed meanwhile stays in view beside
  * the catalog. A refused check sends nothing and applies nothing; after a
  * failed command the stored workspace is shown again when it can be read.
  */

@@ -10,6 +10,7 @@ import {
   downloadJson,
   freshResultRecord,
   invokeCommand,
+  latestWorkspace,
   toError,
 } from "./backendClient";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./bridge.fixture";
@@ -225,6 +226,21 @@ describe("a workspace stored meanwhile by another writer", () => {
     await role("Helper");
     expect(paths(double).slice(sent)).toEqual(next);
     expect(stored(double).roles).toContain("Helper");
+  });
+
+  it("the latest workspace is the held one while the client holds one, and read otherwise", async () => {
+    const double = withBridge();
+    await role("Lead");
+    await invokeCommand("save_service_catalog", { businessId: "biz", catalog: "[]" });
+    const sent = double.calls.length;
+    const held = await latestWorkspace();
+    expect(paths(double).slice(sent)).toEqual([]);
+    expect(held).toStrictEqual(await read(double));
+    double.answers.save_registry = rejectWith("Invalid Catalog");
+    await invokeCommand("save_registry", { businessId: "biz", catalog: "{}" }).catch(() => undefined);
+    const before = double.calls.length;
+    await latestWorkspace();
+    expect(paths(double).slice(before)).toEqual(["workspace"]);
   });
 
   it("a sign-in answer is held as the workspace the next action starts from", async () => {

@@ -106,12 +106,17 @@ async function forwarded(route: string, body: unknown): Promise<unknown> {
   }
 }
 
-async function startingWorkspace(): Promise<HeldWorkspace> {
+/**
+ * The workspace as stored: the one the client holds, which every write
+ * through it keeps current, else the one the native side reads. Callers
+ * copy it before changing anything.
+ */
+export async function latestWorkspace<T = HeldWorkspace>(): Promise<T> {
   const held = heldWorkspace();
-  if (held) return held;
+  if (held) return held as T;
   const read = await forwarded("workspace", null);
   if (!isHeldWorkspace(read)) throw new Error("Invalid workspace state");
-  return read;
+  return read as T;
 }
 
 interface RulesOutcome {
@@ -123,7 +128,7 @@ interface RulesOutcome {
 type WorkspaceRules = (workspace: HeldWorkspace, working: WorkspaceState) => RulesOutcome;
 
 async function commitOnce(rules: WorkspaceRules, sendUnchanged: boolean): Promise<ActionResponse> {
-  const base = await startingWorkspace();
+  const base = await latestWorkspace();
   const { state, result } = rules(base, { ...base.state });
   // The changes as the native side reads them, so that the state held next is the one it stores.
   const changes = JSON.parse(JSON.stringify(stateChanges(base.state, state))) as StateChanges;

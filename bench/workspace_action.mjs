@@ -5,9 +5,10 @@
 // gives back. The first action after start-up reads the whole workspace; the
 // ones after it start from the workspace the client holds and send only their
 // changes. Beside them: a preference change, the host's `db/commit-changes`,
-// `workspace` read and `db/commit-state` alone, and one catalog save
-// (`save_service_catalog`). The baseline, measured in the same run, writes the
-// same state text into an SQLite row in one transaction. Prints each time, its ratio to the baseline
+// `workspace` read and `db/commit-state` alone, one catalog save
+// (`save_service_catalog`), and a catalog save followed by an action. The
+// baseline, measured in the same run, writes the same state text into an
+// SQLite row in one transaction. Prints each time, its ratio to the baseline
 // and the 10k/1k ratio (near 10 means linear); last, the small workspace's
 // action again with 200 stored 2 MB service reports, as a ratio to it alone.
 // Run: node bench/workspace_action.mjs (after the native build)
@@ -80,6 +81,10 @@ try {
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),
       catalog: await steady(() => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) })),
+      catalogThenAction: await steady(async (run) => {
+        await invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) });
+        await action(run);
+      }),
     };
     return { megabytes: text.length / 1e6, times };
   }
@@ -115,6 +120,7 @@ try {
   console.log(row("  the host's workspace read alone", "read"));
   console.log(row("  the host's db/commit-state alone", "commit"));
   console.log(row("one service catalog save", "catalog"));
+  console.log(row("a catalog save, then one action", "catalogThenAction"));
   const withReports = (name, key) =>
     console.log(`${name.padEnd(40)} 1k + ${REPORT_COUNT} reports ${reports[key].toFixed(1).padStart(8)} ms (x${(reports[key] / small.times[key]).toFixed(2)} of 1k alone)`);
   withReports("one action, 2 MB reports stored", "action");

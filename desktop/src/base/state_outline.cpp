@@ -298,7 +298,10 @@ std::optional<OutlinedState> outline_written_state(std::string_view text, Elemen
     return TextPiece{nullptr, span.begin, span.end - span.begin};
   };
   OutlinedState state;
-  if (elements == ElementPieces::in_text) state.base_size = text.size();
+  if (elements == ElementPieces::in_text) {
+    state.base_size = text.size();
+    state.is_whole_base = true;
+  }
   state.members.reserve(scanned->size());
   for (ScannedMember& member : *scanned) {
     OutlineMember outlined{std::move(member.key), member.is_array, nullptr, {}, member.value.end - member.value.begin};
@@ -385,6 +388,7 @@ RebasedState written_as_base(const OutlinedState& state, std::string_view base) 
   rebased.state.members.reserve(state.members.size());
   append_members(rebased.text, state, base, &rebased.state);
   rebased.state.base_size = rebased.text.size();
+  rebased.state.is_whole_base = true;
   return rebased;
 }
 

@@ -47,6 +47,9 @@ struct OutlinedState {
   // The size of the base some of its elements lie in; none when every piece
   // holds its own text. Changes to the state keep it.
   std::optional<size_t> base_size;
+  // Whether the state's text is its base itself, as outlined or written;
+  // a changed state's is not.
+  bool is_whole_base = false;
 };
 
 // How the outline holds array elements: copied out of the text, or as where

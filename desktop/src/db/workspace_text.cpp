@@ -72,6 +72,7 @@ Result<std::string> stored_base(Database& db, const std::string& business_id, co
 Result<std::string> state_text(Database& db, const std::string& business_id, const OutlinedState& state) {
   Result<std::string> base = stored_base(db, business_id, state);
   if (!base) return base.failure();
+  if (state.is_whole_base) return base;
   return written_text(state, *base);
 }
 

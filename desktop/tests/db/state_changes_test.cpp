@@ -85,6 +85,7 @@ TEST(StateOutline, PiecesGiveEachMemberAndElement) {
     EXPECT_EQ(written_text(*state, text), text);
     EXPECT_EQ(written_size(*state), text.size());
     EXPECT_EQ(state->base_size.has_value(), form == ElementPieces::in_text);
+    EXPECT_EQ(state->is_whole_base, form == ElementPieces::in_text);
     EXPECT_TRUE(is_base_of(text, *state));
     EXPECT_EQ(is_base_of(text + " ", *state), form == ElementPieces::copied);
   }
@@ -111,6 +112,7 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
       ASSERT_TRUE(read) << write_json(changes);
       Result<OutlinedState> applied = apply_state_changes(*text, std::move(*read));
       ASSERT_TRUE(applied) << applied.error() << " for " << write_json(changes);
+      ASSERT_FALSE(applied->is_whole_base);
       expected = apply_changes_reference(expected, changes);
       const std::string written = written_text(*applied, base);
       ASSERT_EQ(written, write_json(expected)) << "round " << round << " step " << step;
@@ -133,6 +135,7 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
       if (in_base && step % 2 == 1) {
         RebasedState rebased = written_as_base(*applied, base);
         ASSERT_EQ(rebased.text, written);
+        ASSERT_TRUE(rebased.state.is_whole_base);
         base = std::move(rebased.text);
         text = std::move(rebased.state);
       } else {

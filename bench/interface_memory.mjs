@@ -2,9 +2,10 @@
 // chromium with a workspace of 10,000 work orders, against the real test host:
 // on the unlock screen, once the master password has opened the workspace (the
 // overview), after one service saved through the service editor, and after one
-// work order saved through its editor. The baseline, measured last in the same
-// page, is the heap the same state text takes once parsed with JSON.parse and
-// held. Every figure is the heap in use after a full garbage collection; each
+// work order saved through its editor, at once and again once the notice of
+// the save has gone (the next render of the root). The baseline, measured first in the
+// same page, is the heap the same state text takes once parsed with JSON.parse
+// and held. Every figure is the heap in use after a full garbage collection; each
 // stage prints what it keeps beyond the unlock screen and its ratio to the
 // baseline (1.0 means one parsed copy of the workspace and nothing else).
 // The page's bridge hands every answer over as JSON text that the page parses,
@@ -113,7 +114,12 @@ async function saveAWorkOrder(page) {
   await dialog.waitFor({ state: "detached", timeout: LONG_WAIT_MS });
 }
 
-// The same text parsed alone and held, with the text itself let go.
+async function noticeGone(page) {
+  await page.locator(".toast").filter({ hasText: "Work Order Saved" }).waitFor({ state: "detached", timeout: LONG_WAIT_MS });
+}
+
+// The same text parsed alone and held, with the text itself let go; measured
+// on the unlock screen, where nothing else comes or goes meanwhile.
 async function parsedAloneHeap(page, cdp, text) {
   const before = await retainedHeap(cdp, "before-parsed-alone");
   await page.evaluate((source) => {
@@ -144,6 +150,7 @@ try {
   const { page, problems } = await openAsTheProgram(browser.context, `${interfaceServer.url}/`, host);
   const cdp = await page.context().newCDPSession(page);
   await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
+  const parsed = await parsedAloneHeap(page, cdp, text);
   const heaps = { locked: await retainedHeap(cdp, "locked") };
   await unlock(page);
   heaps.open = await retainedHeap(cdp, "open");
@@ -151,7 +158,8 @@ try {
   heaps.serviceSaved = await retainedHeap(cdp, "service-saved");
   await saveAWorkOrder(page);
   heaps.orderSaved = await retainedHeap(cdp, "order-saved");
-  const parsed = await parsedAloneHeap(page, cdp, text);
+  await noticeGone(page);
+  heaps.noticeGone = await retainedHeap(cdp, "notice-gone");
   if (problems().length > 0) throw new Error(`the page reported problems: ${problems().join("; ")}`);
 
   const mb = (bytes) => `${(bytes / 1e6).toFixed(1).padStart(6)} MB`;
@@ -165,6 +173,7 @@ try {
   row("heap with the workspace open", heaps.open);
   row("heap after one service saved", heaps.serviceSaved);
   row("heap after one work order saved", heaps.orderSaved);
+  row("  and once its notice has gone", heaps.noticeGone);
 } finally {
   await host?.close();
   await session?.close();

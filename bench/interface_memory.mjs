@@ -1,15 +1,16 @@
 // Benchmark of the JavaScript heap the built interface keeps in Debian's
 // chromium with a workspace of 10,000 work orders, against the real test host:
-// on the unlock screen, once the master password has opened the workspace (the
-// overview), after one service saved through the service editor, and after one
-// work order saved through its editor, at once and again once the notice of
-// the save has gone (the next render of the root). The baseline, measured first in the
-// same page, is the heap the same state text takes once parsed with JSON.parse
-// and held. Every figure is the heap in use after a full garbage collection; each
-// stage prints what it keeps beyond the unlock screen and its ratio to the
-// baseline (1.0 means one parsed copy of the workspace and nothing else).
-// The page's bridge hands every answer over as JSON text that the page parses,
-// as the desktop shell's does, so that the workspace is built by JSON.parse.
+// on the unlock screen; once the master password has opened the workspace (the
+// overview); after one service saved through the service editor; and after one
+// work order saved through its editor, which, as the first action after a
+// catalog save, reads the whole workspace again: at once, and once the notice
+// of the save has gone (the root's next render). The baseline, measured first
+// in the same page, is the heap the same state text takes once parsed with
+// JSON.parse and held. Every figure is the heap in use after a full garbage
+// collection; each stage prints what it keeps beyond the unlock screen and its
+// ratio to the baseline (1.0 means one parsed copy and nothing else). The
+// page's bridge hands every answer over as JSON text that the page parses, as
+// the desktop shell's does.
 // HEAP_SNAPSHOTS=<folder> also writes a heap snapshot of each stage there.
 // Run: node bench/interface_memory.mjs (after `npm run build` and the native build)
 import { access, mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";

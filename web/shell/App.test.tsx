@@ -1,4 +1,6 @@
 // @vitest-environment jsdom
+import { setFlagsFromString } from "node:v8";
+import { runInNewContext } from "node:vm";
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { App } from "./App";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "./fakeBridge";
@@ -197,5 +199,33 @@ describe("App workspace frame", () => {
     expect(screen.queryByRole("status")).not.toBeNull();
     await act(() => vi.advanceTimersByTimeAsync(1));
     expect(screen.queryByRole("status")).toBeNull();
+  });
+});
+
+describe("App memory", () => {
+  // Node's full garbage collection, asked for by this file alone.
+  setFlagsFromString("--expose-gc");
+  const collectGarbage = runInNewContext("gc") as () => void;
+
+  it("lets go of a workspace once a later one has replaced it", async () => {
+    let first: WeakRef<object> | undefined;
+    start({
+      workspace: () => {
+        const answer = { ...workspaceFixture({}, { language: "en", direction: "auto", zoom: 100, shortcuts: true }), revision: 1 };
+        first = new WeakRef(answer.state.settings);
+        return answer;
+      },
+      "db/commit-changes": (body: unknown) => ({ revision: (body as { revision: number }).revision + 1, result: null }),
+    });
+    await heading("Daily overview");
+    // Two text-size changes, each taking in the workspace it stores: the second
+    // leaves no render of the first workspace behind in React's previous tree.
+    for (const [done, key] of ["=", "0"].entries()) {
+      fireEvent.keyDown(window, { key, altKey: true, ctrlKey: true });
+      await waitFor(() => expect(bridge!.paths().filter((path) => path === "db/commit-changes")).toHaveLength(done + 1));
+      await act(() => new Promise((settle) => setTimeout(settle, 0)));
+    }
+    collectGarbage();
+    expect(first!.deref()).toBeUndefined();
   });
 });

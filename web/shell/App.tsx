@@ -15,15 +15,16 @@ import { DialogHost } from "./DialogHost";
 import { LoadingState } from "./LoadingState";
 import { PageContent } from "./PageContent";
 import { pageTitle, type PageId } from "./pages";
-import type { ModalRequest, ScreenProps } from "./screenProps";
+import type { ModalRequest } from "./screenProps";
 import { ThemeSwitch } from "./ThemeSwitch";
 import { useTheme } from "./theme";
+import { useScreenProps, type ScreenParts } from "./useScreenProps";
 import { expireNotice, nextNotice, NO_NOTICE, type Notice } from "./notice";
 import { Toast } from "./Toast";
 import { useGuideQuestion } from "./useGuideQuestion";
 import { useShortcuts } from "./useShortcuts";
 import { WorkspaceFrame } from "./WorkspaceFrame";
-import { newRequestTemplate, normalizeWorkspace, recordField, updateNotice } from "./workspaceIntake";
+import { newRequestTemplate, normalizeWorkspace, updateNotice } from "./workspaceIntake";
 
 const SIGN_IN_SETTLE_MS = 450;
 const NOTICE_MS = 6_500;
@@ -171,10 +172,17 @@ export function App() {
 
   const translate = useCallback((label: string) => translateLabel(language, label), [language]);
 
-  const screen: ScreenProps | null = useMemo(() => {
-    if (!workspace) return null;
-    return {
-      workspace,
+  // No closure made in this body reads `workspace` or `screen` (see useScreenProps): the workspace is read through its ref.
+  const newRequest = useCallback(
+    (clientId = "") => {
+      const current = workspaceRef.current;
+      if (current) open("requests", newRequestTemplate(current, clientId));
+    },
+    [open],
+  );
+
+  const parts: ScreenParts = useMemo(
+    () => ({
       apply: applyWorkspace,
       applyWorkspace,
       notify: (text: string) => setNotice((held) => nextNotice(held, text)),
@@ -185,8 +193,7 @@ export function App() {
       run,
       busy,
       error,
-      name: (collection: string, id: string, field?: string) => recordField(workspace, collection, id, field),
-      newRequest: (clientId = "") => open("requests", newRequestTemplate(workspace, clientId)),
+      newRequest,
       t: translate,
       translate,
       language,
@@ -207,9 +214,11 @@ export function App() {
           setGuideOpen(true);
         },
       },
-    };
-  }, [workspace, applyWorkspace, open, close, action, run, busy, error, translate, language, filter, modal,
-    settingsSection, preferences, theme, setTheme, logout, navigate]);
+    }),
+    [applyWorkspace, open, close, action, run, busy, error, newRequest, translate, language, filter, modal,
+      settingsSection, preferences, theme, setTheme, logout, navigate],
+  );
+  const screen = useScreenProps(workspace, parts);
 
   const changeZoom = useCallback(
     (zoom: number) =>
@@ -226,7 +235,7 @@ export function App() {
     enabled: preferences.shortcuts !== false,
     dialogOpen: modal !== null || guideOpen,
     zoom: preferences.zoom,
-    actions: { newRequest: () => screen?.newRequest(), scanPass: () => open("scan"), navigate, zoom: changeZoom },
+    actions: { newRequest, scanPass: () => open("scan"), navigate, zoom: changeZoom },
   });
 
   const themeSwitch = <ThemeSwitch theme={theme} setTheme={setTheme} />;
@@ -255,7 +264,7 @@ export function App() {
         translate={translate}
         openSettings={openSettings}
         openGuide={openGuide}
-        newRequest={() => screen.newRequest()}
+        newRequest={newRequest}
         openRunSheets={() => open("run-sheet")}
         logout={() => void logout()}
         leaveFailedPage={() => navigate("overview")}

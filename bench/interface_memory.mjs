@@ -2,9 +2,9 @@
 // chromium with a workspace of 10,000 work orders, against the real test host:
 // on the unlock screen; once the master password has opened the workspace (the
 // overview); after one service saved through the service editor; and after one
-// work order saved through its editor, which, as the first action after a
-// catalog save, reads the whole workspace again: at once, and once the notice
-// of the save has gone (the root's next render). The baseline, measured first
+// work order saved through its editor, the first action after that catalog
+// save: at once, and once the notice of the save has gone (the root's next
+// render). The baseline, measured first
 // in the same page, is the heap the same state text takes once parsed with
 // JSON.parse and held. Every figure is the heap in use after a full garbage
 // collection; each stage prints what it keeps beyond the unlock screen and its

@@ -2,9 +2,12 @@
 """Memory of the real program (PSS of the program and its web processes,
 under Xvfb): at its sign-in screen; with a workspace of 10,000 work orders
 open, started again and unlocked as its owner would open it; and once a first
-save through an editor has made the store keep the state's text. The growth
-is given beside the state's size. The program is the automated test build,
-driven through its own window as the real journey drives it.
+save through an editor has been stored. The growth is given beside the
+state's size: beyond the sign-in screen, and beyond the same journey with a
+workspace of 100 work orders, measured in the same run, which is what the
+signed-in screens take whatever the workspace holds. The program is the
+automated test build, driven through its own window as the real journey
+drives it.
 
 usage: real_memory.py <build folder>
 """
@@ -23,6 +26,8 @@ from journey import (Journey, save_a_new_service, set_the_master_password, sign_
 from program import Run  # noqa: E402
 
 ORDER_COUNT = 10_000
+# The workspace of the baseline journey: the signed-in screens with little in them.
+SMALL_ORDER_COUNT = 100
 SETTLE_SECONDS = 3.0
 GOAL_AT_SIGN_IN_MB = 250
 BENCH_SERVICE = {"name": "Memory Bench Service", "fee": "1000", "minutes": "30"}
@@ -87,40 +92,56 @@ def breakdown(by_process):
     return ", ".join(f"{name.split()[0]} {mb:.0f}" for name, mb in sorted(by_process.items(), key=lambda item: -item[1]))
 
 
+def journey_memory(build, scratch, order_count):
+    """The program's memory along the journey with a workspace of that many
+    work orders: at sign-in, opened, and after a first save; with the state's size."""
+    state_file = Path(scratch) / f"state-{order_count}.json"
+    subprocess.run(["node", "--input-type=module", "-e", WRITE_STATE, str(state_file), str(order_count)],
+                   cwd=REPOSITORY, check=True, stdout=subprocess.DEVNULL)
+    state_text = state_file.read_text()
+    run = Run(build, Path(scratch) / f"shots-{order_count}")
+    try:
+        journey = Journey(run)
+        start_on_the_sign_in_screen(journey)
+        at_sign_in = pss_mb(run)
+        sign_up_with_email(journey)
+        set_the_master_password(journey)
+        stored = journey.page.session.execute_async(
+            "const [text, done] = arguments;"
+            "window.__QUORIN_IPC__.invoke('api_call', {path: 'db/commit-state', body: {state: JSON.parse(text)}})"
+            ".then(() => done(true), (error) => done(String(error)));", state_text)
+        if stored is not True:
+            raise AssertionError(f"the workspace was not stored: {stored}")
+        end_program(run)
+        unlock_with_the_master_password_alone(journey, seconds=120)
+        opened = pss_mb(run)
+        save_a_new_service(journey, BENCH_SERVICE)
+        saved = pss_mb(run)
+    finally:
+        run.close()
+    return {"sign-in": at_sign_in, "open": opened, "open after its first save": saved,
+            "state_mb": len(state_text.encode()) / 1e6}
+
+
 def main():
     build = REPOSITORY / (sys.argv[1] if len(sys.argv) > 1 else "build")
     with tempfile.TemporaryDirectory() as scratch:
-        state_file = Path(scratch) / "state.json"
-        subprocess.run(["node", "--input-type=module", "-e", WRITE_STATE, str(state_file), str(ORDER_COUNT)],
-                       cwd=REPOSITORY, check=True, stdout=subprocess.DEVNULL)
-        state_text = state_file.read_text()
-        run = Run(build, Path(scratch) / "shots")
-        try:
-            journey = Journey(run)
-            start_on_the_sign_in_screen(journey)
-            at_sign_in, sign_in_processes = pss_mb(run)
-            sign_up_with_email(journey)
-            set_the_master_password(journey)
-            stored = journey.page.session.execute_async(
-                "const [text, done] = arguments;"
-                "window.__QUORIN_IPC__.invoke('api_call', {path: 'db/commit-state', body: {state: JSON.parse(text)}})"
-                ".then(() => done(true), (error) => done(String(error)));", state_text)
-            if stored is not True:
-                raise AssertionError(f"the workspace was not stored: {stored}")
-            end_program(run)
-            unlock_with_the_master_password_alone(journey, seconds=120)
-            opened, opened_processes = pss_mb(run)
-            save_a_new_service(journey, BENCH_SERVICE)
-            saved, saved_processes = pss_mb(run)
-        finally:
-            run.close()
-    state_mb = len(state_text.encode()) / 1e6
+        small = journey_memory(build, scratch, SMALL_ORDER_COUNT)
+        large = journey_memory(build, scratch, ORDER_COUNT)
+    at_sign_in, sign_in_processes = large["sign-in"]
+    state_mb = large["state_mb"]
     print(f"memory at the sign-in screen: {at_sign_in:.0f} MB "
           f"(ratio to the {GOAL_AT_SIGN_IN_MB} MB goal: {at_sign_in / GOAL_AT_SIGN_IN_MB:.2f}x): {breakdown(sign_in_processes)}")
-    for name, total, processes in (("open", opened, opened_processes), ("open after its first save", saved, saved_processes)):
-        print(f"memory with {ORDER_COUNT:,} work orders {name}: {total:.0f} MB; "
-              f"{total - at_sign_in:.0f} MB beyond sign-in for a {state_mb:.1f} MB state "
-              f"(ratio {(total - at_sign_in) / state_mb:.2f}x the state; goal 2x): {breakdown(processes)}")
+    for stage in ("open", "open after its first save"):
+        total, processes = large[stage]
+        beyond = total - at_sign_in
+        small_beyond = small[stage][0] - small["sign-in"][0]
+        workspace = beyond - small_beyond
+        print(f"memory with {ORDER_COUNT:,} work orders {stage}: {total:.0f} MB; "
+              f"{beyond:.0f} MB beyond sign-in for a {state_mb:.1f} MB state "
+              f"(ratio {beyond / state_mb:.2f}x the state; goal 2x): {breakdown(processes)}")
+        print(f"  of which the same screens take with {SMALL_ORDER_COUNT} work orders: {small_beyond:.0f} MB; "
+              f"the workspace itself: {workspace:.0f} MB (ratio {workspace / state_mb:.2f}x the state)")
 
 if __name__ == "__main__":
     main()

@@ -243,6 +243,25 @@ describe("a workspace stored meanwhile by another writer", () => {
     expect(paths(double).slice(before)).toEqual(["workspace"]);
   });
 
+  it.each([
+    ["at once", false],
+    ["once the client has checked the saved state ahead", true],
+  ])("an action after a catalog the whole-state check refuses is refused with its message, %s", async (_name, waits) => {
+    const double = withBridge();
+    await role("Lead");
+    const services = fixtureWorkspace().services.map((service, index) => (index === 1 ? { ...service, duration: 0 } : service));
+    await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(services) });
+    const held = JSON.stringify(await latestWorkspace());
+    if (waits) await new Promise((resolve) => setTimeout(resolve, 0));
+    const newRequest = () => apiRequest("action", { action: "request", payload: fixtureRequestForm() });
+    await expect(newRequest()).rejects.toThrow("Invalid service duration or price");
+    expect(JSON.stringify(await latestWorkspace())).toBe(held);
+    await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) });
+    if (waits) await new Promise((resolve) => setTimeout(resolve, 0));
+    await newRequest();
+    expect(stored(double).requests).toHaveLength(fixtureWorkspace().requests.length + 1);
+  });
+
   it("a sign-in answer is held as the workspace the next action starts from", async () => {
     const double = withBridge();
     double.answers.login = await read(double);

@@ -5,8 +5,8 @@
 // are checked here and sent whole. A catalog save goes to its own command, and
 // the held workspace takes the catalog as that command stores it.
 import { desktopBridge } from "../shell/desktopBridge";
-import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
 import { isCatalogCommand, stateWithCatalog } from "./catalogMerge";
+import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
@@ -14,9 +14,10 @@ import { checkServiceCatalog, type Service } from "./services";
 import { applyPreferences } from "./settings";
 import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "./stateChanges";
 import { checkRecordTexts } from "./textValidation";
+import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
 import type { WorkspaceState } from "./workspaceState";
-import { enqueueWrite } from "./writeQueue";
+import { enqueueWrite, writesUnfinished } from "./writeQueue";
 
 export const DESKTOP_ACTION_FAILED = "The desktop action could not finish. Please try again.";
 export const NOT_A_BACKUP = "This is not an QUORIN KVT backup";
@@ -78,13 +79,28 @@ async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
   try {
     const answer = await callBridge(name, args);
     const state = before && heldWorkspace() === before ? stateWithCatalog(before.state, name, args.catalog) : undefined;
-    if (before && state) holdWorkspace({ ...before, revision: before.revision + 1, state });
+    if (before && state) checkAhead(holdWorkspace({ ...before, revision: before.revision + 1, state }));
     else dropHeldWorkspace();
     return answer;
   } catch (failure) {
     dropHeldWorkspace();
     throw failure;
   }
+}
+
+// The check an action ends with, run ahead on the state a catalog save left
+// while no write waits: once that state has passed, the action after it
+// checks only what the action changed. A state that fails is left for the
+// action's own check, which gives the message; a copy is checked, as actions do.
+function checkAhead(workspace: HeldWorkspace): void {
+  setTimeout(() => {
+    if (heldWorkspace() !== workspace || writesUnfinished()) return;
+    try {
+      checkChangedWorkspaceState({ ...workspace.state });
+    } catch {
+      // The next action's check fails the same way and says why.
+    }
+  }, 0);
 }
 
 function apiCall(path: string, body: unknown): Promise<unknown> {

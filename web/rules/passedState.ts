@@ -34,9 +34,15 @@ export interface PassedState {
   groupTables: Map<string, GroupTable>;
 }
 
-/** A state that passed, with no table built yet. */
-export function passedState(state: JsonRecord): PassedState {
-  return { members: { ...state }, holderTables: new Map(), groupTables: new Map() };
+/**
+ * A state that passed, with the tables of `earlier` whose lists it holds
+ * unchanged taken over, and no other table built yet; `earlier` must not be
+ * read again.
+ */
+export function passedState(state: JsonRecord, earlier?: PassedState): PassedState {
+  const kept = <T extends { list: string }>(tables: Map<string, T> | undefined) =>
+    new Map([...(tables ?? [])].filter(([, table]) => earlier?.members[table.list] === state[table.list]));
+  return { members: { ...state }, holderTables: kept(earlier?.holderTables), groupTables: kept(earlier?.groupTables) };
 }
 
 function listOf(passed: PassedState, list: string): readonly JsonRecord[] {

@@ -139,6 +139,6 @@ export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState 
     }
   }
   checkWorkspaceState(candidate);
-  lastPassed = passedState(state);
+  lastPassed = passedState(state, lastPassed);
   return state;
 }

@@ -143,5 +143,6 @@ def main():
         print(f"  of which the same screens take with {SMALL_ORDER_COUNT} work orders: {small_beyond:.0f} MB; "
               f"the workspace itself: {workspace:.0f} MB (ratio {workspace / state_mb:.2f}x the state)")
 
+
 if __name__ == "__main__":
     main()

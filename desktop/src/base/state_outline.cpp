@@ -371,14 +371,10 @@ void append_members(std::string& text, const OutlinedState& state, std::string_v
 
 }  // namespace
 
-void append_written_text(std::string& text, const OutlinedState& state, std::string_view base) {
-  append_members(text, state, base, nullptr);
-}
-
 std::string written_text(const OutlinedState& state, std::string_view base) {
   std::string text;
   reserve_large_text(text, written_size(state));
-  append_written_text(text, state, base);
+  append_members(text, state, base, nullptr);
   return text;
 }
 

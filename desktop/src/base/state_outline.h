@@ -71,8 +71,6 @@ bool is_base_of(std::string_view base, const OutlinedState& state);
 // measures). The base must be the state's (is_base_of).
 std::string written_text(const OutlinedState& state, std::string_view base = {});
 size_t written_size(const OutlinedState& state);
-// Appends the state's text to `text`.
-void append_written_text(std::string& text, const OutlinedState& state, std::string_view base = {});
 
 // The state's text, and the same state with every element lying in that text,
 // its new base.

@@ -64,11 +64,11 @@ Result<std::string> current_state_string(Database& db, const std::string& busine
   Result<PendingChanges> pending = pending_changes(db, business_id);
   if (!pending) return pending.failure();
   if (pending->count == 0) return stored;
-  stored.clear();
-  stored.shrink_to_fit();
   Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
   if (!current) return current.failure();
-  return state_text(db, business_id, *current->state);
+  // The text the caller read is the base the state's elements lie in.
+  if (!is_base_of(stored, *current->state)) return state_text(db, business_id, *current->state);
+  return written_text(*current->state, stored);
 }
 
 }  // namespace quorin

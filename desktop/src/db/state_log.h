@@ -39,9 +39,9 @@ Status add_pending_changes(Database& db, const std::string& business_id, const s
 // change no longer fits.
 Result<OutlinedState> with_pending_changes(Database& db, const std::string& business_id, OutlinedState state);
 
-// The business's state as its readers see it: the stored text as it is when no
-// change is pending, otherwise the state at the stored revision, written as
-// write_json writes it.
+// The business's state as its readers see it, given its stored text as the
+// caller has just read it: that text as it is when no change is pending,
+// otherwise the state at the stored revision, written as write_json writes it.
 Result<std::string> current_state_string(Database& db, const std::string& business_id, std::string stored);
 
 }  // namespace quorin

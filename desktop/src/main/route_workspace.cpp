@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/blocking_pool.h"
-#include "base/large_text.h"
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/workspace_state.h"

@@ -1,6 +1,6 @@
 // The built interface as the desktop program embeds it.
 import assert from "node:assert/strict";
-import { readdir } from "node:fs/promises";
+import { readdir, readFile } from "node:fs/promises";
 import { join, relative } from "node:path";
 import { CONTENT_SECURITY_POLICY } from "../harness/server.mjs";
 import { openPage } from "../harness/pages.mjs";
@@ -30,6 +30,16 @@ export function register(test) {
     for (const pattern of EMBEDDED_FILES) {
       assert.ok(files.some((file) => pattern.test(file)), `no file matches ${pattern}`);
     }
+  });
+
+  // A browser decodes an embedded bitmap whole, whatever part of it the image shows.
+  test("the wordmark embeds only the part of its bitmap that it shows", async ({ distDir }) => {
+    const svg = await readFile(join(distDir, "branding/quorin-wordmark.svg"), "utf8");
+    const [, shownWidth, shownHeight] = svg.match(/viewBox="[\d.]+ [\d.]+ ([\d.]+) ([\d.]+)"/);
+    const images = [...svg.matchAll(/href="data:image\/png;base64,([^"]+)"/g)];
+    assert.equal(images.length, 1);
+    const png = Buffer.from(images[0][1], "base64");
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Number(shownWidth), Number(shownHeight)]);
   });
 
   for (const shell of ["desktop shell", "plain browser"]) {

@@ -13,6 +13,7 @@
 
 #include "main/launch.h"
 #include "platform/message_box.h"
+#include "shell/large_blocks.h"
 #include "shell/software_drawing.h"
 #include "shell/toplevel.h"
 
@@ -39,6 +40,7 @@ int fail_to_start(const quorin::OpenedSplash& opened, const std::string& message
 
 int main() {
   quorin::OpenedSplash opened;
+  quorin::return_large_blocks_when_freed();
   quorin::use_software_drawing();
   if (gtk_init_check(nullptr, nullptr)) {
     GtkWidget* window = quorin::new_window(quorin::splash_window_spec());

@@ -12,6 +12,7 @@
 #include "platform/free_memory.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
+#include "shell/large_blocks.h"
 #include "shell/ipc_message.h"
 #include "shell/software_drawing.h"
 #include "shell/toplevel.h"
@@ -297,6 +298,7 @@ Application::Application(ShellOptions options) : impl_(std::make_unique<Impl>())
 Application::~Application() = default;
 
 Result<std::shared_ptr<Application>> Application::build(ShellOptions options) {
+  return_large_blocks_when_freed();
   const bool software_drawing = use_software_drawing();
   if (!gtk_init_check(nullptr, nullptr)) return fail("Unable to open a display for the application windows");
   auto app = std::shared_ptr<Application>(new Application(std::move(options)));

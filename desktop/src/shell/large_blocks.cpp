@@ -1,0 +1,30 @@
+#include "shell/large_blocks.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+
+namespace quorin {
+
+namespace {
+constexpr std::string_view kThresholdTunable = "glibc.malloc.mmap_threshold";
+}  // namespace
+
+std::string tunables_with_large_block_threshold(std::string_view tunables) {
+  std::string result(tunables);
+  if (result.find(kThresholdTunable) != std::string::npos) return result;
+  if (!result.empty()) result += ':';
+  result += std::string(kThresholdTunable) + "=" + std::to_string(kLargeBlockBytes);
+  return result;
+}
+
+void return_large_blocks_when_freed() {
+  const char* given = std::getenv("GLIBC_TUNABLES");
+  const std::string tunables = tunables_with_large_block_threshold(given ? given : "");
+  setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+  if (!given || std::string_view(given).find(kThresholdTunable) == std::string_view::npos) {
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+  }
+}
+
+}  // namespace quorin

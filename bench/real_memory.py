@@ -5,7 +5,9 @@ open, started again and unlocked as its owner would open it; and once a first
 save through an editor has been stored. The growth is given beside the
 state's size: beyond the sign-in screen, and beyond the same journey with a
 workspace of 100 work orders, measured in the same run, which is what the
-signed-in screens take whatever the workspace holds. The program is the
+signed-in screens take whatever the workspace holds. Each figure is read
+once the memory has settled (the web engine's collector frees what a step
+left behind within seconds), and also 3 s after the step. The program is the
 automated test build, driven through its own window as the real journey
 drives it.
 
@@ -28,7 +30,11 @@ from program import Run  # noqa: E402
 ORDER_COUNT = 10_000
 # The workspace of the baseline journey: the signed-in screens with little in them.
 SMALL_ORDER_COUNT = 100
-SETTLE_SECONDS = 3.0
+FIRST_READING_SECONDS = 3.0
+# Settled: five readings a second apart within a megabyte of each other.
+SETTLED_READINGS = 5
+SETTLED_SPREAD_MB = 1.0
+SETTLED_LIMIT_SECONDS = 60
 GOAL_AT_SIGN_IN_MB = 250
 BENCH_SERVICE = {"name": "Memory Bench Service", "fee": "1000", "minutes": "30"}
 
@@ -73,9 +79,8 @@ def program_tree(run):
     return tree
 
 
-def pss_mb(run):
+def pss_now(run):
     """The PSS of the program's processes: their total, and each by name."""
-    time.sleep(SETTLE_SECONDS)
     by_process = {}
     for pid in program_tree(run):
         try:
@@ -86,6 +91,22 @@ def pss_mb(run):
             continue
         by_process[label] = kib / 1024
     return sum(by_process.values()), by_process
+
+
+def pss_mb(run):
+    """The program's memory 3 s after a step, and once settled (or after
+    SETTLED_LIMIT_SECONDS, whichever comes first): each a total and its processes."""
+    time.sleep(FIRST_READING_SECONDS)
+    first = pss_now(run)
+    readings = [first]
+    deadline = time.monotonic() + SETTLED_LIMIT_SECONDS
+    while time.monotonic() < deadline:
+        recent = [total for total, _ in readings[-SETTLED_READINGS:]]
+        if len(recent) == SETTLED_READINGS and max(recent) - min(recent) <= SETTLED_SPREAD_MB:
+            break
+        time.sleep(1)
+        readings.append(pss_now(run))
+    return {"first": first, "settled": readings[-1]}
 
 
 def breakdown(by_process):
@@ -128,18 +149,22 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         small = journey_memory(build, scratch, SMALL_ORDER_COUNT)
         large = journey_memory(build, scratch, ORDER_COUNT)
-    at_sign_in, sign_in_processes = large["sign-in"]
+    at_sign_in, sign_in_processes = large["sign-in"]["settled"]
     state_mb = large["state_mb"]
     print(f"memory at the sign-in screen: {at_sign_in:.0f} MB "
-          f"(ratio to the {GOAL_AT_SIGN_IN_MB} MB goal: {at_sign_in / GOAL_AT_SIGN_IN_MB:.2f}x): {breakdown(sign_in_processes)}")
+          f"(ratio to the {GOAL_AT_SIGN_IN_MB} MB goal: {at_sign_in / GOAL_AT_SIGN_IN_MB:.2f}x; "
+          f"3 s after the page showed: {large['sign-in']['first'][0]:.0f} MB): {breakdown(sign_in_processes)}")
     for stage in ("open", "open after its first save"):
-        total, processes = large[stage]
+        total, processes = large[stage]["settled"]
         beyond = total - at_sign_in
-        small_beyond = small[stage][0] - small["sign-in"][0]
+        small_beyond = small[stage]["settled"][0] - small["sign-in"]["settled"][0]
         workspace = beyond - small_beyond
+        first_beyond = large[stage]["first"][0] - large["sign-in"]["first"][0]
         print(f"memory with {ORDER_COUNT:,} work orders {stage}: {total:.0f} MB; "
               f"{beyond:.0f} MB beyond sign-in for a {state_mb:.1f} MB state "
               f"(ratio {beyond / state_mb:.2f}x the state; goal 2x): {breakdown(processes)}")
+        print(f"  3 s after the step: {large[stage]['first'][0]:.0f} MB; "
+              f"{first_beyond:.0f} MB beyond sign-in (ratio {first_beyond / state_mb:.2f}x the state)")
         print(f"  of which the same screens take with {SMALL_ORDER_COUNT} work orders: {small_beyond:.0f} MB; "
               f"the workspace itself: {workspace:.0f} MB (ratio {workspace / state_mb:.2f}x the state)")
 

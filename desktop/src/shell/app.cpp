@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/free_memory.h"
+#include "shell/ascii_json.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
 #include "shell/large_blocks.h"
@@ -123,8 +124,10 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
         // heap goes with it once the reply has taken the value; in the page's
         // shared context it would wait for a collection, tens of seconds.
         JSCContext* owner = large ? jsc_context_new() : JSC_CONTEXT(g_object_ref(context));
-        JSCValue* value = jsc_value_new_string(owner, answer.value().c_str());
+        std::string text = ascii_json_text(std::move(answer.value()));
         std::string().swap(answer.value());
+        JSCValue* value = jsc_value_new_string(owner, text.c_str());
+        std::string().swap(text);
         webkit_script_message_reply_return_value(reply, value);
         g_object_unref(value);
         g_object_unref(owner);

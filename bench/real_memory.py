@@ -164,7 +164,8 @@ def main():
               f"{beyond:.0f} MB beyond sign-in for a {state_mb:.1f} MB state "
               f"(ratio {beyond / state_mb:.2f}x the state; goal 2x): {breakdown(processes)}")
         print(f"  3 s after the step: {large[stage]['first'][0]:.0f} MB; "
-              f"{first_beyond:.0f} MB beyond sign-in (ratio {first_beyond / state_mb:.2f}x the state)")
+              f"{first_beyond:.0f} MB beyond sign-in (ratio {first_beyond / state_mb:.2f}x the state): "
+              f"{breakdown(large[stage]['first'][1])}")
         print(f"  of which the same screens take with {SMALL_ORDER_COUNT} work orders: {small_beyond:.0f} MB; "
               f"the workspace itself: {workspace:.0f} MB (ratio {workspace / state_mb:.2f}x the state)")
 

@@ -1,7 +1,8 @@
 // A synthetic workspace of the given number of work orders for the benchmarks,
 // made with the rules themselves: clients, sites, products, zones, employees
 // and attendance in proportion, one quoted request and its work order cloned
-// into many with their own ids, numbers, clients and sites.
+// into many with their own ids, numbers, clients and sites. One client in
+// four has a name in Sinhala, as a Sri Lankan business's clients do.
 
 /** Loads the rule modules through `load` (a module server's `ssrLoadModule`) and gives `syntheticWorkspace(orderCount)`. */
 export async function syntheticWorkspaceMaker(load) {
@@ -57,7 +58,7 @@ export async function syntheticWorkspaceMaker(load) {
     }, null, [], state);
     for (let i = 0; i < clientCount; i += 1) {
       const city = cities[i % (2 * zoneCount + 20)];
-      state.clients.push({ ...client, id: uuid("client", i), number: `CLT-${pad(i + 1)}`, name: `Client ${i}`, city, serviceAddress: { ...client.serviceAddress, city } });
+      state.clients.push({ ...client, id: uuid("client", i), number: `CLT-${pad(i + 1)}`, name: i % 4 === 0 ? `නිමල් පෙරේරා ${i}` : `Client ${i}`, city, serviceAddress: { ...client.serviceAddress, city } });
       state.sites.push({ id: uuid("site", i), clientId: uuid("client", i), name: city, address: `1 Road, ${city}`, addressLine1: "1 Road", addressLine2: "", city, postalCode: "20000" });
     }
     state.attendance = Array.from({ length: attendanceCount }, (_, i) => ({

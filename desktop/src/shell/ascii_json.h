@@ -2,12 +2,12 @@
 // JSON text for the page, written in ASCII alone.
 //
 // The web engine keeps a text in one byte per character only while every
-// character fits in a byte; a single other character anywhere makes the
-// whole answer two bytes per character, and every text the page parses out
-// of it as well. One client name in Sinhala made a 44 MB workspace take
-// about 125 MB once parsed instead of 75 MB. Written as \u escapes, such
-// characters leave the answer and every other text the page reads from it
-// one byte per character, and JSON.parse gives the same values.
+// character fits in a byte. A single other character anywhere makes the whole
+// answer two bytes per character (88 MB for a 44 MB workspace), and the page
+// keeps more of the texts it parses out of it that way: with one client in
+// four named in Sinhala, an open workspace of 10,000 work orders took about
+// 10 MB more. Written as \u escapes, such characters leave the answer one
+// byte per character, and JSON.parse gives the same values.
 
 #include <string>
 

@@ -125,7 +125,6 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
         // shared context it would wait for a collection, tens of seconds.
         JSCContext* owner = large ? jsc_context_new() : JSC_CONTEXT(g_object_ref(context));
         std::string text = ascii_json_text(std::move(answer.value()));
-        std::string().swap(answer.value());
         JSCValue* value = jsc_value_new_string(owner, text.c_str());
         std::string().swap(text);
         webkit_script_message_reply_return_value(reply, value);

@@ -20,11 +20,11 @@ std::string tunables_with_large_block_threshold(std::string_view tunables) {
 
 void return_large_blocks_when_freed() {
   const char* given = std::getenv("GLIBC_TUNABLES");
-  const std::string tunables = tunables_with_large_block_threshold(given ? given : "");
-  setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
-  if (!given || std::string_view(given).find(kThresholdTunable) == std::string_view::npos) {
-    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-  }
+  const std::string tunables = given ? given : "";
+  // A threshold the environment sets already holds here and in every child.
+  if (tunables.find(kThresholdTunable) != std::string::npos) return;
+  setenv("GLIBC_TUNABLES", tunables_with_large_block_threshold(tunables).c_str(), 1);
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 }
 
 }  // namespace quorin

@@ -6,6 +6,7 @@
 // up to date from the records that each later passing state replaced, so that
 // an action that changes a few records pays for those alone.
 import type { JsonRecord } from "./json";
+import { listDifference } from "./stateChanges";
 
 /** Which records of a list an edit replaced, and the records it put in their place or added. */
 export interface ListEdit {
@@ -34,15 +35,35 @@ export interface PassedState {
   groupTables: Map<string, GroupTable>;
 }
 
+// How a list of `earlier` became the one `state` holds, as the records it
+// replaced and put; none when the list is not a list in both, or holds a record twice.
+function editOf(earlier: PassedState, state: JsonRecord, list: string): ListEdit | undefined {
+  const before = earlier.members[list];
+  const after = state[list];
+  if (before === after) return { put: [], replaced: new Set() };
+  if (!Array.isArray(before) || !Array.isArray(after)) return undefined;
+  const { added, removed, repeated } = listDifference(before, after);
+  return repeated ? undefined : { put: added as JsonRecord[], replaced: new Set(removed as JsonRecord[]) };
+}
+
 /**
- * A state that passed, with the tables of `earlier` whose lists it holds
- * unchanged taken over, and no other table built yet; `earlier` must not be
- * read again.
+ * A state that passed, with the tables of `earlier` taken over and brought up
+ * to date for each list it holds unchanged or holds with some records
+ * replaced, put or left out (as a list rebuilt from the stored one is); no
+ * other table is built yet. `earlier` must not be read again.
  */
 export function passedState(state: JsonRecord, earlier?: PassedState): PassedState {
-  const kept = <T extends { list: string }>(tables: Map<string, T> | undefined) =>
-    new Map([...(tables ?? [])].filter(([, table]) => earlier?.members[table.list] === state[table.list]));
-  return { members: { ...state }, holderTables: kept(earlier?.holderTables), groupTables: kept(earlier?.groupTables) };
+  const passed: PassedState = { members: { ...state }, holderTables: new Map(), groupTables: new Map() };
+  if (earlier === undefined) return passed;
+  const edits = new Map<string, ListEdit | undefined>();
+  const editFor = (list: string) => {
+    if (!edits.has(list)) edits.set(list, editOf(earlier, state, list));
+    return edits.get(list);
+  };
+  for (const [key, table] of earlier.holderTables) if (editFor(table.list)) passed.holderTables.set(key, table);
+  for (const [key, table] of earlier.groupTables) if (editFor(table.list)) passed.groupTables.set(key, table);
+  updateTables(passed, edits);
+  return passed;
 }
 
 function listOf(passed: PassedState, list: string): readonly JsonRecord[] {
@@ -97,6 +118,12 @@ function removeFromGroup(table: GroupTable, record: JsonRecord): void {
  * taken over and brought up to date, so `passed` must not be read again.
  */
 export function passedAfter(passed: PassedState, state: JsonRecord, edits: ReadonlyMap<string, ListEdit>): PassedState {
+  updateTables(passed, edits);
+  return { members: { ...state }, holderTables: passed.holderTables, groupTables: passed.groupTables };
+}
+
+// Brings each table of `passed` up to date with its list's edit, if any.
+function updateTables(passed: PassedState, edits: ReadonlyMap<string, ListEdit | undefined>): void {
   for (const table of passed.holderTables.values()) {
     const edit = edits.get(table.list);
     if (edit === undefined) continue;
@@ -109,5 +136,4 @@ export function passedAfter(passed: PassedState, state: JsonRecord, edits: Reado
     for (const record of edit.replaced) removeFromGroup(table, record);
     for (const record of edit.put) addToGroup(table, record);
   }
-  return { members: { ...state }, holderTables: passed.holderTables, groupTables: passed.groupTables };
 }

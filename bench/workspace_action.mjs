@@ -2,7 +2,10 @@
 // one workflow action (a work order's findings saved) through the interface's
 // backend client, carried as JSON lines to the test host (the real `api_call`
 // dispatcher, routes and SQLite store, signed in), and the answer the client
-// gives back. The first action after start-up reads the whole workspace; the
+// gives back, taken in as the shell takes it in. Each action carries the
+// service catalog of the workspace the shell holds, as the shell's actions do,
+// and a catalog save shows its catalog in that workspace at once, as the
+// catalog screens do. The first action after start-up reads the whole workspace; the
 // ones after it start from the workspace the client holds and send only their
 // changes. Beside them: a preference change, the host's `db/commit-changes`,
 // `workspace` read and `db/commit-state` alone, one catalog save
@@ -44,6 +47,7 @@ try {
   const load = (path) => server.ssrLoadModule(path);
   const { apiRequest, invokeCommand } = await load("/web/rules/backendClient.ts");
   const { dropHeldWorkspace } = await load("/web/rules/heldWorkspace.ts");
+  const { normalizeWorkspace } = await load("/web/shell/workspaceIntake.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
   session = await startSignedInHost();
   const host = session.host;
@@ -60,6 +64,20 @@ try {
       const orders = [[0, at], { put: [{ ...order, findings: `Checked by the host ${run}` }] }, [at + 1, state.orders.length]];
       ({ revision } = await host.api("db/commit-changes", { revision, changes: { lists: { orders } }, result: null }));
     });
+  }
+
+  // The shell's side of the road: the workspace it shows, every answer taken
+  // in; a save action carries the service catalog of that workspace.
+  async function shellRoad() {
+    let shown = normalizeWorkspace(await apiRequest("workspace"));
+    const takeIn = (workspace) => {
+      shown = normalizeWorkspace(workspace);
+    };
+    return {
+      shown: () => shown,
+      takeIn,
+      save: async (payload) => takeIn((await apiRequest("action", { action: "save", payload, serviceCatalog: shown.state.services })).workspace),
+    };
   }
 
   // An action a moment after a catalog save, as a user clicks on once the
@@ -85,7 +103,14 @@ try {
     const { workspace } = await host.api("db/commit-state", { state });
     const open = state.orders.find((order) => order.status === "Unscheduled");
     const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
-    const action = (run) => apiRequest("action", { action: "save", payload: saveOf(run) });
+    const shell = await shellRoad();
+    const action = (run) => shell.save(saveOf(run));
+    const preference = async (run) => shell.takeIn((await apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })).workspace);
+    // The catalog screens show the saved catalog at once, then store it.
+    const catalogSave = async () => {
+      shell.takeIn({ ...shell.shown(), state: { ...shell.shown().state, services: state.services } });
+      await invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) });
+    };
     const times = {
       baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS),
       first: await timed((run) => {
@@ -93,15 +118,12 @@ try {
         return action(run);
       }),
       action: await steady(action),
-      preferences: await steady((run) => apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })),
+      preferences: await steady(preference),
       changes: await hostChangesMs(state, open),
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),
-      catalog: await steady(() => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) })),
-      catalogThenAction: await actionAfterCatalogSave(
-        () => invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) }),
-        action,
-      ),
+      catalog: await steady(catalogSave),
+      catalogThenAction: await actionAfterCatalogSave(catalogSave, action),
     };
     return { megabytes: text.length / 1e6, times };
   }
@@ -114,8 +136,9 @@ try {
     state.orders = state.orders.map((order, i) => (i < REPORT_COUNT ? { ...order, report, reportAt: "2026-12-01T10:00:00+00:00" } : order));
     await host.api("db/commit-state", { state });
     const open = state.orders.find((order, i) => i >= REPORT_COUNT && order.status === "Unscheduled");
-    const action = (run) => apiRequest("action", { action: "save", payload: { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } } });
     dropHeldWorkspace();
+    const shell = await shellRoad();
+    const action = (run) => shell.save({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
     await action(0);
     return { action: await steady(action), changes: await hostChangesMs(state, open) };
   }

@@ -165,6 +165,15 @@ describe("actions", () => {
     expect(stored(double).services[0].defaultInstructions).toBe("Check filters");
   });
 
+  it("sends no services when the sent catalog holds the held services' data in records of its own", async () => {
+    const double = withBridge();
+    await role("Warm-up");
+    const held = (await latestWorkspace()).state.services as JsonRecord[];
+    const catalog = held.map((service) => Object.fromEntries(Object.entries(structuredClone(service)).reverse()));
+    await apiRequest("action", { action: "role", payload: { name: "Lead" }, serviceCatalog: catalog });
+    expect(bodyOf(double, 2).changes).toEqual({ lists: { roles: expect.anything() } });
+  });
+
   it("a refused commit reaches the caller with its message and leaves the held workspace as it was", async () => {
     const double = withBridge();
     double.answers["db/commit-changes"] = rejectWith("Invalid workspace state");

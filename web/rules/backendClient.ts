@@ -5,6 +5,7 @@
 // are checked here and sent whole. A catalog save goes to its own command, and
 // the held workspace takes the catalog as that command stores it.
 import { desktopBridge } from "../shell/desktopBridge";
+import { sameJson } from "./canonicalJson";
 import { isCatalogCommand, stateWithCatalog } from "./catalogMerge";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
@@ -183,9 +184,17 @@ async function restoreBackup(backup: JsonRecord): Promise<unknown> {
   return forwarded("restore", backup);
 }
 
+// A sent catalog holding the very data of the held services leaves them in
+// place, so that the action's changes and their check stay its own.
+function mergedServiceCatalog(sent: unknown, held: Service[]): Service[] {
+  const checked = checkServiceCatalog(sent, held);
+  const same = checked.length === held.length && checked.every((service, i) => service === held[i]);
+  return same || sameJson(checked, held) ? held : checked;
+}
+
 function commitAction(body: JsonRecord): Promise<ActionResponse> {
   return commitChanges((workspace, state) => {
-    if (body.serviceCatalog !== undefined) state.services = checkServiceCatalog(body.serviceCatalog, state.services as Service[]);
+    if (body.serviceCatalog !== undefined) state.services = mergedServiceCatalog(body.serviceCatalog, state.services as Service[]);
     const result = reduceWorkspace(state, body.action, isRecord(body.payload) ? body.payload : {}, typeof workspace.owner === "string" ? workspace.owner : "");
     const zoned = assignZones(state);
     return { state: zoned, result: freshResultRecord(result, zoned, resultCollectionOf(body)) };

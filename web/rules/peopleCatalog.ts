@@ -44,7 +44,7 @@ export interface PeopleState extends JsonRecord {
 function numberedClients(clients: readonly Client[]): Client[] {
   const numbered: Client[] = [];
   for (const client of clients) {
-    numbered.push(client.number ? { ...client } : { ...client, number: nextRecordNumber([...clients, ...numbered], "CLT") });
+    numbered.push(client.number ? client : { ...client, number: nextRecordNumber([...clients, ...numbered], "CLT") });
   }
   return numbered;
 }
@@ -69,7 +69,7 @@ function roleCatalogOf(roles: readonly string[], state: PeopleState): { roleCata
   let sequence = Math.max(Number.isInteger(state.roleSequence) ? (state.roleSequence as number) : 0, highestNumber);
   const roleCatalog = roles.map((name) => {
     const entry = existing.find((candidate) => candidate.name === name);
-    if (entry) return { ...entry };
+    if (entry) return entry;
     sequence += 1;
     return { id: `role-${sequence}`, number: `ROL-${String(sequence).padStart(4, "0")}`, name };
   });
@@ -81,8 +81,8 @@ export function peopleCatalog(state: PeopleState): PeopleCatalog {
   const roles = offeredRoles(state);
   return {
     clients: numberedClients(state.clients ?? []),
-    employees: (state.employees ?? []).map((employee) => ({ ...employee })),
-    attendance: Array.isArray(state.attendance) ? state.attendance.map((entry) => ({ ...entry })) : [],
+    employees: [...(state.employees ?? [])],
+    attendance: Array.isArray(state.attendance) ? [...state.attendance] : [],
     roles,
     ...roleCatalogOf(roles, state),
     attendanceStandardMinutes: (state.attendanceStandardMinutes as number | undefined) ?? DEFAULT_STANDARD_MINUTES,

@@ -235,9 +235,9 @@ export function productToForm(product: Partial<Product>): ProductForm {
   });
 }
 
-/** Products written before stock schema 1, upgraded; the others copied unchanged. */
+/** Products written before stock schema 1, upgraded; the others kept as they are, in a new list. */
 export function migrateProducts(products: readonly Product[]): Product[] {
-  const upgraded: Product[] = products.map((product) => ({ ...product }));
+  const upgraded: Product[] = [...products];
   upgraded.forEach((product, index) => {
     if (product.stockSchema === STOCK_SCHEMA) return;
     upgraded[index] = {

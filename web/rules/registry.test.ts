@@ -16,13 +16,16 @@ const changed = (change: (r: Registry) => void): Registry => {
 };
 
 describe("migrateRegistry", () => {
-  it("copies the equipment and zones and names unnamed zones", () => {
-    const state = { equipment: [ac], serviceZones: [west, { ...hills, name: "" }] };
+  it("gives new lists that keep the records as they are and name unnamed zones", () => {
+    const unnamed = Object.freeze({ ...hills, name: "" });
+    const state = { equipment: [ac], serviceZones: [west, unnamed] };
     const migrated = migrateRegistry(state);
     expect(migrated.serviceZones.map((zone) => zone.name)).toEqual(["Zone A", "Zone B"]);
-    expect(migrated.equipment[0]).toEqual(ac);
-    expect(migrated.equipment[0]).not.toBe(ac);
-    expect(migrated.serviceZones[0].cities).not.toBe(west.cities);
+    expect(unnamed.name).toBe("");
+    expect(migrated.equipment).not.toBe(state.equipment);
+    expect(migrated.serviceZones).not.toBe(state.serviceZones);
+    expect(migrated.equipment[0]).toBe(ac);
+    expect(migrated.serviceZones[0]).toBe(west);
     expect(migrateRegistry({})).toEqual({ equipment: [], serviceZones: [] });
   });
 });

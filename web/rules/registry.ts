@@ -11,11 +11,9 @@ export interface Registry {
   serviceZones: ServiceZone[];
 }
 
-/** The registry of a state: copies of its equipment and zones, with unnamed zones named. */
+/** The registry of a state: new lists of its equipment and zones, with unnamed zones named. */
 export function migrateRegistry(state: { equipment?: readonly Equipment[]; serviceZones?: readonly ServiceZone[] }): Registry {
-  const equipment = (state.equipment ?? []).map((item) => ({ ...item }));
-  const zones = (state.serviceZones ?? []).map((zone) => ({ ...zone, ...(Array.isArray(zone.cities) ? { cities: [...zone.cities] } : {}) }));
-  return { equipment, serviceZones: nameUnnamedZones(zones) };
+  return { equipment: [...(state.equipment ?? [])], serviceZones: nameUnnamedZones(state.serviceZones ?? []) };
 }
 
 function allDistinct(values: readonly unknown[]): boolean {

@@ -135,9 +135,9 @@ export function buildService(form: JsonRecord, stored: Service | null | undefine
   return service;
 }
 
-/** Services written before catalog version 1, upgraded; the others copied unchanged. */
+/** Services written before catalog version 1, upgraded; the others kept as they are, in a new list. */
 export function migrateServices(services: readonly Service[]): Service[] {
-  const upgraded: Service[] = services.map((service) => ({ ...service }));
+  const upgraded: Service[] = [...services];
   upgraded.forEach((service, index) => {
     if (service.catalogVersion === SERVICE_CATALOG_VERSION) return;
     upgraded[index] = {

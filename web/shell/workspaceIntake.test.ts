@@ -1,4 +1,9 @@
-import { newRequestTemplate, recordField, updateNotice } from "./workspaceIntake";
+import { afterEach } from "vitest";
+import { apiRequest } from "../rules/backendClient";
+import { bridgeDouble, installBridge } from "../rules/bridge.fixture";
+import type { JsonRecord } from "../rules/json";
+import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace.fixture";
+import { newRequestTemplate, normalizeWorkspace, recordField, updateNotice } from "./workspaceIntake";
 import { groupOfPage, pageTitle } from "./pages";
 import { workspaceFixture } from "../access/signInFixtures";
 import type { Workspace } from "../access/accessTypes";
@@ -73,5 +78,29 @@ describe("pages", () => {
   ])("%s has the title %j in the group %s", (page, title, group) => {
     expect(pageTitle(page)).toBe(title);
     expect(groupOfPage(page)?.id).toBe(group);
+  });
+});
+
+describe("a workspace taken in, on the action road", () => {
+  let removeBridge: () => void = () => undefined;
+  afterEach(() => removeBridge());
+
+  // The shell sends the catalog of the workspace it took in with each action,
+  // and takes in each answer: what taking in leaves as it was must reach the
+  // next action as the very records the client holds, or every action would
+  // send and check the whole catalog again.
+  it("an action sends only what it changed", async () => {
+    const double = bridgeDouble(fixtureWorkspace());
+    removeBridge = installBridge(double);
+    let taken = normalizeWorkspace(await apiRequest<Workspace>("workspace"));
+    const listsSent: string[][] = [];
+    // The first action also zones the stored records; the second one is the one to look at.
+    for (const form of [fixtureRequestForm(), fixtureRequestForm({ issue: "Water leak" })]) {
+      const answer = await apiRequest<{ workspace: Workspace }>("action", { action: "request", payload: form, serviceCatalog: taken.state.services });
+      taken = normalizeWorkspace(answer.workspace);
+      const changes = (double.calls.at(-1)?.args.body as JsonRecord).changes as { lists?: JsonRecord };
+      listsSent.push(Object.keys(changes.lists ?? {}).sort());
+    }
+    expect(listsSent[1]).toEqual(["clients", "requests", "sites"]);
   });
 });

@@ -1,7 +1,8 @@
 // The whole-state check on the action road. An action changes a few requests,
-// orders or maintenance plans, or the settings, of a state that passed the
-// check, so only those are checked again, with the records that read them and
-// the numbers that must stay unique. Whenever anything else changed, a record
+// orders or maintenance plans, or the settings, and a service catalog save
+// changes the services, of a state that passed the check, so only those are
+// checked again, with the records that read them and the numbers that must
+// stay unique. (Records read a service by its id alone, and every id stays.) Whenever anything else changed, a record
 // went away, or one of these checks fails, the whole-state check runs instead:
 // the outcome and the message are always the ones it gives.
 import { fail } from "./failure";
@@ -10,11 +11,12 @@ import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex }
 import { groupsOf, holdersOf, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
 import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
 import {
-  checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkSettings, checkWorkReference, checkWorkspaceState, type WorkspaceIndexes,
+  checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkServiceRecord, checkSettings, checkWorkReference, checkWorkspaceState,
+  type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
-type WorkList = "requests" | "orders" | "maintenance";
+type WorkList = "requests" | "orders" | "maintenance" | "services";
 
 // What must stay unique within each list besides the id: a text number, and a
 // maintenance occurrence when there is one.
@@ -22,6 +24,7 @@ const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, optional: boolean]
   requests: [["number", false]],
   orders: [["number", false], ["occurrence", true]],
   maintenance: [],
+  services: [],
 };
 const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
 
@@ -42,6 +45,7 @@ const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceInd
     checkWorkReference(plan, indexes);
     checkMaintenancePlan(plan);
   },
+  services: (service) => checkServiceRecord(service),
 };
 
 // A record that passed goes on passing: the one rule that reads the day (a
@@ -124,7 +128,8 @@ function checkFrom(before: PassedState, state: WorkspaceState): Map<WorkList, Li
 /**
  * Checks a state an action made and gives it back; fails exactly as
  * `checkWorkspaceState` does. Fast when the last state that passed differs
- * from it only in its settings and a few requests, orders or maintenance plans.
+ * from it only in its settings, a few requests, orders or maintenance plans,
+ * and its services.
  */
 export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState {
   upgradeStateCollections(candidate);

@@ -115,15 +115,17 @@ export function checkMaintenancePlan(plan: JsonRecord): void {
   if (!valid) fail("Maintenance needs a due date and positive day interval");
 }
 
+export function checkServiceRecord(service: JsonRecord): void {
+  requiredText(service.name, "Service name");
+  const { duration, price } = service;
+  if (!(typeof duration === "number" && duration > 0 && typeof price === "number" && Number.isFinite(price) && price >= 0)) {
+    fail("Invalid service duration or price");
+  }
+}
+
 function checkCatalogRecords(state: WorkspaceState): void {
   for (const plan of state.maintenance) checkMaintenancePlan(plan);
-  for (const service of state.services) {
-    requiredText(service.name, "Service name");
-    const { duration, price } = service;
-    if (!(typeof duration === "number" && duration > 0 && typeof price === "number" && Number.isFinite(price) && price >= 0)) {
-      fail("Invalid service duration or price");
-    }
-  }
+  for (const service of state.services) checkServiceRecord(service);
   for (const product of state.products) {
     requiredText(product.name, "Product name");
     if (!isNonNegativeSafeInteger(product.unitPriceCents) || typeof product.active !== "boolean") fail("Invalid product price or status");

@@ -2,9 +2,10 @@
 // orders or maintenance plans, or the settings, and a service catalog save
 // changes the services, of a state that passed the check, so only those are
 // checked again, with the records that read them and the numbers that must
-// stay unique. (Records read a service by its id alone, and every id stays.) Whenever anything else changed, a record
-// went away, or one of these checks fails, the whole-state check runs instead:
-// the outcome and the message are always the ones it gives.
+// stay unique (records read a service by its id alone, and every id stays).
+// Whenever anything else changed, a record went away, or one of these checks
+// fails, the whole-state check runs instead: the outcome and the message are
+// always the ones it gives.
 import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";

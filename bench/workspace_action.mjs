@@ -2,7 +2,8 @@
 // one workflow action (a work order's findings saved) through the interface's
 // backend client, carried as JSON lines to the test host (the real `api_call`
 // dispatcher, routes and SQLite store, signed in), and the answer the client
-// gives back, taken in as the shell takes it in. Each action carries the
+// gives back, taken in as the shell takes it in; beside it, a new request for
+// a customer typed on the spot. Each action carries the
 // service catalog of the workspace the shell holds, as the shell's actions do,
 // and a catalog save shows its catalog in that workspace at once, as the
 // catalog screens do. The first action after start-up reads the whole workspace; the
@@ -76,7 +77,7 @@ try {
     return {
       shown: () => shown,
       takeIn,
-      save: async (payload) => takeIn((await apiRequest("action", { action: "save", payload, serviceCatalog: shown.state.services })).workspace),
+      act: async (action, payload) => takeIn((await apiRequest("action", { action, payload, serviceCatalog: shown.state.services })).workspace),
     };
   }
 
@@ -104,7 +105,13 @@ try {
     const open = state.orders.find((order) => order.status === "Unscheduled");
     const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
     const shell = await shellRoad();
-    const action = (run) => shell.save(saveOf(run));
+    const action = (run) => shell.act("save", saveOf(run));
+    // A new request for a customer typed on the spot, who becomes a client with a site.
+    const newRequest = (run) => shell.act("request", {
+      serviceId: state.services[0].id, serviceVersion: "", pricingBasis: "duration", duration: "45", serviceCharge: "", issue: "Not cooling",
+      customer: { name: `Walk-in ${run}`, nic: "", mobile: "0771234567", secondaryPhone: "", email: "", city: "Kandy", addressLine1: `${run} Road`, addressLine2: "", postalCode: "20000" },
+      productProvider: "customer", productLines: [],
+    });
     const preference = async (run) => shell.takeIn((await apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })).workspace);
     // The catalog screens show the saved catalog at once, then store it.
     const catalogSave = async () => {
@@ -118,6 +125,7 @@ try {
         return action(run);
       }),
       action: await steady(action),
+      newRequest: await steady(newRequest),
       preferences: await steady(preference),
       changes: await hostChangesMs(state, open),
       read: await timed(() => host.api("workspace")),
@@ -138,7 +146,7 @@ try {
     const open = state.orders.find((order, i) => i >= REPORT_COUNT && order.status === "Unscheduled");
     dropHeldWorkspace();
     const shell = await shellRoad();
-    const action = (run) => shell.save({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
+    const action = (run) => shell.act("save", { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
     await action(0);
     return { action: await steady(action), changes: await hostChangesMs(state, open) };
   }
@@ -155,6 +163,7 @@ try {
   console.log(row("baseline: SQLite write of the state", "baseline"));
   console.log(row("first action, reading the workspace", "first"));
   console.log(row("one action through the backend client", "action"));
+  console.log(row("one new request for a new customer", "newRequest"));
   console.log(row("one preference change", "preferences"));
   console.log(row("  the host's db/commit-changes alone", "changes"));
   console.log(row("  the host's workspace read alone", "read"));

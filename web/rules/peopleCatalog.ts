@@ -104,11 +104,14 @@ function checkRecordList(value: unknown, limit = MAX_PEOPLE_RECORDS): JsonRecord
   return value;
 }
 
+/** A client's photo, and its profile when the client was saved through the profile editor. */
+export function checkClientProfile(client: Client): void {
+  checkImageDataUrl(client.profilePhoto);
+  if (client.profileVersion === 1 || client.profileVersion === 2) failOnFirstIssue(clientFormIssues(clientToForm(client)));
+}
+
 function checkProfiles(clients: readonly Client[], employees: readonly Employee[]): void {
-  for (const client of clients) {
-    checkImageDataUrl(client.profilePhoto);
-    if (client.profileVersion === 1 || client.profileVersion === 2) failOnFirstIssue(clientFormIssues(clientToForm(client)));
-  }
+  for (const client of clients) checkClientProfile(client);
   for (const employee of employees) {
     checkImageDataUrl(employee.profilePhoto);
     const version = employee.profileVersion;

@@ -3,6 +3,7 @@ import { seeded } from "./actionSequences.fixture";
 import { failureMessage } from "./failure";
 import { isBlank, type JsonRecord } from "./json";
 import { applyStateChanges, stateChanges } from "./stateChanges";
+import { MAX_PEOPLE_RECORDS } from "./peopleCatalog";
 import { reduceWorkspace } from "./reducer";
 import { OWNER, fixtureRequestForm, fixtureWorkspace, richWorkspace } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
@@ -97,7 +98,18 @@ const EDITS: Edit[] = [
   listed("requests", (all) => [...all, { number: "REQ-0999" }]),
   withMember("clients", "name", () => ["Nimal", ""]),
   listed("clients", (all, pick) => all.filter((client) => client !== pick(all))),
-  withMember("sites", "clientId", (s) => idsOf(s, "clients")),
+  listed("clients", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `client-${fresh()}`, number: `CLT-${fresh()}`, passId: undefined }])),
+  listed("clients", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `client-${fresh()}` }])),
+  listed("clients", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `client-${fresh()}`, number: `CLT-${fresh()}` }])),
+  listed("clients", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `client-${fresh()}`, number: undefined, passId: undefined }])),
+  changed("clients", (client) => ({ ...client, id: `moved-${String(client.id)}` })),
+  withMember("clients", "number", (s) => [...membersOf(s, "clients", "number"), "CLT-0777", "", " ", 0, undefined]),
+  withMember("clients", "passId", (s) => [...membersOf(s, "clients", "passId"), "PASS-X", "QUORIN-0000ABCD", "", undefined]),
+  withMember("clients", "profilePhoto", () => ["data:image/png;base64,AAAA", undefined]),
+  withMember("clients", "notes", () => ["Gate code 4", "\u0000"]),
+  withMember("sites", "clientId", (s) => [...idsOf(s, "clients"), "ghost"]),
+  withMember("sites", "name", () => ["Annex", " "]),
+  listed("sites", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `site-${fresh()}` }])),
   listed("assets", () => []),
   listed("products", (all, pick) => all.filter((product) => product !== pick(all))),
   listed("equipment", (all, pick) => all.filter((item) => item !== pick(all))),
@@ -192,6 +204,46 @@ describe("a request renumbered with its quotation", () => {
     const after = deepFreeze({ ...before, requests: [renumbered, carried] });
     expect(() => checkWorkspaceState(after)).toThrow("Invalid Saved Quotation.");
     expect(() => checkChangedWorkspaceState(after)).toThrow("Invalid Saved Quotation.");
+  });
+});
+
+describe("a client added with or without a number", () => {
+  // The last client of the fixture, numbered " ", then one more client.
+  const withSpaceNumber = () => {
+    const state = roundTrip(richWorkspace()) as State;
+    const clients = records(state, "clients");
+    return deepFreeze({ ...state, clients: [...clients.slice(0, -1), { ...clients.at(-1), number: " " }] });
+  };
+  const rows: Array<[name: string, number: unknown, outcome: string]> = [
+    ["without a number, as a customer typed on a request", undefined, "passes"],
+    ["with an empty number", "", "passes"],
+    ["with a number of its own", "CLT-0777", "passes"],
+    ["with another client's number", "CLT-0001", "Duplicate Profile IDs."],
+    ["with the same blank number as another client", " ", "Duplicate Profile IDs."],
+  ];
+
+  it.each(rows)("%s", (_name, number, outcome) => {
+    const before = withSpaceNumber();
+    expect(checkChangedWorkspaceState(before)).toBe(before);
+    const client = { ...records(before, "clients")[0], id: "typed", number, passId: undefined };
+    const after = deepFreeze({ ...before, clients: [...records(before, "clients"), client] });
+    expect(outcomeOf(checkWorkspaceState, after)).toBe(outcome);
+    fullCheck.mockClear();
+    expect(outcomeOf(checkChangedWorkspaceState, after)).toBe(outcome);
+    if (outcome === "passes") expect(fullCheck).not.toHaveBeenCalled();
+  });
+});
+
+describe("a client added beyond the people limit", () => {
+  it("refuses the state as the whole-state check does", () => {
+    const state = fixtureWorkspace() as State;
+    const client = records(state, "clients")[0];
+    const numbered = (i: number) => ({ ...client, id: `client-${i}`, number: `CLT-${String(i + 1).padStart(5, "0")}` });
+    const full = deepFreeze({ ...state, clients: Array.from({ length: MAX_PEOPLE_RECORDS }, (_, i) => (i === 0 ? client : numbered(i))) });
+    expect(checkChangedWorkspaceState(full)).toBe(full);
+    const beyond = deepFreeze({ ...full, clients: [...records(full, "clients"), numbered(MAX_PEOPLE_RECORDS)] });
+    expect(() => checkWorkspaceState(beyond)).toThrow("Invalid People Records.");
+    expect(() => checkChangedWorkspaceState(beyond)).toThrow("Invalid People Records.");
   });
 });
 

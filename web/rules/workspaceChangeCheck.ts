@@ -1,31 +1,42 @@
 // The whole-state check on the action road. An action changes a few requests,
-// orders or maintenance plans, or the settings, and a service catalog save
-// changes the services, of a state that passed the check, so only those are
-// checked again, with the records that read them and the numbers that must
-// stay unique (records read a service by its id alone, and every id stays).
+// orders or maintenance plans, clients or sites, or the settings, and a
+// service catalog save changes the services, of a state that passed the
+// check, so only those are checked again, with the records that read them and
+// the numbers that must stay unique (records read a client or a service by its
+// id alone, and every id stays).
 // Whenever anything else changed, a record went away, or one of these checks
 // fails, the whole-state check runs instead: the outcome and the message are
 // always the ones it gives.
 import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
+import { MAX_PEOPLE_RECORDS } from "./peopleCatalog";
 import { groupsOf, holdersOf, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
 import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
 import {
-  checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkServiceRecord, checkSettings, checkWorkReference, checkWorkspaceState,
-  type WorkspaceIndexes,
+  checkClientRecord, checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkServiceRecord, checkSettings, checkSiteRecord,
+  checkWorkReference, checkWorkspaceState, type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
-type WorkList = "requests" | "orders" | "maintenance" | "services";
+type WorkList = "requests" | "orders" | "maintenance" | "services" | "clients" | "sites";
 
-// What must stay unique within each list besides the id: a text number, and a
-// maintenance occurrence when there is one.
-const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, optional: boolean]>> = {
-  requests: [["number", false]],
-  orders: [["number", false], ["occurrence", true]],
+// A value that is left out of the uniqueness of its member.
+type Unset = (value: unknown) => boolean;
+// The people catalog numbers every client without a number after the highest
+// number, so such a client can take no other client's number.
+const unnumbered: Unset = (value) => !value;
+
+// What must stay unique within each list besides the id: a text number, a
+// maintenance occurrence and a client's pass when there is one, and a client's
+// number when it has one.
+const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, unset?: Unset]>> = {
+  requests: [["number"]],
+  orders: [["number"], ["occurrence", isBlank]],
   maintenance: [],
   services: [],
+  clients: [["number", unnumbered], ["passId", isBlank]],
+  sites: [],
 };
 const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
 
@@ -47,6 +58,8 @@ const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceInd
     checkMaintenancePlan(plan);
   },
   services: (service) => checkServiceRecord(service),
+  clients: (client) => checkClientRecord(client),
+  sites: (site, indexes) => checkSiteRecord(site, indexes.clients),
 };
 
 // A record that passed goes on passing: the one rule that reads the day (a
@@ -74,14 +87,14 @@ function listEdit(before: readonly JsonRecord[], segments: readonly ListSegment[
   return { put, replaced: new Set(replaced) };
 }
 
-// The put records hold texts, or blanks when optional, in `member`, and
-// values that no record kept from the list before holds.
-function checkUnique(edit: ListEdit, member: string, optional: boolean, holders: ReadonlyMap<unknown, JsonRecord>): void {
+// The put records hold texts, or unset values where the member may be unset,
+// in `member`, and values that no record kept from the list before holds.
+function checkUnique(edit: ListEdit, member: string, unset: Unset | undefined, holders: ReadonlyMap<unknown, JsonRecord>): void {
   const putValues = new Set<unknown>();
   for (const record of edit.put) {
     const value = record[member];
-    if (optional && isBlank(value)) continue;
-    if ((!optional && typeof value !== "string") || putValues.has(value)) undecided();
+    if (unset?.(value)) continue;
+    if ((unset === undefined && typeof value !== "string") || putValues.has(value)) undecided();
     putValues.add(value);
     const holder = holders.get(value);
     if (holder !== undefined && !edit.replaced.has(holder)) undecided();
@@ -108,21 +121,27 @@ function checkFrom(before: PassedState, state: WorkspaceState): Map<WorkList, Li
     edits.set(name as WorkList, listEdit(before.members[name] as JsonRecord[], segments));
   }
   for (const [name, edit] of edits) {
-    checkUnique(edit, "id", false, holdersOf(before, name, "id"));
-    for (const [member, optional] of UNIQUE_MEMBERS[name]) checkUnique(edit, member, optional, holdersOf(before, name, member));
+    checkUnique(edit, "id", undefined, holdersOf(before, name, "id"));
+    for (const [member, unset] of UNIQUE_MEMBERS[name]) checkUnique(edit, member, unset, holdersOf(before, name, member));
   }
   const indexes = Object.fromEntries(COLLECTIONS.map((name) => [name, lookupOf(before, name, edits.get(name as WorkList))])) as WorkspaceIndexes;
   for (const [name, edit] of edits) {
     for (const record of edit.put) RECORD_CHECKS[name](record, indexes);
   }
-  // A quotation carried from a request reads that request's number and charge.
-  for (const request of edits.get("requests")?.put ?? []) {
-    for (const name of ["requests", "orders"] as const) {
-      for (const record of groupsOf(before, name, "requestId").get(request.id) ?? []) {
-        if (!edits.get(name)?.replaced.has(record)) RECORD_CHECKS[name](record, indexes);
+  if ((state.clients?.length ?? 0) > MAX_PEOPLE_RECORDS) undecided();
+  // A quotation carried from a request reads that request's number and charge,
+  // and a work record reads which client its site belongs to.
+  const readers = (list: WorkList, member: string, names: readonly WorkList[]) => {
+    for (const read of edits.get(list)?.put ?? []) {
+      for (const name of names) {
+        for (const record of groupsOf(before, name, member).get(read.id) ?? []) {
+          if (!edits.get(name)?.replaced.has(record)) RECORD_CHECKS[name](record, indexes);
+        }
       }
     }
-  }
+  };
+  readers("requests", "requestId", ["requests", "orders"]);
+  readers("sites", "siteId", ["requests", "orders", "maintenance"]);
   return edits;
 }
 

@@ -2,17 +2,18 @@
 // restored. It fails with the first problem it meets, in a fixed order, and
 // changes nothing except giving a schema-1 state its later collections.
 import { productImageIssue } from "./catalogItems";
+import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
 import { fail } from "./failure";
 import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
-import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
+import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { checkProductCatalog, STOCK_SCHEMA, type Product } from "./products";
 import { checkSavedQuotation, type QuotationState } from "./quotations";
 import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "./registry";
 import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
-import { EMAIL_PATTERN } from "./textValidation";
+import { checkRecordTexts, EMAIL_PATTERN } from "./textValidation";
 import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
 
 const WEEK_DAYS = 7;
@@ -89,14 +90,28 @@ function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: Id
     if (!(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail("Invalid Employee Hourly Labor Cost.");
   }
   for (const client of state.clients) requiredText(client.name, "Client name");
-  for (const site of state.sites) {
-    requiredText(site.name, "Site name");
-    reference(clients, "clients", site.clientId, true);
-  }
+  for (const site of state.sites) checkSiteRecord(site, clients);
   for (const asset of state.assets) {
     requiredText(asset.name, "Asset name");
     reference(sites, "sites", asset.siteId, true);
   }
+}
+
+export function checkSiteRecord(site: JsonRecord, clients: IdIndex): void {
+  requiredText(site.name, "Site name");
+  reference(clients, "clients", site.clientId, true);
+}
+
+/**
+ * What the whole check asks of one client: its name, its pass, its texts and
+ * its profile. The uniqueness of its id, number and pass among the clients is
+ * not checked here.
+ */
+export function checkClientRecord(client: JsonRecord): void {
+  requiredText(client.name, "Client name");
+  if (!isBlank(client.passId) && !(typeof client.passId === "string" && CLIENT_PASS_PATTERN.test(client.passId))) fail("Invalid client pass");
+  checkRecordTexts(client);
+  checkClientProfile(client as Client);
 }
 
 /** A request's, order's or plan's client, site, asset and employee, and that they belong together. */

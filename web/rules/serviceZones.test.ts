@@ -205,6 +205,9 @@ describe("assignZones", () => {
       (zoned) => ({ ...zoned, orders: [{ ...zoned.orders[0], customerSnapshot: { city: "Kandy" } }] }),
       (zoned) => ({ ...zoned, serviceZones: [west, { ...hills, cities: ["Galle"] }] }),
       (zoned) => ({ ...zoned, requests: [...zoned.requests, { id: "r4", clientId: "c2", siteId: "s2" }] }),
+      (zoned) => ({ ...zoned, clients: zoned.clients.map((client, i) => ({ ...client, number: `CLT-000${i + 1}` })) }),
+      (zoned) => ({ ...zoned, sites: [{ ...zoned.sites[0], clientId: "c2" }, zoned.sites[1]] }),
+      (zoned) => ({ ...zoned, clients: [zoned.clients[0], { ...zoned.clients[1], city: "Kandy" }] }),
     ];
     let zoned = assignZones(state);
     for (const [index, step] of steps.entries()) {

@@ -211,9 +211,10 @@ const ZONED_LISTS: ZonedList[] = ["clients", "sites", "employees", "requests", "
 
 // What the last call gave: the zones it read, its zoned lists, every record it
 // found carrying the zone they give, and the tables it looked cities up in.
-// Records are replaced, never changed in place, so while the zones, clients and
-// sites hold the same records, all of that stays true (zoning changes only a
-// record's zone, never the cities the tables are read for).
+// Records are replaced, never changed in place, so while the zones hold the
+// same records, and the clients and sites the same ids and cities, all of that
+// stays true (zoning changes only a record's zone, never the cities the tables
+// are read for).
 interface ZoneContext {
   zones: readonly unknown[];
   lists: Partial<Record<ZonedList, readonly JsonRecord[]>>;
@@ -228,11 +229,18 @@ function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
   return a === b || (a.length === b.length && a.every((record, i) => record === b[i]));
 }
 
+// Clients or sites whose cities the tables read alike: a client numbered
+// again, or renamed, still is.
+function sameCities(a: readonly JsonRecord[], b: readonly JsonRecord[]): boolean {
+  const alike = (one: JsonRecord, other: JsonRecord) => one === other || (one.id === other.id && one.city === other.city);
+  return a === b || (a.length === b.length && a.every((record, i) => alike(record, b[i])));
+}
+
 function zoneContext(state: ZonedState): ZoneContext {
   const last = lastContext;
   const zones = state.serviceZones ?? [];
-  if (last && sameRecords(last.zones, zones) && sameRecords(last.lists.clients ?? [], state.clients ?? []) &&
-    sameRecords(last.lists.sites ?? [], state.sites ?? [])) {
+  if (last && sameRecords(last.zones, zones) && sameCities(last.lists.clients ?? [], state.clients ?? []) &&
+    sameCities(last.lists.sites ?? [], state.sites ?? [])) {
     return last;
   }
   return { zones, lists: {}, current: new WeakSet() };

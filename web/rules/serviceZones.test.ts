@@ -208,6 +208,15 @@ describe("assignZones", () => {
       (zoned) => ({ ...zoned, clients: zoned.clients.map((client, i) => ({ ...client, number: `CLT-000${i + 1}` })) }),
       (zoned) => ({ ...zoned, sites: [{ ...zoned.sites[0], clientId: "c2" }, zoned.sites[1]] }),
       (zoned) => ({ ...zoned, clients: [zoned.clients[0], { ...zoned.clients[1], city: "Kandy" }] }),
+      (zoned) => ({
+        ...zoned,
+        clients: [...zoned.clients, { id: "c3", city: "Galle" }],
+        sites: [...zoned.sites, { id: "s3", clientId: "c3", city: "" }],
+        requests: [...zoned.requests, { id: "r5", clientId: "c3", siteId: "s3" }],
+      }),
+      (zoned) => ({ ...zoned, orders: [...zoned.orders, { id: "o2", clientId: "c2", siteId: "s9" }] }),
+      (zoned) => ({ ...zoned, sites: [...zoned.sites, { id: "s9", clientId: "c2", city: "Dehiwala" }] }),
+      (zoned) => ({ ...zoned, clients: [...zoned.clients, { id: "c1", city: "Dehiwala" }] }),
     ];
     let zoned = assignZones(state);
     for (const [index, step] of steps.entries()) {

@@ -209,19 +209,26 @@ function firstFilledCity(...cities: unknown[]): string {
 type ZonedList = "clients" | "sites" | "employees" | "requests" | "orders";
 const ZONED_LISTS: ZonedList[] = ["clients", "sites", "employees", "requests", "orders"];
 
+// The clients or sites by id, built when first read, and the ids looked up in vain.
+interface CityTable {
+  byId?: Map<unknown, ZonedRecord>;
+  missed: Set<unknown>;
+}
+
 // What the last call gave: the zones it read, its zoned lists, every record it
 // found carrying the zone they give, and the tables it looked cities up in.
 // Records are replaced, never changed in place, so while the zones hold the
 // same records, and the clients and sites the same ids and cities, all of that
 // stays true (zoning changes only a record's zone, never the cities the tables
-// are read for).
+// are read for). Clients and sites added after those stay true to it as well,
+// unless a table holds their id or looked it up in vain; they join the tables.
 interface ZoneContext {
   zones: readonly unknown[];
   lists: Partial<Record<ZonedList, readonly JsonRecord[]>>;
   current: WeakSet<JsonRecord>;
   zoneOf?: (city: unknown) => ServiceZone | undefined;
-  clients?: Map<unknown, ZonedRecord>;
-  sites?: Map<unknown, ZonedRecord>;
+  clients: CityTable;
+  sites: CityTable;
 }
 let lastContext: ZoneContext | undefined;
 
@@ -229,21 +236,40 @@ function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
   return a === b || (a.length === b.length && a.every((record, i) => record === b[i]));
 }
 
-// Clients or sites whose cities the tables read alike: a client numbered
-// again, or renamed, still is.
-function sameCities(a: readonly JsonRecord[], b: readonly JsonRecord[]): boolean {
+// The clients or sites `after` adds at the end of `before`, whose own ids and
+// cities it keeps (a client numbered again, or renamed, is kept); none when it
+// keeps fewer.
+function addedAfter(before: readonly JsonRecord[], after: readonly JsonRecord[]): readonly JsonRecord[] | undefined {
   const alike = (one: JsonRecord, other: JsonRecord) => one === other || (one.id === other.id && one.city === other.city);
-  return a === b || (a.length === b.length && a.every((record, i) => alike(record, b[i])));
+  if (after.length < before.length || !before.every((record, i) => alike(record, after[i]))) return undefined;
+  return after.slice(before.length);
+}
+
+// Whether the table stays true with the added records in it, which it then takes.
+function tookAdded(table: CityTable, added: readonly JsonRecord[] | undefined): boolean {
+  if (added === undefined) return false;
+  const { byId } = table;
+  if (byId === undefined) return true;
+  if (added.some((record) => byId.has(record.id) || table.missed.has(record.id))) return false;
+  for (const record of added) byId.set(record.id, record as ZonedRecord);
+  return true;
 }
 
 function zoneContext(state: ZonedState): ZoneContext {
   const last = lastContext;
   const zones = state.serviceZones ?? [];
-  if (last && sameRecords(last.zones, zones) && sameCities(last.lists.clients ?? [], state.clients ?? []) &&
-    sameCities(last.lists.sites ?? [], state.sites ?? [])) {
+  if (last && sameRecords(last.zones, zones) && tookAdded(last.clients, addedAfter(last.lists.clients ?? [], state.clients ?? [])) &&
+    tookAdded(last.sites, addedAfter(last.lists.sites ?? [], state.sites ?? []))) {
     return last;
   }
-  return { zones, lists: {}, current: new WeakSet() };
+  return { zones, lists: {}, current: new WeakSet(), clients: { missed: new Set() }, sites: { missed: new Set() } };
+}
+
+function lookedUp(table: CityTable, records: readonly ZonedRecord[] | undefined, id: string): ZonedRecord | undefined {
+  table.byId ??= new Map((records ?? []).map((record) => [record.id, record]));
+  const found = table.byId.get(id);
+  if (found === undefined) table.missed.add(id);
+  return found;
 }
 
 // The list with each record zoned, except those where the last call left them;
@@ -277,14 +303,10 @@ export function assignZones<T extends ZonedState>(state: T): T {
     context.current.add(zoned);
     return zoned;
   };
-  const clientCity = (record: ZonedRecord) => {
-    context.clients ??= new Map((state.clients ?? []).map((client) => [client.id, client]));
-    return context.clients.get(textOf(record.clientId))?.city;
-  };
+  const clientCity = (record: ZonedRecord) => lookedUp(context.clients, state.clients, textOf(record.clientId))?.city;
   const visitCity = (record: ZonedRecord) => {
-    context.sites ??= new Map((state.sites ?? []).map((site) => [site.id, site]));
     const snapshot = isRecord(record.customerSnapshot) ? record.customerSnapshot.city : undefined;
-    return firstFilledCity(snapshot, context.sites.get(textOf(record.siteId))?.city, clientCity(record));
+    return firstFilledCity(snapshot, lookedUp(context.sites, state.sites, textOf(record.siteId))?.city, clientCity(record));
   };
   const cityOf: Record<ZonedList, (record: ZonedRecord) => unknown> = {
     clients: (client) => client.city,

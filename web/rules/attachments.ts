@@ -48,6 +48,7 @@ function matchesSignature(mime: string, content: string): boolean {
 export function checkAttachments(list: unknown): Attachment[] {
   const items = list === undefined || list === null ? [] : list;
   if (!Array.isArray(items) || items.length > MAX_ATTACHMENTS) fail("Attach Up To Four Photos Or Documents.");
+  if (items.length === 0) return [];
   const seen = new Set<string>();
   let total = 0;
   return items.map((item: unknown) => {

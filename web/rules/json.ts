@@ -23,6 +23,22 @@ export function isNonNegativeSafeInteger(value: unknown): value is number {
 }
 
 /**
+ * Whether no two elements give the same key (the element itself unless
+ * `keyOf` is given). Most lists the rules check hold one element or none,
+ * which need no set to be told apart.
+ */
+export function allDistinct<T>(list: readonly T[], keyOf?: (element: T) => unknown): boolean {
+  if (list.length < 2) return true;
+  const seen = new Set<unknown>();
+  for (const element of list) {
+    const key = keyOf === undefined ? element : keyOf(element);
+    if (seen.has(key)) return false;
+    seen.add(key);
+  }
+  return true;
+}
+
+/**
  * The record with the fields added or replaced, exactly as { ...record, ...fields }.
  * A spread is fast when it only replaces keys; when it adds keys, Object.assign
  * copies many times faster, except that it would set the prototype for an own

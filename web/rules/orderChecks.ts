@@ -3,7 +3,7 @@
 import { divideHalfUp } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { fail } from "./failure";
-import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { allDistinct, isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { isAcceptableUnit } from "./products";
 import { hasValidWarrantyExpiry } from "./warranties";
@@ -15,6 +15,7 @@ const BASE64_TEXT = /^[A-Za-z0-9+/]*={0,2}$/;
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
 const PDF_MAGIC = "%PDF-";
+const DETAIL_LISTS = ["audit", "parts", "photos", "checklist"];
 
 /** The records of a list, looked up by id. */
 export interface IdIndex {
@@ -36,24 +37,31 @@ function isLaborHours(value: unknown): boolean {
   return typeof hours === "number" && Number.isFinite(hours) && hours >= 0;
 }
 
-function materialLinesOf(order: JsonRecord): JsonRecord[] {
-  return Array.isArray(order.materialLines) ? order.materialLines.filter(isRecord) : [];
+// Whether each record line of the order's materials has a valid warranty expiry.
+function hasValidWarrantyExpiries(order: JsonRecord): boolean {
+  if (!Array.isArray(order.materialLines)) return true;
+  for (const line of order.materialLines) if (isRecord(line) && !hasValidWarrantyExpiry(line)) return false;
+  return true;
 }
+
+const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_PATTERN.test(photo);
+const idOf = (record: JsonRecord): unknown => record.id;
+const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? allocation.productId : allocation);
 
 /** Step 7: attachments, charges, warranties, status and the older work details. */
 export function checkOrderDetails(order: JsonRecord): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
   if (!(charge === undefined || charge === null || isNonNegativeSafeInteger(charge))) fail("Invalid Equipment Charge.");
-  if (!materialLinesOf(order).every(hasValidWarrantyExpiry)) fail("Invalid Product Warranty Expiry.");
+  if (!hasValidWarrantyExpiries(order)) fail("Invalid Product Warranty Expiry.");
   if (!isOrderStatus(order.status)) fail("Invalid order status");
-  if (!["audit", "parts", "photos", "checklist"].every((key) => Array.isArray(order[key]))) fail("Invalid work-order details");
+  for (const key of DETAIL_LISTS) if (!Array.isArray(order[key])) fail("Invalid work-order details");
   for (const part of order.parts as unknown[]) {
     if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required");
     if (!isPositiveQuantity(part.quantity)) fail("Part quantities must be positive");
   }
   if (!isLaborHours(order.labor)) fail("Labor must be positive");
-  if (!(order.photos as unknown[]).every((photo) => typeof photo === "string" && PHOTO_PATTERN.test(photo))) fail("Photos must be PNG or JPEG");
+  if (!(order.photos as unknown[]).every(isPhoto)) fail("Photos must be PNG or JPEG");
   if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature");
   if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
 }
@@ -76,8 +84,7 @@ function isRepricedTotal(line: JsonRecord): boolean {
 
 function checkStockAllocations(allocations: unknown, products: IdIndex): void {
   if (allocations === undefined) return;
-  const valid = Array.isArray(allocations) &&
-    new Set(allocations.map((allocation) => (isRecord(allocation) ? allocation.productId : allocation))).size === allocations.length &&
+  const valid = Array.isArray(allocations) && allDistinct(allocations, productIdOf) &&
     allocations.every((allocation) =>
       isRecord(allocation) && products.has(allocation.productId) && isPositiveSafeInteger(allocation.quantityMillis) && typeof allocation.tracked === "boolean");
   if (!valid) fail("Invalid Stock Allocation.");
@@ -87,7 +94,7 @@ function checkStockAllocations(allocations: unknown, products: IdIndex): void {
 export function checkOrderMaterials(order: JsonRecord, products: IdIndex): void {
   const lines = order.materialLines;
   if (lines !== undefined) {
-    if (!Array.isArray(lines) || !lines.every(isRecord) || new Set(lines.map((line) => line.id)).size !== lines.length) {
+    if (!Array.isArray(lines) || !lines.every(isRecord) || !allDistinct(lines, idOf)) {
       fail("Invalid Work Order Products.");
     }
     for (const line of lines) {
@@ -110,7 +117,7 @@ function isPdfReport(report: string): boolean {
 /** Step 16: equipment, the request it came from, the visit data and the stored report. */
 export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex): void {
   const ids = order.equipmentIds;
-  if (ids !== undefined && !(Array.isArray(ids) && new Set(ids).size === ids.length && ids.every((id) => equipment.has(id)))) {
+  if (ids !== undefined && !(Array.isArray(ids) && allDistinct(ids) && ids.every((id) => equipment.has(id)))) {
     fail("Invalid Work Order Equipment.");
   }
   if (!isBlank(order.requestId) && !requests.has(order.requestId)) fail("Choose a valid request");

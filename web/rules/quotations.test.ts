@@ -77,52 +77,58 @@ function repriced(record: JsonRecord, change: JsonRecord): void {
   record.grandTotalCents = (record.grandTotalCents as number) - before + (record.productsSubtotalCents as number);
 }
 
+// The records a quotation names, looked up by id as the whole-state check looks them up.
+function checkSaved(record: JsonRecord, state: Record<"employees" | "equipment" | "products" | "requests", readonly JsonRecord[]>): void {
+  const byId = (records: readonly JsonRecord[]) => new Map(records.map((found) => [found.id, found]));
+  checkSavedQuotation(record, { employees: byId(state.employees), equipment: byId(state.equipment), products: byId(state.products), requests: byId(state.requests) });
+}
+
 describe("checkSavedQuotation", () => {
   it("accepts a request as built", () => {
     const { state, request } = savedRequest();
-    expect(() => checkSavedQuotation(request, state)).not.toThrow();
+    expect(() => checkSaved(request, state)).not.toThrow();
   });
 
   it.each(tampers)("refuses a request with %s", (_, tamper, message) => {
     const { state, request } = savedRequest();
     const tampered = structuredClone(request) as JsonRecord;
     tamper(tampered);
-    expect(() => checkSavedQuotation(tampered, state)).toThrow(message);
+    expect(() => checkSaved(tampered, state)).toThrow(message);
   });
 
   it("reads a missing pricing basis as by duration, and refuses saved amounts beyond the limit", () => {
     const { state, request } = savedRequest({ pricingBasis: "duration" });
     const { pricingBasis: _, ...unstated } = request;
-    expect(() => checkSavedQuotation(unstated, state)).not.toThrow();
+    expect(() => checkSaved(unstated, state)).not.toThrow();
     const overLimit = { ...request, durationHundredths: MAX_FIXED_UNITS + 1 };
-    expect(() => checkSavedQuotation(overLimit, state)).toThrow("Invalid saved service calculation.");
+    expect(() => checkSaved(overLimit, state)).toThrow("Invalid saved service calculation.");
   });
 
   it("passes records without a priced quotation", () => {
-    expect(() => checkSavedQuotation({ id: "old", issue: "Leak" }, requestWorkspace())).not.toThrow();
+    expect(() => checkSaved({ id: "old", issue: "Leak" }, requestWorkspace())).not.toThrow();
   });
 
   it("checks a work order against its request's number and quoted equipment charge", () => {
     const { state, request } = savedRequest();
     const order = convertedOrder(request);
-    expect(() => checkSavedQuotation(order, state)).not.toThrow();
-    expect(() => checkSavedQuotation({ ...order, quotedEquipmentChargeCents: 0 }, state)).toThrow("Invalid saved request totals.");
-    expect(() => checkSavedQuotation({ ...order, quotedEquipmentChargeCents: 1.5 }, state)).toThrow("Invalid Quoted Equipment Charge.");
+    expect(() => checkSaved(order, state)).not.toThrow();
+    expect(() => checkSaved({ ...order, quotedEquipmentChargeCents: 0 }, state)).toThrow("Invalid saved request totals.");
+    expect(() => checkSaved({ ...order, quotedEquipmentChargeCents: 1.5 }, state)).toThrow("Invalid Quoted Equipment Charge.");
     const { quotedEquipmentChargeCents: _dropped, ...withoutQuotedCharge } = order;
-    expect(() => checkSavedQuotation(withoutQuotedCharge, state)).not.toThrow();
+    expect(() => checkSaved(withoutQuotedCharge, state)).not.toThrow();
   });
 
   it("refuses an intake request whose employee is gone", () => {
     const { state, request } = savedRequest();
     const intake = { ...request, intakeVersion: 2, employeeId: "ghost" };
-    expect(() => checkSavedQuotation(intake, state)).toThrow("Invalid Saved Employee Assignment.");
-    expect(() => checkSavedQuotation({ ...intake, employeeId: "emp", customerSnapshot: { ...request.customerSnapshot, postalCode: "" } }, state)).not.toThrow();
+    expect(() => checkSaved(intake, state)).toThrow("Invalid Saved Employee Assignment.");
+    expect(() => checkSaved({ ...intake, employeeId: "emp", customerSnapshot: { ...request.customerSnapshot, postalCode: "" } }, state)).not.toThrow();
   });
 
   it("accepts a request priced by charge, and one of a free service", () => {
     const byCharge = savedRequest({ pricingBasis: "charge", serviceCharge: "1000.00" });
     expect(byCharge.request.durationHundredths).toBe(2000);
-    expect(() => checkSavedQuotation(byCharge.request, byCharge.state)).not.toThrow();
+    expect(() => checkSaved(byCharge.request, byCharge.state)).not.toThrow();
   });
 
   it("accepts warranty and custom lines", () => {
@@ -132,7 +138,7 @@ describe("checkSavedQuotation", () => {
         { id: "b", productId: null, custom: true, name: "Bracket", quantity: "0.333", unitPrice: "10" },
       ],
     });
-    expect(() => checkSavedQuotation(request, state)).not.toThrow();
+    expect(() => checkSaved(request, state)).not.toThrow();
   });
 });
 
@@ -183,7 +189,7 @@ describe("saved quotations of random rates", () => {
         expect((error as Error).message).toBe("Service Duration Must Be Between 0.01 And 1440 Minutes.");
         continue;
       }
-      expect(() => checkSavedQuotation(request, state)).not.toThrow();
+      expect(() => checkSaved(request, state)).not.toThrow();
     }
   });
 });

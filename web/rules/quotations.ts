@@ -4,59 +4,48 @@
 import { MAX_FIXED_UNITS, MAX_PRODUCT_ROWS, grandTotal, isFixedUnits, lineTotalOf } from "./amounts";
 import { typedCustomerSnapshot } from "./customers";
 import { fail } from "./failure";
-import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
-import { RATE_UNIT, repriceSavedService } from "./serviceRates";
+import { allDistinct, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import type { IdIndex } from "./orderChecks";
+import { RATE_UNIT, repriceSavedService, type PricedService } from "./serviceRates";
 import { requestedVisitFields } from "./visits";
 import { lineWarranty } from "./warranties";
 import { PRODUCT_PROVIDERS, QUOTE_VERSION } from "./requests";
 
 const MAX_QUOTED_EQUIPMENT = 100;
 
-export interface QuotationState {
-  employees?: readonly JsonRecord[];
-  equipment?: readonly JsonRecord[];
-  products?: readonly JsonRecord[];
-  requests?: readonly JsonRecord[];
-}
-
-// The same answer, or the given message in place of any failure.
-function orFail<T>(message: string, work: () => T): T {
-  try {
-    return work();
-  } catch {
-    return fail(message);
-  }
-}
+/** The records a saved quotation names, looked up by id. */
+export type QuotationLookups = Readonly<Record<"employees" | "equipment" | "products" | "requests", IdIndex>>;
 
 function isBlankText(value: unknown): boolean {
   return typeof value !== "string" || value.trim() === "";
 }
 
 // The request a work order was converted from; a request has none.
-function requestOf(state: QuotationState, record: JsonRecord): JsonRecord | undefined {
-  return isBlankText(record.requestId) ? undefined : (state.requests ?? []).find((request) => request.id === record.requestId);
+function requestOf(state: QuotationLookups, record: JsonRecord): JsonRecord | undefined {
+  return isBlankText(record.requestId) ? undefined : state.requests.get(record.requestId);
 }
 
-// Most records hold one row or none, which need no set to be told apart.
-function allDistinct(values: readonly unknown[]): boolean {
-  return values.length < 2 || new Set(values).size === values.length;
-}
+const lineIdOf = (line: unknown): unknown => (isRecord(line) ? line.id : undefined);
+const hasLineId = (line: unknown): boolean => !isBlankText(lineIdOf(line));
 
 function checkProvider(record: JsonRecord): JsonRecord[] {
   const lines = record.productLines;
   if (!(PRODUCT_PROVIDERS as readonly unknown[]).includes(record.productProvider) || !Array.isArray(lines) || (record.productProvider === "customer" && lines.length > 0)) {
     fail("Invalid request product provider or rows.");
   }
-  const ids = lines.map((line) => (isRecord(line) ? line.id : undefined));
-  if (ids.some(isBlankText) || !allDistinct(ids)) fail("Invalid or duplicate request product line IDs.");
+  if (!lines.every(hasLineId) || !allDistinct(lines, lineIdOf)) fail("Invalid or duplicate request product line IDs.");
   return lines as JsonRecord[];
 }
 
-function checkEquipment(state: QuotationState, record: JsonRecord): void {
+function allRegistered(ids: readonly unknown[], equipment: IdIndex): boolean {
+  for (const id of ids) if (!equipment.has(id)) return false;
+  return true;
+}
+
+function checkEquipment(state: QuotationLookups, record: JsonRecord): void {
   if (record.equipmentIds === undefined) return;
   const ids = record.equipmentIds;
-  const registered = (id: unknown) => (state.equipment ?? []).some((item) => item.id === id);
-  if (!Array.isArray(ids) || ids.length > MAX_QUOTED_EQUIPMENT || !allDistinct(ids) || !ids.every(registered)) {
+  if (!Array.isArray(ids) || ids.length > MAX_QUOTED_EQUIPMENT || !allDistinct(ids) || !allRegistered(ids, state.equipment)) {
     fail("Invalid Request Equipment.");
   }
   const snapshots = record.equipmentSnapshot;
@@ -81,7 +70,7 @@ function readable(value: unknown): boolean {
   return known;
 }
 
-function checkQuotation(state: QuotationState, record: JsonRecord): void {
+function checkQuotation(state: QuotationLookups, record: JsonRecord): void {
   const quotation = record.quotation;
   if (quotation === undefined) return;
   const numbered = textOf(requestOf(state, record)?.number) || textOf(record.number);
@@ -107,16 +96,16 @@ function checkServiceSnapshot(record: JsonRecord): JsonRecord {
   return snapshot;
 }
 
-function quotedEquipmentCharge(state: QuotationState, record: JsonRecord): unknown {
+function quotedEquipmentCharge(state: QuotationLookups, record: JsonRecord): unknown {
   const request = requestOf(state, record);
   if (request === undefined && record.requestId === undefined) return record.equipmentChargeCents ?? 0;
   return record.quotedEquipmentChargeCents ?? request?.equipmentChargeCents ?? 0;
 }
 
-function checkLines(state: QuotationState, lines: JsonRecord[]): void {
+function checkLines(state: QuotationLookups, lines: JsonRecord[]): void {
   for (const line of lines) {
     const custom = line.custom;
-    const product = (state.products ?? []).find((candidate) => candidate.id === line.productId);
+    const product = state.products.get(line.productId);
     if (isBlankText(line.name) || typeof custom !== "boolean" || (!custom && !product)) fail("Invalid request product snapshot.");
     if (line.warranty !== undefined && line.warranty !== null) {
       if (custom) fail("Custom Products Cannot Have A Catalog Warranty.");
@@ -125,33 +114,49 @@ function checkLines(state: QuotationState, lines: JsonRecord[]): void {
   }
 }
 
-/** Re-verifies the saved quotation of a request or work order of quotation version 1 against the state. */
-export function checkSavedQuotation(record: JsonRecord, state: QuotationState): void {
+/** Re-verifies the saved quotation of a request or work order of quotation version 1 against the records it names. */
+export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups): void {
   if (!isRecord(record) || record.quoteVersion !== QUOTE_VERSION) return;
   const hasIntake = record.intakeVersion !== undefined && record.intakeVersion !== null;
   typedCustomerSnapshot(record.customerSnapshot, true, !hasIntake);
   requestedVisitFields(record, null);
-  if (hasIntake && !(state.employees ?? []).some((employee) => employee.id === record.employeeId)) {
+  if (hasIntake && !state.employees.has(record.employeeId)) {
     fail("Invalid Saved Employee Assignment.");
   }
   const lines = checkProvider(record);
   checkEquipment(state, record);
   checkQuotation(state, record);
   const snapshot = checkServiceSnapshot(record);
-  const repriced = orFail("Invalid saved service calculation.", () => repriceSavedService(snapshot, record, record.pricingBasis));
+  const repriced = repricedService(snapshot, record);
   if (repriced.durationHundredths !== record.durationHundredths || repriced.serviceChargeCents !== record.serviceChargeCents) {
     fail("Invalid saved service calculation.");
   }
   const equipmentCharge = quotedEquipmentCharge(state, record);
   if (!isNonNegativeSafeInteger(equipmentCharge)) fail("Invalid Quoted Equipment Charge.");
   checkLines(state, lines);
-  const totalsMatch = orFail("Invalid saved request totals.", () => savedTotalsMatch(record, lines, repriced.serviceChargeCents, equipmentCharge));
-  if (!totalsMatch) fail("Invalid saved request totals.");
+  if (!savedTotalsMatch(record, lines, repriced.serviceChargeCents, equipmentCharge)) fail("Invalid saved request totals.");
+}
+
+function repricedService(snapshot: JsonRecord, record: JsonRecord): PricedService {
+  try {
+    return repriceSavedService(snapshot, record, record.pricingBasis);
+  } catch {
+    return fail("Invalid saved service calculation.");
+  }
 }
 
 // The saved rows priced again from their units, as the editor priced their
-// decimal texts: within the row limit, no zero quantity, totals half up.
+// decimal texts: within the row limit, no zero quantity, totals half up. A
+// total the amounts cannot hold matches nothing.
 function savedTotalsMatch(record: JsonRecord, lines: readonly JsonRecord[], serviceChargeCents: number, equipmentCharge: number): boolean {
+  try {
+    return totalsMatch(record, lines, serviceChargeCents, equipmentCharge);
+  } catch {
+    return false;
+  }
+}
+
+function totalsMatch(record: JsonRecord, lines: readonly JsonRecord[], serviceChargeCents: number, equipmentCharge: number): boolean {
   if (lines.length > MAX_PRODUCT_ROWS) return false;
   let subtotal = 0;
   for (const line of lines) {

@@ -1,7 +1,7 @@
 // The registry: equipment and service zones, saved whole by the registry screens.
 import { EQUIPMENT_STATUSES, buildEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
-import { isRecord, type JsonRecord } from "./json";
+import { allDistinct, isRecord, type JsonRecord } from "./json";
 import { buildServiceZone, nameUnnamedZones, normalizeCity, type ServiceZone } from "./serviceZones";
 
 export const MAX_REGISTRY_RECORDS = 10_000;
@@ -16,14 +16,10 @@ export function migrateRegistry(state: { equipment?: readonly Equipment[]; servi
   return { equipment: [...(state.equipment ?? [])], serviceZones: nameUnnamedZones(state.serviceZones ?? []) };
 }
 
-function allDistinct(values: readonly unknown[]): boolean {
-  return new Set(values).size === values.length;
-}
-
 function checkRecords(records: unknown, stored: readonly JsonRecord[], prefix: string): JsonRecord[] {
   if (!Array.isArray(records) || records.length > MAX_REGISTRY_RECORDS) fail("Invalid Registry Records.");
   const list = records.map((record: unknown) => (isRecord(record) ? record : {}));
-  if (!allDistinct(list.map((record) => record.id)) || !allDistinct(list.map((record) => record.number))) {
+  if (!allDistinct(list, (record) => record.id) || !allDistinct(list, (record) => record.number)) {
     fail("Invalid Registry Records.");
   }
   const ids = new Set(list.map((record) => record.id));

@@ -78,53 +78,61 @@ export function ratePerMinuteText(rate: { baseDurationHundredths?: unknown; base
 
 type RateFields = { baseDurationHundredths?: unknown; basePriceCents?: unknown };
 
-// The entered duration and charge, each read only when the basis needs it.
-interface EnteredUnits {
-  duration(): MinuteHundredths;
-  serviceCharge(): MoneyCents;
+// How the duration and charge are read from a source, each only when the basis needs it.
+interface UnitReader<S> {
+  duration(source: S): MinuteHundredths;
+  serviceCharge(source: S): MoneyCents;
 }
 
-function priceAtRate(rate: RateFields, entered: EnteredUnits, basis: unknown): PricedService {
+function priceAtRate<S>(rate: RateFields, read: UnitReader<S>, source: S, basis: unknown): PricedService {
   const duration = rate.baseDurationHundredths;
   const price = rate.basePriceCents;
   if (!isNonNegativeSafeInteger(duration) || duration === 0 || !isNonNegativeSafeInteger(price)) {
     fail("Invalid service rate.");
   }
   if (basis === "duration") {
-    const durationHundredths = entered.duration();
+    const durationHundredths = read.duration(source);
     return { durationHundredths, serviceChargeCents: scaledAmount(durationHundredths, price, duration) };
   }
   if (basis === "charge") {
-    const serviceChargeCents = entered.serviceCharge();
+    const serviceChargeCents = read.serviceCharge(source);
     if (price > 0) {
       return { durationHundredths: scaledAmount(serviceChargeCents, duration, price), serviceChargeCents };
     }
     if (serviceChargeCents !== 0) {
       fail("This service is free. Its service charge must remain zero; duration is still editable.");
     }
-    return { durationHundredths: entered.duration(), serviceChargeCents };
+    return { durationHundredths: read.duration(source), serviceChargeCents };
   }
   return fail("Choose a valid pricing basis.");
 }
 
+type EnteredTexts = { duration?: unknown; serviceCharge?: unknown };
+
+const ENTERED_TEXTS: UnitReader<EnteredTexts> = {
+  duration: (entered) => parseFixed(entered.duration, 2, "Service duration"),
+  serviceCharge: (entered) => parseFixed(entered.serviceCharge, 2, "Service charge"),
+};
+
 /** The quoted duration and charge from the entered texts, one following from the other by the rate. */
-export function applyPricingBasis(rate: RateFields, entered: { duration?: unknown; serviceCharge?: unknown }, basis: unknown = "duration"): PricedService {
-  return priceAtRate(rate, {
-    duration: () => parseFixed(entered.duration, 2, "Service duration"),
-    serviceCharge: () => parseFixed(entered.serviceCharge, 2, "Service charge"),
-  }, basis);
+export function applyPricingBasis(rate: RateFields, entered: EnteredTexts, basis: unknown = "duration"): PricedService {
+  return priceAtRate(rate, ENTERED_TEXTS, entered, basis);
 }
+
+type SavedUnits = { durationHundredths?: unknown; serviceChargeCents?: unknown };
+
+const savedUnit = (value: unknown): number => (isFixedUnits(value) ? value : fail("Invalid saved service calculation."));
+
+const SAVED_UNITS: UnitReader<SavedUnits> = {
+  duration: (saved) => savedUnit(saved.durationHundredths),
+  serviceCharge: (saved) => savedUnit(saved.serviceChargeCents),
+};
 
 /**
  * The duration and charge priced again from saved units, as applyPricingBasis
  * prices them written out as decimal texts: each must be a stored amount
  * within the fixed-point limit.
  */
-export function repriceSavedService(
-  rate: RateFields,
-  saved: { durationHundredths?: unknown; serviceChargeCents?: unknown },
-  basis: unknown = "duration",
-): PricedService {
-  const units = (value: unknown): number => (isFixedUnits(value) ? value : fail("Invalid saved service calculation."));
-  return priceAtRate(rate, { duration: () => units(saved.durationHundredths), serviceCharge: () => units(saved.serviceChargeCents) }, basis);
+export function repriceSavedService(rate: RateFields, saved: SavedUnits, basis: unknown = "duration"): PricedService {
+  return priceAtRate(rate, SAVED_UNITS, saved, basis);
 }

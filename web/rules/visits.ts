@@ -128,9 +128,8 @@ export function requestedVisitIssue(state: VisitState, slot: VisitSlot, options:
 
 /** The intake version of a request: 3 when the form or the stored request has 3, else 2 when either has 2. */
 export function intakeVersionOf(form: JsonRecord, stored?: JsonRecord | null): 2 | 3 | undefined {
-  const versions = [form.intakeVersion, stored?.intakeVersion];
-  if (versions.includes(3)) return 3;
-  return versions.includes(2) ? 2 : undefined;
+  if (form.intakeVersion === 3 || stored?.intakeVersion === 3) return 3;
+  return form.intakeVersion === 2 || stored?.intakeVersion === 2 ? 2 : undefined;
 }
 
 /** The requested date, time and attachments of a request form over the stored request. */

@@ -11,10 +11,11 @@ import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { MAX_PEOPLE_RECORDS } from "./peopleCatalog";
+import { checkSavedQuotation } from "./quotations";
 import { groupsOf, holdersOf, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
 import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
 import {
-  checkClientRecord, checkMaintenancePlan, checkQuotationOf, checkRequestLinks, checkServiceRecord, checkSettings, checkSiteRecord,
+  checkClientRecord, checkMaintenancePlan, checkRequestLinks, checkServiceRecord, checkSettings, checkSiteRecord,
   checkWorkReference, checkWorkspaceState, type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
@@ -43,14 +44,14 @@ const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
 const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceIndexes) => void> = {
   requests: (request, indexes) => {
     checkWorkReference(request, indexes);
-    checkQuotationOf(request, indexes);
+    checkSavedQuotation(request, indexes);
     checkRequestLinks(request, indexes);
   },
   orders: (order, indexes) => {
     checkWorkReference(order, indexes);
     checkOrderDetails(order);
     checkOrderMaterials(order, indexes.products);
-    checkQuotationOf(order, indexes);
+    checkSavedQuotation(order, indexes);
     checkOrderVisit(order, indexes.equipment, indexes.requests);
   },
   maintenance: (plan, indexes) => {

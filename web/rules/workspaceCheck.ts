@@ -9,7 +9,7 @@ import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { checkProductCatalog, STOCK_SCHEMA, type Product } from "./products";
-import { checkSavedQuotation, type QuotationState } from "./quotations";
+import { checkSavedQuotation } from "./quotations";
 import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "./registry";
 import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
@@ -156,33 +156,6 @@ function checkCatalogs(state: WorkspaceState): void {
   checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
 }
 
-function addFound(found: JsonRecord[], index: IdIndex, id: unknown): JsonRecord[] {
-  const record = index.get(id);
-  if (record !== undefined) found.push(record);
-  return found;
-}
-
-// Each record is re-verified against a view that holds only the records it
-// names, so that the check stays linear in the size of the workspace.
-function quotationView(record: JsonRecord, indexes: WorkspaceIndexes): QuotationState {
-  const lines: unknown[] = Array.isArray(record.productLines) ? record.productLines : [];
-  const products: JsonRecord[] = [];
-  for (const line of lines) addFound(products, indexes.products, isRecord(line) ? line.productId : undefined);
-  const equipment: JsonRecord[] = [];
-  for (const id of Array.isArray(record.equipmentIds) ? record.equipmentIds : []) addFound(equipment, indexes.equipment, id);
-  return {
-    employees: addFound([], indexes.employees, record.employeeId),
-    equipment,
-    products,
-    requests: addFound([], indexes.requests, record.requestId),
-  };
-}
-
-/** The saved quotation of a request or order, against the records it names. */
-export function checkQuotationOf(record: JsonRecord, indexes: WorkspaceIndexes): void {
-  checkSavedQuotation(record, quotationView(record, indexes));
-}
-
 export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes): void {
   requiredText(request.issue, "Reported issue");
   reference(indexes.services, "services", request.serviceId, false);
@@ -213,7 +186,7 @@ export function checkWorkspaceState<T>(candidate: T): T & WorkspaceState {
   checkCatalogRecords(state);
   checkCatalogs(state);
   for (const order of state.orders) checkOrderMaterials(order, indexes.products);
-  for (const record of [...state.requests, ...state.orders]) checkQuotationOf(record, indexes);
+  for (const record of [...state.requests, ...state.orders]) checkSavedQuotation(record, indexes);
   checkUniqueNumbers(state);
   for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests);
   for (const request of state.requests) checkRequestLinks(request, indexes);

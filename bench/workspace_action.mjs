@@ -10,7 +10,8 @@
 // ones after it start from the workspace the client holds and send only their
 // changes. Beside them: a preference change, the host's `db/commit-changes`,
 // `workspace` read and `db/commit-state` alone, one catalog save
-// (`save_service_catalog`), and an action a moment after a catalog save. The
+// (`save_service_catalog`), and an action a moment after the workspace opens
+// and after a catalog save. The
 // baseline, measured in the same run, writes the same state text into an
 // SQLite row in one transaction. Prints each time, its ratio to the baseline
 // and the 10k/1k ratio (near 10 means linear); last, the small workspace's
@@ -81,13 +82,13 @@ try {
     };
   }
 
-  // An action a moment after a catalog save, as a user clicks on once the
-  // save has shown; only the action is timed.
-  async function actionAfterCatalogSave(save, action) {
+  // An action a moment after the workspace opens or a catalog save, as a
+  // user clicks on once the screen has shown; only the action is timed.
+  async function actionAMomentAfter(arrive, action) {
     const pause = () => new Promise((resolve) => setTimeout(resolve, USER_PAUSE_MS));
     const times = [];
     for (let run = 0; run < STEADY_WARMUP_RUNS + STEADY_RUNS; run += 1) {
-      await save();
+      await arrive();
       await pause();
       const start = performance.now();
       await action(run);
@@ -106,6 +107,10 @@ try {
     const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
     const shell = await shellRoad();
     const action = (run) => shell.act("save", saveOf(run));
+    const reopen = async () => {
+      dropHeldWorkspace();
+      shell.takeIn(await apiRequest("workspace"));
+    };
     // A new request for a customer typed on the spot, who becomes a client with a site.
     const newRequest = (run) => shell.act("request", {
       serviceId: state.services[0].id, serviceVersion: "", pricingBasis: "duration", duration: "45", serviceCharge: "", issue: "Not cooling",
@@ -124,6 +129,7 @@ try {
         dropHeldWorkspace();
         return action(run);
       }),
+      openThenAction: await actionAMomentAfter(reopen, action),
       action: await steady(action),
       newRequest: await steady(newRequest),
       preferences: await steady(preference),
@@ -131,7 +137,7 @@ try {
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),
       catalog: await steady(catalogSave),
-      catalogThenAction: await actionAfterCatalogSave(catalogSave, action),
+      catalogThenAction: await actionAMomentAfter(catalogSave, action),
     };
     return { megabytes: text.length / 1e6, times };
   }
@@ -162,6 +168,7 @@ try {
   };
   console.log(row("baseline: SQLite write of the state", "baseline"));
   console.log(row("first action, reading the workspace", "first"));
+  console.log(row("one action a moment after the open", "openThenAction"));
   console.log(row("one action through the backend client", "action"));
   console.log(row("one new request for a new customer", "newRequest"));
   console.log(row("one preference change", "preferences"));

@@ -89,19 +89,27 @@ async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
   }
 }
 
-// The check an action ends with, run ahead on the state a catalog save left
-// while no write waits: once that state has passed, the action after it
-// checks only what the action changed. A state that fails is left for the
-// action's own check, which gives the message; a copy is checked, as actions do.
+// The zoning and the check every action ends with, run ahead on a workspace
+// the native side gave or a catalog save left, once the screen showing it has
+// been painted and while no write waits: the first action on it then zones and
+// checks only what it changed. A state that fails is left for the action's
+// own check, which gives the message; a copy is checked, as actions do.
 function checkAhead(workspace: HeldWorkspace): void {
-  setTimeout(() => {
+  afterNextPaint(() => {
     if (heldWorkspace() !== workspace || writesUnfinished()) return;
     try {
+      assignZones(workspace.state);
       checkChangedWorkspaceState({ ...workspace.state });
     } catch {
       // The next action's check fails the same way and says why.
     }
-  }, 0);
+  });
+}
+
+// Without frames to paint (no page), as soon as the running work is done.
+function afterNextPaint(work: () => void): void {
+  if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => setTimeout(work, 0));
+  else setTimeout(work, 0);
 }
 
 function apiCall(path: string, body: unknown): Promise<unknown> {
@@ -115,7 +123,8 @@ async function forwarded(route: string, body: unknown): Promise<unknown> {
   const writes = WRITE_PATHS.includes(route.split("?")[0]) || route === "logout";
   try {
     const answer = await apiCall(route, body);
-    if (!holdWorkspaceOf(answer) && (writes || route === "workspace")) dropHeldWorkspace();
+    if (holdWorkspaceOf(answer)) checkAhead(heldWorkspace() as HeldWorkspace);
+    else if (writes || route === "workspace") dropHeldWorkspace();
     return answer;
   } catch (failure) {
     if (writes) dropHeldWorkspace();

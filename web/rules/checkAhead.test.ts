@@ -1,0 +1,71 @@
+// The client checks a workspace ahead once it holds one the native side gave
+// or a catalog save left, so that the first action on it checks only what the
+// action changed; a state the check refuses still refuses that action.
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { apiRequest, invokeCommand } from "./backendClient";
+import { bridgeDouble, installBridge, type BridgeDouble } from "./bridge.fixture";
+import { dropHeldWorkspace } from "./heldWorkspace";
+import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
+import { checkWorkspaceState } from "./workspaceCheck";
+import type { WorkspaceState } from "./workspaceState";
+
+vi.mock("./workspaceCheck", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./workspaceCheck")>();
+  return { ...actual, checkWorkspaceState: vi.fn(actual.checkWorkspaceState) };
+});
+
+const wholeChecks = vi.mocked(checkWorkspaceState);
+
+let removeBridge: () => void = () => undefined;
+afterEach(() => {
+  removeBridge();
+  dropHeldWorkspace();
+});
+
+function withBridge(state: WorkspaceState): BridgeDouble {
+  const double = bridgeDouble(state);
+  removeBridge = installBridge(double);
+  return double;
+}
+
+// A user's moment between seeing a screen and clicking on it.
+const aMoment = () => new Promise((resolve) => setTimeout(resolve, 0));
+const newRequest = () => apiRequest("action", { action: "request", payload: fixtureRequestForm() });
+
+type Road = [name: string, wholeChecksInAction: number, arrive: (double: BridgeDouble) => Promise<unknown>, waits: boolean];
+
+const ROADS: Road[] = [
+  ["at once after the workspace is read", 1, () => apiRequest("workspace"), false],
+  ["a moment after the workspace is read", 0, () => apiRequest("workspace"), true],
+  ["a moment after a sign-in", 0, async (double) => {
+    double.answers.login = await double.invoke("api_call", { path: "workspace" });
+    return apiRequest("login", { email: "hello@coolair.lk", password: "secret" });
+  }, true],
+  ["a moment after a service catalog save", 0, async () => {
+    await apiRequest("workspace");
+    await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) });
+  }, true],
+];
+
+describe("the check ahead", () => {
+  it.each(ROADS)("an action %s runs %i whole-state checks", async (_name, expected, arrive, waits) => {
+    const double = withBridge(fixtureWorkspace());
+    await arrive(double);
+    if (waits) await aMoment();
+    const before = wholeChecks.mock.calls.length;
+    await newRequest();
+    expect(wholeChecks.mock.calls.length - before).toBe(expected);
+    expect((JSON.parse(double.storedText()) as WorkspaceState).requests).toHaveLength(fixtureWorkspace().requests.length + 1);
+  });
+
+  it("a stored state the check refuses refuses the action a moment after it is read, with the check's message, and stores nothing", async () => {
+    const state = fixtureWorkspace();
+    state.services = state.services.map((service, index) => (index === 0 ? { ...service, price: -1 } : service));
+    const double = withBridge(state);
+    await apiRequest("workspace");
+    await aMoment();
+    const stored = double.storedText();
+    await expect(newRequest()).rejects.toThrow("Invalid service duration or price");
+    expect(double.storedText()).toBe(stored);
+  });
+});

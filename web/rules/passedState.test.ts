@@ -1,6 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "./json";
 import { groupsOf, holdersOf, passedState, type PassedState } from "./passedState";
+import type { CheckedTables } from "./workspaceCheck";
+
+// A whole check that handed over no tables of its own.
+const NO_TABLES = { byId: {}, byNumber: {} } as unknown as CheckedTables;
 
 const order = (id: string, number: string, requestId = "r1"): JsonRecord => ({ id, number, requestId });
 const a = order("a", "WO-1");
@@ -32,12 +36,25 @@ describe("the tables a passing state takes over from the one before", () => {
   ];
 
   it.each(rows)("%s", (_name, orders, carried) => {
-    const earlier = passedState({ orders: [a, b, c] });
+    const earlier = passedState({ orders: [a, b, c] }, NO_TABLES);
     const before = tablesOf(earlier);
     const state = { orders: orders === null ? earlier.members.orders : orders };
-    const next = passedState(state, earlier);
+    const next = passedState(state, NO_TABLES, earlier);
     const after = tablesOf(next);
     expect(after.byNumber === before.byNumber && after.byRequest === before.byRequest).toBe(carried);
-    expect(contentsOf(after)).toEqual(contentsOf(tablesOf(passedState(state))));
+    expect(contentsOf(after)).toEqual(contentsOf(tablesOf(passedState(state, NO_TABLES))));
+  });
+
+  it("takes the tables the whole check built in place of those it would carry over", () => {
+    const earlier = passedState({ orders: [a, b, c] }, NO_TABLES);
+    tablesOf(earlier);
+    const renumbered: JsonRecord = { ...b, number: "WO-9" };
+    const orders: JsonRecord[] = [a, renumbered, c];
+    const byId = new Map(orders.map((record) => [record.id, record]));
+    const byNumber = new Map(orders.map((record) => [record.number, record]));
+    const next = passedState({ orders }, { byId: { orders: byId }, byNumber: { orders: byNumber } } as unknown as CheckedTables, earlier);
+    expect(holdersOf(next, "orders", "id")).toBe(byId);
+    expect(holdersOf(next, "orders", "number")).toBe(byNumber);
+    expect(new Map(byNumber)).toEqual(new Map([["WO-1", a], ["WO-9", renumbered], ["WO-3", c]]));
   });
 });

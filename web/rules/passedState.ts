@@ -7,6 +7,7 @@
 // an action that changes a few records pays for those alone.
 import type { JsonRecord } from "./json";
 import { listDifference } from "./stateChanges";
+import type { CheckedTables } from "./workspaceCheck";
 
 /** Which records of a list an edit replaced, and the records it put in their place or added. */
 export interface ListEdit {
@@ -47,22 +48,28 @@ function editOf(earlier: PassedState, state: JsonRecord, list: string): ListEdit
 }
 
 /**
- * A state that passed, with the tables of `earlier` taken over and brought up
- * to date for each list it holds unchanged or holds with some records
- * replaced, put or left out (as a list rebuilt from the stored one is); no
- * other table is built yet. `earlier` must not be read again.
+ * A state that passed the whole check, with the tables that check built, and
+ * those of `earlier` taken over and brought up to date for each list it holds
+ * unchanged or holds with some records replaced, put or left out (as a list
+ * rebuilt from the stored one is); no other table is built yet. `earlier`
+ * must not be read again.
  */
-export function passedState(state: JsonRecord, earlier?: PassedState): PassedState {
+export function passedState(state: JsonRecord, checked: CheckedTables, earlier?: PassedState): PassedState {
   const passed: PassedState = { members: { ...state }, holderTables: new Map(), groupTables: new Map() };
-  if (earlier === undefined) return passed;
-  const edits = new Map<string, ListEdit | undefined>();
-  const editFor = (list: string) => {
-    if (!edits.has(list)) edits.set(list, editOf(earlier, state, list));
-    return edits.get(list);
-  };
-  for (const [key, table] of earlier.holderTables) if (editFor(table.list)) passed.holderTables.set(key, table);
-  for (const [key, table] of earlier.groupTables) if (editFor(table.list)) passed.groupTables.set(key, table);
-  updateTables(passed, edits);
+  if (earlier !== undefined) {
+    const edits = new Map<string, ListEdit | undefined>();
+    const editFor = (list: string) => {
+      if (!edits.has(list)) edits.set(list, editOf(earlier, state, list));
+      return edits.get(list);
+    };
+    for (const [key, table] of earlier.holderTables) if (editFor(table.list)) passed.holderTables.set(key, table);
+    for (const [key, table] of earlier.groupTables) if (editFor(table.list)) passed.groupTables.set(key, table);
+    updateTables(passed, edits);
+  }
+  const built = (list: string, member: string, holders: ReadonlyMap<unknown, JsonRecord>) =>
+    passed.holderTables.set(`${list} ${member}`, { list, member, holders: holders as Map<unknown, JsonRecord> });
+  for (const [list, holders] of Object.entries(checked.byId)) built(list, "id", holders);
+  for (const [list, holders] of Object.entries(checked.byNumber)) built(list, "number", holders);
   return passed;
 }
 

@@ -16,7 +16,7 @@ import { groupsOf, holdersOf, passedAfter, passedState, type ListEdit, type Pass
 import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
 import {
   checkClientRecord, checkMaintenancePlan, checkRequestLinks, checkServiceRecord, checkSettings, checkSiteRecord,
-  checkWorkReference, checkWorkspaceState, type WorkspaceIndexes,
+  checkWorkReference, checkWorkspaceState, type CheckedTables, type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
@@ -164,7 +164,8 @@ export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState 
       // The whole-state check decides, and gives the message.
     }
   }
-  checkWorkspaceState(candidate);
-  lastPassed = passedState(state, lastPassed);
+  let checked: CheckedTables | undefined;
+  checkWorkspaceState(candidate, (tables) => (checked = tables));
+  lastPassed = passedState(state, checked as CheckedTables, lastPassed);
   return state;
 }

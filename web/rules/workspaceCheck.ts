@@ -38,6 +38,12 @@ function reference(index: IdIndex, listName: string, id: unknown, required: bool
 /** Each collection of a state indexed by id. */
 export type WorkspaceIndexes = Readonly<Record<CollectionName, IdIndex>>;
 
+/** The tables a passing whole check built: each collection's records by id, and each request and order by its number. */
+export interface CheckedTables {
+  byId: Readonly<Record<CollectionName, ReadonlyMap<unknown, JsonRecord>>>;
+  byNumber: Readonly<Record<"requests" | "orders", ReadonlyMap<unknown, JsonRecord>>>;
+}
+
 function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
   const index = new Map<unknown, JsonRecord>();
   for (const record of records) index.set(record.id, record);
@@ -45,12 +51,12 @@ function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
 }
 
 // Each collection indexed by id; building the index also finds repeated ids.
-function indexedCollections(state: unknown): WorkspaceIndexes {
+function indexedCollections(state: unknown): Record<CollectionName, Map<unknown, JsonRecord>> {
   upgradeStateCollections(state);
   const valid = isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings) &&
     Array.isArray(state.roles) && state.roles.every((role) => typeof role === "string");
   if (!valid) fail("Unsupported backup format");
-  const indexes: Partial<Record<CollectionName, IdIndex>> = {};
+  const indexes: Partial<Record<CollectionName, Map<unknown, JsonRecord>>> = {};
   for (const name of COLLECTIONS) {
     const list = state[name];
     const valid = Array.isArray(list) && list.every((record) => isRecord(record) && typeof record.id === "string");
@@ -58,7 +64,7 @@ function indexedCollections(state: unknown): WorkspaceIndexes {
     if (!index || index.size !== (list as Records).length) fail(`Invalid ${name} data`);
     indexes[name] = index;
   }
-  return indexes as Record<CollectionName, IdIndex>;
+  return indexes as Record<CollectionName, Map<unknown, JsonRecord>>;
 }
 
 function isOpeningDay(day: unknown): boolean {
@@ -162,21 +168,30 @@ export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes
   reference(indexes.orders, "orders", request.orderId, false);
 }
 
-function checkUniqueNumbers(state: WorkspaceState): void {
+// Each employee's, request's and order's number must be a text of its own.
+function byNumber(records: Records): Map<unknown, JsonRecord> {
+  const numbered = new Map<unknown, JsonRecord>();
+  for (const record of records) {
+    const number = record.number;
+    if (typeof number !== "string" || numbered.has(number)) fail("Invalid record numbers");
+    numbered.set(number, record);
+  }
+  return numbered;
+}
+
+function checkUniqueNumbers(state: WorkspaceState): CheckedTables["byNumber"] {
   const passes = state.clients.map((client) => client.passId).filter((passId) => !isBlank(passId));
   if (new Set(passes).size !== passes.length) fail("Duplicate client pass");
   if (!passes.every((passId) => typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass");
-  for (const records of [state.employees, state.requests, state.orders] as Records[]) {
-    const numbers = new Set<string>();
-    for (const { number } of records) {
-      if (typeof number !== "string" || numbers.has(number)) fail("Invalid record numbers");
-      numbers.add(number);
-    }
-  }
+  byNumber(state.employees);
+  return { requests: byNumber(state.requests), orders: byNumber(state.orders) };
 }
 
-/** Checks a whole workspace state and gives it back; fails with the first problem found. */
-export function checkWorkspaceState<T>(candidate: T): T & WorkspaceState {
+/**
+ * Checks a whole workspace state and gives it back; fails with the first
+ * problem found. A state that passes hands the tables the check built to `keep`.
+ */
+export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTables) => void): T & WorkspaceState {
   const indexes = indexedCollections(candidate);
   const state = candidate as T & WorkspaceState;
   checkSettings(state.settings);
@@ -187,10 +202,11 @@ export function checkWorkspaceState<T>(candidate: T): T & WorkspaceState {
   checkCatalogs(state);
   for (const order of state.orders) checkOrderMaterials(order, indexes.products);
   for (const record of [...state.requests, ...state.orders]) checkSavedQuotation(record, indexes);
-  checkUniqueNumbers(state);
+  const numbered = checkUniqueNumbers(state);
   for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests);
   for (const request of state.requests) checkRequestLinks(request, indexes);
   const occurrences = state.orders.map((order) => order.occurrence).filter((occurrence) => !isBlank(occurrence));
   if (new Set(occurrences).size !== occurrences.length) fail("Duplicate maintenance occurrence");
+  keep?.({ byId: indexes, byNumber: numbered });
   return state;
 }

@@ -39,6 +39,8 @@ const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 const STEADY_WARMUP_RUNS = 3;
 const STEADY_RUNS = 9;
 const steady = (work) => medianTimeAsync(work, STEADY_WARMUP_RUNS, STEADY_RUNS);
+const MANY_RUNS = 41;
+const many = (work) => medianTimeAsync(work, STEADY_WARMUP_RUNS, MANY_RUNS);
 // How long a user takes between a save and the next click, at the least.
 const USER_PAUSE_MS = 300;
 
@@ -59,10 +61,10 @@ try {
 
   // The host's part of an action: the same one work order replaced, sent as
   // changes straight to the host with the revision its last answer gave.
-  async function hostChangesMs(state, order) {
+  async function hostChangesMs(state, order, repeat = steady) {
     const at = state.orders.indexOf(order);
     let { revision } = await host.api("workspace");
-    return steady(async (run) => {
+    return repeat(async (run) => {
       const orders = [[0, at], { put: [{ ...order, findings: `Checked by the host ${run}` }] }, [at + 1, state.orders.length]];
       ({ revision } = await host.api("db/commit-changes", { revision, changes: { lists: { orders } }, result: null }));
     });
@@ -142,19 +144,24 @@ try {
     return { megabytes: text.length / 1e6, times };
   }
 
-  // The small workspace again, 200 of its work orders holding a stored
-  // service report of 2 MB each (Base64 of a PDF's first bytes, then filler).
+  // The small workspace again, alone and with 200 of its work orders holding
+  // a stored service report of 2 MB each (Base64 of a PDF's first bytes, then
+  // filler), each timed over more runs than the rows above: a change of a
+  // fraction of a millisecond is the question here.
   async function measureWithReports() {
-    const state = syntheticWorkspace(ORDER_COUNTS[0]);
+    const plain = syntheticWorkspace(ORDER_COUNTS[0]);
     const report = "JVBERi0x" + "A".repeat(REPORT_CHARS - 8);
-    state.orders = state.orders.map((order, i) => (i < REPORT_COUNT ? { ...order, report, reportAt: "2026-12-01T10:00:00+00:00" } : order));
-    await host.api("db/commit-state", { state });
-    const open = state.orders.find((order, i) => i >= REPORT_COUNT && order.status === "Unscheduled");
-    dropHeldWorkspace();
-    const shell = await shellRoad();
-    const action = (run) => shell.act("save", { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
-    await action(0);
-    return { action: await steady(action), changes: await hostChangesMs(state, open) };
+    const reported = { ...plain, orders: plain.orders.map((order, i) => (i < REPORT_COUNT ? { ...order, report, reportAt: "2026-12-01T10:00:00+00:00" } : order)) };
+    const open = plain.orders.find((order, i) => i >= REPORT_COUNT && order.status === "Unscheduled");
+    const timesOf = async (state) => {
+      await host.api("db/commit-state", { state });
+      dropHeldWorkspace();
+      const shell = await shellRoad();
+      const action = (run) => shell.act("save", { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
+      await action(0);
+      return { action: await many(action), changes: await hostChangesMs(state, open, many) };
+    };
+    return { alone: await timesOf(plain), reported: await timesOf(reported) };
   }
 
   const measured = [];
@@ -178,7 +185,7 @@ try {
   console.log(row("one service catalog save", "catalog"));
   console.log(row("one action a moment after a catalog save", "catalogThenAction"));
   const withReports = (name, key) =>
-    console.log(`${name.padEnd(40)} 1k + ${REPORT_COUNT} reports ${reports[key].toFixed(1).padStart(8)} ms (x${(reports[key] / small.times[key]).toFixed(2)} of 1k alone)`);
+    console.log(`${name.padEnd(40)} 1k + ${REPORT_COUNT} reports ${reports.reported[key].toFixed(1).padStart(8)} ms (x${(reports.reported[key] / reports.alone[key]).toFixed(2)} of 1k alone, ${reports.alone[key].toFixed(1)} ms)`);
   withReports("one action, 2 MB reports stored", "action");
   withReports("  the host's db/commit-changes alone", "changes");
 } finally {

@@ -55,6 +55,11 @@ function editOf(earlier: PassedState, state: JsonRecord, list: string): ListEdit
  * must not be read again.
  */
 export function passedState(state: JsonRecord, checked: CheckedTables, earlier?: PassedState): PassedState {
+  const built = new Map<string, HolderTable>();
+  const keep = (list: string, member: string, holders: ReadonlyMap<unknown, JsonRecord>) =>
+    built.set(`${list} ${member}`, { list, member, holders: holders as Map<unknown, JsonRecord> });
+  for (const [list, holders] of Object.entries(checked.byId)) keep(list, "id", holders);
+  for (const [list, holders] of Object.entries(checked.byNumber)) keep(list, "number", holders);
   const passed: PassedState = { members: { ...state }, holderTables: new Map(), groupTables: new Map() };
   if (earlier !== undefined) {
     const edits = new Map<string, ListEdit | undefined>();
@@ -62,14 +67,11 @@ export function passedState(state: JsonRecord, checked: CheckedTables, earlier?:
       if (!edits.has(list)) edits.set(list, editOf(earlier, state, list));
       return edits.get(list);
     };
-    for (const [key, table] of earlier.holderTables) if (editFor(table.list)) passed.holderTables.set(key, table);
+    for (const [key, table] of earlier.holderTables) if (!built.has(key) && editFor(table.list)) passed.holderTables.set(key, table);
     for (const [key, table] of earlier.groupTables) if (editFor(table.list)) passed.groupTables.set(key, table);
     updateTables(passed, edits);
   }
-  const built = (list: string, member: string, holders: ReadonlyMap<unknown, JsonRecord>) =>
-    passed.holderTables.set(`${list} ${member}`, { list, member, holders: holders as Map<unknown, JsonRecord> });
-  for (const [list, holders] of Object.entries(checked.byId)) built(list, "id", holders);
-  for (const [list, holders] of Object.entries(checked.byNumber)) built(list, "number", holders);
+  for (const [key, table] of built) passed.holderTables.set(key, table);
   return passed;
 }
 

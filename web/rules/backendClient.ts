@@ -12,6 +12,7 @@ import { isRecord, type JsonRecord } from "./json";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
 import { checkServiceCatalog, type Service } from "./services";
+import { shareRepeatedTexts } from "./sharedTexts";
 import { applyPreferences } from "./settings";
 import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "./stateChanges";
 import { checkRecordTexts } from "./textValidation";
@@ -93,16 +94,22 @@ async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
 // the native side gave or a catalog save left, once the screen showing it has
 // been painted and while no write waits: the first action on it then zones and
 // checks only what it changed. A state that fails is left for the action's
-// own check, which gives the message; a copy is checked, as actions do.
-function checkAhead(workspace: HeldWorkspace): void {
+// own check, which gives the message; a copy is checked, as actions do. A
+// workspace read whole first has its repeated texts shared, in a task of its
+// own, so that a click waits for one of the two at most.
+function checkAhead(workspace: HeldWorkspace, read = false): void {
+  const stillHeld = () => heldWorkspace() === workspace;
   afterNextPaint(() => {
-    if (heldWorkspace() !== workspace || writesUnfinished()) return;
-    try {
-      assignZones(workspace.state);
-      checkChangedWorkspaceState({ ...workspace.state });
-    } catch {
-      // The next action's check fails the same way and says why.
-    }
+    if (read && stillHeld()) shareRepeatedTexts(workspace.state);
+    setTimeout(() => {
+      if (!stillHeld() || writesUnfinished()) return;
+      try {
+        assignZones(workspace.state);
+        checkChangedWorkspaceState({ ...workspace.state });
+      } catch {
+        // The next action's check fails the same way and says why.
+      }
+    }, 0);
   });
 }
 
@@ -123,7 +130,7 @@ async function forwarded(route: string, body: unknown): Promise<unknown> {
   const writes = WRITE_PATHS.includes(route.split("?")[0]) || route === "logout";
   try {
     const answer = await apiCall(route, body);
-    if (holdWorkspaceOf(answer)) checkAhead(heldWorkspace() as HeldWorkspace);
+    if (holdWorkspaceOf(answer)) checkAhead(heldWorkspace() as HeldWorkspace, true);
     else if (writes || route === "workspace") dropHeldWorkspace();
     return answer;
   } catch (failure) {

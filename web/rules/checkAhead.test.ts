@@ -1,10 +1,12 @@
 // The client checks a workspace ahead once it holds one the native side gave
 // or a catalog save left, so that the first action on it checks only what the
-// action changed; a state the check refuses still refuses that action.
+// action changed; a state the check refuses still refuses that action. A
+// workspace read whole has its repeated texts shared first, once.
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { apiRequest, invokeCommand } from "./backendClient";
 import { bridgeDouble, installBridge, type BridgeDouble } from "./bridge.fixture";
 import { dropHeldWorkspace } from "./heldWorkspace";
+import { shareRepeatedTexts } from "./sharedTexts";
 import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
 import { checkWorkspaceState } from "./workspaceCheck";
 import type { WorkspaceState } from "./workspaceState";
@@ -14,7 +16,13 @@ vi.mock("./workspaceCheck", async (importOriginal) => {
   return { ...actual, checkWorkspaceState: vi.fn(actual.checkWorkspaceState) };
 });
 
+vi.mock("./sharedTexts", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./sharedTexts")>();
+  return { ...actual, shareRepeatedTexts: vi.fn(actual.shareRepeatedTexts) };
+});
+
 const wholeChecks = vi.mocked(checkWorkspaceState);
+const sharings = vi.mocked(shareRepeatedTexts);
 
 let removeBridge: () => void = () => undefined;
 afterEach(() => {
@@ -29,29 +37,31 @@ function withBridge(state: WorkspaceState): BridgeDouble {
 }
 
 // A user's moment between seeing a screen and clicking on it.
-const aMoment = () => new Promise((resolve) => setTimeout(resolve, 0));
+const aMoment = () => new Promise((resolve) => setTimeout(resolve, 20));
 const newRequest = () => apiRequest("action", { action: "request", payload: fixtureRequestForm() });
 
-type Road = [name: string, wholeChecksInAction: number, arrive: (double: BridgeDouble) => Promise<unknown>, waits: boolean];
+type Road = [name: string, wholeChecksInAction: number, arrive: (double: BridgeDouble) => Promise<unknown>, waits: boolean, sharings: number];
 
 const ROADS: Road[] = [
-  ["at once after the workspace is read", 1, () => apiRequest("workspace"), false],
-  ["a moment after the workspace is read", 0, () => apiRequest("workspace"), true],
+  ["at once after the workspace is read", 1, () => apiRequest("workspace"), false, 0],
+  ["a moment after the workspace is read", 0, () => apiRequest("workspace"), true, 1],
   ["a moment after a sign-in", 0, async (double) => {
     double.answers.login = await double.invoke("api_call", { path: "workspace" });
     return apiRequest("login", { email: "hello@coolair.lk", password: "secret" });
-  }, true],
+  }, true, 1],
   ["a moment after a service catalog save", 0, async () => {
     await apiRequest("workspace");
     await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) });
-  }, true],
+  }, true, 1],
 ];
 
 describe("the check ahead", () => {
-  it.each(ROADS)("an action %s runs %i whole-state checks", async (_name, expected, arrive, waits) => {
+  it.each(ROADS)("an action %s runs %i whole-state checks", async (_name, expected, arrive, waits, expectedSharings) => {
     const double = withBridge(fixtureWorkspace());
+    const sharedBefore = sharings.mock.calls.length;
     await arrive(double);
     if (waits) await aMoment();
+    expect(sharings.mock.calls.length - sharedBefore).toBe(expectedSharings);
     const before = wholeChecks.mock.calls.length;
     await newRequest();
     expect(wholeChecks.mock.calls.length - before).toBe(expected);

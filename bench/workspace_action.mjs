@@ -32,6 +32,7 @@ const RUNS = 5;
 const BASELINE_RUNS = 5;
 const REPORT_COUNT = 200;
 const REPORT_CHARS = 2_000_000;
+const REPORT_ROUNDS = 3;
 
 const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 // Small changes one after another, as a user clicks: timed once the first few
@@ -50,7 +51,7 @@ let session = null;
 try {
   const load = (path) => server.ssrLoadModule(path);
   const { apiRequest, invokeCommand } = await load("/web/rules/backendClient.ts");
-  const { dropHeldWorkspace } = await load("/web/rules/heldWorkspace.ts");
+  const { dropHeldWorkspace, heldWorkspace } = await load("/web/rules/heldWorkspace.ts");
   const { normalizeWorkspace } = await load("/web/shell/workspaceIntake.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
   session = await startSignedInHost();
@@ -63,7 +64,10 @@ try {
   // changes straight to the host with the revision its last answer gave.
   async function hostChangesMs(state, order, repeat = steady) {
     const at = state.orders.indexOf(order);
-    let { revision } = await host.api("workspace");
+    // The revision of the workspace the client holds, which made the last
+    // write: reading the whole workspace for it would leave the bench's own
+    // engine collecting that text (400 MB with the reports) during the timed runs.
+    let revision = heldWorkspace()?.revision ?? (await host.api("workspace")).revision;
     return repeat(async (run) => {
       const orders = [[0, at], { put: [{ ...order, findings: `Checked by the host ${run}` }] }, [at + 1, state.orders.length]];
       ({ revision } = await host.api("db/commit-changes", { revision, changes: { lists: { orders } }, result: null }));
@@ -147,7 +151,9 @@ try {
   // The small workspace again, alone and with 200 of its work orders holding
   // a stored service report of 2 MB each (Base64 of a PDF's first bytes, then
   // filler), each timed over more runs than the rows above: a change of a
-  // fraction of a millisecond is the question here.
+  // fraction of a millisecond is the question here. The two take turns over
+  // a few rounds, so that the machine's drift over a minute falls on both
+  // alike; each gives the median of its rounds.
   async function measureWithReports() {
     const plain = syntheticWorkspace(ORDER_COUNTS[0]);
     const report = "JVBERi0x" + "A".repeat(REPORT_CHARS - 8);
@@ -161,7 +167,13 @@ try {
       await action(0);
       return { action: await many(action), changes: await hostChangesMs(state, open, many) };
     };
-    return { alone: await timesOf(plain), reported: await timesOf(reported) };
+    const rounds = { alone: [], reported: [] };
+    for (let round = 0; round < REPORT_ROUNDS; round += 1) {
+      rounds.alone.push(await timesOf(plain));
+      rounds.reported.push(await timesOf(reported));
+    }
+    const middle = (times) => ({ action: median(times.map((t) => t.action)), changes: median(times.map((t) => t.changes)) });
+    return { alone: middle(rounds.alone), reported: middle(rounds.reported) };
   }
 
   const measured = [];

@@ -94,22 +94,25 @@ async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
 // the native side gave or a catalog save left, once the screen showing it has
 // been painted and while no write waits: the first action on it then zones and
 // checks only what it changed. A state that fails is left for the action's
-// own check, which gives the message; a copy is checked, as actions do. A
-// workspace read whole first has its repeated texts shared, in a task of its
-// own, so that a click waits for one of the two at most.
-function checkAhead(workspace: HeldWorkspace, read = false): void {
-  const stillHeld = () => heldWorkspace() === workspace;
+// own check, which gives the message; a copy is checked, as actions do.
+function checkAhead(workspace: HeldWorkspace): void {
   afterNextPaint(() => {
-    if (read && stillHeld()) shareRepeatedTexts(workspace.state);
-    setTimeout(() => {
-      if (!stillHeld() || writesUnfinished()) return;
-      try {
-        assignZones(workspace.state);
-        checkChangedWorkspaceState({ ...workspace.state });
-      } catch {
-        // The next action's check fails the same way and says why.
-      }
-    }, 0);
+    if (heldWorkspace() !== workspace || writesUnfinished()) return;
+    try {
+      assignZones(workspace.state);
+      checkChangedWorkspaceState({ ...workspace.state });
+    } catch {
+      // The next action's check fails the same way and says why.
+    }
+  });
+}
+
+// A workspace read whole has its repeated texts shared once its screen has
+// been painted, in a task of its own queued before its check ahead, so that a
+// click waits for one of the two at most.
+function shareTextsAhead(workspace: HeldWorkspace): void {
+  afterNextPaint(() => {
+    if (heldWorkspace() === workspace) shareRepeatedTexts(workspace.state);
   });
 }
 
@@ -130,8 +133,10 @@ async function forwarded(route: string, body: unknown): Promise<unknown> {
   const writes = WRITE_PATHS.includes(route.split("?")[0]) || route === "logout";
   try {
     const answer = await apiCall(route, body);
-    if (holdWorkspaceOf(answer)) checkAhead(heldWorkspace() as HeldWorkspace, true);
-    else if (writes || route === "workspace") dropHeldWorkspace();
+    if (holdWorkspaceOf(answer)) {
+      shareTextsAhead(heldWorkspace() as HeldWorkspace);
+      checkAhead(heldWorkspace() as HeldWorkspace);
+    } else if (writes || route === "workspace") dropHeldWorkspace();
     return answer;
   } catch (failure) {
     if (writes) dropHeldWorkspace();

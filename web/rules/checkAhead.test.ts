@@ -37,10 +37,8 @@ function withBridge(state: WorkspaceState): BridgeDouble {
 }
 
 // A user's moment between seeing a screen and clicking on it: the tasks
-// queued before it (the sharing, then the check it queues) have run.
-const aMoment = async () => {
-  for (let turn = 0; turn < 2; turn++) await new Promise((resolve) => setTimeout(resolve, 0));
-};
+// queued before it (the sharing, then the check) have run.
+const aMoment = () => new Promise((resolve) => setTimeout(resolve, 0));
 const newRequest = () => apiRequest("action", { action: "request", payload: fixtureRequestForm() });
 
 type Road = [name: string, wholeChecksInAction: number, arrive: (double: BridgeDouble) => Promise<unknown>, waits: boolean, sharings: number];

@@ -220,9 +220,13 @@ describe("App memory", () => {
     await heading("Daily overview");
     // Two text-size changes, each taking in the workspace it stores: the second
     // leaves no render of the first workspace behind in React's previous tree.
-    for (const [done, key] of ["=", "0"].entries()) {
+    // Shortcuts wait while a change runs, so the next key waits for the size shown.
+    for (const [done, [key, scale]] of [["=", "1.1"], ["0", "1"]].entries()) {
       fireEvent.keyDown(window, { key, altKey: true, ctrlKey: true });
-      await waitFor(() => expect(bridge!.paths().filter((path) => path === "db/commit-changes")).toHaveLength(done + 1));
+      await waitFor(() => {
+        expect(bridge!.paths().filter((path) => path === "db/commit-changes")).toHaveLength(done + 1);
+        expect(document.documentElement.style.getPropertyValue("--scale")).toBe(scale);
+      });
       await act(() => new Promise((settle) => setTimeout(settle, 0)));
     }
     collectGarbage();

@@ -302,4 +302,11 @@ describe("checkAttendanceList", () => {
     if (message === null) expect(run).not.toThrow();
     else expect(run).toThrow(message);
   });
+
+  it("checks an entry that passed once again when its employee is gone", () => {
+    checkAttendanceList([present, open], [kavi, nuwan]);
+    expect(() => checkAttendanceList([present, open], [{ ...kavi }, nuwan])).not.toThrow();
+    expect(() => checkAttendanceList([present], [nuwan])).toThrow("Choose A Valid Employee, Date And Status.");
+    expect(() => checkAttendanceList([open], [nuwan])).toThrow("Invalid Clock Attendance Record.");
+  });
 });

@@ -274,6 +274,11 @@ function checkSessionsDoNotOverlap(entries: readonly AttendanceEntry[]): void {
   }
 }
 
+// Entries are replaced, never changed in place: one that passed beside the
+// very same employee record passes again, so a save of a large catalog
+// rebuilds only the entries it changed and those of employees it changed.
+const entriesPassed = new WeakMap<object, Employee>();
+
 /** The attendance rules of a people catalog: one entry per employee and day, each valid, no overlapping clock sessions. */
 export function checkAttendanceList(entries: readonly AttendanceEntry[], employees: readonly Employee[]): void {
   const days = new Set<string>();
@@ -286,6 +291,7 @@ export function checkAttendanceList(entries: readonly AttendanceEntry[], employe
   for (const employee of employees) if (!employeeById.has(employee.id)) employeeById.set(employee.id, employee);
   for (const entry of entries) {
     const employee = employeeById.get(entry.employeeId);
+    if (employee !== undefined && entriesPassed.get(entry) === employee) continue;
     const rebuilt = buildAttendanceEntry(withFields(entry, { overtime: "0" }), employee, entry);
     const overtime = entry.overtimeMinutes;
     const rate = entry.rateCents;
@@ -296,6 +302,7 @@ export function checkAttendanceList(entries: readonly AttendanceEntry[], employe
     ) {
       fail("Invalid Attendance Hours Or Rate.");
     }
+    if (employee !== undefined) entriesPassed.set(entry, employee);
   }
   checkSessionsDoNotOverlap(entries);
 }

@@ -151,6 +151,14 @@ describe("checkPeopleCatalog", () => {
     expect(() => checkPeopleCatalog(modified((c) => { c.clients = Array.from({ length: 10_001 }, (_, i) => ({ id: `c${i}` })); }), stored)).toThrow("Invalid People Records.");
   }, 30_000);
 
+  it("checks what crosses records again beside records that passed before", () => {
+    const catalog = valid();
+    checkPeopleCatalog(catalog, stored);
+    const twin = { id: "other", number: catalog.clients[0].number };
+    expect(() => checkPeopleCatalog({ ...catalog, clients: [...catalog.clients, twin] }, stored)).toThrow("Duplicate Profile IDs.");
+    expect(() => checkPeopleCatalog({ ...catalog, clients: catalog.clients.slice(1) }, stored)).toThrow("Existing Profiles Cannot Be Removed.");
+  });
+
   it("allows a workday of 30 minutes and removals when nothing is stored", () => {
     expect(() => checkPeopleCatalog(modified((c) => { c.attendanceStandardMinutes = 30; }), stored)).not.toThrow();
     expect(() => checkPeopleCatalog(modified((c) => { c.clients = []; }))).not.toThrow();

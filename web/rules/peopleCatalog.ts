@@ -110,15 +110,25 @@ export function checkClientProfile(client: Client): void {
   if (client.profileVersion === 1 || client.profileVersion === 2) failOnFirstIssue(clientFormIssues(clientToForm(client)));
 }
 
-function checkProfiles(clients: readonly Client[], employees: readonly Employee[]): void {
-  for (const client of clients) checkClientProfile(client);
-  for (const employee of employees) {
-    checkImageDataUrl(employee.profilePhoto);
-    const version = employee.profileVersion;
-    if (version === LEGACY_EMPLOYEE_PROFILE_VERSION || version === EMPLOYEE_PROFILE_VERSION) {
-      failOnFirstIssue(employeeFormIssues(employeeToForm(employee), version === LEGACY_EMPLOYEE_PROFILE_VERSION));
-    }
+function checkEmployeeProfile(employee: Employee): void {
+  checkImageDataUrl(employee.profilePhoto);
+  const version = employee.profileVersion;
+  if (version === LEGACY_EMPLOYEE_PROFILE_VERSION || version === EMPLOYEE_PROFILE_VERSION) {
+    failOnFirstIssue(employeeFormIssues(employeeToForm(employee), version === LEGACY_EMPLOYEE_PROFILE_VERSION));
   }
+}
+
+// Records are replaced, never changed in place, and these checks read the
+// record alone: one that passed a check passes it again, so a save of a large
+// catalog checks only the records it changed.
+const textsPassed = new WeakSet<object>();
+const clientProfilesPassed = new WeakSet<object>();
+const employeeProfilesPassed = new WeakSet<object>();
+
+function checkOnce<T extends object>(record: T, passed: WeakSet<object>, check: (record: T) => void): void {
+  if (passed.has(record)) return;
+  check(record);
+  passed.add(record);
 }
 
 function numbersAreUnique(records: ReadonlyArray<{ number?: unknown }>): boolean {
@@ -138,8 +148,9 @@ export function checkPeopleCatalog(catalog: PeopleCatalog, stored?: Partial<Peop
   const clients = checkRecordList(catalog.clients) as Client[];
   const employees = checkRecordList(catalog.employees) as Employee[];
   const attendance = checkRecordList(catalog.attendance, Infinity) as AttendanceEntry[];
-  for (const record of [...clients, ...employees, ...attendance]) checkRecordTexts(record);
-  checkProfiles(clients, employees);
+  for (const record of [...clients, ...employees, ...attendance]) checkOnce(record, textsPassed, checkRecordTexts);
+  for (const client of clients) checkOnce(client, clientProfilesPassed, checkClientProfile);
+  for (const employee of employees) checkOnce(employee, employeeProfilesPassed, checkEmployeeProfile);
   const kept = (records: readonly JsonRecord[], before: readonly JsonRecord[] | undefined) => {
     const ids = new Set(records.map((record) => record.id));
     return (before ?? []).every((record) => ids.has(record.id));

@@ -4,18 +4,20 @@
 // dispatcher, routes and SQLite store, signed in), and the answer the client
 // gives back, taken in as the shell takes it in; beside it, a new request for
 // a customer typed on the spot. Each action carries the
-// service catalog of the workspace the shell holds, as the shell's actions do,
-// and a catalog save shows its catalog in that workspace at once, as the
-// catalog screens do. The first action after start-up reads the whole workspace; the
+// service catalog of the workspace the shell holds, as the shell's actions do.
+// The first action after start-up reads the whole workspace; the
 // ones after it start from the workspace the client holds and send only their
 // changes. Beside them: a preference change, the host's `db/commit-changes`,
-// `workspace` read and `db/commit-state` alone, one catalog save
-// (`save_service_catalog`), and an action a moment after the workspace opens
-// and after a catalog save. The
+// `workspace` read and `db/commit-state` alone, a save of each of the four
+// catalogs as its screen makes it, one record changed, and an action a moment
+// after the workspace opens and after a service catalog save. The service
+// catalog holds ten services at both sizes; the other catalogs grow with the
+// business (a client for ten work orders, a product for twenty). The
 // baseline, measured in the same run, writes the same state text into an
 // SQLite row in one transaction. Prints each time, its ratio to the baseline
 // and the 10k/1k ratio (near 10 means linear); last, the small workspace's
-// action again with 200 stored 2 MB service reports, as a ratio to it alone.
+// action, preference change and catalog saves again with 200 stored 2 MB
+// service reports, as ratios to them alone.
 // Run: node bench/workspace_action.mjs (after the native build)
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -50,7 +52,9 @@ const scratch = await mkdtemp(join(tmpdir(), "quorin-bench-action-"));
 let session = null;
 try {
   const load = (path) => server.ssrLoadModule(path);
-  const { apiRequest, invokeCommand } = await load("/web/rules/backendClient.ts");
+  const { apiRequest } = await load("/web/rules/backendClient.ts");
+  const catalogScreens = await load("/web/catalogs/catalogSaves.ts");
+  const { commitPeopleCatalog } = await load("/web/people/peopleCatalogStore.ts");
   const { dropHeldWorkspace, heldWorkspace } = await load("/web/rules/heldWorkspace.ts");
   const { normalizeWorkspace } = await load("/web/shell/workspaceIntake.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
@@ -88,6 +92,39 @@ try {
     };
   }
 
+  // The four catalog saves as their screens make them, the first record of
+  // the catalog changed: the catalog screens show the saved catalog at once,
+  // then check and store it whole; the people screens check and store it,
+  // then show the workspace as stored.
+  const CATALOG_KINDS = ["services", "products", "registry", "people"];
+  function catalogSaves(shell) {
+    const changedFirst = (records, change) => records.map((record, i) => (i === 0 ? { ...record, ...change } : record));
+    const showThenStore = (members, persist) => {
+      const before = shell.shown();
+      shell.takeIn({ ...before, state: { ...before.state, ...members } });
+      return persist(before);
+    };
+    return {
+      services: (run) => {
+        const services = changedFirst(shell.shown().state.services, { description: `Saved ${run}` });
+        return showThenStore({ services }, (before) => catalogScreens.persistServiceCatalog(before, services));
+      },
+      products: (run) => {
+        const products = changedFirst(shell.shown().state.products, { description: `Saved ${run}` });
+        return showThenStore({ products }, (before) => catalogScreens.persistProductCatalog(before, products));
+      },
+      registry: (run) => {
+        const { equipment, serviceZones } = shell.shown().state;
+        const zones = changedFirst(serviceZones, { notes: `Saved ${run}` });
+        return showThenStore({ serviceZones: zones }, (before) => catalogScreens.persistRegistry(before, { equipment, serviceZones: zones }));
+      },
+      people: (run) => commitPeopleCatalog(shell.shown(), { clients: changedFirst(shell.shown().state.clients, { name: `Client saved ${run}` }) }, shell.takeIn),
+    };
+  }
+
+  const preferenceChange = (shell) => async (run) =>
+    shell.takeIn((await apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })).workspace);
+
   // An action a moment after the workspace opens or a catalog save, as a
   // user clicks on once the screen has shown; only the action is timed.
   async function actionAMomentAfter(arrive, action) {
@@ -123,12 +160,8 @@ try {
       customer: { name: `Walk-in ${run}`, nic: "", mobile: "0771234567", secondaryPhone: "", email: "", city: "Kandy", addressLine1: `${run} Road`, addressLine2: "", postalCode: "20000" },
       productProvider: "customer", productLines: [],
     });
-    const preference = async (run) => shell.takeIn((await apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })).workspace);
-    // The catalog screens show the saved catalog at once, then store it.
-    const catalogSave = async () => {
-      shell.takeIn({ ...shell.shown(), state: { ...shell.shown().state, services: state.services } });
-      await invokeCommand("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(state.services) });
-    };
+    const preference = preferenceChange(shell);
+    const saves = catalogSaves(shell);
     const times = {
       baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS),
       first: await timed((run) => {
@@ -142,9 +175,9 @@ try {
       changes: await hostChangesMs(state, open),
       read: await timed(() => host.api("workspace")),
       commit: await timed(() => host.api("db/commit-state", { state })),
-      catalog: await steady(catalogSave),
-      catalogThenAction: await actionAMomentAfter(catalogSave, action),
+      catalogThenAction: await actionAMomentAfter(saves.services, action),
     };
+    for (const kind of CATALOG_KINDS) times[kind] = await steady(saves[kind]);
     return { megabytes: text.length / 1e6, times };
   }
 
@@ -165,14 +198,19 @@ try {
       const shell = await shellRoad();
       const action = (run) => shell.act("save", { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
       await action(0);
-      return { action: await many(action), changes: await hostChangesMs(state, open, many) };
+      const saves = catalogSaves(shell);
+      const times = { action: await many(action), preferences: await many(preferenceChange(shell)) };
+      for (const kind of CATALOG_KINDS) times[kind] = await many(saves[kind]);
+      // Last: it leaves the workspace the client holds behind.
+      times.changes = await hostChangesMs(state, open, many);
+      return times;
     };
     const rounds = { alone: [], reported: [] };
     for (let round = 0; round < REPORT_ROUNDS; round += 1) {
       rounds.alone.push(await timesOf(plain));
       rounds.reported.push(await timesOf(reported));
     }
-    const middle = (times) => ({ action: median(times.map((t) => t.action)), changes: median(times.map((t) => t.changes)) });
+    const middle = (times) => Object.fromEntries(Object.keys(times[0]).map((key) => [key, median(times.map((t) => t[key]))]));
     return { alone: middle(rounds.alone), reported: middle(rounds.reported) };
   }
 
@@ -194,12 +232,20 @@ try {
   console.log(row("  the host's db/commit-changes alone", "changes"));
   console.log(row("  the host's workspace read alone", "read"));
   console.log(row("  the host's db/commit-state alone", "commit"));
-  console.log(row("one service catalog save", "catalog"));
+  console.log(row("one service catalog save", "services"));
+  console.log(row("one product catalog save", "products"));
+  console.log(row("one registry save", "registry"));
+  console.log(row("one people catalog save", "people"));
   console.log(row("one action a moment after a catalog save", "catalogThenAction"));
   const withReports = (name, key) =>
     console.log(`${name.padEnd(40)} 1k + ${REPORT_COUNT} reports ${reports.reported[key].toFixed(1).padStart(8)} ms (x${(reports.reported[key] / reports.alone[key]).toFixed(2)} of 1k alone, ${reports.alone[key].toFixed(1)} ms)`);
   withReports("one action, 2 MB reports stored", "action");
   withReports("  the host's db/commit-changes alone", "changes");
+  withReports("one preference change", "preferences");
+  withReports("one service catalog save", "services");
+  withReports("one product catalog save", "products");
+  withReports("one registry save", "registry");
+  withReports("one people catalog save", "people");
 } finally {
   await session?.close();
   await server.close();

@@ -20,13 +20,15 @@ Result<PendingChanges> pending_changes(Database& db, const std::string& business
   return PendingChanges{*count, *bytes};
 }
 
-bool folds_pending_changes(const Database& db, int64_t count) { return count * 2 >= db.max_pending_changes; }
+bool folds_pending_changes(const Database& db, PendingChanges pending, size_t state_size) {
+  // Past half the state's size, reading the changes costs more than the state.
+  return pending.count * 2 >= db.max_pending_changes || static_cast<size_t>(pending.bytes) * 2 > state_size;
+}
 
 bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pending, size_t changes_size) {
   if (state_size < db.pending_changes_from_bytes) return true;
   if (pending.count + 1 > db.max_pending_changes) return true;
-  // Past half the state's size, reading the changes costs more than the state.
-  return (static_cast<size_t>(pending.bytes) + changes_size) * 2 > state_size;
+  return static_cast<size_t>(pending.bytes) + changes_size > state_size;
 }
 
 Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes) {

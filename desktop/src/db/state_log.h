@@ -24,12 +24,15 @@ Result<PendingChanges> pending_changes(Database& db, const std::string& business
 
 // Whether a commit giving the state this text, with these changes pending
 // before it, writes the state whole rather than adding its changes to them:
-// a small state, or a state whose pending changes have grown long.
+// a small state, or a state whose pending changes have grown as long as the
+// most it allows or as large as the state itself.
 bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pending, size_t changes_size);
 
-// Whether this many pending changes are due to be written into the state
-// whole (fold_pending_changes, db/workspace_state.h).
-bool folds_pending_changes(const Database& db, int64_t count);
+// Whether the changes pending on a state of this size are due to be written
+// into it whole (fold_pending_changes, db/workspace_state.h): half the most
+// allowed, or half the state's size, so that a fold after the answer comes
+// before any commit has to write the state whole.
+bool folds_pending_changes(const Database& db, PendingChanges pending, size_t state_size);
 
 // Adds one commit's changes (the text of state_changes_json) after the pending ones.
 Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes);

@@ -88,7 +88,9 @@ Result<WrittenState> write_state_changes(Database& db, const std::string& busine
   }
   Result<int64_t> new_revision = stored_revision(db, business_id);
   if (!new_revision) return new_revision.failure();
-  return WrittenState{*new_revision, std::move(*changed), !whole && folds_pending_changes(db, pending.count + 1)};
+  const PendingChanges now_pending{pending.count + 1, pending.bytes + static_cast<int64_t>(changes_text.size())};
+  const bool fold_due = !whole && folds_pending_changes(db, now_pending, written_size(*changed));
+  return WrittenState{*new_revision, std::move(*changed), fold_due};
 }
 
 // The state of the given revision, refused as stale when the stored state has
@@ -205,9 +207,10 @@ Status fold_pending_changes(Database& db, const std::string& business_id) {
     if (!transaction) return transaction.failure();
     Result<PendingChanges> pending = pending_changes(db, business_id);
     if (!pending) return pending.failure();
-    if (!folds_pending_changes(db, pending->count)) return {};
+    if (pending->count == 0) return {};
     Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
     if (!current) return current.failure();
+    if (!folds_pending_changes(db, *pending, written_size(*current->state))) return {};
     Result<RebasedState> rebased = state_written_as_base(db, business_id, *current->state);
     if (!rebased) return rebased.failure();
     Status written = write_state(db, business_id, rebased->text);
@@ -224,8 +227,9 @@ Status fold_pending_changes(Database& db, const std::string& business_id) {
   });
 }
 
-Status store_catalog(Database& db, const std::string& business_id, const std::string& kind, Json payload) {
-  return with_lock(db, [&](Database& db) -> Status {
+Result<CommittedChanges> store_catalog(Database& db, const std::string& business_id, const std::string& kind,
+                                       Json payload) {
+  return with_lock(db, [&](Database& db) -> Result<CommittedChanges> {
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
     // The state as stored: a catalog changes its own members and nothing else.
@@ -238,9 +242,8 @@ Status store_catalog(Database& db, const std::string& business_id, const std::st
     Result<WrittenState> written = write_state_changes(db, business_id, *state, *pending, std::move(*changes));
     if (!written) return written.failure();
     Status committed = transaction->commit();
-    if (!committed) return committed;
-    keep_committed(db, business_id, std::move(*written));
-    return {};
+    if (!committed) return committed.failure();
+    return keep_committed(db, business_id, std::move(*written));
   });
 }
 

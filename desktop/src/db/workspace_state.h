@@ -82,7 +82,9 @@ Status fold_pending_changes(Database& db, const std::string& business_id);
 // - anything else: "Unknown catalog kind".
 // The stored state is checked first: no row fails with the database's no-row
 // text, a text that is not JSON with the reader's message, and one that is not
-// an object with "Invalid workspace state", whatever the kind.
-Status store_catalog(Database& db, const std::string& business_id, const std::string& kind, Json payload);
+// an object with "Invalid workspace state", whatever the kind. Gives the
+// revision stored, and whether a fold is due, as a commit of changes does.
+Result<CommittedChanges> store_catalog(Database& db, const std::string& business_id, const std::string& kind,
+                                       Json payload);
 
 }  // namespace quorin

@@ -5,6 +5,7 @@
 
 #include "db/workspace_state.h"
 #include "main/owner_session.h"
+#include "main/pending_fold.h"
 #include "main/pool_task.h"
 
 namespace quorin {
@@ -33,7 +34,11 @@ Status save_catalog(const std::shared_ptr<BackendState>& backend, const std::str
   if (!same_id_ignoring_case(business_id, owner->business.id)) return fail(kInvalidCatalogMessage);
   Result<Json> parsed = read_json(catalog);
   if (!parsed) return parsed.failure();
-  return store_catalog(*backend->database, owner->business.id, kind, std::move(*parsed));
+  Result<CommittedChanges> stored = store_catalog(*backend->database, owner->business.id, kind, std::move(*parsed));
+  if (!stored) return stored.failure();
+  // The answer goes first; the state's pending changes are written into it after.
+  if (stored->fold_due) fold_pending_changes_later(backend->database, owner->business.id);
+  return {};
 }
 
 void save_catalog_on_pool(std::shared_ptr<BackendState> backend, std::string business_id, std::string catalog,

@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "base/blocking_pool.h"
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/workspace_state.h"
 #include "main/api_dispatch.h"
 #include "main/owner_session.h"
+#include "main/pending_fold.h"
 #include "main/workspace_payload.h"
 #include "main/workspace_update.h"
 
@@ -273,11 +273,7 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
   check_automatic_backup(backend, business_id);
 
   // The answer goes first; the state's pending changes are written into it after.
-  if (committed->fold_due) {
-    blocking_pool().submit([database = backend.database, business_id] {
-      (void)fold_pending_changes(*database, business_id);
-    });
-  }
+  if (committed->fold_due) fold_pending_changes_later(backend.database, business_id);
 
   Json answer = Json::object();
   answer["revision"] = committed->revision;

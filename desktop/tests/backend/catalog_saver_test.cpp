@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "backend/backend_fixture.h"
+#include "db/state_log.h"
 #include "db/workspace_state.h"
 #include "main/catalog_saver.h"
 
@@ -141,6 +144,32 @@ TEST_F(BackendTest, CatalogSaveOnThePoolAnswersLikeTheSaver) {
     }
   }
   EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({"pool"}));
+}
+
+TEST_F(BackendTest, CatalogSaverFoldsThePendingChangesOnceTheyAreDue) {
+  Business owner = sign_in_owner(kStoredState);
+  Database& db = *backend_->database;
+  db.pending_changes_from_bytes = 0;
+  db.max_pending_changes = 100;
+  const Json large = {{"note", std::string(4000, 'n')}, {"products", Json::array()}, {"equipment", Json::array()},
+                      {"serviceZones", Json::array()}};
+  ASSERT_TRUE(save_workspace_state(db, owner.id, write_json(large)).ok());
+  auto pending = [&] {
+    std::lock_guard guard(db.lock);
+    return pending_changes(db, owner.id)->count;
+  };
+  // Each save adds about 1,220 bytes of changes to a state of about 5,300:
+  // the third takes them past half its size.
+  const std::string catalog = write_json(Json::array({std::string(1200, 's')}));
+  for (int save = 0; save < 2; ++save) ASSERT_TRUE(save_catalog(backend_, owner.id, catalog, "services").ok());
+  EXPECT_EQ(pending(), 2);
+  ASSERT_TRUE(save_catalog(backend_, owner.id, catalog, "services").ok());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pending() != 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({std::string(1200, 's')}));
 }
 
 }  // namespace

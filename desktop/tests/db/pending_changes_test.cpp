@@ -136,6 +136,37 @@ TEST_F(PendingChangesTest, ASmallStateIsWrittenWholeAndALongLogIsFolded) {
   EXPECT_EQ((*get_business(*db_, "b"))->state, R"({"a":1,"equipment":[],"orders":[],"products":[],"serviceZones":[]})");
 }
 
+TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWrittenWhole) {
+  store_large_state();
+  db_->max_pending_changes = 100;
+  // Each commit sets the same member to 1,200 bytes: the state stays near
+  // 5,300 bytes while its pending changes grow by about 1,215 a commit.
+  struct Step {
+    int64_t pending;
+    bool fold_due;
+  };
+  const Step steps[] = {{1, false}, {2, false}, {3, true}, {4, true}, {0, false}};
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    const Json changes = {{"set", {{"a", std::string(1200, static_cast<char>('a' + step))}}}};
+    Result<CommittedChanges> committed = commit_state_changes(*db_, "b", revision(), *read_state_changes(changes));
+    ASSERT_TRUE(committed) << committed.error();
+    EXPECT_EQ(pending(), steps[step].pending) << step;
+    EXPECT_EQ(committed->fold_due, steps[step].fold_due) << step;
+  }
+  const std::string state = (*get_business(*db_, "b"))->state;
+  EXPECT_NE(state.find(std::string(1200, 'e')), std::string::npos);
+  // A catalog due for a fold says so too, and the fold writes it in.
+  for (int save = 0; save < 3; ++save) {
+    Result<CommittedChanges> stored = store_catalog(*db_, "b", "services", Json::array({std::string(1200, 's')}));
+    ASSERT_TRUE(stored) << stored.error();
+    EXPECT_EQ(stored->fold_due, save == 2) << save;
+  }
+  const int64_t before = revision();
+  ASSERT_TRUE(fold_pending_changes(*db_, "b"));
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(revision(), before);
+}
+
 TEST_F(PendingChangesTest, FoldingWritesThePendingChangesWithoutMovingTheRevision) {
   store_large_state();
   db_->max_pending_changes = 6;

@@ -126,7 +126,7 @@ void PrintTo(const MergeCase& merge, std::ostream* out) { *out << merge.name; }
 class StoreCatalogTest : public WorkspaceStateTest, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(StoreCatalogTest, MergesTheCatalogIntoTheStoredState) {
-  Status merged = store_catalog(*db_, "b", GetParam().kind, Json::parse(GetParam().payload));
+  auto merged = store_catalog(*db_, "b", GetParam().kind, Json::parse(GetParam().payload));
   if (merged) {
     EXPECT_EQ(stored(), GetParam().expected);
   } else {
@@ -167,7 +167,7 @@ TEST_F(WorkspaceStateTest, StoredStateIsCheckedBeforeTheKind) {
                           Case{"{\"open\":", nullptr}}) {
     set_stored(bad.state);
     for (const char* kind : {"services", "registry", "unknown"}) {
-      Status merged = store_catalog(*db_, "b", kind, Json::object());
+      auto merged = store_catalog(*db_, "b", kind, Json::object());
       ASSERT_FALSE(merged) << bad.state << " " << kind;
       if (bad.error) {
         EXPECT_EQ(merged.error(), bad.error);

@@ -35,26 +35,31 @@ Result<Business> read_row_without_state(Database& db, const std::string& busines
   return business_from_row(*query);
 }
 
+// Each named member the payload has, moved into the changes to be set whole.
+template <size_t N>
+StateChanges members_set(Json& payload, const std::array<const char*, N>& names) {
+  StateChanges changes;
+  for (const char* name : names) {
+    auto member = payload.find(name);
+    if (member != payload.end()) changes.set[name] = std::move(*member);
+  }
+  return changes;
+}
+
 // The changes that store one catalog: its members set whole.
 Result<StateChanges> catalog_changes(const std::string& kind, Json payload) {
-  StateChanges changes;
   if (kind == "services" || kind == "products") {
+    StateChanges changes;
     changes.set[kind] = std::move(payload);
     return changes;
   }
   if (kind == "registry") {
     if (!payload.is_object()) return fail(kInvalidRegistryPayloadMessage);
-    Json members = Json::object();
-    copy_catalog_members(members, payload, kRegistryMembers);
-    for (auto& [name, value] : members.items()) changes.set[name] = std::move(value);
-    return changes;
+    return members_set(payload, kRegistryMembers);
   }
   if (kind == "people") {
     if (!payload.is_object()) return fail(kInvalidPeoplePayloadMessage);
-    Json members = Json::object();
-    copy_catalog_members(members, payload, kPeopleMembers);
-    for (auto& [name, value] : members.items()) changes.set[name] = std::move(value);
-    return changes;
+    return members_set(payload, kPeopleMembers);
   }
   return fail(kUnknownCatalogKindMessage);
 }

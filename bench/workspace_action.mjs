@@ -9,7 +9,8 @@
 // ones after it start from the workspace the client holds and send only their
 // changes. Beside them: a preference change, the host's `db/commit-changes`,
 // `workspace` read and `db/commit-state` alone, a save of each of the four
-// catalogs as its screen makes it, one record changed, and an action a moment
+// catalogs as its screen makes it, one record changed, each a moment after the
+// one before it, and an action a moment
 // after the workspace opens and after a service catalog save. The service
 // catalog holds ten services at both sizes; the other catalogs grow with the
 // business (a client for ten work orders, a product for twenty). The
@@ -22,6 +23,8 @@
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { setFlagsFromString } from "node:v8";
+import { runInNewContext } from "node:vm";
 import { startSignedInHost } from "../e2e/tests/fixtures/signedInHost.mjs";
 import { median, medianTimeAsync } from "./median.mjs";
 import { sqliteWriteMs } from "./sqlite_baseline.mjs";
@@ -35,6 +38,10 @@ const BASELINE_RUNS = 5;
 const REPORT_COUNT = 200;
 const REPORT_CHARS = 2_000_000;
 const REPORT_ROUNDS = 3;
+
+// Node's full garbage collection, asked for by this bench alone.
+setFlagsFromString("--expose-gc");
+const collectGarbage = runInNewContext("gc");
 
 const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 // Small changes one after another, as a user clicks: timed once the first few
@@ -125,6 +132,14 @@ try {
   const preferenceChange = (shell) => async (run) =>
     shell.takeIn((await apiRequest("preferences", { zoom: run % 2 === 0 ? 110 : 120 })).workspace);
 
+  // Each row starts on a settled engine: the garbage of the rows before it
+  // (whole workspaces read again and again, as no session does) is
+  // collected first, then a user's pause lets the work queued after it run.
+  async function settle() {
+    collectGarbage();
+    await new Promise((resolve) => setTimeout(resolve, USER_PAUSE_MS));
+  }
+
   // An action a moment after the workspace opens or a catalog save, as a
   // user clicks on once the screen has shown; only the action is timed.
   async function actionAMomentAfter(arrive, action) {
@@ -162,22 +177,28 @@ try {
     });
     const preference = preferenceChange(shell);
     const saves = catalogSaves(shell);
-    const times = {
-      baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS),
-      first: await timed((run) => {
+    const rows = {
+      first: () => timed((run) => {
         dropHeldWorkspace();
         return action(run);
       }),
-      openThenAction: await actionAMomentAfter(reopen, action),
-      action: await steady(action),
-      newRequest: await steady(newRequest),
-      preferences: await steady(preference),
-      changes: await hostChangesMs(state, open),
-      read: await timed(() => host.api("workspace")),
-      commit: await timed(() => host.api("db/commit-state", { state })),
-      catalogThenAction: await actionAMomentAfter(saves.services, action),
+      openThenAction: () => actionAMomentAfter(reopen, action),
+      action: () => steady(action),
+      newRequest: () => steady(newRequest),
+      preferences: () => steady(preference),
+      changes: () => hostChangesMs(state, open),
+      read: () => timed(() => host.api("workspace")),
+      commit: () => timed(() => host.api("db/commit-state", { state })),
+      catalogThenAction: () => actionAMomentAfter(saves.services, action),
     };
-    for (const kind of CATALOG_KINDS) times[kind] = await steady(saves[kind]);
+    // A catalog is saved from a form a user has filled in: each save comes a
+    // moment after the one before it, as an action comes a moment after the open.
+    for (const kind of CATALOG_KINDS) rows[kind] = () => actionAMomentAfter(async () => {}, saves[kind]);
+    const times = { baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS) };
+    for (const [key, row] of Object.entries(rows)) {
+      await settle();
+      times[key] = await row();
+    }
     return { megabytes: text.length / 1e6, times };
   }
 

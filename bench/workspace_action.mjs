@@ -10,10 +10,11 @@
 // changes. Beside them: a preference change, the host's `db/commit-changes`,
 // `workspace` read and `db/commit-state` alone, a save of each of the four
 // catalogs as its screen makes it, one record changed, each a moment after the
-// one before it, and an action a moment
-// after the workspace opens and after a service catalog save. The service
-// catalog holds ten services at both sizes; the other catalogs grow with the
-// business (a client for ten work orders, a product for twenty). The
+// one before it, and an action a moment after the workspace opens and after a
+// service catalog save. The service catalog holds ten services at both sizes;
+// the other catalogs grow with the business (a client for ten work orders, a
+// product for twenty). The small changes (an action, a new request, a
+// preference change) take turns between the two sizes over a few rounds. The
 // baseline, measured in the same run, writes the same state text into an
 // SQLite row in one transaction. Prints each time, its ratio to the baseline
 // and the 10k/1k ratio (near 10 means linear); last, the small workspace's
@@ -51,6 +52,9 @@ const STEADY_RUNS = 9;
 const steady = (work) => medianTimeAsync(work, STEADY_WARMUP_RUNS, STEADY_RUNS);
 const MANY_RUNS = 41;
 const many = (work) => medianTimeAsync(work, STEADY_WARMUP_RUNS, MANY_RUNS);
+const STEADY_ROUNDS = 3;
+// Each key's median over a few rounds' times.
+const middle = (rounds) => Object.fromEntries(Object.keys(rounds[0]).map((key) => [key, median(rounds.map((times) => times[key]))]));
 // How long a user takes between a save and the next click, at the least.
 const USER_PAUSE_MS = 300;
 
@@ -155,27 +159,35 @@ try {
     return median(times);
   }
 
-  async function measure(orderCount) {
-    const state = syntheticWorkspace(orderCount);
+  // A work order that is still open, whose findings each action saves.
+  const openOrder = (state) => state.orders.find((order) => order.status === "Unscheduled");
+
+  // The small changes a user makes one after another on the shell's workspace.
+  function smallChanges(shell, state) {
+    const open = openOrder(state);
+    return {
+      action: (run) => shell.act("save", { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } }),
+      // A new request for a customer typed on the spot, who becomes a client with a site.
+      newRequest: (run) => shell.act("request", {
+        serviceId: state.services[0].id, serviceVersion: "", pricingBasis: "duration", duration: "45", serviceCharge: "", issue: "Not cooling",
+        customer: { name: `Walk-in ${run}`, nic: "", mobile: "0771234567", secondaryPhone: "", email: "", city: "Kandy", addressLine1: `${run} Road`, addressLine2: "", postalCode: "20000" },
+        productProvider: "customer", productLines: [],
+      }),
+      preferences: preferenceChange(shell),
+    };
+  }
+
+  async function measure(state) {
     const text = JSON.stringify(state);
-    const textFile = join(scratch, `state-${orderCount}.json`);
+    const textFile = join(scratch, `state-${state.orders.length}.json`);
     await writeFile(textFile, text);
-    const { workspace } = await host.api("db/commit-state", { state });
-    const open = state.orders.find((order) => order.status === "Unscheduled");
-    const saveOf = (run) => ({ collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
+    await host.api("db/commit-state", { state });
     const shell = await shellRoad();
-    const action = (run) => shell.act("save", saveOf(run));
+    const { action } = smallChanges(shell, state);
     const reopen = async () => {
       dropHeldWorkspace();
       shell.takeIn(await apiRequest("workspace"));
     };
-    // A new request for a customer typed on the spot, who becomes a client with a site.
-    const newRequest = (run) => shell.act("request", {
-      serviceId: state.services[0].id, serviceVersion: "", pricingBasis: "duration", duration: "45", serviceCharge: "", issue: "Not cooling",
-      customer: { name: `Walk-in ${run}`, nic: "", mobile: "0771234567", secondaryPhone: "", email: "", city: "Kandy", addressLine1: `${run} Road`, addressLine2: "", postalCode: "20000" },
-      productProvider: "customer", productLines: [],
-    });
-    const preference = preferenceChange(shell);
     const saves = catalogSaves(shell);
     const rows = {
       first: () => timed((run) => {
@@ -183,10 +195,7 @@ try {
         return action(run);
       }),
       openThenAction: () => actionAMomentAfter(reopen, action),
-      action: () => steady(action),
-      newRequest: () => steady(newRequest),
-      preferences: () => steady(preference),
-      changes: () => hostChangesMs(state, open),
+      changes: () => hostChangesMs(state, openOrder(state)),
       read: () => timed(() => host.api("workspace")),
       commit: () => timed(() => host.api("db/commit-state", { state })),
       catalogThenAction: () => actionAMomentAfter(saves.services, action),
@@ -200,6 +209,28 @@ try {
       times[key] = await row();
     }
     return { megabytes: text.length / 1e6, times };
+  }
+
+  // The small changes take a few milliseconds, as much as the machine drifts
+  // over the minute a size takes: the two sizes take turns over a few
+  // rounds, each from its stored state read afresh, and each row gives the
+  // median of its rounds.
+  async function measureSmallChanges(states) {
+    const rounds = states.map(() => []);
+    for (let round = 0; round < STEADY_ROUNDS; round += 1) {
+      for (const [size, state] of states.entries()) {
+        await host.api("db/commit-state", { state });
+        dropHeldWorkspace();
+        const changes = smallChanges(await shellRoad(), state);
+        const times = {};
+        for (const [key, change] of Object.entries(changes)) {
+          await settle();
+          times[key] = await steady(change);
+        }
+        rounds[size].push(times);
+      }
+    }
+    return rounds.map(middle);
   }
 
   // The small workspace again, alone and with 200 of its work orders holding
@@ -231,12 +262,14 @@ try {
       rounds.alone.push(await timesOf(plain));
       rounds.reported.push(await timesOf(reported));
     }
-    const middle = (times) => Object.fromEntries(Object.keys(times[0]).map((key) => [key, median(times.map((t) => t[key]))]));
     return { alone: middle(rounds.alone), reported: middle(rounds.reported) };
   }
 
+  const states = ORDER_COUNTS.map(syntheticWorkspace);
   const measured = [];
-  for (const count of ORDER_COUNTS) measured.push(await measure(count));
+  for (const state of states) measured.push(await measure(state));
+  const smallChangeTimes = await measureSmallChanges(states);
+  measured.forEach((sized, size) => Object.assign(sized.times, smallChangeTimes[size]));
   const reports = await measureWithReports();
   const [small, large] = measured;
   console.log(`state: ${small.megabytes.toFixed(1)} MB at 1k work orders, ${large.megabytes.toFixed(1)} MB at 10k`);

@@ -251,10 +251,15 @@ try {
       const action = (run) => shell.act("save", { collection: "orders", data: { id: open.id, findings: `Cleaned filters ${run}` } });
       await action(0);
       const saves = catalogSaves(shell);
-      const times = { action: await many(action), preferences: await many(preferenceChange(shell)) };
-      for (const kind of CATALOG_KINDS) times[kind] = await many(saves[kind]);
+      const rows = { action: () => many(action), preferences: () => many(preferenceChange(shell)) };
+      for (const kind of CATALOG_KINDS) rows[kind] = () => many(saves[kind]);
       // Last: it leaves the workspace the client holds behind.
-      times.changes = await hostChangesMs(state, open, many);
+      rows.changes = () => hostChangesMs(state, open, many);
+      const times = {};
+      for (const [key, row] of Object.entries(rows)) {
+        await settle();
+        times[key] = await row();
+      }
       return times;
     };
     const rounds = { alone: [], reported: [] };

@@ -144,6 +144,16 @@ try {
     await new Promise((resolve) => setTimeout(resolve, USER_PAUSE_MS));
   }
 
+  // Each row's time, the rows one after another, each on a settled engine.
+  async function timeRows(rows) {
+    const times = {};
+    for (const [key, row] of Object.entries(rows)) {
+      await settle();
+      times[key] = await row();
+    }
+    return times;
+  }
+
   // An action a moment after the workspace opens or a catalog save, as a
   // user clicks on once the screen has shown; only the action is timed.
   async function actionAMomentAfter(arrive, action) {
@@ -203,11 +213,7 @@ try {
     // A catalog is saved from a form a user has filled in: each save comes a
     // moment after the one before it, as an action comes a moment after the open.
     for (const kind of CATALOG_KINDS) rows[kind] = () => actionAMomentAfter(async () => {}, saves[kind]);
-    const times = { baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS) };
-    for (const [key, row] of Object.entries(rows)) {
-      await settle();
-      times[key] = await row();
-    }
+    const times = { baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS), ...(await timeRows(rows)) };
     return { megabytes: text.length / 1e6, times };
   }
 
@@ -221,13 +227,8 @@ try {
       for (const [size, state] of states.entries()) {
         await host.api("db/commit-state", { state });
         dropHeldWorkspace();
-        const changes = smallChanges(await shellRoad(), state);
-        const times = {};
-        for (const [key, change] of Object.entries(changes)) {
-          await settle();
-          times[key] = await steady(change);
-        }
-        rounds[size].push(times);
+        const changes = Object.entries(smallChanges(await shellRoad(), state));
+        rounds[size].push(await timeRows(Object.fromEntries(changes.map(([key, change]) => [key, () => steady(change)]))));
       }
     }
     return rounds.map(middle);
@@ -255,12 +256,7 @@ try {
       for (const kind of CATALOG_KINDS) rows[kind] = () => many(saves[kind]);
       // Last: it leaves the workspace the client holds behind.
       rows.changes = () => hostChangesMs(state, open, many);
-      const times = {};
-      for (const [key, row] of Object.entries(rows)) {
-        await settle();
-        times[key] = await row();
-      }
-      return times;
+      return timeRows(rows);
     };
     const rounds = { alone: [], reported: [] };
     for (let round = 0; round < REPORT_ROUNDS; round += 1) {

@@ -78,9 +78,10 @@ Result<WrittenState> write_state_changes(Database& db, const std::string& busine
   const std::string changes_text = write_json(state_changes_json(changes));
   Result<OutlinedState> changed = apply_state_changes(state, std::move(changes));
   if (!changed) return changed.failure();
+  const size_t state_size = written_size(*changed);
   // Pending changes apply to the state as the Workspace gives it, and keep it so.
   const bool whole = !is_workspace_form(state) || !is_workspace_form(*changed) ||
-                     writes_state_whole(db, written_size(*changed), pending, changes_text.size());
+                     writes_state_whole(db, state_size, pending, changes_text.size());
   if (whole) {
     Result<RebasedState> rebased = state_written_as_base(db, business_id, *changed);
     if (!rebased) return rebased.failure();
@@ -94,7 +95,7 @@ Result<WrittenState> write_state_changes(Database& db, const std::string& busine
   Result<int64_t> new_revision = stored_revision(db, business_id);
   if (!new_revision) return new_revision.failure();
   const PendingChanges now_pending{pending.count + 1, pending.bytes + static_cast<int64_t>(changes_text.size())};
-  const bool fold_due = !whole && folds_pending_changes(db, now_pending, written_size(*changed));
+  const bool fold_due = !whole && folds_pending_changes(db, now_pending, state_size);
   return WrittenState{*new_revision, std::move(*changed), fold_due};
 }
 

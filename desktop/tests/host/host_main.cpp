@@ -86,9 +86,6 @@ Result<std::filesystem::path> make_temporary_folder() {
 }
 
 int run() {
-  // Request lines can be megabytes (a whole state or catalog): read them
-  // through the streams' own buffers, not a character at a time through C's.
-  std::ios::sync_with_stdio(false);
   DataFolder data;
   if (const char* configured = std::getenv("QUORIN_DATA_DIR"); configured && *configured) {
     data.path = configured;

@@ -12,6 +12,7 @@
 // portal calls then go there and trust that authority alone.
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -68,6 +69,20 @@ IpcResponder responder_for(const Json& id, Output& output) {
         output.write(result.ok() ? value_line(id, write_json(result.value())) : error_line(id, result.error()));
       },
       [id, &output](std::string json_text) { output.write(value_line(id, json_text)); });
+}
+
+// One request line from standard input, without its line break; false at the
+// end of input. C's own line reader takes a request in large reads, where the
+// C++ stream, kept in step with C's stdio, takes it a character at a time.
+bool read_line(std::string& line) {
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  ssize_t length = ::getline(&buffer, &capacity, stdin);
+  if (length >= 0) line.assign(buffer, static_cast<size_t>(length));
+  std::free(buffer);
+  if (length < 0) return false;
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return true;
 }
 
 struct DataFolder {
@@ -131,7 +146,7 @@ int run() {
 
   Output output;
   std::string line;
-  while (std::getline(std::cin, line)) {
+  while (read_line(line)) {
     if (line.empty()) continue;
     auto request = read_request(line);
     if (!request.ok()) {

@@ -217,6 +217,14 @@ describe("assignZones", () => {
       (zoned) => ({ ...zoned, orders: [...zoned.orders, { id: "o2", clientId: "c2", siteId: "s9" }] }),
       (zoned) => ({ ...zoned, sites: [...zoned.sites, { id: "s9", clientId: "c2", city: "Dehiwala" }] }),
       (zoned) => ({ ...zoned, clients: [...zoned.clients, { id: "c1", city: "Dehiwala" }] }),
+      (zoned) => ({ ...zoned, serviceZones: zoned.serviceZones.map((zone) => ({ ...zone, notes: "Gate code 4411" })) }),
+      (zoned) => ({ ...zoned, serviceZones: [{ ...zoned.serviceZones[0], name: "Coast" }, zoned.serviceZones[1]] }),
+      (zoned) => ({ ...zoned, serviceZones: [{ ...zoned.serviceZones[0], active: false }, zoned.serviceZones[1]] }),
+      (zoned) => ({ ...zoned, serviceZones: [{ ...zoned.serviceZones[0], active: true }, zoned.serviceZones[1]] }),
+      (zoned) => ({ ...zoned, serviceZones: [{ ...zoned.serviceZones[0], cities: ["colombo 3", "Galle"] }, zoned.serviceZones[1]] }),
+      (zoned) => ({ ...zoned, serviceZones: [zoned.serviceZones[1], zoned.serviceZones[0]] }),
+      (zoned) => ({ ...zoned, serviceZones: [...zoned.serviceZones, closed] }),
+      (zoned) => ({ ...zoned, serviceZones: [{ ...zoned.serviceZones[0], id: "z4" }, zoned.serviceZones[1], closed] }),
     ];
     let zoned = assignZones(state);
     for (const [index, step] of steps.entries()) {

@@ -217,8 +217,9 @@ interface CityTable {
 
 // What the last call gave: the zones it read, its zoned lists, every record it
 // found carrying the zone they give, and the tables it looked cities up in.
-// Records are replaced, never changed in place, so while the zones hold the
-// same records, and the clients and sites the same ids and cities, all of that
+// Records are replaced, never changed in place, so while the zones zone alike
+// (the same ids, names, cities and activity, in the same order), and the
+// clients and sites keep the same ids and cities, all of that
 // stays true (zoning changes only a record's zone, never the cities the tables
 // are read for). Clients and sites added after those stay true to it as well,
 // unless a table holds their id or looked it up in vain; they join the tables.
@@ -234,6 +235,21 @@ let lastContext: ZoneContext | undefined;
 
 function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
   return a === b || (a.length === b.length && a.every((record, i) => record === b[i]));
+}
+
+// Whether two zones place every city alike and give it the same zone id and
+// name: what else a zone holds (its notes, say) zones no record.
+function zonesAlike(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (!isRecord(a) || !isRecord(b)) return false;
+  const one = a as ServiceZone;
+  const other = b as ServiceZone;
+  return one.id === other.id && textOf(one.name) === textOf(other.name) && isActive(one) === isActive(other) &&
+    sameRecords(citiesOf(one), citiesOf(other));
+}
+
+function sameZoning(a: readonly unknown[], b: readonly unknown[]): boolean {
+  return a === b || (a.length === b.length && a.every((zone, i) => zonesAlike(zone, b[i])));
 }
 
 // The clients or sites `after` adds at the end of `before`, whose own ids and
@@ -258,7 +274,7 @@ function tookAdded(table: CityTable, added: readonly JsonRecord[] | undefined): 
 function zoneContext(state: ZonedState): ZoneContext {
   const last = lastContext;
   const zones = state.serviceZones ?? [];
-  if (last && sameRecords(last.zones, zones) && tookAdded(last.clients, addedAfter(last.lists.clients ?? [], state.clients ?? [])) &&
+  if (last && sameZoning(last.zones, zones) && tookAdded(last.clients, addedAfter(last.lists.clients ?? [], state.clients ?? [])) &&
     tookAdded(last.sites, addedAfter(last.lists.sites ?? [], state.sites ?? []))) {
     return last;
   }

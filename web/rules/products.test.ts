@@ -233,4 +233,15 @@ describe("checkProductCatalog", () => {
     const renumbered = { ...stored[0], number: "PRD-0009" };
     expect(() => checkProductCatalog([renumbered], stored, true)).toThrow("Product Identity Cannot Be Changed After Creation.");
   });
+
+  // A product that passed a check before is the very same record in the next
+  // catalog: what it is checked against there is still checked.
+  it.each([
+    ["a changed number", { number: "PRD-0009" }, "Product Identity Cannot Be Changed After Creation."],
+    ["a description taken away", { description: "" }, "Enter A Product Description."],
+  ])("refuses %s in a product that passed beside no stored product", (_, change, message) => {
+    const changed = { ...stored[0], ...change };
+    expect(() => checkProductCatalog([changed], [], false)).not.toThrow();
+    expect(() => checkProductCatalog([changed], stored, true)).toThrow(message);
+  });
 });

@@ -258,7 +258,21 @@ function isOptionalAmount(value: unknown): boolean {
   return value === undefined || value === null || isNonNegativeSafeInteger(value);
 }
 
+// Products that passed every check that reads the product alone, with no
+// description asked of it. Records are replaced, never changed in place, so
+// such a product passes those checks again, and only its identity against the
+// stored product is left to check.
+const passedAlone = new WeakSet<Product>();
+
 function checkCatalogProduct(product: Product, stored: Product | undefined, catalog: readonly Product[], editing: boolean): void {
+  const descriptionChanged = !stored || textOf(stored.description).trim() !== textOf(product.description).trim();
+  const descriptionRequired = editing && descriptionChanged;
+  const checkIdentity = () => {
+    if (editing && stored && (stored.id !== product.id || stored.number !== product.number)) {
+      fail("Product Identity Cannot Be Changed After Creation.");
+    }
+  };
+  if (!descriptionRequired && passedAlone.has(product)) return checkIdentity();
   const warrantyIssues = new IssueList();
   warrantyPolicyIssues(warrantyIssues, product);
   failOnFirstIssue(warrantyIssues.issues);
@@ -270,28 +284,34 @@ function checkCatalogProduct(product: Product, stored: Product | undefined, cata
   }
   if (typeof product.active !== "boolean") fail("Choose A Valid Status.");
   if (!isNonNegativeSafeInteger(product.stockRevision)) fail("Invalid Stock Revision.");
-  if (editing && stored && (stored.id !== product.id || stored.number !== product.number)) {
-    fail("Product Identity Cannot Be Changed After Creation.");
-  }
+  checkIdentity();
   if (!isNonNegativeSafeInteger(product.unitPriceCents) || ![product.purchaseCostCents, product.availableStockMillis, product.lowStockAlertMillis].every(isOptionalAmount)) {
     fail("Invalid Product Amount.");
   }
-  const descriptionChanged = !stored || textOf(stored.description).trim() !== textOf(product.description).trim();
-  const rebuilt = buildProduct(productToForm(product), product, catalog, editing && descriptionChanged);
+  const rebuilt = buildProduct(productToForm(product), product, catalog, descriptionRequired);
   const amountKeys = ["unitPriceCents", "purchaseCostCents", "availableStockMillis", "lowStockAlertMillis"] as const;
   if (amountKeys.some((key) => rebuilt[key] !== nullable(product[key]))) fail("Invalid Product Amount.");
+  if (!descriptionRequired) passedAlone.add(product);
 }
 
 /** Checks a whole product catalog against the stored products and gives it back. */
 export function checkProductCatalog(catalog: unknown, stored: readonly Product[], editing: boolean): Product[] {
   if (!Array.isArray(catalog) || catalog.length > MAX_CATALOG_PRODUCTS || !catalog.every(isRecord)) fail("Invalid Product Catalog.");
   const products = catalog as Product[];
-  const ids = products.map((product) => product.id);
-  const numbers = products.map((product) => product.number);
-  if (new Set(ids).size !== ids.length || new Set(numbers).size !== numbers.length) fail("Invalid Product Catalog.");
-  if (stored.some((old) => !ids.includes(old.id))) fail("Existing Products Cannot Be Removed.");
+  const ids = new Set(products.map((product) => product.id));
+  const numbers = new Set(products.map((product) => product.number));
+  if (ids.size !== products.length || numbers.size !== products.length) fail("Invalid Product Catalog.");
+  if (stored.some((old) => !ids.has(old.id))) fail("Existing Products Cannot Be Removed.");
+  // The first stored product of an id, else of a number.
+  const storedBy = (key: "id" | "number") => {
+    const found = new Map<unknown, Product>();
+    for (const old of stored) if (!found.has(old[key])) found.set(old[key], old);
+    return found;
+  };
+  const storedById = storedBy("id");
+  const storedByNumber = storedBy("number");
   for (const product of products) {
-    const old = stored.find((candidate) => candidate.id === product.id) ?? stored.find((candidate) => candidate.number === product.number);
+    const old = storedById.get(product.id) ?? storedByNumber.get(product.number);
     checkCatalogProduct(product, old, products, editing);
   }
   return products;

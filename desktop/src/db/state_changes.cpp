@@ -119,26 +119,60 @@ Result<StateChanges> read_state_changes(Json changes) {
   return read;
 }
 
-Json state_changes_json(const StateChanges& changes) {
-  Json lists = Json::object();
-  for (const auto& [member, segments] : changes.lists) {
-    Json& written = lists[member] = Json::array();
-    for (const ListSegment& segment : segments) {
-      if (const auto* kept = std::get_if<KeptElements>(&segment)) {
-        written.push_back(Json::array({kept->from, kept->to}));
+std::string written_state_changes(const StateChanges& changes, const OutlinedState& changed) {
+  const auto member_of = [&changed](const std::string& key) -> const OutlineMember& {
+    return **std::find_if(changed.members.begin(), changed.members.end(),
+                          [&key](const auto& member) { return member->key == key; });
+  };
+  const auto add_elements = [](std::string& text, const OutlineMember& member, size_t from, size_t count) {
+    for (size_t e = from; e < from + count; ++e) {
+      if (e != from) text += ',';
+      text += *member.elements[e].text;
+    }
+  };
+  std::string text = R"({"lists":{)";
+  for (auto list = changes.lists.begin(); list != changes.lists.end(); ++list) {
+    if (list != changes.lists.begin()) text += ',';
+    text += write_json(Json(list->first)) + ":[";
+    const OutlineMember& member = member_of(list->first);
+    // The member's element that the next segment starts at.
+    size_t at = 0;
+    for (auto segment = list->second.begin(); segment != list->second.end(); ++segment) {
+      if (segment != list->second.begin()) text += ',';
+      if (const auto* kept = std::get_if<KeptElements>(&*segment)) {
+        text += '[' + std::to_string(kept->from) + ',' + std::to_string(kept->to) + ']';
+        at += static_cast<size_t>(kept->to - kept->from);
       } else {
-        written.push_back(Json{{"put", std::get<PutElements>(segment).values}});
+        const size_t count = std::get<PutElements>(*segment).values.size();
+        text += R"({"put":[)";
+        add_elements(text, member, at, count);
+        text += "]}";
+        at += count;
       }
     }
+    text += ']';
   }
-  Json set = Json::object();
-  for (const auto& [member, value] : changes.set) set[member] = value;
-  return Json{{"set", std::move(set)}, {"remove", changes.remove}, {"lists", std::move(lists)}};
+  text += R"(},"remove":)" + write_json(Json(changes.remove)) + R"(,"set":{)";
+  for (auto set = changes.set.begin(); set != changes.set.end(); ++set) {
+    if (set != changes.set.begin()) text += ',';
+    text += write_json(Json(set->first)) + ':';
+    const OutlineMember& member = member_of(set->first);
+    if (member.is_array) {
+      text += '[';
+      add_elements(text, member, 0, member.elements.size());
+      text += ']';
+    } else {
+      text += *member.value;
+    }
+  }
+  return text + "}}";
 }
 
-Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChanges changes) {
-  std::sort(changes.remove.begin(), changes.remove.end());
+Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes) {
+  std::vector<std::string> removed = changes.remove;
+  std::sort(removed.begin(), removed.end());
   StateWriter writer(state.base_size);
+  size_t lists_rebuilt = 0;
   auto old = state.members.begin();
   auto added = changes.set.begin();
   // Both run in key order; each step writes the smaller key of the two.
@@ -151,21 +185,21 @@ Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChang
       ++added;
       continue;
     }
-    if (std::binary_search(changes.remove.begin(), changes.remove.end(), (*old)->key)) {
+    if (std::binary_search(removed.begin(), removed.end(), (*old)->key)) {
       ++old;
       continue;
     }
     if (auto list = changes.lists.find((*old)->key); list != changes.lists.end()) {
       Status written = writer.rebuilt_member(**old, list->second);
       if (!written) return written.failure();
-      changes.lists.erase(list);
+      ++lists_rebuilt;
     } else {
       writer.kept_member(*old);
     }
     ++old;
   }
   // A list whose member the state lacks.
-  if (!changes.lists.empty()) return invalid();
+  if (lists_rebuilt != changes.lists.size()) return invalid();
   return writer.finish();
 }
 

@@ -39,12 +39,15 @@ struct StateChanges {
 // more than one of the three.
 Result<StateChanges> read_state_changes(Json changes);
 
-// The changes in the form read_state_changes reads.
-Json state_changes_json(const StateChanges& changes);
-
 // The state after the changes, its text exactly write_json of the parsed
 // state with the changes applied. Fails with "Invalid workspace state" when a
 // `lists` member is not an array in the state or a piece reaches outside it.
-Result<OutlinedState> apply_state_changes(const OutlinedState& state, StateChanges changes);
+Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes);
+
+// The changes in the form read_state_changes reads, as write_json writes
+// {"lists", "remove", "set"}, every kind present: the values they set and the
+// elements they put are taken as written in `changed`, the state
+// apply_state_changes made of them, so no value is written twice.
+std::string written_state_changes(const StateChanges& changes, const OutlinedState& changed);
 
 }  // namespace quorin

@@ -56,7 +56,7 @@ Result<OutlinedState> with_pending_changes(Database& db, const std::string& busi
     if (!written) return fail(kInvalidWorkspaceStateMessage);
     Result<StateChanges> changes = read_state_changes(std::move(*written));
     if (!changes) return changes.failure();
-    Result<OutlinedState> changed = apply_state_changes(state, std::move(*changes));
+    Result<OutlinedState> changed = apply_state_changes(state, *changes);
     if (!changed) return changed.failure();
     state = std::move(*changed);
   }

@@ -34,7 +34,7 @@ bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pe
 // before any commit has to write the state whole.
 bool folds_pending_changes(const Database& db, PendingChanges pending, size_t state_size);
 
-// Adds one commit's changes (the text of state_changes_json) after the pending ones.
+// Adds one commit's changes (the text written_state_changes gives) after the pending ones.
 Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes);
 
 // The state with its pending changes applied in order: the state as given

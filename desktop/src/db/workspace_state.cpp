@@ -75,9 +75,9 @@ struct WrittenState {
 // whole, or as one more pending change of a large state. The caller commits.
 Result<WrittenState> write_state_changes(Database& db, const std::string& business_id, const OutlinedState& state,
                                          PendingChanges pending, StateChanges changes) {
-  const std::string changes_text = write_json(state_changes_json(changes));
-  Result<OutlinedState> changed = apply_state_changes(state, std::move(changes));
+  Result<OutlinedState> changed = apply_state_changes(state, changes);
   if (!changed) return changed.failure();
+  const std::string changes_text = written_state_changes(changes, *changed);
   const size_t state_size = written_size(*changed);
   // Pending changes apply to the state as the Workspace gives it, and keep it so.
   const bool whole = !is_workspace_form(state) || !is_workspace_form(*changed) ||

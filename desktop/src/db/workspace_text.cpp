@@ -51,7 +51,7 @@ StateChanges collections_missing(const OutlinedState& state) {
 Result<OutlinedState> with_collections_present(OutlinedState state) {
   StateChanges missing = collections_missing(state);
   if (missing.set.empty()) return state;
-  return apply_state_changes(state, std::move(missing));
+  return apply_state_changes(state, missing);
 }
 
 }  // namespace

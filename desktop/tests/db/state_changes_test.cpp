@@ -110,9 +110,14 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
       const Json changes = states.changes(expected);
       Result<StateChanges> read = read_state_changes(changes);
       ASSERT_TRUE(read) << write_json(changes);
-      Result<OutlinedState> applied = apply_state_changes(*text, std::move(*read));
+      Result<OutlinedState> applied = apply_state_changes(*text, *read);
       ASSERT_TRUE(applied) << applied.error() << " for " << write_json(changes);
       ASSERT_FALSE(applied->is_whole_base);
+      // The changes as a pending row holds them: every kind, as the writer writes them.
+      const Json every_kind{{"set", changes.value("set", Json::object())},
+                            {"remove", changes.value("remove", Json::array())},
+                            {"lists", changes.value("lists", Json::object())}};
+      ASSERT_EQ(written_state_changes(*read, *applied), write_json(every_kind)) << "round " << round << " step " << step;
       expected = apply_changes_reference(expected, changes);
       const std::string written = written_text(*applied, base);
       ASSERT_EQ(written, write_json(expected)) << "round " << round << " step " << step;
@@ -177,7 +182,7 @@ TEST(StateChanges, MalformedChangesAreRefused) {
   for (const char* text : malformed) {
     Result<StateChanges> read = read_state_changes(Json::parse(text));
     Result<OutlinedState> applied =
-        read ? apply_state_changes(state, std::move(*read)) : Result<OutlinedState>(read.failure());
+        read ? apply_state_changes(state, *read) : Result<OutlinedState>(read.failure());
     ASSERT_FALSE(applied) << text;
     EXPECT_EQ(applied.error(), "Invalid workspace state") << text;
   }

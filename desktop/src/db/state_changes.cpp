@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "db/workspace_state.h"
 
@@ -166,6 +168,68 @@ std::string written_state_changes(const StateChanges& changes, const OutlinedSta
     }
   }
   return text + "}}";
+}
+
+namespace {
+
+bool holds_own_texts(const OutlineMember& member) {
+  return std::all_of(member.elements.begin(), member.elements.end(), [](const TextPiece& piece) { return piece.text; });
+}
+
+// The runs of `old` that `values`, written as `texts`, keep, and the values
+// it puts between them: each element is looked for right after the one
+// before it (a run goes on), else anywhere in `old`.
+std::vector<ListSegment> list_segments(const OutlineMember& old, Json& values, const std::vector<std::string>& texts) {
+  std::unordered_map<std::string_view, size_t> first_at;
+  first_at.reserve(old.elements.size());
+  for (size_t i = old.elements.size(); i-- > 0;) first_at[*old.elements[i].text] = i;
+  std::vector<ListSegment> segments;
+  for (size_t at = 0; at < texts.size();) {
+    auto found = first_at.find(texts[at]);
+    if (found == first_at.end()) {
+      if (segments.empty() || !std::holds_alternative<PutElements>(segments.back())) segments.emplace_back(PutElements{});
+      std::get<PutElements>(segments.back()).values.push_back(std::move(values[at]));
+      ++at;
+      continue;
+    }
+    size_t to = found->second + 1;
+    for (++at; at < texts.size() && to < old.elements.size() && texts[at] == *old.elements[to].text; ++at) ++to;
+    segments.emplace_back(KeptElements{static_cast<int64_t>(found->second), static_cast<int64_t>(to)});
+  }
+  return segments;
+}
+
+}  // namespace
+
+StateChanges as_list_changes(const OutlinedState& state, StateChanges changes) {
+  for (auto set = changes.set.begin(); set != changes.set.end();) {
+    const auto old = std::find_if(state.members.begin(), state.members.end(),
+                                  [&set](const auto& member) { return member->key == set->first; });
+    Json& value = set->second;
+    if (old == state.members.end() || (*old)->is_array != value.is_array()) {
+      ++set;
+      continue;
+    }
+    if (!value.is_array()) {
+      set = write_json(value) == *(*old)->value ? changes.set.erase(set) : std::next(set);
+      continue;
+    }
+    if (!holds_own_texts(**old)) {
+      ++set;
+      continue;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(value.size());
+    for (const Json& element : value) texts.push_back(write_json(element));
+    const size_t old_size = (*old)->elements.size();
+    std::vector<ListSegment> segments = list_segments(**old, value, texts);
+    const auto* whole_run = segments.size() == 1 ? std::get_if<KeptElements>(&segments.front()) : nullptr;
+    const bool unchanged = (segments.empty() && old_size == 0) ||
+                           (whole_run && whole_run->from == 0 && whole_run->to == static_cast<int64_t>(old_size));
+    if (!unchanged) changes.lists.emplace(set->first, std::move(segments));
+    set = changes.set.erase(set);
+  }
+  return changes;
 }
 
 Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes) {

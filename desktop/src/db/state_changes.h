@@ -44,6 +44,14 @@ Result<StateChanges> read_state_changes(Json changes);
 // `lists` member is not an array in the state or a piece reaches outside it.
 Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes);
 
+// The same changes with each array member set whole given instead as the
+// runs of the state's own array that it keeps and the elements it puts, when
+// every element of the state's array holds its own text (an element written
+// alike is the same element), and with each member set to the very text the
+// state holds left out: the changes then store what changed, not the whole
+// of what was saved. The state they make is the same.
+StateChanges as_list_changes(const OutlinedState& state, StateChanges changes);
+
 // The changes in the form read_state_changes reads, as write_json writes
 // {"lists", "remove", "set"}, every kind present: the values they set and the
 // elements they put are taken as written in `changed`, the state

@@ -46,7 +46,7 @@ StateChanges members_set(Json& payload, const std::array<const char*, N>& names)
   return changes;
 }
 
-// The changes that store one catalog: its members set whole.
+// The changes that store one catalog: its members set whole, as the catalog gives them.
 Result<StateChanges> catalog_changes(const std::string& kind, Json payload) {
   if (kind == "services" || kind == "products") {
     StateChanges changes;
@@ -245,7 +245,8 @@ Result<CommittedChanges> store_catalog(Database& db, const std::string& business
     if (!changes) return changes.failure();
     Result<PendingChanges> pending = pending_changes(db, business_id);
     if (!pending) return pending.failure();
-    Result<WrittenState> written = write_state_changes(db, business_id, *state, *pending, std::move(*changes));
+    Result<WrittenState> written =
+        write_state_changes(db, business_id, *state, *pending, as_list_changes(*state, std::move(*changes)));
     if (!written) return written.failure();
     Status committed = transaction->commit();
     if (!committed) return committed.failure();

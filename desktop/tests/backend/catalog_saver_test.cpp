@@ -158,18 +158,18 @@ TEST_F(BackendTest, CatalogSaverFoldsThePendingChangesOnceTheyAreDue) {
     std::lock_guard guard(db.lock);
     return pending_changes(db, owner.id)->count;
   };
-  // Each save adds about 1,220 bytes of changes to a state of about 5,300:
-  // the third takes them past half its size.
-  const std::string catalog = write_json(Json::array({std::string(1200, 's')}));
-  for (int save = 0; save < 2; ++save) ASSERT_TRUE(save_catalog(backend_, owner.id, catalog, "services").ok());
+  // Each save changes the one service: about 1,250 bytes of changes to a
+  // state of about 5,300. The third takes them past half its size.
+  const auto catalog = [](int save) { return write_json(Json::array({std::string(1200, static_cast<char>('s' + save))})); };
+  for (int save = 0; save < 2; ++save) ASSERT_TRUE(save_catalog(backend_, owner.id, catalog(save), "services").ok());
   EXPECT_EQ(pending(), 2);
-  ASSERT_TRUE(save_catalog(backend_, owner.id, catalog, "services").ok());
+  ASSERT_TRUE(save_catalog(backend_, owner.id, catalog(2), "services").ok());
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (pending() != 0 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(pending(), 0);
-  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({std::string(1200, 's')}));
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({std::string(1200, 'u')}));
 }
 
 }  // namespace

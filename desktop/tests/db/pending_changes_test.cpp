@@ -157,7 +157,8 @@ TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWr
   EXPECT_NE(state.find(std::string(1200, 'e')), std::string::npos);
   // A catalog due for a fold says so too, and the fold writes it in.
   for (int save = 0; save < 3; ++save) {
-    Result<CommittedChanges> stored = store_catalog(*db_, "b", "services", Json::array({std::string(1200, 's')}));
+    const Json services = Json::array({std::string(1200, static_cast<char>('s' + save))});
+    Result<CommittedChanges> stored = store_catalog(*db_, "b", "services", services);
     ASSERT_TRUE(stored) << stored.error();
     EXPECT_EQ(stored->fold_due, save == 2) << save;
   }
@@ -165,6 +166,20 @@ TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWr
   ASSERT_TRUE(fold_pending_changes(*db_, "b"));
   EXPECT_EQ(pending(), 0);
   EXPECT_EQ(revision(), before);
+}
+
+TEST_F(PendingChangesTest, ACatalogSavedAgainKeepsOnlyWhatChangedPending) {
+  store_large_state();
+  db_->max_pending_changes = 100;
+  const Json first = {std::string(1000, 'a'), std::string(1000, 'b'), std::string(1000, 'c')};
+  Json second = first;
+  second[1] = "x";
+  for (const Json& services : {first, second, second}) ASSERT_TRUE(store_catalog(*db_, "b", "services", services));
+  // The first save sets the services whole; the second puts the one changed; the third changes nothing.
+  EXPECT_EQ(shell("SELECT group_concat(bytes, ' ') FROM (SELECT bytes FROM workspace_changes ORDER BY rowid)"),
+            "3054 71 33\n");
+  db_->workspace_text.reset();
+  EXPECT_EQ(Json::parse((*get_business(*db_, "b"))->state)["services"], second);
 }
 
 TEST_F(PendingChangesTest, FoldingWritesThePendingChangesWithoutMovingTheRevision) {

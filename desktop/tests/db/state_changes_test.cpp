@@ -150,6 +150,73 @@ TEST(StateChanges, TheTextRoadWritesWhatTheParsedRoadWrites) {
   }
 }
 
+// A catalog saved whole: every member set as it now stands. Given as the
+// runs it keeps and the elements it puts, it must make the same state.
+TEST(StateChanges, ArraysSetWholeAreStoredAsWhatChangedAndMakeTheSameState) {
+  std::mt19937 random(31);
+  RandomStates states(random);
+  for (int round = 0; round < 1000; ++round) {
+    const Json before = states.state();
+    const std::string base = write_json(before);
+    const bool in_base = round % 2 == 1;
+    std::optional<OutlinedState> text =
+        outline_written_state(base, in_base ? ElementPieces::in_text : ElementPieces::copied);
+    ASSERT_TRUE(text) << base;
+    const Json after = apply_changes_reference(before, states.changes(before));
+    Json whole = {{"set", after}};
+    for (const auto& member : before.items()) {
+      if (!after.contains(member.key())) whole["remove"].push_back(member.key());
+    }
+    Result<StateChanges> read = read_state_changes(whole);
+    ASSERT_TRUE(read) << write_json(whole);
+    const StateChanges changes = as_list_changes(*text, std::move(*read));
+    for (const auto& [member, value] : changes.set) {
+      // What is still set is new, changed and no array, or an array whose
+      // elements lie in a text not held, so could not be compared.
+      const bool was = before.contains(member);
+      EXPECT_TRUE(!was || before[member].is_array() != value.is_array() ||
+                  (value.is_array() ? in_base : value != before[member]))
+          << member << " in round " << round;
+    }
+    Result<OutlinedState> applied = apply_state_changes(*text, changes);
+    ASSERT_TRUE(applied) << applied.error();
+    ASSERT_EQ(written_text(*applied, base), write_json(after)) << "round " << round;
+  }
+}
+
+TEST(StateChanges, AnArraySetWholeKeepsTheRunsOfTheArrayItReplaces) {
+  const OutlinedState state = *outline(R"({"clients":["a","b","c"],"name":"Acme"})");
+  struct Case {
+    const char* name;
+    Json set;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"unchanged", {{"clients", {"a", "b", "c"}}, {"name", "Acme"}}, R"({"lists":{},"remove":[],"set":{}})"},
+      {"one replaced", {{"clients", {"a", "x", "c"}}},
+       R"({"lists":{"clients":[[0,1],{"put":["x"]},[2,3]]},"remove":[],"set":{}})"},
+      {"one added, one taken away", {{"clients", {"b", "c", "d"}}},
+       R"({"lists":{"clients":[[1,3],{"put":["d"]}]},"remove":[],"set":{}})"},
+      {"reordered and repeated", {{"clients", {"c", "a", "a"}}},
+       R"({"lists":{"clients":[[2,3],[0,1],[0,1]]},"remove":[],"set":{}})"},
+      {"emptied", {{"clients", Json::array()}}, R"({"lists":{"clients":[]},"remove":[],"set":{}})"},
+      {"a text renamed", {{"name", "Acme Ltd"}}, R"({"lists":{},"remove":[],"set":{"name":"Acme Ltd"}})"},
+      {"an array no longer", {{"clients", "none"}}, R"({"lists":{},"remove":[],"set":{"clients":"none"}})"},
+  };
+  for (const Case& c : cases) {
+    const StateChanges changes = as_list_changes(state, *read_state_changes(Json{{"set", c.set}}));
+    Result<OutlinedState> applied = apply_state_changes(state, changes);
+    ASSERT_TRUE(applied) << c.name;
+    EXPECT_EQ(written_state_changes(changes, *applied), c.written) << c.name;
+  }
+  // Elements that lie in a text not held are not compared: the array is set whole.
+  const std::string stored = R"({"clients":["a","b","c"]})";
+  const OutlinedState in_text = *outline_written_state(stored, ElementPieces::in_text);
+  const StateChanges changes = as_list_changes(in_text, *read_state_changes(Json{{"set", {{"clients", {"a", "b"}}}}}));
+  EXPECT_TRUE(changes.set.contains("clients"));
+  EXPECT_TRUE(changes.lists.empty());
+}
+
 TEST(StateChanges, MalformedChangesAreRefused) {
   const OutlinedState state = *outline(R"({"orders":[1,2,3],"settings":{"name":"Acme"}})");
   const char* const malformed[] = {

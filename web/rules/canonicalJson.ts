@@ -13,7 +13,36 @@ export function canonicalJson(value: unknown): string {
   return JSON.stringify(value) ?? "null";
 }
 
-/** Whether two JSON values hold the same data, whatever the order of their keys. */
+const isObject = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
+
+function definedCount(value: Record<string, unknown>): number {
+  let count = 0;
+  for (const key of Object.keys(value)) if (value[key] !== undefined) count += 1;
+  return count;
+}
+
+/**
+ * Whether two JSON values hold the same data, whatever the order of their
+ * keys: whether their canonical texts are the same, found without writing them.
+ */
 export function sameJson(a: unknown, b: unknown): boolean {
-  return canonicalJson(a) === canonicalJson(b);
+  if (a === b) return true;
+  if (Array.isArray(a) || Array.isArray(b)) {
+    if (!Array.isArray(a) || !Array.isArray(b) || a.length !== b.length) return false;
+    for (let index = 0; index < a.length; index += 1) {
+      if (!sameJson(a[index] === undefined ? null : a[index], b[index] === undefined ? null : b[index])) return false;
+    }
+    return true;
+  }
+  if (isObject(a) || isObject(b)) {
+    if (!isObject(a) || !isObject(b)) return false;
+    for (const key of Object.keys(a)) {
+      const value = a[key];
+      if (value === undefined) continue;
+      const other = Object.hasOwn(b, key) ? b[key] : undefined;
+      if (other === undefined || !sameJson(value, other)) return false;
+    }
+    return definedCount(a) === definedCount(b);
+  }
+  return (JSON.stringify(a) ?? "null") === (JSON.stringify(b) ?? "null");
 }

@@ -34,6 +34,28 @@ describe("stateWithCatalog", () => {
     expect(stateWithCatalog(state, command, catalog)).toBeUndefined();
   });
 
+  it("keeps the held records that the stored catalog holds unchanged", () => {
+    const clients = [{ id: "c1", name: "Asha", tags: ["a"] }, { id: "c2", name: "Ruwan" }, { id: "c3", name: "Dilan" }];
+    const held = { ...state, clients, employees: [{ id: "e1" }], settings: { name: "Cool Air" } } as unknown as WorkspaceState;
+    const text = JSON.stringify({
+      clients: [{ id: "c3", name: "Dilan" }, { tags: ["a"], name: "Asha", id: "c1" }, { id: "c2", name: "Ruwan Perera" }, { id: "c4", name: "New" }],
+      employees: [{ id: "e1" }],
+      sites: [{ id: "s1" }],
+    });
+    const merged = stateWithCatalog(held, "save_people_catalog", text) as unknown as Record<string, unknown[]>;
+    expect(merged.clients[0]).toBe(clients[2]);
+    expect(merged.clients[1]).toBe(clients[0]);
+    expect(merged.clients[2]).toEqual({ id: "c2", name: "Ruwan Perera" });
+    expect(merged.clients[3]).toEqual({ id: "c4", name: "New" });
+    expect(merged.employees).toBe((held as unknown as Record<string, unknown>).employees);
+    expect(merged.sites).toEqual([{ id: "s1" }]);
+    const services = [{ id: "v1", rates: [1, 2] }];
+    const saved = stateWithCatalog({ ...state, services } as unknown as WorkspaceState, "save_service_catalog", '[{"rates":[1,2],"id":"v1"}]');
+    expect(saved?.services).toBe(services);
+    // A null stored where the state held nothing is the null, not nothing.
+    expect(stateWithCatalog(state, "save_people_catalog", '{"roleSequence":null}')).toHaveProperty("roleSequence", null);
+  });
+
   it("leaves the given state as it was", () => {
     const before = JSON.stringify(state);
     stateWithCatalog(state, "save_people_catalog", '{"clients":[]}');

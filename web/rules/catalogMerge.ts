@@ -1,6 +1,7 @@
 // What a catalog command stores: its catalog merged into the stored state,
 // member by member, exactly as the native side merges it. The client applies
 // the same merge to the workspace it holds once the command has succeeded.
+import { sameJson } from "./canonicalJson";
 import { isRecord, type JsonRecord } from "./json";
 import type { WorkspaceState } from "./workspaceState";
 
@@ -19,9 +20,29 @@ export function isCatalogCommand(command: string): boolean {
   return Object.hasOwn(CATALOG_COMMANDS, command);
 }
 
+// The stored member, with each element that holds the same data as the
+// held member's element at its place, or of its id, taken from the held
+// member, and the held member itself when it holds the same data: records are
+// replaced, never changed in place, so what was checked and zoned of the
+// held ones stays true of them.
+function keptFrom(held: unknown, stored: unknown): unknown {
+  if (held === undefined) return stored;
+  if (!Array.isArray(held) || !Array.isArray(stored)) return sameJson(held, stored) ? held : stored;
+  let byId: Map<unknown, JsonRecord> | undefined;
+  const kept = stored.map((element, index) => {
+    if (index < held.length && sameJson(held[index], element)) return held[index];
+    if (!isRecord(element)) return element;
+    byId ??= new Map(held.filter(isRecord).map((record) => [record.id, record]));
+    const same = byId.get(element.id);
+    return same !== undefined && sameJson(same, element) ? same : element;
+  });
+  return kept.length === held.length && kept.every((element, index) => element === held[index]) ? held : kept;
+}
+
 /**
  * The state once the command has stored the catalog (its JSON text) into it;
- * none for a catalog the command refuses.
+ * none for a catalog the command refuses. What it stores as the state held it
+ * is kept as the very records held.
  */
 export function stateWithCatalog(state: WorkspaceState, command: string, catalogText: unknown): WorkspaceState | undefined {
   const members = CATALOG_COMMANDS[command];
@@ -32,11 +53,12 @@ export function stateWithCatalog(state: WorkspaceState, command: string, catalog
   } catch {
     return undefined;
   }
-  if (typeof members === "string") return { ...state, [members]: catalog };
+  const held = state as JsonRecord;
+  if (typeof members === "string") return { ...state, [members]: keptFrom(held[members], catalog) };
   if (!isRecord(catalog)) return undefined;
   const merged: JsonRecord = { ...state };
   for (const member of members) {
-    if (Object.hasOwn(catalog, member)) merged[member] = catalog[member];
+    if (Object.hasOwn(catalog, member)) merged[member] = keptFrom(held[member], catalog[member]);
   }
   return merged as WorkspaceState;
 }

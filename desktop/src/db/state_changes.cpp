@@ -78,6 +78,40 @@ class StateWriter {
   OutlinedState state_;
 };
 
+// The state's member of that key; none when the state lacks it.
+const OutlineMember* member_named(const OutlinedState& state, const std::string& key) {
+  const auto found = std::find_if(state.members.begin(), state.members.end(),
+                                  [&key](const auto& member) { return member->key == key; });
+  return found == state.members.end() ? nullptr : found->get();
+}
+
+bool holds_own_texts(const OutlineMember& member) {
+  return std::all_of(member.elements.begin(), member.elements.end(), [](const TextPiece& piece) { return piece.text; });
+}
+
+// The runs of `old` that `values`, written as `texts`, keep, and the values
+// it puts between them: each element is looked for right after the one
+// before it (a run goes on), else anywhere in `old`.
+std::vector<ListSegment> list_segments(const OutlineMember& old, Json& values, const std::vector<std::string>& texts) {
+  std::unordered_map<std::string_view, size_t> first_at;
+  first_at.reserve(old.elements.size());
+  for (size_t i = old.elements.size(); i-- > 0;) first_at[*old.elements[i].text] = i;
+  std::vector<ListSegment> segments;
+  for (size_t at = 0; at < texts.size();) {
+    auto found = first_at.find(texts[at]);
+    if (found == first_at.end()) {
+      if (segments.empty() || !std::holds_alternative<PutElements>(segments.back())) segments.emplace_back(PutElements{});
+      std::get<PutElements>(segments.back()).values.push_back(std::move(values[at]));
+      ++at;
+      continue;
+    }
+    size_t to = found->second + 1;
+    for (++at; at < texts.size() && to < old.elements.size() && texts[at] == *old.elements[to].text; ++at) ++to;
+    segments.emplace_back(KeptElements{static_cast<int64_t>(found->second), static_cast<int64_t>(to)});
+  }
+  return segments;
+}
+
 }  // namespace
 
 Result<StateChanges> read_state_changes(Json changes) {
@@ -122,10 +156,6 @@ Result<StateChanges> read_state_changes(Json changes) {
 }
 
 std::string written_state_changes(const StateChanges& changes, const OutlinedState& changed) {
-  const auto member_of = [&changed](const std::string& key) -> const OutlineMember& {
-    return **std::find_if(changed.members.begin(), changed.members.end(),
-                          [&key](const auto& member) { return member->key == key; });
-  };
   const auto add_elements = [](std::string& text, const OutlineMember& member, size_t from, size_t count) {
     for (size_t e = from; e < from + count; ++e) {
       if (e != from) text += ',';
@@ -136,7 +166,7 @@ std::string written_state_changes(const StateChanges& changes, const OutlinedSta
   for (auto list = changes.lists.begin(); list != changes.lists.end(); ++list) {
     if (list != changes.lists.begin()) text += ',';
     text += write_json(Json(list->first)) + ":[";
-    const OutlineMember& member = member_of(list->first);
+    const OutlineMember& member = *member_named(changed, list->first);
     // The member's element that the next segment starts at.
     size_t at = 0;
     for (auto segment = list->second.begin(); segment != list->second.end(); ++segment) {
@@ -158,7 +188,7 @@ std::string written_state_changes(const StateChanges& changes, const OutlinedSta
   for (auto set = changes.set.begin(); set != changes.set.end(); ++set) {
     if (set != changes.set.begin()) text += ',';
     text += write_json(Json(set->first)) + ':';
-    const OutlineMember& member = member_of(set->first);
+    const OutlineMember& member = *member_named(changed, set->first);
     if (member.is_array) {
       text += '[';
       add_elements(text, member, 0, member.elements.size());
@@ -170,59 +200,27 @@ std::string written_state_changes(const StateChanges& changes, const OutlinedSta
   return text + "}}";
 }
 
-namespace {
-
-bool holds_own_texts(const OutlineMember& member) {
-  return std::all_of(member.elements.begin(), member.elements.end(), [](const TextPiece& piece) { return piece.text; });
-}
-
-// The runs of `old` that `values`, written as `texts`, keep, and the values
-// it puts between them: each element is looked for right after the one
-// before it (a run goes on), else anywhere in `old`.
-std::vector<ListSegment> list_segments(const OutlineMember& old, Json& values, const std::vector<std::string>& texts) {
-  std::unordered_map<std::string_view, size_t> first_at;
-  first_at.reserve(old.elements.size());
-  for (size_t i = old.elements.size(); i-- > 0;) first_at[*old.elements[i].text] = i;
-  std::vector<ListSegment> segments;
-  for (size_t at = 0; at < texts.size();) {
-    auto found = first_at.find(texts[at]);
-    if (found == first_at.end()) {
-      if (segments.empty() || !std::holds_alternative<PutElements>(segments.back())) segments.emplace_back(PutElements{});
-      std::get<PutElements>(segments.back()).values.push_back(std::move(values[at]));
-      ++at;
-      continue;
-    }
-    size_t to = found->second + 1;
-    for (++at; at < texts.size() && to < old.elements.size() && texts[at] == *old.elements[to].text; ++at) ++to;
-    segments.emplace_back(KeptElements{static_cast<int64_t>(found->second), static_cast<int64_t>(to)});
-  }
-  return segments;
-}
-
-}  // namespace
-
 StateChanges as_list_changes(const OutlinedState& state, StateChanges changes) {
   for (auto set = changes.set.begin(); set != changes.set.end();) {
-    const auto old = std::find_if(state.members.begin(), state.members.end(),
-                                  [&set](const auto& member) { return member->key == set->first; });
+    const OutlineMember* old = member_named(state, set->first);
     Json& value = set->second;
-    if (old == state.members.end() || (*old)->is_array != value.is_array()) {
+    if (!old || old->is_array != value.is_array()) {
       ++set;
       continue;
     }
     if (!value.is_array()) {
-      set = write_json(value) == *(*old)->value ? changes.set.erase(set) : std::next(set);
+      set = write_json(value) == *old->value ? changes.set.erase(set) : std::next(set);
       continue;
     }
-    if (!holds_own_texts(**old)) {
+    if (!holds_own_texts(*old)) {
       ++set;
       continue;
     }
     std::vector<std::string> texts;
     texts.reserve(value.size());
     for (const Json& element : value) texts.push_back(write_json(element));
-    const size_t old_size = (*old)->elements.size();
-    std::vector<ListSegment> segments = list_segments(**old, value, texts);
+    const size_t old_size = old->elements.size();
+    std::vector<ListSegment> segments = list_segments(*old, value, texts);
     const auto* whole_run = segments.size() == 1 ? std::get_if<KeptElements>(&segments.front()) : nullptr;
     const bool unchanged = (segments.empty() && old_size == 0) ||
                            (whole_run && whole_run->from == 0 && whole_run->to == static_cast<int64_t>(old_size));

@@ -71,19 +71,29 @@ IpcResponder responder_for(const Json& id, Output& output) {
       [id, &output](std::string json_text) { output.write(value_line(id, json_text)); });
 }
 
-// One request line from standard input, without its line break; false at the
-// end of input. C's own line reader takes a request in large reads, where the
-// C++ stream, kept in step with C's stdio, takes it a character at a time.
-bool read_line(std::string& line) {
-  char* buffer = nullptr;
-  size_t capacity = 0;
-  ssize_t length = ::getline(&buffer, &capacity, stdin);
-  if (length >= 0) line.assign(buffer, static_cast<size_t>(length));
-  std::free(buffer);
-  if (length < 0) return false;
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  return true;
-}
+// Request lines from standard input, without their line breaks, read by C's
+// own line reader in large reads into one buffer kept for them all, where the
+// C++ stream, kept in step with C's stdio, takes a line a character at a time.
+class LineReader {
+ public:
+  LineReader() = default;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader() { std::free(buffer_); }
+
+  // False at the end of input.
+  bool next(std::string& line) {
+    ssize_t length = ::getline(&buffer_, &capacity_, stdin);
+    if (length < 0) return false;
+    if (length > 0 && buffer_[length - 1] == '\n') --length;
+    line.assign(buffer_, static_cast<size_t>(length));
+    return true;
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  size_t capacity_ = 0;
+};
 
 struct DataFolder {
   std::filesystem::path path;
@@ -145,8 +155,9 @@ int run() {
   std::cerr << write_json(Json{{"dataFolder", data.path.string()}, {"ready", true}}) << "\n" << std::flush;
 
   Output output;
+  LineReader input;
   std::string line;
-  while (read_line(line)) {
+  while (input.next(line)) {
     if (line.empty()) continue;
     auto request = read_request(line);
     if (!request.ok()) {

@@ -220,15 +220,18 @@ describe("App memory", () => {
     await heading("Daily overview");
     // Two text-size changes, each taking in the workspace it stores: the second
     // leaves no render of the first workspace behind in React's previous tree.
-    // Shortcuts wait while a change runs, so the next key waits for the size shown.
+    // Shortcuts listen from the effects after a paint and wait while a change
+    // runs, so each key waits for those effects of the size shown before it.
+    const effectsRun = () => act(() => new Promise((settle) => setTimeout(settle, 0)));
     for (const [done, [key, scale]] of [["=", "1.1"], ["0", "1"]].entries()) {
+      await effectsRun();
       fireEvent.keyDown(window, { key, altKey: true, ctrlKey: true });
       await waitFor(() => {
         expect(bridge!.paths().filter((path) => path === "db/commit-changes")).toHaveLength(done + 1);
         expect(document.documentElement.style.getPropertyValue("--scale")).toBe(scale);
       });
-      await act(() => new Promise((settle) => setTimeout(settle, 0)));
     }
+    await effectsRun();
     collectGarbage();
     expect(first!.deref()).toBeUndefined();
   });

@@ -9,8 +9,9 @@
 // ones after it start from the workspace the client holds and send only their
 // changes. Beside them: a preference change, the host's `db/commit-changes`,
 // `workspace` read and `db/commit-state` alone, a save of each of the four
-// catalogs as its screen makes it, one record changed, each a moment after the
-// one before it, and an action a moment after the workspace opens and after a
+// catalogs as its screen makes it, one record changed, with the check the
+// interface runs ahead on the workspace it left, each a moment after the one
+// before it, and an action a moment after the workspace opens and after a
 // service catalog save. The service catalog holds ten services at both sizes;
 // the other catalogs grow with the business (a client for ten work orders, a
 // product for twenty). The small changes (an action, a new request, a
@@ -212,7 +213,15 @@ try {
     };
     // A catalog is saved from a form a user has filled in: each save comes a
     // moment after the one before it, as an action comes a moment after the open.
-    for (const kind of CATALOG_KINDS) rows[kind] = () => actionAMomentAfter(async () => {}, saves[kind]);
+    // The save's time takes in the check the interface runs on the workspace
+    // it left, queued for the moment the save's screen has been painted.
+    const checkedAhead = () => new Promise((resolve) => setTimeout(resolve, 0));
+    for (const kind of CATALOG_KINDS) {
+      rows[kind] = () => actionAMomentAfter(async () => {}, async (run) => {
+        await saves[kind](run);
+        await checkedAhead();
+      });
+    }
     const times = { baseline: sqliteWriteMs(scratch, textFile, BASELINE_RUNS), ...(await timeRows(rows)) };
     return { megabytes: text.length / 1e6, times };
   }

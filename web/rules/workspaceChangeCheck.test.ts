@@ -2,8 +2,11 @@ import { describe, expect, it, vi } from "vitest";
 import { seeded } from "./actionSequences.fixture";
 import { failureMessage } from "./failure";
 import { isBlank, type JsonRecord } from "./json";
+import { buildAttendanceEntry } from "./attendance";
+import type { Employee } from "./employees";
 import { applyStateChanges, stateChanges } from "./stateChanges";
 import { MAX_PEOPLE_RECORDS } from "./peopleCatalog";
+import { buildProduct } from "./products";
 import { reduceWorkspace } from "./reducer";
 import { OWNER, fixtureRequestForm, fixtureWorkspace, richWorkspace } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
@@ -110,6 +113,33 @@ const EDITS: Edit[] = [
   withMember("sites", "clientId", (s) => [...idsOf(s, "clients"), "ghost"]),
   withMember("sites", "name", () => ["Annex", " "]),
   listed("sites", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `site-${fresh()}` }])),
+  withMember("products", "name", () => ["Gas", " "]),
+  withMember("products", "unitPriceCents", () => [100, -1]),
+  withMember("products", "active", () => [false, "yes"]),
+  withMember("products", "number", (s) => [...membersOf(s, "products", "number"), "PRD-0777"]),
+  withMember("products", "image", () => ["", "data:image/gif;base64,R0lG"]),
+  listed("products", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `prd-${fresh()}`, number: pick([`PRD-${fresh()}`, pick(all).number]) }])),
+  changed("products", (product) => ({ ...product, id: `moved-${String(product.id)}` })),
+  withMember("employees", "name", () => ["Kamal", ""]),
+  withMember("employees", "role", () => ["Technician", " "]),
+  withMember("employees", "number", (s) => [...membersOf(s, "employees", "number"), "EMP-0777", undefined]),
+  withMember("employees", "hourlyLaborCostCents", () => [90000, -1, undefined]),
+  withMember("employees", "notes", () => ["Night shift", "\u0000"]),
+  listed("employees", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `emp-${fresh()}`, number: pick([`EMP-${fresh()}`, pick(all).number]) }])),
+  changed("employees", (employee) => ({ ...employee, id: `moved-${String(employee.id)}` })),
+  withMember("attendance", "status", () => ["Present", "Absent", "Gone"]),
+  withMember("attendance", "employeeId", (s) => [...idsOf(s, "employees"), "ghost"]),
+  withMember("attendance", "date", () => ["2025-03-12", "12/03/2025"]),
+  listed("attendance", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `att-${fresh()}`, date: pick(["2025-03-13", pick(all).date]) }])),
+  listed("attendance", (all, pick) => all.filter((entry) => entry !== pick(all))),
+  withMember("equipment", "status", () => ["Active", "Retired", "Broken"]),
+  withMember("equipment", "name", () => ["Ceiling AC", ""]),
+  withMember("equipment", "number", (s) => [...membersOf(s, "equipment", "number"), "EQP-0777"]),
+  listed("equipment", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `eqp-${fresh()}`, number: pick([`EQP-${fresh()}`, pick(all).number]) }])),
+  withMember("serviceZones", "name", (s) => [...membersOf(s, "serviceZones", "name"), "Zone Q", " "]),
+  withMember("serviceZones", "cities", () => [["Kandy"], ["Nowhere"], []]),
+  withMember("serviceZones", "active", () => [true, false, 1]),
+  listed("serviceZones", (all, pick, fresh) => (all.length === 0 ? all : [...all, { ...pick(all), id: `zon-${fresh()}`, number: `ZON-${fresh()}`, name: `Zone ${fresh()}` }])),
   listed("assets", () => []),
   listed("products", (all, pick) => all.filter((product) => product !== pick(all))),
   listed("equipment", (all, pick) => all.filter((item) => item !== pick(all))),
@@ -140,6 +170,22 @@ function outcomeOf(check: (state: State) => unknown, state: State): string {
 
 const fullCheck = vi.mocked(checkWorkspaceState);
 
+// The rich workspace with a product that keeps stock, attendance and two service zones.
+function withCatalogs(state: State): State {
+  const products = records(state, "products");
+  const stocked = { ...buildProduct({ name: "Copper Pipe", description: "Half-inch pipe", unitOfMeasure: "Metre", sellingPrice: "450", availableStock: "10" }, null, products as never), id: "pipe" };
+  const [owner, technician] = records(state, "employees") as Employee[];
+  const attendance = [
+    { ...buildAttendanceEntry({ employeeId: owner.id, date: "2025-03-10", status: "Absent" }, owner), id: "att-1" },
+    { ...buildAttendanceEntry({ employeeId: technician.id, date: "2025-03-10", status: "Absent" }, technician), id: "att-2" },
+  ];
+  const serviceZones = [
+    { id: "west", number: "ZON-0001", name: "Zone A", cities: ["Colombo 3"], active: true },
+    { id: "hills", number: "ZON-0002", name: "Hill Country", cities: ["Kandy"], active: true },
+  ];
+  return { ...state, products: [...products, stocked], attendance, serviceZones };
+}
+
 // The states that passed so far; a new one is made from the last, as an
 // action does, from the last as the native side stores it (the changed
 // records copied through JSON), or from an older one, as after a refused commit.
@@ -159,7 +205,7 @@ describe("checkChangedWorkspaceState", () => {
       const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
       let made = 0;
       const fresh = () => `${seed}${String((made += 1)).padStart(3, "0")}`;
-      const passed: State[] = [deepFreeze(roundTrip(richWorkspace()) as State)];
+      const passed: State[] = [deepFreeze(roundTrip(withCatalogs(richWorkspace() as State)))];
       for (let step = 0; step < 60; step += 1) {
         let state = startingState(passed, random());
         const edits: number[] = [];

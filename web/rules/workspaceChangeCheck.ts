@@ -1,9 +1,10 @@
 // The whole-state check on the action road. An action changes a few requests,
 // orders or maintenance plans, clients or sites, or the settings, and a
-// service catalog save changes the services, of a state that passed the
-// check, so only those are checked again, with the records that read them and
-// the numbers that must stay unique (records read a client or a service by its
-// id alone, and every id stays).
+// catalog save changes a few services, products, employees, attendance
+// entries, equipment or zones, of a state that passed the check, so only those
+// are checked again, with the records that read them, the numbers that must
+// stay unique and the catalogs they belong to. Records read a client, site,
+// service, product, employee or equipment by its id alone, and every id stays.
 // Whenever anything else changed, a record went away, or one of these checks
 // fails, the whole-state check runs instead: the outcome and the message are
 // always the ones it gives.
@@ -15,12 +16,15 @@ import { checkSavedQuotation } from "./quotations";
 import { groupsOf, holdersOf, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
 import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
 import {
-  checkClientRecord, checkMaintenancePlan, checkRequestLinks, checkServiceRecord, checkSettings, checkSiteRecord,
-  checkWorkReference, checkWorkspaceState, type CheckedTables, type WorkspaceIndexes,
+  checkClientRecord, checkEmployeeRecord, checkMaintenancePlan, checkProductRecord, checkRequestLinks, checkServiceRecord,
+  checkSettings, checkSiteRecord, checkStockProducts, checkStoredPeople, checkStoredRegistry, checkWorkReference,
+  checkWorkspaceState, type CheckedTables, type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
 
-type WorkList = "requests" | "orders" | "maintenance" | "services" | "clients" | "sites";
+type WorkList =
+  | "requests" | "orders" | "maintenance" | "services" | "clients" | "sites"
+  | "products" | "employees" | "attendance" | "equipment" | "serviceZones";
 
 // A value that is left out of the uniqueness of its member.
 type Unset = (value: unknown) => boolean;
@@ -30,7 +34,7 @@ const unnumbered: Unset = (value) => !value;
 
 // What must stay unique within each list besides the id: a text number, a
 // maintenance occurrence and a client's pass when there is one, and a client's
-// number when it has one.
+// number when it has one. The catalogs' own numbers are left to their checks.
 const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, unset?: Unset]>> = {
   requests: [["number"]],
   orders: [["number"], ["occurrence", isBlank]],
@@ -38,6 +42,11 @@ const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, unset?: Unset]>> =
   services: [],
   clients: [["number", unnumbered], ["passId", isBlank]],
   sites: [],
+  products: [],
+  employees: [["number"]],
+  attendance: [],
+  equipment: [],
+  serviceZones: [],
 };
 const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
 
@@ -61,7 +70,19 @@ const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceInd
   services: (service) => checkServiceRecord(service),
   clients: (client) => checkClientRecord(client),
   sites: (site, indexes) => checkSiteRecord(site, indexes.clients),
+  products: (product) => checkProductRecord(product),
+  employees: (employee) => checkEmployeeRecord(employee),
+  attendance: () => undefined,
+  equipment: () => undefined,
+  serviceZones: () => undefined,
 };
+
+// The checks of a whole catalog, each run once when a list it reads changed.
+const CATALOG_CHECKS: Array<[lists: readonly WorkList[], check: (state: WorkspaceState) => void]> = [
+  [["employees", "attendance"], checkStoredPeople],
+  [["products"], checkStockProducts],
+  [["equipment", "serviceZones"], checkStoredRegistry],
+];
 
 // A record that passed goes on passing: the one rule that reads the day (a
 // supply date may not lie ahead) only grows more lenient as days pass.
@@ -129,6 +150,7 @@ function checkFrom(before: PassedState, state: WorkspaceState): Map<WorkList, Li
   for (const [name, edit] of edits) {
     for (const record of edit.put) RECORD_CHECKS[name](record, indexes);
   }
+  for (const [lists, check] of CATALOG_CHECKS) if (lists.some((list) => edits.has(list))) check(state);
   if ((state.clients?.length ?? 0) > MAX_PEOPLE_RECORDS) undecided();
   // A quotation carried from a request reads that request's number and charge,
   // and a work record reads which client its site belongs to.
@@ -149,8 +171,7 @@ function checkFrom(before: PassedState, state: WorkspaceState): Map<WorkList, Li
 /**
  * Checks a state an action made and gives it back; fails exactly as
  * `checkWorkspaceState` does. Fast when the last state that passed differs
- * from it only in its settings, a few requests, orders or maintenance plans,
- * and its services.
+ * from it only in its settings and a few records of its work and catalogs.
  */
 export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState {
   upgradeStateCollections(candidate);

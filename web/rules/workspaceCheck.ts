@@ -88,13 +88,16 @@ export function checkSettings(settings: JsonRecord): void {
   if (!(typeof zoom === "number" && zoom >= MIN_ZOOM && zoom <= MAX_ZOOM)) fail("Text size must be 80–140%");
 }
 
+/** What the whole check asks of one employee; the uniqueness of its id and number is not checked here. */
+export function checkEmployeeRecord(employee: JsonRecord): void {
+  requiredText(employee.name, "Employee name");
+  requiredText(employee.role, "Role");
+  const cost = employee.hourlyLaborCostCents;
+  if (!(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail("Invalid Employee Hourly Labor Cost.");
+}
+
 function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex): void {
-  for (const employee of state.employees) {
-    requiredText(employee.name, "Employee name");
-    requiredText(employee.role, "Role");
-    const cost = employee.hourlyLaborCostCents;
-    if (!(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail("Invalid Employee Hourly Labor Cost.");
-  }
+  for (const employee of state.employees) checkEmployeeRecord(employee);
   for (const client of state.clients) requiredText(client.name, "Client name");
   for (const site of state.sites) checkSiteRecord(site, clients);
   for (const asset of state.assets) {
@@ -144,22 +147,40 @@ export function checkServiceRecord(service: JsonRecord): void {
   }
 }
 
+/** What the whole check asks of one product on its own. */
+export function checkProductRecord(product: JsonRecord): void {
+  requiredText(product.name, "Product name");
+  if (!isNonNegativeSafeInteger(product.unitPriceCents) || typeof product.active !== "boolean") fail("Invalid product price or status");
+  const imageMessage = productImageIssue(product.image);
+  if (imageMessage) fail(imageMessage);
+}
+
 function checkCatalogRecords(state: WorkspaceState): void {
   for (const plan of state.maintenance) checkMaintenancePlan(plan);
   for (const service of state.services) checkServiceRecord(service);
-  for (const product of state.products) {
-    requiredText(product.name, "Product name");
-    if (!isNonNegativeSafeInteger(product.unitPriceCents) || typeof product.active !== "boolean") fail("Invalid product price or status");
-    const imageMessage = productImageIssue(product.image);
-    if (imageMessage) fail(imageMessage);
-  }
+  for (const product of state.products) checkProductRecord(product);
+}
+
+/** The stored people: clients, employees and attendance together, with the roles. */
+export function checkStoredPeople(state: WorkspaceState): void {
+  checkPeopleCatalog(peopleCatalog(state as PeopleState), null);
+}
+
+/** The stored products that keep stock, as one catalog. */
+export function checkStockProducts(state: WorkspaceState): void {
+  const stockProducts = (state.products as Product[]).filter((product) => product.stockSchema === STOCK_SCHEMA);
+  checkProductCatalog(stockProducts, [], false);
+}
+
+/** The stored equipment and service zones, as one registry. */
+export function checkStoredRegistry(state: WorkspaceState): void {
+  checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
 }
 
 function checkCatalogs(state: WorkspaceState): void {
-  checkPeopleCatalog(peopleCatalog(state as PeopleState), null);
-  const stockProducts = (state.products as Product[]).filter((product) => product.stockSchema === STOCK_SCHEMA);
-  checkProductCatalog(stockProducts, [], false);
-  checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
+  checkStoredPeople(state);
+  checkStockProducts(state);
+  checkStoredRegistry(state);
 }
 
 export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes): void {

@@ -86,9 +86,14 @@ describe("peopleCatalog", () => {
     expect(catalog.roleCatalog[1]).toEqual({ id: "role-13", number: "ROL-0013", name: "B" });
   });
 
-  it("numbers clients without a number one after the other", () => {
-    const catalog = peopleCatalog({ clients: [{ id: "a" }, { id: "b", number: "CLT-0004" }, { id: "c", number: "" }] });
-    expect(catalog.clients.map((c) => c.number)).toEqual(["CLT-0005", "CLT-0004", "CLT-0006"]);
+  it.each([
+    ["after the highest number", [undefined, "CLT-0004", ""], ["CLT-0005", "CLT-0004", "CLT-0006"]],
+    ["from one when none is numbered", [undefined, undefined], ["CLT-0001", "CLT-0002"]],
+    ["after a number wider than four digits", ["CLT-12345", undefined, undefined], ["CLT-12345", "CLT-12346", "CLT-12347"]],
+    ["counting only numbers of the client form", ["OLD-0009", "CLT-7", "CLT-0008x", undefined], ["OLD-0009", "CLT-7", "CLT-0008x", "CLT-0008"]],
+  ])("numbers clients without a number one after the other, %s", (_name, numbers, expected) => {
+    const catalog = peopleCatalog({ clients: numbers.map((number, i) => ({ id: `c${i}`, ...(number === undefined ? {} : { number }) })) });
+    expect(catalog.clients.map((c) => c.number)).toEqual(expected);
   });
 
   it("keeps the state's attendance settings and gives the same as a merge", () => {

@@ -7,7 +7,7 @@ import { fail } from "./failure";
 import { failOnFirstIssue } from "./fieldIssues";
 import { checkImageDataUrl } from "./imageDataUrl";
 import { isBlank, isRecord, type JsonRecord } from "./json";
-import { nextRecordNumber } from "./recordNumbers";
+import { nextRecordNumbers } from "./recordNumbers";
 import { checkRecordTexts, validateText } from "./textValidation";
 
 export const DEFAULT_ROLES = ["Technician", "Lead Tech", "Dispatcher", "Admin", "Owner", "AC Technician"];
@@ -42,11 +42,8 @@ export interface PeopleState extends JsonRecord {
 }
 
 function numberedClients(clients: readonly Client[]): Client[] {
-  const numbered: Client[] = [];
-  for (const client of clients) {
-    numbered.push(client.number ? client : { ...client, number: nextRecordNumber([...clients, ...numbered], "CLT") });
-  }
-  return numbered;
+  const numbers = nextRecordNumbers(clients, "CLT", clients.filter((client) => !client.number).length).values();
+  return clients.map((client) => (client.number ? client : { ...client, number: numbers.next().value as string }));
 }
 
 function offeredRoles(state: PeopleState): string[] {

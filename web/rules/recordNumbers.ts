@@ -73,9 +73,17 @@ function largestSequence(records: readonly NumberedRecord[], prefix: string, rea
   return largest;
 }
 
+const numberAt = (prefix: string, sequence: number): RecordNumber => `${prefix}-${String(sequence).padStart(SEQUENCE_WIDTH, "0")}`;
+
 /** The number for a new record: the largest sequence number of the collection plus one. */
 export function nextRecordNumber(records: readonly NumberedRecord[], prefix: string, reading: SequenceReading = "prefixed"): RecordNumber {
-  return `${prefix}-${String(largestSequence(records, prefix, reading) + 1).padStart(SEQUENCE_WIDTH, "0")}`;
+  return numberAt(prefix, largestSequence(records, prefix, reading) + 1);
+}
+
+/** The numbers of `count` new records added one after another, each numbered after the ones before it. */
+export function nextRecordNumbers(records: readonly NumberedRecord[], prefix: string, count: number): RecordNumber[] {
+  const largest = count > 0 ? largestSequence(records, prefix, "prefixed") : 0;
+  return Array.from({ length: count }, (_, added) => numberAt(prefix, largest + added + 1));
 }
 
 export function quotationNumber(requestNumber: string): QuotationNumber {

@@ -8,6 +8,8 @@ const cctv = buildEquipment({ name: "CCTV Kit", status: "Retired" }, null, [ac])
 const west = buildServiceZone({ name: "Zone A", cities: ["Colombo 03"], active: true }, null, []);
 const hills = buildServiceZone({ name: "Hill Country", cities: ["Kandy"], active: true }, null, [west]);
 
+const coast = { ...buildServiceZone({ name: "Coast", cities: ["Galle", "kandy"], active: true }, null, []), number: "ZON-0003" };
+
 const registry = (): Registry => structuredClone({ equipment: [ac, cctv], serviceZones: [west, hills] });
 const changed = (change: (r: Registry) => void): Registry => {
   const r = registry();
@@ -55,6 +57,11 @@ describe("checkRegistry", () => {
     ["equipment that its own builder refuses", (r) => { r.equipment[0].warrantyExpiry = "2024-01-01"; }, "Warranty Expiry Cannot Precede Installation Date."],
     ["a zone without a status", (r) => { delete r.serviceZones[0].active; }, "Invalid Zone Status."],
     ["a city in two active zones", (r) => { r.serviceZones[1].cities = ["Kandy", "colombo 3"]; }, "Colombo 03 Is Already Mapped To Hill Country."],
+    ["a city of a later active zone", (r) => { r.serviceZones.push(coast); }, "Kandy Is Already Mapped To Coast."],
+    ["a city of an inactive zone and of a later active one", (r) => {
+      r.serviceZones[0] = { ...r.serviceZones[0], active: false, cities: ["Kandy"] };
+      r.serviceZones.push(coast);
+    }, "Kandy Is Already Mapped To Coast."],
   ])("refuses %s", (_, change, message) => {
     expect(() => checkRegistry(changed(change), registry(), true)).toThrow(message);
   });

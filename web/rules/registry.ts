@@ -2,7 +2,7 @@
 import { EQUIPMENT_STATUSES, buildEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
 import { allDistinct, isRecord, type JsonRecord } from "./json";
-import { buildServiceZone, nameUnnamedZones, normalizeCity, type ServiceZone } from "./serviceZones";
+import { buildServiceZone, nameUnnamedZones, normalizeCity, zoneIndex, type ServiceZone } from "./serviceZones";
 
 export const MAX_REGISTRY_RECORDS = 10_000;
 
@@ -50,9 +50,10 @@ export function checkRegistry(registry: unknown, stored: Partial<Registry> | nul
     if (editing && before && before.number !== item.number) fail("Equipment Identity Cannot Be Changed After Creation.");
     buildEquipment(item, item, equipment);
   }
+  const index = zoneIndex(zones);
   for (const zone of zones) {
     if (typeof zone.active !== "boolean") fail("Invalid Zone Status.");
-    buildServiceZone(zone, zone, zones);
+    buildServiceZone(zone, zone, zones, index);
   }
   return { ...registry, equipment, serviceZones: zones } as Registry;
 }

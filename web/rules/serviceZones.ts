@@ -154,19 +154,49 @@ function zoneCities(value: unknown): string[] {
   });
 }
 
-/** The stored zone of a form; fails with the first rule it breaks. */
-export function buildServiceZone(form: JsonRecord, stored: ServiceZone | null | undefined, zones: readonly ServiceZone[]): ServiceZone {
+/** The zones of a list by name, and the active ones by each city they list, both as `normalizeCity` writes them, in list order. */
+export interface ZoneIndex {
+  byName: ReadonlyMap<string, readonly ServiceZone[]>;
+  byCity: ReadonlyMap<string, readonly ServiceZone[]>;
+}
+
+export function zoneIndex(zones: readonly ServiceZone[]): ZoneIndex {
+  const byName = new Map<string, ServiceZone[]>();
+  const byCity = new Map<string, ServiceZone[]>();
+  const add = (table: Map<string, ServiceZone[]>, key: string, zone: ServiceZone) => {
+    const holders = table.get(key);
+    if (holders === undefined) table.set(key, [zone]);
+    else if (holders.at(-1) !== zone) holders.push(zone);
+  };
+  for (const zone of zones) {
+    if (!isRecord(zone)) continue;
+    add(byName, normalizeCity(zone.name), zone);
+    if (isActive(zone)) for (const listed of citiesOf(zone)) add(byCity, normalizeCity(listed), zone);
+  }
+  return { byName, byCity };
+}
+
+/**
+ * The stored zone of a form; fails with the first rule it breaks. A whole
+ * list checks each of its zones against one `index` of it.
+ */
+export function buildServiceZone(
+  form: JsonRecord,
+  stored: ServiceZone | null | undefined,
+  zones: readonly ServiceZone[],
+  index: ZoneIndex = zoneIndex(zones),
+): ServiceZone {
   const id = stored?.id;
-  const others = zones.filter((zone) => id === undefined || zone.id !== id);
+  const isOther = (zone: ServiceZone) => id === undefined || zone.id !== id;
   const name = checkedText(form.name, "Zone Name", true, 180);
-  if (others.some((zone) => normalizeCity(zone.name) === normalizeCity(name))) fail("This Zone Name Is Already Used.");
+  if (index.byName.get(normalizeCity(name))?.some(isOther)) fail("This Zone Name Is Already Used.");
   const notes = checkedText(form.notes, "Coverage Notes", false, 10_000, true);
   if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Zone Status.");
   const active = form.active !== false;
   const cities = zoneCities(form.cities);
   if (active) {
     for (const city of cities) {
-      const owner = others.find((zone) => isActive(zone) && citiesOf(zone).some((listed) => normalizeCity(listed) === normalizeCity(city)));
+      const owner = index.byCity.get(normalizeCity(city))?.find(isOther);
       if (owner) fail(`${city} Is Already Mapped To ${textOf(owner.name)}.`);
     }
   }

@@ -5,7 +5,7 @@
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
 import type { Workspace } from "../access/accessTypes";
-import { invokeCommand, latestWorkspace } from "../rules/backendClient";
+import { latestWorkspace, saveCatalogCommand } from "../rules/backendClient";
 import { checkProductCatalog, migrateProducts, type Product } from "../rules/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../rules/registry";
 import { checkServiceCatalog, migrateServices, type Service } from "../rules/services";
@@ -27,7 +27,7 @@ export class CatalogSaveTimeout extends Error {
 }
 
 async function sendCatalog(workspace: Workspace, command: string, timeoutMessage: string, catalog: unknown): Promise<void> {
-  const call = invokeCommand(command, { businessId: workspace.id, catalog: JSON.stringify(catalog) });
+  const call = saveCatalogCommand(command, workspace.id, catalog);
   const settled = call.then(
     () => undefined,
     () => undefined,

@@ -2,7 +2,7 @@
 // roles and attendance are saved whole through `save_people_catalog`, beside
 // the workflow reducer, and every workspace taken in is completed with them.
 import type { Workspace } from "../access/accessTypes";
-import { invokeCommand, latestWorkspace } from "../rules/backendClient";
+import { latestWorkspace, saveCatalogCommand } from "../rules/backendClient";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { assignZones } from "../rules/serviceZones";
 import type { WorkspaceState } from "../rules/workspaceState";
@@ -43,7 +43,7 @@ function checkedCatalog(workspace: Workspace, changes: Partial<PeopleCatalog>): 
 }
 
 async function sendCatalog(workspace: Workspace, catalog: PeopleCatalog): Promise<void> {
-  await invokeCommand("save_people_catalog", { businessId: workspace.id, catalog: JSON.stringify(catalog) });
+  await saveCatalogCommand("save_people_catalog", workspace.id, catalog);
 }
 
 /** The stored workspace, completed: what the screens show after a save. */

@@ -72,15 +72,25 @@ export function invokeCommand<T = unknown>(name: string, args: JsonRecord = {}):
   return enqueueWrite(() => saveCatalog(name, args) as Promise<T>);
 }
 
+/**
+ * Saves a catalog through its command as the JSON text of `catalog`, after
+ * earlier writes; the held workspace then takes the catalog from the value
+ * itself instead of reading its text back.
+ */
+export function saveCatalogCommand(name: string, businessId: string, catalog: unknown): Promise<unknown> {
+  const args = { businessId, catalog: JSON.stringify(catalog) };
+  return enqueueWrite(() => saveCatalog(name, args, catalog));
+}
+
 // A stored catalog moves the stored state on by exactly one revision, from
 // the one held when nothing else wrote in between: the held workspace then
 // takes the catalog as the command merged it. Should another writer have
 // come first, the next action is refused as stale and reads the workspace.
-async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
+async function saveCatalog(name: string, args: JsonRecord, sent?: unknown): Promise<unknown> {
   const before = heldWorkspace();
   try {
     const answer = await callBridge(name, args);
-    const state = before && heldWorkspace() === before ? stateWithCatalog(before.state, name, args.catalog) : undefined;
+    const state = before && heldWorkspace() === before ? stateWithCatalog(before.state, name, args.catalog, sent) : undefined;
     if (before && state) checkAhead(holdWorkspace({ ...before, revision: before.revision + 1, state }));
     else dropHeldWorkspace();
     return answer;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { stateWithCatalog } from "./catalogMerge";
+import type { JsonRecord } from "./json";
 import type { WorkspaceState } from "./workspaceState";
 
 const state = {
@@ -60,5 +61,41 @@ describe("stateWithCatalog", () => {
     const before = JSON.stringify(state);
     stateWithCatalog(state, "save_people_catalog", '{"clients":[]}');
     expect(JSON.stringify(state)).toBe(before);
+  });
+});
+
+describe("stateWithCatalog given the value its text was written from", () => {
+  const clients = [{ id: "c1", name: "Asha", note: undefined }, { id: "c2", name: "Ruwan" }];
+  const products = [{ id: "p1", cost: Number.NaN }];
+  const held = { ...state, clients, products, services: [{ id: "v1", price: 1 }] } as unknown as WorkspaceState;
+  const heldRecords = new Set<unknown>([...clients, ...products, ...(held.services as unknown[])]);
+  const sentRecords = (catalog: unknown) =>
+    new Set<unknown>((Array.isArray(catalog) ? [catalog] : Object.values(catalog as JsonRecord)).flatMap((list) => (Array.isArray(list) ? list : [])));
+
+  // Catalogs as the screens send them, beside values JSON leaves out or writes otherwise.
+  it.each<[string, string, unknown]>([
+    ["people kept, changed, added and reordered", "save_people_catalog",
+      { clients: [clients[1], { ...clients[0] }, { id: "c3", name: "New", note: undefined }], employees: [] }],
+    ["people with members JSON leaves out", "save_people_catalog", { clients: undefined, roles: ["r", undefined], roleSequence: () => 1 }],
+    ["services with numbers JSON writes otherwise", "save_service_catalog", [{ id: "v1", price: -0 }, { id: "v2", price: Number.POSITIVE_INFINITY }, undefined]],
+    ["products kept by id at another place", "save_product_catalog", [{ id: "p0" }, products[0]]],
+    ["products with the held one copied", "save_product_catalog", [{ ...products[0] }]],
+    ["a registry held as it was", "save_registry", { equipment: [1], serviceZones: [2] }],
+    ["a registry that is no object", "save_registry", []],
+  ])("%s makes the state its text makes", (_name, command, catalog) => {
+    const text = JSON.stringify(catalog);
+    const fromText = stateWithCatalog(held, command, text) as JsonRecord | undefined;
+    const fromValue = stateWithCatalog(held, command, text, catalog) as JsonRecord | undefined;
+    expect(fromValue).toStrictEqual(fromText);
+    for (const [member, value] of Object.entries(fromValue ?? {})) {
+      expect(value === (held as unknown as JsonRecord)[member]).toBe(fromText?.[member] === (held as unknown as JsonRecord)[member]);
+      if (!Array.isArray(value)) continue;
+      // The held records are kept as the text keeps them; every other record is a copy.
+      value.forEach((element, i) => {
+        if (element === null || typeof element !== "object") return;
+        expect(element === (fromText?.[member] as unknown[])[i]).toBe(heldRecords.has(element));
+        if (!heldRecords.has(element)) expect(sentRecords(catalog).has(element)).toBe(false);
+      });
+    }
   });
 });

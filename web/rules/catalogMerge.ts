@@ -20,45 +20,66 @@ export function isCatalogCommand(command: string): boolean {
   return Object.hasOwn(CATALOG_COMMANDS, command);
 }
 
+// How a value of the stored catalog is taken: as parsed from the catalog's
+// text, or copied through JSON from the value that text was written from,
+// which gives what parsing the text gives.
+type Taken = (value: unknown) => unknown;
+const asParsed: Taken = (value) => value;
+const throughJson: Taken = (value) => {
+  const text = JSON.stringify(value);
+  return text === undefined ? null : (JSON.parse(text) as unknown);
+};
+
 // The stored member, with each element that holds the same data as the
 // held member's element at its place, or of its id, taken from the held
 // member, and the held member itself when it holds the same data: records are
 // replaced, never changed in place, so what was checked and zoned of the
 // held ones stays true of them.
-function keptFrom(held: unknown, stored: unknown): unknown {
-  if (held === undefined) return stored;
-  if (!Array.isArray(held) || !Array.isArray(stored)) return sameJson(held, stored) ? held : stored;
+function keptFrom(held: unknown, stored: unknown, take: Taken): unknown {
+  if (held === undefined) return take(stored);
+  if (!Array.isArray(held) || !Array.isArray(stored)) return sameJson(held, stored) ? held : take(stored);
+  const same = (kept: unknown, element: unknown) => kept === element || sameJson(kept, element);
   let byId: Map<unknown, JsonRecord> | undefined;
   const kept = stored.map((element, index) => {
-    if (index < held.length && sameJson(held[index], element)) return held[index];
-    if (!isRecord(element)) return element;
+    if (index < held.length && same(held[index], element)) return held[index];
+    if (!isRecord(element)) return take(element);
     byId ??= new Map(held.filter(isRecord).map((record) => [record.id, record]));
-    const same = byId.get(element.id);
-    return same !== undefined && sameJson(same, element) ? same : element;
+    const holder = byId.get(element.id);
+    return holder !== undefined && same(holder, element) ? holder : take(element);
   });
   return kept.length === held.length && kept.every((element, index) => element === held[index]) ? held : kept;
+}
+
+// Whether the catalog's text holds the member: JSON leaves out what it cannot write.
+function written(value: unknown): boolean {
+  return value !== undefined && typeof value !== "function" && typeof value !== "symbol";
 }
 
 /**
  * The state once the command has stored the catalog (its JSON text) into it;
  * none for a catalog the command refuses. What it stores as the state held it
- * is kept as the very records held.
+ * is kept as the very records held. `sent`, the value the text was written
+ * from when the caller has it, spares reading the text back.
  */
-export function stateWithCatalog(state: WorkspaceState, command: string, catalogText: unknown): WorkspaceState | undefined {
+export function stateWithCatalog(state: WorkspaceState, command: string, catalogText: unknown, sent?: unknown): WorkspaceState | undefined {
   const members = CATALOG_COMMANDS[command];
   if (members === undefined || typeof catalogText !== "string") return undefined;
-  let catalog: unknown;
-  try {
-    catalog = JSON.parse(catalogText);
-  } catch {
-    return undefined;
+  let catalog: unknown = sent;
+  let take = throughJson;
+  if (sent === undefined) {
+    try {
+      catalog = JSON.parse(catalogText);
+    } catch {
+      return undefined;
+    }
+    take = asParsed;
   }
   const held = state as JsonRecord;
-  if (typeof members === "string") return { ...state, [members]: keptFrom(held[members], catalog) };
+  if (typeof members === "string") return { ...state, [members]: keptFrom(held[members], catalog, take) };
   if (!isRecord(catalog)) return undefined;
   const merged: JsonRecord = { ...state };
   for (const member of members) {
-    if (Object.hasOwn(catalog, member)) merged[member] = keptFrom(held[member], catalog[member]);
+    if (Object.hasOwn(catalog, member) && written(catalog[member])) merged[member] = keptFrom(held[member], catalog[member], take);
   }
   return merged as WorkspaceState;
 }

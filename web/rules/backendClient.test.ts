@@ -411,4 +411,18 @@ describe("freshResultRecord", () => {
   ])("%s", (_name, result, collection, expected) => {
     expect(freshResultRecord(result, state, collection)).toEqual(expected);
   });
+
+  // The rules left the result at its place among records before zoning; the
+  // committed list holds the zoned records at the same places.
+  const result = { id: "x", status: "Scheduled" };
+  const zoned = { ...result, zoneName: "Zone A" };
+  const other = { id: "w", status: "Done" };
+  it.each<[string, JsonRecord, unknown]>([
+    ["the zoned record at the result's place", { orders: [other, result] }, zoned],
+    ["the record of its id when the result was not placed", { orders: [other] }, zoned],
+    ["the record of its id when its place holds another", { orders: [result, other] }, zoned],
+    ["the record of its id when the list before is none", {}, zoned],
+  ])("%s", (_name, placed, expected) => {
+    expect(freshResultRecord(result, { orders: [other, zoned] }, "orders", placed)).toBe(expected);
+  });
 });

@@ -228,7 +228,7 @@ function commitAction(body: JsonRecord): Promise<ActionResponse> {
     if (body.serviceCatalog !== undefined) state.services = mergedServiceCatalog(body.serviceCatalog, state.services as Service[]);
     const result = reduceWorkspace(state, body.action, isRecord(body.payload) ? body.payload : {}, typeof workspace.owner === "string" ? workspace.owner : "");
     const zoned = assignZones(state);
-    return { state: zoned, result: freshResultRecord(result, zoned, resultCollectionOf(body)) };
+    return { state: zoned, result: freshResultRecord(result, zoned, resultCollectionOf(body), state) };
   });
 }
 
@@ -242,12 +242,19 @@ function resultCollectionOf(body: JsonRecord): string | undefined {
 /**
  * The record of the action's collection whose id is the result's, as
  * committed; the result unchanged when it has no id or nothing matches.
+ * `placed` is the state the rules left the result in, whose lists the
+ * committed state's lists zone record for record: the committed record at
+ * the result's place there is taken when it has the result's id (ids are
+ * unique in a list that passed the check), which spares reading every record.
  */
-export function freshResultRecord(result: unknown, state: JsonRecord, collection?: string): unknown {
+export function freshResultRecord(result: unknown, state: JsonRecord, collection?: string, placed?: JsonRecord): unknown {
   if (!isRecord(result) || typeof result.id !== "string" || collection === undefined) return result;
   const list = state[collection];
-  const fresh = Array.isArray(list) ? list.find((record) => isRecord(record) && record.id === result.id) : undefined;
-  return fresh ?? result;
+  if (!Array.isArray(list)) return result;
+  const before = placed?.[collection];
+  const atPlace: unknown = Array.isArray(before) ? list[before.lastIndexOf(result)] : undefined;
+  if (isRecord(atPlace) && atPlace.id === result.id) return atPlace;
+  return list.find((record) => isRecord(record) && record.id === result.id) ?? result;
 }
 
 function routeOf(path: string): string {

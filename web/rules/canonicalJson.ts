@@ -44,5 +44,5 @@ export function sameJson(a: unknown, b: unknown): boolean {
     }
     return definedCount(a) === definedCount(b);
   }
-  return (JSON.stringify(a) ?? "null") === (JSON.stringify(b) ?? "null");
+  return canonicalJson(a) === canonicalJson(b);
 }

@@ -69,17 +69,10 @@ function citiesOf(zone: ServiceZone): unknown[] {
 
 /** A finder of the first active zone that lists a city, for many cities against the same zones. */
 export function zoneFinder(zones: readonly ServiceZone[]): (city: unknown) => ServiceZone | undefined {
-  const byCity = new Map<string, ServiceZone>();
-  for (const zone of zones) {
-    if (!isRecord(zone) || !isActive(zone)) continue;
-    for (const listed of citiesOf(zone)) {
-      const key = normalizeCity(listed);
-      if (!byCity.has(key)) byCity.set(key, zone);
-    }
-  }
+  const { byCity } = zoneIndex(zones);
   return (city) => {
     const wanted = normalizeCity(city);
-    return wanted ? byCity.get(wanted) : undefined;
+    return wanted ? byCity.get(wanted)?.[0] : undefined;
   };
 }
 

@@ -113,13 +113,6 @@ describe("commitPeopleCatalog", () => {
 describe("a people save beside a workflow write", () => {
   it("waits for the write in flight, so the store keeps both", async () => {
     const double = withBridge();
-    const answer = double.invoke.bind(double);
-    double.invoke = async (command, args = {}) => {
-      if (command !== "save_people_catalog") return answer(command, args);
-      const stored = JSON.parse(double.storedText());
-      await answer("api_call", { path: "db/commit-state", body: { state: { ...stored, ...JSON.parse(args.catalog as string) } } });
-      return null;
-    };
     const ws = workspace();
     const preferences = apiRequest("preferences", { language: "si" });
     // The preferences write has read the stored workspace and not yet committed it.

@@ -11,9 +11,11 @@ import {
   freshResultRecord,
   invokeCommand,
   latestWorkspace,
+  saveCatalogCommand,
   toError,
 } from "./backendClient";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./bridge.fixture";
+import { stateWithCatalog } from "./catalogMerge";
 import type { JsonRecord } from "./json";
 import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
@@ -277,6 +279,52 @@ describe("a workspace stored meanwhile by another writer", () => {
     await apiRequest("login", { email: "hello@coolair.lk", password: "secret" });
     await role("Lead");
     expect(paths(double)).toEqual(["workspace", "login", "db/commit-changes"]);
+  });
+});
+
+describe("saveCatalogCommand", () => {
+  const client = { id: "c2", number: "CLT-0002", name: "Ruwan Silva", city: "Galle" };
+  const people = (state: WorkspaceState) => ({ clients: [...state.clients, client], roleSequence: 4 });
+
+  it.each<[string, (double: BridgeDouble) => Promise<unknown>, string[], string[]]>([
+    ["with the workspace held, only the changes go, at its revision", () => role("Lead"), ["changes"], []],
+    ["with nothing held, the catalog's text goes", async () => undefined, ["catalog"], ["workspace"]],
+    ["once another writer has stored, the text goes after the refusal", async (double) => {
+      await role("Lead");
+      double.storeElsewhere(stored(double));
+    }, ["changes", "catalog"], ["workspace"]],
+  ])("%s", async (_name, before, forms, reads) => {
+    const double = withBridge();
+    await before(double);
+    const storedBefore = double.storedText();
+    const catalog = people(JSON.parse(storedBefore) as WorkspaceState);
+    const sent = double.calls.length;
+    await expect(saveCatalogCommand("save_people_catalog", "biz", catalog)).resolves.toBeNull();
+    const calls = double.calls.slice(sent);
+    expect(calls.map((call) => call.command)).toEqual(forms.map(() => "save_people_catalog"));
+    expect(calls.map((call) => Object.keys(call.args).sort())).toEqual(
+      forms.map((form) => (form === "changes" ? ["businessId", "changes", "revision"] : ["businessId", "catalog"])),
+    );
+    const changes = calls[0].args.changes as JsonRecord | undefined;
+    if (changes) expect(changes).toEqual({ lists: { clients: [[0, 1], { put: [client] }] }, set: { roleSequence: 4 } });
+    // Stored exactly as the catalog's text stores it, and held so.
+    expect(stored(double)).toStrictEqual(stateWithCatalog(JSON.parse(storedBefore) as WorkspaceState, "save_people_catalog", JSON.stringify(catalog)));
+    const after = double.calls.length;
+    await role("Helper");
+    expect(paths(double).slice(after)).toEqual([...reads, "db/commit-changes"]);
+    expect(stored(double).clients.map((record) => record.id)).toEqual(["cl", "c2"]);
+  });
+
+  it("passes any other refusal on and holds nothing", async () => {
+    const double = withBridge();
+    await role("Lead");
+    double.answers.save_people_catalog = rejectWith("Please sign in with this device's owner account.");
+    const storedBefore = double.storedText();
+    await expect(saveCatalogCommand("save_people_catalog", "biz", people(stored(double)))).rejects.toThrow("Please sign in with this device's owner account.");
+    expect(double.storedText()).toBe(storedBefore);
+    const after = double.calls.length;
+    await latestWorkspace();
+    expect(paths(double).slice(after)).toEqual(["workspace"]);
   });
 });
 

@@ -2,11 +2,12 @@
 // backend path through `api_call`. Workflow actions, display preferences and
 // zone assignments are worked out here with the business rules on the last
 // workspace the native side gave, and only what they changed is sent; restores
-// are checked here and sent whole. A catalog save goes to its own command, and
-// the held workspace takes the catalog as that command stores it.
+// are checked here and sent whole. A catalog save goes to its own command, as
+// what it changes in the held workspace when there is one, and the held
+// workspace takes the catalog as that command stores it.
 import { desktopBridge } from "../shell/desktopBridge";
 import { sameJson } from "./canonicalJson";
-import { isCatalogCommand, stateWithCatalog } from "./catalogMerge";
+import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
 import { reduceWorkspace } from "./reducer";
@@ -73,31 +74,52 @@ export function invokeCommand<T = unknown>(name: string, args: JsonRecord = {}):
 }
 
 /**
- * Saves a catalog through its command as the JSON text of `catalog`, after
- * earlier writes; the held workspace then takes the catalog from the value
- * itself instead of reading its text back.
+ * Saves a catalog through its command, after earlier writes. A catalog the
+ * held workspace can take goes as the changes it makes there, at the held
+ * revision, so that only what changed crosses to the native side; with
+ * nothing held, or once the stored state has moved on, its JSON text goes,
+ * which the command stores whatever the revision. Answers null either way.
  */
 export function saveCatalogCommand(name: string, businessId: string, catalog: unknown): Promise<unknown> {
-  const args = { businessId, catalog: JSON.stringify(catalog) };
-  return enqueueWrite(() => saveCatalog(name, args, catalog));
+  return enqueueWrite(async () => {
+    const before = heldWorkspace();
+    const state = before ? stateWithCatalogValue(before.state, name, catalog) : undefined;
+    if (before && state) {
+      try {
+        const answer = await callBridge(name, { businessId, revision: before.revision, changes: stateChanges(before.state, state) });
+        if (!isRecord(answer) || !Number.isInteger(answer.revision)) throw new Error("Invalid workspace state");
+        holdAfterCatalog(before, { ...before, revision: answer.revision as number, state });
+        return null;
+      } catch (failure) {
+        dropHeldWorkspace();
+        if (!(failure instanceof Error) || failure.message !== WORKSPACE_CHANGED) throw failure;
+      }
+    }
+    return saveCatalog(name, { businessId, catalog: JSON.stringify(catalog) });
+  });
 }
 
-// A stored catalog moves the stored state on by exactly one revision, from
-// the one held when nothing else wrote in between: the held workspace then
-// takes the catalog as the command merged it. Should another writer have
+// A stored catalog text moves the stored state on by exactly one revision,
+// from the one held when nothing else wrote in between: the held workspace
+// then takes the catalog as the command merged it. Should another writer have
 // come first, the next action is refused as stale and reads the workspace.
-async function saveCatalog(name: string, args: JsonRecord, sent?: unknown): Promise<unknown> {
+async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
   const before = heldWorkspace();
   try {
     const answer = await callBridge(name, args);
-    const state = before && heldWorkspace() === before ? stateWithCatalog(before.state, name, args.catalog, sent) : undefined;
-    if (before && state) checkAhead(holdWorkspace({ ...before, revision: before.revision + 1, state }));
-    else dropHeldWorkspace();
+    const state = before ? stateWithCatalog(before.state, name, args.catalog) : undefined;
+    holdAfterCatalog(before, before && state ? { ...before, revision: before.revision + 1, state } : undefined);
     return answer;
   } catch (failure) {
     dropHeldWorkspace();
     throw failure;
   }
+}
+
+// The workspace a catalog save left is held while the one it started from still is.
+function holdAfterCatalog(before: HeldWorkspace | undefined, after: HeldWorkspace | undefined): void {
+  if (before && after && heldWorkspace() === before) checkAhead(holdWorkspace(after));
+  else dropHeldWorkspace();
 }
 
 // The zoning and the check every action ends with, run ahead on a workspace

@@ -1,7 +1,7 @@
 // A stand-in for the desktop bridge: it keeps one stored workspace and its
 // revision, answers `api_call` the way the backend does (JSON in, JSON out),
 // and records calls.
-import { isCatalogCommand, stateWithCatalog } from "./catalogMerge";
+import { catalogMembers, isCatalogCommand, stateWithCatalog } from "./catalogMerge";
 import { dropHeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
 import { applyStateChanges } from "./stateChanges";
@@ -71,6 +71,12 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
         const answer = double.answers[key];
         if (answer instanceof Rejection) throw answer.text;
         return roundTrip(answer);
+      }
+      if (isCatalogCommand(command) && args.changes !== undefined) {
+        const changes = (isRecord(args.changes) ? args.changes : {}) as JsonRecord;
+        const named = [...Object.keys(isRecord(changes.set) ? changes.set : {}), ...Object.keys(isRecord(changes.lists) ? changes.lists : {})];
+        if (changes.remove !== undefined || named.some((member) => !catalogMembers(command).includes(member))) throw "Invalid Catalog";
+        return { revision: commitChanges({ revision: args.revision, changes }).revision };
       }
       if (isCatalogCommand(command)) {
         const next = stateWithCatalog(JSON.parse(stored) as WorkspaceState, command, args.catalog);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { stateWithCatalog } from "./catalogMerge";
+import { stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
 import type { JsonRecord } from "./json";
 import type { WorkspaceState } from "./workspaceState";
 
@@ -64,7 +64,7 @@ describe("stateWithCatalog", () => {
   });
 });
 
-describe("stateWithCatalog given the value its text was written from", () => {
+describe("stateWithCatalogValue", () => {
   const clients = [{ id: "c1", name: "Asha", note: undefined }, { id: "c2", name: "Ruwan" }];
   const products = [{ id: "p1", cost: Number.NaN }];
   const held = { ...state, clients, products, services: [{ id: "v1", price: 1 }] } as unknown as WorkspaceState;
@@ -82,10 +82,11 @@ describe("stateWithCatalog given the value its text was written from", () => {
     ["products with the held one copied", "save_product_catalog", [{ ...products[0] }]],
     ["a registry held as it was", "save_registry", { equipment: [1], serviceZones: [2] }],
     ["a registry that is no object", "save_registry", []],
+    ["services JSON writes no text of", "save_service_catalog", undefined],
   ])("%s makes the state its text makes", (_name, command, catalog) => {
     const text = JSON.stringify(catalog);
     const fromText = stateWithCatalog(held, command, text) as JsonRecord | undefined;
-    const fromValue = stateWithCatalog(held, command, text, catalog) as JsonRecord | undefined;
+    const fromValue = stateWithCatalogValue(held, command, catalog) as JsonRecord | undefined;
     expect(fromValue).toStrictEqual(fromText);
     for (const [member, value] of Object.entries(fromValue ?? {})) {
       expect(value === (held as unknown as JsonRecord)[member]).toBe(fromText?.[member] === (held as unknown as JsonRecord)[member]);

@@ -20,6 +20,12 @@ export function isCatalogCommand(command: string): boolean {
   return Object.hasOwn(CATALOG_COMMANDS, command);
 }
 
+/** The state's members the command's catalog stores; none for another command. */
+export function catalogMembers(command: string): string[] {
+  const members = isCatalogCommand(command) ? CATALOG_COMMANDS[command] : [];
+  return typeof members === "string" ? [members] : members;
+}
+
 // How a value of the stored catalog is taken: as parsed from the catalog's
 // text, or copied through JSON from the value that text was written from,
 // which gives what parsing the text gives.
@@ -55,31 +61,37 @@ function written(value: unknown): boolean {
   return value !== undefined && typeof value !== "function" && typeof value !== "symbol";
 }
 
-/**
- * The state once the command has stored the catalog (its JSON text) into it;
- * none for a catalog the command refuses. What it stores as the state held it
- * is kept as the very records held. `sent`, the value the text was written
- * from when the caller has it, spares reading the text back.
- */
-export function stateWithCatalog(state: WorkspaceState, command: string, catalogText: unknown, sent?: unknown): WorkspaceState | undefined {
-  const members = CATALOG_COMMANDS[command];
-  if (members === undefined || typeof catalogText !== "string") return undefined;
-  let catalog: unknown = sent;
-  let take = throughJson;
-  if (sent === undefined) {
-    try {
-      catalog = JSON.parse(catalogText);
-    } catch {
-      return undefined;
-    }
-    take = asParsed;
+/** The state once the command has stored the catalog's JSON text into it; none for a catalog the command refuses. */
+export function stateWithCatalog(state: WorkspaceState, command: string, catalogText: unknown): WorkspaceState | undefined {
+  if (typeof catalogText !== "string") return undefined;
+  let catalog: unknown;
+  try {
+    catalog = JSON.parse(catalogText);
+  } catch {
+    return undefined;
   }
+  return merged(state, command, catalog, asParsed);
+}
+
+/**
+ * The same for the catalog value the text would be written from, without
+ * writing or reading the text: what it stores as the state held it is kept
+ * as the very records held, the rest copied as the text would carry it.
+ * None as well for a value JSON writes no text of.
+ */
+export function stateWithCatalogValue(state: WorkspaceState, command: string, catalog: unknown): WorkspaceState | undefined {
+  return written(catalog) ? merged(state, command, catalog, throughJson) : undefined;
+}
+
+function merged(state: WorkspaceState, command: string, catalog: unknown, take: Taken): WorkspaceState | undefined {
+  const members = CATALOG_COMMANDS[command];
+  if (members === undefined) return undefined;
   const held = state as JsonRecord;
   if (typeof members === "string") return { ...state, [members]: keptFrom(held[members], catalog, take) };
   if (!isRecord(catalog)) return undefined;
-  const merged: JsonRecord = { ...state };
+  const next: JsonRecord = { ...state };
   for (const member of members) {
-    if (Object.hasOwn(catalog, member) && written(catalog[member])) merged[member] = keptFrom(held[member], catalog[member], take);
+    if (Object.hasOwn(catalog, member) && written(catalog[member])) next[member] = keptFrom(held[member], catalog[member], take);
   }
-  return merged as WorkspaceState;
+  return next as WorkspaceState;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/json.h"
 #include "base/result.h"
 #include "main/backend_state.h"
 #include "shell/ipc.h"
@@ -23,6 +24,16 @@ inline constexpr size_t kBusinessIdBytes = 36;
 // business (letter case aside); the catalog at most 128 MiB of JSON.
 Status save_catalog(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
                     const std::string& catalog, const std::string& kind);
+
+// The same catalog given as the changes it makes to the business's state at
+// `revision` (db/state_changes.h), after the same checks of who saves and the
+// business id: they may set or rebuild only the kind's own members and remove
+// none ("Invalid Catalog" otherwise, as for a revision that is not an
+// integer), and are stored as a commit of changes stores them, refused with
+// the stale-revision message once the state has moved on. Gives the revision
+// stored.
+Result<int64_t> save_catalog_changes(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
+                                     const Json& revision, Json changes, const std::string& kind);
 
 // The same on the pool for blocking work, so a large catalog never holds up
 // the windows; answers null or the saver's message.

@@ -1,5 +1,6 @@
 #include "main/command_table.h"
 
+#include <optional>
 #include <string_view>
 
 #include "base/blocking_pool.h"
@@ -74,11 +75,20 @@ void start_api_call(const Services& services, const IpcCall& call, const IpcResp
 
 // The catalog commands: the shared saver with each command's own kind. A
 // large catalog takes a while to check and store, so the saves run on the
-// pool and the window stays responsive; their answers are the same.
+// pool and the window stays responsive; their answers are the same. A call
+// that gives the catalog as its changes to the state at a revision instead
+// of its text is answered with the revision stored.
 template <const char* kind>
 Result<Json> run_save_catalog(const CommandServices&, const IpcCall& call) {
   auto business_id = read_text_arg(call, "businessId");
   if (!business_id.ok()) return business_id.failure();
+  if (std::optional<Json> changes = read_optional_json_arg(call, "changes")) {
+    Result<int64_t> revision = save_catalog_changes(
+        registered_backend_state(), *business_id, read_optional_json_arg(call, "revision").value_or(Json()),
+        std::move(*changes), kind);
+    if (!revision.ok()) return revision.failure();
+    return Json{{"revision", *revision}};
+  }
   auto catalog = read_text_arg(call, "catalog");
   if (!catalog.ok()) return catalog.failure();
   Status saved = save_catalog(registered_backend_state(), *business_id, *catalog, kind);

@@ -1,6 +1,7 @@
 // The shared catalog saver: who may save, the id and size rules, the JSON
 // reader's text, and that each kind replaces only its own collections of the
-// signed-in business's state.
+// signed-in business's state; given as changes at a revision, that it stores
+// what the catalog's text stores and refuses changes outside its catalog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +171,87 @@ TEST_F(BackendTest, CatalogSaverFoldsThePendingChangesOnceTheyAreDue) {
   }
   EXPECT_EQ(pending(), 0);
   EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({std::string(1200, 'u')}));
+}
+
+// The state as the Workspace gives it, pending changes and all.
+std::string current_state(Database& db, const std::string& business_id) {
+  Result<CurrentStateText> current = current_state_text(db, business_id);
+  if (!current) throw std::runtime_error(current.error());
+  return current->text;
+}
+
+int64_t current_revision(Database& db, const std::string& business_id) {
+  Result<CurrentStateText> current = current_state_text(db, business_id);
+  if (!current) throw std::runtime_error(current.error());
+  return current->revision;
+}
+
+TEST_F(BackendTest, CatalogChangesStoreWhatTheCatalogTextStores) {
+  struct Case {
+    const char* kind;
+    const char* catalog;
+    const char* changes;
+  };
+  const Case cases[] = {
+      {"services", R"([{"id":"s1"}])", R"({"set":{"services":[{"id":"s1"}]}})"},
+      {"products", R"(["old",{"id":"p2"}])", R"({"lists":{"products":[[0,1],{"put":[{"id":"p2"}]}]}})"},
+      {"registry", R"({"equipment":[{"id":"e1"}]})", R"({"lists":{"equipment":[{"put":[{"id":"e1"}]}]}})"},
+      {"people", R"({"clients":[{"id":"c2"},{"id":"old"}],"roleSequence":3})",
+       R"({"lists":{"clients":[{"put":[{"id":"c2"}]},[0,1]]},"set":{"roleSequence":3}})"},
+  };
+  Business owner = sign_in_owner(kStoredState);
+  Database& db = *backend_->database;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(save_workspace_state(db, owner.id, kStoredState).ok());
+    ASSERT_TRUE(save_catalog(backend_, owner.id, c.catalog, c.kind).ok()) << c.kind;
+    const std::string from_text = current_state(db, owner.id);
+
+    ASSERT_TRUE(save_workspace_state(db, owner.id, kStoredState).ok());
+    const int64_t revision = current_revision(db, owner.id);
+    Result<int64_t> stored = save_catalog_changes(backend_, upper(owner.id), revision, Json::parse(c.changes), c.kind);
+    ASSERT_TRUE(stored.ok()) << c.kind << ": " << stored.error();
+    EXPECT_EQ(*stored, current_revision(db, owner.id)) << c.kind;
+    EXPECT_GT(*stored, revision) << c.kind;
+    EXPECT_EQ(current_state(db, owner.id), from_text) << c.kind;
+  }
+}
+
+TEST_F(BackendTest, CatalogChangesRefusedLeaveTheStoredStateAsItWas) {
+  struct Case {
+    const char* label;
+    std::string id;  // "{own}" stands for the signed-in business's id
+    const char* kind;
+    Json revision;   // null stands for the stored revision
+    const char* changes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"another business", "01234567-89ab-cdef-0123-456789abcdef", "services", nullptr, R"({})", "Invalid Catalog"},
+      {"revision not an integer", "{own}", "services", "1", R"({})", "Invalid Catalog"},
+      {"another catalog's member", "{own}", "people", nullptr, R"({"set":{"services":[]}})", "Invalid Catalog"},
+      {"a member outside every catalog", "{own}", "registry", nullptr, R"({"lists":{"settings":[]}})",
+       "Invalid Catalog"},
+      {"a member removed", "{own}", "products", nullptr, R"({"remove":["products"]})", "Invalid Catalog"},
+      {"changes of another form", "{own}", "services", nullptr, R"({"set":[]})", "Invalid workspace state"},
+      {"a piece outside the list", "{own}", "products", nullptr, R"({"lists":{"products":[[0,2]]}})",
+       "Invalid workspace state"},
+      {"an unknown kind", "{own}", "orders", nullptr, R"({"set":{"orders":[]}})", "Unknown catalog kind"},
+      {"a revision passed", "{own}", "services", -1, R"({"set":{"services":[]}})",
+       "The workspace changed while this action ran. Please try again."},
+  };
+  Business owner = sign_in_owner(kStoredState);
+  Database& db = *backend_->database;
+  const std::string before = current_state(db, owner.id);
+  const int64_t revision = current_revision(db, owner.id);
+  for (const Case& c : cases) {
+    const std::string id = c.id == "{own}" ? owner.id : c.id;
+    const Json at = c.revision.is_null() ? Json(revision) : c.revision.is_number() ? Json(revision - 1) : c.revision;
+    Result<int64_t> stored = save_catalog_changes(backend_, id, at, Json::parse(c.changes), c.kind);
+    ASSERT_FALSE(stored.ok()) << c.label;
+    EXPECT_EQ(stored.error(), c.message) << c.label;
+    EXPECT_EQ(current_state(db, owner.id), before) << c.label;
+    EXPECT_EQ(current_revision(db, owner.id), revision) << c.label;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/encoding.h"
 #include "commands/temp_folder.h"
 #include "db/accounts.h"
+#include "db/workspace_state.h"
 #include "main/command_table.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
@@ -103,6 +104,24 @@ TEST_F(SignedInCommands, EachCatalogCommandStoresItsOwnCatalog) {
   auto refused = invoke("save_registry", {{"businessId", business.id}, {"catalog", "{"}});
   ASSERT_FALSE(refused.ok());
   EXPECT_FALSE(refused.error().empty());
+}
+
+TEST_F(SignedInCommands, CatalogCommandTakesChangesAtARevision) {
+  Business business = sign_in({{"settings", {{"name", "Acme"}}},
+                               {"products", Json::array()},
+                               {"equipment", Json::array()},
+                               {"serviceZones", Json::array()}});
+  auto current = current_state_text(*backend_->database, business.id);
+  ASSERT_TRUE(current.ok()) << current.error();
+  const Json changes = {{"set", {{"clients", {{{"id", "c1"}}}}}}};
+  const Json args = {{"businessId", business.id}, {"revision", current->revision}, {"changes", changes}};
+  auto answer = invoke("save_people_catalog", args);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(*answer, Json({{"revision", current->revision + 1}}));
+  EXPECT_EQ(stored_state(business.id)["clients"], Json::array({{{"id", "c1"}}}));
+  auto stale = invoke("save_people_catalog", args);
+  ASSERT_FALSE(stale.ok());
+  EXPECT_EQ(stale.error(), "The workspace changed while this action ran. Please try again.");
 }
 
 TEST_F(SignedInCommands, GeneratePdfAnswersNameAndBytes) {

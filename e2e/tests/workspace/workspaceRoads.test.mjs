@@ -72,6 +72,8 @@ export function register(test) {
           assert.deepEqual((await changes.host.workspace()).state, (await whole.host.workspace()).state, `seed ${seed}`);
           const sent = changes.host.calls.filter((call) => call.args?.path === "db/commit-changes").length;
           assert.ok(stored >= 10 && sent >= stored, `seed ${seed}: ${stored} steps stored, ${sent} changes sent`);
+          const catalogChanges = changes.host.calls.filter((call) => call.cmd.startsWith("save_") && call.args?.changes !== undefined).length;
+          assert.ok(catalogChanges > 0, `seed ${seed}: no catalog was saved as changes`);
           // Read again from the store alone, its pending changes applied.
           const restarted = await changes.restart();
           assert.deepEqual((await restarted.workspace()).state, (await whole.host.workspace()).state, `seed ${seed}, restarted`);

@@ -3,7 +3,7 @@
 // the whole-state road (read the workspace, apply the rules, commit the whole
 // state), each on its own host behind the page's one bridge.
 import { seeded, stepMaker, type Step } from "../../../web/rules/actionSequences.fixture";
-import { apiRequest, invokeCommand } from "../../../web/rules/backendClient";
+import { apiRequest, saveCatalogCommand } from "../../../web/rules/backendClient";
 import { sameJson } from "../../../web/rules/canonicalJson";
 import { heldWorkspace } from "../../../web/rules/heldWorkspace";
 import type { JsonRecord } from "../../../web/rules/json";
@@ -54,8 +54,10 @@ async function storeCatalogElsewhere(): Promise<void> {
   await bridge().invoke("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(workspace.state.services) });
 }
 
-// A catalog saved through the client, which then holds the state the command
-// stored: each list given back in reverse order, or a part of a catalog's members.
+// A catalog saved through the client, as the changes it makes to the state the
+// client holds (its text once that state is stale), the client then holding
+// the state the command stored; on the whole road, its text. Each list is given
+// back in reverse order, or a part of a catalog's members.
 function catalogOf(state: WorkspaceState, roll: number): { command: string; catalog: unknown } {
   const reversed = (member: string) => [...((state[member] as unknown[] | undefined) ?? [])].reverse();
   if (roll < 0.25) return { command: "save_service_catalog", catalog: reversed("services") };
@@ -64,11 +66,15 @@ function catalogOf(state: WorkspaceState, roll: number): { command: string; cata
   return { command: "save_people_catalog", catalog: { clients: reversed("clients"), employees: state.employees, roleSequence: 7 } };
 }
 
-async function saveCatalog(save: (command: string, args: JsonRecord) => Promise<unknown>, roll: number): Promise<void> {
+type CatalogSave = (command: string, businessId: string, catalog: unknown) => Promise<unknown>;
+
+async function saveCatalog(save: CatalogSave, roll: number): Promise<void> {
   const workspace = (await apiCall("workspace", null)) as JsonRecord & { state: WorkspaceState };
   const { command, catalog } = catalogOf(workspace.state, roll);
-  await save(command, { businessId: workspace.id, catalog: JSON.stringify(catalog) });
+  await save(command, String(workspace.id), catalog);
 }
+
+const saveCatalogText: CatalogSave = (command, businessId, catalog) => bridge().invoke(command, { businessId, catalog: JSON.stringify(catalog) });
 
 type RoadStep =
   | { kind: "action"; step: Step }
@@ -82,7 +88,7 @@ async function runStep(step: RoadStep, seed: number): Promise<[string, string]> 
   nextId = seeded(seed);
   const changes = await outcome(() => {
     if (step.kind === "elsewhere") return storeCatalogElsewhere();
-    if (step.kind === "catalog") return saveCatalog(invokeCommand, step.roll);
+    if (step.kind === "catalog") return saveCatalog(saveCatalogCommand, step.roll);
     if (step.kind === "preferences") return apiRequest("preferences", step.update);
     return apiRequest("action", { action: step.step[0], payload: step.step[1] });
   });
@@ -90,7 +96,7 @@ async function runStep(step: RoadStep, seed: number): Promise<[string, string]> 
   nextId = seeded(seed);
   const whole = await outcome(() => {
     if (step.kind === "elsewhere") return storeCatalogElsewhere();
-    if (step.kind === "catalog") return saveCatalog((command, args) => bridge().invoke(command, args), step.roll);
+    if (step.kind === "catalog") return saveCatalog(saveCatalogText, step.roll);
     if (step.kind === "preferences") return wholeRoad((state) => ({ ...state, settings: applyPreferences(step.update, state.settings) }), runs);
     return wholeRoad((state, owner) => {
       reduceWorkspace(state, step.step[0], step.step[1], owner);

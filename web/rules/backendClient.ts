@@ -28,6 +28,7 @@ export const NOT_A_BACKUP = "This is not an QUORIN KVT backup";
 export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;
 /** The native side's refusal of changes made on a state it no longer holds. */
 export const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
+const isStaleRefusal = (failure: unknown) => failure instanceof Error && failure.message === WORKSPACE_CHANGED;
 export const BACKUP_TOO_LARGE = "This workspace is larger than the 120 MB backup limit, so a backup of it could not be restored.";
 const BACKUP_FORMAT = "quorin-kvt";
 const BACKUP_VERSION = 1;
@@ -92,7 +93,7 @@ export function saveCatalogCommand(name: string, businessId: string, catalog: un
         return null;
       } catch (failure) {
         dropHeldWorkspace();
-        if (!(failure instanceof Error) || failure.message !== WORKSPACE_CHANGED) throw failure;
+        if (!isStaleRefusal(failure)) throw failure;
       }
     }
     return saveCatalog(name, { businessId, catalog: JSON.stringify(catalog) });
@@ -218,7 +219,7 @@ async function commitChanges(rules: WorkspaceRules, sendUnchanged = true): Promi
   try {
     return await commitOnce(rules, sendUnchanged);
   } catch (failure) {
-    if (!(failure instanceof Error) || failure.message !== WORKSPACE_CHANGED) throw failure;
+    if (!isStaleRefusal(failure)) throw failure;
     dropHeldWorkspace();
     return commitOnce(rules, sendUnchanged);
   }

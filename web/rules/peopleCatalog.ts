@@ -42,8 +42,9 @@ export interface PeopleState extends JsonRecord {
 }
 
 function numberedClients(clients: readonly Client[]): Client[] {
-  const numbers = nextRecordNumbers(clients, "CLT", clients.filter((client) => !client.number).length).values();
-  return clients.map((client) => (client.number ? client : { ...client, number: numbers.next().value as string }));
+  const numbers = nextRecordNumbers(clients, "CLT", clients.filter((client) => !client.number).length);
+  let given = 0;
+  return clients.map((client) => (client.number ? client : { ...client, number: numbers[given++] }));
 }
 
 function offeredRoles(state: PeopleState): string[] {

@@ -76,16 +76,17 @@ class ChangeLimitsTest : public StoreTest, public ::testing::WithParamInterface<
     return pending_changes(*db_, "b")->count;
   }
 
-  // The outcome of one case: refused with the message and nothing stored, or
-  // stored and read back as expected by every reader after a restart.
-  void expect(const Result<CommittedChanges>& outcome, const char* message, const Json& expected,
-              const std::string& label) {
+  // The outcome of one case started from `before`: refused with the message
+  // and nothing stored, or stored and read back as expected by every reader
+  // after a restart.
+  void expect(const Result<CommittedChanges>& outcome, const char* message, const Json& before,
+              const Json& expected, const std::string& label) {
     if (message) {
       ASSERT_FALSE(outcome) << label;
       EXPECT_EQ(outcome.error(), message) << label;
       EXPECT_EQ(shell("SELECT count(*) FROM workspace_changes"), "0\n") << label;
       reopen();
-      EXPECT_EQ((*get_business(*db_, "b"))->state, write_json(kBase)) << label;
+      EXPECT_EQ((*get_business(*db_, "b"))->state, write_json(before)) << label;
       return;
     }
     ASSERT_TRUE(outcome) << label << ": " << outcome.error();
@@ -128,7 +129,8 @@ TEST_P(ChangeLimitsTest, TheRunsOfAListKeepEachStoredElementAtMostOnce) {
     const Json changes = orders_rebuilt(c.runs);
     Json expected = kBase;
     expected["orders"] = c.orders;
-    expect(commit_state_changes(*db_, "b", revision(), *read_state_changes(changes)), c.message, expected, c.name);
+    expect(commit_state_changes(*db_, "b", revision(), *read_state_changes(changes)), c.message, kBase, expected,
+           c.name);
   }
 }
 
@@ -177,7 +179,7 @@ TEST_P(ChangeLimitsTest, ACommitIsStoredOnlyWhenEveryReaderCanReadItBack) {
       Result<StateChanges> changes = read_state_changes(position.changes(levels));
       ASSERT_TRUE(changes) << label;
       expect(commit_state_changes(*db_, "b", revision(), std::move(*changes)),
-             depth > kMaxJsonDepth ? kJsonTooDeepMessage : nullptr, position.expected(levels), label);
+             depth > kMaxJsonDepth ? kJsonTooDeepMessage : nullptr, kBase, position.expected(levels), label);
     }
   }
 }
@@ -216,20 +218,7 @@ TEST_P(ChangeLimitsTest, ACatalogIsStoredOnlyWhenEveryReaderCanReadItBack) {
       // while the kept state holds its elements' own text; otherwise the list
       // is set whole, two levels shallower, and fits.
       const bool set_instead = position.member_held && depth == kMaxJsonDepth + 1 && stored;
-      if (depth > kMaxJsonDepth && !set_instead) {
-        ASSERT_FALSE(stored) << label;
-        EXPECT_EQ(stored.error(), kJsonTooDeepMessage) << label;
-        EXPECT_EQ(shell("SELECT count(*) FROM workspace_changes"), "0\n") << label;
-        reopen();
-        EXPECT_EQ((*get_business(*db_, "b"))->state, write_json(base)) << label;
-        continue;
-      }
-      ASSERT_TRUE(stored) << label << ": " << stored.error();
-      reopen();
-      Result<CurrentStateText> workspace = current_state_text(*db_, "b");
-      ASSERT_TRUE(workspace) << label << ": " << workspace.error();
-      EXPECT_EQ(workspace->text, write_json(expected)) << label;
-      EXPECT_EQ((*get_business(*db_, "b"))->state, write_json(expected)) << label;
+      expect(stored, depth > kMaxJsonDepth && !set_instead ? kJsonTooDeepMessage : nullptr, base, expected, label);
     }
   }
 }

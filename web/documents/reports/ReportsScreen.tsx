@@ -111,13 +111,15 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
           resetKey={`${category}\n${filter.search}\n${filter.from}\n${filter.to}`}
         />
       </div>
-      <ReportPrint
-        business={textOf(state.settings?.name)}
-        category={category}
-        filter={filter}
-        columns={shownReportColumns(category, shown)}
-        rows={shown}
-      />
+      {output.printing && (
+        <ReportPrint
+          business={textOf(state.settings?.name)}
+          category={category}
+          filter={filter}
+          columns={shownReportColumns(category, shown)}
+          rows={shown}
+        />
+      )}
       {details && <ReportDetails category={category} row={details} orders={state.orders} close={() => setDetails(null)} open={open} />}
     </section>
   );

@@ -8,7 +8,8 @@ import { reportColumns, shownReportColumns, type ReportColumn } from "./reportCo
 import { ReportDetails } from "./ReportDetails";
 import { filterReportRows, NO_REPORT_FILTER, type ReportFilter } from "./reportFilter";
 import { ReportPrint } from "./ReportPrint";
-import { REPORT_CATEGORIES, reportRows, type ReportCategory, type ReportRow } from "./reportRows";
+import { heldReportRows } from "./reportRowCache";
+import { REPORT_CATEGORIES, type ReportCategory, type ReportRow } from "./reportRows";
 import { useReportOutput } from "./useReportOutput";
 import "./reports.css";
 
@@ -42,7 +43,7 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
   const output = useReportOutput();
   const state = workspace.state;
 
-  const rows = useMemo(() => reportRows(state, category), [state, category]);
+  const rows = heldReportRows(state, category);
   const shown = useMemo(() => filterReportRows(rows, filter), [rows, filter]);
   const columns = useMemo(() => reportColumns(category).map((column) => screenColumn(column, setDetails)), [category]);
   const change = (fields: Partial<ReportFilter>) => setFilter((held) => ({ ...held, ...fields }));

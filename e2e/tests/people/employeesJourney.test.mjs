@@ -27,6 +27,11 @@ async function attendance(page, shot) {
   await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button", { name: "HR & Attendance" }).click();
   await page.getByText("Ruwan Dias · Open shift from 2026-03-01").waitFor();
   assert.equal(await rowOf(page, "Ruwan Dias").getByRole("button", { name: "Clock In" }).isDisabled(), true);
+  // A name without an entry to open still reads as a name, at the row's size, not as a greyed control.
+  const name = rowOf(page, "Kavi Silva").getByRole("button", { name: "Kavi Silva" });
+  assert.equal(await name.isDisabled(), true);
+  const [nameSize, cellSize, opacity] = await name.evaluate((button) => [getComputedStyle(button).fontSize, getComputedStyle(button.closest("td")).fontSize, getComputedStyle(button).opacity]);
+  assert.deepEqual([nameSize, opacity], [cellSize, "1"]);
   await rowOf(page, "Kavi Silva").getByRole("button", { name: "Clock In" }).click();
   await page.getByText("Employee Clocked In").first().waitFor();
   await shot("employees-attendance", "narrow");
@@ -94,6 +99,8 @@ export function register(test) {
     onEmployeePage(context, seed, async (page, shot, session) => {
       await page.getByRole("heading", { name: "Employee Management" }).waitFor();
       assert.equal(await page.getByRole("table", { name: "Employees" }).locator("tbody tr").count(), 3);
+      const kaviRow = page.getByRole("table", { name: "Employees" }).locator("tbody tr").filter({ hasText: "Kavi Silva" });
+      assert.equal(await kaviRow.locator(".registry-status").getAttribute("aria-label"), "EMP-0002 Status: Active");
       await shot("employees-directory");
       await attendance(page, shot);
       const stored = (await session.host.workspace()).state.attendance.find((entry) => entry.employeeId === KAVI.id);

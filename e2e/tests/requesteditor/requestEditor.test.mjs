@@ -50,7 +50,7 @@ async function registerClient(page, dialog) {
   await dialog.getByLabel("Client Type").selectOption("Individual / Residential");
   await dialog.getByLabel("NIC Number").fill("951234567v");
   await dialog.getByLabel("Primary Number").fill("077 555 6666");
-  await dialog.getByRole("button", { name: "Next Section →" }).click();
+  await dialog.getByRole("button", { name: "Next Section" }).click();
   await dialog.getByLabel("Address Line 01", { exact: true }).fill("42 Galle Road");
   await dialog.getByLabel("City", { exact: true }).fill("Kandy");
   await dialog.getByRole("button", { name: "Save Client ✓" }).click();
@@ -64,7 +64,7 @@ async function chooseOption(dialog, page, label, typed, option) {
 }
 
 async function describeWork(page, dialog, date) {
-  await dialog.getByRole("button", { name: "Next Section →" }).click();
+  await dialog.getByRole("button", { name: "Next Section" }).click();
   await chooseOption(dialog, page, "Service category", "AC Rep", "AC Repair");
   await dialog.getByLabel("Problem or requested work").fill("Indoor unit leaking water");
   await dialog.getByLabel("Requested date").fill(date);
@@ -90,7 +90,7 @@ export function register(test) {
 
       await describeWork(page, dialog, date);
       await shot("request-details");
-      await dialog.getByRole("button", { name: "Next Section →" }).click();
+      await dialog.getByRole("button", { name: "Next Section" }).click();
       await dialog.getByText("Our company provides products").click();
       await dialog.getByRole("button", { name: "Add product" }).click();
       await chooseOption(dialog, page, "Product 1 name", "R32", "Refrigerant");

@@ -2,7 +2,8 @@
 // registered inside the editor and saved through the people catalog, a request
 // is priced through its four sections and saved, and the stored workspace holds
 // the priced quotation; a product row without a product sends the editor to the
-// Products card; the request-draft flag follows typing and undoing.
+// Products card; the request-draft flag follows typing and undoing; in Arabic
+// the date and time read left to right and "Next Section" points the reading way.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
@@ -69,6 +70,21 @@ async function describeWork(page, dialog, date) {
   await dialog.getByLabel("Problem or requested work").fill("Indoor unit leaking water");
   await dialog.getByLabel("Requested date").fill(date);
   await dialog.getByLabel("Requested time (Optional)").fill("10:00");
+}
+
+/**
+ * In a right-to-left page the date and time keep their left-to-right order, a
+ * placeholder keeps its ellipsis at its end, and "Next Section" points the way
+ * the page reads.
+ */
+async function readsRightToLeft(dialog) {
+  for (const label of ["Requested date", "Requested time (Optional)"]) {
+    assert.equal(await dialog.getByLabel(label).evaluate((input) => getComputedStyle(input).direction), "ltr", label);
+  }
+  const placeholder = await dialog.getByLabel("Service category", { exact: true }).evaluate((box) => getComputedStyle(box, "::placeholder").unicodeBidi);
+  assert.equal(placeholder, "plaintext");
+  const arrow = dialog.getByRole("button", { name: "Next Section" }).locator("svg");
+  assert.equal(await arrow.evaluate((icon) => getComputedStyle(icon).transform), "matrix(-1, 0, 0, 1, 0, 0)");
 }
 
 export function register(test) {
@@ -182,6 +198,7 @@ export function register(test) {
         const dialog = await openNewRequest(page);
         await chooseOption(dialog, page, "Client", "Nimal", "Nimal Perera");
         await describeWork(page, dialog, localDateIn(3));
+        if (look.language === "ar") await readsRightToLeft(dialog);
         await dialog.getByRole("tab", { name: SECTIONS[0] }).click();
         await shot("client-chosen");
         for (const [index, name] of SECTIONS.entries()) {

@@ -27,8 +27,9 @@ export function register(test) {
         return nav.scrollTop;
       });
       assert.ok(sidebar > 0, "the sidebar scrolls at this height");
-      await navigation.locator('[data-guide="employees"]').click();
-      await page.getByRole("button", { name: "New Employee" }).waitFor();
+      // Settings is at the sidebar's foot, in view at the sidebar's scroll.
+      await navigation.locator('[data-guide="settings"]').click();
+      await page.getByRole("navigation", { name: "Settings sections" }).waitFor();
       assert.deepEqual(await scrolls(page), { page: 0, sidebar });
 
       await navigation.locator('[data-guide="work"]').click();

@@ -115,7 +115,7 @@ def add_a_client(journey):
     page.fill("NIC Number", CLIENT["nic"], scope=dialog)
     page.fill("Primary Number", CLIENT["phone"], scope=dialog)
     journey.shot("client-editor")
-    page.press("Next Section →", scope=dialog)
+    page.press("Next Section", scope=dialog)
     page.fill("Address Line 01", CLIENT["address"], scope=dialog)
     page.fill("City", CLIENT["city"], scope=dialog)
     page.press("Save Client ✓", scope=dialog)

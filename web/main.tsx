@@ -1,8 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./shell/App";
-import { revealAlertsAfterPress } from "./shell/revealAlerts";
-import { TextValidationGuard } from "./shell/TextValidationGuard";
+import { App } from "./app/App";
+import { revealAlertsAfterPress } from "./app/revealAlerts";
+import { TextValidationGuard } from "./app/TextValidationGuard";
 import "./styles/app.css";
 
 const container = document.getElementById("root");

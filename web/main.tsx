@@ -1,11 +1,13 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./app/App";
+import { revealAlertsAfterPress } from "./app/revealAlerts";
 import { TextValidationGuard } from "./app/TextValidationGuard";
 import "./styles/app.css";
 
 const container = document.getElementById("root");
 if (container) {
+  revealAlertsAfterPress(document);
   createRoot(container).render(
     <StrictMode>
       <TextValidationGuard />

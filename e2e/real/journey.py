@@ -67,6 +67,8 @@ def set_the_master_password(journey):
     """the offline master password opens the workspace"""
     page = journey.page
     journey.shot("master-password")
+    overflow = page.script("const side = document.querySelector('.auth-form-side'); return side.scrollWidth - side.clientWidth")
+    assert overflow == 0, f"the master-password screen reaches {overflow} px past the window"
     page.fill("Master password", MASTER)
     page.fill("Confirm master password", MASTER)
     page.press("Save Master Password and continue")
@@ -115,7 +117,7 @@ def add_a_client(journey):
     page.fill("NIC Number", CLIENT["nic"], scope=dialog)
     page.fill("Primary Number", CLIENT["phone"], scope=dialog)
     journey.shot("client-editor")
-    page.press("Next Section →", scope=dialog)
+    page.press("Next Section", scope=dialog)
     page.fill("Address Line 01", CLIENT["address"], scope=dialog)
     page.fill("City", CLIENT["city"], scope=dialog)
     page.press("Save Client ✓", scope=dialog)

@@ -56,6 +56,11 @@ export function register(test) {
         confirm: "portal-pass-1",
         phone: "+94771234567",
       });
+      for (const [width, height] of [[1440, 900], [900, 700]]) {
+        await page.setViewportSize({ width, height });
+        const wide = await page.evaluate(() => [document.documentElement.scrollWidth, document.querySelector(".auth-form-side").scrollWidth]);
+        assert.deepEqual(wide, [width, width], `the master-password screen fits a ${width}-pixel window`);
+      }
       await shot("access-master-password");
       await setMasterPassword(page, MASTER);
 

@@ -95,10 +95,11 @@ describe("SignInScreen sign-up", () => {
   };
 
   it.each([
+    [{}, "Your full name is required"],
     [{ ...complete, "Email address": "  " }, "Please enter your email address"],
     [{ ...complete, "Portal password": "" }, "Please enter your password"],
-    [{ ...complete, "Your full name": "", "Contact number (optional)": "12" }, "Enter a valid contact number, including the area code."],
-    [{ ...complete, "Your full name": "  " }, "Your full name is required"],
+    [{ ...complete, "Email address": "", "Contact number (optional)": "12" }, "Enter a valid contact number, including the area code."],
+    [{ ...complete, "Your full name": "  ", "Contact number (optional)": "12" }, "Your full name is required"],
     [{ ...complete, "Business name": "" }, "Business name is required"],
     [{ ...complete, "Business type": "" }, "Business type is required"],
     [{ ...complete, "Portal password": "short", "Confirm password": "short" }, "Passwords must match and contain at least eight characters"],
@@ -107,6 +108,13 @@ describe("SignInScreen sign-up", () => {
     await signUpWith(values);
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", message);
     expect(bridge!.paths()).toEqual(["auth/device-status"]);
+  });
+
+  it("takes a refusal's message away once a field is edited", async () => {
+    await signUpWith({});
+    await screen.findByRole("alert");
+    type("Email address", "owner@");
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 
   it.each([

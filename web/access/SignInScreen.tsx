@@ -68,8 +68,12 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const lockedSignUp = mode === "signup" && locked;
   const unlock = mode === "signin" && locked && status.hasMasterPassword === true;
   const formShown = !checking && !statusError;
-  const edit = (key: keyof SignInForm) => (event: { target: { value: string } }) =>
+  // A message speaks of the form as it was sent: an edit takes it away, so it
+  // never stands beside the message of the next attempt.
+  const edit = (key: keyof SignInForm) => (event: { target: { value: string } }) => {
     setForm((held) => ({ ...held, [key]: event.target.value }));
+    setError("");
+  };
 
   function switchMode(target: SignInMode) {
     if (target === mode) return;

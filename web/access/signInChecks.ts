@@ -16,18 +16,24 @@ export const EMPTY_SIGN_IN_FORM: SignInForm = { name: "", businessName: "", busi
 
 const MIN_PASSWORD_LENGTH = 8;
 
-/** The path and body a submission sends; throws the first message of the form's checks. */
+/**
+ * The path and body a submission sends; throws the first message of the form's
+ * checks, taken in the order the fields stand on the form.
+ */
 export function signInRequest(mode: SignInMode, form: SignInForm, formData: FormData): { path: string; body: Record<string, string> } {
   const email = form.email.trim().toLowerCase();
   const { password } = form;
+  let phone = "";
+  if (mode === "signup") {
+    if (!form.name.trim()) throw new Error("Your full name is required");
+    if (!form.businessName.trim()) throw new Error("Business name is required");
+    if (!form.businessType.trim()) throw new Error("Business type is required");
+    phone = parseContactNumber(formData);
+  }
   if (!email) throw new Error("Please enter your email address");
   if (!password) throw new Error("Please enter your password");
   if (mode === "signin") return { path: "login", body: { email, password } };
 
-  const phone = parseContactNumber(formData);
-  if (!form.name.trim()) throw new Error("Your full name is required");
-  if (!form.businessName.trim()) throw new Error("Business name is required");
-  if (!form.businessType.trim()) throw new Error("Business type is required");
   if (password.length < MIN_PASSWORD_LENGTH) throw new Error("Passwords must match and contain at least eight characters");
   if (password !== form.confirm) throw new Error("Passwords do not match");
   const body: Record<string, string> = {

@@ -1,4 +1,4 @@
-import { useEffect, type ReactNode } from "react";
+import { useLayoutEffect, type ReactNode } from "react";
 import type { Workspace } from "../rules/workspace";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { ModuleTabs } from "./Navigation";
@@ -34,7 +34,10 @@ export function WorkspaceFrame(props: FrameProps) {
   const { workspace, page, error, dialogOpen, navigate, translate } = props;
   const title = translate(pageTitle(page));
 
-  useEffect(() => {
+  // A new page opens at its top; the sidebar keeps its own scroll and only
+  // brings the page's button into view.
+  useLayoutEffect(() => {
+    document.scrollingElement?.scrollTo?.({ top: 0, left: 0, behavior: "instant" });
     document.querySelector(".sidebar nav button.active")?.scrollIntoView?.({ block: "nearest", inline: "nearest" });
   }, [page]);
 

@@ -73,7 +73,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
     {
       label: "Employee",
       value: (row) => (
-        <button type="button" className="text-button" disabled={!row.entry} onClick={() => row.entry && setDetails(row.entry)}>
+        <button type="button" className="text-button attendance-name" disabled={!row.entry} onClick={() => row.entry && setDetails(row.entry)}>
           {textOf(row.employee.name)}
         </button>
       ),

@@ -62,8 +62,7 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
       label: "Status",
       value: (employee) => (
         <StatusPopover
-          id={`status-${employee.id}`}
-          label={`${textOf(employee.number)} Status`}
+          id={textOf(employee.number)}
           value={employee.active === false ? "Inactive" : "Active"}
           options={EMPLOYEE_STATUSES}
           disabled={busy}

@@ -26,6 +26,9 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
   const today = colomboToday();
   const [view, setView] = useState<CalendarView>("Week");
   const [anchor, setAnchor] = useState(today);
+  // Counts the anchor's moves: each one starts the day grids afresh, so the tab
+  // stop goes back to the anchor even when Today leaves it where it was.
+  const [anchorMoves, setAnchorMoves] = useState(0);
   const [filters, setFilters] = useState(NO_FILTERS);
   const [scheduling, setScheduling] = useState<{ visit: CalendarVisit; date: string } | null>(null);
   const [notice, setNotice] = useState("");
@@ -47,6 +50,10 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
   const pages = pagesFor(heldPages, pageScope(view, range, filters));
   if (pages !== heldPages) setHeldPages(pages);
   const turn = (list: string, page: number) => setHeldPages(turnPage(pages, list, page));
+  const moveAnchor = (date: string) => {
+    setAnchor(date);
+    setAnchorMoves((moves) => moves + 1);
+  };
 
   const kit: CalendarKit = {
     language,
@@ -54,7 +61,7 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
     today,
     openVisit: (visit) => open(visit.kind === "orders" ? "orders" : "request-details", visit.record),
     chooseDay: (date, shown = "Day") => {
-      setAnchor(date);
+      moveAnchor(date);
       setView(shown);
     },
     drop: (key, date) => {
@@ -88,9 +95,9 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
         view={view}
         setView={setView}
         anchor={anchor}
-        step={(steps) => setAnchor(shiftPeriod(view, anchor, steps))}
-        goToday={() => setAnchor(colomboToday())}
-        jump={setAnchor}
+        step={(steps) => moveAnchor(shiftPeriod(view, anchor, steps))}
+        goToday={() => moveAnchor(colomboToday())}
+        jump={moveAnchor}
         heading={heading}
         count={periodVisits.length}
         filters={filters}
@@ -119,8 +126,8 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
           {view === "Day" && (
             <CalendarDay kit={kit} date={anchor} heading={heading} visits={periodVisits} page={pages.day} turn={(page) => turn("day", page)} empty={empty} />
           )}
-          {view === "Month" && <CalendarMonth kit={kit} anchor={anchor} range={range} byDay={byDay} />}
-          {view === "Year" && <CalendarYear kit={kit} anchor={anchor} byDay={byDay} />}
+          {view === "Month" && <CalendarMonth key={anchorMoves} kit={kit} anchor={anchor} range={range} byDay={byDay} />}
+          {view === "Year" && <CalendarYear key={anchorMoves} kit={kit} anchor={anchor} byDay={byDay} />}
         </div>
       </div>
       {scheduling && (

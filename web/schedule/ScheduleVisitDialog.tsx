@@ -58,7 +58,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
         <div className="dialog-body">
           <div className="schedule-task-summary">
             <strong>
-              {visit.requestNumber || visit.number} · {visit.customerName}
+              {visit.number} · {visit.customerName}
             </strong>
             <span>{visit.serviceName}</span>
             <span>{visit.location}</span>

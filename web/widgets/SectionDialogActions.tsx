@@ -1,3 +1,5 @@
+import { ForwardArrow } from "./ForwardArrow";
+
 type SectionDialogActionsProps = {
   close: () => void;
   next?: () => void;
@@ -14,7 +16,7 @@ export function SectionDialogActions({ close, next, saveLabel, disabled = false 
       </button>
       {next && (
         <button type="button" onClick={() => next()}>
-          Next Section →
+          Next Section <ForwardArrow />
         </button>
       )}
       <button type="submit" className="primary" disabled={disabled}>

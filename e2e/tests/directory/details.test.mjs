@@ -1,7 +1,8 @@
 // Request details, conversion and the pass scan against the real test host:
 // the saved quotation and its PDF (checked with qpdf and pdftotext), a legacy
 // request converted by a double click into exactly one work order (read back
-// from the store), and a client found by a pass code typed with spaces.
+// from the store), a refusal for stock brought into view at the foot of a long
+// dialog, and a client found by a pass code typed with spaces.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
@@ -69,6 +70,40 @@ async function scanPass(page, shot) {
   await closeDialog(page);
 }
 
+/** Whether an element lies whole inside the window and inside the box of each of its scrolling ancestors. */
+function wholeInView(element) {
+  const box = element.getBoundingClientRect();
+  const inside = (outer) => box.top >= outer.top && box.bottom <= outer.bottom && box.left >= outer.left && box.right <= outer.right;
+  if (!inside({ top: 0, bottom: window.innerHeight, left: 0, right: window.innerWidth })) return false;
+  for (let parent = element.parentElement; parent; parent = parent.parentElement) {
+    const { overflowY } = getComputedStyle(parent);
+    if ((overflowY === "auto" || overflowY === "scroll") && !inside(parent.getBoundingClientRect())) return false;
+  }
+  return true;
+}
+
+/** A conversion refused for stock, pressed at the foot of a long dialog: the message comes into view. */
+async function refusalInView(page, session) {
+  const { state } = await session.host.workspace();
+  const priced = state.requests.find((request) => request.id === "req-priced");
+  const line = { ...priced.productLines[0], quantityMillis: 9000, lineTotalCents: 2_250_000 };
+  state.requests.push({
+    ...priced, id: "req-short", number: "REQ-0003", orderId: "", quotation: { ...priced.quotation, number: "QTN-0003" },
+    issue: Array.from({ length: 12 }, (_, index) => `Unit ${index + 1} drips water`).join("\n"),
+    productLines: [line], productsSubtotalCents: 2_250_000, grandTotalCents: 2_925_000,
+  });
+  await session.host.api("db/commit-state", { state });
+  await page.reload();
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await openRequest(page, "REQ-0003");
+  const dialog = page.getByRole("dialog", { name: "Quotation · QTN-0003" });
+  await dialog.getByRole("button", { name: "Continue to Work Order" }).click();
+  const alert = dialog.getByRole("alert");
+  assert.equal(await alert.textContent(), "Insufficient Stock For Refrigerant.");
+  await page.waitForFunction(wholeInView, await alert.elementHandle());
+  await closeDialog(page);
+}
+
 export function register(test) {
   test("request details: quotation PDF, a legacy request converted once by a double click, and the pass scan on the test host", async ({ browser, urls, screenshotDir }) => {
     const folder = await mkdtemp(join(tmpdir(), "quorin-details-save-"));
@@ -83,6 +118,7 @@ export function register(test) {
       await shootViews(page, session, dialogShot, "details-priced", () => openRequest(page, "REQ-0002"), () => closeDialog(page));
       await closeDialog(page);
       await convertLegacy(page, session);
+      await refusalInView(page, session);
       await scanPass(page, shot);
       assert.deepEqual(problems(), []);
     } finally {

@@ -1,10 +1,10 @@
 // The request and work-order directory against the real test host: columns,
-// paging, search and status filters over the seeded records, and the filters
-// the overview's figures pass.
+// paging, search and status filters over the seeded records, every column in
+// view in a narrow window, and the filters the overview's figures pass.
 import assert from "node:assert/strict";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { ORDER_COUNT, seedDirectory } from "./directorySeed.mjs";
-import { goToPage, shooter, shootViews, WIDE } from "./views.mjs";
+import { goToPage, NARROW, shooter, shootViews, WIDE } from "./views.mjs";
 
 async function bodyTexts(table) {
   return table.locator("tbody tr").evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.innerText.trim())));
@@ -81,6 +81,13 @@ export function register(test) {
       await goToPage(page, "work", 1);
       await checkRequests(page);
       await shootViews(page, session, shot, "requests", () => goToPage(page, "work", 1));
+      await page.setViewportSize(NARROW);
+      for (const tab of [0, 1]) {
+        await goToPage(page, "work", tab);
+        const [wide, room] = await page.locator(".table-scroll").evaluate((scroller) => [scroller.scrollWidth, scroller.clientWidth]);
+        assert.ok(wide <= room, `every column, "Action" too, is in view at ${NARROW.width} px (${wide} > ${room})`);
+      }
+      await page.setViewportSize(WIDE);
       await overviewFilters(page);
       assert.deepEqual(problems(), []);
     } finally {

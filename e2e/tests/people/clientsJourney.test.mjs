@@ -38,11 +38,11 @@ async function fillProfile(dialog) {
 }
 
 async function fillAddressAndContacts(dialog) {
-  await dialog.getByRole("button", { name: "Next Section →" }).click();
+  await dialog.getByRole("button", { name: "Next Section" }).click();
   await dialog.getByLabel("Address Line 01", { exact: true }).fill("42 Galle Road");
   await dialog.getByLabel("City", { exact: true }).fill("Kandy");
   await dialog.getByText("Hill Country").first().waitFor();
-  await dialog.getByRole("button", { name: "Next Section →" }).click();
+  await dialog.getByRole("button", { name: "Next Section" }).click();
   const people = [["Ruwan Jayasinghe", "0712223334"], ["Kumari Silva", "0713334445"], ["Asanka Dias", "071 234 5"]];
   for (const [name, phone] of people) {
     await dialog.getByRole("button", { name: "Add Contact" }).click();

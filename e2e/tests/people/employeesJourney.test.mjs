@@ -1,14 +1,15 @@
 // The employee page against the real test host, with the page's clock set in
 // Sri Lanka time: clocking in at 08:00 and out at 17:30, an open shift left
 // from the night before, the two-role limit and an existing role typed in
-// another case, each read back from the store.
+// another case, each read back from the store; the directory's every column in
+// view in a narrow window, and names read as names in the attendance rows.
 import assert from "node:assert/strict";
 import { startSignedInHost } from "../fixtures/signedInHost.mjs";
-import { arabic, darkTheme, goTo, openWorkspaceAt, shooter } from "./peopleSteps.mjs";
+import { arabic, darkTheme, goTo, openWorkspaceAt, shooter, SIZES } from "./peopleSteps.mjs";
 
 const MORNING = new Date("2026-03-02T08:00:00+05:30");
 const EVENING = new Date("2026-03-02T17:30:00+05:30");
-const KAVI = { id: "emp-kavi", number: "EMP-0002", name: "Kavi Silva", email: "kavi@lankacool.lk", phone: "+94771234567", city: "Kandy", roles: ["Technician"], role: "Technician", active: true, hourlyLaborCostCents: 150000 };
+const KAVI = { id: "emp-kavi", number: "EMP-0002", name: "Kavi Silva", email: "kavi.silva@lankacool.lk", phone: "+94771234567", city: "Kandy", roles: ["Technician"], role: "Technician", active: true, hourlyLaborCostCents: 150000 };
 const RUWAN = { id: "emp-ruwan", number: "EMP-0003", name: "Ruwan Dias", phone: "+94772223334", roles: ["Technician"], role: "Technician", active: true };
 // Ruwan clocked in at 20:00 the evening before and never clocked out.
 const OPEN_SHIFT = {
@@ -27,6 +28,11 @@ async function attendance(page, shot) {
   await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button", { name: "HR & Attendance" }).click();
   await page.getByText("Ruwan Dias · Open shift from 2026-03-01").waitFor();
   assert.equal(await rowOf(page, "Ruwan Dias").getByRole("button", { name: "Clock In" }).isDisabled(), true);
+  // A name without an entry to open still reads as a name, at the row's size, not as a greyed control.
+  const name = rowOf(page, "Kavi Silva").getByRole("button", { name: "Kavi Silva" });
+  assert.equal(await name.isDisabled(), true);
+  const [nameSize, cellSize, opacity] = await name.evaluate((button) => [getComputedStyle(button).fontSize, getComputedStyle(button.closest("td")).fontSize, getComputedStyle(button).opacity]);
+  assert.deepEqual([nameSize, opacity], [cellSize, "1"]);
   await rowOf(page, "Kavi Silva").getByRole("button", { name: "Clock In" }).click();
   await page.getByText("Employee Clocked In").first().waitFor();
   await shot("employees-attendance", "narrow");
@@ -94,6 +100,11 @@ export function register(test) {
     onEmployeePage(context, seed, async (page, shot, session) => {
       await page.getByRole("heading", { name: "Employee Management" }).waitFor();
       assert.equal(await page.getByRole("table", { name: "Employees" }).locator("tbody tr").count(), 3);
+      const kaviRow = page.getByRole("table", { name: "Employees" }).locator("tbody tr").filter({ hasText: "Kavi Silva" });
+      assert.equal(await kaviRow.locator(".registry-status").getAttribute("aria-label"), "EMP-0002 Status: Active");
+      await page.setViewportSize(SIZES.narrow);
+      const [wide, room] = await page.locator(".people-directory .table-scroll").evaluate((scroller) => [scroller.scrollWidth, scroller.clientWidth]);
+      assert.ok(wide <= room, `every column, "Action" too, is in view in a narrow window (${wide} > ${room})`);
       await shot("employees-directory");
       await attendance(page, shot);
       const stored = (await session.host.workspace()).state.attendance.find((entry) => entry.employeeId === KAVI.id);

@@ -2,7 +2,8 @@
 // registered inside the editor and saved through the people catalog, a request
 // is priced through its four sections and saved, and the stored workspace holds
 // the priced quotation; a product row without a product sends the editor to the
-// Products card; the request-draft flag follows typing and undoing.
+// Products card; the request-draft flag follows typing and undoing; in Arabic
+// the date and time read left to right and "Next Section" points the reading way.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
@@ -50,7 +51,7 @@ async function registerClient(page, dialog) {
   await dialog.getByLabel("Client Type").selectOption("Individual / Residential");
   await dialog.getByLabel("NIC Number").fill("951234567v");
   await dialog.getByLabel("Primary Number").fill("077 555 6666");
-  await dialog.getByRole("button", { name: "Next Section →" }).click();
+  await dialog.getByRole("button", { name: "Next Section" }).click();
   await dialog.getByLabel("Address Line 01", { exact: true }).fill("42 Galle Road");
   await dialog.getByLabel("City", { exact: true }).fill("Kandy");
   await dialog.getByRole("button", { name: "Save Client ✓" }).click();
@@ -64,11 +65,26 @@ async function chooseOption(dialog, page, label, typed, option) {
 }
 
 async function describeWork(page, dialog, date) {
-  await dialog.getByRole("button", { name: "Next Section →" }).click();
+  await dialog.getByRole("button", { name: "Next Section" }).click();
   await chooseOption(dialog, page, "Service category", "AC Rep", "AC Repair");
   await dialog.getByLabel("Problem or requested work").fill("Indoor unit leaking water");
   await dialog.getByLabel("Requested date").fill(date);
   await dialog.getByLabel("Requested time (Optional)").fill("10:00");
+}
+
+/**
+ * In a right-to-left page the date and time keep their left-to-right order, a
+ * placeholder keeps its ellipsis at its end, and "Next Section" points the way
+ * the page reads.
+ */
+async function readsRightToLeft(dialog) {
+  for (const label of ["Requested date", "Requested time (Optional)"]) {
+    assert.equal(await dialog.getByLabel(label).evaluate((input) => getComputedStyle(input).direction), "ltr", label);
+  }
+  const placeholder = await dialog.getByLabel("Service category", { exact: true }).evaluate((box) => getComputedStyle(box, "::placeholder").unicodeBidi);
+  assert.equal(placeholder, "plaintext");
+  const arrow = dialog.getByRole("button", { name: "Next Section" }).locator("svg");
+  assert.equal(await arrow.evaluate((icon) => getComputedStyle(icon).transform), "matrix(-1, 0, 0, 1, 0, 0)");
 }
 
 export function register(test) {
@@ -90,7 +106,7 @@ export function register(test) {
 
       await describeWork(page, dialog, date);
       await shot("request-details");
-      await dialog.getByRole("button", { name: "Next Section →" }).click();
+      await dialog.getByRole("button", { name: "Next Section" }).click();
       await dialog.getByText("Our company provides products").click();
       await dialog.getByRole("button", { name: "Add product" }).click();
       await chooseOption(dialog, page, "Product 1 name", "R32", "Refrigerant");
@@ -182,6 +198,7 @@ export function register(test) {
         const dialog = await openNewRequest(page);
         await chooseOption(dialog, page, "Client", "Nimal", "Nimal Perera");
         await describeWork(page, dialog, localDateIn(3));
+        if (look.language === "ar") await readsRightToLeft(dialog);
         await dialog.getByRole("tab", { name: SECTIONS[0] }).click();
         await shot("client-chosen");
         for (const [index, name] of SECTIONS.entries()) {

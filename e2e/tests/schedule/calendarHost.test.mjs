@@ -1,7 +1,8 @@
 // The calendar against the real backend: a busy day of the week view pages
 // five at a time on its own, a filter change returns it to page 1, an open
 // task dragged onto tomorrow is scheduled through the dialog and stored, other
-// drops do nothing, the four views in light and dark, and the month grid's
+// drops do nothing, the four views in light and dark, the month grid's tab
+// stop back on the anchor after Today and a period's move, and the month grid's
 // keys and the date formats in right-to-left and other scripts, and the day's
 // run sheet saved through the scripted save dialog as a PDF read back with
 // qpdf and pdftotext.
@@ -140,6 +141,18 @@ export function register(test) {
       assert.deepEqual(listed, sheetOrders.map((candidate) => candidate.number));
       assert.deepEqual([...text.matchAll(/Time: (\d\d:\d\d)/g)].map((match) => match[1]), ["09:30", "11:00", "14:00"]);
       await runSheet.getByRole("button", { name: "Cancel" }).click();
+
+      // A day reached with the arrows gives the tab stop back to the anchor once the period moves.
+      await page.getByRole("tab", { name: "Month" }).click();
+      await page.getByRole("button", { name: "Today", exact: true }).click();
+      const tabStop = page.locator(".cal-date-number[tabindex='0']");
+      for (const move of [["Today"], ["Next Period", "Previous Period"]]) {
+        await tabStop.focus();
+        await page.keyboard.press("ArrowRight");
+        assert.equal(await tabStop.getAttribute("data-grid-day"), addDays(seeded.today, 1));
+        for (const name of move) await page.getByRole("button", { name, exact: true }).click();
+        assert.equal(await tabStop.getAttribute("data-grid-day"), seeded.today, `after ${move.join(", ")}`);
+      }
 
       await useLanguage(page, session, "ar");
       await openSchedulePage(page);

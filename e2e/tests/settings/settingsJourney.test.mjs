@@ -1,6 +1,7 @@
 // The settings page against the real backend: the draft's issues and save,
-// Arabic turning the page right to left before saving, and a look at every
-// section in both themes, both directions and two window sizes.
+// Arabic turning the page right to left before saving, the save bar keeping
+// clear of the notice and of a focused field in a narrow window, and a look at
+// every section in both themes, both directions and two window sizes.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
@@ -11,6 +12,7 @@ const WIDE = { width: 1440, height: 960 };
 const NARROW = { width: 900, height: 650 };
 const NARROWEST = { width: 720, height: 650 };
 
+const box = (locator) => locator.evaluate((element) => element.getBoundingClientRect().toJSON());
 const menuButton = (page, index) => page.locator(".settings-menu button").nth(index);
 
 async function showSection(page, index) {
@@ -67,8 +69,19 @@ export function register(test) {
       await page.getByLabel("Business name").fill("Lanka Cool Services");
       await saveAndExpectIssue(page, "Monday: closing time must be after opening time.", "setting-hours-1-end", ["Opening hours"]);
       await page.getByLabel("Monday · Closing time").fill("17:30");
+      await page.setViewportSize(NARROW);
       await page.getByRole("button", { name: "Save settings" }).click();
       await page.locator(".settings-save-state", { hasText: "Settings saved." }).waitFor();
+      await page.locator(".toast", { hasText: "Settings saved." }).waitFor();
+      const [toast, status] = [await box(page.locator(".toast")), await box(page.locator(".settings-save-state"))];
+      assert.ok(toast.bottom <= status.top, `the notice (${toast.top}–${toast.bottom}) stands above the save bar's status (${status.top})`);
+      await page.screenshot({ path: join(folder, "saved-narrow.png") });
+      await showSection(page, 0);
+      await page.evaluate(() => window.scrollTo({ top: 0, behavior: "instant" }));
+      await page.getByLabel("Business address").focus();
+      const [field, bar] = [await box(page.getByLabel("Business address")), await box(page.locator(".settings-save-bar"))];
+      assert.ok(field.bottom <= bar.top, `the focused field (${field.bottom}) stands above the save bar (${bar.top})`);
+      await page.setViewportSize(WIDE);
       const saved = (await session.host.workspace()).state.settings;
       assert.equal(saved.name, "Lanka Cool Services");
       assert.equal(saved.hours[1].end, "17:30");

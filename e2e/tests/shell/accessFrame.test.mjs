@@ -37,6 +37,14 @@ export function register(test) {
       assert.deepEqual(await box(submit), before);
       await page.screenshot({ path: join(folder, "sign-in-error-light-1440.png") });
 
+      // The next refusal replaces the message: one line, never a stale one beside it.
+      await page.getByLabel("Email address").fill("owner@");
+      await page.getByLabel("Portal password").fill("portal-pass");
+      await submit.click();
+      await page.locator(".text-validation-toast").waitFor();
+      assert.deepEqual(await page.getByRole("alert").allTextContents(), ["Enter A Valid Email Address.×"]);
+      await page.getByRole("button", { name: "Dismiss Validation Message" }).click();
+
       // The sign-up form is taller than the window: it scrolls, the title bar does not.
       await page.getByRole("button", { name: "Sign up" }).click();
       for (const [theme, width, height] of [["light", 1440, 960], ["dark", 900, 650], ["light", 720, 650]]) {

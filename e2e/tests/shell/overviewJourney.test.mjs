@@ -145,6 +145,13 @@ export function register(test) {
         });
       }
       await page.waitForFunction(() => getComputedStyle(document.body).fontSize === "18.2px");
+      // The controls grow with the text: a select, and the top bar's buttons.
+      const controlSizes = await page.evaluate(() =>
+        [".main-shell select", ".topbar .shortcut-button", ".topbar .header-signout", ".topbar .header-avatar"].map(
+          (selector) => getComputedStyle(document.querySelector(selector)).fontSize,
+        ),
+      );
+      assert.deepEqual(controlSizes, ["16.8px", "16.8px", "16.8px", "16.8px"]);
       assert.equal((await session.host.workspace()).state.settings.zoom, 140);
       await page.screenshot({ path: join(folder, "overview-zoom140-1440.png") });
       await page.keyboard.press("Control+Alt+0");

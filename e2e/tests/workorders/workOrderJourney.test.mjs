@@ -3,7 +3,8 @@
 // completed summary without "Edit Work Order"; the service report drawn in the
 // page, stored through the report route, saved as a PDF and checked with qpdf
 // and pdftoppm; regenerated without a save; and the invoice step. Screenshots
-// of the summary, the editor and a report page in light, dark and right-to-left.
+// of the summary, the editor and a report page in light, dark and right-to-left;
+// an Arabic client name in the English summary starts with the other values.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdir, mkdtemp, readFile, rm } from "node:fs/promises";
@@ -211,6 +212,15 @@ export function register(test) {
       await useTheme(page, "Light");
       dialog = await openOrder(page, "WO-0001");
       await shot("summary-invoiced-narrow-light");
+      // An Arabic client name in an English card starts where the card's other values start.
+      const client = dialog.locator("dt", { hasText: /^Client$/ }).locator("xpath=following-sibling::dd[1]");
+      const offset = await client.evaluate((value) => {
+        value.textContent = "نيمال بيريرا";
+        const words = document.createRange();
+        words.selectNodeContents(value);
+        return words.getBoundingClientRect().left - value.getBoundingClientRect().left;
+      });
+      assert.ok(offset < 1, `the Arabic name starts ${offset} px into its value box`);
       await dialog.getByRole("button", { name: "Close", exact: true }).click();
       const { state } = await session.host.workspace();
       state.settings.language = "ar";

@@ -17,7 +17,7 @@ import {
   typeProductQuery,
   withNewProductRow,
 } from "./productRows";
-import { requestFieldId } from "./sectionChecks";
+import { MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";
 
 type ProductRowsCardProps = SectionProps & {
@@ -72,6 +72,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
         <Field label="Customer-provided equipment notes (optional)">
           <textarea
             id={requestFieldId("equipment-notes")}
+            maxLength={MAX_REQUEST_TEXT}
             rows={3}
             value={textOf(form.customerEquipmentNotes)}
             onChange={(event) => change({ ...form, customerEquipmentNotes: event.target.value })}

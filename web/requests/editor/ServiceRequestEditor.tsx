@@ -5,6 +5,7 @@ import { textOf, type JsonRecord } from "../../rules/json";
 import { ClientEditorForm } from "../../people/ClientEditor";
 import { recordsWith, saveClient } from "../../people/clientSave";
 import { Dialog } from "../../widgets/Dialog";
+import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
@@ -214,7 +215,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             section={section}
             setSection={setSection}
             next={section < LAST_SECTION ? nextSection : undefined}
-            nextLabel="Next Section →"
+            nextLabel={<>Next Section <ForwardArrow /></>}
             nextDisabled={saving || reading}
             saveLabel={saving ? "Saving…" : form.id ? "Update Quotation" : "Create Quotation"}
             saveDisabled={saving || reading}

@@ -62,6 +62,12 @@ describe("team choices", () => {
 
   it.each([
     { name: "no service: nobody", form: complete({ serviceId: "", employeeId: "" }), showAll: false, choices: [], status: ["No active employees match this service. Add the relevant specialization in Employees."] },
+    {
+      name: "no service on a legacy request keeps its employee",
+      form: complete({ serviceId: "", employeeId: "cctv", intakeVersion: 2 }), showAll: false, choices: [["cctv", ""]],
+      status: ["No time requested. Availability will be checked when the visit is scheduled."],
+    },
+    { name: "no service on a strict request lists nobody, not even its employee", form: complete({ serviceId: "", employeeId: "emp" }), showAll: false, choices: [], status: ["No active employees match this service. Add the relevant specialization in Employees.", "No time requested. Availability will be checked when the visit is scheduled."] },
     { name: "a fitting employee, no time", form: complete(), showAll: false, choices: [["emp", ""]], status: ["No time requested. Availability will be checked when the visit is scheduled."] },
     {
       name: "the only fitting employee is busy at that time",

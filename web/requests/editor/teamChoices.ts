@@ -48,11 +48,12 @@ export function teamSlotOf(form: RequestForm, showAll: boolean): TeamSlot {
 
 function candidatesFor(state: TeamState, slot: TeamSlot): Employee[] {
   const active = ((state.employees ?? []) as Employee[]).filter((employee) => employee.active !== false);
-  if (!slot.serviceName) return [];
+  const current = (employee: Employee) => !slot.strict && employee.id === slot.employeeId;
+  // Without a service nobody fits, but a looser request's own employee stays listed,
+  // so the select shows who the request holds.
+  if (!slot.serviceName) return active.filter(current);
   const service = { name: slot.serviceName };
-  return active.filter(
-    (employee) => employeeHasSkillFor(employee, service) || slot.showAll || (!slot.strict && employee.id === slot.employeeId),
-  );
+  return active.filter((employee) => employeeHasSkillFor(employee, service) || slot.showAll || current(employee));
 }
 
 const visitSlot = (slot: TeamSlot, employeeId: string) => ({

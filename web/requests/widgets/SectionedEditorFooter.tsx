@@ -9,7 +9,7 @@ type SectionedEditorFooterProps = {
   setSection: (section: number) => void;
   /** Moves on to the next section; absent where there is none to move to. */
   next?: () => void;
-  nextLabel: string;
+  nextLabel: ReactNode;
   nextDisabled?: boolean;
   saveLabel: string;
   saveDisabled: boolean;

@@ -9,6 +9,7 @@ from pathlib import Path
 
 REPOSITORY = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPOSITORY / "e2e/real"))
+import webdriver  # noqa: E402
 
 # Writes the benchmarks' synthetic workspace of that many work orders, made
 # with the interface's own rules, to the file named by the first argument.
@@ -33,12 +34,19 @@ def write_synthetic_state(path, order_count):
     return Path(path).read_text()
 
 
+# A busy machine takes minutes to carry tens of megabytes through the driver and store them.
+STORE_SECONDS = 600
+
+
 def store_state(page, state_text):
     """Stores the state whole as the signed-in business's workspace, through the window's bridge."""
-    stored = page.session.execute_async(
-        "const [text, done] = arguments;"
-        "window.__QUORIN_IPC__.invoke('api_call', {path: 'db/commit-state', body: {state: JSON.parse(text)}})"
-        ".then(() => done(true), (error) => done(String(error)));", state_text)
+    session = page.session
+    session.call("POST", "/timeouts", {"script": STORE_SECONDS * 1000})
+    stored = webdriver.request("POST", f"{session.base}/session/{session.id}/execute/async", {
+        "script": "const [text, done] = arguments;"
+                  "window.__QUORIN_IPC__.invoke('api_call', {path: 'db/commit-state', body: {state: JSON.parse(text)}})"
+                  ".then(() => done(true), (error) => done(String(error)));",
+        "args": [state_text]}, STORE_SECONDS)
     if stored is not True:
         raise AssertionError(f"the workspace was not stored: {stored}")
 

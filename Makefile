@@ -73,6 +73,7 @@ test: test-native test-web test-asan test-e2e test-real
 bench: native
 	python3 bench/startup_time.py $(BUILD)/src/main/quorin-kvt
 	python3 bench/real_memory.py $(BUILD)
+	python3 bench/real_interaction.py $(BUILD)
 	@for b in bench/*.mjs; do echo "== $$b"; node "$$b"; done
 	@for b in $(BUILD)/bench/*; do if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b"; fi; done
 

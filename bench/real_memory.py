@@ -13,16 +13,13 @@ drives it.
 
 usage: real_memory.py <build folder>
 """
-import os
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
 
-REPOSITORY = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(REPOSITORY / "e2e/real"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from real_program import REPOSITORY, end_program, program_tree, store_state, write_synthetic_state  # noqa: E402
 from journey import (Journey, save_a_new_service, set_the_master_password, sign_up_with_email,  # noqa: E402
                      start_on_the_sign_in_screen, unlock_with_the_master_password_alone)
 from program import Run  # noqa: E402
@@ -37,46 +34,6 @@ SETTLED_SPREAD_MB = 1.0
 SETTLED_LIMIT_SECONDS = 60
 GOAL_AT_SIGN_IN_MB = 250
 BENCH_SERVICE = {"name": "Memory Bench Service", "fee": "1000", "minutes": "30"}
-
-# Writes the benchmarks' synthetic workspace of ORDER_COUNT work orders, made
-# with the interface's own rules, to the file named by the first argument.
-WRITE_STATE = """
-import { writeFile } from "node:fs/promises";
-import { syntheticWorkspaceMaker } from "./bench/synthetic_workspace.mjs";
-import { startModuleServer } from "./bench/web_modules.mjs";
-const server = await startModuleServer();
-try {
-  const syntheticWorkspace = await syntheticWorkspaceMaker((path) => server.ssrLoadModule(path));
-  await writeFile(process.argv[1], JSON.stringify(syntheticWorkspace(Number(process.argv[2]))));
-} finally {
-  await server.close();
-}
-"""
-
-
-def end_program(run):
-    """Ends the program and its web processes, as a crash or a power cut would."""
-    for pid in program_tree(run):
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except OSError:
-            pass
-    run.wait_program_gone()
-    run.stop_program()
-
-
-def program_tree(run):
-    """The automated program's process and its children."""
-    found = subprocess.run(["pgrep", "-f", str(run.program)], capture_output=True, text=True).stdout.split()
-    roots = [int(pid) for pid in found]
-    children = {}
-    for line in subprocess.run(["ps", "-e", "-o", "pid=,ppid="], capture_output=True, text=True).stdout.splitlines():
-        pid, parent = map(int, line.split())
-        children.setdefault(parent, []).append(pid)
-    tree = list(roots)
-    for pid in tree:
-        tree.extend(children.get(pid, []))
-    return tree
 
 
 def pss_now(run):
@@ -116,10 +73,7 @@ def breakdown(by_process):
 def journey_memory(build, scratch, order_count):
     """The program's memory along the journey with a workspace of that many
     work orders: at sign-in, opened, and after a first save; with the state's size."""
-    state_file = Path(scratch) / f"state-{order_count}.json"
-    subprocess.run(["node", "--input-type=module", "-e", WRITE_STATE, str(state_file), str(order_count)],
-                   cwd=REPOSITORY, check=True, stdout=subprocess.DEVNULL)
-    state_text = state_file.read_text()
+    state_text = write_synthetic_state(Path(scratch) / f"state-{order_count}.json", order_count)
     run = Run(build, Path(scratch) / f"shots-{order_count}")
     try:
         journey = Journey(run)
@@ -127,12 +81,7 @@ def journey_memory(build, scratch, order_count):
         at_sign_in = pss_mb(run)
         sign_up_with_email(journey)
         set_the_master_password(journey)
-        stored = journey.page.session.execute_async(
-            "const [text, done] = arguments;"
-            "window.__QUORIN_IPC__.invoke('api_call', {path: 'db/commit-state', body: {state: JSON.parse(text)}})"
-            ".then(() => done(true), (error) => done(String(error)));", state_text)
-        if stored is not True:
-            raise AssertionError(f"the workspace was not stored: {stored}")
+        store_state(journey.page, state_text)
         end_program(run)
         unlock_with_the_master_password_alone(journey, seconds=120)
         opened = pss_mb(run)

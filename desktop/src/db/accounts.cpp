@@ -26,6 +26,9 @@ Result<std::optional<Business>> first_business(Statement& statement) {
 
 enum class StateColumn { Read, Left };
 
+// The row whose e-mail matches the parameter after the database's TRIM and LOWER.
+constexpr const char* kEmailCondition = "LOWER(TRIM(email)) = LOWER(TRIM(?))";
+
 // The business the query finds, its state as readers see it (db/state_log.h).
 Result<std::optional<Business>> load_one(Database& db, const std::string& sql, const std::string* parameter,
                                          StateColumn state = StateColumn::Read) {
@@ -109,8 +112,12 @@ Result<std::optional<Business>> get_business_without_state(Database& db, const s
 }
 
 Result<std::optional<Business>> find_business_by_email(Database& db, const std::string& email) {
-  return load_one(db, "SELECT " + kBusinessRowColumns + " FROM businesses WHERE LOWER(TRIM(email)) = LOWER(TRIM(?))",
-                  &email);
+  return load_one(db, "SELECT " + kBusinessRowColumns + " FROM businesses WHERE " + kEmailCondition, &email);
+}
+
+Result<std::optional<Business>> find_business_by_email_without_state(Database& db, const std::string& email) {
+  return load_one(db, "SELECT " + kBusinessRowColumnsWithoutState + " FROM businesses WHERE " + kEmailCondition,
+                  &email, StateColumn::Left);
 }
 
 Result<std::optional<Business>> get_primary_business(Database& db) {

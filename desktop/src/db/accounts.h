@@ -55,6 +55,9 @@ Result<std::optional<Business>> get_business_without_state(Database& db, const s
 // and ASCII letters only), or none. The e-mail is compared as given.
 Result<std::optional<Business>> find_business_by_email(Database& db, const std::string& email);
 
+// The same with the state left out (read as the empty text).
+Result<std::optional<Business>> find_business_by_email_without_state(Database& db, const std::string& email);
+
 // The oldest account (smallest rowid) whose e-mail is not a test address, or none.
 Result<std::optional<Business>> get_primary_business(Database& db);
 

@@ -3,6 +3,7 @@
 #include "main/api_dispatch.h"
 #include "main/owner_session.h"
 #include "main/pool_task.h"
+#include "main/route_sign_in.h"
 #include "main/route_workspace.h"
 
 namespace quorin {
@@ -10,10 +11,10 @@ namespace {
 
 constexpr const char* kTaskName = "api_call";
 
-// The workspace read, whose answer is written with the state's stored text.
-bool is_workspace_read(const std::string& path) {
+// Whether the path names the route exactly, leading "/" aside, without a query.
+bool names_route(const std::string& path, const char* route) {
   const size_t start = path.find_first_not_of('/');
-  return start != std::string::npos && path.compare(start, std::string::npos, "workspace") == 0;
+  return start != std::string::npos && path.compare(start, std::string::npos, route) == 0;
 }
 
 }  // namespace
@@ -29,8 +30,17 @@ void api_call(std::shared_ptr<BackendState> backend, std::string path, std::opti
     });
     return;
   }
-  if (is_workspace_read(path)) {
+  // The workspace read and the sign-in answer with the state's stored text
+  // rather than parse it and write it again.
+  if (names_route(path, "workspace")) {
     answer_text_on_blocking_pool(kTaskName, responder, [backend] { return workspace_answer_text(*backend); });
+    return;
+  }
+  if (names_route(path, "login")) {
+    answer_text_on_blocking_pool(kTaskName, responder, [backend, body = std::move(body)] {
+      const Json request_body = body && !body->is_null() ? *body : Json::object();
+      return sign_in_text(*backend, request_body, SignInKind::Login, backend->services.portal_trust);
+    });
     return;
   }
   answer_on_blocking_pool(kTaskName, responder, [backend, path = std::move(path), body = std::move(body)]() mutable -> ApiResult {

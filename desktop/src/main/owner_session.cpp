@@ -47,12 +47,8 @@ Result<Business> create_signed_in_business(BackendState& backend, const std::str
   return created;
 }
 
-}  // namespace
-
-Result<Json> create_session(BackendState& backend, const Business& business,
-                            const std::optional<std::string>& profile_token) {
-  Result<Json> workspace = build_workspace(backend, business);
-  if (!workspace) return workspace.failure();
+// Stores a new session for the business and makes it the current one.
+Status open_session(BackendState& backend, const Business& business, const std::optional<std::string>& profile_token) {
   Result<std::string> token = insert_session(*backend.database, business.id);
   if (!token) return token.failure();
 
@@ -64,6 +60,38 @@ Result<Json> create_session(BackendState& backend, const Business& business,
   if (profile_token) (**profiles)[*token] = *profile_token;
   **session = *token;
   if (auto signed_in = backend.signed_in_business.lock()) **signed_in = business.id;
+  return {};
+}
+
+}  // namespace
+
+Result<Json> create_session(BackendState& backend, const Business& business,
+                            const std::optional<std::string>& profile_token) {
+  Result<Json> workspace = build_workspace(backend, business);
+  if (!workspace) return workspace.failure();
+  Status opened = open_session(backend, business, profile_token);
+  if (!opened) return opened.failure();
+  return workspace;
+}
+
+Result<Json> create_session_reading_state(BackendState& backend, const Business& business,
+                                          const std::optional<std::string>& profile_token) {
+  Result<std::optional<Business>> stored = get_business(*backend.database, business.id);
+  if (!stored) return stored.failure();
+  if (!stored->has_value()) return fail(kBusinessNotFoundMessage);
+  return create_session(backend, **stored, profile_token);
+}
+
+Result<std::string> create_session_text(BackendState& backend, const Business& business,
+                                        const std::optional<std::string>& profile_token) {
+  Result<std::string> workspace = workspace_text(backend, business);
+  if (!workspace) {
+    Result<Json> answer = create_session_reading_state(backend, business, profile_token);
+    if (!answer) return answer.failure();
+    return write_json(*answer);
+  }
+  Status opened = open_session(backend, business, profile_token);
+  if (!opened) return opened.failure();
   return workspace;
 }
 

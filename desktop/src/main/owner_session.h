@@ -24,6 +24,17 @@ inline constexpr const char* kOwnerAccountRequiredMessage = "Please sign in with
 Result<Json> create_session(BackendState& backend, const Business& business,
                             const std::optional<std::string>& profile_token);
 
+// The same for a business read without its state: the state is read first.
+Result<Json> create_session_reading_state(BackendState& backend, const Business& business,
+                                          const std::optional<std::string>& profile_token);
+
+// The same, giving the Workspace as written JSON text (workspace_text,
+// main/workspace_payload.h): byte for byte write_json of create_session's
+// answer, for a business whose state need not be read. A stored state that
+// is not a JSON object is read and answered as create_session answers it.
+Result<std::string> create_session_text(BackendState& backend, const Business& business,
+                                        const std::optional<std::string>& profile_token);
+
 // Finishes a sign-in the portal or Google accepted: binds the device owner on
 // the first one (any other e-mail is then refused), creates the business with
 // its default workspace when the e-mail is new (taking its details from

@@ -18,16 +18,44 @@ bool registration_complete(const Json& body, const std::string& password) {
          password.size() >= kMinimumPasswordBytes && text_member(body, "confirm") == password;
 }
 
-// The owner signs in locally once the account has a master password; none
-// when the portal must be asked instead.
-std::optional<ApiResult> master_password_sign_in(BackendState& backend, const std::string& email,
-                                                 const std::string& password) {
-  Result<std::optional<Business>> business = find_business_by_email(*backend.database, email);
-  if (!business) return ApiResult(business.failure());
-  if (!business->has_value() || (*business)->master_password_set != 1) return std::nullopt;
+// The owner's business when it opens with the master password alone: the
+// account has one, and it matches; none when the portal must be asked.
+Result<std::optional<Business>> master_password_business(BackendState& backend, const std::string& email,
+                                                         const std::string& password) {
+  Result<std::optional<Business>> business = find_business_by_email_without_state(*backend.database, email);
+  if (!business) return business.failure();
+  if (!business->has_value() || (*business)->master_password_set != 1) return std::optional<Business>();
   Status verified = verify_master_password(*backend.database, (*business)->id, password);
-  if (!verified) return ApiResult(verified.failure());
-  return create_session(backend, **business, std::nullopt);
+  if (!verified) return verified.failure();
+  return business;
+}
+
+// Everything a sign-in checks before the portal is asked: the business the
+// master password opens, or none when the portal must be asked; a refusal
+// fails with its message.
+Result<std::optional<Business>> local_sign_in(BackendState& backend, const Json& body, SignInKind kind) {
+  const std::string email = normalize_email(body_text(body, "email"));
+  const std::string password = body_text(body, "password");
+  if (email.empty() || password.empty()) return fail(kEmailAndPasswordRequiredMessage);
+
+  Result<std::optional<std::string>> owner = device_owner_email(backend);
+  if (!owner) return owner.failure();
+  if (owner->has_value()) {
+    if (kind == SignInKind::Register) return fail(admin_registered_message(**owner));
+    if (email != **owner) return fail(workspace_locked_message(**owner));
+    return master_password_business(backend, email, password);
+  }
+  if (kind == SignInKind::Register && !registration_complete(body, password)) return fail(kRegistrationDetailsMessage);
+  return std::optional<Business>();
+}
+
+ApiResult portal_sign_in(BackendState& backend, const Json& body, SignInKind kind, const HttpsTrust& portal_trust) {
+  const std::string email = normalize_email(body_text(body, "email"));
+  const char* action = kind == SignInKind::Login ? "login" : "signup";
+  Result<Json> account = portal_account_auth(*backend.portal, action, body, portal_trust);
+  if (!account) return account.failure();
+  std::string name = text_member(*account, "name").value_or(email);
+  return complete_sign_in(backend, email, name, text_member(*account, "profileToken"), body, false);
 }
 
 }  // namespace
@@ -42,25 +70,20 @@ std::string admin_registered_message(const std::string& owner_email) {
 }
 
 ApiResult sign_in(BackendState& backend, const Json& body, SignInKind kind, const HttpsTrust& portal_trust) {
-  const std::string email = normalize_email(body_text(body, "email"));
-  const std::string password = body_text(body, "password");
-  if (email.empty() || password.empty()) return fail(kEmailAndPasswordRequiredMessage);
+  Result<std::optional<Business>> local = local_sign_in(backend, body, kind);
+  if (!local) return local.failure();
+  if (local->has_value()) return create_session_reading_state(backend, **local, std::nullopt);
+  return portal_sign_in(backend, body, kind, portal_trust);
+}
 
-  Result<std::optional<std::string>> owner = device_owner_email(backend);
-  if (!owner) return owner.failure();
-  if (owner->has_value()) {
-    if (kind == SignInKind::Register) return fail(admin_registered_message(**owner));
-    if (email != **owner) return fail(workspace_locked_message(**owner));
-    if (std::optional<ApiResult> local = master_password_sign_in(backend, email, password)) return *local;
-  } else if (kind == SignInKind::Register && !registration_complete(body, password)) {
-    return fail(kRegistrationDetailsMessage);
-  }
-
-  const char* action = kind == SignInKind::Login ? "login" : "signup";
-  Result<Json> account = portal_account_auth(*backend.portal, action, body, portal_trust);
-  if (!account) return account.failure();
-  std::string name = text_member(*account, "name").value_or(email);
-  return complete_sign_in(backend, email, name, text_member(*account, "profileToken"), body, false);
+Result<std::string> sign_in_text(BackendState& backend, const Json& body, SignInKind kind,
+                                 const HttpsTrust& portal_trust) {
+  Result<std::optional<Business>> local = local_sign_in(backend, body, kind);
+  if (!local) return local.failure();
+  if (local->has_value()) return create_session_text(backend, **local, std::nullopt);
+  ApiResult answer = portal_sign_in(backend, body, kind, portal_trust);
+  if (!answer) return answer.failure();
+  return write_json(*answer);
 }
 
 ApiResult device_status(BackendState& backend) {
@@ -69,7 +92,7 @@ ApiResult device_status(BackendState& backend) {
   if (!owner->has_value()) {
     return Json{{"locked", false}, {"email", nullptr}, {"name", nullptr}, {"hasMasterPassword", false}};
   }
-  Result<std::optional<Business>> business = find_business_by_email(*backend.database, **owner);
+  Result<std::optional<Business>> business = find_business_by_email_without_state(*backend.database, **owner);
   if (!business) return business.failure();
   const bool known = business->has_value();
   return Json{{"locked", true},

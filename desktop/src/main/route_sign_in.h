@@ -26,6 +26,13 @@ enum class SignInKind { Login, Register };
 // system's store except in tests.
 ApiResult sign_in(BackendState& backend, const Json& body, SignInKind kind, const HttpsTrust& portal_trust);
 
+// The same answer as written JSON text, byte for byte write_json of
+// sign_in's: a sign-in with the master password has its Workspace written
+// with the state's stored text copied in (create_session_text,
+// main/owner_session.h), without parsing the state.
+Result<std::string> sign_in_text(BackendState& backend, const Json& body, SignInKind kind,
+                                 const HttpsTrust& portal_trust);
+
 // {"locked", "email", "name", "hasMasterPassword"} of the device owner.
 ApiResult device_status(BackendState& backend);
 

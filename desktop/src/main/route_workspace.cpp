@@ -210,29 +210,11 @@ ApiResult workspace_route(BackendState& backend, const RouteRequest& request) {
 Result<std::string> workspace_answer_text(BackendState& backend) {
   Result<SignedInSession> session = require_owner_session(backend, false);
   if (!session) return session.failure();
-  Business business = session->business;
-  Result<CurrentStateText> state = current_state_text(*backend.database, business.id);
-  if (!state) {
-    ApiResult answer = dispatch_api(backend, "workspace", std::nullopt);
-    if (!answer) return answer.failure();
-    return write_json(*answer);
-  }
-  // The answer is written with a stand-in for the state, then the stand-in is
-  // replaced by the state's text. Inside a written string every quote is
-  // escaped, so the unescaped member below is the answer's own "state".
-  constexpr const char* kStandIn = "state-text";
-  business.revision = state->revision;
-  Result<Json> workspace = build_workspace(backend, business, Json(kStandIn));
-  if (!workspace) return workspace.failure();
-  std::string text = write_json(*workspace);
-  const std::string member = std::string(",\"state\":\"") + kStandIn + "\"";
-  const size_t at = text.find(member);
-  if (at == std::string::npos) return fail(kInvalidWorkspaceStateMessage);
-  const size_t value_at = at + member.size() - std::string(kStandIn).size() - 2;
-  std::string& answer = state->text;
-  answer.insert(0, text, 0, value_at);
-  answer.append(text, value_at + std::string(kStandIn).size() + 2);
-  return std::move(answer);
+  Result<std::string> text = workspace_text(backend, session->business);
+  if (text) return text;
+  ApiResult answer = dispatch_api(backend, "workspace", std::nullopt);
+  if (!answer) return answer.failure();
+  return write_json(*answer);
 }
 
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request) {

@@ -1,6 +1,9 @@
 #include "main/workspace_payload.h"
 
+#include <string_view>
+
 #include "db/flags.h"
+#include "db/workspace_state.h"
 
 namespace quorin {
 namespace {
@@ -44,6 +47,28 @@ Result<Json> build_workspace(BackendState& backend, const Business& business, Js
   Result<bool> needs_company_setup = get_google_setup_pending(*backend.database, business.id);
   if (!needs_company_setup) return needs_company_setup.failure();
   return assemble_workspace(backend, business, *needs_company_setup, std::move(parsed_state));
+}
+
+Result<std::string> workspace_text(BackendState& backend, Business business) {
+  Result<CurrentStateText> state = current_state_text(*backend.database, business.id);
+  if (!state) return state.failure();
+  // The answer is written with a stand-in for the state, then the stand-in is
+  // replaced by the state's text. Inside a written string every quote is
+  // escaped, so the unescaped member below is the answer's own "state".
+  constexpr std::string_view kStandIn = "state-text";
+  business.revision = state->revision;
+  Result<Json> workspace = build_workspace(backend, business, Json(std::string(kStandIn)));
+  if (!workspace) return workspace.failure();
+  const std::string text = write_json(*workspace);
+  const std::string member = ",\"state\":\"" + std::string(kStandIn) + "\"";
+  const size_t at = text.find(member);
+  if (at == std::string::npos) return fail(kInvalidWorkspaceStateMessage);
+  const size_t value_at = at + member.size() - kStandIn.size() - 2;
+  const size_t value_end = value_at + kStandIn.size() + 2;
+  std::string answer;
+  answer.reserve(text.size() - (value_end - value_at) + state->text.size());
+  answer.append(text, 0, value_at).append(state->text).append(text, value_end);
+  return answer;
 }
 
 }  // namespace quorin

@@ -20,4 +20,12 @@ Result<Json> build_workspace(BackendState& backend, const Business& business);
 // its stored text, which is then not parsed again.
 Result<Json> build_workspace(BackendState& backend, const Business& business, Json parsed_state);
 
+// The same written as JSON text, byte for byte write_json of build_workspace's
+// answer, with the business's current state text (current_state_text,
+// db/workspace_state.h) copied in rather than parsed and written again, and the
+// revision read with that text; the business's own state is not read. Fails
+// as current_state_text does, for a stored state that is not a JSON object
+// too: build_workspace answers that one.
+Result<std::string> workspace_text(BackendState& backend, Business business);
+
 }  // namespace quorin

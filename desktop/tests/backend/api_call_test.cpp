@@ -1,6 +1,6 @@
 // The api_call command: answers come from the pool for blocking work, calls
-// overlap and each gets its own answer, and "updates/install" passes the
-// owner and request-draft checks first.
+// overlap and each gets its own answer, "updates/install" passes the owner
+// and request-draft checks first, and "login" answers as its route does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -88,6 +88,30 @@ TEST_F(ApiCallTest, EightOverlappingCallsEachGetTheirOwnAnswer) {
   // One of the commits is stored whole; none is a mixture.
   Json stored = Json::parse(stored_state(owner.id));
   EXPECT_EQ(stored["orders"], Json::array({stored["caller"]}));
+}
+
+TEST_F(ApiCallTest, SignsInAsTheLoginRouteDoes) {
+  sign_in_owner();
+  ASSERT_TRUE(call("master-password", Json{{"password", "master-pass-1"}, {"confirm", "master-pass-1"}}));
+  const std::optional<Json> bodies[] = {
+      Json{{"email", kOwnerEmail}, {"password", "master-pass-1"}},
+      Json{{"email", kOwnerEmail}, {"password", "wrong-password"}},
+      Json(nullptr),
+      std::nullopt,
+  };
+  for (const std::optional<Json>& body : bodies) {
+    ASSERT_TRUE(call("logout"));
+    Result<Json> routed = call("login", body);
+    ASSERT_TRUE(call("logout"));
+    auto future = start_call(backend_, "/login", body);
+    Result<Json> called = wait_for(future);
+    ASSERT_EQ(called.ok(), routed.ok()) << (body ? body->dump() : "no body");
+    if (routed) {
+      EXPECT_EQ(*called, *routed);
+    } else {
+      EXPECT_EQ(called.error(), routed.error());
+    }
+  }
 }
 
 TEST_F(ApiCallTest, ReadsAndCommitsInterleaveWithoutMixingAnswers) {

@@ -6,6 +6,7 @@
 #include "backend/backend_fixture.h"
 #include "db/workspace_state.h"
 #include "main/route_workspace.h"
+#include "support/stored_state_forms.h"
 
 namespace quorin::testing {
 namespace {
@@ -25,17 +26,7 @@ class WorkspaceAnswerTextTest : public BackendTest {
 
 TEST_F(WorkspaceAnswerTextTest, EqualsTheRouteAnswerForEveryStoredForm) {
   const Business owner = sign_in_owner();
-  const char* const states[] = {
-      R"({"equipment":[],"orders":[{"id":"o1"}],"products":[],"serviceZones":[],"settings":{"name":"Acme"}})",
-      R"({ "settings": {"phone": "011", "name": "Cool Air"}, "orders": [{"z": 1, "id": "o1"}] })",
-      R"({"notes":"quote \" ,\"state\":\"state-text\" and \u00e9 \ud83d\ude00","n":1.5e3})",
-      R"({"state":"state-text"})",
-      "{}",
-      "[1]",
-      "null",
-      R"({"open":)",
-  };
-  for (const char* state : states) {
+  for (const char* state : kStoredStateForms) {
     ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, state));
     EXPECT_EQ(text_answer(), route_answer()) << state;
   }

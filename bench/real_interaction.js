@@ -1,0 +1,85 @@
+// Times the page's answer to one event: from the event to the frame painted
+// once what it should show is on screen. A task queued from a frame's
+// animation callback runs once that frame has been drawn, so its moment is
+// the frame's painted time. Installed into the page by the interaction bench
+// of the real program; each armed event gives one sample, taken with take().
+if (!window.__quorinBench) {
+  // A step that never shows gives up after this long and is counted as failed.
+  const LIMIT_MS = 120_000;
+  const samples = [];
+  const text = (node) => (node?.textContent ?? "").replace(/\s+/g, " ").trim();
+  const dialogTitled = (prefix) =>
+    [...document.querySelectorAll("[role=dialog]")].find((node) => (node.getAttribute("aria-label") ?? "").startsWith(prefix));
+  const settled = (node) =>
+    node.getAnimations({ subtree: true }).every((animation) => animation.playState === "finished" || animation.playState === "idle");
+  // What counts as shown, by kind, given the armed argument.
+  const shown = {
+    frame: () => true,
+    // A page of the sidebar, or a section of a group's page, is the current one.
+    current: (selector) => document.querySelector(selector)?.getAttribute("aria-current") === "page",
+    selected: (selector) => document.querySelector(selector)?.getAttribute("aria-selected") === "true",
+    // A dialog whose title starts with the argument, with its opening animation done.
+    dialog: (prefix) => {
+      const dialog = dialogTitled(prefix);
+      return Boolean(dialog) && settled(dialog.closest(".overlay") ?? dialog);
+    },
+    // The heading, with the start-up splash gone.
+    heading: (words) =>
+      !document.querySelector(".loading") && [...document.querySelectorAll("h1, h2")].some((node) => text(node) === words),
+  };
+  const paintedAfter = (start, done) =>
+    requestAnimationFrame(() => {
+      if (!done() && performance.now() - start < LIMIT_MS) {
+        paintedAfter(start, done);
+        return;
+      }
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => samples.push(done() ? performance.now() - start : -1);
+      channel.port2.postMessage(null);
+    });
+  // Large answers of the native side (the bridge parses each one's text):
+  // when each came, from the last armed event, and how long its parse took.
+  const LARGE_TEXT = 1_000_000;
+  const answers = [];
+  let armedAt = 0;
+  const parse = JSON.parse;
+  JSON.parse = function timedParse(text, ...rest) {
+    if (typeof text !== "string" || text.length < LARGE_TEXT) return parse(text, ...rest);
+    const start = performance.now();
+    const value = parse(text, ...rest);
+    answers.push({ came: start - armedAt, parsed: performance.now() - start });
+    return value;
+  };
+  let bareField = null;
+  window.__quorinBench = {
+    // Times the next event of that type, caught before any handler of the page.
+    arm(type, kind, argument) {
+      const done = () => shown[kind](argument);
+      addEventListener(
+        type,
+        () => {
+          armedAt = performance.now();
+          paintedAfter(armedAt, done);
+        },
+        { capture: true, once: true },
+      );
+    },
+    take: () => samples.splice(0),
+    takeAnswers: () => answers.splice(0),
+    // A text field without the interface's styles, alone on the window's page;
+    // the interface comes back with restore().
+    bare() {
+      document.getElementById("root").style.display = "none";
+      bareField = document.createElement("input");
+      bareField.setAttribute("style", "all: revert");
+      bareField.setAttribute("aria-label", "Bare field");
+      document.body.append(bareField);
+      return bareField;
+    },
+    restore() {
+      bareField?.remove();
+      bareField = null;
+      document.getElementById("root").style.display = "";
+    },
+  };
+}

@@ -27,7 +27,7 @@ export class CatalogSaveTimeout extends Error {
 }
 
 async function sendCatalog(workspace: Workspace, command: string, timeoutMessage: string, catalog: unknown): Promise<void> {
-  const call = saveCatalogCommand(command, workspace.id, catalog);
+  const call = saveCatalogCommand(command, workspace.id, catalog, workspace);
   const settled = call.then(
     () => undefined,
     () => undefined,
@@ -99,8 +99,13 @@ export function applyCatalogs(workspace: Workspace): Workspace {
   return applyRegistry(applyProductCatalog(applyServiceCatalog(workspace)));
 }
 
+/** The workspace as stored, with the catalogs applied. */
+export async function storedCatalogWorkspace(): Promise<Workspace> {
+  return applyCatalogs(await latestWorkspace<Workspace>());
+}
+
 /** The workspace as stored once a save of unknown outcome has answered, with the catalogs applied. */
 export async function storedWorkspaceAfter(timeout: CatalogSaveTimeout): Promise<Workspace> {
   await timeout.settled;
-  return applyCatalogs(await latestWorkspace<Workspace>());
+  return storedCatalogWorkspace();
 }

@@ -1,7 +1,8 @@
 import { useCallback, useRef, useState } from "react";
 import type { Workspace } from "../access/accessTypes";
+import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import { failureMessage } from "../rules/failure";
-import { CatalogSaveTimeout, storedWorkspaceAfter } from "./catalogSaves";
+import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
 
@@ -15,11 +16,19 @@ export interface CatalogSaveRun {
   saved?: () => Promise<void>;
 }
 
+// The workspace to show after a failed save, when it is not the one the page
+// had: a save whose wait ran out may still be stored, and a save refused
+// because another writer stored first is tried again on what that writer stored.
+function storedAfter(failure: unknown): Promise<Workspace> | undefined {
+  if (failure instanceof CatalogSaveTimeout) return storedWorkspaceAfter(failure);
+  if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) return storedCatalogWorkspace();
+  return undefined;
+}
+
 /**
  * One catalog save at a time for a page. A refused or rejected save puts back
- * the workspace the page had; a save whose wait ran out may still be stored,
- * so the page shows the stored workspace once the command has answered, and
- * stays busy until then.
+ * the workspace the page had; after a time-out or a stale refusal the page
+ * shows the stored workspace once it can be read, and stays busy until then.
  */
 export function useCatalogSave(apply: (workspace: Workspace) => void) {
   const running = useRef(false);
@@ -40,9 +49,10 @@ export function useCatalogSave(apply: (workspace: Workspace) => void) {
         await run.saved?.();
       } catch (failure) {
         setError(failureMessage(failure));
-        if (failure instanceof CatalogSaveTimeout) {
+        const stored = storedAfter(failure);
+        if (stored) {
           release = false;
-          storedWorkspaceAfter(failure)
+          stored
             .then(apply, () => run.shown && apply(run.before))
             .finally(() => {
               running.current = false;

@@ -16,7 +16,7 @@ import type { DirectoryColumn } from "../shell/DirectoryTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
 import { EquipmentDetails } from "./EquipmentDetails";
 import { EquipmentEditor } from "./EquipmentEditor";
-import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
+import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentStatusText, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
 import { useCatalogSave } from "./useCatalogSave";
 import { useFilters } from "./useFilters";
 import "./catalogs.css";
@@ -82,7 +82,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
           {
             label: "Status",
             value: (item) => (
-              <StatusPopover id={item.number} value={item.status || "Active"} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
+              <StatusPopover id={item.number} value={equipmentStatusText(item.status)} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
             ),
           },
           { label: "Action", value: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },

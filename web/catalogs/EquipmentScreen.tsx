@@ -19,6 +19,7 @@ import { EquipmentEditor } from "./EquipmentEditor";
 import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentStatusText, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
 import { useCatalogSave } from "./useCatalogSave";
 import { useFilters } from "./useFilters";
+import { useSentRecord } from "./useSentRecord";
 import "./catalogs.css";
 
 const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: string }> = {
@@ -39,6 +40,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<DetailsRequest | null>(null);
   const { save, error } = useCatalogSave(apply);
+  const sentRecord = useSentRecord(editor);
   const equipment = equipmentOf(workspace);
   const rows = equipmentRows(equipment, { tab, ...filters }, today);
 
@@ -50,8 +52,8 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
     });
 
   const saveItem = async (form: JsonRecord) => {
-    const stored = equipment.find((item) => item.id === form.id) ?? null;
-    const record = buildEquipment(form, stored, equipment);
+    const stored = sentRecord.storedOf(equipment, form);
+    const record = sentRecord.sending(buildEquipment(form, stored, equipment));
     await saveList(stored ? equipment.map((item) => (item.id === stored.id ? record : item)) : [...equipment, record]);
     setEditor(null);
     notify("Equipment Saved");

@@ -15,6 +15,7 @@ import type { DirectoryColumn } from "../shell/DirectoryTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
 import { useCatalogSave } from "./useCatalogSave";
 import { useFilters } from "./useFilters";
+import { useSentRecord } from "./useSentRecord";
 import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
 import "./catalogs.css";
@@ -28,6 +29,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const [editor, setEditor] = useState<ZoneForm | null>(null);
   const [details, setDetails] = useState<ServiceZone | null>(null);
   const { save, error } = useCatalogSave(apply);
+  const sentRecord = useSentRecord(editor);
   const zones = zonesOf(workspace);
   const clients = workspace.state.clients ?? [];
   const rows = zoneRows(zones, filters);
@@ -44,8 +46,8 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
     });
 
   const saveZone = async (form: ZoneForm) => {
-    const stored = zones.find((zone) => zone.id === form.id) ?? null;
-    const record = buildServiceZone(form, stored, zones);
+    const stored = sentRecord.storedOf(zones, form);
+    const record = sentRecord.sending(buildServiceZone(form, stored, zones));
     await saveZones(stored ? zones.map((zone) => (zone.id === stored.id ? record : zone)) : [...zones, record]);
     setEditor(null);
     notify("Service Zone Saved");

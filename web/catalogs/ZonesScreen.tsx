@@ -23,6 +23,8 @@ import "./catalogs.css";
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
 const zonesOf = (workspace: Workspace) => (workspace.state.serviceZones ?? []) as ServiceZone[];
 
+export const RECORD_ZONES_NOT_STORED = "Service Zones Saved, But The Zones Of Clients, Sites, Employees, Requests And Work Orders Could Not Be Updated.";
+
 /** The service zones: their directory, the editor and the details. */
 export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
@@ -30,9 +32,25 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const [details, setDetails] = useState<ServiceZone | null>(null);
   const { save, error } = useCatalogSave(apply);
   const sentRecord = useSentRecord(editor);
+  const [zonesUnassigned, setZonesUnassigned] = useState(false);
+  const [assigning, setAssigning] = useState(false);
   const zones = zonesOf(workspace);
   const clients = workspace.state.clients ?? [];
   const rows = zoneRows(zones, filters);
+
+  // Every record's zone stored as the stored zones give it. The zones are
+  // stored by then: a failure here says so, and only this is tried again.
+  const storeRecordZones = async () => {
+    setAssigning(true);
+    try {
+      apply(applyCatalogs((await commitAssignedZones()) as unknown as Workspace));
+      setZonesUnassigned(false);
+    } catch {
+      setZonesUnassigned(true);
+    } finally {
+      setAssigning(false);
+    }
+  };
 
   // The zones are applied only once stored; then every record's zone is stored with them.
   const saveZones = (serviceZones: ServiceZone[]) =>
@@ -41,7 +59,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       persist: () => persistRegistry(workspace, { equipment: workspace.state.equipment ?? [], serviceZones }),
       saved: async () => {
         apply({ ...workspace, state: assignZones({ ...workspace.state, serviceZones }) });
-        apply(applyCatalogs((await commitAssignedZones()) as unknown as Workspace));
+        await storeRecordZones();
       },
     });
 
@@ -111,6 +129,14 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
         empty="No Matching Service Zones"
         resetKey={resetKey}
       />
+      {zonesUnassigned && (
+        <p className="error" role="alert">
+          {RECORD_ZONES_NOT_STORED}{" "}
+          <button type="button" disabled={assigning} onClick={() => void storeRecordZones()}>
+            Try Again
+          </button>
+        </p>
+      )}
       {editor && (
         <ServiceZoneEditor
           initial={editor}

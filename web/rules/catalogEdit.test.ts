@@ -5,6 +5,7 @@ import type { Employee } from "./employees";
 import type { JsonRecord } from "./json";
 import type { PeopleCatalog } from "./peopleCatalog";
 import { migrateProducts, type Product } from "./products";
+import { buildServiceZone } from "./serviceZones";
 import { fixtureWorkspace } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
@@ -102,10 +103,18 @@ describe("catalogOnStored", () => {
     expect(carried).toEqual({ attendanceStandardMinutes: 420 });
   });
 
-  it("checks the carried catalog again and throws the rule's message", () => {
+  it("refuses as stale a record the screen added under a number another writer gave meanwhile", () => {
     const base = fixtureWorkspace();
     const stored = { ...base, clients: [...base.clients, { id: "c-theirs", number: "CLT-0002", name: "Kasun", city: "Galle" }] };
     const ours = { id: "c-ours", number: "CLT-0002", name: "Ruwan", city: "Matara" };
-    expect(() => catalogOnStored("save_people_catalog", base, { clients: [...base.clients, ours] }, stored)).toThrow("Duplicate Profile IDs.");
+    expect(catalogOnStored("save_people_catalog", base, { clients: [...base.clients, ours] }, stored)).toBeUndefined();
+  });
+
+  it("checks the carried catalog again and throws the rule's message", () => {
+    const base = fixtureWorkspace();
+    const zone = (id: string, number: string, city: string) => ({ ...buildServiceZone({ name: "Hill Country", cities: [city] }, null, []), id, number });
+    const stored = { ...base, serviceZones: [zone("z-theirs", "ZON-0001", "Kandy")] };
+    const registry = { equipment: base.equipment, serviceZones: [zone("z-ours", "ZON-0002", "Galle")] };
+    expect(() => catalogOnStored("save_registry", base, registry, stored)).toThrow("Use Unique Zone Names.");
   });
 });

@@ -66,7 +66,8 @@ function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknow
 // A list of records: the stored list with the records the screen changed put
 // in their places, those it removed left out, and those it added placed after
 // the record they follow on the screen (first when they lead it, last when
-// that record is gone).
+// that record is gone). An added record whose number another writer has
+// given meanwhile no longer applies: the screen numbers it again.
 function carriedRecords(origin: unknown, edited: unknown, stored: unknown): unknown {
   const originById = recordsById(origin);
   const storedById = recordsById(stored);
@@ -88,6 +89,8 @@ function carriedRecords(origin: unknown, edited: unknown, stored: unknown): unkn
     if (!unchanged(before, record)) replaced.set(record.id, record);
   }
   for (const id of originById.keys()) if (!editedIds.has(id)) replaced.set(id, undefined);
+  const storedNumbers = new Set([...storedById.values()].map((record) => record.number).filter((number) => number !== undefined));
+  for (const records of addedAfter.values()) if (records.some((record) => record.number !== undefined && storedNumbers.has(record.number))) return STALE;
   for (const id of replaced.keys()) {
     const now = storedById.get(id);
     if (now === undefined || !unchanged(originById.get(id), now)) return STALE;

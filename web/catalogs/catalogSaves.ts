@@ -1,6 +1,7 @@
 // The registry (equipment and service zones), the service catalog and the
 // product catalog are saved whole: each is checked here with its rule, then
-// handed as JSON text to its native command through the write queue. A save
+// handed with the workspace it was built on to its native command through
+// the write queue. A save
 // that does not answer within five seconds ends the wait with its catalog's own
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.

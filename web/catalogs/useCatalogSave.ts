@@ -2,6 +2,7 @@ import { useCallback, useRef, useState } from "react";
 import type { Workspace } from "../access/accessTypes";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import { failureMessage } from "../rules/failure";
+import { heldWorkspace } from "../rules/heldWorkspace";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
@@ -25,6 +26,15 @@ function storedAfter(failure: unknown): Promise<Workspace> | undefined {
   return undefined;
 }
 
+// Whether the stored workspace holds more than the page's save: a save that
+// moved it on from the page's revision by exactly one stored the page's edit
+// alone; otherwise the edit was carried onto what another writer stored.
+function othersStoredSince(before: Workspace): boolean {
+  const from = (before as { revision?: unknown }).revision;
+  const held = heldWorkspace();
+  return held !== undefined && Number.isInteger(from) && held.revision !== (from as number) + 1;
+}
+
 /**
  * One catalog save at a time for a page. A refused or rejected save puts back
  * the workspace the page had; after a time-out or a stale refusal the page
@@ -46,7 +56,8 @@ export function useCatalogSave(apply: (workspace: Workspace) => void) {
       try {
         if (run.shown) apply(run.shown);
         await run.persist();
-        await run.saved?.();
+        if (run.saved) await run.saved();
+        else if (othersStoredSince(run.before)) apply(await storedCatalogWorkspace());
       } catch (failure) {
         setError(failureMessage(failure));
         const stored = storedAfter(failure);

@@ -113,6 +113,14 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
           New Service Zone
         </button>
       </CatalogHeading>
+      {zonesUnassigned && (
+        <p className="error" role="alert">
+          {RECORD_ZONES_NOT_STORED}{" "}
+          <button type="button" disabled={assigning} onClick={() => void storeRecordZones()}>
+            Try Again
+          </button>
+        </p>
+      )}
       <CatalogDirectory
         label="Service Zones Directory"
         clear={clear}
@@ -129,14 +137,6 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
         empty="No Matching Service Zones"
         resetKey={resetKey}
       />
-      {zonesUnassigned && (
-        <p className="error" role="alert">
-          {RECORD_ZONES_NOT_STORED}{" "}
-          <button type="button" disabled={assigning} onClick={() => void storeRecordZones()}>
-            Try Again
-          </button>
-        </p>
-      )}
       {editor && (
         <ServiceZoneEditor
           initial={editor}

@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { render, screen } from "@testing-library/react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { buildEquipment } from "../rules/equipment";
 import { buildProduct } from "../rules/products";
 import { buildService } from "../rules/services";
 import { defaultWorkspaceState } from "../rules/workspaceState";
-import type { ScreenProps } from "../shell/screenProps";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { EquipmentScreen } from "./EquipmentScreen";
 import { ProductsScreen } from "./ProductsScreen";
 import { ServicesScreen } from "./ServicesScreen";

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
-import type { Workspace } from "../access/accessTypes";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
+import type { Workspace } from "../rules/workspace";
 import { bridgeDouble } from "../rules/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/heldWorkspace";
 import { defaultWorkspaceState } from "../rules/workspaceState";

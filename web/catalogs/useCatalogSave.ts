@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from "react";
-import type { Workspace } from "../access/accessTypes";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
+import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
 import { heldWorkspace } from "../rules/heldWorkspace";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";

@@ -5,7 +5,7 @@
 // are checked here and sent whole. A catalog save goes to its own command, as
 // what it changes in the stored workspace, and the held workspace takes the
 // catalog as that command stores it.
-import { desktopBridge } from "../shell/desktopBridge";
+import { desktopBridge } from "../platform/desktopBridge";
 import { sameJson } from "./canonicalJson";
 import { catalogOnStored } from "./catalogEdit";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";

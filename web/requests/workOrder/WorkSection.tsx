@@ -1,6 +1,6 @@
 import type { Dispatch, SetStateAction } from "react";
 import { textOf } from "../../rules/json";
-import { Field } from "../../shell/Field";
+import { Field } from "../../widgets/Field";
 import { isDrawableImage, pictureExtension } from "../report/drawableImages";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { ChecklistCard } from "./ChecklistCard";

@@ -1,7 +1,7 @@
 import { equipmentWarrantyStatus, type Equipment } from "../rules/equipment";
 import { isBlank } from "../rules/json";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
-import { equipmentWarrantyId } from "./equipmentRows";
+import { equipmentStatusText, equipmentWarrantyId } from "./equipmentRows";
 
 type EquipmentDetailsProps = { equipment: Equipment; warrantyView: boolean; today: string; close: () => void };
 
@@ -17,7 +17,7 @@ export function EquipmentDetails({ equipment, warrantyView, today, close }: Equi
     ["Manufacturer", equipment.manufacturer],
     ["Model", equipment.model],
     ["Serial Number", equipment.serial],
-    ["Status", equipment.status],
+    ["Status", equipmentStatusText(equipment.status)],
     ["Installation Date", equipment.installationDate],
     ["Warranty Expiry", equipment.warrantyExpiry],
     ["Warranty Status", isBlank(equipment.warrantyExpiry) ? "" : equipmentWarrantyStatus(equipment, today)],

@@ -16,9 +16,10 @@ import type { DirectoryColumn } from "../widgets/DirectoryTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
 import { EquipmentDetails } from "./EquipmentDetails";
 import { EquipmentEditor } from "./EquipmentEditor";
-import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
+import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentStatusText, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
 import { useCatalogSave } from "./useCatalogSave";
 import { useFilters } from "./useFilters";
+import { useSentRecord } from "./useSentRecord";
 import "./catalogs.css";
 
 const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: string }> = {
@@ -39,6 +40,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<DetailsRequest | null>(null);
   const { save, error } = useCatalogSave(apply);
+  const sentRecord = useSentRecord(editor);
   const equipment = equipmentOf(workspace);
   const rows = equipmentRows(equipment, { tab, ...filters }, today);
 
@@ -50,8 +52,8 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
     });
 
   const saveItem = async (form: JsonRecord) => {
-    const stored = equipment.find((item) => item.id === form.id) ?? null;
-    const record = buildEquipment(form, stored, equipment);
+    const stored = sentRecord.storedOf(equipment, form);
+    const record = sentRecord.sending(buildEquipment(form, stored, equipment));
     await saveList(stored ? equipment.map((item) => (item.id === stored.id ? record : item)) : [...equipment, record]);
     setEditor(null);
     notify("Equipment Saved");
@@ -82,7 +84,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
           {
             label: "Status",
             value: (item) => (
-              <StatusPopover id={item.number} value={item.status || "Active"} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
+              <StatusPopover id={item.number} value={equipmentStatusText(item.status)} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
             ),
           },
           { label: "Action", value: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },

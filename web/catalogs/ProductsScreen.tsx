@@ -34,6 +34,7 @@ import { ProductWarranties } from "./ProductWarranties";
 import { StockUpdateDialog } from "./StockUpdateDialog";
 import { useCatalogSave } from "./useCatalogSave";
 import { useFilters } from "./useFilters";
+import { useSentRecord } from "./useSentRecord";
 import "./catalogs.css";
 
 const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
@@ -54,6 +55,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   const [details, setDetails] = useState<Product | null>(null);
   const [stockFor, setStockFor] = useState<Product | null>(null);
   const { save, error } = useCatalogSave(apply);
+  const sentRecord = useSentRecord(editor);
   const products = productsOf(workspace);
   const rows = tab === "Warranties" ? [] : productRows(products, filters, tab);
 
@@ -65,8 +67,8 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
     });
 
   const saveProduct = async (form: ProductForm) => {
-    const stored = products.find((product) => product.id === form.id) ?? null;
-    await saveList(withRecord(products, editedProduct(form, stored, products)));
+    const stored = sentRecord.storedOf(products, form);
+    await saveList(withRecord(products, sentRecord.sending(editedProduct(form, stored, products))));
     setEditor(null);
     notify("Product Saved");
   };

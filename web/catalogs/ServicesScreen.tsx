@@ -18,6 +18,7 @@ import { ServiceEditor } from "./ServiceEditor";
 import { newServiceForm, serviceRows, serviceToForm, type ServiceFilters } from "./serviceRows";
 import { useCatalogSave } from "./useCatalogSave";
 import { useFilters } from "./useFilters";
+import { useSentRecord } from "./useSentRecord";
 import "./catalogs.css";
 
 const NO_FILTERS: ServiceFilters = { search: "", status: "All" };
@@ -30,6 +31,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
   const [editor, setEditor] = useState<JsonRecord | null>(null);
   const [details, setDetails] = useState<Service | null>(null);
   const { save, error } = useCatalogSave(apply);
+  const sentRecord = useSentRecord(editor);
   const services = servicesOf(workspace);
   const rows = serviceRows(services, filters);
 
@@ -41,8 +43,8 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
     });
 
   const saveService = async (form: JsonRecord) => {
-    const stored = services.find((service) => service.id === form.id) ?? null;
-    const record = buildService(form, stored, services);
+    const stored = sentRecord.storedOf(services, form);
+    const record = sentRecord.sending(buildService(form, stored, services));
     await saveList(stored ? services.map((service) => (service.id === stored.id ? record : service)) : [...services, record]);
     setEditor(null);
     notify("Service Saved");

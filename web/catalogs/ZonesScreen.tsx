@@ -15,6 +15,7 @@ import type { DirectoryColumn } from "../widgets/DirectoryTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
 import { useCatalogSave } from "./useCatalogSave";
 import { useFilters } from "./useFilters";
+import { useSentRecord } from "./useSentRecord";
 import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
 import "./catalogs.css";
@@ -22,15 +23,34 @@ import "./catalogs.css";
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
 const zonesOf = (workspace: Workspace) => (workspace.state.serviceZones ?? []) as ServiceZone[];
 
+export const RECORD_ZONES_NOT_STORED = "Service Zones Saved, But The Zones Of Clients, Sites, Employees, Requests And Work Orders Could Not Be Updated.";
+
 /** The service zones: their directory, the editor and the details. */
 export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<ZoneForm | null>(null);
   const [details, setDetails] = useState<ServiceZone | null>(null);
   const { save, error } = useCatalogSave(apply);
+  const sentRecord = useSentRecord(editor);
+  const [zonesUnassigned, setZonesUnassigned] = useState(false);
+  const [assigning, setAssigning] = useState(false);
   const zones = zonesOf(workspace);
   const clients = workspace.state.clients ?? [];
   const rows = zoneRows(zones, filters);
+
+  // Every record's zone stored as the stored zones give it. The zones are
+  // stored by then: a failure here says so, and only this is tried again.
+  const storeRecordZones = async () => {
+    setAssigning(true);
+    try {
+      apply(applyCatalogs((await commitAssignedZones()) as unknown as Workspace));
+      setZonesUnassigned(false);
+    } catch {
+      setZonesUnassigned(true);
+    } finally {
+      setAssigning(false);
+    }
+  };
 
   // The zones are applied only once stored; then every record's zone is stored with them.
   const saveZones = (serviceZones: ServiceZone[]) =>
@@ -39,13 +59,13 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       persist: () => persistRegistry(workspace, { equipment: workspace.state.equipment ?? [], serviceZones }),
       saved: async () => {
         apply({ ...workspace, state: assignZones({ ...workspace.state, serviceZones }) });
-        apply(applyCatalogs((await commitAssignedZones()) as unknown as Workspace));
+        await storeRecordZones();
       },
     });
 
   const saveZone = async (form: ZoneForm) => {
-    const stored = zones.find((zone) => zone.id === form.id) ?? null;
-    const record = buildServiceZone(form, stored, zones);
+    const stored = sentRecord.storedOf(zones, form);
+    const record = sentRecord.sending(buildServiceZone(form, stored, zones));
     await saveZones(stored ? zones.map((zone) => (zone.id === stored.id ? record : zone)) : [...zones, record]);
     setEditor(null);
     notify("Service Zone Saved");
@@ -93,6 +113,14 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
           New Service Zone
         </button>
       </CatalogHeading>
+      {zonesUnassigned && (
+        <p className="error" role="alert">
+          {RECORD_ZONES_NOT_STORED}{" "}
+          <button type="button" disabled={assigning} onClick={() => void storeRecordZones()}>
+            Try Again
+          </button>
+        </p>
+      )}
       <CatalogDirectory
         label="Service Zones Directory"
         clear={clear}

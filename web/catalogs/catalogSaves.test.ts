@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Workspace } from "../rules/workspace";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/bridge.fixture";
+import { stateWithCatalog } from "../rules/catalogMerge";
 import { buildEquipment } from "../rules/equipment";
 import type { JsonRecord } from "../rules/json";
 import { buildProduct, type Product } from "../rules/products";
@@ -89,11 +90,13 @@ const KINDS: Kind[] = [
 ];
 
 describe.each(KINDS)("saving the $name", (kind) => {
-  it("sends the checked catalog as compact JSON with the business id", async () => {
+  it("reads the stored workspace, then sends the checked catalog's changes to it at its revision", async () => {
     const state = catalogState();
     const double = withBridge(state);
     await kind.save(workspaceOf(state), state);
-    expect(double.calls).toEqual([{ command: kind.command, args: { businessId: BUSINESS_ID, catalog: JSON.stringify(kind.sent(state)) } }]);
+    expect(double.calls.map((call) => call.command)).toEqual(["api_call", kind.command]);
+    expect(double.calls[1].args).toMatchObject({ businessId: BUSINESS_ID, revision: 1 });
+    expect(JSON.parse(double.storedText())).toEqual(stateWithCatalog(JSON.parse(JSON.stringify(state)) as WorkspaceState, kind.command, JSON.stringify(kind.sent(state))));
   });
 
   it("refuses a catalog that drops a stored record before anything is sent", async () => {
@@ -122,7 +125,7 @@ describe.each(KINDS)("saving the $name", (kind) => {
       storeElsewhere: () => undefined,
       invoke(command: string, args: JsonRecord = {}) {
         calls.push(command === "api_call" ? String(args.path) : command);
-        if (command !== "api_call") return new Promise((resolve) => (answer = () => resolve(null)));
+        if (command !== "api_call") return new Promise((resolve) => (answer = () => resolve({ revision: 2 })));
         return Promise.resolve({ ...workspaceOf({ ...state, services: [] }), revision: 1 });
       },
     });
@@ -135,10 +138,10 @@ describe.each(KINDS)("saving the $name", (kind) => {
 
     const reread = storedWorkspaceAfter(timedOut as CatalogSaveTimeout);
     await vi.advanceTimersByTimeAsync(1);
-    expect(calls).toEqual([kind.command]);
+    expect(calls).toEqual(["workspace", kind.command]);
     answer();
     const stored = await reread;
-    expect(calls).toEqual([kind.command, "workspace"]);
+    expect(calls).toEqual(["workspace", kind.command]);
     expect(stored.state.clients[0]).toMatchObject({ zoneName: "Zone A" });
   });
 });

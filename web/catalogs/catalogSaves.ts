@@ -1,6 +1,7 @@
 // The registry (equipment and service zones), the service catalog and the
 // product catalog are saved whole: each is checked here with its rule, then
-// handed as JSON text to its native command through the write queue. A save
+// handed with the workspace it was built on to its native command through
+// the write queue. A save
 // that does not answer within five seconds ends the wait with its catalog's own
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
@@ -27,7 +28,7 @@ export class CatalogSaveTimeout extends Error {
 }
 
 async function sendCatalog(workspace: Workspace, command: string, timeoutMessage: string, catalog: unknown): Promise<void> {
-  const call = saveCatalogCommand(command, workspace.id, catalog);
+  const call = saveCatalogCommand(command, workspace.id, catalog, workspace);
   const settled = call.then(
     () => undefined,
     () => undefined,
@@ -99,8 +100,13 @@ export function applyCatalogs(workspace: Workspace): Workspace {
   return applyRegistry(applyProductCatalog(applyServiceCatalog(workspace)));
 }
 
+/** The workspace as stored, with the catalogs applied. */
+export async function storedCatalogWorkspace(): Promise<Workspace> {
+  return applyCatalogs(await latestWorkspace<Workspace>());
+}
+
 /** The workspace as stored once a save of unknown outcome has answered, with the catalogs applied. */
 export async function storedWorkspaceAfter(timeout: CatalogSaveTimeout): Promise<Workspace> {
   await timeout.settled;
-  return applyCatalogs(await latestWorkspace<Workspace>());
+  return storedCatalogWorkspace();
 }

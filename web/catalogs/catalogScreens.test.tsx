@@ -1,10 +1,12 @@
 // @vitest-environment jsdom
 import { render, screen } from "@testing-library/react";
 import type { Workspace } from "../rules/workspace";
+import { buildEquipment } from "../rules/equipment";
 import { buildProduct } from "../rules/products";
 import { buildService } from "../rules/services";
 import { defaultWorkspaceState } from "../rules/workspaceState";
 import type { ScreenProps } from "../screenContract/screenProps";
+import { EquipmentScreen } from "./EquipmentScreen";
 import { ProductsScreen } from "./ProductsScreen";
 import { ServicesScreen } from "./ServicesScreen";
 
@@ -36,5 +38,18 @@ describe("catalog pages", () => {
     expect(screen.getByText("LKR 8,000.00")).toBeTruthy();
     render(<ServicesScreen {...props()} />);
     expect(screen.getByText("LKR 4,500.00")).toBeTruthy();
+  });
+
+  it("show equipment whose stored status is not text as Unknown, and one with none as Active", () => {
+    const page = props();
+    const item = (number: string, status: unknown) => ({ ...buildEquipment({ name: `Unit ${number}` }, null, []), number, status }) as never;
+    page.workspace.state.equipment = [item("EQP-0001", 5), item("EQP-0002", { code: 1 }), item("EQP-0003", null), item("EQP-0004", "Retired")];
+    render(<EquipmentScreen {...page} />);
+    expect(["EQP-0001", "EQP-0002", "EQP-0003", "EQP-0004"].map((number) => screen.getByRole("button", { name: new RegExp(`^${number} .*: `) }).getAttribute("aria-label")?.split(": ")[1])).toEqual([
+      "Unknown",
+      "Unknown",
+      "Active",
+      "Retired",
+    ]);
   });
 });

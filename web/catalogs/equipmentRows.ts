@@ -8,6 +8,12 @@ export const EQUIPMENT_TABS = ["Equipment", "Warranty"] as const;
 export type EquipmentTab = (typeof EQUIPMENT_TABS)[number];
 export const WARRANTY_FILTERS = ["All Warranty", "Under Warranty", "Expiring Soon", "Expired"] as const;
 
+/** The status an item shows: "Active" when none is stored (older records), "Unknown" for a stored value that is not text. */
+export function equipmentStatusText(status: unknown): string {
+  if (status === undefined || status === null || status === "") return "Active";
+  return typeof status === "string" ? status : "Unknown";
+}
+
 export interface EquipmentFilters {
   tab: EquipmentTab;
   search: string;

@@ -1,7 +1,9 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
+import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import type { Workspace } from "../rules/workspace";
 import { bridgeDouble } from "../rules/bridge.fixture";
+import { dropHeldWorkspace } from "../rules/heldWorkspace";
 import { defaultWorkspaceState } from "../rules/workspaceState";
 import { CatalogSaveTimeout } from "./catalogSaves";
 import { FINISH_CURRENT_SAVE, useCatalogSave } from "./useCatalogSave";
@@ -16,6 +18,17 @@ const serviceNames = (workspace: Workspace) => workspace.state.services.map((ser
 
 let removeBridge: () => void = () => undefined;
 afterEach(() => removeBridge());
+
+function installDouble(stored: Workspace["state"]): void {
+  const double = bridgeDouble(stored);
+  const page = window as { __QUORIN_IPC__?: unknown };
+  page.__QUORIN_IPC__ = { invoke: double.invoke };
+  dropHeldWorkspace();
+  removeBridge = () => {
+    delete page.__QUORIN_IPC__;
+    dropHeldWorkspace();
+  };
+}
 
 function setUp() {
   const applied: Workspace[] = [];
@@ -34,12 +47,18 @@ describe("a catalog page's save", () => {
     expect(hook.result.current.error).toBe(failure.message);
   });
 
+  it("after a stale refusal shows the stored workspace, which the next save starts from", async () => {
+    const stored = { ...state, services: [{ id: "stored", name: "Stored by another writer", catalogVersion: 1, number: "SRV-0001" }] };
+    installDouble(stored);
+    const { applied, hook } = setUp();
+    await act(() => expect(hook.result.current.save({ before, shown, persist: () => Promise.reject(new Error(WORKSPACE_CHANGED)) })).rejects.toThrow(WORKSPACE_CHANGED));
+    await waitFor(() => expect(applied.map(serviceNames)).toEqual([["Shown only"], ["Stored by another writer"]]));
+    expect(hook.result.current.error).toBe(WORKSPACE_CHANGED);
+  });
+
   it("after a time-out shows the stored workspace once the command has answered, and refuses a second save until then", async () => {
     const stored = { ...state, services: [{ id: "stored", name: "Stored by the late command", catalogVersion: 1, number: "SRV-0001" }] };
-    const double = bridgeDouble(stored);
-    const page = window as { __QUORIN_IPC__?: unknown };
-    page.__QUORIN_IPC__ = { invoke: double.invoke };
-    removeBridge = () => delete page.__QUORIN_IPC__;
+    installDouble(stored);
     let answer: () => void = () => undefined;
     const settled = new Promise<void>((resolve) => (answer = resolve));
     const timeout = new CatalogSaveTimeout("The Desktop Save Could Not Finish. Reopen The App And Try Again.", settled);

@@ -1,7 +1,9 @@
 import { useCallback, useRef, useState } from "react";
+import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
-import { CatalogSaveTimeout, storedWorkspaceAfter } from "./catalogSaves";
+import { heldWorkspace } from "../rules/heldWorkspace";
+import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
 
@@ -15,11 +17,28 @@ export interface CatalogSaveRun {
   saved?: () => Promise<void>;
 }
 
+// The workspace to show after a failed save, when it is not the one the page
+// had: a save whose wait ran out may still be stored, and a save refused
+// because another writer stored first is tried again on what that writer stored.
+function storedAfter(failure: unknown): Promise<Workspace> | undefined {
+  if (failure instanceof CatalogSaveTimeout) return storedWorkspaceAfter(failure);
+  if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) return storedCatalogWorkspace();
+  return undefined;
+}
+
+// Whether the stored workspace holds more than the page's save: a save that
+// moved it on from the page's revision by exactly one stored the page's edit
+// alone; otherwise the edit was carried onto what another writer stored.
+function othersStoredSince(before: Workspace): boolean {
+  const from = (before as { revision?: unknown }).revision;
+  const held = heldWorkspace();
+  return held !== undefined && Number.isInteger(from) && held.revision !== (from as number) + 1;
+}
+
 /**
  * One catalog save at a time for a page. A refused or rejected save puts back
- * the workspace the page had; a save whose wait ran out may still be stored,
- * so the page shows the stored workspace once the command has answered, and
- * stays busy until then.
+ * the workspace the page had; after a time-out or a stale refusal the page
+ * shows the stored workspace once it can be read, and stays busy until then.
  */
 export function useCatalogSave(apply: (workspace: Workspace) => void) {
   const running = useRef(false);
@@ -37,12 +56,14 @@ export function useCatalogSave(apply: (workspace: Workspace) => void) {
       try {
         if (run.shown) apply(run.shown);
         await run.persist();
-        await run.saved?.();
+        if (run.saved) await run.saved();
+        else if (othersStoredSince(run.before)) apply(await storedCatalogWorkspace());
       } catch (failure) {
         setError(failureMessage(failure));
-        if (failure instanceof CatalogSaveTimeout) {
+        const stored = storedAfter(failure);
+        if (stored) {
           release = false;
-          storedWorkspaceAfter(failure)
+          stored
             .then(apply, () => run.shown && apply(run.before))
             .finally(() => {
               running.current = false;

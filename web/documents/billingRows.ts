@@ -1,7 +1,7 @@
 // The rows of the billing pages: saved quotations, issued invoices and the
 // completed work that is ready to be invoiced, each with the text it is
 // searched by, and the fields of an invoice's details card.
-import { formatMoney } from "../rules/amounts";
+import { storedMoneyText } from "../rules/amounts";
 import { colomboDate } from "../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { QUOTE_VERSION } from "../rules/requests";
@@ -41,14 +41,6 @@ export function businessDateOf(timestamp: unknown): string {
   return Number.isNaN(moment) ? "" : colomboDate(moment);
 }
 
-/** An amount as money, or the empty text when the stored amount is not one. */
-export function moneyText(cents: unknown, currency: string): string {
-  try {
-    return formatMoney(cents as number, currency);
-  } catch {
-    return "";
-  }
-}
 
 const searchTextOf = (...parts: string[]) => parts.join(" ").toLowerCase();
 
@@ -77,7 +69,7 @@ function quotationRow(state: BillingState, clientName: ClientNameOf, request: Js
     documentId,
     client,
     date: businessDateOf(quotation.createdAt),
-    total: moneyText(request.grandTotalCents, currency),
+    total: storedMoneyText(request.grandTotalCents, currency),
     pdfHref: documentHref("quotation", textOf(request.id)),
     record: request,
     searchText: searchTextOf(documentId, client, number),
@@ -94,7 +86,7 @@ function invoiceRow(clientName: ClientNameOf, order: JsonRecord): BillingRow {
     documentId,
     client,
     date: businessDateOf(invoice.createdAt),
-    total: moneyText(invoice.grandTotalCents, textOf(invoice.currency)),
+    total: storedMoneyText(invoice.grandTotalCents, textOf(invoice.currency)),
     pdfHref: documentHref("invoice", textOf(order.id)),
     record: order,
     searchText: searchTextOf(documentId, client, number),
@@ -138,14 +130,14 @@ export function invoiceDetailFields(state: BillingState, order: JsonRecord): Arr
     ["Client", clientNames(state)(order)],
     ["Date", businessDateOf(invoice.createdAt)],
     ["Service", textOf(invoice.serviceName) || textOf(order.serviceName)],
-    ["Service Charge", moneyText(invoice.serviceChargeCents, currency)],
+    ["Service Charge", storedMoneyText(invoice.serviceChargeCents, currency)],
   ];
   if (invoice.equipmentChargeCents !== 0) {
-    fields.push(["Equipment Charge", moneyText(invoice.equipmentChargeCents, currency)]);
+    fields.push(["Equipment Charge", storedMoneyText(invoice.equipmentChargeCents, currency)]);
   }
   if (Array.isArray(invoice.materials) && invoice.materials.length > 0) {
-    fields.push(["Products Total", moneyText(invoice.productsSubtotalCents, currency)]);
+    fields.push(["Products Total", storedMoneyText(invoice.productsSubtotalCents, currency)]);
   }
-  fields.push(["Grand Total", moneyText(invoice.grandTotalCents, currency)]);
+  fields.push(["Grand Total", storedMoneyText(invoice.grandTotalCents, currency)]);
   return fields;
 }

@@ -5,7 +5,7 @@ import { Field } from "../widgets/Field";
 import { SearchSelect } from "../widgets/SearchSelect";
 import { fieldId } from "./clientForm";
 import { MAX_FORM_ROLES, TWO_ROLES, toggleFormRole } from "./employeeDirectory";
-import { skillOptions, skillsOf, withSkill } from "./employeeForm";
+import { checkedSkill, skillOptions, skillsOf, withSkill } from "./employeeForm";
 import { TextField } from "./FormField";
 import type { SectionedEditor } from "./useSectionedEditor";
 
@@ -51,13 +51,17 @@ export function EmployeeRoleSection({ editor, roles, services, addRole, skillTex
     }
   };
 
+  // The skill is checked here: the edit runs during the next render, where a refusal would take the page down.
   const addSkill = () => {
+    let skill: string;
     try {
-      edit((current) => withSkill(current, skillText));
-      setSkillText("");
+      skill = checkedSkill(skillText);
     } catch (error) {
       setMessage(failureMessage(error));
+      return;
     }
+    edit((current) => withSkill(current, skill));
+    setSkillText("");
   };
 
   return (

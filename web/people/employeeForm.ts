@@ -9,11 +9,16 @@ export function skillsOf(form: JsonRecord): string[] {
   return Array.isArray(form.skills) ? form.skills.map(textOf) : [];
 }
 
-/** The form with a typed skill added: checked, trimmed, and left out when held already ignoring case. */
-export function withSkill(form: JsonRecord, typed: string): JsonRecord {
+/** A typed skill, trimmed; fails with the message of one that is empty or too long. */
+export function checkedSkill(typed: string): string {
   const message = validateText(typed, { label: "Skill", required: true, maxLength: 180 });
   if (message) fail(message);
-  const skill = typed.trim();
+  return typed.trim();
+}
+
+/** The form with a typed skill added: checked, trimmed, and left out when held already ignoring case. */
+export function withSkill(form: JsonRecord, typed: string): JsonRecord {
+  const skill = checkedSkill(typed);
   const skills = skillsOf(form);
   if (skills.some((held) => held.toLowerCase() === skill.toLowerCase())) return form;
   return { ...form, skills: [...skills, skill] };

@@ -35,20 +35,15 @@ describe("persistPeopleCatalog", () => {
     expect(double.calls).toEqual([]);
   });
 
-  it("sends the whole catalog as compact JSON with the business id, the default workday stored explicitly", async () => {
+  it("reads the stored workspace and sends the catalog's changes to it, the default workday stored explicitly", async () => {
     const double = withBridge();
     const ws = workspace();
     await persistPeopleCatalog(ws, { clients: [...(ws.state.clients ?? []), newClient] });
-    expect(double.calls).toHaveLength(1);
-    const [{ command, args }] = double.calls;
-    expect(command).toBe("save_people_catalog");
-    expect(args.businessId).toBe(ws.id);
-    const text = args.catalog as string;
-    expect(text).toBe(JSON.stringify(JSON.parse(text)));
-    const sent = JSON.parse(text) as PeopleCatalog;
-    expect(sent.clients.map((client) => [client.id, client.number])).toEqual([["cl", "CLT-0001"], ["c2", "CLT-0002"]]);
-    expect(sent.attendanceStandardMinutes).toBe(480);
-    expect(Object.keys(sent).sort()).toEqual(["attendance", "attendanceStandardMinutes", "clients", "employees", "roleCatalog", "roleSequence", "roles"]);
+    expect(double.calls.map((call) => call.command)).toEqual(["api_call", "save_people_catalog"]);
+    expect(double.calls[1].args).toMatchObject({ businessId: ws.id, revision: 1 });
+    const stored = JSON.parse(double.storedText()) as PeopleCatalog;
+    expect(stored.clients.map((client) => [client.id, client.number])).toEqual([["cl", "CLT-0001"], ["c2", "CLT-0002"]]);
+    expect(stored.attendanceStandardMinutes).toBe(480);
   });
 
   it("passes a rejection's text on unchanged", async () => {
@@ -82,13 +77,14 @@ describe("commitPeopleCatalog", () => {
   it("applies the stored workspace read back after the save", async () => {
     const double = withBridge();
     const answer = double.invoke.bind(double);
+    let first = true;
     double.invoke = async (command, args = {}) => {
-      if (command !== "save_people_catalog") return answer(command, args);
-      const stored = JSON.parse(double.storedText());
-      // Something else committed meanwhile: it must stay in view.
-      stored.requests = [{ id: "r-meanwhile" }];
-      await answer("api_call", { path: "db/commit-state", body: { state: { ...stored, ...JSON.parse(args.catalog as string) } } });
-      return null;
+      if (command === "save_people_catalog" && first) {
+        first = false;
+        // Something else committed meanwhile: it must stay in view.
+        double.storeElsewhere({ ...JSON.parse(double.storedText()), requests: [{ id: "r-meanwhile" }] });
+      }
+      return answer(command, args);
     };
     const applied: Workspace[] = [];
     const ws = workspace();

@@ -43,7 +43,7 @@ function checkedCatalog(workspace: Workspace, changes: Partial<PeopleCatalog>): 
 }
 
 async function sendCatalog(workspace: Workspace, catalog: PeopleCatalog): Promise<void> {
-  await saveCatalogCommand("save_people_catalog", workspace.id, catalog);
+  await saveCatalogCommand("save_people_catalog", workspace.id, catalog, workspace);
 }
 
 /** The stored workspace, completed: what the screens show after a save. */

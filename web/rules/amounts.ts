@@ -171,6 +171,11 @@ export function formatMoney(cents: MoneyCents, currency: string): string {
   return `${currency} ${whole.replace(/\B(?=(\d{3})+$)/g, ",")}.${fraction}`;
 }
 
+/** A stored amount as money, or the empty text when it is not an amount the program stores (a fraction of a cent, negative, or past the limit). */
+export function storedMoneyText(cents: unknown, currency: string): string {
+  return isFixedUnits(cents) ? formatMoney(cents, currency) : "";
+}
+
 /** A quantity with up to three decimals, trailing zeros and point dropped: 2500 gives 2.5. */
 export function formatQuantity(thousandths: QuantityThousandths): string {
   return formatFixed(thousandths, 3).replace(/\.?0+$/, "");

@@ -3,10 +3,11 @@
 // zone assignments are worked out here with the business rules on the last
 // workspace the native side gave, and only what they changed is sent; restores
 // are checked here and sent whole. A catalog save goes to its own command, as
-// what it changes in the held workspace when there is one, and the held
-// workspace takes the catalog as that command stores it.
+// what it changes in the stored workspace, and the held workspace takes the
+// catalog as that command stores it.
 import { desktopBridge } from "../platform/desktopBridge";
 import { sameJson } from "./canonicalJson";
+import { catalogOnStored } from "./catalogEdit";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
@@ -74,30 +75,50 @@ export function invokeCommand<T = unknown>(name: string, args: JsonRecord = {}):
   return enqueueWrite(() => saveCatalog(name, args) as Promise<T>);
 }
 
+/** The workspace a screen built a catalog on: its state, and the revision it was read at when known. */
+export interface CatalogOrigin {
+  revision?: unknown;
+  state: WorkspaceState;
+}
+
 /**
- * Saves a catalog through its command, after earlier writes. A catalog the
- * held workspace can take goes as the changes it makes there, at the held
- * revision, so that only what changed crosses to the native side; with
- * nothing held, or once the stored state has moved on, its JSON text goes,
- * which the command stores whatever the revision. Answers null either way.
+ * Saves a catalog through its command, after earlier writes, as the changes
+ * it makes to the stored workspace at that workspace's revision, so that only
+ * what changed crosses to the native side. The catalog was built on `origin`
+ * (the held workspace when its revision is not known); when the stored workspace has moved on
+ * since, the screen's edit is carried onto the stored catalog and checked
+ * again, and when the native side refuses the changes as stale, once more
+ * onto the workspace read then. An edit whose record another writer removed
+ * or changed is refused with the stale message and nothing is stored.
+ * Answers null.
  */
-export function saveCatalogCommand(name: string, businessId: string, catalog: unknown): Promise<unknown> {
+export function saveCatalogCommand(name: string, businessId: string, catalog: unknown, origin?: CatalogOrigin): Promise<unknown> {
   return enqueueWrite(async () => {
-    const before = heldWorkspace();
-    const state = before ? stateWithCatalogValue(before.state, name, catalog) : undefined;
-    if (before && state) {
+    let target = heldWorkspace() ?? (await readWorkspace());
+    const from = origin !== undefined && Number.isInteger(origin.revision) ? origin : target;
+    for (let tries = 1; ; tries += 1) {
+      const value = from.revision === target.revision ? catalog : catalogOnStored(name, from.state, catalog, target.state);
+      if (value === undefined) throw new Error(WORKSPACE_CHANGED);
+      const state = stateWithCatalogValue(target.state, name, value);
+      if (state === undefined) return saveCatalog(name, { businessId, catalog: JSON.stringify(catalog) });
       try {
-        const answer = await callBridge(name, { businessId, revision: before.revision, changes: stateChanges(before.state, state) });
+        const answer = await callBridge(name, { businessId, revision: target.revision, changes: stateChanges(target.state, state) });
         if (!isRecord(answer) || !Number.isInteger(answer.revision)) throw new Error("Invalid workspace state");
-        holdAfterCatalog(before, { ...before, revision: answer.revision as number, state });
+        holdAfterCatalog(target, { ...target, revision: answer.revision as number, state });
         return null;
       } catch (failure) {
         dropHeldWorkspace();
-        if (!isStaleRefusal(failure)) throw failure;
+        if (!isStaleRefusal(failure) || tries === 2) throw failure;
       }
+      target = await readWorkspace();
     }
-    return saveCatalog(name, { businessId, catalog: JSON.stringify(catalog) });
   });
+}
+
+async function readWorkspace(): Promise<HeldWorkspace> {
+  const read = await forwarded("workspace", null);
+  if (!isHeldWorkspace(read)) throw new Error("Invalid workspace state");
+  return read;
 }
 
 // A stored catalog text moves the stored state on by exactly one revision,
@@ -183,11 +204,7 @@ async function forwarded(route: string, body: unknown): Promise<unknown> {
  * copy it before changing anything.
  */
 export async function latestWorkspace<T = HeldWorkspace>(): Promise<T> {
-  const held = heldWorkspace();
-  if (held) return held as T;
-  const read = await forwarded("workspace", null);
-  if (!isHeldWorkspace(read)) throw new Error("Invalid workspace state");
-  return read as T;
+  return (heldWorkspace() ?? (await readWorkspace())) as T;
 }
 
 interface RulesOutcome {

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { Workspace } from "../rules/workspace";
 import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
@@ -29,6 +29,21 @@ describe("the automatic backups panel", () => {
     expect(await screen.findByText("10.1 KB")).toBeTruthy();
     expect(bridge.paths().filter((path) => path === "backups/run")).toHaveLength(1);
     expect(notify).toHaveBeenCalledWith("Workspace Backup Saved");
+  });
+
+  it("makes one backup for a double click whose first backup ended before its second click", async () => {
+    bridge = installFakeBridge({ "backups/status": STATUS, "backups/run": STATUS });
+    const notify = vi.fn();
+    render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={notify} onRestore={() => undefined} />);
+    const backUpNow = await screen.findByRole("button", { name: "Back up now" });
+    const runs = () => bridge?.paths().filter((path) => path === "backups/run").length;
+    fireEvent.click(backUpNow, { detail: 1 });
+    await waitFor(() => expect(notify).toHaveBeenCalledTimes(1));
+    fireEvent.click(backUpNow, { detail: 2 });
+    await act(async () => undefined);
+    expect(runs()).toBe(1);
+    fireEvent.click(backUpNow, { detail: 1 });
+    await waitFor(() => expect(runs()).toBe(2));
   });
 
   it("changes nothing and says nothing when the folder dialog is cancelled", async () => {

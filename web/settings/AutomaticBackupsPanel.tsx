@@ -147,7 +147,8 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
           <button type="button" className="primary" onClick={() => void savePreferences()}>
             Save backup preferences
           </button>
-          <button type="button" onClick={() => void backUpNow()}>
+          {/* A backup can end before a double click's second click: that click makes no second copy. */}
+          <button type="button" onClick={(event) => event.detail <= 1 && void backUpNow()}>
             Back up now
           </button>
         </div>

@@ -1,4 +1,4 @@
-import { NOT_A_WORKSPACE_BACKUP, RESTORE_TOO_LARGE, backupBusinessName, checkRestoreSize, parseRestoreFile } from "./restoreFile";
+import { NOT_A_WORKSPACE_BACKUP, RESTORE_TOO_LARGE, backupBusinessName, checkRestoreSize, parseRestoreFile, restoreCandidate } from "./restoreFile";
 
 const backup = (changes: Record<string, unknown> = {}) =>
   JSON.stringify({ format: "quorin-kvt", version: 1, state: { schema: 1, settings: { name: "Ceylon Cooling" } }, ...changes });
@@ -22,8 +22,9 @@ describe("restore file", () => {
     ["no settings", backup({ state: { schema: 1 } })],
     ["a list", "[]"],
     ["null", "null"],
-  ])("refuses %s", (_name, text) => {
+  ])("refuses %s, chosen as a file or kept in the backup folder", (_name, text) => {
     expect(() => parseRestoreFile(text, "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
+    expect(() => restoreCandidate(JSON.parse(text), "quorin-b1-x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
   });
 
   it("gives the parser's message for text that is not JSON", () => {

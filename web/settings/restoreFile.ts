@@ -18,7 +18,11 @@ export function checkRestoreSize(size: number): void {
 
 /** The backup in a file's text; a parse failure gives the parser's message, a wrong envelope the backup message. */
 export function parseRestoreFile(text: string, name: string): RestoreCandidate {
-  const data: unknown = JSON.parse(text);
+  return restoreCandidate(JSON.parse(text), name);
+}
+
+/** A backup offered for a restore, chosen as a file or kept in the backup folder; a wrong envelope gives the backup message. */
+export function restoreCandidate(data: unknown, name: string): RestoreCandidate {
   const state = isRecord(data) ? data.state : undefined;
   const settings = isRecord(state) ? state.settings : undefined;
   const valid =
@@ -30,7 +34,7 @@ export function parseRestoreFile(text: string, name: string): RestoreCandidate {
     isRecord(settings) &&
     typeof settings.name === "string";
   if (!valid) throw new Error(NOT_A_WORKSPACE_BACKUP);
-  return { data, name };
+  return { data: data as JsonRecord, name };
 }
 
 /** The business name a backup holds. */

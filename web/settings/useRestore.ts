@@ -1,8 +1,7 @@
 import { useRef, useState } from "react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
-import type { JsonRecord } from "../rules/json";
-import { checkRestoreSize, parseRestoreFile, type RestoreCandidate } from "./restoreFile";
+import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
@@ -34,8 +33,9 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     }
   };
 
-  const offer = (backup: JsonRecord, name: string) => {
-    setCandidate({ data: backup, name });
+  /** Offers a backup for the restore question; one without a workspace's envelope is refused with the backup message. */
+  const offer = (backup: unknown, name: string) => {
+    setCandidate(restoreCandidate(backup, name));
     setConfirmed(false);
     setDialogMessage("");
   };

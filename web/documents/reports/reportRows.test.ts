@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { reportRows, signedMoneyText, type ReportCategory, type ReportRow } from "./reportRows";
+import { billingRows } from "../billingRows";
+import type { WorkspaceState } from "../../rules/workspaceState";
 import { heldReportRows } from "./reportRowCache";
 import { REPORT_NOW, reportWorkspace } from "./reports.fixture";
 
@@ -89,6 +91,19 @@ describe("reportRows", () => {
   });
 });
 
+describe("an invoice whose stored total is not a stored amount", () => {
+  it.each([
+    ["a fraction of a cent", 9825000.5],
+    ["past the money limit", 9_000_000_000_001],
+    ["past the safe integers", Number.MAX_SAFE_INTEGER + 2],
+  ])("with %s shows on the reports and the billing page without its amount", (_name, grandTotalCents) => {
+    const state = reportWorkspace();
+    state.orders[0] = { ...state.orders[0], invoice: { ...(state.orders[0].invoice as object), grandTotalCents } };
+    expect(reportRows(state, "Invoiced Sales", REPORT_NOW).map((row) => [row.number, row.amount])).toEqual([["INV-0001", ""]]);
+    expect(billingRows(state as WorkspaceState, "invoices").map((row) => [row.documentId, row.total])).toEqual([["INV-0001", ""]]);
+  });
+});
+
 describe("signedMoneyText", () => {
   it.each<[unknown, string | undefined, string]>([
     [123456789, "LKR", "LKR 1,234,567.89"],
@@ -96,6 +111,10 @@ describe("signedMoneyText", () => {
     [0, "USD", "USD 0.00"],
     [null, "LKR", ""],
     [undefined, "LKR", ""],
+    [1.5, "LKR", ""],
+    [-1.5, "LKR", ""],
+    [9_000_000_000_001, "LKR", ""],
+    [Number.MAX_SAFE_INTEGER + 2, "LKR", ""],
   ])("%s %s gives %s", (cents, currency, expected) => {
     expect(signedMoneyText(cents, currency)).toBe(expected);
   });

@@ -1,6 +1,6 @@
 // The category reports: every saved record of a category as one flat row with
 // its whole detail, computed from the workspace state and never stored.
-import { formatFixed, formatMoney, formatQuantity, scaledAmount } from "../../rules/amounts";
+import { formatFixed, formatQuantity, isFixedUnits, scaledAmount, storedMoneyText } from "../../rules/amounts";
 import { clockTotals, isClockEntry, type AttendanceEntry, type ClockSession } from "../../rules/attendance";
 import { colomboDate, type Moment } from "../../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
@@ -41,11 +41,11 @@ export interface ReportRow {
 const DEFAULT_CURRENCY = "LKR";
 const MINUTES_PER_HOUR = 60;
 
-/** "LKR -1,234.50": the currency, a space, a minus for a negative amount and the grouped amount; empty when missing. */
+/** "LKR -1,234.50": the currency, a space, a minus for a negative amount and the grouped amount; empty when missing or not a stored amount. */
 export function signedMoneyText(cents: unknown, currency: string = DEFAULT_CURRENCY): string {
   if (typeof cents !== "number") return "";
-  const grouped = formatMoney(Math.abs(cents), currency);
-  return cents < 0 ? grouped.replace(`${currency} `, `${currency} -`) : grouped;
+  const grouped = storedMoneyText(Math.abs(cents), currency);
+  return cents < 0 && grouped ? grouped.replace(`${currency} `, `${currency} -`) : grouped;
 }
 
 // The Asia/Colombo date of a stored timestamp, or empty when it is none.
@@ -61,7 +61,7 @@ function valueText(value: unknown): string {
 }
 
 function quantityText(millis: unknown): string {
-  return typeof millis === "number" ? formatQuantity(millis) : "";
+  return isFixedUnits(millis) ? formatQuantity(millis) : "";
 }
 
 function hoursText(minutes: number): string {

@@ -43,6 +43,19 @@ describe("latestValueSender", () => {
     expect(sender.flag()).toBe(flag);
   });
 
+  // However many steps after the first answer the second value comes, the native side ends up holding it.
+  it.each([0, 1, 2, 3, 4, 5])("a value asked for %i steps after an answer is sent", async (steps) => {
+    const sent: boolean[] = [];
+    const report = latestValueSender(async (value: boolean) => {
+      sent.push(value);
+    });
+    const first = report(true);
+    for (let step = 0; step < steps; step += 1) await Promise.resolve();
+    const second = report(false);
+    await Promise.all([first, second]);
+    expect(sent.at(-1)).toBe(false);
+  });
+
   it("answers can never arrive out of order: a second call waits for the first answer", async () => {
     const sender = scriptedSender();
     const report = latestValueSender(sender.send);

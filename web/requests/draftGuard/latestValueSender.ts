@@ -12,8 +12,13 @@ export function latestValueSender<T>(send: SendValue<T>): (value: T) => Promise<
   let held: { value: T } | null = null;
   let running: Promise<void> | null = null;
 
+  const isHeld = (value: T) => held !== null && Object.is(held.value, value);
+
+  // Started only with a value to send, so it ends after an answer: its last
+  // look at `wanted` and the clearing of `running` happen in one step, and a
+  // value asked for after that look starts a drain of its own.
   async function drain(): Promise<void> {
-    while (wanted && !(held && Object.is(held.value, wanted.value))) {
+    while (wanted && !isHeld(wanted.value)) {
       const { value } = wanted;
       try {
         await send(value);
@@ -24,15 +29,12 @@ export function latestValueSender<T>(send: SendValue<T>): (value: T) => Promise<
         if (wanted && Object.is(wanted.value, value)) break;
       }
     }
+    running = null;
   }
 
   return (value: T) => {
     wanted = { value };
-    if (!running) {
-      running = drain().finally(() => {
-        running = null;
-      });
-    }
-    return running;
+    if (!running && !isHeld(value)) running = drain();
+    return running ?? Promise.resolve();
   };
 }

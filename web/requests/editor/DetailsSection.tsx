@@ -71,7 +71,7 @@ export function DetailsSection({ form, change, state, currency, reading }: Detai
           </select>
         </Field>
         <div className="wide">
-          <AttachmentDropZone value={form.attachments as Attachment[]} change={(list) => set("attachments", list)} reading={reading} />
+          <AttachmentDropZone value={form.attachments as Attachment[]} change={(attachments) => change((current) => ({ ...current, attachments }))} reading={reading} />
         </div>
       </div>
     </section>

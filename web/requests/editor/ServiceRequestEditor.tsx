@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState, type FormEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
 import { clientToForm, type ClientForm } from "../../rules/clients";
 import { failureMessage } from "../../rules/failure";
 import { textOf, type JsonRecord } from "../../rules/json";
@@ -71,7 +71,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setFocusField("");
   }, [focusField]);
 
-  const change = (next: RequestForm) => {
+  const change = (next: SetStateAction<RequestForm>) => {
     setForm(next);
     setError("");
     setSuccess("");

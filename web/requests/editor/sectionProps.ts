@@ -1,3 +1,4 @@
+import type { Dispatch, SetStateAction } from "react";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import type { LiveQuotation } from "./liveQuotation";
 import type { RequestForm } from "./requestForm";
@@ -5,7 +6,8 @@ import type { RequestForm } from "./requestForm";
 /** What every section of the request editor draws from and changes. */
 export interface SectionProps {
   form: RequestForm;
-  change: (form: RequestForm) => void;
+  /** A new form, or an edit of the form as it is when the edit runs (for results that arrive later). */
+  change: Dispatch<SetStateAction<RequestForm>>;
   state: WorkspaceState;
   quote: LiveQuotation;
   currency: string;

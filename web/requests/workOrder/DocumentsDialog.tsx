@@ -19,7 +19,7 @@ export function DocumentsDialog({ dialog }: { dialog: WorkOrderDialogState }) {
         </p>
         <AttachmentDropZone
           value={Array.isArray(form.attachments) ? form.attachments : []}
-          change={(attachments) => change({ ...form, attachments })}
+          change={(attachments) => change((current) => ({ ...current, attachments }))}
           reading={setReading}
           lockedIds={final ? savedIds : []}
         />

@@ -1,3 +1,4 @@
+import type { Dispatch, SetStateAction } from "react";
 import { textOf } from "../../rules/json";
 import { Field } from "../../widgets/Field";
 import { isDrawableImage, pictureExtension } from "../report/drawableImages";
@@ -9,7 +10,8 @@ const MAX_INSTRUCTIONS = 10_000;
 
 type WorkSectionProps = {
   form: WorkOrderForm;
-  change: (form: WorkOrderForm) => void;
+  /** A new form, or an edit of the form as it is when the edit runs (for results that arrive later). */
+  change: Dispatch<SetStateAction<WorkOrderForm>>;
   setReading: (reading: boolean) => void;
   checklistItem: number;
   showChecklistItem: (index: number) => void;
@@ -35,7 +37,7 @@ export function WorkSection({ form, change, setReading, checklistItem, showCheck
         <textarea maxLength={MAX_INSTRUCTIONS} value={textOf(form.actionInstructions)} onChange={(event) => change({ ...form, actionInstructions: event.target.value })} />
       </Field>
       <ChecklistCard form={form} change={change} shown={checklistItem} show={showChecklistItem} />
-      <AttachmentDropZone value={Array.isArray(form.attachments) ? form.attachments : []} change={(attachments) => change({ ...form, attachments })} reading={setReading} />
+      <AttachmentDropZone value={Array.isArray(form.attachments) ? form.attachments : []} change={(attachments) => change((current) => ({ ...current, attachments }))} reading={setReading} />
       {photos.length > 0 && (
         <div className="legacy-photo-strip">
           {photos.map((photo, index) => (

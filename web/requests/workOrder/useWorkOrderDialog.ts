@@ -1,7 +1,7 @@
 // The state of one work-order dialog: the saved order and the form beside it,
 // which view is shown, and the operations (save, invoice, report, documents)
 // that run one at a time and route their failures to where they can be mended.
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useMemo, useRef, useState, type SetStateAction } from "react";
 import type { Workspace } from "../../rules/workspace";
 import { apiRequest } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
@@ -58,7 +58,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     setReference(formSnapshot(next));
   }, []);
 
-  const change = useCallback((next: WorkOrderForm) => {
+  const change = useCallback((next: SetStateAction<WorkOrderForm>) => {
     setForm(next);
     setError("");
     setNotice("");

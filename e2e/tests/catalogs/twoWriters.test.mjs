@@ -1,0 +1,102 @@
+// A catalog page saving while another copy of the program on the same data
+// folder stores the workspace: the page's own edit lands beside what the other
+// copy stored, and an edit of a record the other copy changed meanwhile is
+// refused with the stale message, stores nothing, and succeeds once tried again.
+import assert from "node:assert/strict";
+import { randomUUID } from "node:crypto";
+import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
+import { goTo, shooter } from "./catalogSteps.mjs";
+
+const STALE = "The workspace changed while this action ran. Please try again.";
+
+function service(number, name) {
+  const id = randomUUID();
+  const rate = { id, name, version: `rate-${number}`, description: "", baseDurationHundredths: 9000, basePriceCents: 450000, rate: { numerator: 450000, denominator: 9000, unit: "currency/minute" } };
+  return {
+    id,
+    number,
+    name,
+    active: true,
+    pricingType: "Fixed Rate",
+    standardFeeCents: 450000,
+    estimatedDuration: 90,
+    defaultInstructions: "",
+    description: "",
+    duration: 90,
+    price: 4500,
+    catalogVersion: 1,
+    revision: rate.version,
+    versions: [rate],
+    updatedAt: "2026-01-05T08:00:00.000Z",
+  };
+}
+
+const row = (page, text) => page.getByRole("table", { name: "Services Directory" }).getByRole("row").filter({ hasText: text });
+
+async function editFee(page, number, fee) {
+  await row(page, number).getByRole("button", { name: "Edit" }).click();
+  const editor = page.getByRole("dialog", { name: "Edit Service" });
+  await editor.getByLabel("Standard Fee (Optional)").fill(fee);
+  await editor.getByRole("button", { name: "Save Service" }).click();
+  return editor;
+}
+
+export function register(test) {
+  test("catalogs: a service saved while another copy of the program stores keeps both, and a stale edit is refused", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({
+      seed: (state) => {
+        state.services = [service("SRV-0001", "Split AC Full Service")];
+        return state;
+      },
+    });
+    const other = await startHostOn(session.portal, session.host.folder);
+    try {
+      await other.api("login", { email: OWNER.email, password: OWNER.master });
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      const shot = await shooter(page, screenshotDir);
+      await goTo(page, "Services");
+
+      // The other copy adds a service; the page, still showing one, changes the first one's fee.
+      let { state } = await other.workspace();
+      await other.api("db/commit-state", { state: { ...state, services: [...state.services, service("SRV-0002", "Duct Cleaning")] } });
+      let editor = await editFee(page, "SRV-0001", "5000");
+      await editor.waitFor({ state: "detached" });
+      ({ state } = await session.host.workspace());
+      assert.deepEqual(state.services.map((stored) => [stored.number, stored.name, stored.standardFeeCents]), [
+        ["SRV-0001", "Split AC Full Service", 500000],
+        ["SRV-0002", "Duct Cleaning", 450000],
+      ]);
+      await row(page, "SRV-0002").waitFor();
+
+      // The other copy renames the first service; the page's fee change of it no longer applies.
+      ({ state } = await other.workspace());
+      const renamed = state.services.map((stored) => (stored.number === "SRV-0001" ? { ...stored, name: "Split AC Deep Service" } : stored));
+      await other.api("db/commit-state", { state: { ...state, services: renamed } });
+      editor = await editFee(page, "SRV-0001", "5500");
+      await editor.getByText(STALE).waitFor();
+      await shot("services-stale-edit-light-wide");
+      ({ state } = await session.host.workspace());
+      assert.deepEqual(state.services.map((stored) => [stored.name, stored.standardFeeCents]), [
+        ["Split AC Deep Service", 500000],
+        ["Duct Cleaning", 450000],
+      ]);
+
+      // The page now shows what the other copy stored, and the same edit made again is stored.
+      await editor.getByRole("button", { name: "Cancel" }).click();
+      await row(page, "Split AC Deep Service").waitFor();
+      editor = await editFee(page, "SRV-0001", "5500");
+      await editor.waitFor({ state: "detached" });
+      ({ state } = await other.workspace());
+      assert.deepEqual(state.services.map((stored) => [stored.name, stored.standardFeeCents]), [
+        ["Split AC Deep Service", 550000],
+        ["Duct Cleaning", 450000],
+      ]);
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await other.close({ keepFolder: true });
+      await session.close();
+    }
+  });
+}

@@ -1,0 +1,27 @@
+import { useEffect, useRef } from "react";
+
+/**
+ * The stored record an open editor's save edits. A save of a new record
+ * whose wait ran out may still be stored, and its late answer puts the record
+ * on the page: the editor's next save then edits that record instead of
+ * adding a copy under a new number. The record an editor has sent is
+ * remembered until another editor opens.
+ */
+export function useSentRecord(editor: unknown) {
+  const sent = useRef<string | undefined>(undefined);
+  useEffect(() => {
+    sent.current = undefined;
+  }, [editor]);
+  return {
+    /** The record of `list` the form edits: its own, else the one this editor has sent. */
+    storedOf<T extends { id?: unknown }>(list: readonly T[], form: { id?: unknown }): T | null {
+      const id = typeof form.id === "string" && form.id !== "" ? form.id : sent.current;
+      return id === undefined ? null : (list.find((record) => record.id === id) ?? null);
+    },
+    /** Notes the record a save is about to send. */
+    sending<T extends { id: string }>(record: T): T {
+      sent.current = record.id;
+      return record;
+    },
+  };
+}

@@ -1,0 +1,120 @@
+import { describe, expect, it } from "vitest";
+import { buildAttendanceEntry, type AttendanceEntry } from "./attendance";
+import { catalogOnStored } from "./catalogEdit";
+import type { Employee } from "./employees";
+import type { JsonRecord } from "./json";
+import type { PeopleCatalog } from "./peopleCatalog";
+import { migrateProducts, type Product } from "./products";
+import { buildServiceZone } from "./serviceZones";
+import { fixtureWorkspace } from "./workspace.fixture";
+import type { WorkspaceState } from "./workspaceState";
+
+// Three days of attendance of one technician: entries can be added, changed
+// and removed, so every kind of edit meets every kind of change meanwhile.
+function origin(): WorkspaceState {
+  const state = fixtureWorkspace();
+  state.attendance = ["a1", "a2", "a3"].map((id, day) => entry(state, id, `2025-03-1${day}`, "Absent"));
+  return state;
+}
+
+function entry(state: WorkspaceState, id: string, date: string, status: string): AttendanceEntry {
+  const technician = state.employees.find((employee) => employee.id === "emp") as Employee;
+  return { ...buildAttendanceEntry({ employeeId: "emp", date, status }, technician), id };
+}
+
+type Edit = (state: WorkspaceState, list: AttendanceEntry[]) => AttendanceEntry[];
+const add = (id: string, date: string): Edit => (state, list) => [...list, entry(state, id, date, "Absent")];
+const change = (id: string): Edit => (_state, list) => list.map((record) => (record.id === id ? { ...record, status: "Leave" } : record));
+const remove = (id: string): Edit => (_state, list) => list.filter((record) => record.id !== id);
+
+const withAttendance = (state: WorkspaceState, edit: Edit): WorkspaceState => ({ ...state, attendance: edit(state, state.attendance as AttendanceEntry[]) });
+
+const peopleOf = (state: WorkspaceState) => ({ attendance: state.attendance }) as Partial<PeopleCatalog>;
+const shown = (list: unknown) => (list as AttendanceEntry[]).map((record) => `${record.id}${record.status === "Leave" ? "*" : ""}`);
+
+describe("a screen's attendance edit carried onto a catalog another writer stored meanwhile", () => {
+  it.each<[string, Edit, Edit, string[] | "stale"]>([
+    ["both add", add("a4", "2025-03-20"), add("a5", "2025-03-21"), ["a1", "a2", "a3", "a5", "a4"]],
+    ["other adds, screen changes", add("a4", "2025-03-20"), change("a1"), ["a1*", "a2", "a3", "a4"]],
+    ["other adds, screen removes", add("a4", "2025-03-20"), remove("a2"), ["a1", "a3", "a4"]],
+    ["other changes, screen adds", change("a1"), add("a5", "2025-03-21"), ["a1*", "a2", "a3", "a5"]],
+    ["other changes, screen changes another", change("a1"), change("a2"), ["a1*", "a2*", "a3"]],
+    ["other changes, screen changes the same", change("a1"), change("a1"), "stale"],
+    ["other changes, screen removes another", change("a1"), remove("a2"), ["a1*", "a3"]],
+    ["other changes, screen removes the same", change("a1"), remove("a1"), "stale"],
+    ["other removes, screen adds after it", remove("a3"), add("a5", "2025-03-21"), ["a1", "a2", "a5"]],
+    ["other removes, screen changes another", remove("a3"), change("a1"), ["a1*", "a2"]],
+    ["other removes, screen changes the same", remove("a3"), change("a3"), "stale"],
+    ["other removes, screen removes another", remove("a3"), remove("a2"), ["a1"]],
+    ["other removes, screen removes the same", remove("a3"), remove("a3"), "stale"],
+  ])("%s", (_name, other, screen, expected) => {
+    const base = origin();
+    const stored = withAttendance(base, other);
+    const catalog = peopleOf(withAttendance(base, screen));
+    const carried = catalogOnStored("save_people_catalog", base, catalog, stored) as JsonRecord | undefined;
+    if (expected === "stale") expect(carried).toBeUndefined();
+    else {
+      expect(Object.keys(carried ?? {})).toEqual(["attendance"]);
+      expect(shown(carried?.attendance)).toEqual(expected);
+    }
+  });
+
+  it("keeps a record the screen left alone as the other writer stored it, whatever the screen held", () => {
+    const base = origin();
+    const stored = withAttendance(base, change("a2"));
+    const carried = catalogOnStored("save_people_catalog", base, peopleOf(withAttendance(base, change("a1"))), stored) as JsonRecord;
+    expect((carried.attendance as AttendanceEntry[])[1]).toBe(stored.attendance?.[1]);
+  });
+});
+
+describe("catalogOnStored", () => {
+  const rename = (state: WorkspaceState, id: string, name: string): Product[] =>
+    (state.products as Product[]).map((product) => (product.id === id ? { ...product, name } : product));
+
+  it("keeps another writer's stock beside a rename of another product", () => {
+    const base = { ...fixtureWorkspace() };
+    base.products = migrateProducts(base.products as Product[]);
+    const stored = { ...base, products: (base.products as Product[]).map((product) => (product.id === "gas" ? { ...product, availableStockMillis: 1_000_000 } : product)) };
+    const carried = catalogOnStored("save_product_catalog", base, rename(base, "inv", "Inverter Kit"), stored) as Product[];
+    expect(carried.map((product) => [product.name, product.availableStockMillis])).toEqual([["Refrigerant", 1_000_000], ["Inverter Kit", null]]);
+  });
+
+  it("keeps another writer's client beside a client the screen added", () => {
+    const base = fixtureWorkspace();
+    const theirs = { id: "c-theirs", number: "CLT-0002", name: "Kasun", city: "Galle" };
+    const ours = { id: "c-ours", number: "CLT-0003", name: "Ruwan", city: "Matara" };
+    const stored = { ...base, clients: [...base.clients, theirs] };
+    const carried = catalogOnStored("save_people_catalog", base, { clients: [...base.clients, ours] }, stored) as PeopleCatalog;
+    expect(carried.clients.map((client) => client.id)).toEqual(["cl", "c-ours", "c-theirs"]);
+  });
+
+  it.each<[string, (state: WorkspaceState) => JsonRecord, (state: WorkspaceState) => JsonRecord]>([
+    ["roles both writers added to", (state) => ({ roles: [...(state.roles as string[]), "Driver"] }), (state) => ({ roles: [...(state.roles as string[]), "Helper"] })],
+    ["the workday both writers set", () => ({ attendanceStandardMinutes: 420 }), () => ({ attendanceStandardMinutes: 540 })],
+  ])("refuses a member set whole as stale when the other writer set it too: %s", (_name, theirs, ours) => {
+    const base = fixtureWorkspace();
+    expect(catalogOnStored("save_people_catalog", base, ours(base), { ...base, ...theirs(base) })).toBeUndefined();
+  });
+
+  it("takes a member set whole when the other writer left it alone", () => {
+    const base = fixtureWorkspace();
+    const stored = { ...base, clients: [...base.clients, { id: "c2", number: "CLT-0002", name: "Kasun", city: "Galle" }] };
+    const carried = catalogOnStored("save_people_catalog", base, { attendanceStandardMinutes: 420 }, stored) as JsonRecord;
+    expect(carried).toEqual({ attendanceStandardMinutes: 420 });
+  });
+
+  it("refuses as stale a record the screen added under a number another writer gave meanwhile", () => {
+    const base = fixtureWorkspace();
+    const stored = { ...base, clients: [...base.clients, { id: "c-theirs", number: "CLT-0002", name: "Kasun", city: "Galle" }] };
+    const ours = { id: "c-ours", number: "CLT-0002", name: "Ruwan", city: "Matara" };
+    expect(catalogOnStored("save_people_catalog", base, { clients: [...base.clients, ours] }, stored)).toBeUndefined();
+  });
+
+  it("checks the carried catalog again and throws the rule's message", () => {
+    const base = fixtureWorkspace();
+    const zone = (id: string, number: string, city: string) => ({ ...buildServiceZone({ name: "Hill Country", cities: [city] }, null, []), id, number });
+    const stored = { ...base, serviceZones: [zone("z-theirs", "ZON-0001", "Kandy")] };
+    const registry = { equipment: base.equipment, serviceZones: [zone("z-ours", "ZON-0002", "Galle")] };
+    expect(() => catalogOnStored("save_registry", base, registry, stored)).toThrow("Use Unique Zone Names.");
+  });
+});

@@ -1,0 +1,136 @@
+// A catalog screen saves its whole catalog, built on the workspace it shows.
+// When another writer has stored since, that catalog would put back what the
+// other writer changed; instead the screen's own edit (the records it added,
+// changed or removed, and the other members it set) is carried onto the
+// stored catalog, and the result is checked again as the screen checked it.
+// An edit whose record is gone or was changed meanwhile no longer applies.
+import { sameJson } from "./canonicalJson";
+import { catalogMembers } from "./catalogMerge";
+import { isRecord, type JsonRecord } from "./json";
+import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
+import { checkProductCatalog, migrateProducts, type Product } from "./products";
+import { checkRegistry, migrateRegistry } from "./registry";
+import { checkServiceCatalog, migrateServices, type Service } from "./services";
+import type { WorkspaceState } from "./workspaceState";
+
+interface CatalogRule {
+  /** The catalog as the screens show it for a stored state. */
+  of(state: WorkspaceState): unknown;
+  /** The screen's check of a catalog against that state's catalog; throws the rule's message. */
+  check(catalog: unknown, stored: unknown): unknown;
+}
+
+const CATALOG_RULES: Record<string, CatalogRule> = {
+  save_service_catalog: {
+    of: (state) => migrateServices((state.services ?? []) as Service[]),
+    check: (catalog, stored) => checkServiceCatalog(catalog, stored as Service[]),
+  },
+  save_product_catalog: {
+    of: (state) => migrateProducts((state.products ?? []) as Product[]),
+    check: (catalog, stored) => checkProductCatalog(catalog, stored as Product[], true),
+  },
+  save_registry: {
+    of: (state) => migrateRegistry(state),
+    check: (catalog, stored) => checkRegistry(catalog, stored as ReturnType<typeof migrateRegistry>, true),
+  },
+  save_people_catalog: {
+    of: (state) => peopleCatalog(state as PeopleState),
+    check: (catalog, stored) => checkPeopleCatalog(catalog as PeopleCatalog, stored as PeopleCatalog),
+  },
+};
+
+/** Marks an edit that no longer applies to the stored catalog. */
+const STALE = Symbol("stale");
+
+// A list whose elements are records with distinct text ids, by id; none otherwise.
+function recordsById(list: unknown): Map<string, JsonRecord> | undefined {
+  if (list === undefined) return new Map();
+  if (!Array.isArray(list)) return undefined;
+  const byId = new Map<string, JsonRecord>();
+  for (const element of list) {
+    if (!isRecord(element) || typeof element.id !== "string" || byId.has(element.id)) return undefined;
+    byId.set(element.id, element);
+  }
+  return byId;
+}
+
+const unchanged = (before: unknown, after: unknown) => before === after || sameJson(before, after);
+
+// A member the screen set whole: the stored value when the screen left it as
+// it was, the screen's when the stored one is still the one it started from.
+function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknown {
+  if (unchanged(origin, edited)) return stored === undefined ? edited : stored;
+  return unchanged(origin, stored) ? edited : STALE;
+}
+
+// A list of records: the stored list with the records the screen changed put
+// in their places, those it removed left out, and those it added placed after
+// the record they follow on the screen (first when they lead it, last when
+// that record is gone). An added record whose number another writer has
+// given meanwhile no longer applies: the screen numbers it again.
+function carriedRecords(origin: unknown, edited: unknown, stored: unknown): unknown {
+  const originById = recordsById(origin);
+  const storedById = recordsById(stored);
+  if (!originById || !storedById || !Array.isArray(edited)) return carriedValue(origin, edited, stored);
+  const editedIds = new Set<unknown>();
+  const replaced = new Map<string, JsonRecord | undefined>();
+  const addedAfter = new Map<string | undefined, JsonRecord[]>();
+  let anchor: string | undefined;
+  for (const record of edited) {
+    if (!isRecord(record) || typeof record.id !== "string" || editedIds.has(record.id)) return carriedValue(origin, edited, stored);
+    editedIds.add(record.id);
+    const before = originById.get(record.id);
+    if (before === undefined) {
+      if (storedById.has(record.id)) return STALE;
+      addedAfter.set(anchor, [...(addedAfter.get(anchor) ?? []), record]);
+      continue;
+    }
+    anchor = record.id;
+    if (!unchanged(before, record)) replaced.set(record.id, record);
+  }
+  for (const id of originById.keys()) if (!editedIds.has(id)) replaced.set(id, undefined);
+  const storedNumbers = new Set([...storedById.values()].map((record) => record.number).filter((number) => number !== undefined));
+  for (const records of addedAfter.values()) if (records.some((record) => record.number !== undefined && storedNumbers.has(record.number))) return STALE;
+  for (const id of replaced.keys()) {
+    const now = storedById.get(id);
+    if (now === undefined || !unchanged(originById.get(id), now)) return STALE;
+  }
+  const result: unknown[] = [...(addedAfter.get(undefined) ?? [])];
+  addedAfter.delete(undefined);
+  for (const record of (stored ?? []) as JsonRecord[]) {
+    const id = record.id as string;
+    if (!replaced.has(id)) result.push(record);
+    else if (replaced.get(id) !== undefined) result.push(replaced.get(id));
+    result.push(...(addedAfter.get(id) ?? []));
+    addedAfter.delete(id);
+  }
+  for (const records of addedAfter.values()) result.push(...records);
+  return result;
+}
+
+/**
+ * The catalog to store in `stored` for a screen that built `catalog` on
+ * `origin`: its edit carried onto the stored catalog, then checked as the
+ * screen checks it (throwing the rule's message). None when the edit no
+ * longer applies, or the command has no catalog.
+ */
+export function catalogOnStored(command: string, origin: WorkspaceState, catalog: unknown, stored: WorkspaceState): unknown {
+  const rule = CATALOG_RULES[command];
+  if (rule === undefined) return undefined;
+  const from = rule.of(origin);
+  const onto = rule.of(stored);
+  if (Array.isArray(from)) {
+    const carried = carriedRecords(from, catalog, onto);
+    return carried === STALE ? undefined : rule.check(carried, onto);
+  }
+  if (!isRecord(from) || !isRecord(onto) || !isRecord(catalog)) return undefined;
+  const sent = catalogMembers(command).filter((member) => Object.hasOwn(catalog, member));
+  const carried: JsonRecord = { ...onto };
+  for (const member of sent) {
+    carried[member] = carriedRecords(from[member], catalog[member], onto[member]);
+    if (carried[member] === STALE) return undefined;
+  }
+  // The rule checks a whole catalog; only the members the screen sent are stored.
+  const checked = rule.check(carried, onto) as JsonRecord;
+  return Object.fromEntries(sent.map((member) => [member, checked[member]]));
+}

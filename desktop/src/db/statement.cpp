@@ -141,6 +141,12 @@ Result<Transaction> Transaction::begin(Database& db) {
   return Transaction(db);
 }
 
+Result<Transaction> Transaction::begin_write(Database& db) {
+  Status begun = execute_batch(db, "BEGIN IMMEDIATE");
+  if (!begun) return begun.failure();
+  return Transaction(db);
+}
+
 Transaction::~Transaction() {
   if (db_ != nullptr) sqlite3_exec(db_->connection, "ROLLBACK", nullptr, nullptr, nullptr);
 }

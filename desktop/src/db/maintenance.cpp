@@ -23,16 +23,7 @@ const char* const kPurgeStatements[] = {
 };
 
 Result<std::vector<std::string>> select_test_account_ids(Database& db) {
-  Result<Statement> query = Statement::prepare(db, "SELECT id FROM businesses WHERE " + test_account_condition());
-  if (!query) return query.failure();
-  std::vector<std::string> ids;
-  for (;;) {
-    Result<bool> row = query->step();
-    if (!row) return row.failure();
-    if (!*row) return ids;
-    Result<std::string> id = query->text(0);
-    if (id) ids.push_back(std::move(*id));
-  }
+  return column_texts(db, "SELECT id FROM businesses WHERE " + test_account_condition());
 }
 
 void delete_account(Database& db, const std::string& id) {

@@ -101,6 +101,10 @@ class Transaction {
   Database* db_;
 };
 
+// One column of every row a statement without parameters gives; values that
+// are not text are left out.
+Result<std::vector<std::string>> column_texts(Database& db, std::string_view sql, int column = 0);
+
 // The column names of a table, from "PRAGMA table_info"; names that are not
 // text are left out.
 Result<std::vector<std::string>> table_columns(Database& db, const std::string& table);

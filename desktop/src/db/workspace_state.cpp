@@ -134,22 +134,6 @@ Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhe
   return {};
 }
 
-Result<std::vector<std::string>> businesses_with_pending_changes(Database& db) {
-  Result<Transaction> transaction = Transaction::begin(db);
-  if (!transaction) return transaction.failure();
-  Result<Statement> query = Statement::prepare(db, "SELECT DISTINCT business FROM workspace_changes");
-  if (!query) return query.failure();
-  std::vector<std::string> ids;
-  for (;;) {
-    Result<bool> row = query->step();
-    if (!row) return row.failure();
-    if (!*row) return ids;
-    Result<std::string> id = query->text(0);
-    if (!id) return id.failure();
-    ids.push_back(std::move(*id));
-  }
-}
-
 }  // namespace
 
 Status save_workspace_state(Database& db, const std::string& business_id, const std::string& state) {
@@ -248,7 +232,7 @@ Status fold_pending_changes(Database& db, const std::string& business_id, FoldWh
 
 Status fold_all_pending_changes(Database& db) {
   return with_lock(db, [&](Database& db) -> Status {
-    Result<std::vector<std::string>> ids = businesses_with_pending_changes(db);
+    Result<std::vector<std::string>> ids = column_texts(db, "SELECT DISTINCT business FROM workspace_changes");
     if (!ids) return ids.failure();
     Status first_failure;
     for (const std::string& id : *ids) {

@@ -30,7 +30,8 @@ describe("stateChanges", () => {
     ["elements moved, new ones together", (s) => ({ ...s, orders: [c, d, { id: "e" }, a, b] }), { lists: { orders: [[2, 3], { put: [d, { id: "e" }] }, [0, 2]] } }],
     ["many new elements, then moved ones", (s) => ({ ...s, orders: [...many, c, a, b] }), { lists: { orders: [{ put: many }, [2, 3], [0, 2]] } }],
     ["a list emptied", (s) => ({ ...s, orders: [] }), { lists: { orders: [] } }],
-    ["a repeated text kept from its first place", (s) => ({ ...s, roles: ["Owner", "Technician", "Owner"] }), { lists: { roles: [[0, 2], [0, 1]] } }],
+    ["a repeated text kept once, then put", (s) => ({ ...s, roles: ["Owner", "Technician", "Owner"] }), { lists: { roles: [[0, 2], { put: ["Owner"] }] } }],
+    ["a repeated record kept once, then put", (s) => ({ ...s, orders: [b, a, b, c] }), { lists: { orders: [[1, 2], [0, 1], { put: [b] }, [2, 3]] } }],
     ["a list that was not one before set whole", (s) => ({ ...s, note: ["x"] }), { set: { note: ["x"] } }],
     ["a list that is no longer one set whole", (s) => ({ ...s, orders: { a } }), { set: { orders: { a } } }],
   ])("%s", (_name, change, expected) => {
@@ -84,6 +85,8 @@ describe("applyStateChanges", () => {
     ["a put that is not a list", { lists: { orders: [{ put: a }] } }],
     ["a put with another member", { lists: { orders: [{ put: [], at: 0 }] } }],
     ["a segment of another kind", { lists: { orders: [3] } }],
+    ["a run repeated", { lists: { orders: [[0, 1], [0, 1]] } }],
+    ["runs that overlap", { lists: { orders: [[1, 3], [0, 2]] } }],
   ])("refuses %s", (_name, changes) => {
     expect(() => applyStateChanges(base(), changes)).toThrow("Invalid workspace state");
   });

@@ -23,11 +23,16 @@ const present = (state: JsonRecord, key: string) => Object.hasOwn(state, key) &&
 // Each element of the new list is found in the stored one, first right after
 // the element before it (the common case: a run goes on), else by a search of
 // the whole stored list: a scan while the misses are few (an action adds or
-// replaces a handful of records), a lookup table once they are many.
+// replaces a handful of records), a lookup table once they are many. A stored
+// element is kept at most once, as the native side requires, so the changes
+// never build more than the stored list and what they put: an element met a
+// second time is put.
 const SCANNED_MISSES = 32;
 
-function listSegments(base: readonly unknown[], next: readonly unknown[]): ListSegment[] {
+// The segments that make `next` of `base`, and whether `next` holds an element of `base` twice.
+function listSegments(base: readonly unknown[], next: readonly unknown[]): { segments: ListSegment[]; repeated: boolean } {
   const segments: ListSegment[] = [];
+  let repeated = false;
   let positions: Map<unknown, number> | undefined;
   let misses = 0;
   const positionOf = (value: unknown): number | undefined => {
@@ -42,22 +47,28 @@ function listSegments(base: readonly unknown[], next: readonly unknown[]): ListS
     }
     return positions.get(value);
   };
+  const kept = new Uint8Array(base.length);
   let added: unknown[] | undefined;
   let at = 0;
   while (at < next.length) {
     const found = positionOf(next[at]);
-    if (found === undefined) {
+    if (found !== undefined && kept[found]) repeated = true;
+    if (found === undefined || kept[found]) {
       if (!added) segments.push({ put: (added = []) });
       added.push(next[at]);
       at += 1;
       continue;
     }
     added = undefined;
-    let end = found + 1;
-    for (at += 1; at < next.length && end < base.length && base[end] === next[at]; at += 1) end += 1;
+    let end = found;
+    do {
+      kept[end] = 1;
+      end += 1;
+      at += 1;
+    } while (at < next.length && end < base.length && !kept[end] && base[end] === next[at]);
     segments.push([found, end]);
   }
-  return segments;
+  return { segments, repeated };
 }
 
 /** How a list differs from the one it was made of, by identity: what it adds, what it leaves out, and whether it takes an element twice. */
@@ -87,7 +98,9 @@ export function segmentsDifference(base: readonly unknown[], segments: readonly 
 
 /** How `next` differs from `base`, by identity. */
 export function listDifference(base: readonly unknown[], next: readonly unknown[]): ListDifference {
-  return segmentsDifference(base, listSegments(base, next));
+  const { segments, repeated } = listSegments(base, next);
+  const difference = segmentsDifference(base, segments);
+  return { ...difference, repeated: repeated || difference.repeated };
 }
 
 const unchangedList = (segments: ListSegment[], base: readonly unknown[]) =>
@@ -103,7 +116,7 @@ export function stateChanges(base: JsonRecord, next: JsonRecord): StateChanges {
     const after = next[key];
     if (after === undefined || after === before) continue;
     if (Array.isArray(before) && Array.isArray(after)) {
-      const segments = listSegments(before, after);
+      const { segments } = listSegments(before, after);
       if (!unchangedList(segments, before)) lists[key] = segments;
     } else {
       Object.defineProperty(set, key, { value: after, enumerable: true, writable: true, configurable: true });
@@ -126,10 +139,12 @@ const isIndex = (value: unknown): value is number => typeof value === "number" &
 function rebuiltList(base: unknown, segments: unknown): unknown[] {
   if (!Array.isArray(base) || !Array.isArray(segments)) fail(INVALID_STATE);
   const list: unknown[] = [];
+  const runs: Array<[number, number]> = [];
   for (const segment of segments) {
     if (Array.isArray(segment)) {
       const [from, to] = segment;
       if (segment.length !== 2 || !isIndex(from) || !isIndex(to) || from < 0 || from >= to || to > base.length) fail(INVALID_STATE);
+      runs.push([from, to]);
       for (let index = from; index < to; index += 1) list.push(base[index]);
     } else if (isRecord(segment) && Object.keys(segment).length === 1 && Array.isArray(segment.put)) {
       for (const element of segment.put) list.push(element);
@@ -137,6 +152,7 @@ function rebuiltList(base: unknown, segments: unknown): unknown[] {
       fail(INVALID_STATE);
     }
   }
+  if (segmentsDifference(base, runs).repeated) fail(INVALID_STATE);
   return list;
 }
 

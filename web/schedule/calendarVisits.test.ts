@@ -58,6 +58,13 @@ describe("calendarVisits", () => {
   ])("within %s", (_name, period, keys) => {
     expect(calendarVisits(state, period).map((visit) => visit.key)).toEqual(keys);
   });
+
+  it("a visit dated in the year 9999 still sorts after the undated ones, as in the whole list", () => {
+    const orders = [{ id: "late", date: "9999-12-31" }, { id: "undated" }, { id: "early", date: "2024-05-01" }];
+    const keys = (period?: { start: string; end: string }) => calendarVisits({ orders }, period).map((visit) => visit.key);
+    expect(keys()).toEqual(["orders:early", "orders:undated", "orders:late"]);
+    expect(keys({ start: "2024-01-01", end: "9999-12-31" })).toEqual(keys());
+  });
 });
 
 describe("calendarSummary", () => {

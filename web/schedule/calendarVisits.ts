@@ -110,16 +110,27 @@ interface Lookups {
   dates: Map<unknown, boolean>;
 }
 
+// The calendar is drawn again on each entry to its page and each step of its
+// period: what it reads from the whole of a workspace state is kept per state.
+const lookupsByState = new WeakMap<CalendarSource, Lookups>();
+const undatedByState = new WeakMap<CalendarSource, CalendarVisit[]>();
+const summaryByState = new WeakMap<CalendarSource, CalendarSummary>();
+
 function lookupsOf(state: CalendarSource): Lookups {
-  return {
-    clients: byId(state.clients),
-    sites: byId(state.sites),
-    employees: byId(state.employees),
-    services: byId(state.services),
-    requests: byId(state.requests),
-    places: new Map(),
-    dates: new Map(),
-  };
+  let lookups = lookupsByState.get(state);
+  if (!lookups) {
+    lookups = {
+      clients: byId(state.clients),
+      sites: byId(state.sites),
+      employees: byId(state.employees),
+      services: byId(state.services),
+      requests: byId(state.requests),
+      places: new Map(),
+      dates: new Map(),
+    };
+    lookupsByState.set(state, lookups);
+  }
+  return lookups;
 }
 
 function visitPlace(record: JsonRecord, client: JsonRecord | undefined, lookups: Lookups): Place {
@@ -254,11 +265,38 @@ function eachVisitRecord(state: CalendarSource, lookups: Lookups, visit: (kind: 
  */
 export function calendarVisits(state: CalendarSource, period?: DateRange): CalendarVisit[] {
   const lookups = lookupsOf(state);
-  const visits: CalendarVisit[] = [];
-  eachVisitRecord(state, lookups, (kind, record, date) => {
-    if (!period || date === "" || (date >= period.start && date <= period.end)) visits.push(visitOf(kind, record, date, lookups));
-  });
-  return visits.sort(compareVisits);
+  // Only work orders carry dates: a request is a visit until it is converted.
+  const dated: CalendarVisit[] = [];
+  for (const order of state.orders ?? []) {
+    const date = visitDate(order, lookups);
+    if (date !== "" && (!period || (date >= period.start && date <= period.end))) dated.push(visitOf("orders", order, date, lookups));
+  }
+  return mergeVisits(dated.sort(compareVisits), undatedVisits(state, lookups));
+}
+
+/** The undated visits in the calendar's order, made once per state whatever the period. */
+function undatedVisits(state: CalendarSource, lookups: Lookups): CalendarVisit[] {
+  let undated = undatedByState.get(state);
+  if (!undated) {
+    const made: CalendarVisit[] = [];
+    eachVisitRecord(state, lookups, (kind, record, date) => {
+      if (date === "") made.push(visitOf(kind, record, date, lookups));
+    });
+    undated = made.sort(compareVisits);
+    undatedByState.set(state, undated);
+  }
+  return undated;
+}
+
+/** Two lists in the calendar's order as one list in that order. */
+function mergeVisits(a: readonly CalendarVisit[], b: readonly CalendarVisit[]): CalendarVisit[] {
+  const merged: CalendarVisit[] = [];
+  let i = 0;
+  let j = 0;
+  while (i < a.length && j < b.length) merged.push(compareVisits(a[i], b[j]) <= 0 ? a[i++] : b[j++]);
+  while (i < a.length) merged.push(a[i++]);
+  while (j < b.length) merged.push(b[j++]);
+  return merged;
 }
 
 /** What the calendar offers over all its visits, whatever the period: the statuses present and each service key's name. */
@@ -273,6 +311,15 @@ export interface CalendarSummary {
  * read without making the visits themselves.
  */
 export function calendarSummary(state: CalendarSource): CalendarSummary {
+  let summary = summaryByState.get(state);
+  if (!summary) {
+    summary = summaryOf(state);
+    summaryByState.set(state, summary);
+  }
+  return summary;
+}
+
+function summaryOf(state: CalendarSource): CalendarSummary {
   const lookups = lookupsOf(state);
   const statuses = new Set<string>();
   const firsts = new Map<string, SortFields & { name: string }>();

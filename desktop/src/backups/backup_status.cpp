@@ -67,8 +67,10 @@ Result<Json> read_saved_backup(const std::filesystem::path& data_folder, const s
   if (::stat(path.c_str(), &info) != 0 || ::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
     return fail(kSavedBackupNotFoundMessage);
   }
-  auto text = read_text_file(path);
+  auto text = read_file_bytes(path);
   if (!text) return text.failure();
+  // A copy that is not UTF-8 text is not one of ours, as one that is not JSON.
+  if (!is_valid_utf8(*text)) return fail(kInvalidSavedBackupMessage);
   auto copy = read_json(*text);
   if (!copy || !copy->is_object()) return fail(kInvalidSavedBackupMessage);
   auto version = copy->find("version");

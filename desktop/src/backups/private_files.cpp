@@ -82,7 +82,7 @@ Status write_json_atomically(const std::filesystem::path& target, const Json& va
   return written;
 }
 
-Result<std::string> read_text_file(const std::filesystem::path& path) {
+Result<std::string> read_file_bytes(const std::filesystem::path& path) {
   FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
   if (file.fd < 0) return fail(system_error_text(errno));
   std::string text;
@@ -96,7 +96,12 @@ Result<std::string> read_text_file(const std::filesystem::path& path) {
     if (count == 0) break;
     text.append(buffer, static_cast<size_t>(count));
   }
-  if (!is_valid_utf8(text)) return fail(kInvalidUtf8Message);
+  return text;
+}
+
+Result<std::string> read_text_file(const std::filesystem::path& path) {
+  Result<std::string> text = read_file_bytes(path);
+  if (text && !is_valid_utf8(*text)) return fail(kInvalidUtf8Message);
   return text;
 }
 

@@ -22,6 +22,10 @@ inline constexpr const char* kInvalidUtf8Message = "stream did not contain valid
 // step; the temporary file is removed in every case.
 Status write_json_atomically(const std::filesystem::path& target, const Json& value);
 
+// The whole file's bytes; symbolic links are not followed. Fails with the
+// operating system's error text.
+Result<std::string> read_file_bytes(const std::filesystem::path& path);
+
 // The whole file as text, which must be UTF-8 ("stream did not contain valid
 // UTF-8"); symbolic links are not followed. Fails with the operating system's
 // error text.

@@ -12,6 +12,41 @@ namespace {
 
 Failure invalid() { return fail(kInvalidWorkspaceStateMessage); }
 
+// The levels of arrays and objects around a value in the text that records
+// the changes (written_state_changes): a value set lies in {"set":{member:
+// value}}, an element put in {"lists":{member:[{"put":[element]}]}}. Each is
+// one level shallower in the state itself.
+constexpr int kSetValueLevels = 2;
+constexpr int kPutElementLevels = 5;
+
+// The levels of arrays and objects the value opens, itself included.
+int nesting(const Json& value) {
+  if (!value.is_structured()) return 0;
+  int deepest = 0;
+  for (const Json& inner : value) deepest = std::max(deepest, nesting(inner));
+  return deepest + 1;
+}
+
+// Every value the changes set and every element they put lies within
+// kMaxJsonDepth levels in the recorded changes, and so in the state they make:
+// whatever a commit stores, as a pending change or written whole, every reader
+// can read back.
+Status check_nesting(const StateChanges& changes) {
+  for (const auto& [member, value] : changes.set) {
+    if (kSetValueLevels + nesting(value) > kMaxJsonDepth) return fail(kJsonTooDeepMessage);
+  }
+  for (const auto& [member, segments] : changes.lists) {
+    for (const ListSegment& segment : segments) {
+      const auto* put = std::get_if<PutElements>(&segment);
+      if (!put) continue;
+      for (const Json& element : put->values) {
+        if (kPutElementLevels + nesting(element) > kMaxJsonDepth) return fail(kJsonTooDeepMessage);
+      }
+    }
+  }
+  return {};
+}
+
 std::optional<ListSegment> read_segment(Json& segment) {
   if (segment.is_array()) {
     if (segment.size() != 2 || !segment[0].is_number_integer() || !segment[1].is_number_integer()) return std::nullopt;
@@ -27,6 +62,24 @@ std::optional<ListSegment> read_segment(Json& segment) {
   elements.values.reserve(put.size());
   for (Json& value : put) elements.values.push_back(std::move(value));
   return elements;
+}
+
+// Whether the runs kept lie within a list of that size and none of its
+// elements is kept twice. Runs may come in any order, since a save can reorder
+// a list, but no action copies a record: so a change never makes a list longer
+// than the stored list and the elements it puts.
+bool keeps_each_element_once(const std::vector<ListSegment>& segments, size_t size) {
+  std::vector<KeptElements> runs;
+  for (const ListSegment& segment : segments) {
+    if (const auto* kept = std::get_if<KeptElements>(&segment)) runs.push_back(*kept);
+  }
+  std::sort(runs.begin(), runs.end(), [](const KeptElements& a, const KeptElements& b) { return a.from < b.from; });
+  int64_t free_from = 0;
+  for (const KeptElements& run : runs) {
+    if (run.from < free_from) return false;
+    free_from = run.to;
+  }
+  return free_from <= static_cast<int64_t>(size);
 }
 
 // Builds the new state from written values and what it keeps of the old one.
@@ -47,12 +100,11 @@ class StateWriter {
   }
   // A list rebuilt from pieces of the old one and new elements.
   Status rebuilt_member(const OutlineMember& old, const std::vector<ListSegment>& segments) {
-    if (!old.is_array) return invalid();
+    if (!old.is_array || !keeps_each_element_once(segments, old.elements.size())) return invalid();
     OutlineMember& member = new_member(old.key);
     member.is_array = true;
     for (const ListSegment& segment : segments) {
       if (const auto* kept = std::get_if<KeptElements>(&segment)) {
-        if (kept->to > static_cast<int64_t>(old.elements.size())) return invalid();
         member.elements.insert(member.elements.end(), old.elements.begin() + kept->from,
                                old.elements.begin() + kept->to);
       } else {
@@ -91,23 +143,47 @@ bool holds_own_texts(const OutlineMember& member) {
 
 // The runs of `old` that `values`, written as `texts`, keep, and the values
 // it puts between them: each element is looked for right after the one
-// before it (a run goes on), else anywhere in `old`.
+// before it (a run goes on), else at the first place in `old` not yet kept.
+// An element of `old` is kept at most once; a value written alike a second
+// time is put.
 std::vector<ListSegment> list_segments(const OutlineMember& old, Json& values, const std::vector<std::string>& texts) {
-  std::unordered_map<std::string_view, size_t> first_at;
-  first_at.reserve(old.elements.size());
-  for (size_t i = old.elements.size(); i-- > 0;) first_at[*old.elements[i].text] = i;
+  const size_t size = old.elements.size();
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  // The first place of each text not yet kept, and after each place the next
+  // place of the same text.
+  std::unordered_map<std::string_view, size_t> first_free;
+  first_free.reserve(size);
+  std::vector<size_t> next_alike(size, kNone);
+  for (size_t i = size; i-- > 0;) {
+    auto [place, added] = first_free.try_emplace(*old.elements[i].text, i);
+    if (!added) {
+      next_alike[i] = place->second;
+      place->second = i;
+    }
+  }
+  std::vector<bool> kept(size, false);
+  const auto take = [&](std::string_view text) -> size_t {
+    auto found = first_free.find(text);
+    if (found == first_free.end()) return kNone;
+    size_t& place = found->second;
+    while (place != kNone && kept[place]) place = next_alike[place];
+    return place;
+  };
   std::vector<ListSegment> segments;
   for (size_t at = 0; at < texts.size();) {
-    auto found = first_at.find(texts[at]);
-    if (found == first_at.end()) {
+    const size_t from = take(texts[at]);
+    if (from == kNone) {
       if (segments.empty() || !std::holds_alternative<PutElements>(segments.back())) segments.emplace_back(PutElements{});
       std::get<PutElements>(segments.back()).values.push_back(std::move(values[at]));
       ++at;
       continue;
     }
-    size_t to = found->second + 1;
-    for (++at; at < texts.size() && to < old.elements.size() && texts[at] == *old.elements[to].text; ++at) ++to;
-    segments.emplace_back(KeptElements{static_cast<int64_t>(found->second), static_cast<int64_t>(to)});
+    size_t to = from;
+    do {
+      kept[to++] = true;
+      ++at;
+    } while (at < texts.size() && to < size && !kept[to] && texts[at] == *old.elements[to].text);
+    segments.emplace_back(KeptElements{static_cast<int64_t>(from), static_cast<int64_t>(to)});
   }
   return segments;
 }
@@ -231,6 +307,7 @@ StateChanges as_list_changes(const OutlinedState& state, StateChanges changes) {
 }
 
 Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes) {
+  if (Status nested = check_nesting(changes); !nested) return nested.failure();
   std::vector<std::string> removed = changes.remove;
   std::sort(removed.begin(), removed.end());
   StateWriter writer(state.base);

@@ -41,7 +41,11 @@ Result<StateChanges> read_state_changes(Json changes);
 
 // The state after the changes, its text exactly write_json of the parsed
 // state with the changes applied. Fails with "Invalid workspace state" when a
-// `lists` member is not an array in the state or a piece reaches outside it.
+// `lists` member is not an array in the state, a run reaches outside it, or
+// two runs share an element (runs may come in any order), so the state never
+// grows by more than what the changes put and set; and with "JSON nested
+// deeper than 512 levels" when a value set or an element put would lie deeper
+// than kMaxJsonDepth in the changes as written_state_changes writes them.
 Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes);
 
 // The same changes with each array member set whole given instead as the
@@ -49,7 +53,8 @@ Result<OutlinedState> apply_state_changes(const OutlinedState& state, const Stat
 // every element of the state's array holds its own text (an element written
 // alike is the same element), and with each member set to the very text the
 // state holds left out: the changes then store what changed, not the whole
-// of what was saved. The state they make is the same.
+// of what was saved. Each element of the state's array is kept at most once.
+// The state they make is the same.
 StateChanges as_list_changes(const OutlinedState& state, StateChanges changes);
 
 // The changes in the form read_state_changes reads, as write_json writes

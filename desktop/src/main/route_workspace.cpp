@@ -1,5 +1,6 @@
 #include "main/route_workspace.h"
 
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -147,15 +148,17 @@ std::optional<Json> settings_after(const StateChanges& changes) {
   return std::nullopt;
 }
 
-// Sends the company profile to the portal when the commit changes it and the
-// session has a profile token.
-Status sync_changed_profile(BackendState& backend, const Json& stored, const Json& incoming) {
-  if (!company_profile_changed(stored, incoming)) return {};
+// Sends the company profile to the portal when a commit has changed it and
+// the session has a profile token. It goes only once the commit is stored, so
+// the portal never holds a profile the store refused. The commit stands
+// whatever the portal answers; its refusal is reported on standard error.
+void sync_changed_profile(BackendState& backend, const Json& stored, const Json& incoming) {
+  if (!company_profile_changed(stored, incoming)) return;
   std::optional<std::string> profile_token = current_profile_token(backend);
-  if (!profile_token) return {};
-  return backend.services.sync_company_profile(*backend.portal, *profile_token, company_profile_of(incoming));
+  if (!profile_token) return;
+  Status synced = backend.services.sync_company_profile(*backend.portal, *profile_token, company_profile_of(incoming));
+  if (!synced) std::cerr << "company profile not sent to the portal: " << synced.error() << "\n";
 }
-
 
 }  // namespace
 
@@ -237,11 +240,10 @@ ApiResult commit_state_route(BackendState& backend, const RouteRequest& request)
   Json state = std::move(request.body["state"]);
   const Business& business = request.owner().business;
 
-  Status synced = sync_changed_profile(backend, stored_settings(business.state), state);
-  if (!synced) return synced.failure();
-
+  const Json stored = stored_settings(business.state);
   Result<Business> saved = commit_workspace_state(*backend.database, business.id, write_json(state));
   if (!saved) return saved.failure();
+  sync_changed_profile(backend, stored, state);
   run_automatic_backup_check(backend, business.id, [&] { return std::optional<Json>(state); });
   Result<Json> workspace = build_workspace(backend, *saved, std::move(state));
   if (!workspace) return workspace.failure();
@@ -260,16 +262,19 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
   if (!changes) return changes.failure();
   const std::string& business_id = request.owner().business.id;
 
-  if (std::optional<Json> incoming = settings_after(*changes)) {
-    Result<Json> stored = settings_at_revision(*backend.database, business_id, revision);
-    if (!stored) return stored.failure();
-    Status synced = sync_changed_profile(backend, *stored, *incoming);
-    if (!synced) return synced.failure();
+  // The settings the changes apply to, read while the state is still at that revision.
+  const std::optional<Json> incoming = settings_after(*changes);
+  Json stored;
+  if (incoming) {
+    Result<Json> settings = settings_at_revision(*backend.database, business_id, revision);
+    if (!settings) return settings.failure();
+    stored = std::move(*settings);
   }
 
   Result<CommittedChanges> committed =
       commit_state_changes(*backend.database, business_id, revision, std::move(*changes));
   if (!committed) return committed.failure();
+  if (incoming) sync_changed_profile(backend, stored, *incoming);
   check_automatic_backup(backend, business_id);
 
   // The answer goes first; the state's pending changes are written into it after.

@@ -24,11 +24,10 @@ bool equals_ignoring_ascii_case(const std::string& left, const std::string& righ
 
 bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
-// The chosen path must be UTF-8 text to be answered as a JSON string.
-Status check_utf8(const std::string& path) {
-  const char* end = nullptr;
-  if (g_utf8_validate(path.data(), static_cast<gssize>(path.size()), &end)) return {};
-  return fail("The chosen path is not valid UTF-8: invalid byte at index " + std::to_string(end - path.data()));
+// The chosen path is answered as a JSON string, so it must be UTF-8 text; a
+// NUL byte, which names no file, fails the check as well.
+bool is_answerable_path(const std::string& path) {
+  return g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr);
 }
 
 ChosenPath save_with_dialog(const FileDialogs& dialogs, const SaveBody& body, const std::string& bytes) {
@@ -36,9 +35,9 @@ ChosenPath save_with_dialog(const FileDialogs& dialogs, const SaveBody& body, co
   if (!answer.ok()) return fail(body.dialog_failed);
   if (!answer.value()) return std::optional<std::string>();
   const std::string& path = **answer;
-  if (Status text = check_utf8(path); !text.ok()) return text.failure();
   auto extension = path_extension(path);
-  if (!is_absolute(path) || !extension || !equals_ignoring_ascii_case(*extension, body.spec.extension)) {
+  if (!is_answerable_path(path) || !is_absolute(path) || !extension ||
+      !equals_ignoring_ascii_case(*extension, body.spec.extension)) {
     return fail(body.wrong_choice);
   }
   Status written = write_file_replacing(path, bytes);
@@ -85,8 +84,7 @@ ChosenPath choose_backup_folder_dialog(const FileDialogs& dialogs) {
   DialogAnswer answer = dialogs.choose_folder({"Choose an QUORIN KVT backup folder"});
   if (!answer.ok()) return fail("Unable To Open The Backup Folder Dialog");
   if (!answer.value()) return std::optional<std::string>();
-  if (Status text = check_utf8(**answer); !text.ok()) return text.failure();
-  if (!is_absolute(**answer)) return fail("Choose An Absolute Backup Folder");
+  if (!is_answerable_path(**answer) || !is_absolute(**answer)) return fail("Choose An Absolute Backup Folder");
   return answer.value();
 }
 

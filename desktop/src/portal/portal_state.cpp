@@ -1,9 +1,9 @@
 #include "portal/portal_state.h"
 
 #include <set>
-#include <system_error>
 
 #include "base/json.h"
+#include "base/private_folders.h"
 #include "platform/folders.h"
 #include "platform/new_file.h"
 #include "portal/installation_id.h"
@@ -31,13 +31,14 @@ std::optional<PortalConfig> read_config_file(const std::filesystem::path& file) 
   return *config;
 }
 
+// The maker's folder holds the device-owner record and the key that seals it,
+// so it is made private, as the data folder is.
 std::filesystem::path choose_vendor_dir(const std::filesystem::path& data_folder) {
-  std::error_code error;
-  if (Result<std::filesystem::path> maker = maker_data_folder(); maker.ok()) {
-    std::filesystem::create_directories(*maker, error);
-    if (!error) return *maker;
-  }
-  std::filesystem::create_directories(data_folder, error);
+  Result<std::filesystem::path> maker = maker_data_folder();
+  if (maker && create_private_folders(*maker)) return *maker;
+  // A data folder that cannot be made either leaves only the installation id
+  // unkept; start-up reports that folder's own fault.
+  static_cast<void>(create_private_folders(data_folder));
   return data_folder;
 }
 

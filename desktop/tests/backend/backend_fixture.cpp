@@ -25,8 +25,9 @@ std::shared_ptr<BackendState> BackendTest::start_backend() {
   portal->vendor_dir = vendor_folder_;
   auto backend = make_backend_state("1.0.0", *db, portal, data_folder_);
   backend->services.sync_company_profile = [this](const PortalState&, const std::string& token, const Json& profile) {
+    const std::string stored = owner_id_.empty() ? "" : stored_state(owner_id_);
     std::lock_guard guard(calls_lock_);
-    profile_syncs_.push_back(Json{{"token", token}, {"profile", profile}});
+    profile_syncs_.push_back(Json{{"token", token}, {"profile", profile}, {"stored", stored}});
     if (refuse_profile_sync_) return Status(fail(*refuse_profile_sync_));
     return Status();
   };
@@ -52,6 +53,7 @@ Business BackendTest::sign_in_owner(const std::string& state) {
   if (!bound) throw std::runtime_error("bind failed: " + bound.error());
   Result<Json> workspace = create_session(*backend_, business, std::nullopt);
   if (!workspace) throw std::runtime_error("create_session failed: " + workspace.error());
+  owner_id_ = business.id;
   return business;
 }
 

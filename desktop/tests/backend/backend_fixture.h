@@ -46,10 +46,11 @@ class BackendTest : public ::testing::Test {
   std::filesystem::path vendor_folder_;
   std::atomic<int64_t> now_{1'790'000'000'000};
   std::shared_ptr<BackendState> backend_;
+  std::string owner_id_;  // of the business sign_in_owner made
 
   // What the fake services were asked.
   std::mutex calls_lock_;
-  std::vector<Json> profile_syncs_;      // {token, profile}
+  std::vector<Json> profile_syncs_;      // {token, profile, stored: the owner's stored state then}
   std::vector<Json> backup_checks_;      // {business, state}
   std::optional<std::string> refuse_profile_sync_;
 };

@@ -70,6 +70,8 @@ const RefusedCatalog kRefused[] = {
     {"empty_catalog", "{own}", "", "{reader}"},
     {"not_json", "{own}", "[1,", "{reader}"},
     {"trailing_text", "{own}", "[] []", "{reader}"},
+    {"readable_but_too_deep_once_placed", "{own}",
+     R"([{"id":"s1","x":)" + std::string(510, '[') + std::string(510, ']') + "}]", "JSON nested deeper than 512 levels"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Saver, CatalogRefused, ::testing::ValuesIn(kRefused),

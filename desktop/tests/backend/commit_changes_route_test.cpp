@@ -149,16 +149,23 @@ TEST_P(CommitChangesProfile, SyncsExactlyWhenTheProfileChanges) {
 INSTANTIATE_TEST_SUITE_P(Commit, CommitChangesProfile, ::testing::ValuesIn(kProfileChanges),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(CommitChangesTest, ARefusedProfileSyncStoresNothing) {
+TEST_F(CommitChangesTest, TheProfileGoesToThePortalOnlyOnceStoredAndARefusalKeepsTheCommit) {
   give_profile_token("profile-token-1");
   refuse_profile_sync_ = "Company profile was not accepted.";
   const int64_t at = revision();
+  ApiResult refused = commit(Json::parse(R"({"set":{"settings":{"name":"Refused"}},"lists":{"none":[[0,1]]}})"), at);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(profile_syncs_.empty()) << "a refused commit reached the portal";
+
   ApiResult answer = commit(Json::parse(R"({"set":{"settings":{"name":"New"}}})"), at);
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "Company profile was not accepted.");
-  EXPECT_EQ(stored_state(owner_.id), kState);
-  EXPECT_EQ(revision(), at);
-  EXPECT_TRUE(backup_checks_.empty());
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ((*answer)["revision"], at + 1);
+  ASSERT_EQ(profile_syncs_.size(), 1u);
+  EXPECT_EQ(profile_syncs_[0]["profile"]["name"], "New");
+  EXPECT_NE(profile_syncs_[0]["stored"].get<std::string>().find(R"("settings":{"name":"New"})"), std::string::npos)
+      << "the profile went to the portal before the commit was stored";
+  EXPECT_EQ(revision(), at + 1);
+  EXPECT_EQ(backup_checks_.size(), 1u);
 }
 
 }  // namespace

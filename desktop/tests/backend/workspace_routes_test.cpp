@@ -158,15 +158,17 @@ TEST_P(ProfileSync, SendsTheProfileOnlyWhenItChangedAndATokenIsKept) {
 INSTANTIATE_TEST_SUITE_P(Commit, ProfileSync, ::testing::ValuesIn(kProfileCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(BackendTest, RefusedProfileSyncStoresNothing) {
+TEST_F(BackendTest, TheProfileGoesToThePortalOnlyOnceStoredAndARefusalKeepsTheCommit) {
   Business owner = sign_in_owner(R"({"settings":{"name":"Old"}})");
   give_profile_token("profile-token-1");
   refuse_profile_sync_ = "Company profile was not accepted.";
   ApiResult answer = call("db/commit-state", Json{{"state", {{"settings", {{"name", "New"}}}}}});
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "Company profile was not accepted.");
-  EXPECT_EQ(stored_state(owner.id), R"({"settings":{"name":"Old"}})");
-  EXPECT_TRUE(backup_checks_.empty());
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(stored_state(owner.id), R"({"settings":{"name":"New"}})");
+  ASSERT_EQ(profile_syncs_.size(), 1u);
+  EXPECT_EQ(profile_syncs_[0]["stored"], R"({"settings":{"name":"New"}})")
+      << "the profile went to the portal before the commit was stored";
+  EXPECT_EQ(backup_checks_.size(), 1u);
 }
 
 TEST_F(BackendTest, GuideAnswersTrueOnlyTheFirstTime) {

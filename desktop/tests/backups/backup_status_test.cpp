@@ -101,6 +101,11 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
   other["sourceBusiness"] = kOtherBusinessId;
   copy_with(stem + "other.json", other);
   write_file(default_folder() / (stem + "text.json"), "not json");
+  Json latin1 = *copy;
+  latin1["reason"] = "manual-";
+  std::string latin1_text = write_json(latin1);
+  latin1_text.replace(latin1_text.find("manual-"), 7, "manual\xe9");
+  write_file(default_folder() / (stem + "latin1.json"), latin1_text);
   std::filesystem::create_directories(default_folder() / (stem + "dir.json"));
   std::filesystem::create_symlink(default_folder() / *name, default_folder() / (stem + "link.json"));
   write_file(folder_ / (stem + "outside.json"), write_json(*copy));
@@ -122,6 +127,7 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
       {stem + "v1f.json", "Invalid Saved Backup."},
       {stem + "other.json", "Invalid Saved Backup."},
       {stem + "text.json", "Invalid Saved Backup."},
+      {stem + "latin1.json", "Invalid Saved Backup."},
       {stem + "dir.json", "Is a directory"},
   };
   for (const Case& c : cases) {

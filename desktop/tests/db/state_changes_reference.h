@@ -2,7 +2,9 @@
 // The parsed road of a commit of changes, the reference the text road is
 // held to, and random states and changes to compare the two on.
 
+#include <algorithm>
 #include <random>
+#include <vector>
 #include <string>
 
 #include "base/json.h"
@@ -137,20 +139,24 @@ class RandomStates {
     return array;
   }
 
+  // Runs that share no element, in any order, with elements put between them.
   Json segments(size_t length) {
+    std::vector<Json> runs;
+    for (int from = 0; from < static_cast<int>(length);) {
+      const int to = from + 1 + below(static_cast<int>(length) - from);
+      if (!chance(3)) runs.push_back(Json::array({from, to}));
+      from = to;
+    }
+    std::shuffle(runs.begin(), runs.end(), random_);
     Json segments = Json::array();
-    const int count = below(5);
-    for (int i = 0; i < count; ++i) {
-      if (length > 0 && chance(2)) {
-        const int from = below(static_cast<int>(length));
-        const int to = from + 1 + below(static_cast<int>(length) - from);
-        segments.push_back(Json::array({from, to}));
-      } else {
+    for (size_t i = 0; i <= runs.size(); ++i) {
+      if (chance(2)) {
         Json put = Json::array();
         const int values = below(3);
         for (int v = 0; v < values; ++v) put.push_back(value(2));
         segments.push_back(Json{{"put", put}});
       }
+      if (i < runs.size()) segments.push_back(std::move(runs[i]));
     }
     return segments;
   }

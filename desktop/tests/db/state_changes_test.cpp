@@ -200,7 +200,7 @@ TEST(StateChanges, AnArraySetWholeKeepsTheRunsOfTheArrayItReplaces) {
       {"one added, one taken away", {{"clients", {"b", "c", "d"}}},
        R"({"lists":{"clients":[[1,3],{"put":["d"]}]},"remove":[],"set":{}})"},
       {"reordered and repeated", {{"clients", {"c", "a", "a"}}},
-       R"({"lists":{"clients":[[2,3],[0,1],[0,1]]},"remove":[],"set":{}})"},
+       R"({"lists":{"clients":[[2,3],[0,1],{"put":["a"]}]},"remove":[],"set":{}})"},
       {"emptied", {{"clients", Json::array()}}, R"({"lists":{"clients":[]},"remove":[],"set":{}})"},
       {"a text renamed", {{"name", "Acme Ltd"}}, R"({"lists":{},"remove":[],"set":{"name":"Acme Ltd"}})"},
       {"an array no longer", {{"clients", "none"}}, R"({"lists":{},"remove":[],"set":{"clients":"none"}})"},
@@ -217,6 +217,28 @@ TEST(StateChanges, AnArraySetWholeKeepsTheRunsOfTheArrayItReplaces) {
   const StateChanges changes = as_list_changes(in_text, *read_state_changes(Json{{"set", {{"clients", {"a", "b"}}}}}));
   EXPECT_TRUE(changes.set.contains("clients"));
   EXPECT_TRUE(changes.lists.empty());
+}
+
+// An element a list set whole adds is recorded as an element put, five
+// levels down: the limit holds for the changes as recorded.
+TEST(StateChanges, AnElementPutIsRefusedPastTheDepthLimitOfTheRecordedChanges) {
+  const OutlinedState state = *outline(R"({"services":[1]})");
+  for (int levels : {506, 507, 508, 509}) {
+    Json element = Json::array();
+    for (int level = 1; level < levels; ++level) element = Json::array({std::move(element)});
+    Json set = Json::object();
+    set["services"] = Json::array({1, element});
+    const StateChanges changes = as_list_changes(state, *read_state_changes(Json{{"set", set}}));
+    ASSERT_TRUE(changes.lists.contains("services")) << levels;
+    Result<OutlinedState> applied = apply_state_changes(state, changes);
+    if (5 + levels > kMaxJsonDepth) {
+      ASSERT_FALSE(applied) << levels;
+      EXPECT_EQ(applied.error(), kJsonTooDeepMessage) << levels;
+      continue;
+    }
+    ASSERT_TRUE(applied) << levels << ": " << applied.error();
+    EXPECT_TRUE(read_json(written_state_changes(changes, *applied))) << levels;
+  }
 }
 
 TEST(StateChanges, MalformedChangesAreRefused) {

@@ -2,6 +2,8 @@
 // base address's trailing slashes, the maker's folder and the installation id.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "portal/portal_state.h"
@@ -63,6 +65,17 @@ TEST_F(PortalStateTest, WithoutAFileTheBuiltInDefaultHolds) {
   EXPECT_EQ(state.app_version, "1.0.0");
   EXPECT_EQ(state.vendor_dir, folder_ / "xdg" / "Quorin" / "KVT");
   EXPECT_TRUE(std::filesystem::is_directory(state.vendor_dir));
+}
+
+TEST_F(PortalStateTest, TheMakersFolderIsPrivateWhateverTheUmask) {
+  const mode_t old_mask = ::umask(0);
+  PortalState state = load();
+  ::umask(old_mask);
+  for (const std::filesystem::path& made : {state.vendor_dir, state.vendor_dir.parent_path()}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
+  }
 }
 
 TEST_F(PortalStateTest, AnInvalidFileGivesWayToTheOneInDesktop) {

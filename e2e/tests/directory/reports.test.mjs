@@ -1,7 +1,8 @@
 // The category reports against the real test host: an invoice dated by its
 // Colombo business day, a search over values, a CSV saved through the native
 // save command and read back by Python's csv module, a refused export shown on
-// the screen, and a printed report whose header row repeats on every page.
+// the screen, and a printed report, made only for the print, whose header row
+// repeats on every page.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
@@ -72,10 +73,27 @@ async function printWorkOrders(page, shot, folder) {
   await page.getByLabel("Search Report").fill('"indoor"');
   assert.deepEqual((await rowTexts(page, "Work Orders")).map((cells) => cells[0]), ["WO-0005"]);
   await page.getByRole("button", { name: "Clear Filters" }).click();
+
+  // Print Report builds the printed table for the print call and takes it away after.
+  await page.evaluate(() => {
+    window.print = () => {
+      const table = document.querySelector(".category-report-print");
+      window.printed = { title: table?.querySelector("h2")?.textContent, rows: table?.querySelectorAll("tbody tr").length };
+    };
+  });
+  await page.getByRole("button", { name: "Print Report" }).click();
+  await page.waitForFunction(() => window.printed !== undefined);
+  const count = Number((await page.locator(".report-count").textContent()).split(" ")[0]);
+  assert.deepEqual(await page.evaluate(() => window.printed), { title: "My service business · Work Orders", rows: count });
+  await page.locator(".category-report-print").waitFor({ state: "detached" });
+
+  // A print the browser starts itself gets the table from its beforeprint event.
   await page.emulateMedia({ media: "print" });
+  await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
   await shot("report-work-orders-print");
   const pdf = join(folder, "work-orders.pdf");
   await page.pdf({ path: pdf, format: "A4" });
+  await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
   await page.emulateMedia({ media: "screen" });
   const pages = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).split("\f").filter((text) => text.trim());
   assert.ok(pages.length >= 2, `printed on ${pages.length} page(s)`);

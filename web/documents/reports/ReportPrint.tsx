@@ -10,7 +10,7 @@ type ReportPrintProps = {
   rows: readonly ReportRow[];
 };
 
-/** What a printed report shows; the stylesheet hides it on screen and everything else on paper. */
+/** What a printed report shows, made only while a print runs; the stylesheet hides it on screen and everything else on paper. */
 export function ReportPrint({ business, category, filter, columns, rows }: ReportPrintProps) {
   const dates = [filter.from, filter.to].filter(Boolean).join(" to ");
   return (

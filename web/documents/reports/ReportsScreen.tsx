@@ -8,7 +8,8 @@ import { reportColumns, shownReportColumns, type ReportColumn } from "./reportCo
 import { ReportDetails } from "./ReportDetails";
 import { filterReportRows, NO_REPORT_FILTER, type ReportFilter } from "./reportFilter";
 import { ReportPrint } from "./ReportPrint";
-import { REPORT_CATEGORIES, reportRows, type ReportCategory, type ReportRow } from "./reportRows";
+import { heldReportRows } from "./reportRowCache";
+import { REPORT_CATEGORIES, type ReportCategory, type ReportRow } from "./reportRows";
 import { useReportOutput } from "./useReportOutput";
 import "./reports.css";
 
@@ -42,7 +43,7 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
   const output = useReportOutput();
   const state = workspace.state;
 
-  const rows = useMemo(() => reportRows(state, category), [state, category]);
+  const rows = heldReportRows(state, category);
   const shown = useMemo(() => filterReportRows(rows, filter), [rows, filter]);
   const columns = useMemo(() => reportColumns(category).map((column) => screenColumn(column, setDetails)), [category]);
   const change = (fields: Partial<ReportFilter>) => setFilter((held) => ({ ...held, ...fields }));
@@ -111,13 +112,15 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
           resetKey={`${category}\n${filter.search}\n${filter.from}\n${filter.to}`}
         />
       </div>
-      <ReportPrint
-        business={textOf(state.settings?.name)}
-        category={category}
-        filter={filter}
-        columns={shownReportColumns(category, shown)}
-        rows={shown}
-      />
+      {output.printing && (
+        <ReportPrint
+          business={textOf(state.settings?.name)}
+          category={category}
+          filter={filter}
+          columns={shownReportColumns(category, shown)}
+          rows={shown}
+        />
+      )}
       {details && <ReportDetails category={category} row={details} orders={state.orders} close={() => setDetails(null)} open={open} />}
     </section>
   );

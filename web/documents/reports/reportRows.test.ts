@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { reportRows, signedMoneyText, type ReportCategory, type ReportRow } from "./reportRows";
+import { heldReportRows } from "./reportRowCache";
 import { REPORT_NOW, reportWorkspace } from "./reports.fixture";
 
 const fieldsOf = (row: ReportRow) => Object.fromEntries(row.fields);
@@ -76,6 +77,15 @@ describe("reportRows", () => {
     const overdue = reportWorkspace();
     overdue.maintenance[0].active = true;
     expect(reportRows(overdue, "Maintenance", REPORT_NOW)[0].status).toBe("Overdue");
+  });
+
+  it("holds a state's rows for its day only: the next day reads the plans' dues again", () => {
+    const plans = reportWorkspace();
+    plans.maintenance[1].nextDue = "2026-05-02";
+    const statusOn = (now: number) => heldReportRows(plans, "Maintenance", now).find((row) => row.id === "p2")?.status;
+    expect(heldReportRows(plans, "Maintenance", REPORT_NOW)).toBe(heldReportRows(plans, "Maintenance", REPORT_NOW));
+    expect(statusOn(REPORT_NOW)).not.toBe("Overdue");
+    expect(statusOn(REPORT_NOW + 2 * 86_400_000)).toBe("Overdue");
   });
 });
 

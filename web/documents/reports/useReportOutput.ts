@@ -1,5 +1,6 @@
 // Exporting a report as a CSV file through the save dialog, and printing it.
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { invokeCommand } from "../../rules/backendClient";
 import { localDateTimeText } from "../../rules/dates";
 import { failureMessage } from "../../rules/failure";
@@ -10,6 +11,8 @@ export interface ReportOutput {
   /** When the report was last saved or printed, in the computer's own format; empty before. */
   generatedAt: string;
   exporting: boolean;
+  /** While a print runs: the printed table exists only then, so a large report costs nothing on screen. */
+  printing: boolean;
   error: string;
   exportCsv: (category: ReportCategory, rows: readonly ReportRow[]) => Promise<void>;
   print: () => void;
@@ -19,7 +22,20 @@ export function useReportOutput(): ReportOutput {
   const [generatedAt, setGeneratedAt] = useState("");
   const [exporting, setExporting] = useState(false);
   const [error, setError] = useState("");
+  const [printing, setPrinting] = useState(false);
   const running = useRef(false);
+
+  // A print started another way (the browser's own menu) gets the table too.
+  useEffect(() => {
+    const show = () => flushSync(() => setPrinting(true));
+    const hide = () => setPrinting(false);
+    window.addEventListener("beforeprint", show);
+    window.addEventListener("afterprint", hide);
+    return () => {
+      window.removeEventListener("beforeprint", show);
+      window.removeEventListener("afterprint", hide);
+    };
+  }, []);
 
   const exportCsv = async (category: ReportCategory, rows: readonly ReportRow[]) => {
     if (running.current) return;
@@ -42,8 +58,13 @@ export function useReportOutput(): ReportOutput {
   const print = () => {
     setError("");
     setGeneratedAt(localDateTimeText());
-    requestAnimationFrame(() => window.print());
+    setPrinting(true);
+    // The table is on the page by the next frame; the print call returns once the pages are made.
+    requestAnimationFrame(() => {
+      window.print();
+      setPrinting(false);
+    });
   };
 
-  return { generatedAt, exporting, error, exportCsv, print };
+  return { generatedAt, exporting, printing, error, exportCsv, print };
 }

@@ -43,7 +43,7 @@ Status replace_workspace_state(Database& db, const std::string& business_id, con
 // The top-level "settings" member of the business's state as the Workspace
 // gives it, when the state is at the given revision: an object holding that
 // one member, or none when the state has none. Fails with the stale-revision
-// message at any other revision, and as workspace_text_at does.
+// message at any other revision, and as current_workspace_text does.
 Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision);
 
 // The business's state as the Workspace gives it, written as write_json

@@ -51,7 +51,7 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
 }
 
 Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
-                      const std::string& stored_state, const Json& body, const Clock& clock) {
+                      const Json& body, const Clock& clock) {
   auto member = [&](const char* key) -> Json {
     if (!body.is_object()) return nullptr;
     auto it = body.find(key);
@@ -62,11 +62,16 @@ Status restore_backup(Database& db, const std::filesystem::path& data_folder, co
   Json state = member("state");
   if (!state.is_object()) return fail(kInvalidWorkspaceStateMessage);
 
-  auto current = read_json(stored_state);
-  if (!current) return current.failure();
-  auto safety = run_backup(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
-  if (!safety) return safety.failure();
-  return save_workspace_state(db, business_id, write_json(state));
+  // The policy lock comes before the store, as for the automatic backups,
+  // which read the state while holding it.
+  std::lock_guard guard(backup_policy_lock(data_folder, business_id));
+  return replace_workspace_state(db, business_id, write_json(state), [&](const std::string& replaced) -> Status {
+    auto current = read_json(replaced);
+    if (!current) return current.failure();
+    auto safety = run_backup_locked(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
+    if (!safety) return safety.failure();
+    return {};
+  });
 }
 
 }  // namespace quorin

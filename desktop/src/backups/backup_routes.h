@@ -39,10 +39,12 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
                                  const Json& body);
 
 // "restore", up to the store write: checks the body (format "quorin-kvt",
-// version 1, a `state` object), writes a "before-restore" copy of the stored
-// state and only then stores the body's state. The caller reads the business
-// back and answers its Workspace.
+// version 1, a `state` object), then, in one store transaction, reads the
+// stored state, writes it as a "before-restore" copy and only then stores the
+// body's state: a commit lands before it, and is in the copy, or finds the
+// revision moved on. The caller reads the business back and answers its
+// Workspace.
 Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
-                      const std::string& stored_state, const Json& body, const Clock& clock);
+                      const Json& body, const Clock& clock);
 
 }  // namespace quorin

@@ -289,7 +289,8 @@ std::string_view piece_text(const TextPiece& piece, std::string_view base) {
   return base.substr(piece.at, piece.size);
 }
 
-std::optional<OutlinedState> outline_written_state(std::string_view text, ElementPieces elements) {
+std::optional<OutlinedState> outline_written_state(std::string_view text, ElementPieces elements,
+                                                   int64_t generation) {
   std::optional<std::vector<ScannedMember>> scanned = WrittenJsonScanner(text).top_level_object();
   if (!scanned) return std::nullopt;
   auto copied = [text](TextSpan span) { return std::string(text.substr(span.begin, span.end - span.begin)); };
@@ -299,7 +300,7 @@ std::optional<OutlinedState> outline_written_state(std::string_view text, Elemen
   };
   OutlinedState state;
   if (elements == ElementPieces::in_text) {
-    state.base_size = text.size();
+    state.base = BaseText{text.size(), generation};
     state.is_whole_base = true;
   }
   state.members.reserve(scanned->size());
@@ -316,8 +317,8 @@ std::optional<OutlinedState> outline_written_state(std::string_view text, Elemen
   return state;
 }
 
-bool is_base_of(std::string_view base, const OutlinedState& state) {
-  return !state.base_size || base.size() == *state.base_size;
+bool is_base_of(std::string_view base, int64_t generation, const OutlinedState& state) {
+  return !state.base || *state.base == BaseText{base.size(), generation};
 }
 
 void measure_value(OutlineMember& member) {
@@ -383,7 +384,7 @@ RebasedState written_as_base(const OutlinedState& state, std::string_view base) 
   reserve_large_text(rebased.text, written_size(state));
   rebased.state.members.reserve(state.members.size());
   append_members(rebased.text, state, base, &rebased.state);
-  rebased.state.base_size = rebased.text.size();
+  rebased.state.base = BaseText{rebased.text.size(), 0};
   rebased.state.is_whole_base = true;
   return rebased;
 }

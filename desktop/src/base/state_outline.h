@@ -7,6 +7,7 @@
 // state kept between commits need not hold its elements' text at all.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,21 +40,32 @@ struct OutlineMember {
 // Sets the member's value_size from its pieces; a member is measured once, when built.
 void measure_value(OutlineMember& member);
 
+// The text a state's elements lie in, as its owner tells texts apart: its
+// size, and the generation the owner gave it, a number it never gives two
+// different texts (the store moves it with every write of the text). Two texts
+// of the same size are never taken for each other.
+struct BaseText {
+  size_t size = 0;
+  int64_t generation = 0;
+  bool operator==(const BaseText&) const = default;
+};
+
 // A state held as the written pieces of its members and of their elements, in
 // key order. Members never change once built: a change shares the members it
 // keeps and the pieces of the lists it rebuilds, never copying their text.
 struct OutlinedState {
   std::vector<std::shared_ptr<const OutlineMember>> members;
-  // The size of the base some of its elements lie in; none when every piece
-  // holds its own text. Changes to the state keep it.
-  std::optional<size_t> base_size;
+  // The base some of its elements lie in; none when every piece holds its
+  // own text. Changes to the state keep it.
+  std::optional<BaseText> base;
   // Whether the state's text is its base itself, as outlined or written;
   // a changed state's is not.
   bool is_whole_base = false;
 };
 
 // How the outline holds array elements: copied out of the text, or as where
-// they lie in it, the text becoming the state's base. Other values are always copied.
+// they lie in it, the text becoming the state's base, of the generation given.
+// Other values are always copied.
 enum class ElementPieces { copied, in_text };
 
 // The outline of a text that is an object exactly as write_json writes it:
@@ -61,11 +73,12 @@ enum class ElementPieces { copied, in_text };
 // keys sorted and unique at every level, strings and numbers in the writer's
 // own form. Anything else gives none, and the caller takes the parser's road.
 std::optional<OutlinedState> outline_written_state(std::string_view text,
-                                                   ElementPieces elements = ElementPieces::copied);
+                                                   ElementPieces elements = ElementPieces::copied,
+                                                   int64_t generation = 0);
 
-// Whether the text can be the state's base: it is needed, and of the size
-// the state was outlined from, or it is not needed.
-bool is_base_of(std::string_view base, const OutlinedState& state);
+// Whether the text, of the given generation, can be the state's base: it is
+// the very text the state's elements lie in, or the state needs none.
+bool is_base_of(std::string_view base, int64_t generation, const OutlinedState& state);
 
 // The state's text, as write_json writes it, and its size (of its members'
 // measures). The base must be the state's (is_base_of).
@@ -73,7 +86,8 @@ std::string written_text(const OutlinedState& state, std::string_view base = {})
 size_t written_size(const OutlinedState& state);
 
 // The state's text, and the same state with every element lying in that text,
-// its new base.
+// its new base; the owner gives that base its generation once it stores the
+// text, before the state is used with it.
 struct RebasedState {
   std::string text;
   OutlinedState state;

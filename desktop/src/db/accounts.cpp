@@ -2,9 +2,9 @@
 
 #include "base/random.h"
 #include "db/email.h"
-#include "db/state_log.h"
 #include "db/statement.h"
 #include "db/test_accounts.h"
+#include "db/workspace_text.h"
 
 namespace quorin {
 
@@ -29,10 +29,13 @@ enum class StateColumn { Read, Left };
 // The row whose e-mail matches the parameter after the database's TRIM and LOWER.
 constexpr const char* kEmailCondition = "LOWER(TRIM(email)) = LOWER(TRIM(?))";
 
-// The business the query finds, its state as readers see it (db/state_log.h).
+// The business the query finds, its state as readers see it (db/state_log.h):
+// the row and its pending changes are read in one transaction.
 Result<std::optional<Business>> load_one(Database& db, const std::string& sql, const std::string* parameter,
                                          StateColumn state = StateColumn::Read) {
   return with_lock(db, [&](Database& db) -> Result<std::optional<Business>> {
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction) return transaction.failure();
     Result<std::optional<Business>> business = [&]() -> Result<std::optional<Business>> {
       Result<Statement> statement = Statement::prepare(db, sql);
       if (!statement) return statement.failure();
@@ -40,7 +43,9 @@ Result<std::optional<Business>> load_one(Database& db, const std::string& sql, c
       return first_business(*statement);
     }();
     if (!business || !*business || state == StateColumn::Left) return business;
-    Result<std::string> current = current_state_string(db, (*business)->id, std::move((*business)->state));
+    Result<StoredWorkspace> stored = read_stored_workspace(db, (*business)->id);
+    if (!stored) return stored.failure();
+    Result<std::string> current = current_state_string(db, *stored, std::move((*business)->state));
     if (!current) return current.failure();
     (*business)->state = std::move(*current);
     return business;

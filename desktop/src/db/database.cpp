@@ -54,6 +54,15 @@ const std::string kSchema =
     // Businesses stored before the count existed start at 1.
     "INSERT OR IGNORE INTO workspace_revisions(business,revision) SELECT id,1 FROM businesses WHERE id IS NOT NULL;";
 
+// Each business's text generation moves with every write of its `state` text,
+// whoever makes it, a fold's too, which keeps the revision: a connection holding
+// the text it read last knows by it whether that is still the stored text.
+const std::string kTextGenerationTriggers =
+    "CREATE TRIGGER IF NOT EXISTS workspace_text_generation_on_insert AFTER INSERT ON businesses BEGIN "
+    "UPDATE workspace_revisions SET text_generation=text_generation+1 WHERE business=NEW.id; END;"
+    "CREATE TRIGGER IF NOT EXISTS workspace_text_generation_on_state AFTER UPDATE OF state ON businesses BEGIN "
+    "UPDATE workspace_revisions SET text_generation=text_generation+1 WHERE business=NEW.id; END;";
+
 bool has_column(const std::vector<std::string>& columns, const char* name) {
   return std::find(columns.begin(), columns.end(), name) != columns.end();
 }
@@ -76,7 +85,7 @@ Status repair_sessions_table(Database& db) {
   if (columns->size() == 3 && has_token && has_business && has_expires) return {};
 
   std::string batch =
-      "BEGIN DEFERRED;"
+      "BEGIN IMMEDIATE;"
       "DROP TABLE IF EXISTS sessions_fix;"
       "CREATE TABLE sessions_fix(token TEXT PRIMARY KEY,business TEXT,expires INTEGER);";
   if (has_token) {
@@ -87,6 +96,23 @@ Status repair_sessions_table(Database& db) {
   batch += "DROP TABLE sessions;ALTER TABLE sessions_fix RENAME TO sessions;COMMIT;";
   if (!execute_batch(db, batch)) sqlite3_exec(db.connection, "ROLLBACK", nullptr, nullptr, nullptr);
   return {};
+}
+
+// In one write transaction: another copy of the program opening the same
+// file at once finds the column added.
+Status add_text_generation(Database& db) {
+  Result<Transaction> transaction = Transaction::begin_write(db);
+  if (!transaction) return transaction.failure();
+  Result<std::vector<std::string>> columns = table_columns(db, "workspace_revisions");
+  if (!columns) return columns.failure();
+  if (!has_column(*columns, "text_generation")) {
+    Status added =
+        execute_batch(db, "ALTER TABLE workspace_revisions ADD COLUMN text_generation INTEGER NOT NULL DEFAULT 0");
+    if (!added) return added;
+  }
+  Status triggers = execute_batch(db, kTextGenerationTriggers);
+  if (!triggers) return triggers;
+  return transaction->commit();
 }
 
 Status migrate_businesses_table(Database& db) {
@@ -151,6 +177,8 @@ Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folde
   }
   Status schema = execute_batch(*db, kSchema);
   if (!schema) return schema.failure();
+  Status generation = add_text_generation(*db);
+  if (!generation) return generation.failure();
   Status repaired = repair_sessions_table(*db);
   if (!repaired) return repaired.failure();
   Status migrated = migrate_businesses_table(*db);

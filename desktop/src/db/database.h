@@ -30,11 +30,13 @@ inline constexpr int kBusyTimeoutMillis = 5000;
 inline constexpr int kMinimumSqliteVersion = 3035000;
 
 // The last workspace state text the store read or committed, with the
-// revision it had then: a commit of changes starts from it while the stored
-// revision is still the same.
+// revision and text generation it had then: a commit of changes starts from it
+// while both are still the stored ones. The revision alone is not enough: a
+// fold, by this connection or another, writes a new text at the same revision.
 struct CachedWorkspaceText {
   std::string business;
   int64_t revision = 0;
+  int64_t generation = 0;
   OutlinedState state;
   // False when the Workspace's empty collections were added to the stored
   // state to give this one: a catalog save then starts from the stored text.

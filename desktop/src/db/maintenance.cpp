@@ -7,9 +7,9 @@
 
 #include "base/json.h"
 #include "db/catalog_members.h"
-#include "db/state_log.h"
 #include "db/statement.h"
 #include "db/test_accounts.h"
+#include "db/workspace_text.h"
 
 namespace quorin {
 
@@ -23,16 +23,7 @@ const char* const kPurgeStatements[] = {
 };
 
 Result<std::vector<std::string>> select_test_account_ids(Database& db) {
-  Result<Statement> query = Statement::prepare(db, "SELECT id FROM businesses WHERE " + test_account_condition());
-  if (!query) return query.failure();
-  std::vector<std::string> ids;
-  for (;;) {
-    Result<bool> row = query->step();
-    if (!row) return row.failure();
-    if (!*row) return ids;
-    Result<std::string> id = query->text(0);
-    if (id) ids.push_back(std::move(*id));
-  }
+  return column_texts(db, "SELECT id FROM businesses WHERE " + test_account_condition());
 }
 
 void delete_account(Database& db, const std::string& id) {
@@ -111,17 +102,21 @@ Result<std::vector<StoredState>> read_stored_states(Database& db) {
   }
 }
 
-Status fold_in_business(Database& db, const StoredState& stored) {
+// Folds the business's older catalog files into its state; answers the files
+// taken, for the caller to remove once the state is committed.
+Result<std::vector<std::filesystem::path>> fold_in_business(Database& db, const StoredState& stored) {
   std::vector<const CatalogFile*> present;
   for (const CatalogFile& file : kCatalogFiles) {
     std::error_code error;
     if (std::filesystem::exists(catalog_path(db, file, stored.id), error)) present.push_back(&file);
   }
-  if (present.empty()) return {};
-  Result<std::string> current = current_state_string(db, stored.id, stored.state);
+  if (present.empty()) return std::vector<std::filesystem::path>();
+  Result<StoredWorkspace> workspace = read_stored_workspace(db, stored.id);
+  if (!workspace) return workspace.failure();
+  Result<std::string> current = current_state_string(db, *workspace, stored.state);
   if (!current) return current.failure();
   Result<Json> state = read_json(*current);
-  if (!state || !state->is_object()) return {};
+  if (!state || !state->is_object()) return std::vector<std::filesystem::path>();
 
   std::vector<std::filesystem::path> taken;
   bool changed = false;
@@ -133,24 +128,17 @@ Status fold_in_business(Database& db, const StoredState& stored) {
     taken.push_back(path);
   }
   if (changed) {
-    const std::string text = write_json(*state);
-    Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
-    if (!update) return update.failure();
-    Result<int64_t> written = update->bind(1, text).bind(2, stored.id).run();
+    Status written = write_stored_text(db, stored.id, write_json(*state));
     if (!written) return written.failure();
   }
-  for (const std::filesystem::path& path : taken) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-  }
-  return {};
+  return taken;
 }
 
 }  // namespace
 
 Status purge_test_accounts(Database& db) {
   return with_lock(db, [](Database& db) -> Status {
-    Result<Transaction> transaction = Transaction::begin(db);
+    Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
     Result<std::vector<std::string>> ids = select_test_account_ids(db);
     if (!ids) return ids.failure();
@@ -165,11 +153,22 @@ Status purge_test_accounts(Database& db) {
 
 Status migrate_catalog_files(Database& db) {
   return with_lock(db, [](Database& db) -> Status {
+    Result<Transaction> transaction = Transaction::begin_write(db);
+    if (!transaction) return transaction.failure();
     Result<std::vector<StoredState>> states = read_stored_states(db);
     if (!states) return states.failure();
+    std::vector<std::filesystem::path> taken;
     for (const StoredState& stored : *states) {
-      Status folded = fold_in_business(db, stored);
-      if (!folded) return folded;
+      Result<std::vector<std::filesystem::path>> files = fold_in_business(db, stored);
+      if (!files) return files.failure();
+      taken.insert(taken.end(), files->begin(), files->end());
+    }
+    Status committed = transaction->commit();
+    if (!committed) return committed;
+    // Only a committed state lets its files go: a failure above keeps them for the next start.
+    for (const std::filesystem::path& path : taken) {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
     }
     return {};
   });

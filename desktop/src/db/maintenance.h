@@ -20,9 +20,9 @@ Status purge_test_accounts(Database& db);
 // each business's stored state and deletes the files that were taken. A file
 // that is unreadable, not JSON or of the wrong shape is left where it is and
 // tried again at the next open; so are the files of a business whose stored
-// state is not a JSON object. Fails with the database's text when the
-// businesses cannot be read or a state cannot be written back; businesses
-// handled before keep their new states.
+// state is not a JSON object. Runs in one write transaction: fails with the
+// database's text when the businesses cannot be read or a state cannot be
+// written back, and then stores nothing and keeps every file.
 Status migrate_catalog_files(Database& db);
 
 }  // namespace quorin

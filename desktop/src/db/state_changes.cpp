@@ -85,7 +85,7 @@ bool keeps_each_element_once(const std::vector<ListSegment>& segments, size_t si
 // Builds the new state from written values and what it keeps of the old one.
 class StateWriter {
  public:
-  explicit StateWriter(std::optional<size_t> base_size) { state_.base_size = base_size; }
+  explicit StateWriter(std::optional<BaseText> base) { state_.base = base; }
   void kept_member(const std::shared_ptr<const OutlineMember>& old) { state_.members.push_back(old); }
   void written_member(const std::string& key, const Json& value) {
     OutlineMember& member = new_member(key);
@@ -310,7 +310,7 @@ Result<OutlinedState> apply_state_changes(const OutlinedState& state, const Stat
   if (Status nested = check_nesting(changes); !nested) return nested.failure();
   std::vector<std::string> removed = changes.remove;
   std::sort(removed.begin(), removed.end());
-  StateWriter writer(state.base_size);
+  StateWriter writer(state.base);
   size_t lists_rebuilt = 0;
   auto old = state.members.begin();
   auto added = changes.set.begin();

@@ -3,22 +3,8 @@
 #include "db/state_changes.h"
 #include "db/statement.h"
 #include "db/workspace_state.h"
-#include "db/workspace_text.h"
 
 namespace quorin {
-
-Result<PendingChanges> pending_changes(Database& db, const std::string& business_id) {
-  Result<Statement> query = Statement::prepare_cached(
-      db, "SELECT COUNT(*), COALESCE(SUM(bytes), 0) FROM workspace_changes WHERE business=?");
-  if (!query) return query.failure();
-  Result<bool> row = query->bind(1, business_id).step();
-  if (!row) return row.failure();
-  Result<int64_t> count = query->integer(0);
-  if (!count) return count.failure();
-  Result<int64_t> bytes = query->integer(1);
-  if (!bytes) return bytes.failure();
-  return PendingChanges{*count, *bytes};
-}
 
 bool folds_pending_changes(const Database& db, PendingChanges pending, size_t state_size) {
   // Past half the state's size, reading the changes costs more than the state.
@@ -60,17 +46,6 @@ Result<OutlinedState> with_pending_changes(Database& db, const std::string& busi
     if (!changed) return changed.failure();
     state = std::move(*changed);
   }
-}
-
-Result<std::string> current_state_string(Database& db, const std::string& business_id, std::string stored) {
-  Result<PendingChanges> pending = pending_changes(db, business_id);
-  if (!pending) return pending.failure();
-  if (pending->count == 0) return stored;
-  Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
-  if (!current) return current.failure();
-  // The text the caller read is the base the state's elements lie in.
-  if (!is_base_of(stored, *current->state)) return state_text(db, business_id, *current->state);
-  return written_text(*current->state, stored);
 }
 
 }  // namespace quorin

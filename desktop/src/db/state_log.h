@@ -15,12 +15,12 @@
 
 namespace quorin {
 
-// The changes pending on a business's stored state.
+// The changes pending on a business's stored state, as read_stored_workspace
+// (db/workspace_text.h) counts them.
 struct PendingChanges {
   int64_t count = 0;
   int64_t bytes = 0;
 };
-Result<PendingChanges> pending_changes(Database& db, const std::string& business_id);
 
 // Whether a commit giving the state this text, with these changes pending
 // before it, writes the state whole rather than adding its changes to them:
@@ -41,10 +41,5 @@ Status add_pending_changes(Database& db, const std::string& business_id, const s
 // when none are pending. Fails with "Invalid workspace state" when a pending
 // change no longer fits.
 Result<OutlinedState> with_pending_changes(Database& db, const std::string& business_id, OutlinedState state);
-
-// The business's state as its readers see it, given its stored text as the
-// caller has just read it: that text as it is when no change is pending,
-// otherwise the state at the stored revision, written as write_json writes it.
-Result<std::string> current_state_string(Database& db, const std::string& business_id, std::string stored);
 
 }  // namespace quorin

@@ -141,6 +141,12 @@ Result<Transaction> Transaction::begin(Database& db) {
   return Transaction(db);
 }
 
+Result<Transaction> Transaction::begin_write(Database& db) {
+  Status begun = execute_batch(db, "BEGIN IMMEDIATE");
+  if (!begun) return begun.failure();
+  return Transaction(db);
+}
+
 Transaction::~Transaction() {
   if (db_ != nullptr) sqlite3_exec(db_->connection, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -152,18 +158,21 @@ Status Transaction::commit() {
   return committed;
 }
 
-Result<std::vector<std::string>> table_columns(Database& db, const std::string& table) {
-  Result<Statement> statement = Statement::prepare(db, "PRAGMA table_info(" + table + ")");
+Result<std::vector<std::string>> column_texts(Database& db, std::string_view sql, int column) {
+  Result<Statement> statement = Statement::prepare(db, sql);
   if (!statement) return statement.failure();
-  std::vector<std::string> names;
+  std::vector<std::string> texts;
   for (;;) {
     Result<bool> row = statement->step();
     if (!row) return row.failure();
-    if (!*row) break;
-    Result<std::string> name = statement->text(1);
-    if (name) names.push_back(std::move(*name));
+    if (!*row) return texts;
+    Result<std::string> text = statement->text(column);
+    if (text) texts.push_back(std::move(*text));
   }
-  return names;
+}
+
+Result<std::vector<std::string>> table_columns(Database& db, const std::string& table) {
+  return column_texts(db, "PRAGMA table_info(" + table + ")", 1);
 }
 
 }  // namespace quorin

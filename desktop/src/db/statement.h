@@ -1,7 +1,7 @@
 #pragma once
 // The store's access layer over the SQLite C interface: the lock guard every
 // storage operation runs under, prepared statements with positional
-// parameters, typed column reads and deferred transactions. Only the store's
+// parameters, typed column reads and transactions. Only the store's
 // own files use it.
 
 #include <sqlite3.h>
@@ -79,10 +79,16 @@ class Statement {
 // Runs a batch of statements without parameters, stopping at the first failure.
 Status execute_batch(Database& db, const std::string& sql);
 
-// A deferred transaction that is rolled back unless committed.
+// A transaction that is rolled back unless committed.
 class Transaction {
  public:
+  // For reading: it takes no lock until it reads, and then sees the file as
+  // it stood at that moment until it ends.
   static Result<Transaction> begin(Database& db);
+  // For writing: it takes the file's write lock at once, waiting for another
+  // connection's writer up to the busy timeout, so that it never has to give
+  // up halfway because another connection wrote after it read.
+  static Result<Transaction> begin_write(Database& db);
   Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -94,6 +100,10 @@ class Transaction {
   explicit Transaction(Database& db) : db_(&db) {}
   Database* db_;
 };
+
+// One column of every row a statement without parameters gives; values that
+// are not text are left out.
+Result<std::vector<std::string>> column_texts(Database& db, std::string_view sql, int column = 0);
 
 // The column names of a table, from "PRAGMA table_info"; names that are not
 // text are left out.

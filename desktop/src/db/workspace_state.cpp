@@ -1,5 +1,7 @@
 #include "db/workspace_state.h"
 
+#include <vector>
+
 #include "db/accounts.h"
 #include "db/catalog_members.h"
 #include "db/state_log.h"
@@ -15,15 +17,6 @@ namespace {
 const std::string kRowWithoutStateQuery =
     std::string("SELECT id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumn +
     " FROM businesses WHERE id=?";
-
-Status write_state(Database& db, const std::string& business_id, const std::string& state) {
-  Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
-  if (!update) return update.failure();
-  Result<int64_t> changed = update->bind(1, state).bind(2, business_id).run();
-  if (!changed) return changed.failure();
-  if (*changed == 0) return fail(kBusinessNotFoundMessage);
-  return {};
-}
 
 // The statement is done with before the transaction commits.
 Result<Business> read_row_without_state(Database& db, const std::string& business_id) {
@@ -65,82 +58,106 @@ Result<StateChanges> catalog_changes(const std::string& kind, Json payload) {
 }
 
 // A state written in a transaction not yet committed, with its revision.
+
+// A state written in a transaction not yet committed, with the store as it
+// stands after the write.
 struct WrittenState {
-  int64_t revision = 0;
+  StoredWorkspace stored;
   OutlinedState state;
   bool fold_due = false;
 };
 
 // Applies the changes to the business's current state and stores the result:
 // whole, or as one more pending change of a large state. The caller commits.
-Result<WrittenState> write_state_changes(Database& db, const std::string& business_id, const OutlinedState& state,
-                                         PendingChanges pending, StateChanges changes) {
+Result<WrittenState> write_state_changes(Database& db, const StoredWorkspace& stored, const OutlinedState& state,
+                                         StateChanges changes) {
   Result<OutlinedState> changed = apply_state_changes(state, changes);
   if (!changed) return changed.failure();
   const std::string changes_text = written_state_changes(changes, *changed);
   const size_t state_size = written_size(*changed);
   // Pending changes apply to the state as the Workspace gives it, and keep it so.
   const bool whole = !is_workspace_form(state) || !is_workspace_form(*changed) ||
-                     writes_state_whole(db, state_size, pending, changes_text.size());
+                     writes_state_whole(db, state_size, stored.pending, changes_text.size());
   if (whole) {
-    Result<RebasedState> rebased = state_written_as_base(db, business_id, *changed);
-    if (!rebased) return rebased.failure();
-    Status written = write_state(db, business_id, rebased->text);
+    Result<WrittenWhole> written = write_state_whole(db, stored, *changed);
     if (!written) return written.failure();
-    *changed = std::move(rebased->state);
-  } else {
-    Status written = add_pending_changes(db, business_id, changes_text);
-    if (!written) return written.failure();
+    return WrittenState{std::move(written->stored), std::move(written->state), false};
   }
-  Result<int64_t> new_revision = stored_revision(db, business_id);
-  if (!new_revision) return new_revision.failure();
-  const PendingChanges now_pending{pending.count + 1, pending.bytes + static_cast<int64_t>(changes_text.size())};
-  const bool fold_due = !whole && folds_pending_changes(db, now_pending, state_size);
-  return WrittenState{*new_revision, std::move(*changed), fold_due};
+  Status written = add_pending_changes(db, stored.business_id, changes_text);
+  if (!written) return written.failure();
+  Result<StoredWorkspace> after = read_stored_workspace(db, stored.business_id);
+  if (!after) return after.failure();
+  const bool fold_due = folds_pending_changes(db, after->pending, state_size);
+  return WrittenState{std::move(*after), std::move(*changed), fold_due};
 }
 
-// The state of the given revision, refused as stale when the stored state has
-// moved on; read inside the caller's transaction.
-Result<const OutlinedState*> state_at_revision(Database& db, const std::string& business_id, int64_t revision) {
-  Result<int64_t> stored = stored_revision(db, business_id);
+// The business's stored state, refused as stale when it has moved on from
+// the given revision.
+Result<StoredWorkspace> stored_at_revision(Database& db, const std::string& business_id, int64_t revision) {
+  Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
   if (!stored) return stored.failure();
-  if (*stored != revision) return fail(kStaleRevisionMessage);
-  return workspace_text_at(db, business_id, revision);
+  if (stored->revision != revision) return fail(kStaleRevisionMessage);
+  return stored;
 }
 
-// Once committed, the written state is the one the next commit starts from,
-// when it is the state as the Workspace gives it.
-CommittedChanges keep_committed(Database& db, const std::string& business_id, WrittenState written) {
-  CommittedChanges committed{written.revision, written.fold_due};
-  if (is_workspace_form(written.state)) {
-    db.workspace_text = CachedWorkspaceText{business_id, written.revision, std::move(written.state)};
-  }
-  return committed;
+// Commits the transaction, then keeps the written state as the one the next
+// commit starts from.
+Result<CommittedChanges> commit_written(Database& db, Transaction& transaction, WrittenState written) {
+  Status committed = transaction.commit();
+  if (!committed) return committed.failure();
+  const CommittedChanges answer{written.stored.revision, written.fold_due};
+  keep_workspace_text(db, written.stored, std::move(written.state));
+  return answer;
 }
 
-// The state a catalog is merged into: the kept text while it is current and
-// as stored; otherwise the stored text, or, when changes are pending on it,
-// the current state, which is the Workspace's form already.
-Result<OutlinedState> catalog_base(Database& db, const std::string& business_id) {
-  Result<int64_t> revision = stored_revision(db, business_id);
-  if (!revision) return revision.failure();
-  const std::optional<CachedWorkspaceText>& kept = db.workspace_text;
-  if (kept && kept->business == business_id && kept->revision == *revision && kept->as_stored) return kept->state;
-  Result<PendingChanges> pending = pending_changes(db, business_id);
-  if (!pending) return pending.failure();
-  if (pending->count == 0) return stored_workspace_text(db, business_id);
-  Result<const OutlinedState*> current = workspace_text_at(db, business_id, *revision);
+Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhen when) {
+  Result<Transaction> transaction = Transaction::begin_write(db);
+  if (!transaction) return transaction.failure();
+  Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+  if (!stored) return stored.failure();
+  if (stored->pending.count == 0) return {};
+  Result<const OutlinedState*> current = current_workspace_text(db, *stored);
   if (!current) return current.failure();
-  return **current;
+  if (when == FoldWhen::due && !folds_pending_changes(db, stored->pending, written_size(**current))) return {};
+  Result<WrittenWhole> written = write_state_whole(db, *stored, **current);
+  if (!written) return written.failure();
+  Result<Statement> keep = Statement::prepare(db, "UPDATE workspace_revisions SET revision=? WHERE business=?");
+  if (!keep) return keep.failure();
+  Result<int64_t> kept = keep->bind(1, stored->revision).bind(2, business_id).run();
+  if (!kept) return kept.failure();
+  Status committed = transaction->commit();
+  if (!committed) return committed;
+  // The same state, now lying in the text just stored: the same revision, a
+  // new text generation.
+  written->stored.revision = stored->revision;
+  keep_workspace_text(db, written->stored, std::move(written->state));
+  return {};
 }
 
 }  // namespace
 
 Status save_workspace_state(Database& db, const std::string& business_id, const std::string& state) {
   return with_lock(db, [&](Database& db) -> Status {
-    Result<Transaction> transaction = Transaction::begin(db);
+    Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
-    Status written = write_state(db, business_id, state);
+    Status written = write_stored_text(db, business_id, state);
+    if (!written) return written;
+    return transaction->commit();
+  });
+}
+
+Status replace_workspace_state(Database& db, const std::string& business_id, const std::string& state,
+                               const std::function<Status(const std::string& replaced)>& keep) {
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<Transaction> transaction = Transaction::begin_write(db);
+    if (!transaction) return transaction.failure();
+    Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+    if (!stored) return stored.failure();
+    Result<std::string> replaced = current_state_string(db, *stored);
+    if (!replaced) return replaced.failure();
+    Status kept = keep(*replaced);
+    if (!kept) return kept;
+    Status written = write_stored_text(db, business_id, state);
     if (!written) return written;
     return transaction->commit();
   });
@@ -148,9 +165,9 @@ Status save_workspace_state(Database& db, const std::string& business_id, const 
 
 Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state) {
   return with_lock(db, [&](Database& db) -> Result<Business> {
-    Result<Transaction> transaction = Transaction::begin(db);
+    Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
-    Status written = write_state(db, business_id, state);
+    Status written = write_stored_text(db, business_id, state);
     if (!written) return written.failure();
     Result<Business> business = read_row_without_state(db, business_id);
     if (!business) return business.failure();
@@ -165,7 +182,9 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
   return with_lock(db, [&](Database& db) -> Result<Json> {
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
-    Result<const OutlinedState*> state = state_at_revision(db, business_id, revision);
+    Result<StoredWorkspace> stored = stored_at_revision(db, business_id, revision);
+    if (!stored) return stored.failure();
+    Result<const OutlinedState*> state = current_workspace_text(db, *stored);
     if (!state) return state.failure();
     Json outline = Json::object();
     for (const auto& member : (*state)->members) {
@@ -182,75 +201,64 @@ Result<CurrentStateText> current_state_text(Database& db, const std::string& bus
   return with_lock(db, [&](Database& db) -> Result<CurrentStateText> {
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
-    Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
+    Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+    if (!stored) return stored.failure();
+    Result<const OutlinedState*> current = current_workspace_text(db, *stored);
     if (!current) return current.failure();
-    Result<std::string> text = state_text(db, business_id, *current->state);
+    Result<std::string> text = state_text(db, *stored, **current);
     if (!text) return text.failure();
-    return CurrentStateText{current->revision, std::move(*text)};
+    return CurrentStateText{stored->revision, std::move(*text)};
   });
 }
 
 Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
                                               StateChanges changes) {
   return with_lock(db, [&](Database& db) -> Result<CommittedChanges> {
-    Result<Transaction> transaction = Transaction::begin(db);
+    Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
-    Result<const OutlinedState*> state = state_at_revision(db, business_id, revision);
+    Result<StoredWorkspace> stored = stored_at_revision(db, business_id, revision);
+    if (!stored) return stored.failure();
+    Result<const OutlinedState*> state = current_workspace_text(db, *stored);
     if (!state) return state.failure();
-    Result<PendingChanges> pending = pending_changes(db, business_id);
-    if (!pending) return pending.failure();
-    Result<WrittenState> written = write_state_changes(db, business_id, **state, *pending, std::move(changes));
+    Result<WrittenState> written = write_state_changes(db, *stored, **state, std::move(changes));
     if (!written) return written.failure();
-    Status committed = transaction->commit();
-    if (!committed) return committed.failure();
-    return keep_committed(db, business_id, std::move(*written));
+    return commit_written(db, *transaction, std::move(*written));
   });
 }
 
-Status fold_pending_changes(Database& db, const std::string& business_id) {
+Status fold_pending_changes(Database& db, const std::string& business_id, FoldWhen when) {
+  return with_lock(db, [&](Database& db) -> Status { return fold_in_transaction(db, business_id, when); });
+}
+
+Status fold_all_pending_changes(Database& db) {
   return with_lock(db, [&](Database& db) -> Status {
-    Result<Transaction> transaction = Transaction::begin(db);
-    if (!transaction) return transaction.failure();
-    Result<PendingChanges> pending = pending_changes(db, business_id);
-    if (!pending) return pending.failure();
-    if (pending->count == 0) return {};
-    Result<CurrentWorkspaceText> current = current_workspace_text(db, business_id);
-    if (!current) return current.failure();
-    if (!folds_pending_changes(db, *pending, written_size(*current->state))) return {};
-    Result<RebasedState> rebased = state_written_as_base(db, business_id, *current->state);
-    if (!rebased) return rebased.failure();
-    Status written = write_state(db, business_id, rebased->text);
-    if (!written) return written;
-    Result<Statement> keep = Statement::prepare(db, "UPDATE workspace_revisions SET revision=? WHERE business=?");
-    if (!keep) return keep.failure();
-    Result<int64_t> kept = keep->bind(1, current->revision).bind(2, business_id).run();
-    if (!kept) return kept.failure();
-    Status committed = transaction->commit();
-    if (!committed) return committed;
-    // The state kept now lies in the text just stored, at the same revision.
-    db.workspace_text = CachedWorkspaceText{business_id, current->revision, std::move(rebased->state)};
-    return {};
+    Result<std::vector<std::string>> ids = column_texts(db, "SELECT DISTINCT business FROM workspace_changes");
+    if (!ids) return ids.failure();
+    Status first_failure;
+    for (const std::string& id : *ids) {
+      Status folded = fold_in_transaction(db, id, FoldWhen::any_pending);
+      if (!folded && first_failure) first_failure = folded;
+    }
+    return first_failure;
   });
 }
 
 Result<CommittedChanges> store_catalog(Database& db, const std::string& business_id, const std::string& kind,
                                        Json payload) {
   return with_lock(db, [&](Database& db) -> Result<CommittedChanges> {
-    Result<Transaction> transaction = Transaction::begin(db);
+    Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
+    Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+    if (!stored) return stored.error() == kBusinessNotFoundMessage ? fail(kNoRowsMessage) : stored.failure();
     // The state as stored: a catalog changes its own members and nothing else.
-    Result<OutlinedState> state = catalog_base(db, business_id);
-    if (!state) return state.error() == kBusinessNotFoundMessage ? fail(kNoRowsMessage) : state.failure();
+    Result<OutlinedState> state = workspace_text_as_stored(db, *stored);
+    if (!state) return state.failure();
     Result<StateChanges> changes = catalog_changes(kind, std::move(payload));
     if (!changes) return changes.failure();
-    Result<PendingChanges> pending = pending_changes(db, business_id);
-    if (!pending) return pending.failure();
     Result<WrittenState> written =
-        write_state_changes(db, business_id, *state, *pending, as_list_changes(*state, std::move(*changes)));
+        write_state_changes(db, *stored, *state, as_list_changes(*state, std::move(*changes)));
     if (!written) return written.failure();
-    Status committed = transaction->commit();
-    if (!committed) return committed.failure();
-    return keep_committed(db, business_id, std::move(*written));
+    return commit_written(db, *transaction, std::move(*written));
   });
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Each business's whole WorkspaceState, stored as one JSON text in its row.
-// Both operations hold the lock for their whole run and work in one deferred
-// transaction: any failure leaves the stored state exactly as it was. Neither
-// checks who is signed in; the callers do.
+// Every operation holds the lock for its whole run and works in one
+// transaction; those that write take the file's write lock first, waiting for
+// another connection's writer up to the busy timeout: any failure leaves the
+// stored state exactly as it was. None checks who is signed in; the callers do.
 
+#include <functional>
 #include <string>
 
 #include "base/json.h"
@@ -30,10 +32,18 @@ Status save_workspace_state(Database& db, const std::string& business_id, const 
 // and with the given text as its state instead of reading the row's back.
 Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state);
 
+// Replaces the business's state with the given text as save_workspace_state
+// does, in the same transaction as `keep` is handed the state it replaces,
+// as its readers see it: nothing can be committed in between, so what `keep`
+// is handed is exactly what the new text replaces. A failure of `keep` stores
+// nothing. `keep` runs holding the store: it must not use it.
+Status replace_workspace_state(Database& db, const std::string& business_id, const std::string& state,
+                               const std::function<Status(const std::string& replaced)>& keep);
+
 // The top-level "settings" member of the business's state as the Workspace
 // gives it, when the state is at the given revision: an object holding that
 // one member, or none when the state has none. Fails with the stale-revision
-// message at any other revision, and as workspace_text_at does.
+// message at any other revision, and as current_workspace_text does.
 Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision);
 
 // The business's state as the Workspace gives it, written as write_json
@@ -67,8 +77,15 @@ Result<CommittedChanges> commit_state_changes(Database& db, const std::string& b
 // have grown halfway to what a commit allows, keeping its revision: the state
 // is the same, so a commit made against that revision still applies. Meant to
 // run once a commit whose changes made it due has been answered, so that no
-// commit pays for it; does nothing while the changes are few.
-Status fold_pending_changes(Database& db, const std::string& business_id);
+// commit pays for it; does nothing while the changes are few, unless asked to
+// fold them whatever their number.
+enum class FoldWhen { due, any_pending };
+Status fold_pending_changes(Database& db, const std::string& business_id, FoldWhen when = FoldWhen::due);
+
+// Folds the pending changes of every business, whatever their number, so
+// that each stored text is whole: at sign-out and when the program closes.
+// Goes on past a business that fails and answers the first failure.
+Status fold_all_pending_changes(Database& db);
 
 // Merges one catalog into the business's stored state and writes the state
 // back as compact JSON with keys sorted at every level. The kind, compared

@@ -4,7 +4,6 @@
 
 #include "db/accounts.h"
 #include "db/state_changes.h"
-#include "db/state_log.h"
 #include "db/statement.h"
 #include "db/workspace_state.h"
 
@@ -12,6 +11,13 @@ namespace quorin {
 namespace {
 
 constexpr const char* kCollectionsMadePresent[] = {"products", "equipment", "serviceZones"};
+
+const std::string kStoredWorkspaceQuery =
+    "SELECT COALESCE(revisions.revision, 0), COALESCE(revisions.text_generation, 0),"
+    " (SELECT COUNT(*) FROM workspace_changes WHERE workspace_changes.business=businesses.id),"
+    " (SELECT COALESCE(SUM(bytes), 0) FROM workspace_changes WHERE workspace_changes.business=businesses.id)"
+    " FROM businesses LEFT JOIN workspace_revisions AS revisions ON revisions.business=businesses.id"
+    " WHERE businesses.id=?";
 
 Result<std::string> read_stored_text(Database& db, const std::string& business_id) {
   Result<Statement> query = Statement::prepare(db, "SELECT COALESCE(state, '{}') FROM businesses WHERE id=?");
@@ -23,9 +29,9 @@ Result<std::string> read_stored_text(Database& db, const std::string& business_i
 }
 
 // The stored text as write_json writes it, outlined: its elements lie in the
-// stored text when it is written so already.
-Result<OutlinedState> outline_stored_text(std::string text) {
-  if (std::optional<OutlinedState> outlined = outline_written_state(text, ElementPieces::in_text)) {
+// stored text, of the generation given, when it is written so already.
+Result<OutlinedState> outline_stored_text(std::string text, int64_t generation) {
+  if (std::optional<OutlinedState> outlined = outline_written_state(text, ElementPieces::in_text, generation)) {
     return std::move(*outlined);
   }
   Result<Json> state = read_json(text);
@@ -36,6 +42,12 @@ Result<OutlinedState> outline_stored_text(std::string text) {
   std::optional<OutlinedState> rewritten = outline_written_state(write_json(*state));
   if (!rewritten) return fail(kInvalidWorkspaceStateMessage);
   return std::move(*rewritten);
+}
+
+Result<OutlinedState> read_outlined_text(Database& db, const StoredWorkspace& stored) {
+  Result<std::string> text = read_stored_text(db, stored.business_id);
+  if (!text) return text.failure();
+  return outline_stored_text(std::move(*text), stored.generation);
 }
 
 StateChanges collections_missing(const OutlinedState& state) {
@@ -54,78 +66,124 @@ Result<OutlinedState> with_collections_present(OutlinedState state) {
   return apply_state_changes(state, missing);
 }
 
-}  // namespace
+// The kept state, when it is the stored one.
+const CachedWorkspaceText* kept_text(const Database& db, const StoredWorkspace& stored) {
+  const std::optional<CachedWorkspaceText>& kept = db.workspace_text;
+  if (!kept || kept->business != stored.business_id) return nullptr;
+  if (kept->revision != stored.revision || kept->generation != stored.generation) return nullptr;
+  return &*kept;
+}
 
-bool is_workspace_form(const OutlinedState& state) { return collections_missing(state).set.empty(); }
-
-Result<std::string> stored_base(Database& db, const std::string& business_id, const OutlinedState& state) {
-  if (!state.base_size) return std::string();
-  Result<std::string> base = read_stored_text(db, business_id);
+// The stored text when the state's elements lie in it, none when they lie
+// nowhere; "Invalid workspace state" when they lie in another text.
+Result<std::string> stored_base(Database& db, const StoredWorkspace& stored, const OutlinedState& state) {
+  if (!state.base) return std::string();
+  Result<std::string> base = read_stored_text(db, stored.business_id);
   if (!base) return base.failure();
-  if (is_base_of(*base, state)) return base;
-  // Only a writer that kept the revision could have left the kept state behind
-  // the stored text: it is read again next time.
+  if (is_base_of(*base, stored.generation, state)) return base;
   db.workspace_text.reset();
   return fail(kInvalidWorkspaceStateMessage);
 }
 
-Result<std::string> state_text(Database& db, const std::string& business_id, const OutlinedState& state) {
-  Result<std::string> base = stored_base(db, business_id, state);
+}  // namespace
+
+Result<StoredWorkspace> read_stored_workspace(Database& db, const std::string& business_id) {
+  Result<Statement> query = Statement::prepare_cached(db, kStoredWorkspaceQuery);
+  if (!query) return query.failure();
+  Result<bool> row = query->bind(1, business_id).step();
+  if (!row) return row.failure();
+  if (!*row) return fail(kBusinessNotFoundMessage);
+  StoredWorkspace stored{business_id};
+  int64_t* const columns[] = {&stored.revision, &stored.generation, &stored.pending.count, &stored.pending.bytes};
+  for (int column = 0; column < 4; ++column) {
+    Result<int64_t> value = query->integer(column);
+    if (!value) return value.failure();
+    *columns[column] = *value;
+  }
+  return stored;
+}
+
+bool is_workspace_form(const OutlinedState& state) { return collections_missing(state).set.empty(); }
+
+Result<const OutlinedState*> current_workspace_text(Database& db, const StoredWorkspace& stored) {
+  if (const CachedWorkspaceText* kept = kept_text(db, stored)) return &kept->state;
+  // The old text goes before the new one is read: one copy at a time.
+  db.workspace_text.reset();
+  Result<OutlinedState> outlined = read_outlined_text(db, stored);
+  if (!outlined) return outlined.failure();
+  const bool as_stored = is_workspace_form(*outlined);
+  Result<OutlinedState> current = with_collections_present(std::move(*outlined));
+  if (!current) return current.failure();
+  if (stored.pending.count > 0) {
+    current = with_pending_changes(db, stored.business_id, std::move(*current));
+    if (!current) return current.failure();
+  }
+  // Changes are pending only on a state stored as the Workspace gives it.
+  db.workspace_text = CachedWorkspaceText{stored.business_id, stored.revision, stored.generation,
+                                          std::move(*current), as_stored || stored.pending.count > 0};
+  return &db.workspace_text->state;
+}
+
+Result<OutlinedState> workspace_text_as_stored(Database& db, const StoredWorkspace& stored) {
+  if (const CachedWorkspaceText* kept = kept_text(db, stored); kept && kept->as_stored) return kept->state;
+  if (stored.pending.count == 0) return read_outlined_text(db, stored);
+  Result<const OutlinedState*> current = current_workspace_text(db, stored);
+  if (!current) return current.failure();
+  return **current;
+}
+
+Result<std::string> state_text(Database& db, const StoredWorkspace& stored, const OutlinedState& state) {
+  Result<std::string> base = stored_base(db, stored, state);
   if (!base) return base.failure();
   if (state.is_whole_base) return base;
   return written_text(state, *base);
 }
 
-Result<RebasedState> state_written_as_base(Database& db, const std::string& business_id,
-                                           const OutlinedState& state) {
-  Result<std::string> base = stored_base(db, business_id, state);
-  if (!base) return base.failure();
-  return written_as_base(state, *base);
-}
-
-Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id) {
-  Result<std::string> text = read_stored_text(db, business_id);
-  if (!text) return text.failure();
-  return outline_stored_text(std::move(*text));
-}
-
-Result<int64_t> stored_revision(Database& db, const std::string& business_id) {
-  Result<Statement> query = Statement::prepare_cached(
-      db, std::string("SELECT COALESCE(") + kRevisionColumn + ", 0) FROM businesses WHERE id=?");
-  if (!query) return query.failure();
-  Result<bool> row = query->bind(1, business_id).step();
-  if (!row) return row.failure();
-  if (!*row) return fail(kBusinessNotFoundMessage);
-  return query->integer(0);
-}
-
-Result<CurrentWorkspaceText> current_workspace_text(Database& db, const std::string& business_id) {
-  Result<int64_t> revision = stored_revision(db, business_id);
-  if (!revision) return revision.failure();
-  Result<const OutlinedState*> state = workspace_text_at(db, business_id, *revision);
-  if (!state) return state.failure();
-  return CurrentWorkspaceText{*revision, *state};
-}
-
-Result<const OutlinedState*> workspace_text_at(Database& db, const std::string& business_id, int64_t revision) {
-  std::optional<CachedWorkspaceText>& kept = db.workspace_text;
-  if (kept && kept->business == business_id && kept->revision == revision) return &kept->state;
-  // The old text goes before the new one is read: one copy at a time.
-  kept.reset();
-  Result<std::string> text = read_stored_text(db, business_id);
-  if (!text) return text.failure();
-  Result<OutlinedState> outlined = outline_stored_text(std::move(*text));
-  if (!outlined) return outlined.failure();
-  const bool as_stored = is_workspace_form(*outlined);
-  Result<OutlinedState> filled = with_collections_present(std::move(*outlined));
-  if (!filled) return filled.failure();
-  Result<PendingChanges> pending = pending_changes(db, business_id);
-  if (!pending) return pending.failure();
-  Result<OutlinedState> current = with_pending_changes(db, business_id, std::move(*filled));
+Result<std::string> current_state_string(Database& db, const StoredWorkspace& stored, std::string stored_text) {
+  if (stored.pending.count == 0) return stored_text;
+  Result<const OutlinedState*> current = current_workspace_text(db, stored);
   if (!current) return current.failure();
-  // Changes are pending only on a state stored as the Workspace gives it.
-  kept = CachedWorkspaceText{business_id, revision, std::move(*current), as_stored || pending->count > 0};
-  return &kept->state;
+  // The text the caller read is the base the state's elements lie in, if any.
+  if (!is_base_of(stored_text, stored.generation, **current)) {
+    db.workspace_text.reset();
+    return fail(kInvalidWorkspaceStateMessage);
+  }
+  return written_text(**current, stored_text);
+}
+
+Result<std::string> current_state_string(Database& db, const StoredWorkspace& stored) {
+  Result<std::string> text = read_stored_text(db, stored.business_id);
+  if (!text) return text.failure();
+  return current_state_string(db, stored, std::move(*text));
+}
+
+Status write_stored_text(Database& db, const std::string& business_id, const std::string& text) {
+  Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
+  if (!update) return update.failure();
+  Result<int64_t> changed = update->bind(1, text).bind(2, business_id).run();
+  if (!changed) return changed.failure();
+  if (*changed == 0) return fail(kBusinessNotFoundMessage);
+  return {};
+}
+
+Result<WrittenWhole> write_state_whole(Database& db, const StoredWorkspace& stored, const OutlinedState& state) {
+  Result<std::string> base = stored_base(db, stored, state);
+  if (!base) return base.failure();
+  RebasedState rebased = written_as_base(state, *base);
+  base->clear();
+  base->shrink_to_fit();
+  Status written = write_stored_text(db, stored.business_id, rebased.text);
+  if (!written) return written.failure();
+  Result<StoredWorkspace> after = read_stored_workspace(db, stored.business_id);
+  if (!after) return after.failure();
+  rebased.state.base->generation = after->generation;
+  return WrittenWhole{std::move(*after), std::move(rebased.state)};
+}
+
+void keep_workspace_text(Database& db, const StoredWorkspace& stored, OutlinedState state) {
+  if (!is_workspace_form(state)) return;
+  db.workspace_text =
+      CachedWorkspaceText{stored.business_id, stored.revision, stored.generation, std::move(state)};
 }
 
 }  // namespace quorin

@@ -1,61 +1,86 @@
 #pragma once
-// The business's current state text as a commit of changes starts from it:
-// the stored state exactly as the Workspace gives it, kept between commits
-// while the store's revision says nobody else wrote the state.
+// The one reader and writer of a business's stored state text. A transaction
+// reads what it must know of the stored state once, at its start: its
+// revision, the generation of its text and its pending changes
+// (read_stored_workspace). Everything else here takes that and works inside
+// the same transaction, so every piece of it describes the same stored text.
+//
+// The state last read or written is kept between transactions
+// (Database::workspace_text) and taken again only while both the stored
+// revision and the stored text's generation are the ones it was kept with: a
+// fold writes a new text at the same revision, and another connection may
+// have made it.
+//
+// Everything here is called with the lock held, inside a transaction.
 
 #include <string>
 
 #include "base/result.h"
+#include "base/state_outline.h"
 #include "db/database.h"
+#include "db/state_log.h"
 
 namespace quorin {
 
-// The state's revision as stored; fails with "Business not found" when no
-// business has the id. Called with the lock held.
-Result<int64_t> stored_revision(Database& db, const std::string& business_id);
-
-// The business's state text as stored, outlined, and written as write_json
-// writes it when it was not (failing with the reader's message, or "Invalid
-// workspace state" when it is not an object); "Business not found" when no
-// business has the id. Its elements lie in the stored text when it was
-// written so. Not kept. Called with the lock held.
-Result<OutlinedState> stored_workspace_text(Database& db, const std::string& business_id);
-
-// The business's state at its stored revision, as workspace_text_at gives it,
-// with that revision. Called with the lock held.
-struct CurrentWorkspaceText {
+// The business's stored state as a transaction finds it.
+struct StoredWorkspace {
+  std::string business_id;
   int64_t revision = 0;
-  const OutlinedState* state = nullptr;
+  // Of the stored text: moves with every write of it, whoever makes it.
+  int64_t generation = 0;
+  PendingChanges pending;
 };
-Result<CurrentWorkspaceText> current_workspace_text(Database& db, const std::string& business_id);
+
+// Fails with "Business not found" when no business has the id.
+Result<StoredWorkspace> read_stored_workspace(Database& db, const std::string& business_id);
 
 // Whether the state has every collection the Workspace makes present.
 bool is_workspace_form(const OutlinedState& state);
 
-// The text a state outlined from the stored text, or changed from one, has
-// its elements in: the stored text, read; none when the state holds all its
-// text. Fails with "Invalid workspace state" when the stored text is no
-// longer the one the state came from, and as the reader does. Called with the
-// lock held, before anything writes the stored text.
-Result<std::string> stored_base(Database& db, const std::string& business_id, const OutlinedState& state);
+// The business's state as the Workspace gives it: the kept state when it is
+// of the stored revision and text, otherwise the stored text, read and
+// outlined, and that kept with its elements lying in the stored text. The
+// stored text is taken as it is when it is already written as write_json
+// writes it; otherwise it is parsed and written so (failing with the reader's
+// message, or "Invalid workspace state" when it is not an object). An object
+// lacking "products", "equipment" or "serviceZones" gets an empty array
+// there, as in the Workspace. Pending changes (db/state_log.h) are applied to
+// that.
+Result<const OutlinedState*> current_workspace_text(Database& db, const StoredWorkspace& stored);
 
-// The state's text, as write_json writes it, its base read as stored_base reads it.
-Result<std::string> state_text(Database& db, const std::string& business_id, const OutlinedState& state);
+// The state a catalog is merged into: the state as stored, no collection
+// added, with its pending changes applied (a state with changes pending is in
+// the Workspace's form already). Fails as current_workspace_text does.
+Result<OutlinedState> workspace_text_as_stored(Database& db, const StoredWorkspace& stored);
 
-// The same, with the state lying in that text: once the text is stored, the
-// state the store keeps for it.
-Result<RebasedState> state_written_as_base(Database& db, const std::string& business_id,
-                                           const OutlinedState& state);
+// The state's text, as write_json writes it. A state with elements lying in
+// a base takes them from the stored text, which must be that base; otherwise
+// this fails with "Invalid workspace state" and forgets the kept state.
+Result<std::string> state_text(Database& db, const StoredWorkspace& stored, const OutlinedState& state);
 
-// The business's state at the given revision, which the caller has just read
-// in the same transaction with the lock held: the kept state when it is of
-// that revision, otherwise the stored text, read and outlined, and that kept
-// with its elements lying in the stored text. The stored text is
-// taken as it is when it is already written as write_json writes it;
-// otherwise it is parsed and written so (failing with the reader's message,
-// or "Invalid workspace state" when it is not an object). An object lacking
-// "products", "equipment" or "serviceZones" gets an empty array there, as in
-// the Workspace. Pending changes (db/state_log.h) are applied to that.
-Result<const OutlinedState*> workspace_text_at(Database& db, const std::string& business_id, int64_t revision);
+// The business's state as its readers see it, given its stored text as the
+// caller has just read it in this transaction: that text as it is when no
+// change is pending, otherwise the current state's text.
+Result<std::string> current_state_string(Database& db, const StoredWorkspace& stored, std::string stored_text);
+
+// The same, reading the stored text itself.
+Result<std::string> current_state_string(Database& db, const StoredWorkspace& stored);
+
+// Stores the text as the business's state; "Business not found" when no
+// business has the id. The store drops the pending changes and moves the
+// revision and the text generation.
+Status write_stored_text(Database& db, const std::string& business_id, const std::string& text);
+
+// Stores the state whole, its base read as state_text reads it, and gives the
+// store as it stands then, with the state lying in the text just stored.
+struct WrittenWhole {
+  StoredWorkspace stored;
+  OutlinedState state;
+};
+Result<WrittenWhole> write_state_whole(Database& db, const StoredWorkspace& stored, const OutlinedState& state);
+
+// Keeps the state as the one stored once the transaction commits, when it is
+// the state as the Workspace gives it. Called after the commit.
+void keep_workspace_text(Database& db, const StoredWorkspace& stored, OutlinedState state);
 
 }  // namespace quorin

@@ -15,8 +15,7 @@ ApiResult backup_route(BackendState&, const RouteRequest& request) {
 
 ApiResult restore_route(BackendState& backend, const RouteRequest& request) {
   const Business& business = request.owner().business;
-  Status restored =
-      restore_backup(*backend.database, *backend.data_folder, business.id, business.state, request.body, system_clock());
+  Status restored = restore_backup(*backend.database, *backend.data_folder, business.id, request.body, system_clock());
   if (!restored) return restored.failure();
   Result<std::optional<Business>> reread = get_business(*backend.database, business.id);
   if (!reread) return reread.failure();

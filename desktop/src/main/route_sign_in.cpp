@@ -5,6 +5,7 @@
 #include "db/email.h"
 #include "db/master_password.h"
 #include "db/sessions.h"
+#include "db/workspace_state.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "main/request_texts.h"
@@ -110,6 +111,9 @@ ApiResult sign_out(BackendState& backend) {
   Status deleted = delete_all_sessions(*backend.database);
   if (!deleted) return deleted.failure();
   if (auto signed_in = backend.signed_in_business.lock()) **signed_in = std::nullopt;
+  // The stored text is left whole while nobody works in it. Changes that fail
+  // to fold stay pending, read as before, and fold at the next chance.
+  (void)fold_all_pending_changes(*backend.database);
   return Json{{"ok", true}};
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/private_folders.h"
 #include "db/database.h"
+#include "db/workspace_state.h"
 #include "main/app_config.h"
 #include "main/automatic_backups.h"
 #include "main/backend_state.h"
@@ -229,7 +230,13 @@ int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
     show_startup_error(setup.error());
     return 1;
   }
-  return (*app)->run();
+  const int code = (*app)->run();
+  // The stored text is left whole when the program ends; a fold that fails
+  // leaves the changes pending, and they are read as before.
+  if (std::shared_ptr<BackendState> backend = registered_backend_state()) {
+    (void)fold_all_pending_changes(*backend->database);
+  }
+  return code;
 }
 
 }  // namespace quorin

@@ -1,7 +1,7 @@
 #include "main/workspace_update.h"
 
-#include "db/state_log.h"
 #include "db/statement.h"
+#include "db/workspace_text.h"
 
 namespace quorin {
 namespace {
@@ -15,17 +15,11 @@ Result<Json> read_stored_state(Database& db, const std::string& business_id) {
   if (!*row) return fail(kWorkspaceNotFoundMessage);
   Result<std::string> text = query->text(0);
   if (!text) return text.failure();
-  Result<std::string> current = current_state_string(db, business_id, std::move(*text));
+  Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+  if (!stored) return stored.failure();
+  Result<std::string> current = current_state_string(db, *stored, std::move(*text));
   if (!current) return current.failure();
   return read_json(*current);
-}
-
-Status write_stored_state(Database& db, const std::string& business_id, const std::string& state) {
-  Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
-  if (!update) return update.failure();
-  Result<int64_t> written = update->bind(1, state).bind(2, business_id).run();
-  if (!written) return written.failure();
-  return {};
 }
 
 }  // namespace
@@ -33,13 +27,13 @@ Status write_stored_state(Database& db, const std::string& business_id, const st
 Status update_workspace_state(Database& db, const std::string& business_id,
                               const std::function<Status(Json& state)>& change) {
   return with_lock(db, [&](Database& db) -> Status {
-    Result<Transaction> transaction = Transaction::begin(db);
+    Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
     Result<Json> state = read_stored_state(db, business_id);
     if (!state) return state.failure();
     Status changed = change(*state);
     if (!changed) return changed;
-    Status written = write_stored_state(db, business_id, write_json(*state));
+    Status written = write_stored_text(db, business_id, write_json(*state));
     if (!written) return written;
     return transaction->commit();
   });

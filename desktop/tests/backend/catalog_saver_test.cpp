@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "backend/backend_fixture.h"
-#include "db/state_log.h"
+#include "db/workspace_text.h"
 #include "db/workspace_state.h"
 #include "main/catalog_saver.h"
 
@@ -159,7 +159,7 @@ TEST_F(BackendTest, CatalogSaverFoldsThePendingChangesOnceTheyAreDue) {
   ASSERT_TRUE(save_workspace_state(db, owner.id, write_json(large)).ok());
   auto pending = [&] {
     std::lock_guard guard(db.lock);
-    return pending_changes(db, owner.id)->count;
+    return read_stored_workspace(db, owner.id)->pending.count;
   };
   // Each save changes the one service: about 1,250 bytes of changes to a
   // state of about 5,300. The third takes them past half its size.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "backend/backend_fixture.h"
+#include "db/statement.h"
 #include "db/workspace_state.h"
+#include "db/workspace_text.h"
 #include "main/route_workspace.h"
 
 namespace quorin::testing {
@@ -89,6 +91,25 @@ TEST_F(CommitChangesTest, TheGuardComesFirst) {
   ApiResult answer = commit(Json::object(), 1);
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error(), "Please sign in");
+}
+
+TEST_F(CommitChangesTest, SigningOutLeavesTheStoredTextWhole) {
+  Database& db = *backend_->database;
+  db.pending_changes_from_bytes = 0;
+  for (int sequence : {3, 4}) ASSERT_TRUE(commit(Json{{"set", {{"orderSequence", sequence}}}}).ok());
+  auto stored_column = [&db, this]() -> std::pair<int64_t, std::string> {
+    std::lock_guard guard(db.lock);
+    Result<Statement> query = Statement::prepare(db, "SELECT state FROM businesses WHERE id=?");
+    EXPECT_TRUE(query && *query->bind(1, owner_.id).step());
+    return {read_stored_workspace(db, owner_.id)->pending.count, *query->text(0)};
+  };
+  ASSERT_GT(stored_column().first, 0);
+  const std::string current = stored_state(owner_.id);
+  EXPECT_NE(stored_column().second, current);
+  ASSERT_TRUE(call("logout").ok());
+  const auto [pending, column] = stored_column();
+  EXPECT_EQ(pending, 0);
+  EXPECT_EQ(column, current);
 }
 
 struct ProfileChange {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "backup_fixture.h"
 #include "backups/backup_policy.h"
 #include "backups/backup_routes.h"
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
+#include "db/accounts.h"
 #include "db/workspace_state.h"
 
 namespace quorin::testing {
@@ -143,7 +148,7 @@ TEST_F(RestoreTest, ADownloadRestoresByteForByte) {
   EXPECT_TRUE(copy_names().empty()) << "a download writes nothing";
 
   ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, R"({"settings":{"name":"Changed"}})").ok());
-  Status restored = restore_backup(*db_, folder_, kBusinessId, stored_state(), *download, clock());
+  Status restored = restore_backup(*db_, folder_, kBusinessId, *download, clock());
   ASSERT_TRUE(restored.ok()) << restored.error();
   EXPECT_EQ(stored_state(), stored_);
 
@@ -160,7 +165,7 @@ TEST_F(RestoreTest, ASavedCopyRestoresByteForByte) {
   auto copy = backups_copy(folder_, kBusinessId, (*report)["savedCopy"].get<std::string>());
   ASSERT_TRUE(copy.ok());
   ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, "{}").ok());
-  ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, stored_state(), *copy, clock()).ok());
+  ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, *copy, clock()).ok());
   EXPECT_EQ(stored_state(), stored_);
 }
 
@@ -186,7 +191,7 @@ TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
   for (const Case& c : cases) {
     Json body = good;
     c.change(body);
-    Status restored = restore_backup(*db_, folder_, kBusinessId, stored_state(), body, clock());
+    Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
     ASSERT_FALSE(restored.ok()) << c.name;
     EXPECT_EQ(restored.error(), c.message) << c.name;
   }
@@ -196,7 +201,7 @@ TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
 
 TEST_F(RestoreTest, ABackupOfAnotherBusinessRestoresIntoThisOne) {
   Json body = *backup_download(kOtherBusinessId, R"({"settings":{"name":"Other"}})", clock());
-  ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, stored_state(), body, clock()).ok());
+  ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, body, clock()).ok());
   EXPECT_EQ(stored_state(), R"({"settings":{"name":"Other"}})");
 }
 
@@ -207,7 +212,7 @@ TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
                                         {"folder", (folder_ / "occupied").string()}})
                   .ok());
   Json body = *backup_download(kBusinessId, R"({"settings":{"name":"Other"}})", clock());
-  Status restored = restore_backup(*db_, folder_, kBusinessId, stored_state(), body, clock());
+  Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_FALSE(restored.ok());
   EXPECT_EQ(restored.error(), "Not a directory");
   EXPECT_EQ(stored_state(), stored_);
@@ -216,14 +221,79 @@ TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
 TEST_F(RestoreTest, AStoredStateThatIsNotJsonStopsEveryRouteBeforeAnyWrite) {
   Json body = *backup_download(kBusinessId, stored_, clock());
   const std::string broken = "{\"settings\":";
-  EXPECT_FALSE(restore_backup(*db_, folder_, kBusinessId, broken, body, clock()).ok());
   EXPECT_FALSE(backup_download(kBusinessId, broken, clock()).ok());
   EXPECT_FALSE(backups_run(folder_, kBusinessId, broken, clock()).ok());
   auto check = backups_check(folder_, kBusinessId, broken, clock());
   ASSERT_FALSE(check.ok());
   EXPECT_NE(check.error().find("line 1"), std::string::npos) << check.error();
+  ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, broken).ok());
+  EXPECT_FALSE(restore_backup(*db_, folder_, kBusinessId, body, clock()).ok());
   EXPECT_TRUE(copy_names().empty());
-  EXPECT_EQ(stored_state(), stored_);
+  EXPECT_EQ(stored_state(), broken);
+}
+
+TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {
+  // Another copy of the program on the same file commits as fast as it can.
+  Result<std::shared_ptr<Database>> other = open_database(folder_, clock());
+  ASSERT_TRUE(other) << other.error();
+  std::atomic<bool> done = false;
+  std::atomic<int> acknowledged_count = 0;
+  std::atomic<int> restores_begun = 0;
+  std::vector<std::string> acknowledged;
+  std::vector<std::string> refusals;
+  std::thread committer([&] {
+    for (int i = 0; !done; ++i) {
+      // A few commits ahead of the restores at most, so that every restore
+      // meets commits rather than waiting behind a stream of them.
+      const int begun = restores_begun;
+      if (acknowledged_count >= 3 * (begun + 1)) {
+        restores_begun.wait(begun);
+        continue;
+      }
+      const std::string key = "mark" + std::to_string(i);
+      const int64_t revision = (*get_business_without_state(**other, kBusinessId))->revision;
+      Result<CommittedChanges> committed =
+          commit_state_changes(**other, kBusinessId, revision, *read_state_changes(Json{{"set", {{key, i}}}}));
+      if (!committed) {
+        refusals.push_back(committed.error());
+        continue;
+      }
+      acknowledged.push_back(key);
+      ++acknowledged_count;
+      acknowledged_count.notify_all();
+    }
+  });
+  for (int restore = 0; restore < 10; ++restore) {
+    // Each restore lets the committer go on, and starts once a commit has
+    // landed since the last one.
+    const int before = acknowledged_count;
+    ++restores_begun;
+    restores_begun.notify_all();
+    acknowledged_count.wait(before);
+    now_ += 1000;
+    Json body = *backup_download(kBusinessId, write_json(Json{{"restored", restore}}), clock());
+    Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+    EXPECT_TRUE(restored) << restored.error();
+  }
+  done = true;
+  ++restores_begun;
+  restores_begun.notify_all();
+  committer.join();
+
+  std::set<std::string> kept;
+  auto keep_keys = [&kept](const Json& state) {
+    for (const auto& member : state.items()) kept.insert(member.key());
+  };
+  for (const std::string& name : copy_names()) {
+    Json copy = Json::parse(read_file(default_folder() / name));
+    ASSERT_EQ(copy["reason"], "before-restore");
+    keep_keys(copy["state"]);
+  }
+  keep_keys(Json::parse(stored_state()));
+  for (const std::string& key : acknowledged) EXPECT_TRUE(kept.contains(key)) << key << " was acknowledged and lost";
+  for (const std::string& refusal : refusals) {
+    EXPECT_EQ(refusal, "The workspace changed while this action ran. Please try again.");
+  }
 }
 
 TEST_F(RestoreTest, TheCheckAnswersOkWhetherOrNotACopyWasMade) {

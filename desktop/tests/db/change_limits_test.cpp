@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "db/accounts.h"
-#include "db/state_log.h"
+#include "db/workspace_text.h"
 #include "db/workspace_state.h"
 #include "state_changes_reference.h"
 #include "store_fixture.h"
@@ -73,7 +73,7 @@ class ChangeLimitsTest : public StoreTest, public ::testing::WithParamInterface<
   int64_t revision() { return (*get_business(*db_, "b"))->revision; }
   int64_t pending() {
     std::lock_guard guard(db_->lock);
-    return pending_changes(*db_, "b")->count;
+    return read_stored_workspace(*db_, "b")->pending.count;
   }
 
   // The outcome of one case started from `before`: refused with the message

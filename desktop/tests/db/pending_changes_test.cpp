@@ -7,7 +7,7 @@
 #include <random>
 
 #include "db/accounts.h"
-#include "db/state_log.h"
+#include "db/workspace_text.h"
 #include "db/workspace_state.h"
 #include "state_changes_reference.h"
 #include "store_fixture.h"
@@ -49,7 +49,7 @@ class PendingChangesTest : public StoreTest {
   int64_t revision() { return (*get_business(*db_, "b"))->revision; }
   int64_t pending() {
     std::lock_guard guard(db_->lock);
-    return pending_changes(*db_, "b")->count;
+    return read_stored_workspace(*db_, "b")->pending.count;
   }
   // A state large enough for its changes to be kept pending.
   void store_large_state() {
@@ -229,7 +229,7 @@ TEST_F(PendingChangesTest, DeletingABusinessDropsItsPendingChanges) {
   ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
   ASSERT_EQ(pending(), 1);
   shell("DELETE FROM businesses WHERE id='b'");
-  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(shell("SELECT COUNT(*) FROM workspace_changes"), "0\n");
 }
 
 }  // namespace

@@ -84,10 +84,12 @@ TEST(StateOutline, PiecesGiveEachMemberAndElement) {
     EXPECT_TRUE(state->members[2]->elements.empty());
     EXPECT_EQ(written_text(*state, text), text);
     EXPECT_EQ(written_size(*state), text.size());
-    EXPECT_EQ(state->base_size.has_value(), form == ElementPieces::in_text);
+    EXPECT_EQ(state->base.has_value(), form == ElementPieces::in_text);
     EXPECT_EQ(state->is_whole_base, form == ElementPieces::in_text);
-    EXPECT_TRUE(is_base_of(text, *state));
-    EXPECT_EQ(is_base_of(text + " ", *state), form == ElementPieces::copied);
+    EXPECT_TRUE(is_base_of(text, 0, *state));
+    EXPECT_EQ(is_base_of(text + " ", 0, *state), form == ElementPieces::copied);
+    // A text of the same size is not the base unless it is of the same generation.
+    EXPECT_EQ(is_base_of(text, 1, *state), form == ElementPieces::copied);
   }
   EXPECT_EQ(written_text(*outline("{}")), "{}");
   EXPECT_EQ(written_size(*outline("{}")), 2u);

@@ -99,15 +99,14 @@ TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {
 }
 
 // The kept state holds only where its elements lie in the stored text. A
-// writer that puts another text in place and keeps the revision leaves it
-// pointing at the wrong text: that is refused once, never read as the state.
-TEST_F(StateCommitTest, AKeptStateNoLongerLyingInTheStoredTextIsReadAgain) {
+// writer that puts another text in place and keeps the revision, as a fold
+// does, gives the text a new generation: the kept state is never read through it.
+TEST_F(StateCommitTest, AKeptStateIsNeverReadThroughATextWrittenSinceAtTheSameRevision) {
   ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"orders":[1,2]}})")));
   const int64_t kept = revision();
   ASSERT_EQ(current_state_text(*db_, "b")->text, stored());
   store_from_outside(R"({"equipment":[],"orders":[1,2,3],"products":[],"serviceZones":[]})");
   shell("UPDATE workspace_revisions SET revision=" + std::to_string(kept));
-  EXPECT_EQ(current_state_text(*db_, "b").error(), "Invalid workspace state");
   Result<CurrentStateText> read_again = current_state_text(*db_, "b");
   ASSERT_TRUE(read_again) << read_again.error();
   EXPECT_EQ(read_again->text, stored());

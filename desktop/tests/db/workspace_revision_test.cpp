@@ -1,11 +1,13 @@
 // The state revision the store keeps for each business: every writer of the
-// state moves it on, whatever road it takes, and nothing else does.
+// state moves it on, whatever road it takes, and nothing else does. The text
+// generation moves with every write of the stored text, a fold's too.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "db/accounts.h"
 #include "db/workspace_state.h"
+#include "db/workspace_text.h"
 #include "store_fixture.h"
 
 namespace quorin {
@@ -32,6 +34,10 @@ class WorkspaceRevisionTest : public StoreTest {
     Result<std::optional<Business>> business = get_business(*db_, "b");
     EXPECT_TRUE(business && business->has_value());
     return (*business)->revision;
+  }
+  int64_t generation() {
+    std::lock_guard guard(db_->lock);
+    return read_stored_workspace(*db_, "b")->generation;
   }
   std::shared_ptr<Database> db_;
 };
@@ -61,11 +67,15 @@ const Writer kWriters[] = {
 
 class RevisionWriterTest : public WorkspaceRevisionTest, public ::testing::WithParamInterface<Writer> {};
 
-TEST_P(RevisionWriterTest, EveryWriteOfTheStateMovesTheRevisionOn) {
+TEST_P(RevisionWriterTest, EveryWriteOfTheStateMovesTheRevisionAndTheTextGenerationOn) {
+  const int64_t first = generation();
   GetParam().write(*this, *db_);
   EXPECT_EQ(revision(), 2);
+  const int64_t second = generation();
+  EXPECT_GT(second, first);
   GetParam().write(*this, *db_);
   EXPECT_EQ(revision(), 3);
+  EXPECT_GT(generation(), second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, RevisionWriterTest, ::testing::ValuesIn(kWriters),
@@ -76,8 +86,21 @@ INSTANTIATE_TEST_SUITE_P(Store, RevisionWriterTest, ::testing::ValuesIn(kWriters
                          });
 
 TEST_F(WorkspaceRevisionTest, OtherColumnsLeaveTheRevisionAlone) {
+  const int64_t before = generation();
   shell("UPDATE businesses SET name='Kamal', guide_seen=1, failed=3 WHERE id='b'");
   EXPECT_EQ(revision(), 1);
+  EXPECT_EQ(generation(), before);
+}
+
+TEST_F(WorkspaceRevisionTest, AFoldKeepsTheRevisionAndGivesTheTextANewGeneration) {
+  db_->pending_changes_from_bytes = 0;
+  ASSERT_TRUE(save_workspace_state(*db_, "b", R"({"equipment":[],"products":[],"serviceZones":[]})"));
+  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  const int64_t pending_revision = revision();
+  const int64_t pending_generation = generation();
+  ASSERT_TRUE(fold_pending_changes(*db_, "b", FoldWhen::any_pending));
+  EXPECT_EQ(revision(), pending_revision);
+  EXPECT_GT(generation(), pending_generation);
 }
 
 TEST_F(WorkspaceRevisionTest, CommitGivesTheRevisionItStored) {
@@ -115,6 +138,15 @@ TEST_F(StoreTest, AStoreFromBeforeRevisionsGainsThemOnOpen) {
   // Opening again counts nothing.
   ASSERT_TRUE(open());
   EXPECT_EQ(shell("SELECT sum(revision) FROM workspace_revisions"), "3\n");
+}
+
+TEST_F(StoreTest, AStoreFromBeforeTextGenerationsGainsThemOnOpen) {
+  build_from_fixture("legacy_businesses.sql");
+  shell("CREATE TABLE workspace_revisions(business TEXT PRIMARY KEY,revision INTEGER NOT NULL);"
+        "INSERT INTO workspace_revisions VALUES('11111111-1111-4111-8111-111111111111',7);");
+  ASSERT_TRUE(open());
+  shell("UPDATE businesses SET state='[]' WHERE id LIKE '1111%'");
+  EXPECT_EQ(shell("SELECT revision, text_generation FROM workspace_revisions WHERE business LIKE '1111%'"), "8|1\n");
 }
 
 }  // namespace

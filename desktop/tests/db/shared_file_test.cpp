@@ -1,0 +1,232 @@
+// Two copies of the program on one data folder: two stores, each with its own
+// connection and its own kept text, writing and reading the same file. Every
+// answer must be the stored state, every acknowledged change must stay, and a
+// write that meets the other copy's write waits for it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "db/accounts.h"
+#include "db/statement.h"
+#include "db/workspace_state.h"
+#include "db/workspace_text.h"
+#include "state_changes_reference.h"
+#include "store_fixture.h"
+
+namespace quorin {
+namespace {
+
+using testing::StoreTest;
+
+constexpr int kClients = 6;
+
+class SharedFileTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    model_ = {{"clients", Json::array()}, {"equipment", Json::array()}, {"note", std::string(4000, 'n')},
+              {"products", Json::array()}, {"serviceZones", Json::array()}};
+    for (int i = 0; i < kClients; ++i) {
+      model_["clients"].push_back({{"id", "c" + std::to_string(i)}, {"name", std::string(20, static_cast<char>('a' + i))}});
+    }
+    reopen(a_);
+    reopen(b_);
+    ASSERT_TRUE(create_business(*a_, "b", "b@shop.lk", "Nimal", "00", "", write_json(model_), 0, 0));
+  }
+
+  // Every state takes its commits as pending changes, a few at most.
+  void reopen(std::shared_ptr<Database>& db) {
+    db.reset();
+    db = open();
+    ASSERT_TRUE(db);
+    db->pending_changes_from_bytes = 0;
+    db->max_pending_changes = 6;
+  }
+
+  static int64_t revision(Database& db) { return (*get_business_without_state(db, "b"))->revision; }
+
+  // Changes giving the clients at the indexes their new names, every other
+  // client kept where it lies.
+  Json renamed(const std::map<size_t, std::string>& names) const {
+    const Json& clients = model_["clients"];
+    Json runs = Json::array();
+    size_t from = 0;
+    for (const auto& [at, name] : names) {
+      if (at > from) runs.push_back(Json::array({from, at}));
+      Json client = clients[at];
+      client["name"] = name;
+      runs.push_back({{"put", Json::array({client})}});
+      from = at + 1;
+    }
+    if (from < clients.size()) runs.push_back(Json::array({from, clients.size()}));
+    return {{"lists", {{"clients", runs}}}};
+  }
+
+  // Commits at the revision the store finds now, as a screen that has just read it.
+  void commit(Database& db, const Json& changes, bool* fold_due = nullptr) {
+    Result<CommittedChanges> committed = commit_state_changes(db, "b", revision(db), *read_state_changes(changes));
+    ASSERT_TRUE(committed) << committed.error();
+    model_ = apply_changes_reference(model_, changes);
+    if (fold_due) *fold_due = committed->fold_due;
+  }
+
+  // Both readers of the store give the model.
+  void expect_reads_model(Database& db, const std::string& when) {
+    Result<CurrentStateText> current = current_state_text(db, "b");
+    ASSERT_TRUE(current) << current.error() << " " << when;
+    Result<Json> parsed = read_json(current->text);
+    ASSERT_TRUE(parsed) << parsed.error() << " " << when;
+    ASSERT_EQ(*parsed, model_) << when;
+    Result<std::optional<Business>> business = get_business(db, "b");
+    ASSERT_TRUE(business && business->has_value()) << when;
+    Result<Json> row = read_json((*business)->state);
+    ASSERT_TRUE(row) << row.error() << " " << when;
+    ASSERT_EQ(*row, model_) << when;
+  }
+
+  std::string name_of(size_t client) const { return model_["clients"][client]["name"].get<std::string>(); }
+
+  std::shared_ptr<Database> a_;
+  std::shared_ptr<Database> b_;
+  Json model_;
+};
+
+TEST_F(SharedFileTest, AFoldByTheOtherCopyIsNeverReadThroughTheTextKeptBefore) {
+  // One client 4 bytes longer, another 4 bytes shorter: the folded text has
+  // the size of the text before, with the client between them moved.
+  commit(*a_, renamed({{0, name_of(0) + "++++"}}));
+  commit(*b_, renamed({{2, name_of(2).substr(4)}}));
+  bool fold_due = false;
+  for (char letter = 'p'; !fold_due; ++letter) commit(*b_, renamed({{4, std::string(20, letter)}}), &fold_due);
+  expect_reads_model(*a_, "before the fold");
+  ASSERT_TRUE(fold_pending_changes(*b_, "b"));
+  expect_reads_model(*a_, "after the other copy folded");
+  commit(*a_, renamed({{1, "after"}}));
+  ASSERT_TRUE(fold_pending_changes(*a_, "b", FoldWhen::any_pending));
+  reopen(a_);
+  reopen(b_);
+  expect_reads_model(*a_, "after a restart");
+  expect_reads_model(*b_, "after a restart");
+}
+
+TEST_F(SharedFileTest, TwoCopiesInterleavingAtRandomKeepEveryAcknowledgedChange) {
+  std::mt19937 random(45);
+  auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int step = 0; step < 400; ++step) {
+    std::shared_ptr<Database>& db = below(2) == 0 ? a_ : b_;
+    const std::string when = "step " + std::to_string(step);
+    switch (below(10)) {
+      case 0: {
+        Json services = Json::array();
+        for (int i = below(4); i > 0; --i) services.push_back(std::string(below(30), 's'));
+        ASSERT_TRUE(store_catalog(*db, "b", "services", services)) << when;
+        model_["services"] = services;
+        break;
+      }
+      case 1:
+        ASSERT_TRUE(fold_pending_changes(*db, "b", below(2) == 0 ? FoldWhen::due : FoldWhen::any_pending)) << when;
+        break;
+      case 2:
+        reopen(db);
+        break;
+      case 3: {
+        // A screen that read before the last write is refused, and nothing is stored.
+        const int64_t stale = revision(*db) - 1;
+        Result<CommittedChanges> refused =
+            commit_state_changes(*db, "b", stale, *read_state_changes(renamed({{0, "stale"}})));
+        ASSERT_FALSE(refused) << when;
+        EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
+        break;
+      }
+      default: {
+        // One client grows by as much as another shrinks, or one is renamed
+        // to a name of the same size: the stored text keeps its size.
+        const size_t longer = below(kClients);
+        const size_t shorter = (longer + 1 + below(kClients - 1)) % kClients;
+        const size_t by = std::min<size_t>(1 + below(6), name_of(shorter).size());
+        if (below(3) == 0) {
+          commit(*db, renamed({{longer, std::string(name_of(longer).size(), static_cast<char>('a' + below(26)))}}));
+        } else {
+          commit(*db, renamed({{longer, name_of(longer) + std::string(by, 'x')}, {shorter, name_of(shorter).substr(by)}}));
+        }
+        break;
+      }
+    }
+    expect_reads_model(*(below(2) == 0 ? a_ : b_), when);
+  }
+  reopen(a_);
+  reopen(b_);
+  expect_reads_model(*a_, "after a restart");
+  expect_reads_model(*b_, "after a restart");
+}
+
+// Each write of the store, as the first copy runs it while the other holds
+// the file's write lock.
+struct LockedWrite {
+  const char* name;
+  std::function<Status(Database& db)> write;
+};
+
+TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
+  const LockedWrite writes[] = {
+      {"commit of changes",
+       [](Database& db) -> Status {
+         Result<CommittedChanges> committed =
+             commit_state_changes(db, "b", revision(db), *read_state_changes(Json{{"set", {{"a", 1}}}}));
+         return committed ? Status() : committed.failure();
+       }},
+      {"catalog save",
+       [](Database& db) -> Status {
+         Result<CommittedChanges> stored = store_catalog(db, "b", "services", Json::array({"s"}));
+         return stored ? Status() : stored.failure();
+       }},
+      {"fold", [](Database& db) { return fold_pending_changes(db, "b", FoldWhen::any_pending); }},
+      {"whole state", [](Database& db) { return save_workspace_state(db, "b", R"({"a":2})"); }},
+  };
+  for (const LockedWrite& write : writes) {
+    commit(*a_, renamed({{0, "pending"}}));
+    // The first copy's wait and its end both wake the test; a write that
+    // gave up at once ends without waiting.
+    std::atomic<bool> waited = false;
+    std::atomic<bool> woken = false;
+    struct Waiting {
+      std::atomic<bool>* waited;
+      std::atomic<bool>* woken;
+    } waiting{&waited, &woken};
+    sqlite3_busy_handler(
+        a_->connection,
+        [](void* data, int tries) {
+          auto* waiting = static_cast<Waiting*>(data);
+          waiting->waited->store(true);
+          waiting->woken->store(true);
+          waiting->woken->notify_all();
+          sqlite3_sleep(1);
+          return tries < 60'000 ? 1 : 0;
+        },
+        &waiting);
+    std::unique_lock held(b_->lock);
+    // Another column of the business: the revision stays where the first copy read it.
+    ASSERT_TRUE(execute_batch(*b_, "BEGIN IMMEDIATE;UPDATE businesses SET name='Kamal' WHERE id='b';"));
+    Status written;
+    std::thread first([&] {
+      written = write.write(*a_);
+      woken.store(true);
+      woken.notify_all();
+    });
+    woken.wait(false);
+    Status released = execute_batch(*b_, "COMMIT");
+    held.unlock();
+    first.join();
+    sqlite3_busy_timeout(a_->connection, kBusyTimeoutMillis);
+    EXPECT_TRUE(released) << write.name;
+    EXPECT_TRUE(waited) << write.name;
+    EXPECT_TRUE(written) << write.name << ": " << (written ? "" : written.error());
+  }
+}
+
+}  // namespace
+}  // namespace quorin

@@ -13,8 +13,9 @@
 #include "shell/ascii_json.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
-#include "shell/large_blocks.h"
 #include "shell/ipc_message.h"
+#include "shell/large_blocks.h"
+#include "shell/navigation.h"
 #include "shell/software_drawing.h"
 #include "shell/toplevel.h"
 
@@ -22,7 +23,6 @@ namespace quorin {
 namespace {
 
 constexpr const char* kScheme = "quorin";
-constexpr const char* kOrigin = "quorin://localhost/";
 constexpr const char* kIpcHandler = "ipc";
 // An answer this large has just held a state-sized block of the pool's heap;
 // once WebKit has it, the freed pages go back to the system.
@@ -43,6 +43,15 @@ struct ViewLink {
   std::string label;
 };
 
+// Signal user data of a download: the window whose page started it, the
+// path chosen for it and how writing it failed.
+struct DownloadLink {
+  Application::Impl* impl;
+  std::string label;
+  std::optional<std::string> path;
+  std::optional<std::string> failure;
+};
+
 }  // namespace
 
 struct Application::Impl {
@@ -58,6 +67,7 @@ struct Application::Impl {
 
   WebKitWebContext* context_for(const std::optional<std::filesystem::path>& folder);
   WindowEntry* find(const std::string& label);
+  const std::string* label_of(WebKitWebView* view) const;
 };
 
 namespace {
@@ -184,12 +194,76 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (!uri || !g_str_has_prefix(uri, kOrigin)) {
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
+    bool link_press = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+    switch (uri ? decide_navigation(uri, link_press) : Navigation::Refuse) {
+      case Navigation::Load:
+        return FALSE;
+      case Navigation::Download:
+        // The download keeps the name the link gives it.
+        webkit_policy_decision_download(decision);
+        return TRUE;
+      case Navigation::Refuse:
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
     }
   }
   return FALSE;
+}
+
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, gpointer data) {
+  auto* link = static_cast<DownloadLink*>(data);
+  g_object_ref(download);
+  auto choose = [download, link](std::optional<std::string> path) {
+    gchar* uri = path ? g_filename_to_uri(path->c_str(), nullptr, nullptr) : nullptr;
+    if (uri) {
+      link->path = std::move(path);
+      // The save dialog has already asked before replacing a file.
+      webkit_download_set_allow_overwrite(download, TRUE);
+      webkit_download_set_destination(download, uri);
+      g_free(uri);
+    } else {
+      webkit_download_cancel(download);
+    }
+    g_object_unref(download);
+  };
+  link->impl->options.choose_download_path(*link->impl->self, link->label, suggested_name ? suggested_name : "",
+                                           std::move(choose));
+  // WebKit waits for the destination, or the cancel, that `choose` gives.
+  return TRUE;
+}
+
+void on_download_failed(WebKitDownload*, GError* error, gpointer data) {
+  if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
+  static_cast<DownloadLink*>(data)->failure = error->message;
+}
+
+// Emitted last, after a failure too.
+void on_download_finished(WebKitDownload*, gpointer data) {
+  auto* link = static_cast<DownloadLink*>(data);
+  auto& ended = link->impl->options.on_download_ended;
+  if (!ended) return;
+  if (link->failure) {
+    ended(*link->impl->self, link->label, fail(*link->failure));
+  } else {
+    ended(*link->impl->self, link->label, link->path);
+  }
+}
+
+void free_download_link(gpointer data, GClosure*) { delete static_cast<DownloadLink*>(data); }
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+  auto* impl = static_cast<Application::Impl*>(data);
+  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  const std::string* label = impl->label_of(webkit_download_get_web_view(download));
+  if (!uri || !may_download(uri) || !label || !impl->options.choose_download_path) {
+    webkit_download_cancel(download);
+    return;
+  }
+  auto* link = new DownloadLink{impl, *label, std::nullopt, std::nullopt};
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), link);
+  g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), link);
+  g_signal_connect_data(download, "finished", G_CALLBACK(on_download_finished), link, free_download_link,
+                        GConnectFlags(0));
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -283,6 +357,7 @@ WebKitWebContext* Application::Impl::context_for(const std::optional<std::filesy
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), this);
   contexts[key] = context;
   return context;
 }
@@ -290,6 +365,13 @@ WebKitWebContext* Application::Impl::context_for(const std::optional<std::filesy
 WindowEntry* Application::Impl::find(const std::string& label) {
   auto found = windows.find(label);
   return found == windows.end() ? nullptr : &found->second;
+}
+
+const std::string* Application::Impl::label_of(WebKitWebView* view) const {
+  for (const auto& [label, entry] : windows) {
+    if (entry.view == view) return &label;
+  }
+  return nullptr;
 }
 
 Application::Application(ShellOptions options) : impl_(std::make_unique<Impl>()) {
@@ -372,7 +454,7 @@ Status Application::create_window(const WindowSpec& spec) {
   connect(window, "destroy", G_CALLBACK(on_destroy));
 
   impl_->windows[spec.label] = WindowEntry{window, view, spec};
-  std::string address = std::string(kOrigin) + spec.page;
+  std::string address = std::string(kPageOrigin) + spec.page;
   webkit_web_view_load_uri(view, address.c_str());
   return {};
 }

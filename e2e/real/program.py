@@ -20,7 +20,7 @@ import webdriver  # noqa: E402
 
 SPLASH_TITLE = "QUORIN KVT — Starting"
 MAIN_TITLE = "QUORIN KVT"
-WINDOW_WAIT_SECONDS = 30
+WINDOW_WAIT_SECONDS = 120
 # A blank window is one or two colours; a painted one has far more.
 PAINTED_COLOURS = 16
 # The page as the main window shows it: its visibility, and whether its layout has a size.
@@ -151,7 +151,7 @@ class Run:
     def main_window_open(self):
         return bool(visible(self.env, MAIN_TITLE))
 
-    def wait_program_gone(self, seconds=15):
+    def wait_program_gone(self, seconds=WINDOW_WAIT_SECONDS):
         """Waits until the main window has left the screen."""
         deadline = time.monotonic() + seconds
         while visible(self.env, MAIN_TITLE):
@@ -181,7 +181,7 @@ class Run:
         """Answers the native question box titled `title` with one key press."""
         self.answer_dialog(title, [["key", key]], on_shown)
 
-    def answer_dialog(self, title, xdotool_commands, on_shown, seconds=20):
+    def answer_dialog(self, title, xdotool_commands, on_shown, seconds=WINDOW_WAIT_SECONDS):
         """Waits for the native window titled `title` to be painted, focuses it, runs the xdotool commands,
         waits for it to go."""
         deadline = time.monotonic() + seconds

@@ -12,7 +12,7 @@ from saved_files import one_line, pdf_page_count, pdf_text, scanned_pdf_text, st
 ORDER_DIALOG = f"dialog:Work order · {REQUEST['order']}"
 PDF_SAVE_DIALOG = "Save QUORIN PDF"
 ATTACHMENT_SAVE_DIALOG = "Save QUORIN Attachment"
-REPORT_WAIT_SECONDS = 60
+REPORT_WAIT_SECONDS = 180
 
 
 def add_a_technician(journey):

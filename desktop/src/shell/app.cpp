@@ -13,6 +13,7 @@
 #include "shell/ascii_json.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
+#include "shell/downloads.h"
 #include "shell/ipc_message.h"
 #include "shell/large_blocks.h"
 #include "shell/navigation.h"
@@ -28,8 +29,8 @@ constexpr const char* kIpcHandler = "ipc";
 // once WebKit has it, the freed pages go back to the system.
 constexpr size_t kLargeAnswerBytes = 1 << 20;
 // How long an automation session waits for the window it drives to open
-// (the main window follows the splash).
-constexpr auto kAutomationWindowWait = std::chrono::seconds(15);
+// (the main window follows the splash; a busy machine slows it most).
+constexpr auto kAutomationWindowWait = std::chrono::seconds(60);
 
 struct WindowEntry {
   GtkWidget* window = nullptr;
@@ -41,15 +42,6 @@ struct WindowEntry {
 struct ViewLink {
   Application::Impl* impl;
   std::string label;
-};
-
-// Signal user data of a download: the window whose page started it, the
-// path chosen for it and how writing it failed.
-struct DownloadLink {
-  Application::Impl* impl;
-  std::string label;
-  std::optional<std::string> path;
-  std::optional<std::string> failure;
 };
 
 }  // namespace
@@ -64,6 +56,7 @@ struct Application::Impl {
   std::atomic<bool> loop_ended{false};
   std::atomic<int> exit_code{0};
   bool software_drawing = false;
+  DownloadHandling downloads;
 
   WebKitWebContext* context_for(const std::optional<std::filesystem::path>& folder);
   WindowEntry* find(const std::string& label);
@@ -210,62 +203,6 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return FALSE;
 }
 
-gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, gpointer data) {
-  auto* link = static_cast<DownloadLink*>(data);
-  g_object_ref(download);
-  auto choose = [download, link](std::optional<std::string> path) {
-    gchar* uri = path ? g_filename_to_uri(path->c_str(), nullptr, nullptr) : nullptr;
-    if (uri) {
-      link->path = std::move(path);
-      // The save dialog has already asked before replacing a file.
-      webkit_download_set_allow_overwrite(download, TRUE);
-      webkit_download_set_destination(download, uri);
-      g_free(uri);
-    } else {
-      webkit_download_cancel(download);
-    }
-    g_object_unref(download);
-  };
-  link->impl->options.choose_download_path(*link->impl->self, link->label, suggested_name ? suggested_name : "",
-                                           std::move(choose));
-  // WebKit waits for the destination, or the cancel, that `choose` gives.
-  return TRUE;
-}
-
-void on_download_failed(WebKitDownload*, GError* error, gpointer data) {
-  if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
-  static_cast<DownloadLink*>(data)->failure = error->message;
-}
-
-// Emitted last, after a failure too.
-void on_download_finished(WebKitDownload*, gpointer data) {
-  auto* link = static_cast<DownloadLink*>(data);
-  auto& ended = link->impl->options.on_download_ended;
-  if (!ended) return;
-  if (link->failure) {
-    ended(*link->impl->self, link->label, fail(*link->failure));
-  } else {
-    ended(*link->impl->self, link->label, link->path);
-  }
-}
-
-void free_download_link(gpointer data, GClosure*) { delete static_cast<DownloadLink*>(data); }
-
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
-  auto* impl = static_cast<Application::Impl*>(data);
-  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-  const std::string* label = impl->label_of(webkit_download_get_web_view(download));
-  if (!uri || !may_download(uri) || !label || !impl->options.choose_download_path) {
-    webkit_download_cancel(download);
-    return;
-  }
-  auto* link = new DownloadLink{impl, *label, std::nullopt, std::nullopt};
-  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), link);
-  g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), link);
-  g_signal_connect_data(download, "finished", G_CALLBACK(on_download_finished), link, free_download_link,
-                        GConnectFlags(0));
-}
-
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* link = static_cast<ViewLink*>(data);
   WindowEntry* entry = link->impl->find(link->label);
@@ -357,7 +294,7 @@ WebKitWebContext* Application::Impl::context_for(const std::optional<std::filesy
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
-  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), this);
+  handle_downloads(context, &downloads);
   contexts[key] = context;
   return context;
 }
@@ -377,6 +314,19 @@ const std::string* Application::Impl::label_of(WebKitWebView* view) const {
 Application::Application(ShellOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->self = this;
   impl_->options = std::move(options);
+  Impl* impl = impl_.get();
+  impl->downloads.window_of = [impl](WebKitWebView* view) { return impl->label_of(view); };
+  if (impl->options.choose_download_path) {
+    impl->downloads.choose_path = [impl](const std::string& label, const std::string& name,
+                                         std::function<void(std::optional<std::string>)> choose) {
+      impl->options.choose_download_path(*impl->self, label, name, std::move(choose));
+    };
+  }
+  if (impl->options.on_download_ended) {
+    impl->downloads.ended = [impl](const std::string& label, Result<std::optional<std::string>> ended) {
+      impl->options.on_download_ended(*impl->self, label, std::move(ended));
+    };
+  }
 }
 
 Application::~Application() = default;

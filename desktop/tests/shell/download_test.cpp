@@ -4,7 +4,6 @@
 // download name is never shown as a page, and a link to another site goes
 // nowhere.
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -13,20 +12,14 @@
 #include "base/encoding.h"
 #include "commands/temp_folder.h"
 #include "shell/app.h"
+#include "shell/compressed_asset.h"
 #include "support/files.h"
 #include "support/xvfb.h"
 
 namespace quorin {
 namespace {
 
-std::string brotli(const std::string& bytes) {
-  size_t size = BrotliEncoderMaxCompressedSize(bytes.size()) + 16;
-  std::string out(size, '\0');
-  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-                        reinterpret_cast<const uint8_t*>(bytes.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
-  out.resize(size);
-  return out;
-}
+using testing::brotli;
 
 constexpr const char* kSavedName = "Site photo (1) é.png";
 constexpr const char* kCancelledName = "Quotation.pdf";

@@ -152,12 +152,18 @@ class Run:
         return bool(visible(self.env, MAIN_TITLE))
 
     def wait_program_gone(self, seconds=WINDOW_WAIT_SECONDS):
-        """Waits until the main window has left the screen."""
+        """Waits until the main window has left the screen and the program has ended: the window goes first,
+        and a program started again while the last one still holds the data folder would wait for it."""
         deadline = time.monotonic() + seconds
-        while visible(self.env, MAIN_TITLE):
+        while visible(self.env, MAIN_TITLE) or self.program_running():
             if time.monotonic() > deadline:
-                raise AssertionError("the main window is still open")
+                raise AssertionError("the main window is still open" if visible(self.env, MAIN_TITLE)
+                                     else "the program is still running after its window closed")
             time.sleep(0.1)
+
+    def program_running(self):
+        """Whether a process of this run's program copy is alive."""
+        return subprocess.run(["pgrep", "-f", str(self.program)], capture_output=True).returncode == 0
 
     def stop_program(self, seconds=15):
         """Ends the driver's session and the driver; the program is expected to have exited already."""

@@ -1,6 +1,7 @@
 // Links to the page's own bytes in a real WebKit web view: a link that names
 // a download asks where to save it, by its own name, and writes exactly its
-// bytes there; a cancelled choice writes nothing; a link to data without a
+// bytes there; a cancelled choice writes nothing; a failed write is told; a
+// link to data without a
 // download name is never shown as a page, and a link to another site goes
 // nowhere.
 
@@ -23,6 +24,7 @@ using testing::brotli;
 
 constexpr const char* kSavedName = "Site photo (1) é.png";
 constexpr const char* kCancelledName = "Quotation.pdf";
+constexpr const char* kUnwritableName = "Warranty card.pdf";
 
 // Every byte value, so that no decoding or text conversion goes unnoticed.
 std::string every_byte() {
@@ -37,7 +39,8 @@ std::string page(const std::string& saved_bytes) {
          R"(<a id="away" href="https://example.invalid/">away</a>)" + R"(<a id="saved" download=")" + kSavedName +
          R"(" href="data:image/png;base64,)" + to_base64(saved_bytes) + R"(">saved</a>)" +
          R"(<a id="cancelled" download=")" + kCancelledName +
-         R"(" href="data:application/pdf;base64,JVBERi0xLjQK">cancelled</a></body></html>)";
+         R"(" href="data:application/pdf;base64,JVBERi0xLjQK">cancelled</a>)" + R"(<a id="unwritable" download=")" +
+         kUnwritableName + R"(" href="data:application/pdf;base64,JVBERi0xLjQK">unwritable</a></body></html>)";
 }
 
 // Each press waits for the shell before the next: a press in a frame whose
@@ -52,6 +55,8 @@ constexpr const char* kProbe = R"JS(window.addEventListener("load", async () => 
   press("saved");
   await ipc("download-ended");
   press("cancelled");
+  await ipc("download-ended");
+  press("unwritable");
   await ipc("download-ended");
   await ipc("done");
 });)JS";
@@ -72,6 +77,7 @@ TEST(Downloads, DataLinksSaveTheirBytesWhereTheUserChoosesAndGoNowhereElse) {
   Fixture fixture(bytes);
   testing::TempFolder folder;
   const std::string chosen = folder.file("chosen.png");
+  const std::string unwritable = folder.file("no such folder/Warranty card.pdf");
 
   std::vector<std::pair<std::string, std::string>> asked;  // window, suggested name
   std::vector<Result<std::optional<std::string>>> ended;
@@ -109,7 +115,9 @@ TEST(Downloads, DataLinksSaveTheirBytesWhereTheUserChoosesAndGoNowhereElse) {
   options.choose_download_path = [&](Application&, const std::string& label, const std::string& name,
                                      std::function<void(std::optional<std::string>)> choose) {
     asked.emplace_back(label, name);
-    choose(name == kSavedName ? std::optional<std::string>(chosen) : std::nullopt);
+    if (name == kSavedName) return choose(chosen);
+    if (name == kUnwritableName) return choose(unwritable);
+    choose(std::nullopt);
   };
   options.on_download_ended = [&](Application&, const std::string&, Result<std::optional<std::string>> result) {
     ended.push_back(std::move(result));
@@ -134,16 +142,19 @@ TEST(Downloads, DataLinksSaveTheirBytesWhereTheUserChoosesAndGoNowhereElse) {
   }).detach();
   ASSERT_EQ(shell->run(), 0) << "the page never finished its presses";
 
-  ASSERT_EQ(asked.size(), 3u);
+  ASSERT_EQ(asked.size(), 4u);
   EXPECT_EQ(asked[0].first, "main");
   EXPECT_NE(asked[0].second, kSavedName);  // the unnamed link, dropped
   EXPECT_EQ(asked[1], std::make_pair(std::string("main"), std::string(kSavedName)));
   EXPECT_EQ(asked[2], std::make_pair(std::string("main"), std::string(kCancelledName)));
-  ASSERT_EQ(ended.size(), 3u);
-  for (const auto& result : ended) ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(asked[3], std::make_pair(std::string("main"), std::string(kUnwritableName)));
+  ASSERT_EQ(ended.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(ended[i].ok()) << ended[i].error();
   EXPECT_EQ(ended[0].value(), std::nullopt);
   EXPECT_EQ(ended[1].value(), std::optional<std::string>(chosen));
   EXPECT_EQ(ended[2].value(), std::nullopt);
+  ASSERT_FALSE(ended[3].ok()) << "a write into a missing folder was taken as saved";
+  EXPECT_FALSE(ended[3].error().empty());
   EXPECT_EQ(testing::read_file(chosen), bytes);
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path)) written.push_back(entry.path().string());

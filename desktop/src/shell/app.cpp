@@ -229,9 +229,13 @@ void on_destroy(GtkWidget*, gpointer data) {
 WebKitWebView* on_automation_web_view(WebKitAutomationSession*, gpointer data) {
   auto* impl = static_cast<Application::Impl*>(data);
   auto deadline = std::chrono::steady_clock::now() + kAutomationWindowWait;
+  // Wakes the loop below now and then, so that the deadline holds when
+  // nothing else happens.
+  guint tick = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!impl->find(impl->automation_label) && std::chrono::steady_clock::now() < deadline) {
     g_main_context_iteration(nullptr, TRUE);
   }
+  g_source_remove(tick);
   WindowEntry* entry = impl->find(impl->automation_label);
   return entry ? entry->view : nullptr;
 }
@@ -351,7 +355,16 @@ Status Application::create_window(const WindowSpec& spec) {
   GtkWidget* window = spec.opened_window ? GTK_WIDGET(spec.opened_window) : new_window(spec);
   // A window that opens at once is put on screen before its web view is
   // built, since building the view and starting its page takes a while.
-  if (spec.visible && !spec.opened_window) show_now(window);
+  // While a driven program starts, the wait for that first paint would run
+  // the event loop, and with it a driver's request for the window it drives,
+  // which is made only later: the window is shown without waiting.
+  if (spec.visible && !spec.opened_window) {
+    if (impl_->automation_context) {
+      gtk_widget_show(window);
+    } else {
+      show_now(window);
+    }
+  }
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* link_ipc = new ViewLink{impl_.get(), spec.label};
   if (spec.bridge) {

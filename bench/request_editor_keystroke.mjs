@@ -21,7 +21,7 @@ try {
   const { liveQuotation } = await load("/web/requests/editor/liveQuotation.ts");
   const { rememberedTeamChoices, teamChoices, teamSlotOf } = await load("/web/requests/editor/teamChoices.ts");
   const { clientSearchText } = await load("/web/requests/editor/clientChoices.ts");
-  const { suggestionsFor } = await load("/web/shell/SearchSelect.tsx");
+  const { suggestionsFor } = await load("/web/widgets/SearchSelect.tsx");
   const { formSnapshot, isFormDirty } = await load("/web/requests/draftGuard/formSnapshot.ts");
 
   const base = requestWorkspace();

@@ -68,7 +68,7 @@ try {
   const catalogScreens = await load("/web/catalogs/catalogSaves.ts");
   const { commitPeopleCatalog } = await load("/web/people/peopleCatalogStore.ts");
   const { dropHeldWorkspace, heldWorkspace } = await load("/web/rules/heldWorkspace.ts");
-  const { normalizeWorkspace } = await load("/web/shell/workspaceIntake.ts");
+  const { normalizeWorkspace } = await load("/web/app/workspaceIntake.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
   session = await startSignedInHost();
   const host = session.host;

@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./shell/App";
-import { TextValidationGuard } from "./shell/TextValidationGuard";
+import { App } from "./app/App";
+import { TextValidationGuard } from "./app/TextValidationGuard";
 import "./styles/app.css";
 
 const container = document.getElementById("root");

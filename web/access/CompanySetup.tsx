@@ -1,11 +1,12 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
 import { ArrowRight } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
-import { Brand } from "../shell/Brand";
-import { Field } from "../shell/Field";
-import { titleBarHandlers } from "../shell/windowCommands";
-import { WindowControls } from "../shell/WindowControls";
-import { messageOf, type SetupProps, type Workspace } from "./accessTypes";
+import { Brand } from "../widgets/Brand";
+import { Field } from "../widgets/Field";
+import { titleBarHandlers } from "../platform/windowCommands";
+import { WindowControls } from "../widgets/WindowControls";
+import { messageOf, type SetupProps } from "./accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";

@@ -1,10 +1,11 @@
 import { useState, type FormEvent } from "react";
 import { LockKeyhole, ShieldCheck } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
-import { Brand } from "../shell/Brand";
-import { titleBarHandlers } from "../shell/windowCommands";
-import { WindowControls } from "../shell/WindowControls";
-import { messageOf, type SetupProps, type Workspace } from "./accessTypes";
+import { Brand } from "../widgets/Brand";
+import { titleBarHandlers } from "../platform/windowCommands";
+import { WindowControls } from "../widgets/WindowControls";
+import { messageOf, type SetupProps } from "./accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { PasswordInput } from "./PasswordInput";
 import { ErrorLine } from "./ErrorLine";
 import "./access.css";

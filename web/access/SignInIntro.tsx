@@ -1,5 +1,5 @@
 import { ChartNoAxesCombined, Check } from "lucide-react";
-import { Brand } from "../shell/Brand";
+import { Brand } from "../widgets/Brand";
 
 const WEEK_BARS = [36, 52, 44, 66, 58, 86, 73];
 

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { SignInScreen } from "./SignInScreen";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../shell/fakeBridge";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
 import { NATIVE_ACCOUNT_MESSAGES, OWNED_WITH_MASTER, OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "./signInFixtures";
 
 let bridge: FakeBridge | null = null;

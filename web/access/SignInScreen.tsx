@@ -1,11 +1,12 @@
 import { useEffect, useState, type FormEvent, type ReactNode } from "react";
 import { ArrowRight, LogIn } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
-import { inDesktopShell } from "../shell/desktopBridge";
-import { titleBarHandlers } from "../shell/windowCommands";
-import { WindowControls } from "../shell/WindowControls";
-import { Field } from "../shell/Field";
-import { messageOf, type DeviceStatus, type Workspace } from "./accessTypes";
+import { inDesktopShell } from "../platform/desktopBridge";
+import { titleBarHandlers } from "../platform/windowCommands";
+import { WindowControls } from "../widgets/WindowControls";
+import { Field } from "../widgets/Field";
+import { messageOf, type DeviceStatus } from "./accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { GoogleMark } from "./GoogleMark";
 import { PasswordInput } from "./PasswordInput";

@@ -1,20 +1,7 @@
-// What the sign-in and onboarding screens exchange with the shell and the backend.
-import type { WorkspaceState } from "../rules/workspaceState";
+// What the sign-in and onboarding screens exchange with the application and the backend.
+import type { Workspace } from "../rules/workspace";
 
-/** The signed-in business as the backend answers it. */
-export interface Workspace {
-  id: string;
-  email: string;
-  owner: string;
-  ownerAvatar: string | null;
-  version: string;
-  state: WorkspaceState;
-  guideSeen: boolean;
-  needsMasterPassword: boolean;
-  needsCompanySetup: boolean;
-}
-
-/** What the master-password and company-setup screens get from the shell. */
+/** What the master-password and company-setup screens get from the application. */
 export interface SetupProps {
   workspace: Workspace;
   done: (workspace: Workspace) => void;

@@ -2,9 +2,9 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MasterPasswordSetup } from "./MasterPasswordSetup";
 import { CompanySetup } from "./CompanySetup";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../shell/fakeBridge";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
 import { NATIVE_ACCOUNT_MESSAGES, OWNER_EMAIL, workspaceFixture } from "./signInFixtures";
-import type { Workspace } from "./accessTypes";
+import type { Workspace } from "../rules/workspace";
 
 let bridge: FakeBridge | null = null;
 afterEach(() => {

@@ -1,5 +1,6 @@
 // For component tests: the workspaces and device states the backend answers.
-import type { DeviceStatus, Workspace } from "./accessTypes";
+import type { DeviceStatus } from "./accessTypes";
+import type { Workspace } from "../rules/workspace";
 
 export const OWNER_EMAIL = "owner@lanka-cool.lk";
 

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
-import { messageOf, type Workspace } from "./accessTypes";
+import { messageOf } from "./accessTypes";
+import type { Workspace } from "../rules/workspace";
 
 const POLL_INTERVAL_MS = 1_200;
 
@@ -56,7 +57,7 @@ export function useGoogleSignIn({ onLogin, setError, setNotice, setBusy }: Googl
         const answer = await apiRequest<{ pending?: boolean; workspace?: Workspace }>("google/poll", { id });
         if (attempt.current !== id) return;
         if (answer.workspace) {
-          // Handed over while the attempt is still held, so a workspace the shell
+          // Handed over while the attempt is still held, so a workspace the application
           // cannot take in is reported here like any other failure.
           onLogin(answer.workspace);
           attempt.current = null;

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { Field } from "../shell/Field";
+import { Field } from "../widgets/Field";
 
 type SearchFieldProps = { value: string; change: (text: string) => void; placeholder: string; label?: string };
 

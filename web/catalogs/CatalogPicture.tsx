@@ -1,9 +1,9 @@
 import { useRef } from "react";
 import { ImagePlus } from "lucide-react";
 import { failureMessage } from "../rules/failure";
-import { CHOOSE_PICTURE, readPictureFile } from "../shell/pictureFile";
-import { PictureFileInput } from "../shell/PictureFileInput";
-import { useLatestPictureRead } from "../shell/useLatestPictureRead";
+import { CHOOSE_PICTURE, readPictureFile } from "../widgets/pictureFile";
+import { PictureFileInput } from "../widgets/PictureFileInput";
+import { useLatestPictureRead } from "../widgets/useLatestPictureRead";
 
 /** The catalog pickers' message for a file of another type or over 5 MB. */
 export const CHOOSE_CATALOG_IMAGE = "Choose A PNG, JPG Or WebP Image Up To 5 MB.";

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
+import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { CatalogToolbar } from "./CatalogFilters";
 
 type CatalogTableProps<Row> = {

@@ -1,6 +1,6 @@
 import { equipmentWarrantyStatus, type Equipment } from "../rules/equipment";
 import { isBlank } from "../rules/json";
-import { SavedDetailsCard } from "../shell/SavedDetailsCard";
+import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { equipmentWarrantyId } from "./equipmentRows";
 
 type EquipmentDetailsProps = { equipment: Equipment; warrantyView: boolean; today: string; close: () => void };

@@ -1,5 +1,5 @@
 import type { Product } from "../rules/products";
-import { SavedDetailsCard } from "../shell/SavedDetailsCard";
+import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { activeLabel, catalogMoney } from "./catalogRows";
 import { quantityText } from "./productRows";
 

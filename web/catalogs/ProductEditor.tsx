@@ -1,10 +1,10 @@
 import { useState } from "react";
 import type { FieldIssue } from "../rules/fieldIssues";
 import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/products";
-import { Dialog } from "../shell/Dialog";
-import { Field } from "../shell/Field";
-import { SectionTabs } from "../shell/SectionTabs";
-import { TypeOrSelect } from "../shell/TypeOrSelect";
+import { Dialog } from "../widgets/Dialog";
+import { Field } from "../widgets/Field";
+import { SectionTabs } from "../widgets/SectionTabs";
+import { TypeOrSelect } from "../widgets/TypeOrSelect";
 import { CatalogPicture } from "./CatalogPicture";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";

@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
-import { Dialog } from "../shell/Dialog";
-import { Field } from "../shell/Field";
+import { Dialog } from "../widgets/Dialog";
+import { Field } from "../widgets/Field";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
 import { EditorActions, EditorMessage } from "./EditorParts";

@@ -2,8 +2,8 @@ import { useRef, useState, type FormEvent } from "react";
 import { formatQuantity } from "../rules/amounts";
 import { failureMessage } from "../rules/failure";
 import { unitLabel, type Product } from "../rules/products";
-import { Dialog } from "../shell/Dialog";
-import { Field } from "../shell/Field";
+import { Dialog } from "../widgets/Dialog";
+import { Field } from "../widgets/Field";
 import { EditorMessage } from "./EditorParts";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 

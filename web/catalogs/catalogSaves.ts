@@ -4,7 +4,7 @@
 // that does not answer within five seconds ends the wait with its catalog's own
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { latestWorkspace, saveCatalogCommand } from "../rules/backendClient";
 import { checkProductCatalog, migrateProducts, type Product } from "../rules/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../rules/registry";

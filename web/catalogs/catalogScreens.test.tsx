@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { render, screen } from "@testing-library/react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { buildProduct } from "../rules/products";
 import { buildService } from "../rules/services";
 import { defaultWorkspaceState } from "../rules/workspaceState";
-import type { ScreenProps } from "../shell/screenProps";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { ProductsScreen } from "./ProductsScreen";
 import { ServicesScreen } from "./ServicesScreen";
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { bridgeDouble } from "../rules/bridge.fixture";
 import { defaultWorkspaceState } from "../rules/workspaceState";
 import { CatalogSaveTimeout } from "./catalogSaves";

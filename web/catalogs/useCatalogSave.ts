@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from "react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
 import { CatalogSaveTimeout, storedWorkspaceAfter } from "./catalogSaves";
 

@@ -1,11 +1,11 @@
 import { useMemo, useRef, useState } from "react";
 import { failureMessage } from "../rules/failure";
 import { isRecord, type JsonRecord } from "../rules/json";
-import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { Field } from "../shell/Field";
-import { PdfDownload } from "../shell/PdfDownload";
-import { SavedDetailsCard } from "../shell/SavedDetailsCard";
-import type { ScreenProps } from "../shell/screenProps";
+import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
+import { Field } from "../widgets/Field";
+import { PdfDownload } from "../widgets/PdfDownload";
+import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { billingRows, invoiceDetailFields, readyToInvoiceRows, searchRows, type BillingKind, type BillingRow, type ReadyRow } from "./billingRows";
 import "./billing.css";
 

@@ -1,5 +1,5 @@
 import { Bell, ChevronDown } from "lucide-react";
-import type { PageId } from "../shell/pages";
+import type { PageId } from "../screenContract/pages";
 import { notificationLine, type OverviewSummary } from "./overviewSummary";
 
 type NotificationBarProps = {

@@ -1,6 +1,6 @@
 import { colomboToday } from "../rules/dates";
 import type { JsonRecord } from "../rules/json";
-import type { ScreenProps } from "../shell/screenProps";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { AnalogueClock } from "./AnalogueClock";
 import { bannerDate } from "./dayText";
 import { FIGURE_ICONS } from "./figureIcons";

@@ -1,8 +1,8 @@
 import { ArrowUpRight } from "lucide-react";
 import type { JsonRecord } from "../rules/json";
-import { EmptyState } from "../shell/EmptyState";
-import type { ScreenProps } from "../shell/screenProps";
-import { StatusBadge } from "../shell/StatusBadge";
+import { EmptyState } from "../widgets/EmptyState";
+import type { ScreenProps } from "../screenContract/screenProps";
+import { StatusBadge } from "../widgets/StatusBadge";
 
 const text = (value: unknown) => (typeof value === "string" ? value : "");
 

@@ -1,6 +1,6 @@
 import { ArrowUpRight, CalendarDays, Clock3 } from "lucide-react";
 import type { JsonRecord } from "../rules/json";
-import type { ScreenProps } from "../shell/screenProps";
+import type { ScreenProps } from "../screenContract/screenProps";
 
 const text = (value: unknown) => (typeof value === "string" ? value : "");
 

@@ -3,7 +3,7 @@
 import type { AttentionFilter } from "../rules/attention";
 import { isAwaitingReport, isCountedVisit, isOverduePlan, isTodaysVisit, isUnassignedRequest } from "../rules/attention";
 import type { JsonRecord } from "../rules/json";
-import type { PageId } from "../shell/pages";
+import type { PageId } from "../screenContract/pages";
 
 export type FigureId = "today" | "unassigned" | "overdue" | "reports";
 

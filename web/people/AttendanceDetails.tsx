@@ -1,5 +1,5 @@
 import { isClockEntry, type AttendanceEntry } from "../rules/attendance";
-import { Dialog } from "../shell/Dialog";
+import { Dialog } from "../widgets/Dialog";
 import { formatDuration, sessionTime } from "./attendanceModel";
 
 type AttendanceDetailsProps = { entry: AttendanceEntry; name: string; close: () => void };

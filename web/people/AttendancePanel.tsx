@@ -1,14 +1,14 @@
 import { useEffect, useMemo, useState } from "react";
 import { Clock } from "lucide-react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { formatMoney } from "../rules/amounts";
 import { buildAttendanceEntry, clockInOut, DEFAULT_STANDARD_MINUTES, isClockEntry, type AttendanceEntry } from "../rules/attendance";
 import { colomboDate } from "../rules/dates";
 import type { Employee } from "../rules/employees";
 import { fail } from "../rules/failure";
 import { textOf } from "../rules/json";
-import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { Field } from "../shell/Field";
+import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
+import { Field } from "../widgets/Field";
 import { AttendanceDetails } from "./AttendanceDetails";
 import { clockText, dailyRows, earlierOpenShifts, formatDuration, liveEntries, monthlyTotals, openEntries, parseWorkdayMinutes, workdayText, type DailyRow } from "./attendanceModel";
 import { recordsWith } from "./clientSave";

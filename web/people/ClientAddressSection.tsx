@@ -1,6 +1,6 @@
 import type { JsonRecord } from "../rules/json";
 import type { ServiceZone } from "../rules/serviceZones";
-import { Field } from "../shell/Field";
+import { Field } from "../widgets/Field";
 import { ClientCityPicker } from "./ClientCityPicker";
 import { fieldId, withSameAsMain } from "./clientForm";
 import { TextField } from "./FormField";

@@ -1,6 +1,6 @@
 import { useMemo } from "react";
 import { zoneForCity, type ServiceZone } from "../rules/serviceZones";
-import { SearchSelect } from "../shell/SearchSelect";
+import { SearchSelect } from "../widgets/SearchSelect";
 import { clientCityOptions, type CityOption } from "./cityOptions";
 
 type ClientCityPickerProps = {

@@ -1,4 +1,4 @@
-import { PhoneInput } from "../shell/PhoneInput";
+import { PhoneInput } from "../widgets/PhoneInput";
 import { addContact, canAddContact, contactsOf, fieldId, removeContact } from "./clientForm";
 import { TextField } from "./FormField";
 import type { SectionedEditor } from "./useSectionedEditor";

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../rules/clients";
 import type { ServiceZone } from "../rules/serviceZones";
-import { Dialog } from "../shell/Dialog";
+import { Dialog } from "../widgets/Dialog";
 import { ClientAddressSection } from "./ClientAddressSection";
 import { ClientContactsSection } from "./ClientContactsSection";
 import { CLIENT_SECTIONS, issueTarget } from "./clientForm";

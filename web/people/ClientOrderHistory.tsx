@@ -1,9 +1,9 @@
 import { useMemo, useState } from "react";
 import type { Client } from "../rules/clients";
 import type { JsonRecord } from "../rules/json";
-import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { Field } from "../shell/Field";
-import { StatusBadge } from "../shell/StatusBadge";
+import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
+import { Field } from "../widgets/Field";
+import { StatusBadge } from "../widgets/StatusBadge";
 import { clientHistoryRows, type HistoryFilters, type HistoryRow } from "./clientHistory";
 
 type ClientOrderHistoryProps = {

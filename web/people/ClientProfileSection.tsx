@@ -1,7 +1,7 @@
 import { CLIENT_TYPES, GENDERS } from "../rules/clients";
-import { Field } from "../shell/Field";
-import { PhoneInput } from "../shell/PhoneInput";
-import { PicturePicker } from "../shell/PicturePicker";
+import { Field } from "../widgets/Field";
+import { PhoneInput } from "../widgets/PhoneInput";
+import { PicturePicker } from "../widgets/PicturePicker";
 import { fieldId } from "./clientForm";
 import { SelectField, TextField } from "./FormField";
 import type { SectionedEditor } from "./useSectionedEditor";

@@ -2,10 +2,10 @@ import { useMemo, useState } from "react";
 import { employeeRoles, type Employee } from "../rules/employees";
 import { textOf } from "../rules/json";
 import { formatPhone } from "../rules/phones";
-import { DirectoryTable, type DirectoryColumn } from "../shell/DirectoryTable";
-import { PersonAvatar } from "../shell/PersonAvatar";
-import { StatusPopover } from "../shell/StatusPopover";
-import { DirectoryFilters } from "../shell/DirectoryFilters";
+import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
+import { PersonAvatar } from "../widgets/PersonAvatar";
+import { StatusPopover } from "../widgets/StatusPopover";
+import { DirectoryFilters } from "../widgets/DirectoryFilters";
 import { employeeDirectoryRows } from "./employeeDirectory";
 
 const EMPLOYEE_STATUSES = ["Active", "Inactive"] as const;

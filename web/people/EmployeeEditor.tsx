@@ -3,7 +3,7 @@ import { employeeFormIssues, type EmployeeForm } from "../rules/employees";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
-import { Dialog } from "../shell/Dialog";
+import { Dialog } from "../widgets/Dialog";
 import { EmployeeAddressSection } from "./EmployeeAddressSection";
 import { EMPLOYEE_SECTIONS, withTypedSkill } from "./employeeForm";
 import { EmployeeProfileSection } from "./EmployeeProfileSection";

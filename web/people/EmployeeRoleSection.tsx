@@ -1,8 +1,8 @@
 import { useMemo, useState } from "react";
 import { X } from "lucide-react";
 import { failureMessage } from "../rules/failure";
-import { Field } from "../shell/Field";
-import { SearchSelect } from "../shell/SearchSelect";
+import { Field } from "../widgets/Field";
+import { SearchSelect } from "../widgets/SearchSelect";
 import { fieldId } from "./clientForm";
 import { MAX_FORM_ROLES, TWO_ROLES, toggleFormRole } from "./employeeDirectory";
 import { skillOptions, skillsOf, withSkill } from "./employeeForm";

@@ -5,7 +5,7 @@ import { buildEmployee, employeeToForm, type Employee, type EmployeeForm } from 
 import { textOf } from "../rules/json";
 import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { nextRecordNumber } from "../rules/recordNumbers";
-import type { ScreenProps } from "../shell/screenProps";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { AttendancePanel } from "./AttendancePanel";
 import { recordsWith } from "./clientSave";
 import { addRole, rolesWithEmployee } from "./employeeDirectory";

@@ -1,5 +1,5 @@
 import type { InputHTMLAttributes } from "react";
-import { Field } from "../shell/Field";
+import { Field } from "../widgets/Field";
 import { fieldId } from "./clientForm";
 
 type TextFieldProps = {

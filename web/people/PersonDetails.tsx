@@ -1,7 +1,7 @@
 import type { Client } from "../rules/clients";
 import type { Employee } from "../rules/employees";
 import { isRecord, textOf } from "../rules/json";
-import { SavedDetailsCard, type DetailPair } from "../shell/SavedDetailsCard";
+import { SavedDetailsCard, type DetailPair } from "../widgets/SavedDetailsCard";
 import { clientDetailPairs, contactLine, employeeDetailPairs } from "./personDetails";
 import "./people.css";
 

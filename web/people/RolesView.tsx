@@ -2,8 +2,8 @@ import { useState } from "react";
 import type { Employee } from "../rules/employees";
 import { failureMessage } from "../rules/failure";
 import type { RoleCatalogEntry } from "../rules/peopleCatalog";
-import { Dialog } from "../shell/Dialog";
-import { SavedDetailsCard } from "../shell/SavedDetailsCard";
+import { Dialog } from "../widgets/Dialog";
+import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { roleHolderCount } from "./employeeDirectory";
 
 type RolesViewProps = {

@@ -1,6 +1,6 @@
 import type { ReactNode, Ref } from "react";
-import { SectionDialogActions } from "../shell/SectionDialogActions";
-import { SectionTabs } from "../shell/SectionTabs";
+import { SectionDialogActions } from "../widgets/SectionDialogActions";
+import { SectionTabs } from "../widgets/SectionTabs";
 import type { SectionedEditor } from "./useSectionedEditor";
 
 type SectionedEditorFormProps = {

@@ -1,5 +1,5 @@
 // Saving one client: the whole people catalog goes to the store with it.
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { buildClient, type Client, type ClientForm } from "../rules/clients";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { apiRequest } from "../rules/backendClient";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/bridge.fixture";
 import type { PeopleCatalog } from "../rules/peopleCatalog";

@@ -1,7 +1,7 @@
 // The people catalog on its way to and from the store: clients, employees,
 // roles and attendance are saved whole through `save_people_catalog`, beside
 // the workflow reducer, and every workspace taken in is completed with them.
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { latestWorkspace, saveCatalogCommand } from "../rules/backendClient";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { assignZones } from "../rules/serviceZones";

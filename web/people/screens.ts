@@ -1,5 +1,5 @@
 // The pages and dialogs this folder draws, by page id and dialog kind.
-import type { FeatureScreens } from "../shell/featureScreens";
+import type { FeatureScreens } from "../screenContract/featureScreens";
 import { ClientsScreen } from "./ClientsScreen";
 import { EmployeesScreen } from "./EmployeesScreen";
 

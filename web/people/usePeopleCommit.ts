@@ -1,7 +1,7 @@
 // One people-catalog save at a time for a page: the guard that the page's
 // changes and its attendance panel share.
 import { useRef, useState } from "react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import type { PeopleCatalog } from "../rules/peopleCatalog";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
 

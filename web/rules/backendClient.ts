@@ -5,7 +5,7 @@
 // are checked here and sent whole. A catalog save goes to its own command, as
 // what it changes in the held workspace when there is one, and the held
 // workspace takes the catalog as that command stores it.
-import { desktopBridge } from "../shell/desktopBridge";
+import { desktopBridge } from "../platform/desktopBridge";
 import { sameJson } from "./canonicalJson";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";

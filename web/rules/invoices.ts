@@ -6,10 +6,10 @@ import { timestampOf } from "./dates";
 import type { Employee } from "./employees";
 import { fail } from "./failure";
 import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
-import { DEFAULT_UNIT_OF_MEASURE, orderMaterialLines } from "./productLines";
+import { DEFAULT_UNIT_OF_MEASURE, orderMaterialLines, type WarrantyPolicy } from "./productLines";
 import { invoiceNumber, type InvoiceNumber } from "./recordNumbers";
 import { QUOTE_VERSION } from "./requests";
-import { checkWarrantySupplyDates, type WarrantyPolicy } from "./warranties";
+import { checkWarrantySupplyDates } from "./warranties";
 
 export const DEFAULT_INVOICE_CURRENCY = "LKR";
 const LABOR_HOUR_DECIMALS = 4;

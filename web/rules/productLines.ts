@@ -4,9 +4,15 @@
 import { formatFixed, formatQuantity, type MoneyCents, type QuantityThousandths } from "./amounts";
 import { isRecord, textOf, type JsonRecord } from "./json";
 import type { RecordId } from "./recordNumbers";
-import type { WarrantyPolicy } from "./warranties";
 
 export const DEFAULT_UNIT_OF_MEASURE = "Piece";
+
+/** The warranty a product carries onto every line that sells it. */
+export interface WarrantyPolicy {
+  months: number;
+  provider: string;
+  terms: string;
+}
 
 export interface ProductLine extends JsonRecord {
   id: RecordId;

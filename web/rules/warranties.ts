@@ -4,7 +4,7 @@ import { colomboToday, daysBetween, isIsoDate } from "./dates";
 import { fail } from "./failure";
 import type { IssueList } from "./fieldIssues";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
-import { orderClientName, orderMaterialLines, type ProductLine } from "./productLines";
+import { orderClientName, orderMaterialLines, type ProductLine, type WarrantyPolicy } from "./productLines";
 import { validateText } from "./textValidation";
 
 export const MIN_WARRANTY_MONTHS = 1;
@@ -13,12 +13,6 @@ export const WARRANTY_PROVIDER_RULE = { label: "Warranty Provider", maxLength: 1
 export const WARRANTY_TERMS_RULE = { label: "Warranty Terms", maxLength: 2_000, multiline: true } as const;
 const EXPIRING_SOON_DAYS = 60;
 const WARRANTY_SECTION = 2;
-
-export interface WarrantyPolicy {
-  months: number;
-  provider: string;
-  terms: string;
-}
 
 export interface LineWarrantyFields {
   warranty?: WarrantyPolicy;

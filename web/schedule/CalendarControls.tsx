@@ -4,7 +4,8 @@ import { isIsoDate } from "../rules/dates";
 import { textOf, type JsonRecord } from "../rules/json";
 import { statusChipClass } from "./calendarKit";
 import { tabForKey, type ServiceOption } from "./calendarView";
-import { CALENDAR_STATUSES, CALENDAR_VIEWS, type CalendarFilters, type CalendarView } from "./calendarVisits";
+import { CALENDAR_STATUSES, type CalendarFilters } from "./calendarVisits";
+import { CALENDAR_VIEWS, type CalendarView } from "./calendarPeriods";
 
 type CalendarControlsProps = {
   text: (key: string) => string;

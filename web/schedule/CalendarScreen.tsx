@@ -1,15 +1,15 @@
 import { useCallback, useMemo, useState } from "react";
 import { colomboToday } from "../rules/dates";
 import { textOf, type JsonRecord } from "../rules/json";
-import type { ScreenProps } from "../shell/screenProps";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { CalendarControls } from "./CalendarControls";
 import { CalendarDay } from "./CalendarDay";
 import { calendarLabel } from "./calendarLabels";
 import type { CalendarKit } from "./calendarKit";
 import { CalendarMonth } from "./CalendarMonth";
-import { calendarRange, shiftPeriod } from "./calendarPeriods";
+import { calendarRange, shiftPeriod, type CalendarView } from "./calendarPeriods";
 import { pageScope, pagesFor, periodHeading, serviceOptions, turnPage, visitsByDay, visitsWithin, type CalendarPages } from "./calendarView";
-import { CALENDAR_STATUSES, calendarSummary, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters, type CalendarView, type CalendarVisit } from "./calendarVisits";
+import { CALENDAR_STATUSES, calendarSummary, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters, type CalendarVisit } from "./calendarVisits";
 import { CalendarWeek } from "./CalendarWeek";
 import { CalendarYear } from "./CalendarYear";
 import { ScheduleVisitDialog, type ScheduleRequest } from "./ScheduleVisitDialog";

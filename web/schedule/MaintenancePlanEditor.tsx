@@ -3,10 +3,10 @@ import { buildMaintenancePlan } from "../rules/maintenance";
 import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
-import { Dialog } from "../shell/Dialog";
-import { Field } from "../shell/Field";
+import { Dialog } from "../widgets/Dialog";
+import { Field } from "../widgets/Field";
 import { ErrorLine } from "./ErrorLine";
-import { SectionTabs } from "../shell/SectionTabs";
+import { SectionTabs } from "../widgets/SectionTabs";
 import {
   PLAN_SECTIONS,
   changePlanField,

@@ -1,9 +1,9 @@
 import { useState } from "react";
-import { PdfDownload } from "../shell/PdfDownload";
+import { PdfDownload } from "../widgets/PdfDownload";
 import { colomboToday } from "../rules/dates";
-import { Dialog } from "../shell/Dialog";
-import { Field } from "../shell/Field";
-import type { DialogProps } from "../shell/featureScreens";
+import { Dialog } from "../widgets/Dialog";
+import { Field } from "../widgets/Field";
+import type { DialogProps } from "../screenContract/featureScreens";
 import "./calendar.css";
 
 /** The day's run sheet: a date (today as the calendar counts it), and its PDF saved through the save dialog; stays open after a download. */

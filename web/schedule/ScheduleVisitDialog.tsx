@@ -1,8 +1,8 @@
 import { useRef, useState, type FormEvent } from "react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
-import { Dialog } from "../shell/Dialog";
-import { Field } from "../shell/Field";
+import { Dialog } from "../widgets/Dialog";
+import { Field } from "../widgets/Field";
 import { ErrorLine } from "./ErrorLine";
 import type { CalendarVisit } from "./calendarVisits";
 import { employeeChoices, startingTime } from "./scheduleChoices";

@@ -1,6 +1,7 @@
 // What every calendar view is drawn with: the language and its labels, today,
 // and the screen's answers to opening a visit, choosing a day and a drop.
-import type { CalendarView, CalendarVisit } from "./calendarVisits";
+import type { CalendarVisit } from "./calendarVisits";
+import type { CalendarView } from "./calendarPeriods";
 import type { DropVisit } from "./dropTarget";
 
 export interface CalendarKit {

@@ -1,7 +1,6 @@
 // Run under several time zones by web/rules/run-tz-tests.mjs: no date may move with the computer's zone.
 import { describe, expect, it } from "vitest";
-import { addDays, calendarRange, monthGridDates, pageOf, shiftPeriod } from "./calendarPeriods";
-import type { CalendarView } from "./calendarVisits";
+import { addDays, calendarRange, monthGridDates, pageOf, shiftPeriod, type CalendarView } from "./calendarPeriods";
 
 describe("calendarRange", () => {
   it.each<[CalendarView, string, string, string]>([

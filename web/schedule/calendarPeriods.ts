@@ -1,7 +1,8 @@
 // The periods the calendar shows and how they step. Every date text is read as
 // 12:00 UTC of its day and moved in whole UTC days, so the computer's time
 // zone and daylight saving never shift a date.
-import type { CalendarView } from "./calendarVisits";
+export const CALENDAR_VIEWS = ["Day", "Week", "Month", "Year"] as const;
+export type CalendarView = (typeof CALENDAR_VIEWS)[number];
 
 const MS_PER_DAY = 86_400_000;
 const GRID_DAYS = 42;

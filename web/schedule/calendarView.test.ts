@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { calendarRange, pageOf } from "./calendarPeriods";
+import { calendarRange, pageOf, type CalendarView } from "./calendarPeriods";
 import {
   gridDayForKey,
   pageScope,
@@ -11,7 +11,7 @@ import {
   WEEK_DAY_PAGE_SIZE,
   type CalendarPages,
 } from "./calendarView";
-import { calendarSummary, calendarVisits, filterCalendarVisits, type CalendarView } from "./calendarVisits";
+import { calendarSummary, calendarVisits, filterCalendarVisits } from "./calendarVisits";
 
 const MONDAY = "2024-05-06";
 const TUESDAY = "2024-05-07";

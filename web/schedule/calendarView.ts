@@ -2,9 +2,9 @@
 // visits of each day, the service choices, the held pages of its lists and
 // the keyboard moves of its tabs and day grids.
 import { textOf, type JsonRecord } from "../rules/json";
-import { addDays, type DateRange } from "./calendarPeriods";
+import { addDays, type CalendarView, type DateRange } from "./calendarPeriods";
 import { formatCalendarDate } from "./calendarFormats";
-import type { CalendarFilters, CalendarView, CalendarVisit } from "./calendarVisits";
+import type { CalendarFilters, CalendarVisit } from "./calendarVisits";
 
 export const DAY_PAGE_SIZE = 10;
 export const UNSCHEDULED_PAGE_SIZE = 10;

@@ -7,8 +7,6 @@ import { nationalDigits } from "../rules/phones";
 import type { DateRange } from "./calendarPeriods";
 
 export const CALENDAR_STATUSES = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled", "Missed"] as const;
-export const CALENDAR_VIEWS = ["Day", "Week", "Month", "Year"] as const;
-export type CalendarView = (typeof CALENDAR_VIEWS)[number];
 export type VisitKind = "orders" | "requests";
 
 export interface CalendarVisit {

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { KeyRound, LogOut } from "lucide-react";
-import type { Workspace } from "../access/accessTypes";
-import { OwnerAvatar } from "../shell/OwnerAvatar";
+import type { Workspace } from "../rules/workspace";
+import { OwnerAvatar } from "../widgets/OwnerAvatar";
 import { AlertLine, QuestionDialog } from "./QuestionDialog";
 import { MIN_PASSWORD_LENGTH, type PasswordChange } from "./usePasswordChange";
 

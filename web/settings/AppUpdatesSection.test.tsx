@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../shell/fakeBridge";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
 import { AppUpdatesSection } from "./AppUpdatesSection";
 import { lastCheckKey } from "./appUpdates";
 import { useAppUpdates } from "./useAppUpdates";

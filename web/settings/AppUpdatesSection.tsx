@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { Download, MonitorCheck, RefreshCw } from "lucide-react";
-import { Dialog } from "../shell/Dialog";
+import { Dialog } from "../widgets/Dialog";
 import { lastCheckText } from "./appUpdates";
 import { AlertLine, QuestionDialog } from "./QuestionDialog";
 import type { AppUpdates } from "./useAppUpdates";

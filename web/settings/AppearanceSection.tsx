@@ -1,4 +1,4 @@
-import type { Theme } from "../shell/theme";
+import type { Theme } from "../widgets/theme";
 
 type AppearanceProps = { theme: Theme; setTheme: (theme: Theme) => void };
 

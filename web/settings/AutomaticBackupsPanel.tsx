@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
 import type { JsonRecord } from "../rules/json";
-import { Field } from "../shell/Field";
+import { Field } from "../widgets/Field";
 import { AlertLine } from "./QuestionDialog";
 import {
   backupTimeText,

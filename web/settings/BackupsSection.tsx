@@ -1,5 +1,5 @@
 import { Download, ShieldCheck, Upload } from "lucide-react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
 import { AlertLine } from "./QuestionDialog";
 import { RestoreQuestion } from "./RestoreQuestion";

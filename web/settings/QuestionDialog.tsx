@@ -1,4 +1,4 @@
-import { Dialog } from "../shell/Dialog";
+import { Dialog } from "../widgets/Dialog";
 
 type QuestionProps = { title: string; text: string; stay: string; proceedLabel: string; cancel: () => void; proceed: () => void };
 

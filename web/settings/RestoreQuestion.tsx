@@ -1,4 +1,4 @@
-import { Dialog } from "../shell/Dialog";
+import { Dialog } from "../widgets/Dialog";
 import { backupBusinessName } from "./restoreFile";
 import type { Restore } from "./useRestore";
 

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
-import { Field } from "../shell/Field";
-import { SearchSelect, type SearchSelectProps } from "../shell/SearchSelect";
+import { Field } from "../widgets/Field";
+import { SearchSelect, type SearchSelectProps } from "../widgets/SearchSelect";
 import type { JsonRecord } from "../rules/json";
 import type { SettingsIssue } from "../rules/settings";
 import { issueOf, settingFieldId } from "./settingsDraft";

@@ -16,7 +16,7 @@ import {
 } from "lucide-react";
 import type { JsonRecord } from "../rules/json";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
-import type { ScreenProps, SettingsPageProps } from "../shell/screenProps";
+import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
 import { AccountSection } from "./AccountSection";
 import { AppearanceSection } from "./AppearanceSection";
 import { AppUpdatesSection } from "./AppUpdatesSection";

@@ -1,4 +1,4 @@
-import { NAV_FOOTER_GROUPS, NAV_GROUPS, PAGES, pageTitle } from "../shell/pages";
+import { NAV_FOOTER_GROUPS, NAV_GROUPS, PAGES, pageTitle } from "../screenContract/pages";
 import { NAV_LABEL_TRANSLATIONS, NAV_LABELS } from "./navLabels";
 import { translateLabel } from "./translateLabel";
 

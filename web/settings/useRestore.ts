@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
 import type { JsonRecord } from "../rules/json";
 import { checkRestoreSize, parseRestoreFile, type RestoreCandidate } from "./restoreFile";
@@ -8,7 +8,7 @@ const failureText = (failure: unknown) => (failure instanceof Error ? failure.me
 
 type RestoreHooks = {
   notify: (text: string) => void;
-  /** Takes the restored workspace in: the shell's apply, the draft and the page's messages. */
+  /** Takes the restored workspace in: the application's apply, the draft and the page's messages. */
   restored: (workspace: Workspace) => void;
 };
 

@@ -1,10 +1,10 @@
 import { useState } from "react";
 import { Moon, Sun } from "lucide-react";
-import { Brand } from "../../../web/shell/Brand";
-import { EmptyState } from "../../../web/shell/EmptyState";
-import { Field } from "../../../web/shell/Field";
-import { OwnerAvatar } from "../../../web/shell/OwnerAvatar";
-import { StatusBadge } from "../../../web/shell/StatusBadge";
+import { Brand } from "../../../web/widgets/Brand";
+import { EmptyState } from "../../../web/widgets/EmptyState";
+import { Field } from "../../../web/widgets/Field";
+import { OwnerAvatar } from "../../../web/widgets/OwnerAvatar";
+import { StatusBadge } from "../../../web/widgets/StatusBadge";
 
 const STATUSES = ["Scheduled", "In Progress", "On Hold", "Completed", "Cancelled", "Urgent", "Regular"];
 

@@ -1,8 +1,8 @@
 import { useState } from "react";
-import { Dialog } from "../../../web/shell/Dialog";
-import { Field } from "../../../web/shell/Field";
-import { SavedDetailsCard } from "../../../web/shell/SavedDetailsCard";
-import { SearchSelect } from "../../../web/shell/SearchSelect";
+import { Dialog } from "../../../web/widgets/Dialog";
+import { Field } from "../../../web/widgets/Field";
+import { SavedDetailsCard } from "../../../web/widgets/SavedDetailsCard";
+import { SearchSelect } from "../../../web/widgets/SearchSelect";
 
 const TECHNICIANS = [
   { id: "emp-1", name: "Kasun Silva" },

@@ -1,8 +1,8 @@
 import { useState } from "react";
-import { DirectoryTable, type DirectoryColumn } from "../../../web/shell/DirectoryTable";
-import { Pagination } from "../../../web/shell/Pagination";
-import { StatusBadge } from "../../../web/shell/StatusBadge";
-import { pageCount, pageRows } from "../../../web/shell/paging";
+import { DirectoryTable, type DirectoryColumn } from "../../../web/widgets/DirectoryTable";
+import { Pagination } from "../../../web/widgets/Pagination";
+import { StatusBadge } from "../../../web/widgets/StatusBadge";
+import { pageCount, pageRows } from "../../../web/widgets/paging";
 
 type Order = { id: string; number: string; client: string; status: string; note: string };
 

@@ -1,8 +1,8 @@
 import { useState } from "react";
 import cities from "@cities";
-import { DetectedZone } from "../../../web/shell/DetectedZone";
-import { SearchSelect } from "../../../web/shell/SearchSelect";
-import { SectionTabs } from "../../../web/shell/SectionTabs";
+import { DetectedZone } from "../../../web/widgets/DetectedZone";
+import { SearchSelect } from "../../../web/widgets/SearchSelect";
+import { SectionTabs } from "../../../web/widgets/SectionTabs";
 
 type City = { id: string; name: string };
 

@@ -1,6 +1,6 @@
 import { Compass } from "lucide-react";
-import { WindowControls } from "../../../web/shell/WindowControls";
-import { titleBarHandlers } from "../../../web/shell/windowCommands";
+import { WindowControls } from "../../../web/widgets/WindowControls";
+import { titleBarHandlers } from "../../../web/platform/windowCommands";
 
 export function TitleBarSection() {
   return (

@@ -1,6 +1,6 @@
 import type { JsonRecord } from "../../rules/json";
-import { PdfDownload } from "../../shell/PdfDownload";
-import { SavedDetailsCard } from "../../shell/SavedDetailsCard";
+import { PdfDownload } from "../../widgets/PdfDownload";
+import { SavedDetailsCard } from "../../widgets/SavedDetailsCard";
 import type { ReportCategory, ReportRow } from "./reportRows";
 
 type ReportDetailsProps = {

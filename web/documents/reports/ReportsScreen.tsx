@@ -1,9 +1,9 @@
 import { useMemo, useState } from "react";
 import { textOf } from "../../rules/json";
-import { DirectoryTable, type DirectoryColumn } from "../../shell/DirectoryTable";
-import { Field } from "../../shell/Field";
-import type { ScreenProps } from "../../shell/screenProps";
-import { StatusBadge } from "../../shell/StatusBadge";
+import { DirectoryTable, type DirectoryColumn } from "../../widgets/DirectoryTable";
+import { Field } from "../../widgets/Field";
+import type { ScreenProps } from "../../screenContract/screenProps";
+import { StatusBadge } from "../../widgets/StatusBadge";
 import { reportColumns, shownReportColumns, type ReportColumn } from "./reportColumns";
 import { ReportDetails } from "./ReportDetails";
 import { filterReportRows, NO_REPORT_FILTER, type ReportFilter } from "./reportFilter";

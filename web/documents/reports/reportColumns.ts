@@ -1,5 +1,5 @@
 // The columns of a category report, on screen and on paper.
-import { hasValue } from "../../shell/hasValue";
+import { hasValue } from "../../widgets/hasValue";
 import type { ReportCategory, ReportRow } from "./reportRows";
 
 export type ReportColumnKey = "number" | "name" | "date" | "status" | "amount" | "quantity";

@@ -1,5 +1,5 @@
 import type { JsonRecord } from "../../rules/json";
-import { PdfDownload } from "../../shell/PdfDownload";
+import { PdfDownload } from "../../widgets/PdfDownload";
 import { quotationNumberOf } from "./requestDetails";
 
 /** The saved quotation of a request as a PDF file, named by the quotation's number. */

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import type { Workspace } from "../../access/accessTypes";
+import type { Workspace } from "../../rules/workspace";
 import type { JsonRecord } from "../../rules/json";
-import type { DialogProps } from "../../shell/featureScreens";
+import type { DialogProps } from "../../screenContract/featureScreens";
 import { RequestDetailsDialog } from "./RequestDetailsDialog";
 
 const legacy: JsonRecord = { id: "r1", number: "REQ-0001", issue: "Not cooling", clientId: "", siteId: "" };

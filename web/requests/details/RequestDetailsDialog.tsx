@@ -1,7 +1,7 @@
 import { ClipboardList, MapPin, Wrench } from "lucide-react";
-import { Dialog } from "../../shell/Dialog";
-import type { DialogProps } from "../../shell/featureScreens";
-import { StatusBadge } from "../../shell/StatusBadge";
+import { Dialog } from "../../widgets/Dialog";
+import type { DialogProps } from "../../screenContract/featureScreens";
+import { StatusBadge } from "../../widgets/StatusBadge";
 import { SavedAttachments } from "../widgets/SavedAttachments";
 import { PairList } from "./PairList";
 import { QuotationPdfButton } from "./QuotationPdfButton";

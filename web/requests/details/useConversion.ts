@@ -2,7 +2,7 @@
 // often the button is pressed while it runs.
 import { useRef, useState } from "react";
 import { failureMessage } from "../../rules/failure";
-import type { ScreenProps } from "../../shell/screenProps";
+import type { ScreenProps } from "../../screenContract/screenProps";
 
 export interface Conversion {
   converting: boolean;

@@ -1,4 +1,4 @@
-import type { ScreenProps } from "../../shell/screenProps";
+import type { ScreenProps } from "../../screenContract/screenProps";
 import { RequestOrderDirectory } from "./RequestOrderDirectory";
 
 // One page component per list, so that moving between the two pages starts the

@@ -2,10 +2,10 @@ import { X } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colomboToday } from "../../rules/dates";
 import type { JsonRecord } from "../../rules/json";
-import { DirectoryTable, type DirectoryColumn } from "../../shell/DirectoryTable";
-import { Field } from "../../shell/Field";
-import type { ScreenProps } from "../../shell/screenProps";
-import { StatusBadge } from "../../shell/StatusBadge";
+import { DirectoryTable, type DirectoryColumn } from "../../widgets/DirectoryTable";
+import { Field } from "../../widgets/Field";
+import type { ScreenProps } from "../../screenContract/screenProps";
+import { StatusBadge } from "../../widgets/StatusBadge";
 import {
   directoryRows,
   filterDirectoryRows,

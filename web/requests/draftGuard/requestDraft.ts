@@ -2,7 +2,7 @@
 // order editor holds unsaved changes, so that closing the window asks first
 // and an update install waits.
 import { apiRequest } from "../../rules/backendClient";
-import { inDesktopShell } from "../../shell/desktopBridge";
+import { inDesktopShell } from "../../platform/desktopBridge";
 import { latestValueSender } from "./latestValueSender";
 
 // A failed report leaves the flag as it was; the editor keeps working and nothing is shown.

@@ -1,8 +1,8 @@
 import { useMemo } from "react";
 import { UserPlus } from "lucide-react";
 import { textOf, type JsonRecord } from "../../rules/json";
-import { PersonAvatar } from "../../shell/PersonAvatar";
-import { SearchSelect } from "../../shell/SearchSelect";
+import { PersonAvatar } from "../../widgets/PersonAvatar";
+import { SearchSelect } from "../../widgets/SearchSelect";
 import { clientSearchText, clientSuggestionDetail, customerAddressLine, customerContactLine } from "./clientChoices";
 import { typeClient } from "./requestForm";
 import { requestFieldId } from "./sectionChecks";

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { Dialog } from "../../shell/Dialog";
+import { Dialog } from "../../widgets/Dialog";
 
 /** Asks before an edited request is closed: keep editing (focused) or discard the draft. */
 export function DiscardPrompt({ keep, discard }: { keep: () => void; discard: () => void }) {

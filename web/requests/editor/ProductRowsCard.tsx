@@ -1,9 +1,9 @@
 import { Plus, Trash2 } from "lucide-react";
 import { formatMoney } from "../../rules/amounts";
 import { textOf, type JsonRecord } from "../../rules/json";
-import { Field } from "../../shell/Field";
-import { SearchSelect } from "../../shell/SearchSelect";
-import { StatusBadge } from "../../shell/StatusBadge";
+import { Field } from "../../widgets/Field";
+import { SearchSelect } from "../../widgets/SearchSelect";
+import { StatusBadge } from "../../widgets/StatusBadge";
 import {
   canAddProductRow,
   canMakeCustom,

@@ -1,5 +1,5 @@
 import { textOf } from "../../rules/json";
-import { Field } from "../../shell/Field";
+import { Field } from "../../widgets/Field";
 import { editCharge, editDuration } from "./requestForm";
 import { rateStrip, reviewPairs } from "./quoteText";
 import { requestFieldId } from "./sectionChecks";

@@ -1,5 +1,5 @@
 import { textOf } from "../../rules/json";
-import { Field } from "../../shell/Field";
+import { Field } from "../../widgets/Field";
 import type { RequestForm } from "./requestForm";
 import { MAX_PREFERRED_WINDOW, MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
 import type { TeamChoices } from "./teamChoices";

@@ -3,7 +3,8 @@
 import { formatFixed, MAX_PRODUCT_ROWS, priceProductLines, type MoneyCents } from "../../rules/amounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { newRecordId } from "../../rules/recordNumbers";
-import { productWarrantyPolicy, type WarrantyPolicy } from "../../rules/warranties";
+import { productWarrantyPolicy } from "../../rules/warranties";
+import type { WarrantyPolicy } from "../../rules/productLines";
 
 export type ProductRow = JsonRecord;
 

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
-import { Dialog } from "../../shell/Dialog";
-import type { DialogProps } from "../../shell/featureScreens";
-import { Field } from "../../shell/Field";
+import { Dialog } from "../../widgets/Dialog";
+import type { DialogProps } from "../../screenContract/featureScreens";
+import { Field } from "../../widgets/Field";
 import { clientOfPass, PASS_NOT_FOUND } from "./passLookup";
 import "./record.css";
 

@@ -1,5 +1,5 @@
 import { Fragment, type ReactNode } from "react";
-import { hasValue } from "../../shell/hasValue";
+import { hasValue } from "../../widgets/hasValue";
 
 /** Label and value pairs of a saved record, leaving out those without a value. */
 export function DetailRows({ rows }: { rows: ReadonlyArray<readonly [string, ReactNode]> }) {

@@ -1,4 +1,4 @@
-import { Dialog } from "../../shell/Dialog";
+import { Dialog } from "../../widgets/Dialog";
 
 type DiscardPromptProps = { keep: () => void; discard: () => void };
 

@@ -1,5 +1,5 @@
 import { textOf } from "../../rules/json";
-import { Dialog } from "../../shell/Dialog";
+import { Dialog } from "../../widgets/Dialog";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { OperationStatus } from "./OperationStatus";
 import type { WorkOrderDialogState } from "./useWorkOrderDialog";

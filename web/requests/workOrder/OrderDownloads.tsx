@@ -1,5 +1,5 @@
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { PdfDownload } from "../../shell/PdfDownload";
+import { PdfDownload } from "../../widgets/PdfDownload";
 
 type OrderDownloadsProps = { order: JsonRecord; notify: (text: string) => void };
 

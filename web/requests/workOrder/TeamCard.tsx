@@ -2,7 +2,7 @@ import { textOf } from "../../rules/json";
 import { workServiceIdOf } from "../../rules/orderFinality";
 import type { Service } from "../../rules/services";
 import type { WorkspaceState } from "../../rules/workspaceState";
-import { Field } from "../../shell/Field";
+import { Field } from "../../widgets/Field";
 import { withWorkService, type WorkOrderForm } from "./workOrderForm";
 import { assignmentHelp, employeeChoices, pricingHelp, serviceChoices } from "./workOrderView";
 

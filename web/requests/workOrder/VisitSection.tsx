@@ -1,7 +1,7 @@
 import { textOf } from "../../rules/json";
 import type { WorkspaceState } from "../../rules/workspaceState";
-import { Field } from "../../shell/Field";
-import { StatusBadge } from "../../shell/StatusBadge";
+import { Field } from "../../widgets/Field";
+import { StatusBadge } from "../../widgets/StatusBadge";
 import { VISIT_ATTENDANCE_OPTIONS, WORK_ORDER_STATUS_OPTIONS, withVisitDate, type WorkOrderForm } from "./workOrderForm";
 import { visitPlace } from "./workOrderView";
 

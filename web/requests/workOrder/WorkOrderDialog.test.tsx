@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Workspace } from "../../access/accessTypes";
+import type { Workspace } from "../../rules/workspace";
 import type { JsonRecord } from "../../rules/json";
 import { completedOrder, withOrder } from "../../rules/workflow.fixture";
-import type { DialogProps } from "../../shell/featureScreens";
-import { installFakeBridge, type FakeBridge } from "../../shell/fakeBridge";
+import type { DialogProps } from "../../screenContract/featureScreens";
+import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge";
 import { WorkOrderDialog } from "./WorkOrderDialog";
 
 let bridge: FakeBridge;

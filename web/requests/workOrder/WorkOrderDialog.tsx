@@ -1,5 +1,5 @@
 import { useState } from "react";
-import type { DialogProps } from "../../shell/featureScreens";
+import type { DialogProps } from "../../screenContract/featureScreens";
 import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
 import { DiscardPrompt } from "./DiscardPrompt";
 import { DocumentsDialog } from "./DocumentsDialog";

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { textOf } from "../../rules/json";
-import { Dialog } from "../../shell/Dialog";
-import { SectionTabs } from "../../shell/SectionTabs";
+import { Dialog } from "../../widgets/Dialog";
+import { SectionTabs } from "../../widgets/SectionTabs";
 import { SectionedEditorFooter } from "../widgets/SectionedEditorFooter";
 import { BillingSection } from "./BillingSection";
 import { OperationStatus } from "./OperationStatus";

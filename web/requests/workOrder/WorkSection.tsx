@@ -1,5 +1,5 @@
 import { textOf } from "../../rules/json";
-import { Field } from "../../shell/Field";
+import { Field } from "../../widgets/Field";
 import { isDrawableImage, pictureExtension } from "../report/drawableImages";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { ChecklistCard } from "./ChecklistCard";

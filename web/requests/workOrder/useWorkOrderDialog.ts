@@ -2,13 +2,13 @@
 // which view is shown, and the operations (save, invoice, report, documents)
 // that run one at a time and route their failures to where they can be mended.
 import { useCallback, useMemo, useRef, useState } from "react";
-import type { Workspace } from "../../access/accessTypes";
+import type { Workspace } from "../../rules/workspace";
 import { apiRequest } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
 import { isRecord, type JsonRecord } from "../../rules/json";
 import { isFinalOrder } from "../../rules/workOrders";
 import type { WorkspaceState } from "../../rules/workspaceState";
-import type { DialogProps } from "../../shell/featureScreens";
+import type { DialogProps } from "../../screenContract/featureScreens";
 import { renderServiceReportPages } from "../report/renderServiceReport";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";

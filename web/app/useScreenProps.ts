@@ -6,8 +6,8 @@
 // scope, each of them would keep the workspace of its render in memory beside
 // every later one.
 import { useMemo } from "react";
-import type { Workspace } from "../access/accessTypes";
-import type { ScreenProps } from "./screenProps";
+import type { Workspace } from "../rules/workspace";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { recordField } from "./workspaceIntake";
 
 /** Everything a screen is given except the workspace and what reads it. */

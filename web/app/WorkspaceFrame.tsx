@@ -1,9 +1,9 @@
 import { useEffect, type ReactNode } from "react";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { ModuleTabs } from "./Navigation";
 import { PageHeading } from "./PageHeading";
-import { pageTitle, type PageId } from "./pages";
+import { pageTitle, type PageId } from "../screenContract/pages";
 import { RecoveryView } from "./RecoveryView";
 import { Sidebar } from "./Sidebar";
 import { TopBar } from "./TopBar";

@@ -1,4 +1,4 @@
-// Every feature folder's pages and dialogs, gathered once for the shell.
+// Every feature folder's pages and dialogs, gathered once for the application.
 import type { ComponentType } from "react";
 import { screens as catalogs } from "../catalogs/screens";
 import { screens as documents } from "../documents/screens";
@@ -7,9 +7,9 @@ import { screens as people } from "../people/screens";
 import { screens as requests } from "../requests/screens";
 import { screens as schedule } from "../schedule/screens";
 import { screens as settings } from "../settings/screens";
-import type { DialogProps, FeatureScreens } from "./featureScreens";
-import type { PageId } from "./pages";
-import type { ScreenProps } from "./screenProps";
+import type { DialogProps, FeatureScreens } from "../screenContract/featureScreens";
+import type { PageId } from "../screenContract/pages";
+import type { ScreenProps } from "../screenContract/screenProps";
 
 const FEATURES: readonly FeatureScreens[] = [overview, requests, documents, schedule, people, catalogs, settings];
 

@@ -1,7 +1,7 @@
-import { EmptyState } from "./EmptyState";
-import type { PageId } from "./pages";
+import { EmptyState } from "../widgets/EmptyState";
+import type { PageId } from "../screenContract/pages";
 import { pageScreen } from "./screenRegistry";
-import type { ScreenProps } from "./screenProps";
+import type { ScreenProps } from "../screenContract/screenProps";
 
 /** The current page's screen; a page without a screen of its own shows its title and an empty state. */
 export function PageContent({ page, title, screen }: { page: PageId; title: string; screen: ScreenProps }) {

@@ -1,4 +1,4 @@
-import { groupOfPage, NAV_FOOTER_GROUPS, NAV_GROUPS, type NavGroup, type PageId } from "./pages";
+import { groupOfPage, NAV_FOOTER_GROUPS, NAV_GROUPS, type NavGroup, type PageId } from "../screenContract/pages";
 
 type NavigationProps = { page: PageId; navigate: (page: PageId) => void; translate: (label: string) => string };
 

@@ -1,5 +1,5 @@
-import { inDesktopShell } from "./desktopBridge";
-import { sendWindowCommand } from "./windowCommands";
+import { inDesktopShell } from "../platform/desktopBridge";
+import { sendWindowCommand } from "../platform/windowCommands";
 
 const ICON = { width: 11, height: 11, viewBox: "0 0 12 12", fill: "none", stroke: "currentColor", "aria-hidden": true } as const;
 

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { PAGES, type PageId } from "./pages";
+import { PAGES, type PageId } from "../screenContract/pages";
 import { isApplePlatform, isEditableElement, isZoomKey, nextZoom, shortcutKey } from "./shortcuts";
 
 export interface ShortcutActions {

@@ -1,5 +1,5 @@
 import { Moon, Sun } from "lucide-react";
-import type { Theme } from "./theme";
+import type { Theme } from "../widgets/theme";
 
 /** The light/dark switch of the top bar and the sign-in page. */
 export function ThemeSwitch({ theme, setTheme }: { theme: Theme; setTheme: (theme: Theme) => void }) {

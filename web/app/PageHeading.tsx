@@ -1,7 +1,7 @@
 import { CalendarDays, Plus } from "lucide-react";
-import type { PageId } from "./pages";
+import type { PageId } from "../screenContract/pages";
 
-/** Pages whose screens draw their own heading: the shell's is hidden by the stylesheet. */
+/** Pages whose screens draw their own heading: the frame's is hidden by the stylesheet. */
 const OWN_HEADING_CLASS: Partial<Record<PageId, string>> = {
   maintenance: "custom-page-heading",
   quotations: "custom-page-heading",

@@ -1,8 +1,8 @@
 // What the interface root hands every screen and dialog.
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import type { JsonRecord } from "../rules/json";
 import type { PageId } from "./pages";
-import type { Theme } from "./theme";
+import type { Theme } from "../widgets/theme";
 
 /** A screen's request for a dialog; `data` is the dialog's own copy of what was passed. */
 export interface ModalRequest {
@@ -10,7 +10,7 @@ export interface ModalRequest {
   data: JsonRecord;
 }
 
-/** What the settings page receives beside every screen's properties: the shell keeps its section and draft. */
+/** What the settings page receives beside every screen's properties: the application keeps its section and draft. */
 export interface SettingsPageProps {
   section: string;
   setSection: (section: string) => void;

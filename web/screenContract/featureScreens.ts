@@ -1,4 +1,4 @@
-// How a feature folder offers its pages and dialogs to the shell.
+// How a feature folder offers its pages and dialogs to the application.
 import type { ComponentType } from "react";
 import type { PageId } from "./pages";
 import type { ModalRequest, ScreenProps } from "./screenProps";

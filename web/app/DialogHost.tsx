@@ -1,9 +1,9 @@
-import { Dialog } from "./Dialog";
-import { EmptyState } from "./EmptyState";
+import { Dialog } from "../widgets/Dialog";
+import { EmptyState } from "../widgets/EmptyState";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { RecoveryView } from "./RecoveryView";
 import { dialogScreen } from "./screenRegistry";
-import type { ModalRequest, ScreenProps } from "./screenProps";
+import type { ModalRequest, ScreenProps } from "../screenContract/screenProps";
 
 const DIALOG_TITLES: Record<string, string> = {
   "run-sheet": "Daily Run Sheets",

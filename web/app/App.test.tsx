@@ -3,9 +3,9 @@ import { setFlagsFromString } from "node:v8";
 import { runInNewContext } from "node:vm";
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { App } from "./App";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "./fakeBridge";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
 import { OWNED_WITH_MASTER, workspaceFixture } from "../access/signInFixtures";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 
 let bridge: FakeBridge | null = null;
 afterEach(() => {

@@ -1,9 +1,9 @@
 import type { ReactNode } from "react";
 import { ArrowUpRight, Compass, Keyboard } from "lucide-react";
-import type { Workspace } from "../access/accessTypes";
-import { OwnerAvatar } from "./OwnerAvatar";
-import { titleBarHandlers } from "./windowCommands";
-import { WindowControls } from "./WindowControls";
+import type { Workspace } from "../rules/workspace";
+import { OwnerAvatar } from "../widgets/OwnerAvatar";
+import { titleBarHandlers } from "../platform/windowCommands";
+import { WindowControls } from "../widgets/WindowControls";
 
 type TopBarProps = {
   workspace: Workspace;

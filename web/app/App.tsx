@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { CompanySetup } from "../access/CompanySetup";
 import { MasterPasswordSetup } from "../access/MasterPasswordSetup";
 import { SignInScreen } from "../access/SignInScreen";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import type { JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
 import { translateLabel } from "../settings/translateLabel";
@@ -14,10 +14,10 @@ import { GuideOverlay } from "./GuideOverlay";
 import { DialogHost } from "./DialogHost";
 import { LoadingState } from "./LoadingState";
 import { PageContent } from "./PageContent";
-import { pageTitle, type PageId } from "./pages";
-import type { ModalRequest } from "./screenProps";
+import { pageTitle, type PageId } from "../screenContract/pages";
+import type { ModalRequest } from "../screenContract/screenProps";
 import { ThemeSwitch } from "./ThemeSwitch";
-import { useTheme } from "./theme";
+import { useTheme } from "../widgets/theme";
 import { useScreenProps, type ScreenParts } from "./useScreenProps";
 import { expireNotice, nextNotice, NO_NOTICE, type Notice } from "./notice";
 import { Toast } from "./Toast";
@@ -33,7 +33,7 @@ const FIRST_SETTINGS_SECTION = "Business profile";
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 const settingsOf = (workspace: Workspace): JsonRecord => ({ ...(workspace.state?.settings ?? {}) });
 
-/** The interface root: which start-up state is shown, and the workspace with everything the shell keeps beside it. */
+/** The interface root: which start-up state is shown, and the workspace with everything the application keeps beside it. */
 export function App() {
   const [workspace, setWorkspace] = useState<Workspace | null>(null);
   const [loading, setLoading] = useState(true);

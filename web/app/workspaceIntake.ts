@@ -1,5 +1,5 @@
 // How the root takes a workspace in.
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 import { applyPeopleCatalog } from "../people/peopleCatalogStore";
 import type { JsonRecord } from "../rules/json";
 import { applyCatalogs } from "../catalogs/catalogSaves";

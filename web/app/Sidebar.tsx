@@ -1,9 +1,9 @@
 import { ChevronDown, LogOut } from "lucide-react";
-import type { Workspace } from "../access/accessTypes";
-import { Brand } from "./Brand";
+import type { Workspace } from "../rules/workspace";
+import { Brand } from "../widgets/Brand";
 import { MainNavigation } from "./Navigation";
-import { OwnerAvatar } from "./OwnerAvatar";
-import type { PageId } from "./pages";
+import { OwnerAvatar } from "../widgets/OwnerAvatar";
+import type { PageId } from "../screenContract/pages";
 
 type SidebarProps = {
   workspace: Workspace;

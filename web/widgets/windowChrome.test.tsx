@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { render, screen, fireEvent } from "@testing-library/react";
 import { WindowControls } from "./WindowControls";
-import { titleBarHandlers } from "./windowCommands";
+import { titleBarHandlers } from "../platform/windowCommands";
 
 type Bridge = { invoke: ReturnType<typeof vi.fn> };
 const host = window as { __QUORIN_IPC__?: Bridge };

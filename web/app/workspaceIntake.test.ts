@@ -4,9 +4,9 @@ import { bridgeDouble, installBridge } from "../rules/bridge.fixture";
 import type { JsonRecord } from "../rules/json";
 import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace.fixture";
 import { newRequestTemplate, normalizeWorkspace, recordField, updateNotice } from "./workspaceIntake";
-import { groupOfPage, pageTitle } from "./pages";
+import { groupOfPage, pageTitle } from "../screenContract/pages";
 import { workspaceFixture } from "../access/signInFixtures";
-import type { Workspace } from "../access/accessTypes";
+import type { Workspace } from "../rules/workspace";
 
 function withRecords(records: Record<string, unknown[]>): Workspace {
   const workspace = workspaceFixture();
@@ -85,7 +85,7 @@ describe("a workspace taken in, on the action road", () => {
   let removeBridge: () => void = () => undefined;
   afterEach(() => removeBridge());
 
-  // The shell sends the catalog of the workspace it took in with each action,
+  // The application sends the catalog of the workspace it took in with each action,
   // and takes in each answer: what taking in leaves as it was must reach the
   // next action as the very records the client holds, or every action would
   // send and check the whole catalog again.

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
-import { resolvedTheme, useTheme, type Theme } from "./theme";
+import { resolvedTheme, useTheme, type Theme } from "../widgets/theme";
 import { ThemeSwitch } from "./ThemeSwitch";
 
 function Switch() {

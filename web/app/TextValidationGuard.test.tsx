@@ -3,7 +3,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState, type ReactNode } from "react";
 import { TextValidationGuard } from "./TextValidationGuard";
-import { Field } from "./Field";
+import { Field } from "../widgets/Field";
 
 // jsdom lays nothing out: a box counts as drawn unless it sits in a hidden element.
 beforeAll(() => {

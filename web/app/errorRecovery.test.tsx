@@ -4,9 +4,9 @@ import { useState } from "react";
 import { WorkspaceFrame } from "./WorkspaceFrame";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { RecoveryView } from "./RecoveryView";
-import { Dialog } from "./Dialog";
+import { Dialog } from "../widgets/Dialog";
 import { workspaceFixture } from "../access/signInFixtures";
-import type { PageId } from "./pages";
+import type { PageId } from "../screenContract/pages";
 
 function Failing({ message }: { message: string }): never {
   throw new Error(message);

@@ -1,0 +1,145 @@
+// The interface's folders are layers: a file may import from its own folder or
+// from a folder below it, never from one above, and no files import each other
+// round in a circle. Tests are held to the same order as the code they test.
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { dirname, join, relative, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const WEB = dirname(fileURLToPath(import.meta.url));
+
+/** Top-level folders from the top down; folders on one line sit side by side. */
+const LAYERS: readonly (readonly string[])[] = [
+  ["."],
+  ["app"],
+  ["access", "overview", "requests", "documents", "schedule", "people", "catalogs", "settings"],
+  ["screenContract"],
+  ["widgets"],
+  ["rules"],
+  ["platform"],
+  ["styles", "splash", "branding"],
+];
+
+const SOURCE = /\.(ts|tsx|css)$/;
+const IMPORT =
+  /\b(?:import|export)\s+(?:type\s+)?(?:[\w*{}\s,$]+?\s+from\s+)?["']([^"']+)["']|\bimport\(\s*["']([^"']+)["']\s*\)|\bvi\.mock\(\s*["']([^"']+)["']|@import\s+(?:url\()?["']([^"']+)["']/g;
+
+interface ImportArrow {
+  from: string;
+  to: string;
+}
+
+function sourceFiles(folder: string): string[] {
+  return readdirSync(folder).flatMap((name) => {
+    const path = join(folder, name);
+    if (statSync(path).isDirectory()) return sourceFiles(path);
+    return SOURCE.test(name) ? [path] : [];
+  });
+}
+
+function resolvedFile(from: string, specifier: string, known: ReadonlySet<string>): string {
+  const base = resolve(dirname(from), specifier);
+  return [base, `${base}.ts`, `${base}.tsx`].find((candidate) => known.has(candidate)) ?? base;
+}
+
+/** Every relative import in the interface's sources, as paths under `web/`. */
+function importArrows(): ImportArrow[] {
+  const files = sourceFiles(WEB);
+  const known = new Set(files);
+  return files.flatMap((file) =>
+    [...readFileSync(file, "utf8").matchAll(IMPORT)]
+      .map((match) => match.slice(1).find((specifier) => specifier !== undefined) as string)
+      .filter((specifier) => specifier.startsWith("."))
+      .map((specifier) => ({ from: relative(WEB, file), to: relative(WEB, resolvedFile(file, specifier, known)) })),
+  );
+}
+
+/** The layer a file sits in: its top-level folder's row, 0 at the top; -1 for a folder with no place. */
+function layerOf(path: string, layers: readonly (readonly string[])[] = LAYERS): number {
+  const folder = path.includes("/") ? path.slice(0, path.indexOf("/")) : ".";
+  return layers.findIndex((row) => row.includes(folder));
+}
+
+/** The arrows that point to a layer above their own, or leave or enter a folder with no place. */
+function upwardArrows(arrows: readonly ImportArrow[], layers: readonly (readonly string[])[] = LAYERS): ImportArrow[] {
+  return arrows.filter(({ from, to }) => {
+    const own = layerOf(from, layers);
+    const target = layerOf(to, layers);
+    return own < 0 || target < 0 || target < own;
+  });
+}
+
+/** One circle of files that import each other, as the path round it, or none. */
+function importCircle(arrows: readonly ImportArrow[]): string[] | undefined {
+  const next = new Map<string, string[]>();
+  for (const { from, to } of arrows) next.set(from, [...(next.get(from) ?? []), to]);
+  const done = new Set<string>();
+  const path: string[] = [];
+  const onPath = new Set<string>();
+  const visit = (file: string): string[] | undefined => {
+    if (onPath.has(file)) return [...path.slice(path.indexOf(file)), file];
+    if (done.has(file)) return undefined;
+    path.push(file);
+    onPath.add(file);
+    for (const target of next.get(file) ?? []) {
+      const circle = visit(target);
+      if (circle) return circle;
+    }
+    path.pop();
+    onPath.delete(file);
+    done.add(file);
+    return undefined;
+  };
+  for (const file of next.keys()) {
+    const circle = visit(file);
+    if (circle) return circle;
+  }
+  return undefined;
+}
+
+describe("the check itself", () => {
+  const layers = [["app"], ["people", "requests"], ["widgets"], ["rules"]];
+
+  it.each<[string, ImportArrow, boolean]>([
+    ["a screen importing a widget", { from: "people/A.tsx", to: "widgets/B.tsx" }, false],
+    ["a screen importing a sibling screen folder", { from: "requests/a/A.tsx", to: "people/B.tsx" }, false],
+    ["a file importing its own folder", { from: "rules/a.ts", to: "rules/b.ts" }, false],
+    ["a widget importing the application", { from: "widgets/A.tsx", to: "app/App.tsx" }, true],
+    ["rules importing a screen", { from: "rules/a.ts", to: "people/B.tsx" }, true],
+    ["a folder with no place", { from: "app/App.tsx", to: "extras/x.ts" }, true],
+  ])("%s", (_name, arrow, upward) => {
+    expect(upwardArrows([arrow], layers)).toEqual(upward ? [arrow] : []);
+  });
+
+  it("finds a circle of three and none in a chain", () => {
+    const chain = [
+      { from: "a", to: "b" },
+      { from: "b", to: "c" },
+      { from: "a", to: "c" },
+    ];
+    expect(importCircle(chain)).toBeUndefined();
+    expect(importCircle([...chain, { from: "c", to: "a" }])).toEqual(["a", "b", "c", "a"]);
+  });
+});
+
+describe("the interface's imports", () => {
+  const arrows = importArrows();
+
+  it("are read, whether of code, of types only, over several lines or of a stylesheet", () => {
+    expect(arrows).toEqual(
+      expect.arrayContaining([
+        { from: "main.tsx", to: "app/App.tsx" },
+        { from: "main.tsx", to: "styles/app.css" },
+        { from: "app/WorkspaceFrame.tsx", to: "app/frame.css" },
+        { from: "screenContract/screenProps.ts", to: "rules/workspace.ts" },
+      ]),
+    );
+  });
+
+  it("never point up", () => {
+    expect(upwardArrows(arrows)).toEqual([]);
+  });
+
+  it("never go round in a circle", () => {
+    expect(importCircle(arrows)).toBeUndefined();
+  });
+});

@@ -229,7 +229,7 @@ ASK_UPDATE_INSTALL = (
 def wait_for_the_draft_flag(page):
     """Waits until the native side holds the draft flag the editor raised: it then refuses an update install.
     The flag is set away from the window's thread, so a close pressed at once could come first."""
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + WAIT_SECONDS
     while (answer := page.session.execute_async(ASK_UPDATE_INSTALL)) != DRAFT_HELD:
         assert time.monotonic() < deadline, f"the draft flag never reached the native side: {answer}"
         time.sleep(0.1)

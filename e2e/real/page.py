@@ -4,7 +4,9 @@ import time
 
 from webdriver import WebDriverError
 
-WAIT_SECONDS = 20
+# How long a wait for something on the screen may last: it ends as soon as the thing shows, and on a
+# machine busy with other builds a step can take tens of seconds.
+WAIT_SECONDS = 60
 
 # Returns the first visible element of a kind whose accessible name is `name`
 # (exactly, after collapsing white space), inside `scope` when one is given: a

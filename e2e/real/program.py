@@ -20,6 +20,21 @@ import webdriver  # noqa: E402
 
 SPLASH_TITLE = "QUORIN KVT — Starting"
 MAIN_TITLE = "QUORIN KVT"
+WINDOW_WAIT_SECONDS = 120
+# A blank window is one or two colours; a painted one has far more.
+PAINTED_COLOURS = 16
+# The page as the main window shows it: its visibility, and whether its layout has a size.
+PAGE_SHOWN = "return document.visibilityState === 'visible' && window.innerWidth > 0 && window.innerHeight > 0"
+
+
+def colour_count(path):
+    counted = subprocess.run(["identify", "-format", "%k", str(path)], capture_output=True, text=True).stdout.strip()
+    return int(counted) if counted.isdigit() else 0
+
+
+def picture_of(path):
+    """The signature of the picture's pixels alone, whatever the file's other contents."""
+    return subprocess.run(["identify", "-format", "%#", str(path)], capture_output=True, text=True).stdout.strip()
 
 
 def free_port():
@@ -97,7 +112,23 @@ class Run:
             watcher.stop()
         if splash_shot and not watcher.seen:
             raise AssertionError("the splash window never showed")
+        self.wait_main_window_shown()
         return self.session
+
+    def wait_main_window_shown(self, seconds=WINDOW_WAIT_SECONDS):
+        """Waits until the main window is on screen and its page knows it is shown. The main page loads hidden
+        behind the splash, so the session can find its elements before anything can be pressed."""
+        deadline = time.monotonic() + seconds
+        while not (self.main_window_open() and self.page_shown()):
+            if time.monotonic() > deadline:
+                raise AssertionError("the main window never showed its page")
+            time.sleep(0.1)
+
+    def page_shown(self):
+        try:
+            return self.session.execute(PAGE_SHOWN) is True
+        except webdriver.WebDriverError:
+            return False
 
     def session_refused(self, program, seconds):
         """Whether the driver, asked to start `program` on a data folder of its own, gets no session in `seconds`.
@@ -120,13 +151,19 @@ class Run:
     def main_window_open(self):
         return bool(visible(self.env, MAIN_TITLE))
 
-    def wait_program_gone(self, seconds=15):
-        """Waits until the main window has left the screen."""
+    def wait_program_gone(self, seconds=WINDOW_WAIT_SECONDS):
+        """Waits until the main window has left the screen and the program has ended: the window goes first,
+        and a program started again while the last one still holds the data folder would wait for it."""
         deadline = time.monotonic() + seconds
-        while visible(self.env, MAIN_TITLE):
+        while visible(self.env, MAIN_TITLE) or self.program_running():
             if time.monotonic() > deadline:
-                raise AssertionError("the main window is still open")
+                raise AssertionError("the main window is still open" if visible(self.env, MAIN_TITLE)
+                                     else "the program is still running after its window closed")
             time.sleep(0.1)
+
+    def program_running(self):
+        """Whether a process of this run's program copy is alive."""
+        return subprocess.run(["pgrep", "-f", str(self.program)], capture_output=True).returncode == 0
 
     def stop_program(self, seconds=15):
         """Ends the driver's session and the driver; the program is expected to have exited already."""
@@ -150,14 +187,14 @@ class Run:
         """Answers the native question box titled `title` with one key press."""
         self.answer_dialog(title, [["key", key]], on_shown)
 
-    def answer_dialog(self, title, xdotool_commands, on_shown, seconds=20):
-        """Waits for the native window titled `title`, focuses it, runs the xdotool commands, waits for it to go."""
+    def answer_dialog(self, title, xdotool_commands, on_shown, seconds=WINDOW_WAIT_SECONDS):
+        """Waits for the native window titled `title` to be painted, focuses it, runs the xdotool commands,
+        waits for it to go."""
         deadline = time.monotonic() + seconds
-        while not (windows := visible(self.env, title)):
+        while not (windows := visible(self.env, title)) or not self.painted(windows[0]):
             if time.monotonic() > deadline:
                 raise AssertionError(f"the window {title!r} never opened")
             time.sleep(0.1)
-        time.sleep(0.5)
         if on_shown:
             on_shown()
         subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], env=self.env, check=True)
@@ -177,14 +214,31 @@ class Run:
         windows = visible(self.env, MAIN_TITLE)
         if self.session and windows:
             self.session.execute_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
-            time.sleep(0.3)
         return self.shot_of(windows[0] if windows else "root", name)
 
-    def shot_of(self, window, name):
+    def shot_of(self, window, name, seconds=5):
+        """Shoots `window` until two shots in a row show the same picture: the X server shows a change a moment
+        after the page or the dialog has drawn it. A screen that keeps changing is taken as it last was."""
         path = self.screenshots / f"{name}.png"
+        previous = None
+        deadline = time.monotonic() + seconds
+        while True:
+            self.import_window(window, path)
+            picture = picture_of(path)
+            if picture == previous or time.monotonic() > deadline:
+                return path
+            previous = picture
+
+    def import_window(self, window, path):
         subprocess.run(["import", "-window", window, str(path)], env=self.env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return path
+
+    def painted(self, window):
+        """Whether the window shows more than a blank background."""
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "window.png"
+            self.import_window(window, path)
+            return colour_count(path) > PAINTED_COLOURS
 
     def close(self):
         self.stop_program()
@@ -197,8 +251,6 @@ class Run:
 class SplashWatcher:
     """Shoots the splash window while the session starts, until a shot shows it painted; on a busy
     machine the main window may be ready, and the splash gone, before it ever paints."""
-
-    PAINTED_COLOURS = 16  # a blank window is one or two colours; the painted splash has far more
 
     def __init__(self, env, path):
         self.env = env
@@ -220,8 +272,7 @@ class SplashWatcher:
                 attempt = self.path.with_suffix(".attempt.png")
                 subprocess.run(["import", "-window", windows[0], str(attempt)], env=self.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                colours = subprocess.run(["identify", "-format", "%k", str(attempt)], capture_output=True, text=True)
-                self.painted = colours.stdout.strip().isdigit() and int(colours.stdout) > self.PAINTED_COLOURS
+                self.painted = colour_count(attempt) > PAINTED_COLOURS
                 if attempt.exists() and (self.painted or not self.path.exists()):
                     attempt.replace(self.path)
             time.sleep(0.05)

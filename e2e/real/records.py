@@ -22,6 +22,8 @@ REQUEST = {"issue": "Indoor unit leaking water", "time": "10:00",
            "number": "REQ-0001", "quotation": "QTN-0001", "order": "WO-0001", "invoice": "INV-0001"}
 FINDINGS = "Cleared the blocked drain line; recharged the R32."
 PHOTO = "drain-line.png"
+# The caller's own photo, attached to the request and saved back out under its own name.
+SURVEY_PHOTO = "Site survey (front).jpg"
 
 
 def business_today():

@@ -12,6 +12,7 @@ STEPS = [
     journey.add_a_product,
     service_road.add_a_technician,
     service_road.take_a_service_request,
+    service_road.save_the_attachment_again,
     service_road.convert_the_request,
     service_road.schedule_it_from_the_calendar,
     service_road.complete_the_work_order,

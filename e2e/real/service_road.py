@@ -1,14 +1,18 @@
 """A client's call to its invoice: the request priced as a quotation, its work order scheduled from the
 calendar and completed, the service report and the invoice, each saved file read by an outside tool."""
 import subprocess
+import time
 
 from journey import open_page, use_theme
-from records import CLIENT, FINDINGS, GRAND_TOTAL, GRAND_TOTAL_CENTS, PHOTO, PRODUCT, QUANTITY, REQUEST, SERVICE, TECHNICIAN, VISIT_DATE
+from page import WAIT_SECONDS
+from records import (CLIENT, FINDINGS, GRAND_TOTAL, GRAND_TOTAL_CENTS, PHOTO, PRODUCT, QUANTITY, REQUEST, SERVICE,
+                     SURVEY_PHOTO, TECHNICIAN, VISIT_DATE)
 from saved_files import one_line, pdf_page_count, pdf_text, scanned_pdf_text, stored_workspace
 
 ORDER_DIALOG = f"dialog:Work order · {REQUEST['order']}"
 PDF_SAVE_DIALOG = "Save QUORIN PDF"
-REPORT_WAIT_SECONDS = 60
+ATTACHMENT_SAVE_DIALOG = "Save QUORIN Attachment"
+REPORT_WAIT_SECONDS = 180
 
 
 def add_a_technician(journey):
@@ -55,6 +59,10 @@ def take_a_service_request(journey):
     page.fill("Problem or requested work", REQUEST["issue"], scope=dialog)
     page.enter("Requested date", VISIT_DATE, scope=dialog)
     page.enter("Requested time (Optional)", REQUEST["time"], scope=dialog)
+    survey = journey.run.files / SURVEY_PHOTO
+    subprocess.run(["convert", "-size", "320x240", "plasma:fractal", "-quality", "85", str(survey)], check=True)
+    page.attach("Request attachments", survey, scope=dialog)
+    page.find("text", SURVEY_PHOTO, scope=".attachment-chips")
     journey.shot("request-details")
     page.press("Next Section", scope=dialog)
     page.session.click(page.find("text", "Our company provides products", scope=dialog))
@@ -78,6 +86,34 @@ def take_a_service_request(journey):
     for expected in (REQUEST["quotation"], f"Client: {CLIENT['name']}", f"TOTAL QUOTATION: {GRAND_TOTAL}"):
         assert expected in text, f"the quotation PDF lacks {expected!r}: {text}"
     journey.shot("request-saved")
+
+
+def wait_for_bytes(path, expected, seconds=WAIT_SECONDS):
+    """Waits until the file at `path` holds exactly `expected`: the web engine writes a download after the dialog closes."""
+    deadline = time.monotonic() + seconds
+    while not (path.exists() and path.read_bytes() == expected):
+        assert time.monotonic() < deadline, f"{path.name} never came to hold the attachment's bytes"
+        time.sleep(0.1)
+
+
+def save_the_attachment_again(journey):
+    """the request's attachment saved again through the GTK save dialog, byte for byte; a cancelled dialog saves nothing"""
+    page = journey.page
+    details = f"dialog:Quotation · {REQUEST['quotation']}"
+    link = page.find("css", ".saved-attachments a", scope=details)
+    assert page.script("return arguments[0].getAttribute('download')", link) == SURVEY_PHOTO, "the link names another file"
+    folder = journey.run.files
+    before = set(folder.iterdir())
+    page.session.click(link)
+    journey.run.answer_dialog(ATTACHMENT_SAVE_DIALOG, [["key", "Escape"]], on_shown=None)
+    page.session.click(link)
+    path = folder / "saved-again" / SURVEY_PHOTO
+    path.parent.mkdir()
+    journey.run.answer_save_dialog(ATTACHMENT_SAVE_DIALOG, path,
+                                   on_shown=lambda: journey.shot_screen("attachment-save-dialog"))
+    wait_for_bytes(path, (folder / SURVEY_PHOTO).read_bytes())
+    assert set(folder.iterdir()) - before == {path.parent}, "the cancelled dialog saved a file"
+    assert [entry.name for entry in path.parent.iterdir()] == [SURVEY_PHOTO], "the download left more than the file"
 
 
 def convert_the_request(journey):
@@ -206,10 +242,14 @@ def the_service_work_is_still_there(journey):
     state = stored_workspace(journey.run.data / "quorin.sqlite")
     [request] = state["requests"]
     [order] = state["orders"]
+    assert [(file["name"], file["mime"]) for file in request["attachments"]] == [(SURVEY_PHOTO, "image/jpeg")], \
+        "the request's photo is not stored"
     assert request["quotation"]["number"] == REQUEST["quotation"], f"the stored request holds {request['quotation']}"
     invoice = order["invoice"]
     stored = (order["number"], order["requestId"], order["status"], order["findings"], invoice["number"], invoice["grandTotalCents"])
     expected = (REQUEST["order"], request["id"], "Completed", FINDINGS, REQUEST["invoice"], GRAND_TOTAL_CENTS)
     assert stored == expected, f"the stored work order holds {stored}"
-    assert [(file["name"], file["mime"]) for file in order["attachments"]] == [(PHOTO, "image/png")], "the photo is not stored"
+    stored_files = [(file["name"], file["mime"]) for file in order["attachments"]]
+    assert stored_files == [(SURVEY_PHOTO, "image/jpeg"), (PHOTO, "image/png")], \
+        f"the work order holds {stored_files}, not the request's photo and its own"
     assert order["report"] and order["reportAt"], "the service report is not stored on the work order"

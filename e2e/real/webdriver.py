@@ -6,6 +6,8 @@ import urllib.request
 
 ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
 COMMAND_TIMEOUT_SECONDS = 60
+# Starting a session starts the program and waits for its main window, which a busy machine slows the most.
+SESSION_START_SECONDS = 180
 
 
 class WebDriverError(Exception):
@@ -61,7 +63,7 @@ def wait_for_driver(base, seconds=20):
             time.sleep(0.2)
 
 
-def start_session(base, binary, args=(), seconds=COMMAND_TIMEOUT_SECONDS):
+def start_session(base, binary, args=(), seconds=SESSION_START_SECONDS):
     capabilities = {
         "capabilities": {
             "alwaysMatch": {

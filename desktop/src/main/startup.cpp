@@ -17,6 +17,7 @@
 #include "main/backend_state.h"
 #include "main/command_table.h"
 #include "main/device_owner.h"
+#include "main/download_saving.h"
 #include "main/route_updates.h"
 #include "main/window_events.h"
 #include "platform/folders.h"
@@ -215,6 +216,7 @@ int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
   options.invoke = make_invoke_handler(command_services);
   options.on_close_requested = close_request_handler(confirm_close_unsaved_request);
   options.on_destroyed = on_window_destroyed;
+  save_downloads_with_dialog(options);
 
   auto app = Application::build(std::move(options));
   if (!app.ok()) {

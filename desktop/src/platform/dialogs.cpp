@@ -7,14 +7,6 @@
 #include <memory>
 
 namespace quorin {
-namespace {
-
-struct PendingAnswer {
-  std::promise<DialogAnswer> promise;
-  std::string extension;  // added to a bare file name; empty for folders
-};
-
-}  // namespace
 
 std::string with_offered_extension(const std::string& path, const std::string& extension) {
   if (extension.empty()) return path;
@@ -43,51 +35,74 @@ std::string any_case_pattern(const std::string& extension) {
   return pattern;
 }
 
+// What a shown dialog does with the user's answer, and the extension a bare
+// file name gets; empty for folders.
+struct DialogClose {
+  std::function<void(DialogAnswer)> done;
+  std::string extension;
+};
+
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<PendingAnswer> pending(static_cast<PendingAnswer*>(data));
+  std::unique_ptr<DialogClose> close(static_cast<DialogClose*>(data));
   DialogAnswer answer = std::optional<std::string>();
   if (response == GTK_RESPONSE_ACCEPT) {
     if (char* file_name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-      answer = std::optional<std::string>(with_offered_extension(file_name, pending->extension));
+      answer = std::optional<std::string>(with_offered_extension(file_name, close->extension));
       g_free(file_name);
     }
   }
-  pending->promise.set_value(std::move(answer));
   g_object_unref(dialog);
+  close->done(std::move(answer));
+}
+
+// Shows the dialog; runs on the main thread and returns at once.
+void open_dialog(GtkWindow* owner, GtkFileChooserAction action, const std::string& title,
+                 const std::optional<SaveDialogSpec>& save, std::function<void(DialogAnswer)> done) {
+  auto close = std::make_unique<DialogClose>(DialogClose{std::move(done), save ? save->extension : ""});
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      title.c_str(), owner, action, action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Select", "_Cancel");
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  if (save) {
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_current_name(chooser, save->suggested_name.c_str());
+    if (!save->extension.empty()) {
+      GtkFileFilter* filter = gtk_file_filter_new();
+      gtk_file_filter_set_name(filter, save->filter_name.c_str());
+      gtk_file_filter_add_pattern(filter, any_case_pattern(save->extension).c_str());
+      gtk_file_chooser_add_filter(chooser, filter);
+    }
+  } else {
+    gtk_file_chooser_set_create_folders(chooser, TRUE);
+  }
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), close.release());
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
 // Shows the dialog on the main thread and waits here for the answer.
 DialogAnswer ask(const MainThreadPoster& post, const DialogParent& parent, GtkFileChooserAction action,
                  std::string title, std::optional<SaveDialogSpec> save) {
-  auto pending = std::make_unique<PendingAnswer>();
-  if (save) pending->extension = save->extension;
-  std::future<DialogAnswer> answer = pending->promise.get_future();
-  PendingAnswer* handed = pending.get();
-  bool queued = post([handed, parent, action, title, save] {
+  auto promise = std::make_shared<std::promise<DialogAnswer>>();
+  std::future<DialogAnswer> answer = promise->get_future();
+  bool queued = post([promise, parent, action, title, save] {
     GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent()) : nullptr;
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        title.c_str(), owner, action, action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Select", "_Cancel");
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-    if (save) {
-      gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-      gtk_file_chooser_set_current_name(chooser, save->suggested_name.c_str());
-      GtkFileFilter* filter = gtk_file_filter_new();
-      gtk_file_filter_set_name(filter, save->filter_name.c_str());
-      gtk_file_filter_add_pattern(filter, any_case_pattern(save->extension).c_str());
-      gtk_file_chooser_add_filter(chooser, filter);
-    } else {
-      gtk_file_chooser_set_create_folders(chooser, TRUE);
-    }
-    g_signal_connect(dialog, "response", G_CALLBACK(on_response), handed);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    open_dialog(owner, action, title, save, [promise](DialogAnswer chosen) { promise->set_value(std::move(chosen)); });
   });
-  if (!queued) return fail("The dialog could not be shown: the event loop has ended");
-  pending.release();  // on_response owns it now
-  return answer.get();
+  constexpr const char* kLoopEnded = "The dialog could not be shown: the event loop has ended";
+  if (!queued) return fail(kLoopEnded);
+  try {
+    return answer.get();
+  } catch (const std::future_error&) {
+    // The loop ended with the dialog still queued, and dropped it.
+    return fail(kLoopEnded);
+  }
 }
 
 }  // namespace
+
+void show_save_dialog(void* parent, const SaveDialogSpec& spec, std::function<void(DialogAnswer)> done) {
+  open_dialog(static_cast<GtkWindow*>(parent), GTK_FILE_CHOOSER_ACTION_SAVE, spec.title, spec, std::move(done));
+}
 
 FileDialogs gtk_file_dialogs(MainThreadPoster post, DialogParent parent) {
   FileDialogs dialogs;

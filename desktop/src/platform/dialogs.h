@@ -17,7 +17,8 @@ struct SaveDialogSpec {
   std::string title;           // "Save QUORIN PDF"
   std::string suggested_name;  // the name the dialog opens on
   std::string filter_name;     // "PDF Documents (*.pdf)"
-  std::string extension;       // "pdf": the filter's pattern and the extension added to a bare name
+  std::string extension;       // "pdf": the filter's pattern and the extension added to a bare name;
+                               // empty: no filter, and a bare name stays bare
 };
 
 struct FolderDialogSpec {
@@ -48,5 +49,10 @@ std::string with_offered_extension(const std::string& path, const std::string& e
 // for the parent window. The save dialog asks before replacing a file, and
 // adds the offered extension to a name typed without one.
 FileDialogs gtk_file_dialogs(MainThreadPoster post, DialogParent parent);
+
+// The same save dialog for a caller on the main thread, which cannot wait
+// for it: shown modal for `parent` (a GtkWindow*, or null), it hands the
+// user's answer to `done` on the main thread once it closes.
+void show_save_dialog(void* parent, const SaveDialogSpec& spec, std::function<void(DialogAnswer)> done);
 
 }  // namespace quorin

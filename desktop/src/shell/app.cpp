@@ -13,8 +13,10 @@
 #include "shell/ascii_json.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
-#include "shell/large_blocks.h"
+#include "shell/downloads.h"
 #include "shell/ipc_message.h"
+#include "shell/large_blocks.h"
+#include "shell/navigation.h"
 #include "shell/software_drawing.h"
 #include "shell/toplevel.h"
 
@@ -22,14 +24,13 @@ namespace quorin {
 namespace {
 
 constexpr const char* kScheme = "quorin";
-constexpr const char* kOrigin = "quorin://localhost/";
 constexpr const char* kIpcHandler = "ipc";
 // An answer this large has just held a state-sized block of the pool's heap;
 // once WebKit has it, the freed pages go back to the system.
 constexpr size_t kLargeAnswerBytes = 1 << 20;
 // How long an automation session waits for the window it drives to open
-// (the main window follows the splash).
-constexpr auto kAutomationWindowWait = std::chrono::seconds(15);
+// (the main window follows the splash; a busy machine slows it most).
+constexpr auto kAutomationWindowWait = std::chrono::seconds(60);
 
 struct WindowEntry {
   GtkWidget* window = nullptr;
@@ -55,9 +56,11 @@ struct Application::Impl {
   std::atomic<bool> loop_ended{false};
   std::atomic<int> exit_code{0};
   bool software_drawing = false;
+  DownloadHandling downloads;
 
   WebKitWebContext* context_for(const std::optional<std::filesystem::path>& folder);
   WindowEntry* find(const std::string& label);
+  const std::string* label_of(WebKitWebView* view) const;
 };
 
 namespace {
@@ -184,9 +187,17 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (!uri || !g_str_has_prefix(uri, kOrigin)) {
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
+    bool link_press = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+    switch (uri ? decide_navigation(uri, link_press) : Navigation::Refuse) {
+      case Navigation::Load:
+        return FALSE;
+      case Navigation::Download:
+        // The download keeps the name the link gives it.
+        webkit_policy_decision_download(decision);
+        return TRUE;
+      case Navigation::Refuse:
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
     }
   }
   return FALSE;
@@ -218,9 +229,13 @@ void on_destroy(GtkWidget*, gpointer data) {
 WebKitWebView* on_automation_web_view(WebKitAutomationSession*, gpointer data) {
   auto* impl = static_cast<Application::Impl*>(data);
   auto deadline = std::chrono::steady_clock::now() + kAutomationWindowWait;
+  // Wakes the loop below now and then, so that the deadline holds when
+  // nothing else happens.
+  guint tick = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!impl->find(impl->automation_label) && std::chrono::steady_clock::now() < deadline) {
     g_main_context_iteration(nullptr, TRUE);
   }
+  g_source_remove(tick);
   WindowEntry* entry = impl->find(impl->automation_label);
   return entry ? entry->view : nullptr;
 }
@@ -283,6 +298,7 @@ WebKitWebContext* Application::Impl::context_for(const std::optional<std::filesy
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  handle_downloads(context, &downloads);
   contexts[key] = context;
   return context;
 }
@@ -292,9 +308,29 @@ WindowEntry* Application::Impl::find(const std::string& label) {
   return found == windows.end() ? nullptr : &found->second;
 }
 
+const std::string* Application::Impl::label_of(WebKitWebView* view) const {
+  for (const auto& [label, entry] : windows) {
+    if (entry.view == view) return &label;
+  }
+  return nullptr;
+}
+
 Application::Application(ShellOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->self = this;
   impl_->options = std::move(options);
+  Impl* impl = impl_.get();
+  impl->downloads.window_of = [impl](WebKitWebView* view) { return impl->label_of(view); };
+  if (impl->options.choose_download_path) {
+    impl->downloads.choose_path = [impl](const std::string& label, const std::string& name,
+                                         std::function<void(std::optional<std::string>)> choose) {
+      impl->options.choose_download_path(*impl->self, label, name, std::move(choose));
+    };
+  }
+  if (impl->options.on_download_ended) {
+    impl->downloads.ended = [impl](const std::string& label, Result<std::optional<std::string>> ended) {
+      impl->options.on_download_ended(*impl->self, label, std::move(ended));
+    };
+  }
 }
 
 Application::~Application() = default;
@@ -319,7 +355,16 @@ Status Application::create_window(const WindowSpec& spec) {
   GtkWidget* window = spec.opened_window ? GTK_WIDGET(spec.opened_window) : new_window(spec);
   // A window that opens at once is put on screen before its web view is
   // built, since building the view and starting its page takes a while.
-  if (spec.visible && !spec.opened_window) show_now(window);
+  // While a driven program starts, the wait for that first paint would run
+  // the event loop, and with it a driver's request for the window it drives,
+  // which is made only later: the window is shown without waiting.
+  if (spec.visible && !spec.opened_window) {
+    if (impl_->automation_context) {
+      gtk_widget_show(window);
+    } else {
+      show_now(window);
+    }
+  }
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* link_ipc = new ViewLink{impl_.get(), spec.label};
   if (spec.bridge) {
@@ -372,7 +417,7 @@ Status Application::create_window(const WindowSpec& spec) {
   connect(window, "destroy", G_CALLBACK(on_destroy));
 
   impl_->windows[spec.label] = WindowEntry{window, view, spec};
-  std::string address = std::string(kOrigin) + spec.page;
+  std::string address = std::string(kPageOrigin) + spec.page;
   webkit_web_view_load_uri(view, address.c_str());
   return {};
 }

@@ -2,7 +2,8 @@
 // The web-view application shell: GTK windows each holding one WebKit web
 // view, found by label; the embedded interface served from the
 // "quorin://localhost/" scheme with its content-security policy; the IPC
-// bridge of the main window; tasks posted to the main thread; exit codes.
+// bridge of the main window; the downloads its links name; tasks posted to the
+// main thread; exit codes.
 //
 // Everything that touches a window runs on the main thread. post_to_main and
 // request_exit may be called from any thread.
@@ -59,6 +60,18 @@ struct ShellOptions {
   // Told after a window is gone.
   std::function<void(Application&, const std::string& label)> on_destroyed;
   std::string default_icon_path;  // an asset path; empty: no default icon
+  // Asked where a download that the page of window `label` started is saved,
+  // by the file name the page gave it. `choose` is to be called on the main
+  // thread, once, with the path, or with none to drop the download; the
+  // download waits until then. Without it every download is dropped. Only
+  // the page's own bytes ("data:" links) are ever downloaded.
+  std::function<void(Application&, const std::string& label, const std::string& suggested_name,
+                     std::function<void(std::optional<std::string> path)> choose)>
+      choose_download_path;
+  // Told how a download that was asked about ended: the path it was written
+  // to, none when none was chosen, or the failure's message.
+  std::function<void(Application&, const std::string& label, Result<std::optional<std::string>> ended)>
+      on_download_ended;
 };
 
 class Application : public std::enable_shared_from_this<Application> {

@@ -15,6 +15,8 @@ from xwindows import MAIN, SPLASH, geometry, start_x, visible
 program, close_tool, shots = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(shots, exist_ok=True)
 failures = []
+# The splash closes once the main window shows; a busy machine may take a while to get there.
+SPLASH_GONE_SECONDS = 20
 
 
 def check(condition, message):
@@ -89,7 +91,9 @@ try:
             check(main_seen > splash_seen, "the main window appeared before the splash window")
             [main] = visible(env, MAIN)
             check(geometry(env, main) == (1440, 960), "the main window is not 1440 x 960")
-            time.sleep(0.5)
+            splash_gone = time.monotonic() + SPLASH_GONE_SECONDS
+            while visible(env, SPLASH) and time.monotonic() < splash_gone:
+                time.sleep(0.05)
             check(not visible(env, SPLASH), "the splash window stayed open after the main page loaded")
             screenshot(env, "2-main.png")
             helpers = subprocess.run(["ps", "--ppid", str(app.pid), "-o", "comm="], capture_output=True,

@@ -3,25 +3,18 @@
 // (a large one too, whole and in order), and the page policy blocks inline
 // scripts.
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "shell/app.h"
+#include "shell/compressed_asset.h"
 #include "support/xvfb.h"
 
 namespace quorin {
 namespace {
 
-std::string brotli(const std::string& bytes) {
-  size_t size = BrotliEncoderMaxCompressedSize(bytes.size()) + 16;
-  std::string out(size, '\0');
-  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-                        reinterpret_cast<const uint8_t*>(bytes.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
-  out.resize(size);
-  return out;
-}
+using testing::brotli;
 
 constexpr const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8">
 <script>window.inlineRan = true;</script><script src="/probe.js"></script></head><body></body></html>)";

@@ -82,10 +82,18 @@ bool keeps_each_element_once(const std::vector<ListSegment>& segments, size_t si
   return free_from <= static_cast<int64_t>(size);
 }
 
+// Whether every run kept lies within a list of that size.
+bool keeps_within(const std::vector<ListSegment>& segments, size_t size) {
+  return std::all_of(segments.begin(), segments.end(), [size](const ListSegment& segment) {
+    const auto* kept = std::get_if<KeptElements>(&segment);
+    return !kept || kept->to <= static_cast<int64_t>(size);
+  });
+}
+
 // Builds the new state from written values and what it keeps of the old one.
 class StateWriter {
  public:
-  explicit StateWriter(std::optional<BaseText> base) { state_.base = base; }
+  StateWriter(std::optional<BaseText> base, ChangesOrigin origin) : origin_(origin) { state_.base = base; }
   void kept_member(const std::shared_ptr<const OutlineMember>& old) { state_.members.push_back(old); }
   void written_member(const std::string& key, const Json& value) {
     OutlineMember& member = new_member(key);
@@ -100,7 +108,11 @@ class StateWriter {
   }
   // A list rebuilt from pieces of the old one and new elements.
   Status rebuilt_member(const OutlineMember& old, const std::vector<ListSegment>& segments) {
-    if (!old.is_array || !keeps_each_element_once(segments, old.elements.size())) return invalid();
+    if (!old.is_array) return invalid();
+    const size_t size = old.elements.size();
+    const bool runs_fit = origin_ == ChangesOrigin::Recorded ? keeps_within(segments, size)
+                                                             : keeps_each_element_once(segments, size);
+    if (!runs_fit) return invalid();
     OutlineMember& member = new_member(old.key);
     member.is_array = true;
     for (const ListSegment& segment : segments) {
@@ -127,6 +139,7 @@ class StateWriter {
     return built;
   }
 
+  ChangesOrigin origin_;
   OutlinedState state_;
 };
 
@@ -306,11 +319,14 @@ StateChanges as_list_changes(const OutlinedState& state, StateChanges changes) {
   return changes;
 }
 
-Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes) {
-  if (Status nested = check_nesting(changes); !nested) return nested.failure();
+Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes,
+                                          ChangesOrigin origin) {
+  if (origin == ChangesOrigin::New) {
+    if (Status nested = check_nesting(changes); !nested) return nested.failure();
+  }
   std::vector<std::string> removed = changes.remove;
   std::sort(removed.begin(), removed.end());
-  StateWriter writer(state.base);
+  StateWriter writer(state.base, origin);
   size_t lists_rebuilt = 0;
   auto old = state.members.begin();
   auto added = changes.set.begin();

@@ -46,7 +46,14 @@ Result<StateChanges> read_state_changes(Json changes);
 // grows by more than what the changes put and set; and with "JSON nested
 // deeper than 512 levels" when a value set or an element put would lie deeper
 // than kMaxJsonDepth in the changes as written_state_changes writes them.
-Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes);
+//
+// Changes already recorded in the store (ChangesOrigin::Recorded) are read as
+// they were accepted: rows written before the store refused shared runs may
+// hold them, and the owner's workspace must stay readable. Only their runs'
+// bounds are checked; what they set was read within the depth limit.
+enum class ChangesOrigin { New, Recorded };
+Result<OutlinedState> apply_state_changes(const OutlinedState& state, const StateChanges& changes,
+                                          ChangesOrigin origin = ChangesOrigin::New);
 
 // The same changes with each array member set whole given instead as the
 // runs of the state's own array that it keeps and the elements it puts, when

@@ -42,7 +42,7 @@ Result<OutlinedState> with_pending_changes(Database& db, const std::string& busi
     if (!written) return fail(kInvalidWorkspaceStateMessage);
     Result<StateChanges> changes = read_state_changes(std::move(*written));
     if (!changes) return changes.failure();
-    Result<OutlinedState> changed = apply_state_changes(state, *changes);
+    Result<OutlinedState> changed = apply_state_changes(state, *changes, ChangesOrigin::Recorded);
     if (!changed) return changed.failure();
     state = std::move(*changed);
   }

@@ -57,8 +57,6 @@ Result<StateChanges> catalog_changes(const std::string& kind, Json payload) {
   return fail(kUnknownCatalogKindMessage);
 }
 
-// A state written in a transaction not yet committed, with its revision.
-
 // A state written in a transaction not yet committed, with the store as it
 // stands after the write.
 struct WrittenState {

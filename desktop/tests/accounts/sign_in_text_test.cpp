@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_fixture.h"
-#include "db/state_log.h"
+#include "db/workspace_text.h"
 #include "db/workspace_state.h"
 #include "support/stored_state_forms.h"
 
@@ -62,7 +62,7 @@ TEST_F(SignInText, TakesInChangesPendingOnTheStoredText) {
   ASSERT_TRUE(committed) << committed.error();
   {
     std::lock_guard guard(backend_->database->lock);
-    ASSERT_EQ(pending_changes(*backend_->database, id)->count, 1) << "the change is kept pending";
+    ASSERT_EQ(read_stored_workspace(*backend_->database, id)->pending.count, 1) << "the change is kept pending";
   }
 
   const std::string answer = text_answer(owner_login());

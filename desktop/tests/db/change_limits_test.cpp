@@ -223,6 +223,23 @@ TEST_P(ChangeLimitsTest, ACatalogIsStoredOnlyWhenEveryReaderCanReadItBack) {
   }
 }
 
+// Rows an earlier program recorded may keep an element twice (its catalog
+// saves did, for a list holding the same text twice): the owner's workspace
+// stays readable with them, though no new commit may record one.
+TEST_P(ChangeLimitsTest, ARowRecordedBeforeTheRuleReadsBack) {
+  start_from(kBase);
+  shell(R"(INSERT INTO workspace_changes(business, bytes, changes) VALUES('b', 22, '{"lists":{"orders":[[0,2],[0,1]]}}'))");
+  reopen();
+  Json expected = kBase;
+  expected["orders"] = {1, 2, 1};
+  Result<std::optional<Business>> business = get_business(*db_, "b");
+  ASSERT_TRUE(business) << business.error();
+  EXPECT_EQ((*business)->state, write_json(expected));
+  Result<CurrentStateText> workspace = current_state_text(*db_, "b");
+  ASSERT_TRUE(workspace) << workspace.error();
+  EXPECT_EQ(workspace->text, write_json(expected));
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ChangeLimitsTest, ::testing::Values(Road::whole, Road::pending),
                          [](const auto& info) { return info.param == Road::whole ? "Whole" : "Pending"; });
 

@@ -96,7 +96,8 @@ TEST_F(CommitChangesTest, TheGuardComesFirst) {
 TEST_F(CommitChangesTest, SigningOutLeavesTheStoredTextWhole) {
   Database& db = *backend_->database;
   db.pending_changes_from_bytes = 0;
-  for (int sequence : {3, 4}) ASSERT_TRUE(commit(Json{{"set", {{"orderSequence", sequence}}}}).ok());
+  // One small change: a fold is not yet due, so nothing folds it behind the test's back.
+  ASSERT_TRUE(commit(Json{{"set", {{"orderSequence", 3}}}}).ok());
   auto stored_column = [&db, this]() -> std::pair<int64_t, std::string> {
     std::lock_guard guard(db.lock);
     Result<Statement> query = Statement::prepare(db, "SELECT state FROM businesses WHERE id=?");

@@ -3,7 +3,7 @@
 // the whole-state road (read the workspace, apply the rules, commit the whole
 // state), each on its own host behind the page's one bridge.
 import { seeded, stepMaker, type Step } from "../../../web/rules/actionSequences.fixture";
-import { apiRequest, saveCatalogCommand } from "../../../web/rules/backendClient";
+import { apiRequest, saveCatalogCommand, type CatalogOrigin } from "../../../web/rules/backendClient";
 import { sameJson } from "../../../web/rules/canonicalJson";
 import { heldWorkspace } from "../../../web/rules/heldWorkspace";
 import type { JsonRecord } from "../../../web/rules/json";
@@ -54,9 +54,10 @@ async function storeCatalogElsewhere(): Promise<void> {
   await bridge().invoke("save_service_catalog", { businessId: workspace.id, catalog: JSON.stringify(workspace.state.services) });
 }
 
-// A catalog saved through the client, as the changes it makes to the state the
-// client holds (its text once that state is stale), the client then holding
-// the state the command stored; on the whole road, its text. Each list is given
+// A catalog saved through the client, as a screen saves it: built on the
+// workspace just read, sent as the changes it makes to the state the client
+// holds, the client then holding the state the command stored; on the whole
+// road, its text. Each list is given
 // back in reverse order, or a part of a catalog's members.
 function catalogOf(state: WorkspaceState, roll: number): { command: string; catalog: unknown } {
   const reversed = (member: string) => [...((state[member] as unknown[] | undefined) ?? [])].reverse();
@@ -66,12 +67,12 @@ function catalogOf(state: WorkspaceState, roll: number): { command: string; cata
   return { command: "save_people_catalog", catalog: { clients: reversed("clients"), employees: state.employees, roleSequence: 7 } };
 }
 
-type CatalogSave = (command: string, businessId: string, catalog: unknown) => Promise<unknown>;
+type CatalogSave = (command: string, businessId: string, catalog: unknown, origin: CatalogOrigin) => Promise<unknown>;
 
 async function saveCatalog(save: CatalogSave, roll: number): Promise<void> {
   const workspace = (await apiCall("workspace", null)) as JsonRecord & { state: WorkspaceState };
   const { command, catalog } = catalogOf(workspace.state, roll);
-  await save(command, String(workspace.id), catalog);
+  await save(command, String(workspace.id), catalog, { revision: Number(workspace.revision), state: workspace.state });
 }
 
 const saveCatalogText: CatalogSave = (command, businessId, catalog) => bridge().invoke(command, { businessId, catalog: JSON.stringify(catalog) });

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "db/accounts.h"
 #include "db/workspace_state.h"
 #include "store_fixture.h"
 
@@ -111,6 +112,58 @@ TEST_F(WorkspaceStateTest, WriterKilledMidwayLeavesAWholeState) {
     EXPECT_TRUE(kept == "{\"notes\":\"aa|" + std::to_string(first.size()) + "\n" ||
                 kept == "{\"notes\":\"bb|" + std::to_string(second.size()) + "\n")
         << kept;
+  }
+}
+
+// A writer killed at any point of its commits, kept as pending changes and
+// folded now and then, leaves a store whose state reads back whole, holding
+// every commit it acknowledged: the last one it reported, or the one after it
+// when that was stored but not yet reported.
+TEST_F(WorkspaceStateTest, WriterKilledAmidCommitsAndFoldsKeepsEveryAcknowledgedCommit) {
+  const Json base = {{"count", 0}, {"equipment", Json::array()}, {"notes", std::string(64 << 10, 'n')},
+                     {"products", Json::array()}, {"serviceZones", Json::array()}};
+  for (int acknowledged_before_kill : {1, 9, 40}) {
+    set_stored(write_json(base));
+    db_.reset();
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t writer = fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+      close(acks[0]);
+      Result<std::shared_ptr<Database>> db = open_database(folder_, clock());
+      if (!db) _exit(1);
+      (*db)->pending_changes_from_bytes = 0;
+      (*db)->max_pending_changes = 8;
+      for (int count = 1;; ++count) {
+        const int64_t revision = (*get_business_without_state(**db, "b"))->revision;
+        Result<CommittedChanges> committed =
+            commit_state_changes(**db, "b", revision, *read_state_changes(Json{{"set", {{"count", count}}}}));
+        if (!committed) _exit(1);
+        if (write(acks[1], &count, sizeof count) != sizeof count) _exit(1);
+        if (committed->fold_due) (void)fold_pending_changes(**db, "b");
+      }
+    }
+    close(acks[1]);
+    int last = 0;
+    while (last < acknowledged_before_kill) ASSERT_EQ(read(acks[0], &last, sizeof last), sizeof last);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    for (int count = 0; read(acks[0], &count, sizeof count) == sizeof count;) last = count;
+    close(acks[0]);
+
+    db_ = open();
+    ASSERT_TRUE(db_);
+    EXPECT_EQ(shell("PRAGMA integrity_check"), "ok\n");
+    Result<CurrentStateText> current = current_state_text(*db_, "b");
+    ASSERT_TRUE(current) << current.error();
+    Result<Json> state = read_json(current->text);
+    ASSERT_TRUE(state) << state.error();
+    const int stored = (*state)["count"].get<int>();
+    EXPECT_TRUE(stored == last || stored == last + 1) << "stored " << stored << ", acknowledged " << last;
+    Json expected = base;
+    expected["count"] = stored;
+    EXPECT_EQ(current->text, write_json(expected));
   }
 }
 

@@ -22,30 +22,35 @@ export function changedAlerts(records: readonly MutationRecord[]): Set<Element> 
   return alerts;
 }
 
-/** Starts revealing the message lines that follow a press in `root`; returns the stop. */
+/**
+ * Starts revealing the message lines that follow a press in `root`; returns the stop.
+ * The page is watched only from a press until its message shows or the user
+ * types, so typing and the work between presses pay nothing for it.
+ */
 export function revealAlertsAfterPress(root: Document): () => void {
-  let pressed = false;
-  const press = () => {
-    pressed = true;
-  };
-  const typed = () => {
-    pressed = false;
-  };
+  let watching = false;
   const observer = new MutationObserver((records) => {
-    if (!pressed) return;
     const shown = [...changedAlerts(records)].filter((alert) => alert.textContent?.trim());
     if (shown.length === 0) return;
-    pressed = false;
+    stopWatching();
     for (const alert of shown) alert.scrollIntoView?.({ block: "nearest", inline: "nearest" });
   });
-  observer.observe(root.body, { childList: true, characterData: true, subtree: true });
+  const press = () => {
+    if (watching) return;
+    observer.observe(root.body, { childList: true, characterData: true, subtree: true });
+    watching = true;
+  };
+  function stopWatching() {
+    observer.disconnect();
+    watching = false;
+  }
   root.addEventListener("click", press, true);
   root.addEventListener("submit", press, true);
-  root.addEventListener("input", typed, true);
+  root.addEventListener("input", stopWatching, true);
   return () => {
-    observer.disconnect();
+    stopWatching();
     root.removeEventListener("click", press, true);
     root.removeEventListener("submit", press, true);
-    root.removeEventListener("input", typed, true);
+    root.removeEventListener("input", stopWatching, true);
   };
 }

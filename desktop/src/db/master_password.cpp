@@ -112,7 +112,11 @@ Status verify_master_password(Database& db, const std::string& id, const std::st
     if (!*row) return fail(kNoRowsMessage);
     const int64_t now = db.clock();
     if (now < (*row)->locked) return fail(kTooManyAttemptsMessage);
-    if (verify_password(password, (*row)->salt, (*row)->hash)) return write_attempt(db, id, 0, 0);
+    if (verify_password(password, (*row)->salt, (*row)->hash)) {
+      // The row holds the whole state: it is written only when there is a count to clear.
+      if ((*row)->failed == 0 && (*row)->locked == 0) return {};
+      return write_attempt(db, id, 0, 0);
+    }
 
     const int64_t failures =
         (*row)->failed == std::numeric_limits<int64_t>::max() ? (*row)->failed : (*row)->failed + 1;

@@ -133,6 +133,32 @@ TEST_F(MasterPasswordTest, RightPasswordClearsTheFailures) {
   EXPECT_EQ(counters(), "0|0\n");
 }
 
+// The row holds the whole state, so a right password writes it only when it has counters to clear.
+TEST_F(MasterPasswordTest, RightPasswordWritesTheRowOnlyToClearItsCounters) {
+  set_password("right password");
+  shell("CREATE TABLE row_writes(id INTEGER PRIMARY KEY);"
+        "CREATE TRIGGER count_row_writes AFTER UPDATE ON businesses BEGIN INSERT INTO row_writes(id) VALUES(NULL); END;");
+  struct Case {
+    const char* name;
+    int64_t failed;
+    int64_t locked;
+    const char* writes;
+  };
+  const Case cases[] = {
+      {"no counters", 0, 0, "0\n"},
+      {"failures counted", 2, 0, "1\n"},
+      {"a lock that has ended", 0, now_ - 1, "1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell("UPDATE businesses SET failed=" + std::to_string(c.failed) + ", locked=" + std::to_string(c.locked) +
+          "; DELETE FROM row_writes;");
+    EXPECT_EQ(attempt("right password"), "ok");
+    EXPECT_EQ(counters(), "0|0\n");
+    EXPECT_EQ(shell("SELECT COUNT(*) FROM row_writes"), c.writes);
+  }
+}
+
 TEST_F(MasterPasswordTest, ClockSetBackKeepsTheLockUntilItsEnd) {
   set_password("right password");
   shell("UPDATE businesses SET locked=" + std::to_string(now_ + 30'000));

@@ -38,7 +38,8 @@ int fail_to_start(const quorin::OpenedSplash& opened, const std::string& message
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
+  quorin::start_again_with_large_block_settings(argv);
   quorin::OpenedSplash opened;
   quorin::return_large_blocks_when_freed();
   quorin::use_software_drawing();

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/free_memory.h"
+#include "shell/answer_pieces.h"
 #include "shell/ascii_json.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr const char* kScheme = "quorin";
 constexpr const char* kIpcHandler = "ipc";
 // An answer this large has just held a state-sized block of the pool's heap;
-// once WebKit has it, the freed pages go back to the system.
+// once WebKit has it, the freed pages go back to the system. It goes to the
+// page in pieces.
 constexpr size_t kLargeAnswerBytes = 1 << 20;
 // How long an automation session waits for the window it drives to open
 // (the main window follows the splash; a busy machine slows it most).
@@ -102,6 +104,20 @@ void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
+// The answer as an array of texts the page joins (see answer_pieces.h).
+JSCValue* answer_in_pieces(JSCContext* context, const std::string& text) {
+  JSCValue* pieces = jsc_value_new_array(context, G_TYPE_NONE);
+  guint index = 0;
+  for (std::string_view piece : answer_pieces(text)) {
+    GBytes* bytes = g_bytes_new_static(piece.data(), piece.size());
+    JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+    jsc_value_object_set_property_at_index(pieces, index++, value);
+    g_object_unref(value);
+    g_bytes_unref(bytes);
+  }
+  return pieces;
+}
+
 gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* link = static_cast<ViewLink*>(data);
   Application::Impl* impl = link->impl;
@@ -128,7 +144,7 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
         // shared context it would wait for a collection, tens of seconds.
         JSCContext* owner = large ? jsc_context_new() : JSC_CONTEXT(g_object_ref(context));
         std::string text = ascii_json_text(std::move(answer.value()));
-        JSCValue* value = jsc_value_new_string(owner, text.c_str());
+        JSCValue* value = large ? answer_in_pieces(owner, text) : jsc_value_new_string(owner, text.c_str());
         std::string().swap(text);
         webkit_script_message_reply_return_value(reply, value);
         g_object_unref(value);

@@ -13,8 +13,10 @@
 #include <string_view>
 
 #include "main/startup.h"
+#include "shell/large_blocks.h"
 
-int main() {
+int main(int, char** argv) {
+  quorin::start_again_with_large_block_settings(argv);
   const char* mode = std::getenv("QUORIN_AUTOMATION");
   const char* driver = std::getenv("WEBKIT_INSPECTOR_SERVER");
   if (!mode || std::string_view(mode) != "webdriver" || !driver || !*driver) {

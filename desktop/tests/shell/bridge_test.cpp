@@ -32,7 +32,8 @@ constexpr const char* kProbe = R"JS((async () => {
   await probe("later", "later", {});
   await probe("text", "text", {});
   const large = await window.__QUORIN_IPC__.invoke("large", {});
-  out.large = { count: large.length, first: large[0], last: large[large.length - 1] };
+  out.large = { count: large.length, first: large[0], last: large[large.length - 1],
+                inOrder: large.every((text, index) => text === "Kandy – é 🚐 " + index) };
   out.inline = typeof window.inlineRan;
   out.frozen = Object.isFrozen(window.__QUORIN_IPC__);
   await window.__QUORIN_IPC__.invoke("report", out);
@@ -113,7 +114,7 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   EXPECT_EQ(report["unknown"]["error"], "Command unknown not found");
   EXPECT_EQ(report["later"]["value"], (Json{{"from", "worker"}}));
   EXPECT_EQ(report["text"]["value"], (Json{"a.pdf", {37, 80}}));
-  EXPECT_EQ(report["large"], (Json{{"count", 45000}, {"first", "Kandy – é 🚐 0"}, {"last", "Kandy – é 🚐 44999"}}));
+  EXPECT_EQ(report["large"], (Json{{"count", 45000}, {"first", "Kandy – é 🚐 0"}, {"last", "Kandy – é 🚐 44999"}, {"inOrder", true}}));
   EXPECT_EQ(report["inline"], "undefined");
   EXPECT_EQ(report["frozen"], true);
   EXPECT_EQ(finished_loads, 1);

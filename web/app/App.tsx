@@ -6,7 +6,7 @@ import type { Workspace } from "../rules/workspace";
 import type { JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
 import { translateLabel } from "../settings/translateLabel";
-import { apiRequest } from "../rules/backendClient";
+import { apiRequest, holdAheadWork, releaseAheadWork } from "../rules/backendClient";
 import { colomboToday } from "../rules/dates";
 import { NotificationBar } from "../overview/NotificationBar";
 import { summaryFor } from "../overview/summaryCache";
@@ -105,14 +105,19 @@ export function App() {
   const openGuide = useCallback(() => setGuideOpen(true), []);
   const forgetGuideQuestion = useGuideQuestion(email, !loading, workspace?.guideSeen !== false, openGuide);
 
+  // The workspace's own work ahead waits until the splash after a sign-in has gone, so that the splash keeps its time.
   const onLogin = useCallback(
     (received: Workspace) => {
       takeIn(received);
+      holdAheadWork();
       setLoading(true);
       setTimeout(() => setLoading(false), SIGN_IN_SETTLE_MS);
     },
     [takeIn],
   );
+  useEffect(() => {
+    if (!loading) releaseAheadWork();
+  }, [loading]);
 
   const run = useCallback(async (task: () => Promise<unknown>) => {
     setError("");

@@ -170,10 +170,28 @@ function shareTextsAhead(workspace: HeldWorkspace): void {
   });
 }
 
+// Work ahead waits here while the screen that shows the workspace is not on
+// screen yet (the splash after a sign-in keeps its time).
+let aheadWorkHeld: (() => void)[] | null = null;
+
+/** Holds the work run ahead on a workspace just read (sharing its texts, checking it) until `releaseAheadWork`. */
+export function holdAheadWork(): void {
+  aheadWorkHeld ??= [];
+}
+
+/** Lets the held work ahead run, in its order, once the screen shown now has been painted. */
+export function releaseAheadWork(): void {
+  const held = aheadWorkHeld;
+  aheadWorkHeld = null;
+  held?.forEach(afterNextPaint);
+}
+
 // Without frames to paint (no page), as soon as the running work is done.
+// Work that comes due while work ahead is held joins it.
 function afterNextPaint(work: () => void): void {
-  if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => setTimeout(work, 0));
-  else setTimeout(work, 0);
+  const due = () => (aheadWorkHeld ? aheadWorkHeld.push(work) : work());
+  if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => setTimeout(due, 0));
+  else setTimeout(due, 0);
 }
 
 function apiCall(path: string, body: unknown): Promise<unknown> {

@@ -3,7 +3,7 @@
 // action changed; a state the check refuses still refuses that action. A
 // workspace read whole has its repeated texts shared first, once.
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { apiRequest, invokeCommand } from "./backendClient";
+import { apiRequest, holdAheadWork, invokeCommand, releaseAheadWork } from "./backendClient";
 import { bridgeDouble, installBridge, type BridgeDouble } from "./bridge.fixture";
 import { dropHeldWorkspace } from "./heldWorkspace";
 import { shareRepeatedTexts } from "./sharedTexts";
@@ -26,6 +26,7 @@ const sharings = vi.mocked(shareRepeatedTexts);
 
 let removeBridge: () => void = () => undefined;
 afterEach(() => {
+  releaseAheadWork();
   removeBridge();
   dropHeldWorkspace();
 });
@@ -78,5 +79,24 @@ describe("the check ahead", () => {
     const stored = double.storedText();
     await expect(newRequest()).rejects.toThrow("Invalid service duration or price");
     expect(double.storedText()).toBe(stored);
+  });
+
+  it("work ahead held while the splash after a sign-in shows runs, in its order, once released", async () => {
+    const double = withBridge(fixtureWorkspace());
+    double.answers.login = await double.invoke("api_call", { path: "workspace" });
+    const sharedBefore = sharings.mock.calls.length;
+    const checkedBefore = wholeChecks.mock.calls.length;
+    await apiRequest("login", { email: "hello@coolair.lk", password: "secret" });
+    holdAheadWork();
+    await aMoment();
+    await aMoment();
+    expect(sharings.mock.calls.length - sharedBefore).toBe(0);
+    expect(wholeChecks.mock.calls.length - checkedBefore).toBe(0);
+    releaseAheadWork();
+    await aMoment();
+    expect(sharings.mock.calls.length - sharedBefore).toBe(1);
+    const before = wholeChecks.mock.calls.length;
+    await newRequest();
+    expect(wholeChecks.mock.calls.length - before).toBe(0);
   });
 });

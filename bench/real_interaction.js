@@ -27,14 +27,17 @@ if (!window.__quorinBench) {
     heading: (words) =>
       !document.querySelector(".loading") && [...document.querySelectorAll("h1, h2")].some((node) => text(node) === words),
   };
-  const paintedAfter = (start, done) =>
+  // A dialog's first frame, before its opening animation has run.
+  const appeared = { dialog: (prefix) => Boolean(dialogTitled(prefix)) };
+  const firstFrames = [];
+  const paintedAfter = (start, done, into = samples) =>
     requestAnimationFrame(() => {
       if (!done() && performance.now() - start < LIMIT_MS) {
-        paintedAfter(start, done);
+        paintedAfter(start, done, into);
         return;
       }
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => samples.push(done() ? performance.now() - start : -1);
+      channel.port1.onmessage = () => into.push(done() ? performance.now() - start : -1);
       channel.port2.postMessage(null);
     });
   // Large answers of the native side (the bridge parses each one's text):
@@ -60,11 +63,13 @@ if (!window.__quorinBench) {
         () => {
           armedAt = performance.now();
           paintedAfter(armedAt, done);
+          if (appeared[kind]) paintedAfter(armedAt, () => appeared[kind](argument), firstFrames);
         },
         { capture: true, once: true },
       );
     },
     take: () => samples.splice(0),
+    takeFirstFrames: () => firstFrames.splice(0),
     takeAnswers: () => answers.splice(0),
     // A text field without the interface's styles, alone on the window's page;
     // the interface comes back with restore().

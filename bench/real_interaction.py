@@ -6,9 +6,9 @@ search field, a page switch, opening the work-order dialog and the client and
 request editors, Reports, the Schedule's week and month, and unlocking with the
 master password until the overview is shown. Each is timed inside the page,
 from the event to the frame painted once it shows what it should (a dialog
-with its opening animation done), and given as the median and the 95th
-percentile beside the baseline measured in the same window: a keystroke into a
-bare text field on an otherwise empty page. The program is the automated test
+with its opening animation done, and also its first frame), and given as the
+median and the 95th percentile beside the baseline measured in the same
+window: a keystroke into a bare text field on an otherwise empty page. The program is the automated test
 build, driven through its own window as the real journey drives it.
 
 usage: real_interaction.py <build folder> [--orders N ...] [--steps name ...]
@@ -113,8 +113,12 @@ class Bench:
         self.click(step, self.page.find("css", selector), "current", selector)
 
     def open_dialog(self, step, opener, title):
-        """Opens a dialog through `opener` (a function giving the button), timed until fully shown."""
+        """Opens a dialog through `opener` (a function giving the button), timed until its first frame
+        and until fully shown."""
         self.click(step, opener(), "dialog", title)
+        first = self.page.script("return window.__quorinBench.takeFirstFrames()")
+        if first and first[0] >= 0:
+            self.samples.setdefault(f"{step}: its first frame", []).append(first[0])
 
     def close_dialog(self, title):
         self.page.press("Close dialog", scope=f"dialog:{title}")

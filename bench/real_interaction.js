@@ -30,6 +30,8 @@ if (!window.__quorinBench) {
   // A dialog's first frame, before its opening animation has run.
   const appeared = { dialog: (prefix) => Boolean(dialogTitled(prefix)) };
   const firstFrames = [];
+  // When each armed keystroke's text change had been handled: the page's script, before style, layout and painting.
+  const handled = [];
   const paintedAfter = (start, done, into = samples) =>
     requestAnimationFrame(() => {
       if (!done() && performance.now() - start < LIMIT_MS) {
@@ -62,14 +64,20 @@ if (!window.__quorinBench) {
         type,
         () => {
           armedAt = performance.now();
+          const start = armedAt;
           paintedAfter(armedAt, done);
           if (appeared[kind]) paintedAfter(armedAt, () => appeared[kind](argument), firstFrames);
+          // The page's handlers of the text change, and what they render, are done once it has bubbled up here.
+          if (type === "keydown") {
+            addEventListener("input", () => queueMicrotask(() => handled.push(performance.now() - start)), { once: true });
+          }
         },
         { capture: true, once: true },
       );
     },
     take: () => samples.splice(0),
     takeFirstFrames: () => firstFrames.splice(0),
+    takeHandled: () => handled.splice(0),
     takeAnswers: () => answers.splice(0),
     // A text field without the interface's styles, alone on the window's page;
     // the interface comes back with restore().

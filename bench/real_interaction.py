@@ -6,10 +6,12 @@ search field, a page switch, opening the work-order dialog and the client and
 request editors, Reports, the Schedule's week and month, and unlocking with the
 master password until the overview is shown. Each is timed inside the page,
 from the event to the frame painted once it shows what it should (a dialog
-with its opening animation done, and also its first frame), and given as the
-median and the 95th percentile beside the baseline measured in the same
-window: a keystroke into a bare text field on an otherwise empty page. The program is the automated test
-build, driven through its own window as the real journey drives it.
+with its opening animation done, and also its first frame; a keystroke also
+until the page's script has handled its text change), and given as the median
+and the 95th percentile beside the baseline measured in the same window: a
+keystroke into a bare text field on an otherwise empty page. The program is
+the automated test build, driven through its own window as the real journey
+drives it.
 
 usage: real_interaction.py <build folder> [--orders N ...] [--steps name ...]
 """
@@ -102,7 +104,10 @@ class Bench:
         kind = self.page.script("return arguments[0].type", field)
         typed = TYPED_DIGITS if kind == "number" else TYPED_TEXT
         for key in list(typed) + [BACKSPACE] * len(typed):
+            self.page.script("window.__quorinBench.takeHandled()")
             self.timed(step, "keydown", "frame", None, lambda: self.page.session.send_keys(field, key))
+            if handled := self.page.script("return window.__quorinBench.takeHandled()"):
+                self.samples.setdefault(f"{step}: its script", []).append(handled[0])
         self.page.script(SET_VALUE, field, "")
 
     def click(self, step, element, kind, argument):

@@ -13,12 +13,13 @@ std::vector<std::string_view> answer_pieces(std::string_view text, size_t piece_
   std::vector<std::string_view> pieces;
   size_t at = 0;
   while (at < text.size()) {
-    size_t end = std::min(text.size(), at + piece_bytes);
-    // A UTF-8 character is at most four bytes, so a piece of four or more
-    // always keeps at least one whole character before its cut.
+    const size_t end = std::min(text.size(), at + piece_bytes);
+    // Back to the start of the character the piece would cut; a UTF-8
+    // character is at most four bytes, so a piece of four or more keeps one
+    // whole. Bytes that are not UTF-8 and start nothing are cut at the end.
     size_t cut = end;
-    while (cut < text.size() && cut > at + 1 && continues_a_character(text[cut])) --cut;
-    if (cut < text.size() && continues_a_character(text[cut])) cut = end;
+    while (cut > at && cut < text.size() && continues_a_character(text[cut])) --cut;
+    if (cut == at) cut = end;
     pieces.push_back(text.substr(at, cut - at));
     at = cut;
   }

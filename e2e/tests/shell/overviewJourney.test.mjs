@@ -110,6 +110,8 @@ export function register(test) {
         const words = button.locator("span");
         if ((await words.count()) > 0) assert.ok((await box(words.first())).width <= 1, `${name} shows its icon only`);
       }
+      // The panels' shadows reach past the narrow window's edges without making the page scroll sideways.
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), "the page does not scroll sideways");
       await page.getByRole("group", { name: "Appearance" }).getByRole("button", { name: "Light" }).click();
       await page.setViewportSize({ width: 1440, height: 960 });
 

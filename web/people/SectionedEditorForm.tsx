@@ -1,4 +1,4 @@
-import type { ReactNode, Ref } from "react";
+import { memo, type ReactNode, type Ref } from "react";
 import { SectionDialogActions } from "../widgets/SectionDialogActions";
 import { SectionTabs } from "../widgets/SectionTabs";
 import type { SectionedEditor } from "./useSectionedEditor";
@@ -13,6 +13,14 @@ type SectionedEditorFormProps = {
   formRef?: Ref<HTMLFormElement>;
 };
 
+/** A section of the form. While it stays hidden it is not rendered again for each keystroke elsewhere; shown, it renders what the form holds then. */
+const EditorSection = memo(
+  function EditorSection({ hidden, children }: { hidden: boolean; children: ReactNode }) {
+    return <div hidden={hidden}>{children}</div>;
+  },
+  (previous, next) => previous.hidden && next.hidden,
+);
+
 /** A people editor's form: section tabs, the sections, its alert line and its buttons. */
 export function SectionedEditorForm({ editor, names, sections, saveLabel, close, formRef }: SectionedEditorFormProps) {
   const { section, setSection } = editor;
@@ -22,9 +30,9 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
         <SectionTabs names={names} section={section} change={setSection} />
         <fieldset className="people-sections" disabled={editor.saving}>
           {sections.map((content, index) => (
-            <div key={names[index]} hidden={section !== index}>
+            <EditorSection key={names[index]} hidden={section !== index}>
               {content}
-            </div>
+            </EditorSection>
           ))}
         </fieldset>
         {editor.message && (

@@ -1,4 +1,3 @@
-import { useMemo } from "react";
 import { zoneForCity, type ServiceZone } from "../rules/serviceZones";
 import { SearchSelect } from "../widgets/SearchSelect";
 import { clientCityOptions, type CityOption } from "./cityOptions";
@@ -12,10 +11,12 @@ type ClientCityPickerProps = {
   id: string;
 };
 
+const NO_ZONES: readonly ServiceZone[] = [];
+
 /** A city field with the towns and zone cities as suggestions; any typed text stays as the value. */
 export function ClientCityPicker({ label, value, change, state, error = false, id }: ClientCityPickerProps) {
-  const zones = state.serviceZones ?? [];
-  const options = useMemo(() => clientCityOptions(zones), [zones]);
+  const zones = state.serviceZones ?? NO_ZONES;
+  const options = clientCityOptions(zones);
   const zone = zoneForCity(zones, value);
   return (
     <div className="people-city">

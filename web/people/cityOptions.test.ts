@@ -17,4 +17,12 @@ describe("clientCityOptions", () => {
     expect(options.length).toBe(new Set(SRI_LANKA_CITIES.map((name) => name.toLowerCase())).size + 1);
     expect([...names].sort((a, b) => a.localeCompare(b, "en"))).toEqual(names);
   });
+
+  it("is made once for each set of zones, and again when the zones change", () => {
+    const zones = [{ id: "z", name: "Hill Country", cities: ["Hanthana Estate"], active: true }];
+    const options = clientCityOptions(zones);
+    expect(clientCityOptions(zones)).toBe(options);
+    const changed = [{ ...zones[0], cities: ["Hanthana Estate", "Peradeniya Gardens"] }];
+    expect(clientCityOptions(changed).map((option) => option.name)).toContain("Peradeniya Gardens");
+  });
 });

@@ -1,5 +1,6 @@
 // The towns a client city picker offers: the city list with the active zones' cities.
 import { SRI_LANKA_CITIES } from "../rules/cities";
+import { byEnglishName } from "../rules/nameOrder";
 import { zoneCityOptions, type ServiceZone } from "../rules/serviceZones";
 
 export interface CityOption {
@@ -14,9 +15,16 @@ function cityListOptions(): Map<string, CityOption> {
   return listOptions;
 }
 
+// By the zones they were made from: every editor opened on the same zones shares one list.
+const optionsByZones = new WeakMap<readonly ServiceZone[], readonly CityOption[]>();
+
 /** One entry per lower-cased name, a zone's city in place of the list's, sorted by name. */
-export function clientCityOptions(zones: readonly ServiceZone[]): CityOption[] {
+export function clientCityOptions(zones: readonly ServiceZone[]): readonly CityOption[] {
+  const known = optionsByZones.get(zones);
+  if (known) return known;
   const byName = new Map(cityListOptions());
   for (const option of zoneCityOptions(zones)) byName.set(option.name.toLowerCase(), { id: option.id, name: option.name });
-  return [...byName.values()].sort((a, b) => a.name.localeCompare(b.name, "en"));
+  const options = [...byName.values()].sort(byEnglishName);
+  optionsByZones.set(zones, options);
+  return options;
 }

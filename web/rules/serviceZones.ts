@@ -2,6 +2,7 @@
 // request and work order carries the zone of its city.
 import { timestampOf } from "./dates";
 import { fail } from "./failure";
+import { byEnglishName } from "./nameOrder";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { validateText } from "./textValidation";
@@ -93,7 +94,7 @@ export function zoneCityOptions(zones: readonly ServiceZone[]): ZoneCityOption[]
         zoneName: textOf(zone.name),
       })),
     )
-    .sort((a, b) => a.name.localeCompare(b.name, "en"));
+    .sort(byEnglishName);
 }
 
 /** "Zone " and the n-th letter name, counted in bijective base 26: 0 is A, 26 is AA. */

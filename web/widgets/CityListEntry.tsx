@@ -1,6 +1,7 @@
 import { useMemo } from "react";
 import { Plus } from "lucide-react";
 import { SRI_LANKA_CITIES } from "../rules/cities";
+import { byEnglishName } from "../rules/nameOrder";
 import { normalizeCity } from "../rules/serviceZones";
 import { SearchSelect } from "./SearchSelect";
 import "./cityListEntry.css";
@@ -19,7 +20,7 @@ export function citySuggestions(known: readonly string[]): CityOption[] {
   }
   return [...byForm.entries()]
     .map(([id, name]) => ({ id, name }))
-    .sort((a, b) => a.name.localeCompare(b.name, "en"));
+    .sort(byEnglishName);
 }
 
 type CityListEntryProps = {

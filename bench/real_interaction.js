@@ -56,6 +56,7 @@ if (!window.__quorinBench) {
     return value;
   };
   let bareField = null;
+  let awaitedInput = null;
   window.__quorinBench = {
     // Times the next event of that type, caught before any handler of the page.
     arm(type, kind, argument) {
@@ -65,11 +66,17 @@ if (!window.__quorinBench) {
         () => {
           armedAt = performance.now();
           const start = armedAt;
-          paintedAfter(armedAt, done);
-          if (appeared[kind]) paintedAfter(armedAt, () => appeared[kind](argument), firstFrames);
+          paintedAfter(start, done);
+          if (appeared[kind]) paintedAfter(start, () => appeared[kind](argument), firstFrames);
           // The page's handlers of the text change, and what they render, are done once it has bubbled up here.
+          // A key that changed no text leaves no listener behind to time the next key from this one.
           if (type === "keydown") {
-            addEventListener("input", () => queueMicrotask(() => handled.push(performance.now() - start)), { once: true });
+            if (awaitedInput) removeEventListener("input", awaitedInput);
+            awaitedInput = () => {
+              awaitedInput = null;
+              queueMicrotask(() => handled.push(performance.now() - start));
+            };
+            addEventListener("input", awaitedInput, { once: true });
           }
         },
         { capture: true, once: true },

@@ -84,11 +84,13 @@ class Run:
         self.session = None
 
     def install_program(self):
-        """Copies the automated build into a folder of its own with a portal-config.json naming the fake portal."""
+        """Copies the automated build, with the library for the page's process beside it, into a folder of its
+        own with a portal-config.json naming the fake portal."""
         folder = self.folder / "program"
         folder.mkdir()
         program = folder / "quorin-kvt-automated"
         shutil.copy2(self.build / "tests/real/quorin-kvt-automated", program)
+        shutil.copytree(self.build / "tests/real/page-extensions", folder / "page-extensions")
         (folder / "portal-config.json").write_text(json.dumps({"base": self.portal.line["base"], "googleClientId": ""}))
         return program
 

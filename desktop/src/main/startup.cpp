@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "platform/free_memory.h"
 #include "platform/message_box.h"
+#include "shell/page_answers.h"
 #include "portal/portal_state.h"
 
 namespace quorin {
@@ -209,6 +210,9 @@ int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
   options.assets = context.assets;
   options.content_policy = context.config.security.content_security_policy;
   options.default_icon_path = context.default_window_icon;
+  if (std::optional<std::filesystem::path> folder = program_folder()) {
+    options.page_extensions_folder = *folder / kPageExtensionsFolderName;
+  }
   options.authorize = [authority](const IpcCall& call) {
     return check_command(*authority, call.command, CommandCaller{call.window_label, call.window_label, call.page_url});
   };

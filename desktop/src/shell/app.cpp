@@ -9,15 +9,13 @@
 #include <chrono>
 #include <map>
 
-#include "platform/free_memory.h"
-#include "shell/answer_pieces.h"
-#include "shell/ascii_json.h"
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
 #include "shell/downloads.h"
 #include "shell/ipc_message.h"
 #include "shell/large_blocks.h"
 #include "shell/navigation.h"
+#include "shell/script_reply.h"
 #include "shell/software_drawing.h"
 #include "shell/toplevel.h"
 
@@ -26,10 +24,6 @@ namespace {
 
 constexpr const char* kScheme = "quorin";
 constexpr const char* kIpcHandler = "ipc";
-// An answer this large has just held a state-sized block of the pool's heap;
-// once WebKit has it, the freed pages go back to the system. It goes to the
-// page in pieces.
-constexpr size_t kLargeAnswerBytes = 1 << 20;
 // How long an automation session waits for the window it drives to open
 // (the main window follows the splash; a busy machine slows it most).
 constexpr auto kAutomationWindowWait = std::chrono::seconds(60);
@@ -104,20 +98,6 @@ void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
-// The answer as an array of texts the page joins (see answer_pieces.h).
-JSCValue* answer_in_pieces(JSCContext* context, const std::string& text) {
-  JSCValue* pieces = jsc_value_new_array(context, G_TYPE_NONE);
-  guint index = 0;
-  for (std::string_view piece : answer_pieces(text)) {
-    GBytes* bytes = g_bytes_new_static(piece.data(), piece.size());
-    JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
-    jsc_value_object_set_property_at_index(pieces, index++, value);
-    g_object_unref(value);
-    g_bytes_unref(bytes);
-  }
-  return pieces;
-}
-
 gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* link = static_cast<ViewLink*>(data);
   Application::Impl* impl = link->impl;
@@ -130,35 +110,13 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
     call.page_url = uri ? uri : "";
   }
 
-  JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
-  webkit_script_message_reply_ref(reply);
+  ScriptReply to{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))),
+                 entry ? WEBKIT_WEB_VIEW(g_object_ref(entry->view)) : nullptr};
   auto* shell = impl->self;
   // Every answer reaches the page as JSON text, or as a failure's message.
-  auto deliver = [shell, reply, context](Result<std::string> answer) {
-    auto send = [reply, context, answer = std::move(answer)]() mutable {
-      bool large = false;
-      if (answer.ok()) {
-        large = answer.value().size() >= kLargeAnswerBytes;
-        // A large answer's script copy is made in a context of its own, whose
-        // heap goes with it once the reply has taken the value; in the page's
-        // shared context it would wait for a collection, tens of seconds.
-        JSCContext* owner = large ? jsc_context_new() : JSC_CONTEXT(g_object_ref(context));
-        std::string text = ascii_json_text(std::move(answer.value()));
-        JSCValue* value = large ? answer_in_pieces(owner, text) : jsc_value_new_string(owner, text.c_str());
-        std::string().swap(text);
-        webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
-        g_object_unref(owner);
-      } else {
-        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
-      }
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-      if (large) return_free_memory();
-    };
-    if (!shell->post_to_main(std::move(send))) {
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
+  auto deliver = [shell, to](Result<std::string> answer) {
+    if (!shell->post_to_main([to, answer = std::move(answer)]() mutable { answer_script_message(to, std::move(answer)); })) {
+      drop_script_reply(to);
     }
   };
   IpcResponder responder(
@@ -310,6 +268,9 @@ WebKitWebContext* Application::Impl::context_for(const std::optional<std::filesy
              : webkit_website_data_manager_new_ephemeral();
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
+  if (options.page_extensions_folder) {
+    webkit_web_context_set_web_extensions_directory(context, options.page_extensions_folder->c_str());
+  }
   webkit_web_context_register_uri_scheme(context, kScheme, serve_scheme_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);

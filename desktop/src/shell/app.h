@@ -60,6 +60,9 @@ struct ShellOptions {
   // Told after a window is gone.
   std::function<void(Application&, const std::string& label)> on_destroyed;
   std::string default_icon_path;  // an asset path; empty: no default icon
+  // The folder of the library that takes large answers into the page's
+  // process (page_answers.h); none, or no library there: they go as text.
+  std::optional<std::filesystem::path> page_extensions_folder;
   // Asked where a download that the page of window `label` started is saved,
   // by the file name the page gave it. `choose` is to be called on the main
   // thread, once, with the path, or with none to drop the download; the

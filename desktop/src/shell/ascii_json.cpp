@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace quorin {
 
@@ -10,35 +11,55 @@ namespace {
 
 bool beyond_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
-void append_escape(std::string& out, gunichar unit) {
+// The \u escape of a UTF-16 unit, into `out` (six characters).
+void write_escape(char* out, gunichar unit) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+  out[0] = '\\';
+  out[1] = 'u';
+  for (int digit = 0; digit < 4; ++digit) out[2 + digit] = kHex[(unit >> (12 - 4 * digit)) & 0xF];
+}
+
+// The escapes of one character beyond ASCII, into `out` (twelve characters at
+// most); their length, or none when the bytes at `at` are not one UTF-8
+// character.
+std::optional<size_t> escape_character(const char* at, const char* end, char* out) {
+  const gunichar point = g_utf8_get_char_validated(at, end - at);
+  if (point == static_cast<gunichar>(-1) || point == static_cast<gunichar>(-2)) return std::nullopt;
+  if (point < 0x10000) {
+    write_escape(out, point);
+    return 6;
+  }
+  write_escape(out, 0xD800 + ((point - 0x10000) >> 10));
+  write_escape(out + 6, 0xDC00 + ((point - 0x10000) & 0x3FF));
+  return 12;
 }
 
 }  // namespace
 
+bool each_ascii_json_part(std::string_view text, const std::function<bool(std::string_view)>& emit) {
+  const char* at = text.data();
+  const char* end = at + text.size();
+  while (at != end) {
+    const char* run_end = std::find_if(at, end, beyond_ascii);
+    if (run_end != at && !emit(std::string_view(at, run_end - at))) return false;
+    if (run_end == end) break;
+    char escapes[12];
+    const std::optional<size_t> written = escape_character(run_end, end, escapes);
+    if (!written || !emit(std::string_view(escapes, *written))) return false;
+    at = g_utf8_next_char(run_end);
+  }
+  return true;
+}
+
 std::string ascii_json_text(std::string text) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const char* at = std::find_if(begin, end, beyond_ascii);
-  if (at == end || !g_utf8_validate(at, end - at, nullptr)) return text;
+  if (std::none_of(text.begin(), text.end(), beyond_ascii)) return text;
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  out.append(begin, at);
-  while (at != end) {
-    const gunichar point = g_utf8_get_char(at);
-    if (point < 0x10000) {
-      append_escape(out, point);
-    } else {
-      append_escape(out, 0xD800 + ((point - 0x10000) >> 10));
-      append_escape(out, 0xDC00 + ((point - 0x10000) & 0x3FF));
-    }
-    const char* next = g_utf8_next_char(at);
-    at = std::find_if(next, end, beyond_ascii);
-    out.append(next, at);
-  }
-  return out;
+  const bool escaped = each_ascii_json_part(text, [&out](std::string_view part) {
+    out.append(part);
+    return true;
+  });
+  return escaped ? out : text;
 }
 
 }  // namespace quorin

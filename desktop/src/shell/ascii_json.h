@@ -9,7 +9,9 @@
 // 10 MB more. Written as \u escapes, such characters leave the answer one
 // byte per character, and JSON.parse gives the same values.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace quorin {
 
@@ -18,5 +20,10 @@ namespace quorin {
 // strings, where alone such characters can stand. A text that is already
 // ASCII, or that holds bytes that are not UTF-8, is given back unchanged.
 std::string ascii_json_text(std::string text);
+
+// The same escaped text handed to `emit` in consecutive parts, without
+// making it whole. False, after the parts before it, at the first byte that
+// is not UTF-8, or when `emit` returns false.
+bool each_ascii_json_part(std::string_view text, const std::function<bool(std::string_view)>& emit);
 
 }  // namespace quorin

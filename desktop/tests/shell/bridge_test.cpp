@@ -1,7 +1,8 @@
 // The bridge object in a real WebKit web view: calls reach the authorizer and
 // the command table, answers and failures come back to the page's promises
-// (a large one too, whole and in order), and the page policy blocks inline
-// scripts.
+// (a large one too, whole and in order, through the page's process library
+// when it is there and as text when it is not), and the page policy blocks
+// inline scripts.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,13 @@ constexpr const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8
 
 constexpr const char* kProbe = R"JS((async () => {
   const out = {};
+  // Bytes handed over by the page's process library are decoded; pieces of text are not.
+  const decode = TextDecoder.prototype.decode;
+  let decoded = 0;
+  TextDecoder.prototype.decode = function (...rest) {
+    decoded += 1;
+    return decode.apply(this, rest);
+  };
   const probe = async (name, command, args) => {
     try { out[name] = { value: await window.__QUORIN_IPC__.invoke(command, args) }; }
     catch (e) { out[name] = { error: e.message, isError: e instanceof Error }; }
@@ -33,7 +41,7 @@ constexpr const char* kProbe = R"JS((async () => {
   await probe("text", "text", {});
   const large = await window.__QUORIN_IPC__.invoke("large", {});
   out.large = { count: large.length, first: large[0], last: large[large.length - 1],
-                inOrder: large.every((text, index) => text === "Kandy – é 🚐 " + index) };
+                inOrder: large.every((text, index) => text === "Kandy – é 🚐 " + index), decoded };
   out.inline = typeof window.inlineRan;
   out.frozen = Object.isFrozen(window.__QUORIN_IPC__);
   await window.__QUORIN_IPC__.invoke("report", out);
@@ -49,7 +57,11 @@ struct Fixture {
   }
 };
 
-TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
+// Without the library, and with it.
+class Bridge : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
+  const bool with_page_library = GetParam();
   ASSERT_TRUE(testing::ensure_display());
   Fixture fixture;
   Json report;
@@ -64,6 +76,7 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   ShellOptions options;
   options.assets = &fixture.table;
   options.content_policy = "default-src 'self'; script-src 'self'";
+  if (with_page_library) options.page_extensions_folder = QUORIN_PAGE_EXTENSIONS_DIR;
   options.authorize = [](const IpcCall& call) -> std::optional<std::string> {
     if (call.command == "denied") return "Command denied not allowed by ACL";
     return std::nullopt;
@@ -114,7 +127,11 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   EXPECT_EQ(report["unknown"]["error"], "Command unknown not found");
   EXPECT_EQ(report["later"]["value"], (Json{{"from", "worker"}}));
   EXPECT_EQ(report["text"]["value"], (Json{"a.pdf", {37, 80}}));
-  EXPECT_EQ(report["large"], (Json{{"count", 45000}, {"first", "Kandy – é 🚐 0"}, {"last", "Kandy – é 🚐 44999"}, {"inOrder", true}}));
+  EXPECT_EQ(report["large"], (Json{{"count", 45000},
+                                   {"first", "Kandy – é 🚐 0"},
+                                   {"last", "Kandy – é 🚐 44999"},
+                                   {"inOrder", true},
+                                   {"decoded", with_page_library ? 1 : 0}}));
   EXPECT_EQ(report["inline"], "undefined");
   EXPECT_EQ(report["frozen"], true);
   EXPECT_EQ(finished_loads, 1);
@@ -123,6 +140,9 @@ TEST(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   EXPECT_EQ(calls.front().page_url, "quorin://localhost/index.html");
   for (const auto& call : calls) EXPECT_NE(call.command, "denied");
 }
+
+INSTANTIATE_TEST_SUITE_P(PageLibrary, Bridge, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "With" : "Without"; });
 
 }  // namespace
 }  // namespace quorin

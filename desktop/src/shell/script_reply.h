@@ -1,0 +1,29 @@
+#pragma once
+// Answers to the page's script messages (the bridge's calls).
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "base/result.h"
+
+namespace quorin {
+
+// What an answer needs: the message's reply, its script context and the
+// view it came from (none once the window is gone). Each is held by a
+// reference that answering lets go of.
+struct ScriptReply {
+  WebKitScriptMessageReply* reply = nullptr;
+  JSCContext* context = nullptr;
+  WebKitWebView* view = nullptr;
+};
+
+// Answers with the JSON text, or fails with the failure's message, on the
+// main thread. A large answer goes through the page's process when the
+// library there takes it (page_answers.h), else as pieces of text.
+void answer_script_message(ScriptReply to, Result<std::string> answer);
+
+// Lets go of the references without answering.
+void drop_script_reply(ScriptReply to);
+
+}  // namespace quorin

@@ -106,12 +106,20 @@ export function App() {
   const forgetGuideQuestion = useGuideQuestion(email, !loading, workspace?.guideSeen !== false, openGuide);
 
   // The workspace's own work ahead waits until the splash after a sign-in has gone, so that the splash keeps its time.
+  // The splash's time runs from the answer, while the workspace is taken in; a workspace that cannot be taken in
+  // leaves the sign-in screen as it was.
   const onLogin = useCallback(
     (received: Workspace) => {
-      takeIn(received);
-      holdAheadWork();
       setLoading(true);
-      setTimeout(() => setLoading(false), SIGN_IN_SETTLE_MS);
+      const settled = setTimeout(() => setLoading(false), SIGN_IN_SETTLE_MS);
+      try {
+        takeIn(received);
+      } catch (failure) {
+        clearTimeout(settled);
+        setLoading(false);
+        throw failure;
+      }
+      holdAheadWork();
     },
     [takeIn],
   );

@@ -4,11 +4,13 @@
 // context of each page's top frame, as the engine makes a new one for each
 // document.
 #include <gio/gunixfdlist.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "shell/page_answers.h"
 
@@ -22,6 +24,18 @@ void keep_top_frame_context(WebKitScriptWorld* world, WebKitWebPage* page, WebKi
   g_object_set_data_full(G_OBJECT(page), kTopFrameContextKey, context, g_object_unref);
 }
 
+// Asks for the array's whole pages to be filled in pages of 2 MiB: on a
+// virtual machine a fault for each small page is most of the time a copy
+// takes (see shell/large_blocks.h; the engine's own heap does not ask). The
+// engine gives the same pages to the next large array, which then also zeroes
+// them faster. Only the kind of page changes, never what the memory holds.
+void ask_for_large_pages(char* data, gsize length) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + length) & ~(page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 // A byte array of the page holding the whole file, or none when it cannot be read.
 JSCValue* read_bytes(JSCContext* context, int fd) {
   struct stat status {};
@@ -29,6 +43,7 @@ JSCValue* read_bytes(JSCContext* context, int fd) {
   JSCValue* bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, static_cast<gsize>(status.st_size));
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
+  ask_for_large_pages(data, length);
   gsize done = 0;
   while (done < length) {
     const ssize_t got = pread(fd, data + done, length - done, static_cast<off_t>(done));

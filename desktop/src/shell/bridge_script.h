@@ -4,9 +4,8 @@
 // `invoke(command, args) -> Promise`: answers resolve with the parsed JSON,
 // failures reject with an Error whose message is the command's text. A large
 // answer comes as an array of its pieces of text, or as the number under
-// which the page's process library handed its bytes to
-// `window.__QUORIN_IPC_RECEIVE__` just before (see page_answers.h); those
-// bytes are ASCII, so a one-byte decoder reads them as they were written.
+// which the page's process library handed its text to
+// `window.__QUORIN_IPC_RECEIVE__` just before (see page_answers.h).
 
 namespace quorin {
 
@@ -15,14 +14,13 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
   const received = new Map();
-  const decoder = new TextDecoder("latin1");
   const answerText = (answer) => {
     if (typeof answer === "string") return answer;
     if (typeof answer !== "number") return answer.join("");
-    const bytes = received.get(answer);
+    if (!received.has(answer)) throw new Error("The answer did not reach the page.");
+    const text = received.get(answer);
     received.delete(answer);
-    if (!bytes) throw new Error("The answer did not reach the page.");
-    return decoder.decode(bytes);
+    return text;
   };
   const invoke = (command, args) =>
     post(JSON.stringify({ command: String(command), args: args === undefined ? {} : args })).then(
@@ -38,8 +36,8 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
     enumerable: false,
   });
   Object.defineProperty(window, "__QUORIN_IPC_RECEIVE__", {
-    value: (number, bytes) => {
-      if (bytes instanceof Uint8Array) received.set(number, bytes);
+    value: (number, text) => {
+      if (typeof text === "string") received.set(number, text);
     },
     writable: false,
     configurable: false,

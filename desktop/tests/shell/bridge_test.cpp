@@ -22,12 +22,12 @@ constexpr const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8
 
 constexpr const char* kProbe = R"JS((async () => {
   const out = {};
-  // Bytes handed over by the page's process library are decoded; pieces of text are not.
-  const decode = TextDecoder.prototype.decode;
-  let decoded = 0;
-  TextDecoder.prototype.decode = function (...rest) {
-    decoded += 1;
-    return decode.apply(this, rest);
+  // A text the page's process library hands over is held by the bridge under its number.
+  const set = Map.prototype.set;
+  let handedOver = 0;
+  Map.prototype.set = function (key, value) {
+    if (typeof key === "number" && typeof value === "string" && value.length >= 1 << 20) handedOver += 1;
+    return set.call(this, key, value);
   };
   const probe = async (name, command, args) => {
     try { out[name] = { value: await window.__QUORIN_IPC__.invoke(command, args) }; }
@@ -41,7 +41,7 @@ constexpr const char* kProbe = R"JS((async () => {
   await probe("text", "text", {});
   const large = await window.__QUORIN_IPC__.invoke("large", {});
   out.large = { count: large.length, first: large[0], last: large[large.length - 1],
-                inOrder: large.every((text, index) => text === "Kandy – é 🚐 " + index), decoded };
+                inOrder: large.every((text, index) => text === "Kandy – é 🚐 " + index), handedOver };
   out.inline = typeof window.inlineRan;
   out.frozen = Object.isFrozen(window.__QUORIN_IPC__);
   await window.__QUORIN_IPC__.invoke("report", out);
@@ -131,7 +131,7 @@ TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
                                    {"first", "Kandy – é 🚐 0"},
                                    {"last", "Kandy – é 🚐 44999"},
                                    {"inOrder", true},
-                                   {"decoded", with_page_library ? 1 : 0}}));
+                                   {"handedOver", with_page_library ? 1 : 0}}));
   EXPECT_EQ(report["inline"], "undefined");
   EXPECT_EQ(report["frozen"], true);
   EXPECT_EQ(finished_loads, 1);

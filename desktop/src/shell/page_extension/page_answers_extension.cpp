@@ -1,16 +1,16 @@
-// The library the web engine loads into the page's process: it takes each
-// large answer's sealed file into a byte array of the page and hands it to
+// The library the web engine loads into the page's process: it reads each
+// large answer's sealed file into a script text of the page and hands it to
 // the bridge's receiver (see shell/page_answers.h). It keeps the script
 // context of each page's top frame, as the engine makes a new one for each
 // document.
 #include <gio/gunixfdlist.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include <cerrno>
-#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "shell/page_answers.h"
 
@@ -24,37 +24,35 @@ void keep_top_frame_context(WebKitScriptWorld* world, WebKitWebPage* page, WebKi
   g_object_set_data_full(G_OBJECT(page), kTopFrameContextKey, context, g_object_unref);
 }
 
-// Asks for the array's whole pages to be filled in pages of 2 MiB: on a
-// virtual machine a fault for each small page is most of the time a copy
-// takes (see shell/large_blocks.h; the engine's own heap does not ask). The
-// engine gives the same pages to the next large array, which then also zeroes
-// them faster. Only the kind of page changes, never what the memory holds.
-void ask_for_large_pages(char* data, gsize length) {
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + length) & ~(page - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+// The whole file as text, or none when it cannot be read. A text this large
+// is a block of its own in the heap, returned to the system once freed.
+std::optional<std::string> read_text(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || status.st_size < 0) return std::nullopt;
+  std::string text(static_cast<size_t>(status.st_size), '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t got = pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    done += static_cast<size_t>(got);
+  }
+  return text;
 }
 
-// A byte array of the page holding the whole file, or none when it cannot be read.
-JSCValue* read_bytes(JSCContext* context, int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || status.st_size < 0) return nullptr;
-  JSCValue* bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, static_cast<gsize>(status.st_size));
-  gsize length = 0;
-  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
-  ask_for_large_pages(data, length);
-  gsize done = 0;
-  while (done < length) {
-    const ssize_t got = pread(fd, data + done, length - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      g_object_unref(bytes);
-      return nullptr;
-    }
-    done += static_cast<gsize>(got);
-  }
-  return bytes;
+// The answer as a script text of the page, or none when the file cannot be
+// read. The page parses it itself: a value parsed here (the engine can) came
+// sooner, but its collector, which counts a large text it is given and not
+// one the engine parsed from, then left the workspace as received uncollected
+// beside the one the page keeps, about 60 MB more after a first save at
+// 10,000 work orders.
+JSCValue* answer_text(JSCContext* context, int fd) {
+  std::optional<std::string> text = read_text(fd);
+  if (!text) return nullptr;
+  GBytes* bytes = g_bytes_new_static(text->data(), text->size());
+  JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+  g_bytes_unref(bytes);
+  return value;
 }
 
 // Hands the answer to the receiver; false when there is none, or the message
@@ -70,18 +68,18 @@ bool hand_over(WebKitWebPage* page, WebKitUserMessage* message) {
   JSCValue* receiver = jsc_context_get_value(context, quorin::kLargeAnswerReceiver);
   const bool callable = jsc_value_is_function(receiver);
   const int fd = callable ? g_unix_fd_list_get(files, 0, nullptr) : -1;
-  JSCValue* bytes = fd >= 0 ? read_bytes(context, fd) : nullptr;
+  JSCValue* value = fd >= 0 ? answer_text(context, fd) : nullptr;
   if (fd >= 0) close(fd);
   bool handed = false;
-  if (bytes) {
+  if (value) {
     guint64 number = 0;
     g_variant_get(parameters, "(t)", &number);
     JSCValue* result = jsc_value_function_call(receiver, G_TYPE_DOUBLE, static_cast<double>(number), JSC_TYPE_VALUE,
-                                               bytes, G_TYPE_NONE);
+                                               value, G_TYPE_NONE);
     handed = result && !jsc_context_get_exception(context);
     jsc_context_clear_exception(context);
     if (result) g_object_unref(result);
-    g_object_unref(bytes);
+    g_object_unref(value);
   }
   g_object_unref(receiver);
   return handed;

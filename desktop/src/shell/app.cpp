@@ -115,9 +115,8 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
   auto* shell = impl->self;
   // Every answer reaches the page as JSON text, or as a failure's message.
   auto deliver = [shell, to](Result<std::string> answer) {
-    if (!shell->post_to_main([to, answer = std::move(answer)]() mutable { answer_script_message(to, std::move(answer)); })) {
-      drop_script_reply(to);
-    }
+    auto send = [to, answer = std::move(answer)]() mutable { answer_script_message(to, std::move(answer)); };
+    if (!shell->post_to_main(std::move(send))) drop_script_reply(to);
   };
   IpcResponder responder(
       [deliver](Result<Json> result) {

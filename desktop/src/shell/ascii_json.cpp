@@ -52,10 +52,13 @@ bool each_ascii_json_part(std::string_view text, const std::function<bool(std::s
 }
 
 std::string ascii_json_text(std::string text) {
-  if (std::none_of(text.begin(), text.end(), beyond_ascii)) return text;
+  const auto first = std::find_if(text.begin(), text.end(), beyond_ascii);
+  if (first == text.end()) return text;
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  const bool escaped = each_ascii_json_part(text, [&out](std::string_view part) {
+  out.append(text.begin(), first);
+  const std::string_view rest(&*first, static_cast<size_t>(text.end() - first));
+  const bool escaped = each_ascii_json_part(rest, [&out](std::string_view part) {
     out.append(part);
     return true;
   });

@@ -3,14 +3,12 @@
 // the bridge's receiver (see shell/page_answers.h). It keeps the script
 // context of each page's top frame, as the engine makes a new one for each
 // document.
+#include <fcntl.h>
 #include <gio/gunixfdlist.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
-
-#include <cerrno>
-#include <optional>
-#include <string>
 
 #include "shell/page_answers.h"
 
@@ -24,34 +22,25 @@ void keep_top_frame_context(WebKitScriptWorld* world, WebKitWebPage* page, WebKi
   g_object_set_data_full(G_OBJECT(page), kTopFrameContextKey, context, g_object_unref);
 }
 
-// The whole file as text, or none when it cannot be read. A text this large
-// is a block of its own in the heap, returned to the system once freed.
-std::optional<std::string> read_text(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || status.st_size < 0) return std::nullopt;
-  std::string text(static_cast<size_t>(status.st_size), '\0');
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t got = pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return std::nullopt;
-    done += static_cast<size_t>(got);
-  }
-  return text;
-}
-
-// The answer as a script text of the page, or none when the file cannot be
-// read. The page parses it itself: a value parsed here (the engine can) came
-// sooner, but its collector, which counts a large text it is given and not
-// one the engine parsed from, then left the workspace as received uncollected
-// beside the one the page keeps, about 60 MB more after a first save at
-// 10,000 work orders.
+// The answer as a script text of the page, made straight from the file's
+// pages, or none when the file is not sealed against shrinking (its pages
+// could then vanish under the copy) or cannot be mapped. The page parses it
+// itself: a value parsed here (the engine can) came sooner, but its
+// collector, which counts a large text it is given and not one the engine
+// parsed from, then left the workspace as received uncollected beside the
+// one the page keeps, about 60 MB more after a first save at 10,000 work
+// orders.
 JSCValue* answer_text(JSCContext* context, int fd) {
-  std::optional<std::string> text = read_text(fd);
-  if (!text) return nullptr;
-  GBytes* bytes = g_bytes_new_static(text->data(), text->size());
+  struct stat status {};
+  const int seals = fcntl(fd, F_GET_SEALS);
+  if (seals < 0 || !(seals & F_SEAL_SHRINK) || fstat(fd, &status) != 0 || status.st_size <= 0) return nullptr;
+  const size_t size = static_cast<size_t>(status.st_size);
+  void* pages = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  if (pages == MAP_FAILED) return nullptr;
+  GBytes* bytes = g_bytes_new_static(pages, size);
   JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
   g_bytes_unref(bytes);
+  munmap(pages, size);
   return value;
 }
 

@@ -32,14 +32,17 @@ if (!window.__quorinBench) {
   const firstFrames = [];
   // When each armed keystroke's text change had been handled: the page's script, before style, layout and painting.
   const handled = [];
-  const paintedAfter = (start, done, into = samples) =>
+  const paintedAfter = (start, done, into = samples, then = () => {}) =>
     requestAnimationFrame(() => {
       if (!done() && performance.now() - start < LIMIT_MS) {
-        paintedAfter(start, done, into);
+        paintedAfter(start, done, into, then);
         return;
       }
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => into.push(done() ? performance.now() - start : -1);
+      channel.port1.onmessage = () => {
+        into.push(done() ? performance.now() - start : -1);
+        then();
+      };
       channel.port2.postMessage(null);
     });
   // Large answers of the native side (the bridge parses each one's text):
@@ -95,6 +98,25 @@ if (!window.__quorinBench) {
       bareField.setAttribute("aria-label", "Bare field");
       document.body.append(bareField);
       return bareField;
+    },
+    // While the interface is away (between bare() and restore()): repaints
+    // the whole window, flat, `times` times, each timed from the change to
+    // its painted frame, the web engine's own cost of a repainted pixel.
+    repaintWindow(times) {
+      const taken = [];
+      return new Promise((resolve) => {
+        const flip = () => {
+          if (taken.length === times) {
+            document.body.style.backgroundColor = "";
+            resolve(taken);
+            return;
+          }
+          const start = performance.now();
+          document.body.style.backgroundColor = taken.length % 2 ? "#eaf0f7" : "#eaf0f6";
+          paintedAfter(start, () => true, taken, () => setTimeout(flip, 30));
+        };
+        flip();
+      });
     },
     restore() {
       bareField?.remove();

@@ -9,7 +9,9 @@ from the event to the frame painted once it shows what it should (a dialog
 with its opening animation done, and also its first frame; a keystroke also
 until the page's script has handled its text change), and given as the median
 and the 95th percentile beside the baseline measured in the same window: a
-keystroke into a bare text field on an otherwise empty page. The program is
+keystroke into a bare text field on an otherwise empty page, and, on that page,
+a flat repaint of the whole window (the engine's own floor under any step
+that repaints much of the window). The program is
 the automated test build, driven through its own window as the real journey
 drives it.
 
@@ -50,6 +52,9 @@ const typed = "input:not([type]), input[type=text], input[type=search], input[ty
 return [...(scope?.querySelectorAll(css || typed) ?? [])].find((node) => node.getClientRects().length > 0 && !node.disabled && !node.readOnly) ?? null;
 """
 MAIN_NAVIGATION = "[aria-label='Main Navigation']"
+# The whole window repainted flat, with the interface away: the engine's own floor under any page switch.
+WINDOW_REPAINT = "repaint: the whole window, flat (the engine's floor)"
+WINDOW_REPAINTS = 15
 UNLOCK_AFTER_START = "unlock after a start → overview shown"
 UNLOCK_AFTER_SIGN_OUT = "unlock after signing out → overview shown"
 
@@ -175,6 +180,9 @@ def unlocks(bench):
 def bare_field(bench):
     field = bench.page.script("return window.__quorinBench.bare()")
     bench.type_into("keystroke: a bare text field (baseline)", field)
+    repaints = bench.page.session.execute_async(
+        "window.__quorinBench.repaintWindow(arguments[0]).then(arguments[arguments.length - 1])", WINDOW_REPAINTS)
+    bench.samples.setdefault(WINDOW_REPAINT, []).extend(repaints)
     bench.page.script("window.__quorinBench.restore()")
 
 
@@ -286,7 +294,7 @@ def kind_of(step):
         return "dialog"
     if step in (UNLOCK_AFTER_START, UNLOCK_AFTER_SIGN_OUT):
         return "unlock"
-    if step.startswith("unlock"):
+    if step.startswith("unlock") or step == WINDOW_REPAINT:
         return None
     return "page"
 

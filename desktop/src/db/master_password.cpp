@@ -51,6 +51,10 @@ Status write_attempt(Database& db, const std::string& id, int64_t failed, int64_
   return {};
 }
 
+bool lock_outlasts_its_time(int64_t locked, int64_t now) {
+  return now <= std::numeric_limits<int64_t>::max() - kLockoutMillis && locked > now + kLockoutMillis;
+}
+
 }  // namespace
 
 std::string random_hex(size_t count) { return to_hex(random_bytes(count)); }
@@ -111,7 +115,16 @@ Status verify_master_password(Database& db, const std::string& id, const std::st
     if (!row) return row.failure();
     if (!*row) return fail(kNoRowsMessage);
     const int64_t now = db.clock();
-    if (now < (*row)->locked) return fail(kTooManyAttemptsMessage);
+    if (now < (*row)->locked) {
+      // A lock never ends more than its 30 seconds after the clock's reading:
+      // one that lies further ahead was set before the clock went back, and
+      // would otherwise keep the owner out for as long as the clock was ahead.
+      if (lock_outlasts_its_time((*row)->locked, now)) {
+        Status shortened = write_attempt(db, id, (*row)->failed, now + kLockoutMillis);
+        if (!shortened) return shortened;
+      }
+      return fail(kTooManyAttemptsMessage);
+    }
     if (verify_password(password, (*row)->salt, (*row)->hash)) {
       // The row holds the whole state: it is written only when there is a count to clear.
       if ((*row)->failed == 0 && (*row)->locked == 0) return {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -159,11 +160,29 @@ TEST_F(MasterPasswordTest, RightPasswordWritesTheRowOnlyToClearItsCounters) {
   }
 }
 
-TEST_F(MasterPasswordTest, ClockSetBackKeepsTheLockUntilItsEnd) {
+TEST_F(MasterPasswordTest, ClockSetBackKeepsTheLockForItsThirtySecondsOnly) {
+  struct Case {
+    const char* name;
+    int64_t locked_ahead;
+  };
+  const Case cases[] = {
+      {"a lock just set", 30'000},
+      {"the clock set back an hour", 3'630'000},
+      {"the clock set back a year", 365LL * 24 * 3'600'000 + 30'000},
+      {"a lock stored as far ahead as it can be", -1},
+  };
   set_password("right password");
-  shell("UPDATE businesses SET locked=" + std::to_string(now_ + 30'000));
-  now_ -= 3'600'000;
-  EXPECT_EQ(attempt("right password"), "Too many attempts. Wait 30 seconds and try again.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t locked = c.locked_ahead < 0 ? std::numeric_limits<int64_t>::max() : now_ + c.locked_ahead;
+    shell("UPDATE businesses SET failed=0, locked=" + std::to_string(locked));
+    EXPECT_EQ(attempt("right password"), "Too many attempts. Wait 30 seconds and try again.");
+    now_ += 29'999;
+    EXPECT_EQ(attempt("right password"), "Too many attempts. Wait 30 seconds and try again.");
+    now_ += 1;
+    EXPECT_EQ(attempt("right password"), "ok");
+    EXPECT_EQ(counters(), "0|0\n");
+  }
 }
 
 TEST_F(MasterPasswordTest, AccountWithoutAMasterPasswordCannotBeCheckedAndCountsNothing) {

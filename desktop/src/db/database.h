@@ -33,18 +33,24 @@ inline constexpr const char* kDataFolderBusyMessage =
 // The oldest engine that has every feature the store uses.
 inline constexpr int kMinimumSqliteVersion = 3035000;
 
-// The last workspace state text the store read or committed, with the
-// revision and text generation it had then: a commit of changes starts from it
-// while both are still the stored ones. The revision alone is not enough: a
-// fold, by this connection or another, writes a new text at the same revision.
+// The last workspace state the store read or committed, with the revision
+// and the generations of text and state it had then: a commit of changes
+// starts from it while all three are still the stored ones. The revision
+// alone is not enough: a fold, by this connection or another, writes a new
+// text at the same revision, and another tool may put back an earlier copy of
+// the file, whose revisions another writer then counts again.
 struct CachedWorkspaceText {
   std::string business;
   int64_t revision = 0;
   int64_t generation = 0;
+  int64_t state_generation = 0;
   OutlinedState state;
   // False when the Workspace's empty collections were added to the stored
   // state to give this one: a catalog save then starts from the stored text.
   bool as_stored = true;
+  // The first pending change (its row id) that did not apply to the state,
+  // when one did not: the state holds the changes before it only.
+  std::optional<int64_t> changes_left_out_from;
 };
 
 struct Database {

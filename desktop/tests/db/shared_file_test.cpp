@@ -175,6 +175,78 @@ TEST_F(SharedFileTest, TwoCopiesInterleavingAtRandomKeepEveryAcknowledgedChange)
   expect_reads_model(*b_, "after a restart");
 }
 
+// The sqlite3 shell writing the file while both copies have changes
+// pending: whatever it leaves is what both copies and a fresh one read, the
+// owner is never kept out, and what either copy saves afterwards stays, the
+// revision counted again after an earlier copy of the file was put back
+// included.
+TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAndLosesNothingAfter) {
+  struct OutsideWrite {
+    const char* name;
+    // Writes the file from outside; gives the state it then holds.
+    std::function<Json(const Json& before_changes, const Json& pending)> write;
+  };
+  const std::string earlier = (folder_ / "earlier.sqlite").string();
+  const auto sql_text = [](const Json& state) {
+    std::string text = write_json(state);
+    for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, "'");
+    return "'" + text + "'";
+  };
+  const OutsideWrite writes[] = {
+      {"insert or replace",
+       [&](const Json& before_changes, const Json&) {
+         // One client fewer: the pending changes no longer fit.
+         Json replaced = before_changes;
+         replaced["note"] = "replaced";
+         replaced["clients"].erase(kClients - 1);
+         shell("INSERT OR REPLACE INTO businesses(id,email,name,salt,hash,state) VALUES('b','b@shop.lk','Nimal','00',''," +
+               sql_text(replaced) + ")");
+         return replaced;
+       }},
+      {"update",
+       [&](const Json& before_changes, const Json&) {
+         Json updated = before_changes;
+         updated["note"] = "updated";
+         shell("UPDATE businesses SET state=" + sql_text(updated) + " WHERE id='b'");
+         return updated;
+       }},
+      {"restore of an earlier copy",
+       [&](const Json& before_changes, const Json&) {
+         shell(".restore " + testing::shell_quoted(earlier));
+         return before_changes;
+       }},
+  };
+  for (const OutsideWrite& outside : writes) {
+    SCOPED_TRACE(outside.name);
+    ASSERT_TRUE(save_workspace_state(*a_, "b", write_json(model_)));
+    const Json before_changes = model_;
+    std::filesystem::remove(earlier);
+    shell(".backup " + testing::shell_quoted(earlier));
+    // Both copies have changes pending, and keep the state they committed.
+    commit(*a_, renamed({{0, std::string(20, 'A')}}));
+    commit(*b_, renamed({{1, std::string(20, 'B')}}));
+    model_ = outside.write(before_changes, model_);
+    expect_reads_model(*b_, "the second copy, after the outside write");
+    std::shared_ptr<Database> fresh = open();
+    ASSERT_TRUE(fresh);
+    expect_reads_model(*fresh, "a fresh copy, after the outside write");
+
+    // The second copy renames the client the first renamed before, to a name
+    // as long: after a restore it lands on the revision the first's save had.
+    // The first, which has read nothing since, then saves at the revision it
+    // finds.
+    commit(*b_, renamed({{0, std::string(20, 'b')}}));
+    commit(*a_, renamed({{2, std::string(20, 'a')}}));
+    expect_reads_model(*a_, "the first copy");
+    // The first copy signs out, folding what is pending into the text.
+    ASSERT_TRUE(fold_all_pending_changes(*a_));
+    fresh = open();
+    ASSERT_TRUE(fresh);
+    expect_reads_model(*fresh, "a fresh copy");
+    expect_reads_model(*b_, "the second copy");
+  }
+}
+
 std::vector<LockedWrite> SharedFileTest::locked_writes() {
   return {
       {"commit of changes",

@@ -107,7 +107,8 @@ class EnvelopeScan {
     bytes_.skip_space();
     if (!value(Place::top)) return std::nullopt;
     bytes_.skip_space();
-    if (bytes_.peek() >= 0 || bytes_.failed()) return std::nullopt;
+    // As for the DOM reader, a zero byte ends the text.
+    if (bytes_.peek() > 0 || bytes_.failed()) return std::nullopt;
     return std::move(envelope_);
   }
 

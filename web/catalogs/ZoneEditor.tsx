@@ -15,12 +15,14 @@ type ZoneEditorProps = {
   initial: ZoneForm;
   number: string;
   zones: readonly ServiceZone[];
+  /** The stored zone the editor's save edits, if any. */
+  stored: ServiceZone | null;
   save: (form: ZoneForm) => Promise<unknown>;
   close: () => void;
 };
 
 /** The editor of one service zone, with its list of cities built one city at a time. */
-export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneEditorProps) {
+export function ServiceZoneEditor({ initial, number, zones, stored, save, close }: ZoneEditorProps) {
   const [form, setForm] = useState<ZoneForm>(initial);
   const [entry, setEntry] = useState("");
   const [message, setMessage] = useState("");
@@ -34,7 +36,7 @@ export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneE
   };
 
   const add = (typed: string) => {
-    const outcome = addCity(form, typed, zones);
+    const outcome = addCity(form, typed, zones, stored);
     if ("message" in outcome) {
       setMessage(outcome.message);
       return;
@@ -45,7 +47,7 @@ export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneE
   };
 
   const setActive = (active: boolean) => {
-    const refusal = active && form.cities.length > 0 ? zoneCheckMessage(form, form.cities, true, zones) : "";
+    const refusal = active && form.cities.length > 0 ? zoneCheckMessage(form, form.cities, true, zones, stored) : "";
     if (refusal) setMessage(refusal);
     else change({ active });
   };
@@ -54,7 +56,7 @@ export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneE
     event.preventDefault();
     if (saving) return;
     const cities = citiesToSave(form, entry);
-    const refusal = zoneCheckMessage(form, cities, form.active, zones);
+    const refusal = zoneCheckMessage(form, cities, form.active, zones, stored);
     if (refusal) {
       setMessage(refusal);
       return;

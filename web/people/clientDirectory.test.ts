@@ -49,6 +49,13 @@ describe("clientDirectoryRows", () => {
   ])("%s", (_name, search, zoneId, ids) => {
     expect(clientDirectoryRows([nimal, kamal], { search, zoneId }).map((client) => client.id)).toEqual(ids);
   });
+
+  it("finds a client saved again by its new values only", () => {
+    const ids = (clients: Client[], search: string) => clientDirectoryRows(clients, { search, zoneId: "" }).map((client) => client.id);
+    expect(ids([nimal], "nimal")).toEqual(["a"]);
+    const renamed = { ...nimal, name: "Sunil Perera", email: "sunil@example.lk", phone: "+94770000001", mobile: "" };
+    expect([ids([renamed], "nimal"), ids([renamed], "sunil"), ids([renamed], "077 111 2223"), ids([renamed], "0770000001")]).toEqual([[], ["a"], [], ["a"]]);
+  });
 });
 
 describe("zonePillName", () => {

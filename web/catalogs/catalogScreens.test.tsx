@@ -80,6 +80,8 @@ describe("catalog pages", () => {
     fireEvent.click(screen.getByRole("tab", { name: "Stock" }));
     expect(row("PRD-0002").textContent).toContain("Cable40");
     expect(row("PRD-0001").textContent?.replace("PRD-0001", "")).not.toMatch(/\d/);
+    fireEvent.click(within(row("PRD-0001")).getByRole("button", { name: "Update Stock" }));
+    expect((within(screen.getByRole("dialog", { name: "Update Stock" })).getByLabelText("Available Stock") as HTMLInputElement).value).toBe("");
     render(<ServicesScreen {...page} />);
     expect(screen.getByRole("button", { name: "SRV-0001" })).toBeTruthy();
   });

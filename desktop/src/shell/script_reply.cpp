@@ -94,6 +94,7 @@ bool send_through_page(ScriptReply to, std::string& text) {
 }  // namespace
 
 void answer_script_message(ScriptReply to, Result<std::string> answer) {
+  if (answer.ok() && !ascii_json_fits(answer.value(), kMaxPageTextCharacters)) answer = fail(kAnswerTooLargeMessage);
   if (!answer.ok()) {
     webkit_script_message_reply_return_error_message(to.reply, answer.error().c_str());
     drop_script_reply(to);

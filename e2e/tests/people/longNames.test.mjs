@@ -4,7 +4,7 @@
 // 180-character skill inside its tag, its title, Save and the skill's remove
 // button in reach, and nothing in it scrolls sideways.
 import assert from "node:assert/strict";
-import { sidewaysScrollers, waitDrawnAtCentre, wordsCutByLines } from "../fixtures/layoutChecks.mjs";
+import { scrollPageTo, sidewaysScrollers, waitDrawnAtCentre, wordsCutByLines } from "../fixtures/layoutChecks.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { goTo } from "./peopleSteps.mjs";
@@ -26,16 +26,15 @@ function seed(state) {
 }
 
 /**
- * In the table named `table`: brings each row to the middle of the window by
- * scrolling the page alone, as a person would, then finds its "Edit" drawn in
- * view and its e-mail broken between its parts only.
+ * In the table named `table`: brings each row to the middle of the window,
+ * then finds its "Edit" drawn in view and its e-mail broken between its parts only.
  */
 async function rowsInReach(page, table, look) {
   const rows = page.getByRole("table", { name: table }).locator("tbody tr");
   await rows.first().waitFor();
   for (let index = 0; index < (await rows.count()); index += 1) {
     const row = rows.nth(index);
-    await row.evaluate((element) => window.scrollBy(0, element.getBoundingClientRect().top - window.innerHeight / 2));
+    await scrollPageTo(row);
     await waitDrawnAtCentre(page, row.getByRole("button", { name: "Edit" }), `"Edit" of ${table} row ${index + 1} (${look.name})`);
     const email = row.locator(".people-stack small");
     if ((await email.count()) > 0) assert.deepEqual(await wordsCutByLines(email), [], `an e-mail breaks only between its parts (${look.name})`);

@@ -8,6 +8,7 @@ import { Dialog } from "../../widgets/Dialog";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
+import { useMessageTie } from "../../widgets/useMessageTie";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
 import { ResourceCards } from "../widgets/ResourceCards";
@@ -31,6 +32,7 @@ import "./editor.css";
 
 export const REQUEST_SECTIONS = ["Client", "Request Details", "Resources & Team", "Quotation"] as const;
 const LAST_SECTION = REQUEST_SECTIONS.length - 1;
+const ERROR_ID = "request-editor-message";
 
 /** The saved request's quotation or request number, for the toast after a save. */
 function savedNumber(request: JsonRecord): string {
@@ -55,6 +57,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [error, setError] = useState("");
   const [success, setSuccess] = useState("");
   const [focusField, setFocusField] = useState("");
+  // The field the last check's message speaks of, tied to that message while it shows.
+  const [failedField, setFailedField] = useState({ field: "", message: "" });
   const savingRef = useRef(false);
   const teamFor = useMemo(() => rememberedTeamChoices(), []);
 
@@ -65,6 +69,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const team = section === 2 ? teamFor(state, teamSlotOf(form, showAll)) : null;
   const savedLines = useMemo(() => (Array.isArray(modal.data.productLines) ? modal.data.productLines : []), [modal.data]);
 
+  useMessageTie(failedField.field, ERROR_ID, error !== "" && error === failedField.message && !clientForm);
   useEffect(() => {
     if (!focusField) return;
     document.getElementById(focusField)?.focus();
@@ -85,6 +90,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setError(failure.message);
     setSuccess("");
     setFocusField(failure.field);
+    setFailedField({ field: failure.field, message: failure.message });
   };
 
   const nextSection = () => {
@@ -204,7 +210,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </p>
           )}
           {error && (
-            <p className="error request-error" role="alert">
+            <p className="error request-error" role="alert" id={ERROR_ID}>
               {error}
             </p>
           )}

@@ -12,6 +12,7 @@ import {
   formFromStatus,
   FREQUENCY_CHOICES,
   healthTitle,
+  isRepeatedPress,
   keptCopiesText,
   nextCheckText,
   preferencesBody,
@@ -51,9 +52,20 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
     return () => clearInterval(timer);
   }, [load, workspace.email, workspace.state]);
 
+  // The panel's controls are disabled while a task runs, which takes the
+  // focus from the button pressed: it is given back once they are enabled.
+  const pressed = useRef<HTMLElement | null>(null);
+  useEffect(() => {
+    const control = pressed.current;
+    if (busy || !control) return;
+    pressed.current = null;
+    if (control.isConnected && (document.activeElement === null || document.activeElement === document.body)) control.focus();
+  }, [busy]);
+
   const guarded = async (task: () => Promise<void>) => {
     if (busyRef.current) return;
     busyRef.current = true;
+    pressed.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     setBusy(true);
     setError("");
     try {
@@ -78,11 +90,19 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
 
   const savePreferences = (folder?: string) => guarded(() => storePreferences(folder));
 
-  const backUpNow = () =>
-    guarded(async () => {
-      setStatus(readBackupStatus(await apiRequest("backups/run", {})));
-      notify("Workspace Backup Saved");
+  // A backup can end before the press that repeats the one that asked for it.
+  const lastBackupEnded = useRef(Number.NEGATIVE_INFINITY);
+  const backUpNow = (detail: number) => {
+    if (isRepeatedPress(detail, performance.now(), lastBackupEnded.current)) return;
+    return guarded(async () => {
+      try {
+        setStatus(readBackupStatus(await apiRequest("backups/run", {})));
+        notify("Workspace Backup Saved");
+      } finally {
+        lastBackupEnded.current = performance.now();
+      }
     });
+  };
 
   const chooseFolder = () =>
     guarded(async () => {
@@ -147,8 +167,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
           <button type="button" className="primary" onClick={() => void savePreferences()}>
             Save backup preferences
           </button>
-          {/* A backup can end before a double click's second click: that click makes no second copy. */}
-          <button type="button" onClick={(event) => event.detail <= 1 && void backUpNow()}>
+          <button type="button" onClick={(event) => void backUpNow(event.detail)}>
             Back up now
           </button>
         </div>

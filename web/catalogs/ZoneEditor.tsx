@@ -5,6 +5,7 @@ import type { ServiceZone } from "../rules/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageTie } from "../widgets/useMessageTie";
 import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, zoneCheckMessage, type ZoneForm } from "./zoneForm";
@@ -30,6 +31,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
   const [entry, setEntry] = useState("");
   const [message, setMessage] = useState("");
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
   const cityMarked = message !== "" && !message.includes("Notes");
   useMessageTie(CITY_INPUT_ID, MESSAGE_ID, cityMarked);
@@ -65,6 +67,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
       setMessage(refusal);
       return;
     }
+    holdFocus();
     setSaving(true);
     try {
       await save({ ...form, cities });

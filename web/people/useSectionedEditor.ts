@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
@@ -29,6 +30,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
   const [saving, setSaving] = useState(false);
   const [focusId, setFocusId] = useState("");
   const savingRef = useRef(false);
+  const holdFocus = useFocusBack(saving);
   const readingRef = useRef(false);
 
   useEffect(() => {
@@ -90,6 +92,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
       await save(prepared);

@@ -4,6 +4,7 @@ import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
 import type { JsonRecord } from "../rules/json";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { AlertLine } from "./QuestionDialog";
 import {
   backupTimeText,
@@ -52,20 +53,13 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
     return () => clearInterval(timer);
   }, [load, workspace.email, workspace.state]);
 
-  // The panel's controls are disabled while a task runs, which takes the
-  // focus from the button pressed: it is given back once they are enabled.
-  const pressed = useRef<HTMLElement | null>(null);
-  useEffect(() => {
-    const control = pressed.current;
-    if (busy || !control) return;
-    pressed.current = null;
-    if (control.isConnected && (document.activeElement === null || document.activeElement === document.body)) control.focus();
-  }, [busy]);
+  // The panel's controls are disabled while a task runs.
+  const holdFocus = useFocusBack(busy);
 
   const guarded = async (task: () => Promise<void>) => {
     if (busyRef.current) return;
     busyRef.current = true;
-    pressed.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    holdFocus();
     setBusy(true);
     setError("");
     try {

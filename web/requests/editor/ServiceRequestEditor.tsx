@@ -8,6 +8,7 @@ import { Dialog } from "../../widgets/Dialog";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
+import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageTie } from "../../widgets/useMessageTie";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
@@ -51,6 +52,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [productRow, setProductRow] = useState(0);
   const [showAll, setShowAll] = useState(false);
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const [reading, setReading] = useState(false);
   const [discarding, setDiscarding] = useState(false);
   const [clientForm, setClientForm] = useState<ClientForm | null>(null);
@@ -136,6 +138,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     setError("");
     try {

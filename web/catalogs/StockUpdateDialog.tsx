@@ -4,6 +4,7 @@ import { failureMessage } from "../rules/failure";
 import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { EditorMessage } from "./EditorParts";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 
@@ -25,6 +26,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
   const [message, setMessage] = useState("");
   const [invalid, setInvalid] = useState("");
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const unit = unitLabel(product.unitOfMeasure ?? "", 2000);
 
   const change = (key: keyof typeof fields, value: string) => {
@@ -43,6 +45,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
       formRef.current?.querySelector<HTMLElement>(`[${FIELD}="${first.key}"]`)?.focus();
       return;
     }
+    holdFocus();
     setSaving(true);
     try {
       await save({ id: product.id, stockRevision: revision, ...fields });

@@ -5,11 +5,15 @@ import type { ServiceZone } from "../rules/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageTie } from "../widgets/useMessageTie";
 import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, zoneCheckMessage, type ZoneForm } from "./zoneForm";
 import { EditorActions, EditorMessage } from "./EditorParts";
 
 const MESSAGE_ID = "zone-editor-message";
+/** The city entry's input, as `CityListEntry` names it. */
+const CITY_INPUT_ID = "zone-city-options-input";
 
 type ZoneEditorProps = {
   initial: ZoneForm;
@@ -27,8 +31,10 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
   const [entry, setEntry] = useState("");
   const [message, setMessage] = useState("");
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
   const cityMarked = message !== "" && !message.includes("Notes");
+  useMessageTie(CITY_INPUT_ID, MESSAGE_ID, cityMarked);
 
   const change = (fields: Partial<ZoneForm>) => {
     setForm((current) => ({ ...current, ...fields }));
@@ -61,6 +67,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
       setMessage(refusal);
       return;
     }
+    holdFocus();
     setSaving(true);
     try {
       await save({ ...form, cities });

@@ -91,4 +91,133 @@ export function register(test) {
       await session.close();
     }
   });
+
+  test("keyboard: a day or month chosen in the calendar, a page opened from a page and a status menu left with Tab keep the focus on what is shown", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({ seed });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      const shot = await shooter(page, screenshotDir);
+
+      // The overview heading's "Calendar" goes with the overview page.
+      const calendar = page.locator(".page-heading .actions").getByRole("button", { name: "Calendar" });
+      await calendar.focus();
+      await page.keyboard.press("Enter");
+      await page.locator(".calendar-module").waitFor();
+      assert.deepEqual(await focused(page).then(({ tag, text }) => [tag, text]), ["h1", "Calendar"]);
+      await shot("calendar-page-heading");
+
+      const view = (name) => page.getByRole("tablist", { name: "Day / Week / Month / Year" }).getByRole("tab", { name });
+      const heading = page.locator(".cal-period-heading h2");
+      const chosen = [];
+      // Each way of choosing from a grid: the control to press, and the view it opens.
+      const choices = [
+        ["Month", () => page.locator(".cal-month-grid [data-grid-day][tabindex='0']"), "Day"],
+        ["Week", () => page.locator(".cal-day-heading").first(), "Day"],
+        ["Year", () => page.locator(".cal-year-grid [data-grid-day][tabindex='0']").first(), "Day"],
+        ["Year", () => page.locator(".cal-month-title").nth(2), "Month"],
+      ];
+      for (const [from, control, to] of choices) {
+        await view(from).click();
+        await control().focus();
+        await page.keyboard.press("Enter");
+        await page.waitForFunction((name) => document.querySelector('[role="tab"][aria-selected="true"]')?.textContent === name, to);
+        const now = await focused(page);
+        chosen.push([from, to, now.tag, now.text === (await heading.textContent())]);
+      }
+      assert.deepEqual(chosen, choices.map(([from, , to]) => [from, to, "h2", true]), "the period's heading takes the focus from the grid");
+      await page.keyboard.press("Tab");
+      assert.equal((await focused(page)).text, "Previous Period", "Tab goes on from the heading");
+      await shot("calendar-month-chosen-heading");
+
+      // A status menu, left with Tab, Shift+Tab or Escape, closes and gives the focus back to its button.
+      await goTo(page, "equipment");
+      const status = page.getByRole("button", { name: "EQP-0001 Status: Active" });
+      const menu = page.getByRole("menu", { name: "EQP-0001 Status" });
+      for (const key of ["Tab", "Shift+Tab", "Escape"]) {
+        await status.focus();
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "menuitemradio");
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press(key);
+        await menu.waitFor({ state: "detached" });
+        assert.equal((await focused(page)).text, "EQP-0001 Status: Active", `after ${key}`);
+      }
+      await status.focus();
+      await page.keyboard.press("Enter");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("Enter");
+      await page.getByRole("button", { name: "EQP-0001 Status: Retired" }).waitFor();
+      assert.equal((await focused(page)).text, "EQP-0001 Status: Retired", "a choice gives the focus back to the button");
+      assert.equal((await session.host.workspace()).state.equipment[0].status, "Retired");
+      await shot("equipment-status-after-menu");
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
+
+  test("keyboard: a check's message is tied to its field, client suggestions read with a break, and Back up now pressed twice at once backs up once", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({ seed });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      const shot = await shooter(page, screenshotDir);
+      /** The focused field's invalid mark and the text of what describes it. */
+      const focusedField = () =>
+        page.evaluate(() => {
+          const active = document.activeElement;
+          const described = (active?.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean);
+          return { id: active?.id, invalid: active?.getAttribute("aria-invalid"), description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" ") };
+        });
+
+      await goTo(page, "clients");
+      await page.getByRole("button", { name: "New Client" }).first().click();
+      const client = page.getByRole("dialog", { name: "New Client" });
+      await client.getByRole("button", { name: /^Save Client/ }).focus();
+      await page.keyboard.press("Enter");
+      const clientMessage = (await client.getByRole("alert").textContent()).trim();
+      assert.deepEqual(await focusedField(), { id: "person-clientType", invalid: "true", description: clientMessage });
+      await shot("client-editor-message-tied");
+      await page.keyboard.press("Escape");
+      await client.waitFor({ state: "detached" });
+
+      await goTo(page, "overview");
+      await page.locator(".page-heading .actions").getByRole("button", { name: "New service request" }).click();
+      const request = page.getByRole("dialog", { name: "New service request" });
+      await request.getByRole("button", { name: /^Next Section/ }).focus();
+      await page.keyboard.press("Enter");
+      await request.getByRole("alert").waitFor();
+      assert.deepEqual(await focusedField(), { id: "request-client", invalid: "true", description: "Select A Saved Client Or Register A New Client." });
+      await page.keyboard.type("Sea");
+      await request.page().getByRole("option", { name: "Sea View Hotel, CLT-0101, +94 77 123 4567" }).waitFor();
+      await shot("request-client-suggestion");
+      await page.keyboard.press("Enter");
+      assert.deepEqual(await focusedField(), { id: "request-client", invalid: null, description: "" }, "a chosen client takes the message and its tie away");
+      await page.keyboard.press("Escape");
+      await page.getByRole("button", { name: "Discard changes" }).click();
+      await request.waitFor({ state: "detached" });
+
+      await goTo(page, "settings");
+      await page.getByRole("navigation", { name: "Settings sections" }).getByRole("button", { name: "Backups & recovery" }).click();
+      await page.locator(".backup-health").waitFor();
+      const runs = () => session.host.calls.filter((call) => call.args?.path === "backups/run").length;
+      const copies = async () => (await session.host.api("backups/status")).copies.length;
+      const before = await copies();
+      await page.getByRole("button", { name: "Back up now" }).focus();
+      await page.keyboard.press("Space");
+      await page.keyboard.press("Space");
+      await page.locator(".toast").getByText("Workspace Backup Saved", { exact: true }).waitFor();
+      await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Back up now");
+      assert.equal(runs(), 1, "two presses at once make one backup");
+      assert.equal(await copies(), before + 1);
+      await shot("backups-after-two-presses");
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
 }

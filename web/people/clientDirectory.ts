@@ -3,6 +3,7 @@ import type { Client } from "../rules/clients";
 import { isRecord, textOf } from "../rules/json";
 import { nationalDigits } from "../rules/phones";
 import { zoneFinder, type ServiceZone } from "../rules/serviceZones";
+import { narrowingSearch } from "../widgets/narrowingSearch";
 
 const PHONE_LIKE = /^[\d\s+()-]*\d[\d\s+()-]*$/;
 
@@ -32,35 +33,28 @@ function valuesOf(client: Client): SearchedValues {
   return values;
 }
 
-/**
- * Whether a client matches the search text: one of its values contains it,
- * ignoring case; a number typed in any form (077 123 4567, +94 77...) also
- * matches by its national digits.
- */
-function clientMatcher(search: string): (client: Client) => boolean {
-  if (search === "") return () => true;
-  const needle = search.toLowerCase();
-  const digits = PHONE_LIKE.test(search) ? nationalDigits(search) : "";
-  return (client) => {
-    const values = valuesOf(client);
-    return values.texts.some((text) => text.includes(needle)) || (digits !== "" && values.phones.some((phone) => phone.includes(digits)));
-  };
-}
-
-/** Whether a client matches the search text (see `clientMatcher`). */
-export function clientMatches(client: Client, search: string): boolean {
-  return clientMatcher(search)(client);
-}
+const clientsHoldingText = narrowingSearch<Client>((client, needle) => valuesOf(client).texts.some((text) => text.includes(needle)));
 
 export interface ClientFilters {
   search: string;
   zoneId: string;
 }
 
-/** The clients the directory lists, in stored order. */
-export function clientDirectoryRows(clients: readonly Client[], { search, zoneId }: ClientFilters): Client[] {
-  const matches = clientMatcher(search);
-  return clients.filter((client) => (zoneId === "" || client.zoneId === zoneId) && matches(client));
+/**
+ * The clients the directory lists, in stored order: those of the zone that
+ * match the search text, where one of its values contains it, ignoring case;
+ * a number typed in any form (077 123 4567, +94 77...) also matches by its
+ * national digits.
+ */
+export function clientDirectoryRows(clients: readonly Client[], { search, zoneId }: ClientFilters): readonly Client[] {
+  const byText = clientsHoldingText(clients, search.toLowerCase());
+  const digits = PHONE_LIKE.test(search) ? nationalDigits(search) : "";
+  let found = byText;
+  if (digits !== "") {
+    const holdingText = new Set(byText);
+    found = clients.filter((client) => holdingText.has(client) || valuesOf(client).phones.some((phone) => phone.includes(digits)));
+  }
+  return zoneId === "" ? found : found.filter((client) => client.zoneId === zoneId);
 }
 
 /** The zones the filter offers: every zone not switched off. */

@@ -1,5 +1,6 @@
 // Which report rows are shown: a date range over the row's date, and a search
 // over the values of its fields (never their labels).
+import { narrowingSearch } from "../../widgets/narrowingSearch";
 import type { ReportRow } from "./reportRows";
 
 export interface ReportFilter {
@@ -32,33 +33,7 @@ function withinDates(date: string | undefined, from: string, to: string): boolea
   return !to || Boolean(date && date <= to);
 }
 
-// The rows holding each of the latest searches, by list of rows. A search is
-// looked for among the rows of an earlier one it contains (each letter typed
-// narrows the last result), and a search made again is not looked for afresh
-// (each letter taken back).
-const LATEST_SEARCHES = 16;
-const latestFinds = new WeakMap<readonly ReportRow[], Map<string, readonly ReportRow[]>>();
-
-/** The rows, in their order, whose search text holds the lower-cased `needle`; all of them for an empty one. */
-function rowsHolding(rows: readonly ReportRow[], needle: string): readonly ReportRow[] {
-  if (needle === "") return rows;
-  let finds = latestFinds.get(rows);
-  if (!finds) {
-    finds = new Map();
-    latestFinds.set(rows, finds);
-  }
-  let found = finds.get(needle);
-  if (found) {
-    finds.delete(needle);
-  } else {
-    let among = rows;
-    for (const [earlier, rowsOfEarlier] of finds) if (rowsOfEarlier.length < among.length && needle.includes(earlier)) among = rowsOfEarlier;
-    found = among.filter((row) => reportSearchText(row).includes(needle));
-    if (finds.size >= LATEST_SEARCHES) finds.delete(finds.keys().next().value!);
-  }
-  finds.set(needle, found);
-  return found;
-}
+const rowsHolding = narrowingSearch<ReportRow>((row, needle) => reportSearchText(row).includes(needle));
 
 /** The rows inside the dates (compared as texts) whose values hold the search text; a row without a date fails any date. */
 export function filterReportRows(rows: readonly ReportRow[], filter: ReportFilter): readonly ReportRow[] {

@@ -3,6 +3,7 @@
 // is offered and answers an UpdateInfo {available, version, notes}.
 
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "base/result.h"
@@ -25,5 +26,8 @@ inline constexpr const char* kUpdateCheckUnreachableMessage =
 // "Invalid release information".
 Result<Json> check_for_updates(const std::string& portal_base, const std::string& running_version,
                                const HttpsTrust& trust = {});
+
+// What the check answers once the feed has answered `status` and `body`.
+Result<Json> read_update_check_answer(long status, std::string_view body, const std::string& running_version);
 
 }  // namespace quorin

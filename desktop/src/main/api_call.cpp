@@ -25,8 +25,22 @@ void api_call(std::shared_ptr<BackendState> backend, std::string path, std::opti
     answer_on_blocking_pool(kTaskName, responder, [backend, install_update = std::move(install_update)]() -> ApiResult {
       Result<SignedInSession> owner = require_owner_session(*backend);
       if (!owner) return owner.failure();
-      if (backend->request_draft->load()) return fail(kSaveBeforeUpdateMessage);
-      return install_update(*backend);
+      if (holds_unsaved_work(*backend)) return fail(kSaveBeforeUpdateMessage);
+      UpdateInstallRun& run = *backend->update_install;
+      if (run.running.exchange(true)) return fail(kUpdateAlreadyRunningMessage);
+      run.cancel.store(false);
+      // Once its installer has started the program is ending: no other install begins meanwhile.
+      bool started = false;
+      struct Release {
+        UpdateInstallRun& run;
+        const bool& started;
+        ~Release() {
+          if (!started) run.running.store(false);
+        }
+      } release{run, started};
+      ApiResult answer = install_update(*backend);
+      started = answer.ok() && answer->is_object() && answer->value("installed", false);
+      return answer;
     });
     return;
   }

@@ -4,6 +4,31 @@
 
 namespace quorin {
 
+Result<HttpsResponse> fetch_release_document(const HttpsRequest& request, const HttpsTrust& trust,
+                                             const std::string& unreachable, const TransferWatch& watch) {
+  HttpsRequest limited = request;
+  limited.max_answer_bytes = kMaximumReleaseBytes;
+  HttpsResponse response;
+  TransferOutcome outcome = https_transfer(
+      limited,
+      [&response](long, std::string_view bytes) {
+        response.body.append(bytes);
+        return true;
+      },
+      trust, watch);
+  switch (outcome.end) {
+    case TransferEnd::answered:
+      response.status = outcome.status;
+      return response;
+    case TransferEnd::too_large:
+      return fail(kReleaseTooLargeMessage);
+    case TransferEnd::cancelled:
+      return fail(kUpdateCancelledMessage);
+    default:
+      return fail(unreachable);
+  }
+}
+
 Result<Json> check_for_updates(const std::string& portal_base, const std::string& running_version,
                                const HttpsTrust& trust) {
   if (portal_base.empty()) return fail(kPortalNotConfiguredMessage);
@@ -13,9 +38,8 @@ Result<Json> check_for_updates(const std::string& portal_base, const std::string
   HttpsRequest request;
   request.url = update_feed_address(portal_base, running_version);
   request.timeout = kUpdateCheckTimeout;
-  request.max_answer_bytes = kMaximumReleaseBytes;
-  auto answer = https_request(request, trust);
-  if (!answer) return fail(kUpdateCheckUnreachableMessage);
+  auto answer = fetch_release_document(request, trust, kUpdateCheckUnreachableMessage);
+  if (!answer) return answer.failure();
   if (answer->status >= 400) return fail("Update check failed (HTTP " + std::to_string(answer->status) + ").");
   if (answer->status == 204) {
     return Json{{"available", false}, {"notes", "You have the latest version."}, {"version", running_version}};

@@ -119,10 +119,10 @@ class Page:
     def wait_heading(self, name, seconds=WAIT_SECONDS):
         return self.find("heading", name, seconds=seconds)
 
-    def wait_until(self, condition, description, seconds=WAIT_SECONDS):
-        """Waits until the script `condition` returns true."""
+    def wait_until(self, condition, description, seconds=WAIT_SECONDS, args=()):
+        """Waits until the script `condition`, given `args`, returns true."""
         deadline = time.monotonic() + seconds
-        while not self.session.execute(condition):
+        while not self.session.execute(condition, *args):
             if time.monotonic() > deadline:
                 raise AssertionError(description)
             time.sleep(0.1)

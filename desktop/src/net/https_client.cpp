@@ -126,18 +126,22 @@ TransferOutcome https_transfer(const HttpsRequest& request, const AnswerSink& si
   return outcome;
 }
 
-Result<HttpsResponse> https_request(const HttpsRequest& request, const HttpsTrust& trust) {
-  HttpsResponse response;
-  TransferOutcome outcome = https_transfer(
+FetchedAnswer https_fetch(const HttpsRequest& request, const HttpsTrust& trust, const TransferWatch& watch) {
+  FetchedAnswer answer;
+  answer.outcome = https_transfer(
       request,
-      [&response](long, std::string_view bytes) {
-        response.body.append(bytes);
+      [&answer](long, std::string_view bytes) {
+        answer.body.append(bytes);
         return true;
       },
-      trust);
-  if (outcome.end != TransferEnd::answered) return fail(outcome.error);
-  response.status = outcome.status;
-  return response;
+      trust, watch);
+  return answer;
+}
+
+Result<HttpsResponse> https_request(const HttpsRequest& request, const HttpsTrust& trust) {
+  FetchedAnswer answer = https_fetch(request, trust);
+  if (answer.outcome.end != TransferEnd::answered) return fail(answer.outcome.error);
+  return HttpsResponse{answer.outcome.status, std::move(answer.body)};
 }
 
 }  // namespace quorin

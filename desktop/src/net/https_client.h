@@ -70,4 +70,11 @@ struct TransferOutcome {
 TransferOutcome https_transfer(const HttpsRequest& request, const AnswerSink& sink, const HttpsTrust& trust = {},
                                const TransferWatch& watch = {});
 
+// The request with its answer's whole body kept, and how the transfer ended.
+struct FetchedAnswer {
+  TransferOutcome outcome;
+  std::string body;
+};
+FetchedAnswer https_fetch(const HttpsRequest& request, const HttpsTrust& trust = {}, const TransferWatch& watch = {});
+
 }  // namespace quorin

@@ -8,18 +8,10 @@ Result<HttpsResponse> fetch_release_document(const HttpsRequest& request, const 
                                              const std::string& unreachable, const TransferWatch& watch) {
   HttpsRequest limited = request;
   limited.max_answer_bytes = kMaximumReleaseBytes;
-  HttpsResponse response;
-  TransferOutcome outcome = https_transfer(
-      limited,
-      [&response](long, std::string_view bytes) {
-        response.body.append(bytes);
-        return true;
-      },
-      trust, watch);
-  switch (outcome.end) {
+  FetchedAnswer answer = https_fetch(limited, trust, watch);
+  switch (answer.outcome.end) {
     case TransferEnd::answered:
-      response.status = outcome.status;
-      return response;
+      return HttpsResponse{answer.outcome.status, std::move(answer.body)};
     case TransferEnd::too_large:
       return fail(kReleaseTooLargeMessage);
     case TransferEnd::cancelled:

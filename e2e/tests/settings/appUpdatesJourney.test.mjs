@@ -158,6 +158,9 @@ export function register(test) {
       await page.getByRole("dialog", { name: "Discard unsaved request?" }).getByRole("button", { name: "Discard changes" }).click();
       await editor.waitFor({ state: "detached" });
       await page.locator(".settings-fields [role=alert]", { hasText: SAVE_FIRST }).waitFor();
+      // The same words come next: the notice shown now must not be taken for the next install's.
+      await page.evaluate(() => document.querySelector(".toast button")?.click());
+      await page.locator(".toast").waitFor({ state: "detached" });
 
       // A settings change made while the package downloads holds the install the same way.
       await release.offer(portal, { packagePath: "/packages/held-for-settings", gate: "settings" });

@@ -58,15 +58,10 @@ EnvelopeCache& envelope_cache() {
 }
 
 std::optional<CopyEnvelope> read_envelope_file(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::optional<CopyEnvelope> envelope = read_copy_envelope(file);
-  std::fclose(file);
+  std::optional<CopyEnvelope> envelope = read_copy_envelope(fd);
+  ::close(fd);
   return envelope;
 }
 

@@ -38,9 +38,10 @@ bool is_workspace_backup_name(const std::string& business_id, const std::string&
 // The copies of the business's folder, newest first (by createdAt, then by
 // name, both descending; a createdAt that is not a text counts as empty). Only
 // regular files with a copy's name whose envelope is managed by this program,
-// names this business and has its format. Never fails: what cannot be read is
-// left out. Each copy's envelope is read once and kept while the file stays
-// the same, so repeated listings read only new files.
+// names this business and has its format. Never fails: what cannot be read,
+// or is not one JSON value, is left out. Each copy's envelope is read once,
+// without parsing the copy (backups/copy_envelope.h), and kept while the file
+// stays the same, so repeated listings read only new files.
 std::vector<BackupCopy> list_saved_backups(const std::filesystem::path& data_folder, const std::string& business_id,
                                            const std::string& policy_folder);
 

@@ -1,5 +1,7 @@
 #include "backups/backup_routes.h"
 
+#include <optional>
+
 #include "backups/automatic_backup.h"
 #include "backups/backup_file.h"
 #include "backups/backup_policy.h"
@@ -65,13 +67,24 @@ Status restore_backup(Database& db, const std::filesystem::path& data_folder, co
   // The policy lock comes before the store, as for the automatic backups,
   // which read the state while holding it.
   std::lock_guard guard(backup_policy_lock(data_folder, business_id));
-  return replace_workspace_state(db, business_id, write_json(state), [&](const std::string& replaced) -> Status {
-    auto current = read_json(replaced);
-    if (!current) return current.failure();
-    auto safety = run_backup_locked(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
-    if (!safety) return safety.failure();
-    return {};
-  });
+  std::optional<WrittenCopy> safety;
+  Status restored =
+      replace_workspace_state(db, business_id, write_json(state), [&](const std::string& replaced) -> Status {
+        auto current = read_json(replaced);
+        if (!current) return current.failure();
+        auto written = write_backup_copy(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
+        if (!written) return written.failure();
+        safety = std::move(*written);
+        return {};
+      });
+  // The folder is pruned once the store's write lock is let go: listing the
+  // copies reads every one this process has not seen, and another copy of
+  // the program must not wait for that to save. The copy is a backup of the
+  // state before the restore whether or not the restore then stored, and
+  // the restore stands even when the run could not be recorded: the next
+  // automatic check finds the last save older and makes another.
+  if (safety) (void)finish_backup_run(data_folder, business_id, std::move(*safety));
+  return restored;
 }
 
 }  // namespace quorin

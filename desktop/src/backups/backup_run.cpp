@@ -32,7 +32,7 @@ void prune_copies(const std::filesystem::path& data_folder, const std::string& b
 
 }  // namespace
 
-Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, const std::string& business_id,
+Result<WrittenCopy> write_backup_copy(const std::filesystem::path& data_folder, const std::string& business_id,
                                       Json state, const std::string& reason, const Clock& clock) {
   auto loaded = load_backup_policy(data_folder, business_id);
   if (!loaded) return loaded.failure();
@@ -52,12 +52,23 @@ Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, 
     return written.failure();
   }
   remember_written_copy(folder / name, copy_envelope_of(file));
+  return WrittenCopy{std::move(name), std::move(policy)};
+}
 
-  prune_copies(data_folder, business_id, policy);
-  policy.last_saved_at = run_time;
-  policy.last_error.clear();
-  if (Status saved = save_backup_policy(data_folder, business_id, policy); !saved) return saved.failure();
-  return name;
+Result<std::string> finish_backup_run(const std::filesystem::path& data_folder, const std::string& business_id,
+                                      WrittenCopy copy) {
+  prune_copies(data_folder, business_id, copy.policy);
+  copy.policy.last_saved_at = copy.policy.last_attempt_at;
+  copy.policy.last_error.clear();
+  if (Status saved = save_backup_policy(data_folder, business_id, copy.policy); !saved) return saved.failure();
+  return std::move(copy.name);
+}
+
+Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, const std::string& business_id,
+                                      Json state, const std::string& reason, const Clock& clock) {
+  Result<WrittenCopy> copy = write_backup_copy(data_folder, business_id, std::move(state), reason, clock);
+  if (!copy) return copy.failure();
+  return finish_backup_run(data_folder, business_id, std::move(*copy));
 }
 
 Result<std::string> run_backup(const std::filesystem::path& data_folder, const std::string& business_id,

@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "backups/backup_policy.h"
 #include "base/result.h"
 
 namespace quorin {
@@ -29,5 +30,17 @@ Result<std::string> run_backup(const std::filesystem::path& data_folder, const s
 // The same for a caller that already holds the business's policy lock.
 Result<std::string> run_backup_locked(const std::filesystem::path& data_folder, const std::string& business_id,
                                       Json state, const std::string& reason, const Clock& clock);
+
+// A run in two steps, for a caller that holds the business's policy lock and
+// must not wait for the pruning: the copy written, then the folder pruned and
+// the run recorded. Together they do what run_backup_locked does.
+struct WrittenCopy {
+  std::string name;
+  BackupPolicy policy;  // as loaded, with this run's lastAttemptAt
+};
+Result<WrittenCopy> write_backup_copy(const std::filesystem::path& data_folder, const std::string& business_id,
+                                      Json state, const std::string& reason, const Clock& clock);
+Result<std::string> finish_backup_run(const std::filesystem::path& data_folder, const std::string& business_id,
+                                      WrittenCopy copy);
 
 }  // namespace quorin

@@ -26,42 +26,82 @@ const std::string kSchema =
     "CREATE TABLE IF NOT EXISTS google_company_setup(business TEXT PRIMARY KEY,completed INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS owner_avatars(business TEXT PRIMARY KEY,image TEXT NOT NULL);"
     // Each business's state revision, counted by the store itself so that no
-    // writer of the state can forget it. It lives outside `businesses`: any
+    // writer of the state can forget it, with the generations of its text and
+    // of its state (kWorkspaceTriggers). It lives outside `businesses`: any
     // update of that row rewrites its whole multi-megabyte state. A deleted
     // business keeps its count, so an id seen again never repeats a revision.
     "CREATE TABLE IF NOT EXISTS workspace_revisions(business TEXT PRIMARY KEY,revision INTEGER NOT NULL);"
-    "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_insert AFTER INSERT ON businesses BEGIN "
-    "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.id,1) "
-    "ON CONFLICT(business) DO UPDATE SET revision=revision+1; END;"
-    "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_state AFTER UPDATE OF state ON businesses BEGIN "
-    "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.id,1) "
-    "ON CONFLICT(business) DO UPDATE SET revision=revision+1; END;"
-    // Changes committed since the state was last written whole, in order. A
-    // state written whole holds them all, so writing it drops them; a new
-    // change moves the revision on as a written state does.
-    // Each row's size comes before its text, so that summing the sizes reads
-    // no text.
+    // Changes committed since the state was last written whole, in order,
+    // each with the generation of the text it was made on. Each row's size
+    // comes before its text, so that summing the sizes reads no text.
     "CREATE TABLE IF NOT EXISTS workspace_changes(id INTEGER PRIMARY KEY,business TEXT NOT NULL,"
     "bytes INTEGER NOT NULL,changes TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS workspace_changes_of_business ON workspace_changes(business,id);"
-    "CREATE TRIGGER IF NOT EXISTS workspace_revision_on_change AFTER INSERT ON workspace_changes BEGIN "
-    "INSERT INTO workspace_revisions(business,revision) VALUES(NEW.business,1) "
-    "ON CONFLICT(business) DO UPDATE SET revision=revision+1; END;"
-    "CREATE TRIGGER IF NOT EXISTS workspace_changes_held_by_state AFTER UPDATE OF state ON businesses BEGIN "
-    "DELETE FROM workspace_changes WHERE business=NEW.id; END;"
-    "CREATE TRIGGER IF NOT EXISTS workspace_changes_gone_with_business AFTER DELETE ON businesses BEGIN "
-    "DELETE FROM workspace_changes WHERE business=OLD.id; END;"
     // Businesses stored before the count existed start at 1.
     "INSERT OR IGNORE INTO workspace_revisions(business,revision) SELECT id,1 FROM businesses WHERE id IS NOT NULL;";
 
-// Each business's text generation moves with every write of its `state` text,
-// whoever makes it, a fold's too, which keeps the revision: a connection holding
-// the text it read last knows by it whether that is still the stored text.
-const std::string kTextGenerationTriggers =
-    "CREATE TRIGGER IF NOT EXISTS workspace_text_generation_on_insert AFTER INSERT ON businesses BEGIN "
-    "UPDATE workspace_revisions SET text_generation=text_generation+1 WHERE business=NEW.id; END;"
-    "CREATE TRIGGER IF NOT EXISTS workspace_text_generation_on_state AFTER UPDATE OF state ON businesses BEGIN "
-    "UPDATE workspace_revisions SET text_generation=text_generation+1 WHERE business=NEW.id; END;";
+// Columns added to the tables above since they were first made, with their
+// definitions.
+struct AddedColumn {
+  const char* table;
+  const char* name;
+  const char* definition;
+};
+constexpr AddedColumn kWorkspaceColumns[] = {
+    {"workspace_revisions", "text_generation", "INTEGER NOT NULL DEFAULT 0"},
+    {"workspace_revisions", "state_generation", "INTEGER NOT NULL DEFAULT 0"},
+    {"workspace_changes", "text_generation", "INTEGER"},
+};
+
+// The triggers that keep each business's revision, generations and pending
+// changes, whoever writes the file, in the form the file keeps them. Both
+// generations are random values, so that one never comes back once moved on,
+// even when another tool puts an earlier copy of the file in place:
+// - the text generation moves with every write of the `state` text, a fold's
+//   too, which keeps the revision: the kept text of a connection tells by it
+//   whether it is still the stored text;
+// - the state generation moves with every write of the state, its text or a
+//   pending change: what a connection keeps of the state is used again only
+//   while it is the stored one.
+// A row written whole (an outside INSERT OR REPLACE included) or removed
+// takes its pending changes with it; a pending change records the text it
+// was made on when its writer does not say.
+struct StoreTrigger {
+  const char* name;
+  const char* sql;
+};
+constexpr StoreTrigger kWorkspaceTriggers[] = {
+    {"workspace_revision_on_insert",
+     "CREATE TRIGGER workspace_revision_on_insert AFTER INSERT ON businesses BEGIN "
+     "INSERT INTO workspace_revisions(business,revision,text_generation,state_generation) "
+     "VALUES(NEW.id,1,random(),random()) ON CONFLICT(business) DO UPDATE SET "
+     "revision=revision+1,text_generation=random(),state_generation=random(); END"},
+    {"workspace_revision_on_state",
+     "CREATE TRIGGER workspace_revision_on_state AFTER UPDATE OF state ON businesses BEGIN "
+     "INSERT INTO workspace_revisions(business,revision,text_generation,state_generation) "
+     "VALUES(NEW.id,1,random(),random()) ON CONFLICT(business) DO UPDATE SET "
+     "revision=revision+1,text_generation=random(),state_generation=random(); END"},
+    {"workspace_revision_on_change",
+     "CREATE TRIGGER workspace_revision_on_change AFTER INSERT ON workspace_changes BEGIN "
+     "UPDATE workspace_changes SET text_generation=COALESCE((SELECT text_generation FROM workspace_revisions "
+     "WHERE business=NEW.business),0) WHERE id=NEW.id AND text_generation IS NULL;"
+     "INSERT INTO workspace_revisions(business,revision,text_generation,state_generation) "
+     "VALUES(NEW.business,1,0,random()) ON CONFLICT(business) DO UPDATE SET "
+     "revision=revision+1,state_generation=random(); END"},
+    {"workspace_changes_held_by_state",
+     "CREATE TRIGGER workspace_changes_held_by_state AFTER UPDATE OF state ON businesses BEGIN "
+     "DELETE FROM workspace_changes WHERE business=NEW.id; END"},
+    {"workspace_changes_held_by_new_row",
+     "CREATE TRIGGER workspace_changes_held_by_new_row AFTER INSERT ON businesses BEGIN "
+     "DELETE FROM workspace_changes WHERE business=NEW.id; END"},
+    {"workspace_changes_gone_with_business",
+     "CREATE TRIGGER workspace_changes_gone_with_business AFTER DELETE ON businesses BEGIN "
+     "DELETE FROM workspace_changes WHERE business=OLD.id; END"},
+};
+
+// Triggers of earlier layouts whose work the ones above now do.
+constexpr const char* kRetiredTriggers[] = {"workspace_text_generation_on_insert",
+                                            "workspace_text_generation_on_state"};
 
 bool has_column(const std::vector<std::string>& columns, const char* name) {
   return std::find(columns.begin(), columns.end(), name) != columns.end();
@@ -98,20 +138,49 @@ Status repair_sessions_table(Database& db) {
   return {};
 }
 
-// In one write transaction: another copy of the program opening the same
-// file at once finds the column added.
-Status add_text_generation(Database& db) {
+// The SQL the file keeps for a trigger; empty when it has none of that name.
+Result<std::string> stored_trigger(Database& db, const char* name) {
+  Result<Statement> query = Statement::prepare(db, "SELECT sql FROM sqlite_master WHERE type='trigger' AND name=?");
+  if (!query) return query.failure();
+  Result<bool> row = query->bind(1, std::string_view(name)).step();
+  if (!row) return row.failure();
+  if (!*row) return std::string();
+  Result<std::optional<std::string>> sql = query->optional_text(0);
+  if (!sql) return sql.failure();
+  return sql->value_or(std::string());
+}
+
+// Brings the columns and triggers that keep the revisions, generations and
+// pending changes to this layout, in one write transaction: another copy of
+// the program opening the same file at once finds them done. Pending changes
+// stored before they recorded their text were made on the stored one.
+Status bring_workspace_tracking_up_to_date(Database& db) {
   Result<Transaction> transaction = Transaction::begin_write(db);
   if (!transaction) return transaction.failure();
-  Result<std::vector<std::string>> columns = table_columns(db, "workspace_revisions");
-  if (!columns) return columns.failure();
-  if (!has_column(*columns, "text_generation")) {
-    Status added =
-        execute_batch(db, "ALTER TABLE workspace_revisions ADD COLUMN text_generation INTEGER NOT NULL DEFAULT 0");
+  for (const AddedColumn& column : kWorkspaceColumns) {
+    Result<std::vector<std::string>> columns = table_columns(db, column.table);
+    if (!columns) return columns.failure();
+    if (has_column(*columns, column.name)) continue;
+    Status added = execute_batch(db, std::string("ALTER TABLE ") + column.table + " ADD COLUMN " + column.name + " " +
+                                         column.definition);
     if (!added) return added;
   }
-  Status triggers = execute_batch(db, kTextGenerationTriggers);
-  if (!triggers) return triggers;
+  Status stamped = execute_batch(
+      db,
+      "UPDATE workspace_changes SET text_generation=COALESCE((SELECT text_generation FROM workspace_revisions "
+      "WHERE business=workspace_changes.business),0) WHERE text_generation IS NULL");
+  if (!stamped) return stamped;
+  for (const char* retired : kRetiredTriggers) {
+    Status dropped = execute_batch(db, std::string("DROP TRIGGER IF EXISTS ") + retired);
+    if (!dropped) return dropped;
+  }
+  for (const StoreTrigger& trigger : kWorkspaceTriggers) {
+    Result<std::string> stored = stored_trigger(db, trigger.name);
+    if (!stored) return stored.failure();
+    if (*stored == trigger.sql) continue;
+    Status replaced = execute_batch(db, std::string("DROP TRIGGER IF EXISTS ") + trigger.name + ";" + trigger.sql);
+    if (!replaced) return replaced;
+  }
   return transaction->commit();
 }
 
@@ -177,8 +246,8 @@ Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folde
   }
   Status schema = execute_batch(*db, kSchema);
   if (!schema) return schema.failure();
-  Status generation = add_text_generation(*db);
-  if (!generation) return generation.failure();
+  Status tracking = bring_workspace_tracking_up_to_date(*db);
+  if (!tracking) return tracking.failure();
   Status repaired = repair_sessions_table(*db);
   if (!repaired) return repaired.failure();
   Status migrated = migrate_businesses_table(*db);

@@ -26,21 +26,31 @@ inline constexpr const char* kDatabaseFileName = "quorin.sqlite";
 inline constexpr const char* kPoisonedLockMessage = "Database lock poisoned";
 // How long the engine waits for a file locked by another connection.
 inline constexpr int kBusyTimeoutMillis = 5000;
+// What the owner is told when another connection held the file past that
+// wait: whatever was asked is not done, and nothing of it is stored.
+inline constexpr const char* kDataFolderBusyMessage =
+    "Another copy of QUORIN KVT or another program is using the data folder. Please try again.";
 // The oldest engine that has every feature the store uses.
 inline constexpr int kMinimumSqliteVersion = 3035000;
 
-// The last workspace state text the store read or committed, with the
-// revision and text generation it had then: a commit of changes starts from it
-// while both are still the stored ones. The revision alone is not enough: a
-// fold, by this connection or another, writes a new text at the same revision.
+// The last workspace state the store read or committed, with the revision
+// and the generations of text and state it had then: a commit of changes
+// starts from it while all three are still the stored ones. The revision
+// alone is not enough: a fold, by this connection or another, writes a new
+// text at the same revision, and another tool may put back an earlier copy of
+// the file, whose revisions another writer then counts again.
 struct CachedWorkspaceText {
   std::string business;
   int64_t revision = 0;
   int64_t generation = 0;
+  int64_t state_generation = 0;
   OutlinedState state;
   // False when the Workspace's empty collections were added to the stored
   // state to give this one: a catalog save then starts from the stored text.
   bool as_stored = true;
+  // The first pending change (its row id) that did not apply to the state,
+  // when one did not: the state holds the changes before it only.
+  std::optional<int64_t> changes_left_out_from;
 };
 
 struct Database {
@@ -79,7 +89,9 @@ struct Database {
 // message of its own when the SQLite library is older than 3.35.
 Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock = system_clock());
 
-// The engine's own message for the last failure on a connection.
+// The engine's own message for the last failure on a connection, except for
+// a file that another connection kept locked past the busy timeout, which
+// gives kDataFolderBusyMessage.
 std::string db_error_text(sqlite3* connection);
 
 }  // namespace quorin

@@ -1,5 +1,8 @@
 #include "db/state_log.h"
 
+#include <iostream>
+#include <limits>
+
 #include "db/state_changes.h"
 #include "db/statement.h"
 #include "db/workspace_state.h"
@@ -17,35 +20,60 @@ bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pe
   return static_cast<size_t>(pending.bytes) + changes_size > state_size;
 }
 
-Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes) {
-  Result<Statement> insert =
-      Statement::prepare_cached(db, "INSERT INTO workspace_changes(business, bytes, changes) VALUES(?, ?, ?)");
+Status add_pending_changes(Database& db, const std::string& business_id, int64_t text_generation,
+                           const std::string& changes) {
+  Result<Statement> insert = Statement::prepare_cached(
+      db, "INSERT INTO workspace_changes(business, bytes, changes, text_generation) VALUES(?, ?, ?, ?)");
   if (!insert) return insert.failure();
   const auto bytes = static_cast<int64_t>(changes.size());
-  Result<int64_t> added = insert->bind(1, business_id).bind(2, bytes).bind(3, changes).run();
+  Result<int64_t> added =
+      insert->bind(1, business_id).bind(2, bytes).bind(3, changes).bind(4, text_generation).run();
   if (!added) return added.failure();
   return {};
 }
 
-Result<OutlinedState> with_pending_changes(Database& db, const std::string& business_id, OutlinedState state) {
-  Result<Statement> query =
-      Statement::prepare(db, "SELECT changes FROM workspace_changes WHERE business=? ORDER BY id");
+Result<AppliedChanges> with_pending_changes(Database& db, const std::string& business_id, int64_t text_generation,
+                                            OutlinedState state) {
+  Result<Statement> query = Statement::prepare(
+      db, "SELECT id, changes FROM workspace_changes WHERE business=? AND text_generation=? ORDER BY id");
   if (!query) return query.failure();
-  query->bind(1, business_id);
+  query->bind(1, business_id).bind(2, text_generation);
   for (;;) {
     Result<bool> row = query->step();
     if (!row) return row.failure();
-    if (!*row) return state;
-    Result<std::string> text = query->text(0);
+    if (!*row) return AppliedChanges{std::move(state), std::nullopt};
+    Result<int64_t> id = query->integer(0);
+    if (!id) return id.failure();
+    Result<std::string> text = query->text(1);
     if (!text) return text.failure();
-    Result<Json> written = read_json(*text);
-    if (!written) return fail(kInvalidWorkspaceStateMessage);
-    Result<StateChanges> changes = read_state_changes(std::move(*written));
-    if (!changes) return changes.failure();
-    Result<OutlinedState> changed = apply_state_changes(state, *changes, ChangesOrigin::Recorded);
-    if (!changed) return changed.failure();
+    Result<OutlinedState> changed = [&]() -> Result<OutlinedState> {
+      Result<Json> written = read_json(*text);
+      if (!written) return fail(kInvalidWorkspaceStateMessage);
+      Result<StateChanges> changes = read_state_changes(std::move(*written));
+      if (!changes) return changes.failure();
+      return apply_state_changes(state, *changes, ChangesOrigin::Recorded);
+    }();
+    if (!changed) {
+      // The owner works on without it rather than not at all; the next write
+      // removes it.
+      std::cerr << "a change pending on the workspace of business " << business_id
+                << " does not apply to its stored state and is left out, with the changes after it: "
+                << changed.error() << "\n";
+      return AppliedChanges{std::move(state), *id};
+    }
     state = std::move(*changed);
   }
+}
+
+Status drop_changes_left_out(Database& db, const std::string& business_id, int64_t text_generation,
+                             std::optional<int64_t> left_out_from) {
+  Result<Statement> drop = Statement::prepare(
+      db, "DELETE FROM workspace_changes WHERE business=? AND (text_generation IS NOT ? OR id>=?)");
+  if (!drop) return drop.failure();
+  const int64_t from = left_out_from.value_or(std::numeric_limits<int64_t>::max());
+  Result<int64_t> dropped = drop->bind(1, business_id).bind(2, text_generation).bind(3, from).run();
+  if (!dropped) return dropped.failure();
+  return {};
 }
 
 }  // namespace quorin

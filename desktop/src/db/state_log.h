@@ -7,6 +7,7 @@
 // held, inside the caller's transaction.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "base/result.h"
@@ -15,8 +16,8 @@
 
 namespace quorin {
 
-// The changes pending on a business's stored state, as read_stored_workspace
-// (db/workspace_text.h) counts them.
+// The changes pending on a business's stored text, as read_stored_workspace
+// (db/workspace_text.h) counts them: those made on that text.
 struct PendingChanges {
   int64_t count = 0;
   int64_t bytes = 0;
@@ -34,12 +35,28 @@ bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pe
 // before any commit has to write the state whole.
 bool folds_pending_changes(const Database& db, PendingChanges pending, size_t state_size);
 
-// Adds one commit's changes (the text written_state_changes gives) after the pending ones.
-Status add_pending_changes(Database& db, const std::string& business_id, const std::string& changes);
+// Adds one commit's changes (the text written_state_changes gives), made on
+// the stored text of that generation, after the pending ones.
+Status add_pending_changes(Database& db, const std::string& business_id, int64_t text_generation,
+                           const std::string& changes);
 
-// The state with its pending changes applied in order: the state as given
-// when none are pending. Fails with "Invalid workspace state" when a pending
-// change no longer fits.
-Result<OutlinedState> with_pending_changes(Database& db, const std::string& business_id, OutlinedState state);
+// The state with the changes pending on its stored text (of the generation
+// given) applied in order: the state as given when none are pending. A change
+// that no longer fits is left out with every change after it, and says which
+// it was: the state is then the stored text with the changes before it, and
+// the cause goes to standard error. Changes made on another text are never
+// applied.
+struct AppliedChanges {
+  OutlinedState state;
+  std::optional<int64_t> left_out_from;
+};
+Result<AppliedChanges> with_pending_changes(Database& db, const std::string& business_id, int64_t text_generation,
+                                            OutlinedState state);
+
+// Removes the business's pending changes that its state leaves out: those
+// made on a text other than the stored one (of the generation given), and
+// from `left_out_from` on when given.
+Status drop_changes_left_out(Database& db, const std::string& business_id, int64_t text_generation,
+                             std::optional<int64_t> left_out_from);
 
 }  // namespace quorin

@@ -81,7 +81,9 @@ Result<WrittenState> write_state_changes(Database& db, const StoredWorkspace& st
     if (!written) return written.failure();
     return WrittenState{std::move(written->stored), std::move(written->state), false};
   }
-  Status written = add_pending_changes(db, stored.business_id, changes_text);
+  Status dropped = drop_changes_left_out(db, stored);
+  if (!dropped) return dropped.failure();
+  Status written = add_pending_changes(db, stored.business_id, stored.generation, changes_text);
   if (!written) return written.failure();
   Result<StoredWorkspace> after = read_stored_workspace(db, stored.business_id);
   if (!after) return after.failure();
@@ -113,7 +115,12 @@ Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhe
   if (!transaction) return transaction.failure();
   Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
   if (!stored) return stored.failure();
-  if (stored->pending.count == 0) return {};
+  if (stored->pending.count == 0) {
+    if (stored->changes_on_other_texts == 0) return {};
+    Status dropped = drop_changes_left_out(db, business_id, stored->generation, std::nullopt);
+    if (!dropped) return dropped;
+    return transaction->commit();
+  }
   Result<const OutlinedState*> current = current_workspace_text(db, *stored);
   if (!current) return current.failure();
   if (when == FoldWhen::due && !folds_pending_changes(db, stored->pending, written_size(**current))) return {};

@@ -1,6 +1,8 @@
 #include "db/workspace_text.h"
 
 #include <algorithm>
+#include <iostream>
+#include <iterator>
 
 #include "db/accounts.h"
 #include "db/state_changes.h"
@@ -12,10 +14,18 @@ namespace {
 
 constexpr const char* kCollectionsMadePresent[] = {"products", "equipment", "serviceZones"};
 
+// The pending changes of the business of `businesses`, counted among those
+// made on its stored text, or on another.
+std::string changes_counted(const char* what, const char* made_on) {
+  return std::string("(SELECT ") + what + " FROM workspace_changes AS changes WHERE changes.business=businesses.id" +
+         " AND changes.text_generation " + made_on + " COALESCE(revisions.text_generation, 0))";
+}
+
 const std::string kStoredWorkspaceQuery =
     "SELECT COALESCE(revisions.revision, 0), COALESCE(revisions.text_generation, 0),"
-    " (SELECT COUNT(*) FROM workspace_changes WHERE workspace_changes.business=businesses.id),"
-    " (SELECT COALESCE(SUM(bytes), 0) FROM workspace_changes WHERE workspace_changes.business=businesses.id)"
+    " COALESCE(revisions.state_generation, 0), " +
+    changes_counted("COUNT(*)", "IS") + ", " + changes_counted("COALESCE(SUM(bytes), 0)", "IS") + ", " +
+    changes_counted("COUNT(*)", "IS NOT") +
     " FROM businesses LEFT JOIN workspace_revisions AS revisions ON revisions.business=businesses.id"
     " WHERE businesses.id=?";
 
@@ -66,11 +76,22 @@ Result<OutlinedState> with_collections_present(OutlinedState state) {
   return apply_state_changes(state, missing);
 }
 
+// Changes left behind by a writer that replaced the text are never applied:
+// the owner works on the stored text, and standard error says why.
+void report_changes_on_other_texts(const StoredWorkspace& stored) {
+  if (stored.changes_on_other_texts == 0) return;
+  std::cerr << stored.changes_on_other_texts << " changes pending on the workspace of business "
+            << stored.business_id << " were made on another text of it and are left out\n";
+}
+
 // The kept state, when it is the stored one.
 const CachedWorkspaceText* kept_text(const Database& db, const StoredWorkspace& stored) {
   const std::optional<CachedWorkspaceText>& kept = db.workspace_text;
   if (!kept || kept->business != stored.business_id) return nullptr;
-  if (kept->revision != stored.revision || kept->generation != stored.generation) return nullptr;
+  if (kept->revision != stored.revision || kept->generation != stored.generation ||
+      kept->state_generation != stored.state_generation) {
+    return nullptr;
+  }
   return &*kept;
 }
 
@@ -94,8 +115,9 @@ Result<StoredWorkspace> read_stored_workspace(Database& db, const std::string& b
   if (!row) return row.failure();
   if (!*row) return fail(kBusinessNotFoundMessage);
   StoredWorkspace stored{business_id};
-  int64_t* const columns[] = {&stored.revision, &stored.generation, &stored.pending.count, &stored.pending.bytes};
-  for (int column = 0; column < 4; ++column) {
+  int64_t* const columns[] = {&stored.revision,      &stored.generation,     &stored.state_generation,
+                              &stored.pending.count, &stored.pending.bytes, &stored.changes_on_other_texts};
+  for (int column = 0; column < static_cast<int>(std::size(columns)); ++column) {
     Result<int64_t> value = query->integer(column);
     if (!value) return value.failure();
     *columns[column] = *value;
@@ -114,14 +136,28 @@ Result<const OutlinedState*> current_workspace_text(Database& db, const StoredWo
   const bool as_stored = is_workspace_form(*outlined);
   Result<OutlinedState> current = with_collections_present(std::move(*outlined));
   if (!current) return current.failure();
+  report_changes_on_other_texts(stored);
+  AppliedChanges applied{std::move(*current), std::nullopt};
   if (stored.pending.count > 0) {
-    current = with_pending_changes(db, stored.business_id, std::move(*current));
-    if (!current) return current.failure();
+    Result<AppliedChanges> changed =
+        with_pending_changes(db, stored.business_id, stored.generation, std::move(applied.state));
+    if (!changed) return changed.failure();
+    applied = std::move(*changed);
   }
   // Changes are pending only on a state stored as the Workspace gives it.
-  db.workspace_text = CachedWorkspaceText{stored.business_id, stored.revision, stored.generation,
-                                          std::move(*current), as_stored || stored.pending.count > 0};
+  db.workspace_text =
+      CachedWorkspaceText{stored.business_id,         stored.revision,       stored.generation,
+                          stored.state_generation,    std::move(applied.state), as_stored || stored.pending.count > 0,
+                          applied.left_out_from};
   return &db.workspace_text->state;
+}
+
+Status drop_changes_left_out(Database& db, const StoredWorkspace& stored) {
+  Result<const OutlinedState*> current = current_workspace_text(db, stored);
+  if (!current) return current.failure();
+  const std::optional<int64_t> left_out_from = db.workspace_text->changes_left_out_from;
+  if (stored.changes_on_other_texts == 0 && !left_out_from) return {};
+  return drop_changes_left_out(db, stored.business_id, stored.generation, left_out_from);
 }
 
 Result<OutlinedState> workspace_text_as_stored(Database& db, const StoredWorkspace& stored) {
@@ -140,7 +176,10 @@ Result<std::string> state_text(Database& db, const StoredWorkspace& stored, cons
 }
 
 Result<std::string> current_state_string(Database& db, const StoredWorkspace& stored, std::string stored_text) {
-  if (stored.pending.count == 0) return stored_text;
+  if (stored.pending.count == 0) {
+    report_changes_on_other_texts(stored);
+    return stored_text;
+  }
   Result<const OutlinedState*> current = current_workspace_text(db, stored);
   if (!current) return current.failure();
   // The text the caller read is the base the state's elements lie in, if any.
@@ -182,8 +221,8 @@ Result<WrittenWhole> write_state_whole(Database& db, const StoredWorkspace& stor
 
 void keep_workspace_text(Database& db, const StoredWorkspace& stored, OutlinedState state) {
   if (!is_workspace_form(state)) return;
-  db.workspace_text =
-      CachedWorkspaceText{stored.business_id, stored.revision, stored.generation, std::move(state)};
+  db.workspace_text = CachedWorkspaceText{stored.business_id, stored.revision, stored.generation,
+                                          stored.state_generation, std::move(state)};
 }
 
 }  // namespace quorin

@@ -1,15 +1,16 @@
 #pragma once
 // The one reader and writer of a business's stored state text. A transaction
 // reads what it must know of the stored state once, at its start: its
-// revision, the generation of its text and its pending changes
-// (read_stored_workspace). Everything else here takes that and works inside
-// the same transaction, so every piece of it describes the same stored text.
+// revision, the generations of its text and of its state and its pending
+// changes (read_stored_workspace). Everything else here takes that and works
+// inside the same transaction, so every piece of it describes the same stored
+// text.
 //
 // The state last read or written is kept between transactions
-// (Database::workspace_text) and taken again only while both the stored
-// revision and the stored text's generation are the ones it was kept with: a
-// fold writes a new text at the same revision, and another connection may
-// have made it.
+// (Database::workspace_text) and taken again only while the stored revision
+// and both generations are the ones it was kept with: a fold writes a new text
+// at the same revision, another connection may have made it, and another
+// tool may have put back an earlier copy of the file.
 //
 // Everything here is called with the lock held, inside a transaction.
 
@@ -28,7 +29,13 @@ struct StoredWorkspace {
   int64_t revision = 0;
   // Of the stored text: moves with every write of it, whoever makes it.
   int64_t generation = 0;
+  // Of the state: moves with every write of its text or of a pending change.
+  int64_t state_generation = 0;
+  // The changes made on the stored text.
   PendingChanges pending;
+  // Changes pending on another text, left there by a writer that replaced the
+  // text without them: never applied, and removed by the next write.
+  int64_t changes_on_other_texts = 0;
 };
 
 // Fails with "Business not found" when no business has the id.
@@ -45,8 +52,14 @@ bool is_workspace_form(const OutlinedState& state);
 // message, or "Invalid workspace state" when it is not an object). An object
 // lacking "products", "equipment" or "serviceZones" gets an empty array
 // there, as in the Workspace. Pending changes (db/state_log.h) are applied to
-// that.
+// that, up to the first that no longer fits.
 Result<const OutlinedState*> current_workspace_text(Database& db, const StoredWorkspace& stored);
+
+// Removes the pending changes that the business's state as
+// current_workspace_text gives it leaves out, before a change is added after
+// them: those made on another text, and one that no longer fits with every
+// change after it.
+Status drop_changes_left_out(Database& db, const StoredWorkspace& stored);
 
 // The state a catalog is merged into: the state as stored, no collection
 // added, with its pending changes applied (a state with changes pending is in

@@ -136,7 +136,7 @@ TEST_F(BackupRunTest, ACopyEditedInPlaceIsReadAgain) {
   EXPECT_TRUE(list_saved_backups(folder_, kBusinessId, "").empty());
 }
 
-TEST(CopyEnvelope, TheEventReaderAgreesWithTheDocumentReader) {
+TEST(CopyEnvelope, TheScanAgreesWithTheDocumentReaderInPiecesOfAnySize) {
   const char* texts[] = {
       R"({"exportedAt":"t","format":"quorin-kvt","managedBy":"quorin-kvt","sourceBusiness":"b","state":{"settings":{"name":"N"}}})",
       R"({"exportedAt":{"at":[1,{"x":null}]},"state":{"settings":{"name":5}}})",
@@ -145,25 +145,29 @@ TEST(CopyEnvelope, TheEventReaderAgreesWithTheDocumentReader) {
       R"({"state":{"list":[{"settings":{"name":"deep"}}],"clients":[{"name":"client"}]}})",
       R"({"state":[{"settings":{"name":"in a list"}}]})",
       R"({"exportedAt":[[],[[]],{}],"sourceBusiness":true,"managedBy":null})",
+      R"( { "state" : { "settings" : { "name" : "Sp\"aced\\" } } , "format" : -1.5e+3 } )",
+      R"({"st\u0061te":{"settings":{"n\u0061me":"Escaped \u00e9 \ud83d\ude00"}},"notes":"\\\" } ]"})",
       R"([1,2])",
       R"("text")",
   };
   for (const char* text : texts) {
-    std::FILE* file = ::fmemopen(const_cast<char*>(text), std::strlen(text), "r");
-    auto streamed = read_copy_envelope(file);
-    std::fclose(file);
-    ASSERT_TRUE(streamed) << text;
-    CopyEnvelope whole = copy_envelope_of(Json::parse(text));
-    EXPECT_EQ(streamed->exported_at, whole.exported_at) << text;
-    EXPECT_EQ(streamed->format, whole.format) << text;
-    EXPECT_EQ(streamed->managed_by, whole.managed_by) << text;
-    EXPECT_EQ(streamed->source_business, whole.source_business) << text;
-    EXPECT_EQ(streamed->business_name, whole.business_name) << text;
+    const CopyEnvelope whole = copy_envelope_of(Json::parse(text));
+    for (size_t piece : {1, 2, 3, 7, 1 << 20}) {
+      auto scanned = read_copy_envelope(text, piece);
+      ASSERT_TRUE(scanned) << text << " in pieces of " << piece;
+      EXPECT_EQ(scanned->exported_at, whole.exported_at) << text;
+      EXPECT_EQ(scanned->format, whole.format) << text;
+      EXPECT_EQ(scanned->managed_by, whole.managed_by) << text;
+      EXPECT_EQ(scanned->source_business, whole.source_business) << text;
+      EXPECT_EQ(scanned->business_name, whole.business_name) << text;
+    }
   }
-  for (const char* text : {"{", "{} x", "", "{\"a\":\"\xff\"}"}) {
-    std::FILE* file = ::fmemopen(const_cast<char*>(text), std::max<size_t>(std::strlen(text), 1), "r");
-    EXPECT_FALSE(read_copy_envelope(file)) << text;
-    std::fclose(file);
+  const char* broken[] = {
+      "{", "{} x", "", R"({"exportedAt":)", R"({"a" 1})", R"({"a":1,})", "[1 2]", R"({"a":tru})",
+      R"({"a":01})", R"({"a":"\"})", R"({"a":-})", R"({"a":1.})", R"({"a":[}])", R"({"state":{"settings":{"name":"x)",
+  };
+  for (const char* text : broken) {
+    for (size_t piece : {1, 3, 1 << 20}) EXPECT_FALSE(read_copy_envelope(text, piece)) << text;
   }
 }
 

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "backup_fixture.h"
+#include "backups/backup_file.h"
 #include "backups/backup_policy.h"
 #include "backups/backup_routes.h"
 #include "backups/backup_run.h"
@@ -135,8 +141,10 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
     ASSERT_FALSE(answer.ok()) << c.name.value_or("(none)");
     EXPECT_EQ(answer.error(), c.message) << c.name.value_or("(none)");
   }
-  // The listing shows the copy of version 2; only reading it refuses it.
-  EXPECT_EQ((*backup_status(folder_, kBusinessId))["copies"].size(), 3u);
+  // The listing shows the copies of version 2 and 1.0, and the one whose
+  // text holds a byte that is not UTF-8 (the listing looks at no text it does
+  // not show); only reading them refuses them.
+  EXPECT_EQ((*backup_status(folder_, kBusinessId))["copies"].size(), 4u);
   EXPECT_EQ(read_saved_backup(folder_, "bad", *name).error(), "Invalid Backup Workspace.");
 }
 
@@ -294,6 +302,71 @@ TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {
   for (const std::string& refusal : refusals) {
     EXPECT_EQ(refusal, "The workspace changed while this action ran. Please try again.");
   }
+}
+
+TEST_F(RestoreTest, TheFirstRestoreReadsTheSavedCopiesOnlyOnceAnotherCopyCanSave) {
+  // Copies of a large workspace saved by an earlier run of the program: this
+  // process has read none of them.
+  // About 2 MB each.
+  Json clients = Json::array();
+  for (int client = 0; client < 6'000; ++client) {
+    clients.push_back({{"id", "client-" + std::to_string(client)}, {"notes", std::string(300, 'c')}});
+  }
+  const Json large = {{"clients", clients}, {"settings", {{"name", "Cool Air"}}}};
+  std::set<std::string> earlier;
+  for (int day = 10; day < 22; ++day) {
+    const std::string time = "2026-02-" + std::to_string(day) + "T08:00:00.000Z";
+    Json copy = make_backup_file(large, kBusinessId, time);
+    copy["reason"] = "automatic";
+    const std::string name = std::string("quorin-") + kBusinessId + "-2026-02-" + std::to_string(day) + "-0000000a.json";
+    write_file(default_folder() / name, write_json(copy));
+    earlier.insert(name);
+  }
+  write_policy(Json{{"keep", 3}});
+
+  // Another copy of the program saves the moment the restore reads one of
+  // them, and gives up at once if the store's write lock is still held.
+  Result<std::shared_ptr<Database>> other = open_database(folder_, clock());
+  ASSERT_TRUE(other) << other.error();
+  sqlite3_busy_timeout((*other)->connection, 0);
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, default_folder().c_str(), IN_OPEN), 0);
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  std::optional<Result<CommittedChanges>> saved;
+  std::thread watcher([&] {
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      pollfd waiting[] = {{watch, POLLIN, 0}, {stop[0], POLLIN, 0}};
+      if (::poll(waiting, 2, -1) < 0 || (waiting[1].revents & POLLIN) != 0) return;
+      const ssize_t got = ::read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->len == 0 || !earlier.contains(event->name)) continue;
+        const int64_t revision = (*get_business_without_state(**other, kBusinessId))->revision;
+        saved = commit_state_changes(**other, kBusinessId, revision,
+                                     *read_state_changes(Json{{"set", {{"savedWhileListed", true}}}}));
+        return;
+      }
+    }
+  });
+  Json body = *backup_download(kBusinessId, write_json(Json{{"restored", true}}), clock());
+  Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+  ASSERT_EQ(::write(stop[1], "x", 1), 1);
+  watcher.join();
+  ::close(stop[0]);
+  ::close(stop[1]);
+  ::close(watch);
+
+  ASSERT_TRUE(restored) << restored.error();
+  ASSERT_TRUE(saved.has_value()) << "the restore read none of the copies";
+  ASSERT_TRUE(*saved) << saved->error();
+  const Json stored = Json::parse(stored_state());
+  EXPECT_EQ(stored["restored"], true);
+  EXPECT_EQ(stored["savedWhileListed"], true);
+  EXPECT_EQ(copy_names().size(), 3u) << "the restore pruned the folder to the copies kept";
 }
 
 TEST_F(RestoreTest, TheCheckAnswersOkWhetherOrNotACopyWasMade) {

@@ -215,13 +215,62 @@ TEST_F(PendingChangesTest, ARefusedChangeStoresNothing) {
   EXPECT_EQ(revision(), before);
 }
 
-TEST_F(PendingChangesTest, AChangeThatNoLongerFitsIsReportedNotApplied) {
-  store_large_state();
-  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
-  shell("UPDATE workspace_changes SET changes='{\"lists\":{\"a\":[[0,1]]}}'");
-  db_->workspace_text.reset();
-  EXPECT_EQ(get_business(*db_, "b").error(), "Invalid workspace state");
-  EXPECT_EQ(current_state_text(*db_, "b").error(), "Invalid workspace state");
+// What the stored state no longer holds never keeps the owner out: the
+// state reads as the stored text with the changes that still apply, the cause
+// goes to standard error, and the next write removes what was left out.
+TEST_F(PendingChangesTest, ChangesTheStoredTextDoesNotHoldAreLeftOutAndRemovedByTheNextWrite) {
+  struct Case {
+    const char* name;
+    // Damages the pending changes a=1, b=2 and c=3 from outside.
+    std::string damage;
+    Json reads;
+    const char* cause;
+  };
+  const Json large = with_collections(Json{{"note", std::string(4000, 'n')}});
+  Json replaced = large;
+  replaced["replaced"] = true;
+  Json first_only = large;
+  first_only["a"] = 1;
+  const Case cases[] = {
+      {"a change that no longer fits",
+       "UPDATE workspace_changes SET changes='{\"lists\":{\"a\":[[0,1]]}}' WHERE changes LIKE '%\"b\"%'", first_only,
+       "does not apply to its stored state"},
+      // As a replace did before the row's insert took its changes with it.
+      {"changes made on another text",
+       "DROP TRIGGER workspace_changes_held_by_new_row;"
+       "INSERT OR REPLACE INTO businesses(id,email,name,salt,hash,state) VALUES('b','b@shop.lk','Nimal','00',''," +
+           shell_quoted_sql(write_json(replaced)) + ")",
+       replaced, "made on another text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reopen();
+    db_->max_pending_changes = 100;
+    store_from_outside(write_json(large));
+    for (const auto& [member, value] : {std::pair{"a", 1}, {"b", 2}, {"c", 3}}) {
+      ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{member, value}}}})));
+    }
+    shell(c.damage);
+    db_->workspace_text.reset();
+    ::testing::internal::CaptureStderr();
+    Result<std::optional<Business>> business = get_business(*db_, "b");
+    const std::string cause = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(business && business->has_value()) << (business ? "" : business.error());
+    EXPECT_EQ(Json::parse((*business)->state), c.reads);
+    EXPECT_NE(cause.find(c.cause), std::string::npos) << cause;
+    Result<CurrentStateText> workspace = current_state_text(*db_, "b");
+    ASSERT_TRUE(workspace) << workspace.error();
+    EXPECT_EQ(Json::parse(workspace->text), c.reads);
+
+    ASSERT_TRUE(commit_state_changes(*db_, "b", workspace->revision, *read_state_changes(Json{{"set", {{"d", 4}}}})));
+    Json written = c.reads;
+    written["d"] = 4;
+    EXPECT_EQ(shell("SELECT COUNT(*) FROM workspace_changes"), std::to_string(c.reads.contains("a") ? 2 : 1) + "\n");
+    EXPECT_EQ(shell("SELECT COUNT(*) FROM workspace_changes WHERE changes LIKE '%\"b\"%' OR changes LIKE '%\"c\"%'"),
+              "0\n");
+    reopen();
+    EXPECT_EQ(Json::parse((*get_business(*db_, "b"))->state), written);
+  }
 }
 
 TEST_F(PendingChangesTest, DeletingABusinessDropsItsPendingChanges) {

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "db/accounts.h"
+#include "db/master_password.h"
+#include "db/sessions.h"
 #include "db/statement.h"
 #include "db/workspace_state.h"
 #include "db/workspace_text.h"
@@ -23,6 +25,11 @@ namespace {
 using testing::StoreTest;
 
 constexpr int kClients = 6;
+
+struct LockedWrite {
+  const char* name;
+  std::function<Status(Database& db)> write;
+};
 
 class SharedFileTest : public StoreTest {
  protected:
@@ -48,6 +55,10 @@ class SharedFileTest : public StoreTest {
   }
 
   static int64_t revision(Database& db) { return (*get_business_without_state(db, "b"))->revision; }
+
+  // Each write of the store, as the first copy runs it while the other holds
+  // the file's write lock.
+  static std::vector<LockedWrite> locked_writes();
 
   // Changes giving the clients at the indexes their new names, every other
   // client kept where it lies.
@@ -164,15 +175,80 @@ TEST_F(SharedFileTest, TwoCopiesInterleavingAtRandomKeepEveryAcknowledgedChange)
   expect_reads_model(*b_, "after a restart");
 }
 
-// Each write of the store, as the first copy runs it while the other holds
-// the file's write lock.
-struct LockedWrite {
-  const char* name;
-  std::function<Status(Database& db)> write;
-};
+// The sqlite3 shell writing the file while both copies have changes
+// pending: whatever it leaves is what both copies and a fresh one read, the
+// owner is never kept out, and what either copy saves afterwards stays, the
+// revision counted again after an earlier copy of the file was put back
+// included.
+TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAndLosesNothingAfter) {
+  struct OutsideWrite {
+    const char* name;
+    // Writes the file from outside; gives the state it then holds.
+    std::function<Json(const Json& before_changes, const Json& pending)> write;
+  };
+  const std::string earlier = (folder_ / "earlier.sqlite").string();
+  const auto sql_text = [](const Json& state) {
+    std::string text = write_json(state);
+    for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, "'");
+    return "'" + text + "'";
+  };
+  const OutsideWrite writes[] = {
+      {"insert or replace",
+       [&](const Json& before_changes, const Json&) {
+         // One client fewer: the pending changes no longer fit.
+         Json replaced = before_changes;
+         replaced["note"] = "replaced";
+         replaced["clients"].erase(kClients - 1);
+         shell("INSERT OR REPLACE INTO businesses(id,email,name,salt,hash,state) VALUES('b','b@shop.lk','Nimal','00',''," +
+               sql_text(replaced) + ")");
+         return replaced;
+       }},
+      {"update",
+       [&](const Json& before_changes, const Json&) {
+         Json updated = before_changes;
+         updated["note"] = "updated";
+         shell("UPDATE businesses SET state=" + sql_text(updated) + " WHERE id='b'");
+         return updated;
+       }},
+      {"restore of an earlier copy",
+       [&](const Json& before_changes, const Json&) {
+         shell(".restore " + testing::shell_quoted(earlier));
+         return before_changes;
+       }},
+  };
+  for (const OutsideWrite& outside : writes) {
+    SCOPED_TRACE(outside.name);
+    ASSERT_TRUE(save_workspace_state(*a_, "b", write_json(model_)));
+    const Json before_changes = model_;
+    std::filesystem::remove(earlier);
+    shell(".backup " + testing::shell_quoted(earlier));
+    // Both copies have changes pending, and keep the state they committed.
+    commit(*a_, renamed({{0, std::string(20, 'A')}}));
+    commit(*b_, renamed({{1, std::string(20, 'B')}}));
+    model_ = outside.write(before_changes, model_);
+    expect_reads_model(*b_, "the second copy, after the outside write");
+    std::shared_ptr<Database> fresh = open();
+    ASSERT_TRUE(fresh);
+    expect_reads_model(*fresh, "a fresh copy, after the outside write");
 
-TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
-  const LockedWrite writes[] = {
+    // The second copy renames the client the first renamed before, to a name
+    // as long: after a restore it lands on the revision the first's save had.
+    // The first, which has read nothing since, then saves at the revision it
+    // finds.
+    commit(*b_, renamed({{0, std::string(20, 'b')}}));
+    commit(*a_, renamed({{2, std::string(20, 'a')}}));
+    expect_reads_model(*a_, "the first copy");
+    // The first copy signs out, folding what is pending into the text.
+    ASSERT_TRUE(fold_all_pending_changes(*a_));
+    fresh = open();
+    ASSERT_TRUE(fresh);
+    expect_reads_model(*fresh, "a fresh copy");
+    expect_reads_model(*b_, "the second copy");
+  }
+}
+
+std::vector<LockedWrite> SharedFileTest::locked_writes() {
+  return {
       {"commit of changes",
        [](Database& db) -> Status {
          Result<CommittedChanges> committed =
@@ -187,7 +263,10 @@ TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
       {"fold", [](Database& db) { return fold_pending_changes(db, "b", FoldWhen::any_pending); }},
       {"whole state", [](Database& db) { return save_workspace_state(db, "b", R"({"a":2})"); }},
   };
-  for (const LockedWrite& write : writes) {
+}
+
+TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
+  for (const LockedWrite& write : locked_writes()) {
     commit(*a_, renamed({{0, "pending"}}));
     // The first copy's wait and its end both wake the test; a write that
     // gave up at once ends without waiting.
@@ -228,5 +307,37 @@ TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
   }
 }
 
+TEST_F(SharedFileTest, AWriteHeldOffPastTheWaitSaysTheDataFolderIsInUseAndStoresNothing) {
+  std::vector<LockedWrite> writes = locked_writes();
+  writes.push_back({"password check", [](Database& db) { return verify_master_password(db, "b", "guess"); }});
+  writes.push_back({"sign-in", [](Database& db) -> Status {
+                      Result<std::string> token = insert_session(db, "b");
+                      return token ? Status() : token.failure();
+                    }});
+  writes.push_back({"sign-out", [](Database& db) { return delete_all_sessions(db); }});
+  commit(*a_, renamed({{0, "pending"}}));
+  ASSERT_TRUE(insert_session(*a_, "b"));
+  const std::string everything =
+      "SELECT * FROM businesses;SELECT * FROM workspace_revisions;SELECT * FROM workspace_changes;"
+      "SELECT * FROM sessions;";
+  const std::string before = shell(everything);
+  {
+    std::lock_guard held(b_->lock);
+    ASSERT_TRUE(execute_batch(*b_, "BEGIN IMMEDIATE"));
+    // The first copy's wait runs out at once, as it would after the busy timeout.
+    sqlite3_busy_timeout(a_->connection, 0);
+    for (const LockedWrite& write : writes) {
+      Status written = write.write(*a_);
+      ASSERT_FALSE(written) << write.name;
+      EXPECT_EQ(written.error(), kDataFolderBusyMessage) << write.name;
+    }
+    ASSERT_TRUE(execute_batch(*b_, "ROLLBACK"));
+  }
+  EXPECT_EQ(shell(everything), before);
+  sqlite3_busy_timeout(a_->connection, kBusyTimeoutMillis);
+  expect_reads_model(*a_, "after the other copy let go");
+}
+
 }  // namespace
 }  // namespace quorin
+

@@ -1,9 +1,12 @@
 // The state revision the store keeps for each business: every writer of the
 // state moves it on, whatever road it takes, and nothing else does. The text
-// generation moves with every write of the stored text, a fold's too.
+// generation moves with every write of the stored text, a fold's too, and the
+// state generation with every write of the state: each to a value never given
+// before.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "db/accounts.h"
 #include "db/workspace_state.h"
@@ -35,9 +38,10 @@ class WorkspaceRevisionTest : public StoreTest {
     EXPECT_TRUE(business && business->has_value());
     return (*business)->revision;
   }
-  int64_t generation() {
+  int64_t generation() { return stored().generation; }
+  StoredWorkspace stored() {
     std::lock_guard guard(db_->lock);
-    return read_stored_workspace(*db_, "b")->generation;
+    return *read_stored_workspace(*db_, "b");
   }
   std::shared_ptr<Database> db_;
 };
@@ -67,15 +71,15 @@ const Writer kWriters[] = {
 
 class RevisionWriterTest : public WorkspaceRevisionTest, public ::testing::WithParamInterface<Writer> {};
 
-TEST_P(RevisionWriterTest, EveryWriteOfTheStateMovesTheRevisionAndTheTextGenerationOn) {
-  const int64_t first = generation();
-  GetParam().write(*this, *db_);
-  EXPECT_EQ(revision(), 2);
-  const int64_t second = generation();
-  EXPECT_GT(second, first);
-  GetParam().write(*this, *db_);
-  EXPECT_EQ(revision(), 3);
-  EXPECT_GT(generation(), second);
+TEST_P(RevisionWriterTest, EveryWriteOfTheStateMovesTheRevisionAndBothGenerationsOnToNewValues) {
+  std::set<int64_t> texts = {stored().generation};
+  std::set<int64_t> states = {stored().state_generation};
+  for (int64_t revision_written : {2, 3}) {
+    GetParam().write(*this, *db_);
+    EXPECT_EQ(revision(), revision_written);
+    EXPECT_TRUE(texts.insert(stored().generation).second);
+    EXPECT_TRUE(states.insert(stored().state_generation).second);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, RevisionWriterTest, ::testing::ValuesIn(kWriters),
@@ -92,15 +96,18 @@ TEST_F(WorkspaceRevisionTest, OtherColumnsLeaveTheRevisionAlone) {
   EXPECT_EQ(generation(), before);
 }
 
-TEST_F(WorkspaceRevisionTest, AFoldKeepsTheRevisionAndGivesTheTextANewGeneration) {
+TEST_F(WorkspaceRevisionTest, APendingChangeMovesTheStateGenerationAndAFoldTheTextsKeepingTheRevision) {
   db_->pending_changes_from_bytes = 0;
   ASSERT_TRUE(save_workspace_state(*db_, "b", R"({"equipment":[],"products":[],"serviceZones":[]})"));
+  const StoredWorkspace written = stored();
   ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
-  const int64_t pending_revision = revision();
-  const int64_t pending_generation = generation();
+  const StoredWorkspace pending = stored();
+  EXPECT_EQ(pending.generation, written.generation) << "a pending change leaves the text as it was";
+  EXPECT_NE(pending.state_generation, written.state_generation);
   ASSERT_TRUE(fold_pending_changes(*db_, "b", FoldWhen::any_pending));
-  EXPECT_EQ(revision(), pending_revision);
-  EXPECT_GT(generation(), pending_generation);
+  const StoredWorkspace folded = stored();
+  EXPECT_EQ(folded.revision, pending.revision);
+  EXPECT_NE(folded.generation, pending.generation);
 }
 
 TEST_F(WorkspaceRevisionTest, CommitGivesTheRevisionItStored) {
@@ -145,8 +152,46 @@ TEST_F(StoreTest, AStoreFromBeforeTextGenerationsGainsThemOnOpen) {
   shell("CREATE TABLE workspace_revisions(business TEXT PRIMARY KEY,revision INTEGER NOT NULL);"
         "INSERT INTO workspace_revisions VALUES('11111111-1111-4111-8111-111111111111',7);");
   ASSERT_TRUE(open());
+  const std::string before = shell("SELECT text_generation, state_generation FROM workspace_revisions");
+  EXPECT_EQ(before, "0|0\n0|0\n");
   shell("UPDATE businesses SET state='[]' WHERE id LIKE '1111%'");
-  EXPECT_EQ(shell("SELECT revision, text_generation FROM workspace_revisions WHERE business LIKE '1111%'"), "8|1\n");
+  EXPECT_EQ(shell("SELECT revision, text_generation<>0, state_generation<>0 FROM workspace_revisions "
+                  "WHERE business LIKE '1111%'"),
+            "8|1|1\n");
+}
+
+TEST_F(StoreTest, AStoreWhoseChangesDidNotRecordTheirTextUpgradesWithNothingLost) {
+  build_from_fixture("pending_changes_counted_generations.sql");
+  std::shared_ptr<Database> db = open();
+  ASSERT_TRUE(db);
+  const auto state = [&db]() -> Json {
+    Result<std::optional<Business>> business = get_business(*db, "b");
+    EXPECT_TRUE(business && business->has_value()) << (business ? "no business" : business.error());
+    return business && business->has_value() ? Json::parse((*business)->state) : Json();
+  };
+  Json pending = Json::parse(
+      R"({"clients":[{"id":"c1","name":"Kamal"},{"id":"c2"}],"equipment":[],"note":"n","products":[],"serviceZones":[]})");
+  EXPECT_EQ(state(), pending);
+  EXPECT_EQ((*get_business(*db, "b"))->revision, 4);
+  EXPECT_EQ(shell("SELECT COUNT(*) FROM workspace_changes JOIN workspace_revisions USING(business) "
+                  "WHERE workspace_changes.text_generation=workspace_revisions.text_generation"),
+            "2\n");
+  EXPECT_EQ(shell("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'workspace_text_generation%'"), "0\n");
+  const std::string schema = shell("SELECT sql FROM sqlite_master ORDER BY name");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(shell("SELECT sql FROM sqlite_master ORDER BY name"), schema) << "opening again changes nothing";
+
+  // The earlier release, running beside this one, adds a change as it did.
+  shell(R"(INSERT INTO workspace_changes(business,bytes,changes) VALUES('b',41,'{"lists":{},"remove":[],"set":{"tag":1}}'))");
+  pending["tag"] = 1;
+  EXPECT_EQ(state(), pending);
+  ASSERT_TRUE(commit_state_changes(*db, "b", 5, *read_state_changes(Json{{"set", {{"tag", 2}}}})));
+  pending["tag"] = 2;
+  EXPECT_EQ(state(), pending);
+  // A replace from outside takes the pending changes with it.
+  shell(R"(INSERT OR REPLACE INTO businesses(id,email,name,salt,hash,state) VALUES('b','owner@shop.lk','Nimal','00','','{"clients":[]}'))");
+  EXPECT_EQ(state(), Json::parse(R"({"clients":[]})"));
+  EXPECT_EQ(shell("SELECT COUNT(*) FROM workspace_changes"), "0\n");
 }
 
 }  // namespace

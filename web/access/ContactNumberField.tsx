@@ -3,14 +3,21 @@ import { CALLING_COUNTRIES, initialContact } from "./contactNumber";
 
 const NUMBER_LIMIT = 40;
 
+type ContactNumberFieldProps = {
+  initial?: string;
+  required?: boolean;
+  /** Called when either part is edited. */
+  edited?: () => void;
+};
+
 /** A country and a national number; the form reads them as "callingCountry" and "contactNumber". */
-export function ContactNumberField({ initial = "", required = false }: { initial?: string; required?: boolean }) {
+export function ContactNumberField({ initial = "", required = false, edited }: ContactNumberFieldProps) {
   const [start] = useState(() => initialContact(initial));
   return (
     <div className="contact-field wide">
       <label className="field">
         <span>Country code</span>
-        <select name="callingCountry" defaultValue={start.country}>
+        <select name="callingCountry" defaultValue={start.country} onChange={edited}>
           {CALLING_COUNTRIES.map((country) => (
             <option key={country.code} value={country.code}>
               {`${country.name} (+${country.dial})`}
@@ -28,6 +35,7 @@ export function ContactNumberField({ initial = "", required = false }: { initial
           placeholder="Phone number"
           required={required}
           defaultValue={start.number}
+          onChange={edited}
         />
       </label>
     </div>

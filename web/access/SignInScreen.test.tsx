@@ -110,10 +110,14 @@ describe("SignInScreen sign-up", () => {
     expect(bridge!.paths()).toEqual(["auth/device-status"]);
   });
 
-  it("takes a refusal's message away once a field is edited", async () => {
-    await signUpWith({});
-    await screen.findByRole("alert");
-    type("Email address", "owner@");
+  it.each<[string, () => void]>([
+    ["the e-mail address", () => type("Email address", "owner@")],
+    ["the contact number", () => type("Contact number (optional)", "0771234567")],
+    ["the country code", () => fireEvent.change(screen.getByRole("combobox", { name: "Country code" }), { target: { value: "IN" } })],
+  ])("takes a refusal's message away once %s is edited", async (_field, edit) => {
+    await signUpWith({ ...complete, "Contact number (optional)": "12" });
+    expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Enter a valid contact number, including the area code.");
+    edit();
     expect(screen.queryByRole("alert")).toBeNull();
   });
 

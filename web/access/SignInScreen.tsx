@@ -163,7 +163,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                     <Field label="Business type" wide>
                       <input value={form.businessType} onChange={edit("businessType")} placeholder="e.g. Field Service, HVAC, Electrical" />
                     </Field>
-                    <ContactNumberField />
+                    <ContactNumberField edited={() => setError("")} />
                   </>
                 )}
                 <Field label={mode === "signin" && locked ? "Owner email address" : "Email address"} wide>

@@ -1,4 +1,4 @@
-import { useLayoutEffect, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, type ReactNode } from "react";
 import type { Workspace } from "../rules/workspace";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { ModuleTabs } from "./Navigation";
@@ -29,6 +29,14 @@ type FrameProps = {
   children: ReactNode;
 };
 
+/** The shown page's own heading: the frame's, or that of a screen that draws its own. */
+function focusPageHeading() {
+  const heading = Array.from(document.querySelectorAll<HTMLElement>("main h1")).find((element) => element.getClientRects().length > 0);
+  if (!heading) return;
+  if (!heading.hasAttribute("tabindex")) heading.tabIndex = -1;
+  heading.focus({ preventScroll: true });
+}
+
 /** The signed-in workspace: sidebar, top bar, the current page and the footer. */
 export function WorkspaceFrame(props: FrameProps) {
   const { workspace, page, error, dialogOpen, navigate, translate } = props;
@@ -39,6 +47,17 @@ export function WorkspaceFrame(props: FrameProps) {
   useLayoutEffect(() => {
     document.scrollingElement?.scrollTo?.({ top: 0, left: 0, behavior: "instant" });
     document.querySelector(".sidebar nav button.active")?.scrollIntoView?.({ block: "nearest", inline: "nearest" });
+  }, [page]);
+
+  // A control that opened another page may go with the page it stood on (the
+  // overview heading's "Calendar"): the focus, fallen to the page body, goes
+  // to the new page's heading. A control that stays (the sidebar) keeps it.
+  const shownPage = useRef(page);
+  useEffect(() => {
+    if (shownPage.current === page) return;
+    shownPage.current = page;
+    if (document.activeElement !== null && document.activeElement !== document.body) return;
+    focusPageHeading();
   }, [page]);
 
   return (

@@ -1,3 +1,5 @@
+import { useSectionMoveFocus } from "../widgets/useSectionMoveFocus";
+
 type EditorMessageProps = { message: string; id?: string; wide?: boolean };
 
 /** The editor's one message line, when there is a message. */
@@ -14,13 +16,14 @@ type EditorActionsProps = { close: () => void; next?: () => void; saveLabel: str
 
 /** "Cancel", "Next Section" when there is one, and the save button, ignored while saving. */
 export function EditorActions({ close, next, saveLabel, saving }: EditorActionsProps) {
+  const { row, move } = useSectionMoveFocus<HTMLDivElement>();
   return (
-    <div className="dialog-actions">
+    <div className="dialog-actions" ref={row}>
       <button type="button" onClick={close}>
         Cancel
       </button>
       {next && (
-        <button type="button" onClick={next}>
+        <button type="button" onClick={() => move(next)}>
           Next Section
         </button>
       )}

@@ -3,7 +3,6 @@ import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { EQUIPMENT_STATUSES, buildEquipment, equipmentWarrantyStatus, type Equipment } from "../rules/equipment";
 import type { JsonRecord } from "../rules/json";
-import { nextRecordNumber } from "../rules/recordNumbers";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { statusClass } from "../widgets/StatusBadge";
 import { StatusPopover } from "../widgets/StatusPopover";
@@ -137,7 +136,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
         <EquipmentEditor
           initial={editor.form}
           initialSection={editor.section}
-          number={editor.stored?.number ?? nextRecordNumber(equipment, "EQP")}
+          number={sentRecord.numberOf(equipment, editor.form, "EQP")}
           stored={editor.stored}
           close={() => setEditor(null)}
           save={saveItem}

@@ -3,7 +3,6 @@ import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest } from "../rules/backendClient";
 import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/products";
-import { nextRecordNumber } from "../rules/recordNumbers";
 import { ProductThumb } from "../widgets/ProductThumb";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";
@@ -207,7 +206,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
         <ProductEditor
           initial={editor.form}
           initialSection={editor.section}
-          number={editor.stored?.number ?? nextRecordNumber(products, "PRD")}
+          number={sentRecord.numberOf(products, editor.form, "PRD")}
           isNew={editor.stored === null}
           close={() => setEditor(null)}
           save={saveProduct}

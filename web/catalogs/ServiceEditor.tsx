@@ -3,6 +3,7 @@ import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
 import { EditorActions, EditorMessage } from "./EditorParts";
@@ -21,6 +22,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
   const [form, setForm] = useState<JsonRecord>(initial);
   const [message, setMessage] = useState("");
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const nameRef = useRef<HTMLInputElement>(null);
   // The dialog takes the focus as it opens; the name takes it right after.
   useEffect(() => {
@@ -34,6 +36,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
   const submit = async (event: FormEvent) => {
     event.preventDefault();
     if (saving) return;
+    holdFocus();
     setSaving(true);
     setMessage("");
     try {

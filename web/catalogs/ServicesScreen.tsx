@@ -3,7 +3,6 @@ import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { timestampOf } from "../rules/dates";
 import type { JsonRecord } from "../rules/json";
-import { nextRecordNumber } from "../rules/recordNumbers";
 import { buildService, type Service } from "../rules/services";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
@@ -135,7 +134,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
       {editor && (
         <ServiceEditor
           initial={editor}
-          number={services.find((service) => service.id === editor.id)?.number ?? nextRecordNumber(services, "SRV")}
+          number={sentRecord.numberOf(services, editor, "SRV")}
           close={() => setEditor(null)}
           save={saveService}
         />

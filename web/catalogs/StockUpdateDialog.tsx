@@ -1,15 +1,17 @@
 import { useRef, useState, type FormEvent } from "react";
-import { formatQuantity } from "../rules/amounts";
+import { formatQuantity, isFixedUnits } from "../rules/amounts";
 import { failureMessage } from "../rules/failure";
 import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { EditorMessage } from "./EditorParts";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 
 const FIELD = "data-stock-field";
+const MESSAGE_ID = "stock-update-message";
 
-const quantityOnly = (millis: number | null | undefined) => (typeof millis === "number" ? formatQuantity(millis) : "");
+const quantityOnly = (millis: unknown) => (isFixedUnits(millis) ? formatQuantity(millis) : "");
 
 type StockUpdateDialogProps = { product: Product; close: () => void; save: (update: StockUpdate) => Promise<unknown> };
 
@@ -24,6 +26,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
   const [message, setMessage] = useState("");
   const [invalid, setInvalid] = useState("");
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const unit = unitLabel(product.unitOfMeasure ?? "", 2000);
 
   const change = (key: keyof typeof fields, value: string) => {
@@ -42,6 +45,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
       formRef.current?.querySelector<HTMLElement>(`[${FIELD}="${first.key}"]`)?.focus();
       return;
     }
+    holdFocus();
     setSaving(true);
     try {
       await save({ id: product.id, stockRevision: revision, ...fields });
@@ -64,6 +68,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           placeholder={placeholder}
           disabled={saving}
           aria-invalid={invalid === key || undefined}
+          aria-describedby={invalid === key && message !== "" ? MESSAGE_ID : undefined}
           onChange={(event) => change(key, event.target.value)}
         />
         <span>{unit}</span>
@@ -82,7 +87,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           </div>
           {quantityField("availableStock", "Available Stock", "ex: 20")}
           {quantityField("lowStockAlert", "Low Stock Alert (Optional)", "ex: 5")}
-          <EditorMessage message={message} />
+          <EditorMessage message={message} id={MESSAGE_ID} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={saving} onClick={close}>

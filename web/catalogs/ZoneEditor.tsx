@@ -5,28 +5,36 @@ import type { ServiceZone } from "../rules/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageTie } from "../widgets/useMessageTie";
 import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, zoneCheckMessage, type ZoneForm } from "./zoneForm";
 import { EditorActions, EditorMessage } from "./EditorParts";
 
 const MESSAGE_ID = "zone-editor-message";
+/** The city entry's input, as `CityListEntry` names it. */
+const CITY_INPUT_ID = "zone-city-options-input";
 
 type ZoneEditorProps = {
   initial: ZoneForm;
   number: string;
   zones: readonly ServiceZone[];
+  /** The stored zone the editor's save edits, if any. */
+  stored: ServiceZone | null;
   save: (form: ZoneForm) => Promise<unknown>;
   close: () => void;
 };
 
 /** The editor of one service zone, with its list of cities built one city at a time. */
-export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneEditorProps) {
+export function ServiceZoneEditor({ initial, number, zones, stored, save, close }: ZoneEditorProps) {
   const [form, setForm] = useState<ZoneForm>(initial);
   const [entry, setEntry] = useState("");
   const [message, setMessage] = useState("");
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
   const cityMarked = message !== "" && !message.includes("Notes");
+  useMessageTie(CITY_INPUT_ID, MESSAGE_ID, cityMarked);
 
   const change = (fields: Partial<ZoneForm>) => {
     setForm((current) => ({ ...current, ...fields }));
@@ -34,7 +42,7 @@ export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneE
   };
 
   const add = (typed: string) => {
-    const outcome = addCity(form, typed, zones);
+    const outcome = addCity(form, typed, zones, stored);
     if ("message" in outcome) {
       setMessage(outcome.message);
       return;
@@ -45,7 +53,7 @@ export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneE
   };
 
   const setActive = (active: boolean) => {
-    const refusal = active && form.cities.length > 0 ? zoneCheckMessage(form, form.cities, true, zones) : "";
+    const refusal = active && form.cities.length > 0 ? zoneCheckMessage(form, form.cities, true, zones, stored) : "";
     if (refusal) setMessage(refusal);
     else change({ active });
   };
@@ -54,11 +62,12 @@ export function ServiceZoneEditor({ initial, number, zones, save, close }: ZoneE
     event.preventDefault();
     if (saving) return;
     const cities = citiesToSave(form, entry);
-    const refusal = zoneCheckMessage(form, cities, form.active, zones);
+    const refusal = zoneCheckMessage(form, cities, form.active, zones, stored);
     if (refusal) {
       setMessage(refusal);
       return;
     }
+    holdFocus();
     setSaving(true);
     try {
       await save({ ...form, cities });

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { commitAssignedZones } from "../rules/backendClient";
-import { nextRecordNumber } from "../rules/recordNumbers";
+import { sameJson } from "../rules/canonicalJson";
 import { assignZones, buildServiceZone, type ServiceZone } from "../rules/serviceZones";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
@@ -52,8 +52,10 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
     }
   };
 
-  // The zones are applied only once stored; then every record's zone is stored with them.
-  const saveZones = (serviceZones: ServiceZone[]) =>
+  // The zones are applied only once stored; then every record's zone is stored
+  // with them. A save whose wait ran out may still store `changed`: once the
+  // stored workspace shows it did, the records' zones follow as on the saved road.
+  const saveZones = (serviceZones: ServiceZone[], changed: ServiceZone) =>
     save({
       before: workspace,
       persist: () => persistRegistry(workspace, { equipment: workspace.state.equipment ?? [], serviceZones }),
@@ -61,18 +63,24 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
         apply({ ...workspace, state: assignZones({ ...workspace.state, serviceZones }) });
         await storeRecordZones();
       },
+      showStored: async (stored) => {
+        apply(stored);
+        if (zonesOf(stored).some((zone) => sameJson(zone, changed))) await storeRecordZones();
+      },
     });
 
   const saveZone = async (form: ZoneForm) => {
     const stored = sentRecord.storedOf(zones, form);
     const record = sentRecord.sending(buildServiceZone(form, stored, zones));
-    await saveZones(stored ? zones.map((zone) => (zone.id === stored.id ? record : zone)) : [...zones, record]);
+    await saveZones(stored ? zones.map((zone) => (zone.id === stored.id ? record : zone)) : [...zones, record], record);
     setEditor(null);
     notify("Service Zone Saved");
   };
 
-  const changeStatus = (zone: ServiceZone, status: string) =>
-    saveZones(zones.map((entry) => (entry.id === zone.id ? buildServiceZone({ ...zone, active: status === "Active" }, zone, zones) : entry)));
+  const changeStatus = (zone: ServiceZone, status: string) => {
+    const record = buildServiceZone({ ...zone, active: status === "Active" }, zone, zones);
+    return saveZones(zones.map((entry) => (entry.id === zone.id ? record : entry)), record);
+  };
 
   const columns: DirectoryColumn<ServiceZone>[] = [
     {
@@ -140,8 +148,9 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       {editor && (
         <ServiceZoneEditor
           initial={editor}
-          number={zones.find((zone) => zone.id === editor.id)?.number ?? nextRecordNumber(zones, "ZON")}
+          number={sentRecord.numberOf(zones, editor, "ZON")}
           zones={zones}
+          stored={sentRecord.storedOf(zones, editor)}
           save={saveZone}
           close={() => setEditor(null)}
         />

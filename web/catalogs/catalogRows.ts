@@ -1,6 +1,6 @@
 // What every catalog directory shares: the search over a record's own values,
 // the active/inactive filter, the count line and money in the catalog currency.
-import { formatMoney, type MoneyCents } from "../rules/amounts";
+import { storedMoneyText } from "../rules/amounts";
 
 /** Money in the catalog screens always carries this code, whatever the business currency. */
 export const CATALOG_CURRENCY = "LKR";
@@ -27,9 +27,9 @@ export function countLine(count: number, singular: string, plural: string): stri
   return `${count} Matching ${count === 1 ? singular : plural}`;
 }
 
-/** An amount in the catalog currency, or the empty text without one. */
-export function catalogMoney(cents: MoneyCents | null | undefined): string {
-  return typeof cents === "number" ? formatMoney(cents, CATALOG_CURRENCY) : "";
+/** A stored amount in the catalog currency, or the empty text without one or for one that is not an amount. */
+export function catalogMoney(cents: unknown): string {
+  return storedMoneyText(cents, CATALOG_CURRENCY);
 }
 
 /** "Active" or "Inactive" for a record's `active` flag. */

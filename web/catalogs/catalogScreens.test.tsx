@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { render, screen } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import type { Workspace } from "../rules/workspace";
 import { buildEquipment } from "../rules/equipment";
 import { buildProduct } from "../rules/products";
@@ -51,5 +51,38 @@ describe("catalog pages", () => {
       "Active",
       "Retired",
     ]);
+  });
+
+  // Another tool may have written any number into the store: the pages show
+  // such an amount empty, as the reports do, instead of falling over.
+  it.each([
+    ["a fraction of a cent", 1.5],
+    ["a negative amount", -300],
+    ["an amount past the limit", Number.MAX_SAFE_INTEGER + 2],
+    ["an amount that is not a number", "8000"],
+  ])("show a stored price or stock that is %s empty", (_name, amount) => {
+    const page = props();
+    const [camera, cable] = page.workspace.state.products;
+    page.workspace.state.products = [
+      { ...camera, unitPriceCents: amount, purchaseCostCents: amount, availableStockMillis: amount, lowStockAlertMillis: amount },
+      cable,
+    ] as never;
+    page.workspace.state.services = [{ ...page.workspace.state.services[0], standardFeeCents: amount }] as never;
+    render(<ProductsScreen {...page} />);
+    const row = (number: string) => screen.getByRole("button", { name: number }).closest("tr") as HTMLElement;
+    expect(within(row("PRD-0001")).queryByText(/LKR/)).toBeNull();
+    expect(within(row("PRD-0002")).getByText("LKR 120.00")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "PRD-0001" }));
+    const details = screen.getByRole("dialog", { name: "Product Details" });
+    expect(within(details).queryByText("Selling Price")).toBeNull();
+    expect(within(details).queryByText("Available Stock")).toBeNull();
+    fireEvent.click(within(details).getByRole("button", { name: "Close" }));
+    fireEvent.click(screen.getByRole("tab", { name: "Stock" }));
+    expect(row("PRD-0002").textContent).toContain("Cable40");
+    expect(row("PRD-0001").textContent?.replace("PRD-0001", "")).not.toMatch(/\d/);
+    fireEvent.click(within(row("PRD-0001")).getByRole("button", { name: "Update Stock" }));
+    expect((within(screen.getByRole("dialog", { name: "Update Stock" })).getByLabelText("Available Stock") as HTMLInputElement).value).toBe("");
+    render(<ServicesScreen {...page} />);
+    expect(screen.getByRole("button", { name: "SRV-0001" })).toBeTruthy();
   });
 });

@@ -1,7 +1,7 @@
 // The products page's rules over plain records: the three tabs' filters, the
 // quantities as shown, the editor's save that never changes stock, and the
 // stock update with its revision guard.
-import { formatQuantity } from "../rules/amounts";
+import { formatQuantity, isFixedUnits } from "../rules/amounts";
 import { fail } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import { isBlank } from "../rules/json";
@@ -51,9 +51,9 @@ export function productRows(products: readonly Product[], filters: ProductFilter
   );
 }
 
-/** A quantity with its unit, such as "2.5 Metres"; empty when there is none. */
-export function quantityText(millis: number | null | undefined, unit: string | undefined): string {
-  if (typeof millis !== "number") return "";
+/** A quantity with its unit, such as "2.5 Metres"; empty when there is none or the stored one is not a quantity. */
+export function quantityText(millis: unknown, unit: string | undefined): string {
+  if (!isFixedUnits(millis)) return "";
   return `${formatQuantity(millis)} ${unitLabel(unit ?? "", millis)}`.trim();
 }
 

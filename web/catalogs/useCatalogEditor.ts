@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 type EditorOptions = {
   initial: JsonRecord;
@@ -26,6 +27,7 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
   const [issues, setIssues] = useState<FieldIssue[]>([]);
   const [message, setMessage] = useState("");
   const [focusRequest, setFocusRequest] = useState<{ key: string } | null>(null);
+  const holdFocus = useFocusBack(saving);
 
   useEffect(() => {
     if (focusRequest) formRef.current?.querySelector<HTMLElement>(`[${fieldAttribute}="${CSS.escape(focusRequest.key)}"]`)?.focus();
@@ -63,6 +65,7 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
       setFocusRequest({ key: found[0].key });
       return;
     }
+    holdFocus();
     setSaving(true);
     try {
       await save(form);

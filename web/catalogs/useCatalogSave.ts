@@ -15,6 +15,8 @@ export interface CatalogSaveRun {
   persist: () => Promise<void>;
   /** What follows a successful save. */
   saved?: () => Promise<void>;
+  /** Shows the workspace as stored after a save of unknown outcome; by default it is applied. */
+  showStored?: (stored: Workspace) => Promise<void>;
 }
 
 // The workspace to show after a failed save, when it is not the one the page
@@ -64,7 +66,7 @@ export function useCatalogSave(apply: (workspace: Workspace) => void) {
         if (stored) {
           release = false;
           stored
-            .then(apply, () => run.shown && apply(run.before))
+            .then(run.showStored ?? apply, () => run.shown && apply(run.before))
             .finally(() => {
               running.current = false;
             });

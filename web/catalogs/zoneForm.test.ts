@@ -9,16 +9,23 @@ const zones: ServiceZone[] = [zoneA, resting];
 const form = (overrides: Partial<ZoneForm> = {}): ZoneForm => ({ ...newZoneForm(zones), ...overrides });
 
 describe("adding a city to a zone", () => {
-  it.each([
-    ["a city mapped to another active zone, written another way", form(), "colombo 03", { message: "colombo 03 Is Already Mapped To Zone A." }],
-    ["the same city twice, in another case and spacing", form({ cities: ["Colombo 03"] }), "  COLOMBO   3 ", { message: "This City / Town Is Already Added." }],
-    ["a city of an inactive zone", form(), "Galle", { cities: ["Galle"] }],
-    ["a mapped city to a zone that is itself inactive", form({ active: false }), "Colombo 03", { cities: ["Colombo 03"] }],
-    ["a city of the zone being edited stays its own", { ...zoneToForm(zoneA) }, "Kollupitiya", { cities: ["Colombo 3", "Dehiwala", "Kollupitiya"] }],
-    ["a blank entry", form(), "   ", { message: "City / Town Is Required." }],
-    ["with the zone name emptied the whole zone is checked", form({ name: "" }), "Kandy", { message: "Zone Name Is Required." }],
-  ])("%s", (_name, zoneForm, typed, expected) => {
-    expect(addCity(zoneForm, typed, zones)).toEqual(expected);
+  // A new zone whose save stored it after the wait ran out: the open form has no id yet.
+  const late = buildServiceZone({ name: "Zone D", cities: ["Kandy"] }, null, zones);
+  const withLate = [...zones, late];
+  const lateForm = form({ name: "Zone D", cities: ["Kandy"] });
+
+  it.each<[string, ZoneForm, string, ServiceZone | null, ReturnType<typeof addCity>]>([
+    ["a city mapped to another active zone, written another way", form(), "colombo 03", null, { message: "colombo 03 Is Already Mapped To Zone A." }],
+    ["the same city twice, in another case and spacing", form({ cities: ["Colombo 03"] }), "  COLOMBO   3 ", null, { message: "This City / Town Is Already Added." }],
+    ["a city of an inactive zone", form(), "Galle", null, { cities: ["Galle"] }],
+    ["a mapped city to a zone that is itself inactive", form({ active: false }), "Colombo 03", null, { cities: ["Colombo 03"] }],
+    ["a city of the zone being edited stays its own", { ...zoneToForm(zoneA) }, "Kollupitiya", zoneA, { cities: ["Colombo 3", "Dehiwala", "Kollupitiya"] }],
+    ["a blank entry", form(), "   ", null, { message: "City / Town Is Required." }],
+    ["with the zone name emptied the whole zone is checked", form({ name: "" }), "Kandy", null, { message: "Zone Name Is Required." }],
+    ["a new zone's form checked against the zone its late save stored", lateForm, "Matale", late, { cities: ["Kandy", "Matale"] }],
+    ["a new zone's form checked against another zone of its name", lateForm, "Matale", null, { message: "This Zone Name Is Already Used." }],
+  ])("%s", (_name, zoneForm, typed, stored, expected) => {
+    expect(addCity(zoneForm, typed, withLate, stored)).toEqual(expected);
   });
 
   it("takes a city left typed in the entry when the zone is saved", () => {

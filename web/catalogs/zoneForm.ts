@@ -26,9 +26,12 @@ export function zoneToForm(zone: ServiceZone): ZoneForm {
   return { ...zone, name: zone.name ?? "", cities: [...(zone.cities ?? [])], notes: zone.notes ?? "", active: zone.active !== false };
 }
 
-/** The message of the whole-zone check for the form with these cities and status, or the empty text. */
-export function zoneCheckMessage(form: ZoneForm, cities: readonly string[], active: boolean, zones: readonly ServiceZone[]): string {
-  const stored = zones.find((zone) => zone.id === form.id) ?? null;
+/**
+ * The message of the whole-zone check for the form with these cities and
+ * status, or the empty text. `stored` is the zone the form's save edits: its
+ * own, or the one a save of this form stored after its wait ran out.
+ */
+export function zoneCheckMessage(form: ZoneForm, cities: readonly string[], active: boolean, zones: readonly ServiceZone[], stored: ServiceZone | null): string {
   try {
     buildServiceZone({ ...form, cities: [...cities], active }, stored, zones);
     return "";
@@ -38,12 +41,12 @@ export function zoneCheckMessage(form: ZoneForm, cities: readonly string[], acti
 }
 
 /** The cities with one more typed city, or the message that refuses it. */
-export function addCity(form: ZoneForm, typed: string, zones: readonly ServiceZone[]): { cities: string[] } | { message: string } {
+export function addCity(form: ZoneForm, typed: string, zones: readonly ServiceZone[], stored: ServiceZone | null): { cities: string[] } | { message: string } {
   const city = typed.trim();
   const textMessage = validateText(city, CITY_RULE);
   if (textMessage) return { message: textMessage };
   const cities = [...form.cities, city];
-  const message = zoneCheckMessage(form, cities, form.active, zones);
+  const message = zoneCheckMessage(form, cities, form.active, zones, stored);
   return message ? { message } : { cities };
 }
 

@@ -1,6 +1,7 @@
-import { memo, type ReactNode, type Ref } from "react";
+import { memo, useId, type ReactNode, type Ref } from "react";
 import { SectionDialogActions } from "../widgets/SectionDialogActions";
 import { SectionTabs } from "../widgets/SectionTabs";
+import { useMessageTie } from "../widgets/useMessageTie";
 import type { SectionedEditor } from "./useSectionedEditor";
 
 type SectionedEditorFormProps = {
@@ -24,6 +25,8 @@ const EditorSection = memo(
 /** A people editor's form: section tabs, the sections, its alert line and its buttons. */
 export function SectionedEditorForm({ editor, names, sections, saveLabel, close, formRef }: SectionedEditorFormProps) {
   const { section, setSection } = editor;
+  const messageId = useId();
+  useMessageTie(editor.messageField, messageId, editor.message !== "");
   return (
     <form ref={formRef} className="people-editor" noValidate onSubmit={(event) => void editor.submit(event)}>
       <div className="dialog-body">
@@ -36,7 +39,7 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
           ))}
         </fieldset>
         {editor.message && (
-          <p className="error" role="alert">
+          <p className="error" role="alert" id={messageId}>
             {editor.message}
           </p>
         )}

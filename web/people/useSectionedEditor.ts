@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
@@ -24,9 +25,12 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
   const [section, setSection] = useState(0);
   const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
   const [message, setMessage] = useState("");
+  // The field the message speaks of, when it came from the form's check.
+  const [messageField, setMessageField] = useState("");
   const [saving, setSaving] = useState(false);
   const [focusId, setFocusId] = useState("");
   const savingRef = useRef(false);
+  const holdFocus = useFocusBack(saving);
   const readingRef = useRef(false);
 
   useEffect(() => {
@@ -38,8 +42,14 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
     setFocusId("");
   }, [focusId]);
 
+  /** Shows a message that speaks of no one field of the form. */
+  const showMessage = (text: string) => {
+    setMessage(text);
+    setMessageField("");
+  };
+
   const unmark = (key: string) => {
-    setMessage("");
+    showMessage("");
     setMarked((current) => {
       if (!current.has(key)) return current;
       const next = new Set(current);
@@ -57,7 +67,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
   /** Replaces the form through a pure edit; the alert line is cleared. */
   const edit = (change: (form: JsonRecord) => JsonRecord) => {
     setForm(change);
-    setMessage("");
+    showMessage("");
   };
 
   const submit = async (event?: FormEvent) => {
@@ -65,7 +75,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
     if (savingRef.current) return;
     if (readingRef.current) {
       setSection(0);
-      setMessage(WAIT_FOR_PICTURE);
+      showMessage(WAIT_FOR_PICTURE);
       return;
     }
     const prepared = prepare(form);
@@ -77,15 +87,17 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
       setSection(target.section);
       reveal(issues[0]);
       setMessage(issues[0].message);
+      setMessageField(target.fieldId);
       setFocusId(target.fieldId);
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
       await save(prepared);
     } catch (error) {
-      setMessage(failureMessage(error));
+      showMessage(failureMessage(error));
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -100,7 +112,9 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
     setSection,
     isMarked: (key: string) => marked.has(key),
     message,
-    setMessage,
+    /** The id of the field the message speaks of, or the empty text. */
+    messageField: message === "" ? "" : messageField,
+    setMessage: showMessage,
     saving,
     setReading: (busy: boolean) => {
       readingRef.current = busy;

@@ -5,7 +5,7 @@ import type { Employee } from "./employees";
 import type { JsonRecord } from "./json";
 import type { PeopleCatalog } from "./peopleCatalog";
 import { migrateProducts, type Product } from "./products";
-import { buildServiceZone } from "./serviceZones";
+import { assignZones, buildServiceZone, type ServiceZone } from "./serviceZones";
 import { fixtureWorkspace } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
@@ -116,5 +116,50 @@ describe("catalogOnStored", () => {
     const stored = { ...base, serviceZones: [zone("z-theirs", "ZON-0001", "Kandy")] };
     const registry = { equipment: base.equipment, serviceZones: [zone("z-ours", "ZON-0002", "Galle")] };
     expect(() => catalogOnStored("save_registry", base, registry, stored)).toThrow("Use Unique Zone Names.");
+  });
+});
+
+describe("a people edit on a workspace another writer stored meanwhile, with zones the screen assigned itself", () => {
+  // The screen shows every record with the zone of its city; the store may
+  // hold the record without those fields, or with a zone named since.
+  const hillCountry = (name: string): ServiceZone => ({ ...buildServiceZone({ name, cities: ["Kandy"] }, null, []), id: "z1", number: "ZON-0001" });
+  const zoned = (records: JsonRecord[], name: string) => records.map((record) => ({ ...record, zoneId: "z1", zoneName: name }));
+  const base = (storedZones: "none" | "assigned"): WorkspaceState => {
+    const state = fixtureWorkspace();
+    state.serviceZones = [hillCountry("Hill Country")];
+    state.employees = state.employees.map((employee) => ({ ...employee, city: "Kandy" }));
+    if (storedZones === "assigned") {
+      state.clients = zoned(state.clients, "Hill Country") as typeof state.clients;
+      state.employees = zoned(state.employees, "Hill Country") as typeof state.employees;
+    }
+    return state;
+  };
+  type Other = (state: WorkspaceState) => WorkspaceState;
+  const addsClient: Other = (state) => ({ ...state, clients: [...state.clients, { id: "c2", number: "CLT-0002", name: "Kasun", city: "Galle" }] });
+  const setsWorkday: Other = (state) => ({ ...state, attendanceStandardMinutes: 420 });
+  const renamesZone: Other = (state) => {
+    const renamed = { ...state, serviceZones: [hillCountry("Central Hills")] };
+    return { ...renamed, clients: zoned(renamed.clients, "Central Hills"), employees: zoned(renamed.employees, "Central Hills") } as WorkspaceState;
+  };
+  const movesClient: Other = (state) => ({ ...state, clients: state.clients.map((client) => ({ ...client, city: "Galle" })) });
+  const movesEmployee: Other = (state) => ({ ...state, employees: state.employees.map((employee) => (employee.id === "emp" ? { ...employee, city: "Galle" } : employee)) });
+
+  it.each<[string, "clients" | "employees", "none" | "assigned", Other, "carried" | "stale"]>([
+    ["client stored without zones, another client added", "clients", "none", addsClient, "carried"],
+    ["client stored without zones, the workday set", "clients", "none", setsWorkday, "carried"],
+    ["employee stored without zones, a client added", "employees", "none", addsClient, "carried"],
+    ["employee stored without zones, the workday set", "employees", "none", setsWorkday, "carried"],
+    ["client stored with zones, its zone renamed", "clients", "assigned", renamesZone, "carried"],
+    ["employee stored with zones, its zone renamed", "employees", "assigned", renamesZone, "carried"],
+    ["client the other writer moved to another city", "clients", "none", movesClient, "stale"],
+    ["employee the other writer moved to another city", "employees", "assigned", movesEmployee, "stale"],
+  ])("%s", (_name, list, storedZones, other, expected) => {
+    const stored = base(storedZones);
+    const shown = assignZones(stored);
+    const id = list === "clients" ? "cl" : "emp";
+    const renamed = (shown[list] as JsonRecord[]).map((record) => (record.id === id ? { ...record, name: "Renamed" } : record));
+    const carried = catalogOnStored("save_people_catalog", shown, { [list]: renamed }, other(stored)) as JsonRecord | undefined;
+    if (expected === "stale") expect(carried).toBeUndefined();
+    else expect((carried?.[list] as JsonRecord[]).find((record) => record.id === id)?.name).toBe("Renamed");
   });
 });

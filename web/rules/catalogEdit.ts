@@ -18,6 +18,12 @@ interface CatalogRule {
   of(state: WorkspaceState): unknown;
   /** The screen's check of a catalog against that state's catalog; throws the rule's message. */
   check(catalog: unknown, stored: unknown): unknown;
+  /**
+   * Fields of its records worked out afresh from the others whenever a
+   * workspace is taken in: the screen's copy may carry them where the stored
+   * record does not, or carry older ones, so they never tell a change.
+   */
+  derived?: readonly string[];
 }
 
 const CATALOG_RULES: Record<string, CatalogRule> = {
@@ -36,6 +42,8 @@ const CATALOG_RULES: Record<string, CatalogRule> = {
   save_people_catalog: {
     of: (state) => peopleCatalog(state as PeopleState),
     check: (catalog, stored) => checkPeopleCatalog(catalog as PeopleCatalog, stored as PeopleCatalog),
+    // A client's and an employee's zone follow from their city and the zones.
+    derived: ["zoneId", "zoneName"],
   },
 };
 
@@ -56,6 +64,15 @@ function recordsById(list: unknown): Map<string, JsonRecord> | undefined {
 
 const unchanged = (before: unknown, after: unknown) => before === after || sameJson(before, after);
 
+// Whether a record holds the same data as another, its derived fields aside.
+type SameRecord = (before: unknown, after: unknown) => boolean;
+
+function sameRecordBut(derived: readonly string[] = []): SameRecord {
+  if (derived.length === 0) return unchanged;
+  const without = (record: JsonRecord) => Object.fromEntries(Object.entries(record).filter(([key]) => !derived.includes(key)));
+  return (before, after) => unchanged(before, after) || (isRecord(before) && isRecord(after) && sameJson(without(before), without(after)));
+}
+
 // A member the screen set whole: the stored value when the screen left it as
 // it was, the screen's when the stored one is still the one it started from.
 function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknown {
@@ -68,7 +85,7 @@ function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknow
 // the record they follow on the screen (first when they lead it, last when
 // that record is gone). An added record whose number another writer has
 // given meanwhile no longer applies: the screen numbers it again.
-function carriedRecords(origin: unknown, edited: unknown, stored: unknown): unknown {
+function carriedRecords(origin: unknown, edited: unknown, stored: unknown, same: SameRecord = unchanged): unknown {
   const originById = recordsById(origin);
   const storedById = recordsById(stored);
   if (!originById || !storedById || !Array.isArray(edited)) return carriedValue(origin, edited, stored);
@@ -86,14 +103,14 @@ function carriedRecords(origin: unknown, edited: unknown, stored: unknown): unkn
       continue;
     }
     anchor = record.id;
-    if (!unchanged(before, record)) replaced.set(record.id, record);
+    if (!same(before, record)) replaced.set(record.id, record);
   }
   for (const id of originById.keys()) if (!editedIds.has(id)) replaced.set(id, undefined);
   const storedNumbers = new Set([...storedById.values()].map((record) => record.number).filter((number) => number !== undefined));
   for (const records of addedAfter.values()) if (records.some((record) => record.number !== undefined && storedNumbers.has(record.number))) return STALE;
   for (const id of replaced.keys()) {
     const now = storedById.get(id);
-    if (now === undefined || !unchanged(originById.get(id), now)) return STALE;
+    if (now === undefined || !same(originById.get(id), now)) return STALE;
   }
   const result: unknown[] = [...(addedAfter.get(undefined) ?? [])];
   addedAfter.delete(undefined);
@@ -120,14 +137,14 @@ export function catalogOnStored(command: string, origin: WorkspaceState, catalog
   const from = rule.of(origin);
   const onto = rule.of(stored);
   if (Array.isArray(from)) {
-    const carried = carriedRecords(from, catalog, onto);
+    const carried = carriedRecords(from, catalog, onto, sameRecordBut(rule.derived));
     return carried === STALE ? undefined : rule.check(carried, onto);
   }
   if (!isRecord(from) || !isRecord(onto) || !isRecord(catalog)) return undefined;
   const sent = catalogMembers(command).filter((member) => Object.hasOwn(catalog, member));
   const carried: JsonRecord = { ...onto };
   for (const member of sent) {
-    carried[member] = carriedRecords(from[member], catalog[member], onto[member]);
+    carried[member] = carriedRecords(from[member], catalog[member], onto[member], sameRecordBut(rule.derived));
     if (carried[member] === STALE) return undefined;
   }
   // The rule checks a whole catalog; only the members the screen sent are stored.

@@ -1,4 +1,4 @@
-import { useRef, type KeyboardEvent } from "react";
+import { useRef, type KeyboardEvent, type RefObject } from "react";
 import { ChevronLeft, ChevronRight, Search } from "lucide-react";
 import { isIsoDate } from "../rules/dates";
 import { textOf, type JsonRecord } from "../rules/json";
@@ -16,6 +16,8 @@ type CalendarControlsProps = {
   goToday: () => void;
   jump: (date: string) => void;
   heading: string;
+  /** The period's heading, which takes the focus when a chosen day or month replaces the grid. */
+  headingRef: RefObject<HTMLHeadingElement | null>;
   count: number;
   filters: Required<CalendarFilters>;
   setFilter: (key: keyof CalendarFilters, value: string) => void;
@@ -56,7 +58,9 @@ export function CalendarControls(props: CalendarControlsProps) {
           ))}
         </div>
         <div className="cal-period-heading">
-          <h2>{props.heading}</h2>
+          <h2 ref={props.headingRef} tabIndex={-1}>
+            {props.heading}
+          </h2>
           <span role="status" aria-live="polite">
             {props.count} {text("Matching Service Visits")}
           </span>

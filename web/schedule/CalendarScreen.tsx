@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { colomboToday } from "../rules/dates";
 import { textOf, type JsonRecord } from "../rules/json";
 import type { ScreenProps } from "../screenContract/screenProps";
@@ -33,6 +33,13 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
   const [scheduling, setScheduling] = useState<{ visit: CalendarVisit; date: string } | null>(null);
   const [notice, setNotice] = useState("");
   const [heldPages, setHeldPages] = useState<CalendarPages | null>(null);
+  // Choosing a day or a month replaces the grid that held the focus: the
+  // period's heading takes it, so that the next Tab starts from the new view.
+  const headingRef = useRef<HTMLHeadingElement>(null);
+  const [dayChoices, setDayChoices] = useState(0);
+  useEffect(() => {
+    if (dayChoices > 0) headingRef.current?.focus();
+  }, [dayChoices]);
 
   const text = useCallback((key: string) => calendarLabel(language, key, translate), [language, translate]);
   const range = calendarRange(view, anchor);
@@ -63,6 +70,7 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
     chooseDay: (date, shown = "Day") => {
       moveAnchor(date);
       setView(shown);
+      setDayChoices((choices) => choices + 1);
     },
     drop: (key, date) => {
       const visit = unscheduled.find((candidate) => candidate.key === key);
@@ -99,6 +107,7 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
         goToday={() => moveAnchor(colomboToday())}
         jump={moveAnchor}
         heading={heading}
+        headingRef={headingRef}
         count={periodVisits.length}
         filters={filters}
         setFilter={(key, value) => setFilters((current) => ({ ...current, [key]: value }))}

@@ -31,19 +31,32 @@ describe("the automatic backups panel", () => {
     expect(notify).toHaveBeenCalledWith("Workspace Backup Saved");
   });
 
-  it("makes one backup for a double click whose first backup ended before its second click", async () => {
+  // A key's press is a click of detail 0.
+  it.each([
+    ["a double click", 1, 2],
+    ["a key pressed twice at once", 0, 0],
+  ])("makes one backup for %s whose first backup ended before the second press", async (_name, first, second) => {
     bridge = installFakeBridge({ "backups/status": STATUS, "backups/run": STATUS });
     const notify = vi.fn();
     render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={notify} onRestore={() => undefined} />);
     const backUpNow = await screen.findByRole("button", { name: "Back up now" });
     const runs = () => bridge?.paths().filter((path) => path === "backups/run").length;
-    fireEvent.click(backUpNow, { detail: 1 });
+    fireEvent.click(backUpNow, { detail: first });
     await waitFor(() => expect(notify).toHaveBeenCalledTimes(1));
-    fireEvent.click(backUpNow, { detail: 2 });
+    fireEvent.click(backUpNow, { detail: second });
     await act(async () => undefined);
     expect(runs()).toBe(1);
+  });
+
+  it("makes another backup for a single click after the last one ended", async () => {
+    bridge = installFakeBridge({ "backups/status": STATUS, "backups/run": STATUS });
+    const notify = vi.fn();
+    render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={notify} onRestore={() => undefined} />);
+    const backUpNow = await screen.findByRole("button", { name: "Back up now" });
     fireEvent.click(backUpNow, { detail: 1 });
-    await waitFor(() => expect(runs()).toBe(2));
+    await waitFor(() => expect(notify).toHaveBeenCalledTimes(1));
+    fireEvent.click(backUpNow, { detail: 1 });
+    await waitFor(() => expect(bridge?.paths().filter((path) => path === "backups/run")).toHaveLength(2));
   });
 
   it("changes nothing and says nothing when the folder dialog is cancelled", async () => {

@@ -4,6 +4,7 @@ import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
 import type { JsonRecord } from "../rules/json";
 import { Field } from "../widgets/Field";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { AlertLine } from "./QuestionDialog";
 import {
   backupTimeText,
@@ -12,6 +13,7 @@ import {
   formFromStatus,
   FREQUENCY_CHOICES,
   healthTitle,
+  isRepeatedPress,
   keptCopiesText,
   nextCheckText,
   preferencesBody,
@@ -51,9 +53,13 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
     return () => clearInterval(timer);
   }, [load, workspace.email, workspace.state]);
 
+  // The panel's controls are disabled while a task runs.
+  const holdFocus = useFocusBack(busy);
+
   const guarded = async (task: () => Promise<void>) => {
     if (busyRef.current) return;
     busyRef.current = true;
+    holdFocus();
     setBusy(true);
     setError("");
     try {
@@ -78,11 +84,19 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
 
   const savePreferences = (folder?: string) => guarded(() => storePreferences(folder));
 
-  const backUpNow = () =>
-    guarded(async () => {
-      setStatus(readBackupStatus(await apiRequest("backups/run", {})));
-      notify("Workspace Backup Saved");
+  // A backup can end before the press that repeats the one that asked for it.
+  const lastBackupEnded = useRef(Number.NEGATIVE_INFINITY);
+  const backUpNow = (detail: number) => {
+    if (isRepeatedPress(detail, performance.now(), lastBackupEnded.current)) return;
+    return guarded(async () => {
+      try {
+        setStatus(readBackupStatus(await apiRequest("backups/run", {})));
+        notify("Workspace Backup Saved");
+      } finally {
+        lastBackupEnded.current = performance.now();
+      }
     });
+  };
 
   const chooseFolder = () =>
     guarded(async () => {
@@ -147,8 +161,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
           <button type="button" className="primary" onClick={() => void savePreferences()}>
             Save backup preferences
           </button>
-          {/* A backup can end before a double click's second click: that click makes no second copy. */}
-          <button type="button" onClick={(event) => event.detail <= 1 && void backUpNow()}>
+          <button type="button" onClick={(event) => void backUpNow(event.detail)}>
             Back up now
           </button>
         </div>

@@ -2,6 +2,7 @@ import {
   copySizeText,
   formFromStatus,
   healthTitle,
+  isRepeatedPress,
   keptCopiesText,
   nextCheckText,
   preferencesBody,
@@ -52,5 +53,16 @@ describe("backup panel", () => {
     ["7", "7"],
   ])("explains a keep of %j as %s copies", (keep, text) => {
     expect(keptCopiesText(keep)).toBe(text);
+  });
+
+  // The last backup ended at 1000 ms.
+  it.each([
+    ["a double click's second click", 2, 1400, true],
+    ["a double click's second click long after", 2, 9000, true],
+    ["a single click at once", 1, 1020, false],
+    ["a key pressed again 20 ms later", 0, 1020, true],
+    ["a key pressed again half a second later", 0, 1500, false],
+  ])("takes %s as a repeat: %s", (_name, detail, now, repeated) => {
+    expect(isRepeatedPress(detail, now, 1000)).toBe(repeated);
   });
 });

@@ -104,3 +104,17 @@ export function readBackupStatus(answer: unknown): BackupStatus {
     nextCheck: time(report.nextCheck),
   };
 }
+
+/** Within this time of the last backup's end, a key press on "Back up now" repeats the press before it. */
+export const REPEATED_PRESS_MS = 500;
+
+/**
+ * Whether a press of "Back up now" repeats the press that made the last
+ * backup, which may already have ended: the second click of a double click
+ * (`detail` 2 or more), or a key pressed again at once (a key's press carries
+ * `detail` 0). A later press, or a single click, makes another copy.
+ */
+export function isRepeatedPress(detail: number, now: number, lastEnded: number): boolean {
+  if (detail > 1) return true;
+  return detail === 0 && now - lastEnded < REPEATED_PRESS_MS;
+}

@@ -23,6 +23,8 @@ export type SearchSelectProps<Option> = {
   options: readonly Option[];
   searchText?: (option: Option) => string;
   renderOption: (option: Option) => ReactNode;
+  /** What a screen reader says for an option whose row shows its texts without a break between them. */
+  optionName?: (option: Option) => string;
   onChange: (text: string) => void;
   onSelect: (option: Option) => void;
   empty?: ReactNode;
@@ -69,6 +71,7 @@ export function SearchSelect<Option>({
   options,
   searchText = defaultSearchText,
   renderOption,
+  optionName,
   onChange,
   onSelect,
   empty = "No matches found.",
@@ -236,6 +239,7 @@ export function SearchSelect<Option>({
                   key={index}
                   id={optionId(index)}
                   role="option"
+                  aria-label={optionName?.(option)}
                   aria-selected={index === highlight}
                   className={index === highlight ? "highlighted" : undefined}
                   onMouseEnter={() => setHighlight(index)}

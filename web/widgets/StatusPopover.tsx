@@ -77,8 +77,10 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
     }
   };
 
+  // The menu is drawn at the end of the page: Tab would carry the focus out of
+  // it to the page's end while it stayed open, so Tab closes it as Escape does.
   const onMenuKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key === "Escape") {
+    if (event.key === "Escape" || event.key === "Tab") {
       event.preventDefault();
       event.stopPropagation();
       closeMenu(true);

@@ -11,7 +11,7 @@ describe("StatusPopover", () => {
     return <StatusPopover id="EQP-0012" value={value} options={["Active", "Under Maintenance", "Retired"]} change={async (next) => setValue(String(await change(next)))} />;
   }
 
-  it("focuses the current choice's menu, cycles with the arrows and gives the focus back on Escape", async () => {
+  it("focuses the current choice's menu and cycles with the arrows", async () => {
     const user = userEvent.setup();
     render(<Status change={async (next) => next} />);
     const button = screen.getByRole("button", { name: "EQP-0012 Status: Active" });
@@ -24,7 +24,17 @@ describe("StatusPopover", () => {
     expect(document.activeElement).toBe(items[2]);
     await user.keyboard("{ArrowDown}");
     expect(document.activeElement).toBe(items[0]);
-    await user.keyboard("{Escape}");
+  });
+
+  // The menu sits at the end of the page: a Tab that left it open would carry the focus past everything.
+  it.each(["{Escape}", "{Tab}", "{Shift>}{Tab}{/Shift}"])("closes on %s and gives the focus back to its button", async (keys) => {
+    const user = userEvent.setup();
+    render(<Status change={async (next) => next} />);
+    const button = screen.getByRole("button", { name: "EQP-0012 Status: Active" });
+    await user.click(button);
+    await waitFor(() => expect(document.activeElement).toBe(screen.getAllByRole("menuitemradio")[0]));
+    await user.keyboard("{ArrowDown}");
+    await user.keyboard(keys);
     expect(screen.queryByRole("menu")).toBeNull();
     expect(document.activeElement).toBe(button);
   });

@@ -3,7 +3,7 @@ import { UserPlus } from "lucide-react";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { PersonAvatar } from "../../widgets/PersonAvatar";
 import { SearchSelect } from "../../widgets/SearchSelect";
-import { clientSearchText, clientSuggestionDetail, customerAddressLine, customerContactLine } from "./clientChoices";
+import { clientSearchText, clientSuggestionDetail, clientSuggestionName, customerAddressLine, customerContactLine } from "./clientChoices";
 import { typeClient } from "./requestForm";
 import { requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";
@@ -33,6 +33,7 @@ export function ClientSection({ form, change, state, choose, editClient }: Clien
           empty="No Matching Clients. Use New Client To Register."
           onChange={(text) => change(typeClient(form, text))}
           onSelect={choose}
+          optionName={clientSuggestionName}
           renderOption={(option) => (
             <span className="request-suggestion">
               <PersonAvatar photo={textOf(option.profilePhoto)} name={option.name} />

@@ -46,6 +46,7 @@ export function DetailsSection({ form, change, state, currency, reading }: Detai
             empty="No matching services. Register an active service in Services first."
             onChange={(text) => change(typeService(form, text))}
             onSelect={(service) => change(chooseService(form, service))}
+            optionName={(service) => [textOf(service.name), serviceDetail(service, currency)].filter(Boolean).join(", ")}
             renderOption={(service) => (
               <span className="request-suggestion-text">
                 <strong>{textOf(service.name)}</strong>

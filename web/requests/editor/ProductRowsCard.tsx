@@ -47,6 +47,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
     show(Math.max(0, at - 1));
   };
   const lineTotal = row ? rowLineTotal(row) : null;
+  const productDetail = (product: JsonRecord) => [textOf(product.sku), formatMoney(product.unitPriceCents as number, currency)];
   return (
     <div className="resource-card">
       <h4>Who provides the products?</h4>
@@ -101,10 +102,11 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
                 empty="No matching products. Choose Add custom item to use this name."
                 onChange={(text) => setRow(typeProductQuery(row, text))}
                 onSelect={(product) => setRow(chooseProduct(row, product))}
+                optionName={(product) => [textOf(product.name), ...productDetail(product)].filter(Boolean).join(", ")}
                 renderOption={(product) => (
                   <span className="request-suggestion-text">
                     <strong>{textOf(product.name)}</strong>
-                    <small>{[textOf(product.sku), formatMoney(product.unitPriceCents as number, currency)].filter(Boolean).join(" · ")}</small>
+                    <small>{productDetail(product).filter(Boolean).join(" · ")}</small>
                   </span>
                 )}
               />

@@ -8,6 +8,8 @@ import { Dialog } from "../../widgets/Dialog";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
+import { useFocusBack } from "../../widgets/useFocusBack";
+import { useMessageTie } from "../../widgets/useMessageTie";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
 import { ResourceCards } from "../widgets/ResourceCards";
@@ -31,6 +33,7 @@ import "./editor.css";
 
 export const REQUEST_SECTIONS = ["Client", "Request Details", "Resources & Team", "Quotation"] as const;
 const LAST_SECTION = REQUEST_SECTIONS.length - 1;
+const ERROR_ID = "request-editor-message";
 
 /** The saved request's quotation or request number, for the toast after a save. */
 function savedNumber(request: JsonRecord): string {
@@ -49,12 +52,15 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [productRow, setProductRow] = useState(0);
   const [showAll, setShowAll] = useState(false);
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
   const [reading, setReading] = useState(false);
   const [discarding, setDiscarding] = useState(false);
   const [clientForm, setClientForm] = useState<ClientForm | null>(null);
   const [error, setError] = useState("");
   const [success, setSuccess] = useState("");
   const [focusField, setFocusField] = useState("");
+  // The field the last check's message speaks of, tied to that message while it shows.
+  const [failedField, setFailedField] = useState({ field: "", message: "" });
   const savingRef = useRef(false);
   const teamFor = useMemo(() => rememberedTeamChoices(), []);
 
@@ -65,6 +71,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const team = section === 2 ? teamFor(state, teamSlotOf(form, showAll)) : null;
   const savedLines = useMemo(() => (Array.isArray(modal.data.productLines) ? modal.data.productLines : []), [modal.data]);
 
+  useMessageTie(failedField.field, ERROR_ID, error !== "" && error === failedField.message && !clientForm);
   useEffect(() => {
     if (!focusField) return;
     document.getElementById(focusField)?.focus();
@@ -85,6 +92,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setError(failure.message);
     setSuccess("");
     setFocusField(failure.field);
+    setFailedField({ field: failure.field, message: failure.message });
   };
 
   const nextSection = () => {
@@ -130,6 +138,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     setError("");
     try {
@@ -204,7 +213,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </p>
           )}
           {error && (
-            <p className="error request-error" role="alert">
+            <p className="error request-error" role="alert" id={ERROR_ID}>
               {error}
             </p>
           )}

@@ -12,10 +12,20 @@ export function clientSearchText(client: JsonRecord): string {
   return SEARCHED_FIELDS.map((key) => textOf(client[key])).join(" ");
 }
 
+// A suggestion's phone: the mobile, else the phone, formatted.
+function suggestionPhone(client: JsonRecord): string {
+  const phone = textOf(client.mobile) || textOf(client.phone);
+  return phone ? formatPhone(phone) : "";
+}
+
 /** The second line of a suggestion: the number, then " · " and the formatted mobile or phone. */
 export function clientSuggestionDetail(client: JsonRecord): string {
-  const phone = textOf(client.mobile) || textOf(client.phone);
-  return phone ? `${textOf(client.number)} · ${formatPhone(phone)}` : textOf(client.number);
+  return [textOf(client.number), suggestionPhone(client)].filter(Boolean).join(" · ");
+}
+
+/** What a client suggestion is read as: "Sea View Hotel, CLT-0101, +94 77 123 4567". */
+export function clientSuggestionName(client: JsonRecord): string {
+  return [textOf(client.name), textOf(client.number), suggestionPhone(client)].filter(Boolean).join(", ");
 }
 
 /** The chosen client's contact line: the formatted mobile, then " · " and the e-mail when there is one. */

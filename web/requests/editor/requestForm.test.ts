@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../../rules/json";
 import { requestWorkspace, serviceAt } from "../../rules/requests.fixture";
 import { serviceRateSnapshot } from "../../rules/serviceRates";
+import { clientSuggestionDetail, clientSuggestionName } from "./clientChoices";
 import { liveQuotation } from "./liveQuotation";
 import { chooseClient, chooseService, compactAmount, editCharge, editDuration, requestToForm, typeClient, type RequestForm } from "./requestForm";
 
@@ -102,6 +103,17 @@ describe("client choice", () => {
     const { form, failure } = chooseClient({ ...state, clients: [broken] }, requestToForm(state, template), broken);
     expect(failure).toMatch(/Update The Client Profile\.$/);
     expect(form.clientId).toBe("nophone");
+  });
+});
+
+describe("client suggestions", () => {
+  it.each([
+    ["a client with a mobile", { name: "Sea View Hotel", number: "CLT-0101", mobile: "+94771234567" }, "CLT-0101 · +94 77 123 4567", "Sea View Hotel, CLT-0101, +94 77 123 4567"],
+    ["a client without a phone", { name: "Sea View Hotel", number: "CLT-0101" }, "CLT-0101", "Sea View Hotel, CLT-0101"],
+    ["a client not numbered yet", { name: "Sea View Hotel", phone: "+94112345678" }, "+94 11 234 5678", "Sea View Hotel, +94 11 234 5678"],
+  ])("show and name %s with a break between its texts", (_name, client, detail, spoken) => {
+    expect(clientSuggestionDetail(client)).toBe(detail);
+    expect(clientSuggestionName(client)).toBe(spoken);
   });
 });
 

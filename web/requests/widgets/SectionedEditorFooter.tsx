@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { useSectionMoveFocus } from "../../widgets/useSectionMoveFocus";
 
 type SectionedEditorFooterProps = {
   /** The total's class: each editor styles its own. */
@@ -18,8 +19,9 @@ type SectionedEditorFooterProps = {
 /** The foot of a sectioned editor: its grand total, then "Cancel", "Back", the next section and the save button. */
 export function SectionedEditorFooter(props: SectionedEditorFooterProps) {
   const { totalClass, total, close, section, setSection, next, nextLabel, nextDisabled = false, saveLabel, saveDisabled } = props;
+  const { row, move } = useSectionMoveFocus<HTMLDivElement>();
   return (
-    <div className="dialog-actions request-footer">
+    <div className="dialog-actions request-footer" ref={row}>
       <span className={totalClass}>
         Grand total <strong>{total}</strong>
       </span>
@@ -27,12 +29,12 @@ export function SectionedEditorFooter(props: SectionedEditorFooterProps) {
         Cancel
       </button>
       {section > 0 && (
-        <button type="button" onClick={() => setSection(section - 1)}>
+        <button type="button" onClick={() => move(() => setSection(section - 1))}>
           Back
         </button>
       )}
       {next && (
-        <button type="button" disabled={nextDisabled} onClick={next}>
+        <button type="button" disabled={nextDisabled} onClick={() => move(next)}>
           {nextLabel}
         </button>
       )}

@@ -1,0 +1,223 @@
+// The workspace by keyboard alone against the real backend: wherever a key
+// press replaces what held the focus (a section's last "Next Section", a day
+// chosen in the calendar, a page opened from a page, a status menu left with
+// Tab), the focus lands on what is now shown and never on the page body; a
+// check's message is tied to the field it names; suggestions read with a
+// break between their texts; and "Back up now" pressed twice at once backs
+// up once.
+import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import { join } from "node:path";
+import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
+
+const CLIENT = { id: "c-sea", number: "CLT-0101", name: "Sea View Hotel", phone: "+94771234567", mobile: "+94771234567", addressLine1: "1 Beach Rd", city: "Galle" };
+const EQUIPMENT = { id: "eq-1", number: "EQP-0001", name: "Split AC", status: "Active", registryVersion: 1 };
+
+function seed(state) {
+  return { ...state, clients: [CLIENT], equipment: [EQUIPMENT] };
+}
+
+/** What has the focus: "body", or the element's tag with its accessible text, and whether it lies in the open dialog. */
+const focused = (page) =>
+  page.evaluate(() => {
+    const active = document.activeElement;
+    if (!active || active === document.body) return { body: true, text: "body" };
+    const label = active.labels?.[0]?.querySelector("span")?.textContent ?? active.labels?.[0]?.textContent;
+    return {
+      body: false,
+      tag: active.tagName.toLowerCase(),
+      id: active.id,
+      text: (active.getAttribute("aria-label") || label || active.textContent || "").trim(),
+      inDialog: active.closest('[role="dialog"]') !== null,
+    };
+  });
+
+async function shooter(page, screenshotDir) {
+  const folder = join(screenshotDir, "keyboard");
+  await mkdir(folder, { recursive: true });
+  return (name) => page.screenshot({ path: join(folder, `${name}.png`) });
+}
+
+/** Opens a page through the sidebar by its group, then a module tab when given. */
+async function goTo(page, group, tab) {
+  await page.getByRole("navigation", { name: "Main Navigation" }).locator(`[data-guide="${group}"]`).click();
+  if (tab) await page.locator("nav.module-tabs").getByRole("button", { name: tab }).click();
+}
+
+/** Presses "Next Section" by keyboard until the last section, giving each field the focus landed on. */
+async function nextSectionsByKeyboard(page, dialog) {
+  const landed = [];
+  const next = dialog.getByRole("button", { name: /^Next Section/ });
+  while ((await next.count()) > 0) {
+    await next.focus();
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.activeElement?.closest(".dialog-actions") === null);
+    landed.push(await focused(page));
+  }
+  return landed;
+}
+
+export function register(test) {
+  test("keyboard: Next Section moves the focus to the next section's first field in the client, employee, product and equipment editors", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({ seed });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      const shot = await shooter(page, screenshotDir);
+      const editors = [
+        ["clients", null, "New Client", "New Client", ["Address Line 01", "Add Contact"]],
+        ["employees", null, "New Employee", "New Employee", ["Address Line 01", "Owner"]],
+        ["products", null, "Add Product", "Add Product", ["Purchase Cost (Optional)", "Warranty Included"]],
+        ["equipment", null, "Add Equipment", "Add Equipment", ["Model (Optional)"]],
+      ];
+      for (const [group, tab, open, title, fields] of editors) {
+        await goTo(page, group, tab);
+        await page.getByRole("button", { name: open }).first().click();
+        const dialog = page.getByRole("dialog", { name: title });
+        await dialog.waitFor();
+        const landed = await nextSectionsByKeyboard(page, dialog);
+        assert.deepEqual(
+          landed.map((field) => field.inDialog && field.text),
+          fields,
+          `${title}: the focus after each Next Section: ${JSON.stringify(landed)}`,
+        );
+        await shot(`next-section-${group}`);
+        await page.keyboard.press("Escape");
+        await dialog.waitFor({ state: "detached" });
+      }
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
+
+  test("keyboard: a day or month chosen in the calendar, a page opened from a page and a status menu left with Tab keep the focus on what is shown", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({ seed });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      const shot = await shooter(page, screenshotDir);
+
+      // The overview heading's "Calendar" goes with the overview page.
+      const calendar = page.locator(".page-heading .actions").getByRole("button", { name: "Calendar" });
+      await calendar.focus();
+      await page.keyboard.press("Enter");
+      await page.locator(".calendar-module").waitFor();
+      assert.deepEqual(await focused(page).then(({ tag, text }) => [tag, text]), ["h1", "Calendar"]);
+      await shot("calendar-page-heading");
+
+      const view = (name) => page.getByRole("tablist", { name: "Day / Week / Month / Year" }).getByRole("tab", { name });
+      const heading = page.locator(".cal-period-heading h2");
+      const chosen = [];
+      // Each way of choosing from a grid: the control to press, and the view it opens.
+      const choices = [
+        ["Month", () => page.locator(".cal-month-grid [data-grid-day][tabindex='0']"), "Day"],
+        ["Week", () => page.locator(".cal-day-heading").first(), "Day"],
+        ["Year", () => page.locator(".cal-year-grid [data-grid-day][tabindex='0']").first(), "Day"],
+        ["Year", () => page.locator(".cal-month-title").nth(2), "Month"],
+      ];
+      for (const [from, control, to] of choices) {
+        await view(from).click();
+        await control().focus();
+        await page.keyboard.press("Enter");
+        await page.waitForFunction((name) => document.querySelector('[role="tab"][aria-selected="true"]')?.textContent === name, to);
+        const now = await focused(page);
+        chosen.push([from, to, now.tag, now.text === (await heading.textContent())]);
+      }
+      assert.deepEqual(chosen, choices.map(([from, , to]) => [from, to, "h2", true]), "the period's heading takes the focus from the grid");
+      await page.keyboard.press("Tab");
+      assert.equal((await focused(page)).text, "Previous Period", "Tab goes on from the heading");
+      await shot("calendar-month-chosen-heading");
+
+      // A status menu, left with Tab, Shift+Tab or Escape, closes and gives the focus back to its button.
+      await goTo(page, "equipment");
+      const status = page.getByRole("button", { name: "EQP-0001 Status: Active" });
+      const menu = page.getByRole("menu", { name: "EQP-0001 Status" });
+      for (const key of ["Tab", "Shift+Tab", "Escape"]) {
+        await status.focus();
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "menuitemradio");
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press(key);
+        await menu.waitFor({ state: "detached" });
+        assert.equal((await focused(page)).text, "EQP-0001 Status: Active", `after ${key}`);
+      }
+      await status.focus();
+      await page.keyboard.press("Enter");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("Enter");
+      await page.getByRole("button", { name: "EQP-0001 Status: Retired" }).waitFor();
+      assert.equal((await focused(page)).text, "EQP-0001 Status: Retired", "a choice gives the focus back to the button");
+      assert.equal((await session.host.workspace()).state.equipment[0].status, "Retired");
+      await shot("equipment-status-after-menu");
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
+
+  test("keyboard: a check's message is tied to its field, client suggestions read with a break, and Back up now pressed twice at once backs up once", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({ seed });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      const shot = await shooter(page, screenshotDir);
+      /** The focused field's invalid mark and the text of what describes it. */
+      const focusedField = () =>
+        page.evaluate(() => {
+          const active = document.activeElement;
+          const described = (active?.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean);
+          return { id: active?.id, invalid: active?.getAttribute("aria-invalid"), description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" ") };
+        });
+
+      await goTo(page, "clients");
+      await page.getByRole("button", { name: "New Client" }).first().click();
+      const client = page.getByRole("dialog", { name: "New Client" });
+      await client.getByRole("button", { name: /^Save Client/ }).focus();
+      await page.keyboard.press("Enter");
+      const clientMessage = (await client.getByRole("alert").textContent()).trim();
+      assert.deepEqual(await focusedField(), { id: "person-clientType", invalid: "true", description: clientMessage });
+      await shot("client-editor-message-tied");
+      await page.keyboard.press("Escape");
+      await client.waitFor({ state: "detached" });
+
+      await goTo(page, "overview");
+      await page.locator(".page-heading .actions").getByRole("button", { name: "New service request" }).click();
+      const request = page.getByRole("dialog", { name: "New service request" });
+      await request.getByRole("button", { name: /^Next Section/ }).focus();
+      await page.keyboard.press("Enter");
+      await request.getByRole("alert").waitFor();
+      assert.deepEqual(await focusedField(), { id: "request-client", invalid: "true", description: "Select A Saved Client Or Register A New Client." });
+      await page.keyboard.type("Sea");
+      await request.page().getByRole("option", { name: "Sea View Hotel, CLT-0101, +94 77 123 4567" }).waitFor();
+      await shot("request-client-suggestion");
+      await page.keyboard.press("Enter");
+      assert.deepEqual(await focusedField(), { id: "request-client", invalid: null, description: "" }, "a chosen client takes the message and its tie away");
+      await page.keyboard.press("Escape");
+      await page.getByRole("button", { name: "Discard changes" }).click();
+      await request.waitFor({ state: "detached" });
+
+      await goTo(page, "settings");
+      await page.getByRole("navigation", { name: "Settings sections" }).getByRole("button", { name: "Backups & recovery" }).click();
+      await page.locator(".backup-health").waitFor();
+      const runs = () => session.host.calls.filter((call) => call.args?.path === "backups/run").length;
+      const copies = async () => (await session.host.api("backups/status")).copies.length;
+      const before = await copies();
+      await page.getByRole("button", { name: "Back up now" }).focus();
+      await page.keyboard.press("Space");
+      await page.keyboard.press("Space");
+      await page.locator(".toast").getByText("Workspace Backup Saved", { exact: true }).waitFor();
+      await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Back up now");
+      assert.equal(runs(), 1, "two presses at once make one backup");
+      assert.equal(await copies(), before + 1);
+      await shot("backups-after-two-presses");
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
+}

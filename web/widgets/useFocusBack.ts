@@ -1,0 +1,18 @@
+// A control disabled while the task it started runs loses the focus to the
+// page body in the web engine: it gets it back once the task is over, unless
+// the focus went somewhere else meanwhile.
+import { useEffect, useRef } from "react";
+
+/** Gives what notes the focused control before a task that sets `busy` disables it. */
+export function useFocusBack(busy: boolean): () => void {
+  const held = useRef<HTMLElement | null>(null);
+  useEffect(() => {
+    const control = held.current;
+    if (busy || !control) return;
+    held.current = null;
+    if (control.isConnected && (document.activeElement === null || document.activeElement === document.body)) control.focus();
+  }, [busy]);
+  return () => {
+    held.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+  };
+}

@@ -60,7 +60,8 @@ UNLOCK_AFTER_SIGN_OUT = "unlock after signing out → overview shown"
 
 # The page switches, each with the sidebar group it opens, in the order they are made.
 PAGE_SWITCHES = (("directories", "clients"), ("directories", "employees"), ("catalogs", "services"),
-                 ("catalogs", "products"), ("catalogs", "equipment"), ("settings", "settings"), ("overview", "overview"))
+                 ("catalogs", "products"), ("catalogs", "equipment"), ("billing (quotations)", "billing"),
+                 ("settings", "settings"), ("overview", "overview"))
 # The search fields: the sidebar group, and the section of the group's page when it has several.
 SEARCHES = (("clients", None), ("employees", None), ("work", "Work Orders"), ("work", "Requests"),
             ("products", None), ("billing", "Invoices"), ("reports", None))

@@ -89,7 +89,7 @@ def take_a_service_request(journey):
 
 
 def wait_for_bytes(path, expected, seconds=WAIT_SECONDS):
-    """Waits until the file at `path` holds exactly `expected`: the web engine writes a download after the dialog closes."""
+    """Waits until the file at `path` holds exactly `expected`: the program writes a download after the dialog closes."""
     deadline = time.monotonic() + seconds
     while not (path.exists() and path.read_bytes() == expected):
         assert time.monotonic() < deadline, f"{path.name} never came to hold the attachment's bytes"

@@ -33,15 +33,9 @@ describe("message lines shown after a press", () => {
   beforeEach(() => {
     document.body.innerHTML = '<button type="button">Save</button><input aria-label="Name"><p role="alert" id="held">Select An Active Service.</p>';
     scrolled = [];
-    Element.prototype.scrollIntoView = function (this: Element) {
-      scrolled.push(this);
-    };
-    stop = revealAlertsAfterPress(document);
+    stop = revealAlertsAfterPress(document, (alert) => scrolled.push(alert));
   });
-  afterEach(() => {
-    stop();
-    delete (Element.prototype as Partial<Element>).scrollIntoView;
-  });
+  afterEach(() => stop());
 
   it.each([
     { name: "a line added after a press", steps: [press, addAlert], revealed: ["Insufficient Stock For Refrigerant."] },

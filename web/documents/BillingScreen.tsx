@@ -6,7 +6,16 @@ import { Field } from "../widgets/Field";
 import { PdfDownload } from "../widgets/PdfDownload";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
-import { billingRows, invoiceDetailFields, readyToInvoiceRows, searchRows, type BillingKind, type BillingRow, type ReadyRow } from "./billingRows";
+import {
+  billingFigures,
+  billingRows,
+  invoiceDetailFields,
+  readyToInvoiceRows,
+  searchRows,
+  type BillingKind,
+  type BillingRow,
+  type ReadyRow,
+} from "./billingRows";
 import "./billing.css";
 
 type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
@@ -15,6 +24,8 @@ const PAGE_TEXT: Record<BillingKind, { title: string; line: string; noun: string
   quotations: { title: "Quotations", line: "Saved offers and agreed product, equipment and service charges.", noun: "Quotation" },
   invoices: { title: "Invoices", line: "Issued invoices and completed work ready for billing.", noun: "Invoice" },
 };
+
+const NOTHING_READY: readonly ReadyRow[] = [];
 
 /** Saved quotations or issued invoices, with the completed work ready to be invoiced. */
 export function BillingScreen({ kind, workspace, open, action, notify }: BillingScreenProps) {
@@ -26,8 +37,8 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
   const state = workspace.state;
   const text = PAGE_TEXT[kind];
 
-  const rows = useMemo(() => billingRows(state, kind), [state, kind]);
-  const ready = useMemo(() => (kind === "invoices" ? readyToInvoiceRows(state) : []), [state, kind]);
+  const rows = billingRows(state, kind);
+  const ready = kind === "invoices" ? readyToInvoiceRows(state) : NOTHING_READY;
   const shownRows = useMemo(() => searchRows(rows, search), [rows, search]);
   const shownReady = useMemo(() => searchRows(ready, search), [ready, search]);
 
@@ -61,12 +72,12 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
       ),
     },
     { label: "Client", value: (row) => row.client },
-    { label: "Date", value: (row) => row.date, optional: true },
-    { label: "Total", value: (row) => row.total },
+    { label: "Date", value: (row) => billingFigures(row).date, optional: true },
+    { label: "Total", value: (row) => billingFigures(row).total },
     {
       label: "Action",
       value: (row) => (
-        <PdfDownload href={row.pdfHref} className="service-edit" notify={notify}>
+        <PdfDownload href={billingFigures(row).pdfHref} className="service-edit" notify={notify}>
           Download PDF
         </PdfDownload>
       ),

@@ -1,4 +1,4 @@
-import { billingRows, invoiceDetailFields, readyToInvoiceRows, searchRows, type BillingState } from "./billingRows";
+import { billingFigures, billingRows, invoiceDetailFields, readyToInvoiceRows, searchRows, type BillingRow, type BillingState } from "./billingRows";
 
 const invoice = (number: string, fields: Record<string, unknown> = {}) => ({
   number,
@@ -29,18 +29,37 @@ const state: BillingState = {
   ],
 };
 
+// What a row shows: its own fields and the figures formatted for it.
+const shown = (row: BillingRow) => ({ documentId: row.documentId, client: row.client, ...billingFigures(row) });
+
 describe("billingRows", () => {
   it("lists the quotations of the current quote version, numbered by quotation or else by request", () => {
-    expect(billingRows(state, "quotations").map(({ documentId, client, date, total, pdfHref }) => ({ documentId, client, date, total, pdfHref }))).toEqual([
+    expect(billingRows(state, "quotations").map(shown)).toEqual([
       { documentId: "QTN-0001", client: "Nimal Perera", date: "2026-02-01", total: "LKR 1,234.56", pdfHref: "/api/quotation?id=r1" },
       { documentId: "REQ-0002", client: "Kamal Silva", date: "", total: "USD 50.00", pdfHref: "/api/quotation?id=r2" },
     ]);
   });
 
   it("lists the orders that have an invoice, dated by the business day of its creation", () => {
-    expect(billingRows(state, "invoices").map(({ documentId, client, date, total }) => ({ documentId, client, date, total }))).toEqual([
-      { documentId: "INV-0004", client: "Nimal Perera", date: "2026-03-02", total: "LKR 4,500.00" },
+    expect(billingRows(state, "invoices").map(shown)).toEqual([
+      { documentId: "INV-0004", client: "Nimal Perera", date: "2026-03-02", total: "LKR 4,500.00", pdfHref: "/api/invoice?id=o4" },
     ]);
+  });
+
+  it("makes the rows once for a state and afresh for the next one", () => {
+    const next: BillingState = {
+      ...state,
+      clients: [{ id: "cl", name: "Nimal Perera Jr" }],
+      orders: state.orders!.map((order) => (order.id === "o5" ? { ...order, invoice: invoice("INV-0005", { grandTotalCents: 100 }) } : order)),
+    };
+    expect(billingRows(state, "invoices")).toBe(billingRows(state, "invoices"));
+    expect(readyToInvoiceRows(state)).toBe(readyToInvoiceRows(state));
+    expect(billingRows(next, "invoices").map(shown)).toEqual([
+      { documentId: "INV-0004", client: "Nimal Perera Jr", date: "2026-03-02", total: "LKR 4,500.00", pdfHref: "/api/invoice?id=o4" },
+      { documentId: "INV-0005", client: "Kamal Silva", date: "2026-03-02", total: "LKR 1.00", pdfHref: "/api/invoice?id=o5" },
+    ]);
+    expect(readyToInvoiceRows(next).map((row) => row.number)).toEqual(["WO-0007"]);
+    expect(billingRows(state, "invoices").map((row) => row.client)).toEqual(["Nimal Perera"]);
   });
 
   it("offers only completed orders without an invoice for invoicing", () => {

@@ -1,6 +1,7 @@
 // The rows of the billing pages: saved quotations, issued invoices and the
 // completed work that is ready to be invoiced, each with the text it is
-// searched by, and the fields of an invoice's details card.
+// searched by; the figures a row shows, and the fields of an invoice's
+// details card.
 import { storedMoneyText } from "../rules/amounts";
 import { colomboDate } from "../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
@@ -15,15 +16,26 @@ export interface BillingState {
   orders?: readonly JsonRecord[];
 }
 
+/**
+ * A quotation or an invoice of a billing page. Its date, total and download
+ * are formatted by `billingFigures` for the rows on screen only: a page lists
+ * thousands of documents and shows ten.
+ */
 export interface BillingRow {
   id: string;
+  kind: BillingKind;
   documentId: string;
   client: string;
+  /** The currency its total is shown in. */
+  currency: string;
+  record: JsonRecord;
+  searchText: string;
+}
+
+export interface BillingFigures {
   date: string;
   total: string;
   pdfHref: string;
-  record: JsonRecord;
-  searchText: string;
 }
 
 export interface ReadyRow {
@@ -40,7 +52,6 @@ export function businessDateOf(timestamp: unknown): string {
   const moment = typeof timestamp === "string" ? Date.parse(timestamp) : Number.NaN;
   return Number.isNaN(moment) ? "" : colomboDate(moment);
 }
-
 
 const searchTextOf = (...parts: string[]) => parts.join(" ").toLowerCase();
 
@@ -63,14 +74,12 @@ function quotationRow(state: BillingState, clientName: ClientNameOf, request: Js
   const number = textOf(request.number);
   const documentId = textOf(quotation.number) || number;
   const client = clientName(request);
-  const currency = textOf(request.currency) || textOf(state.settings?.currency);
   return {
     id: textOf(request.id),
+    kind: "quotations",
     documentId,
     client,
-    date: businessDateOf(quotation.createdAt),
-    total: storedMoneyText(request.grandTotalCents, currency),
-    pdfHref: documentHref("quotation", textOf(request.id)),
+    currency: textOf(request.currency) || textOf(state.settings?.currency),
     record: request,
     searchText: searchTextOf(documentId, client, number),
   };
@@ -83,18 +92,42 @@ function invoiceRow(clientName: ClientNameOf, order: JsonRecord): BillingRow {
   const client = clientName(order);
   return {
     id: textOf(order.id),
+    kind: "invoices",
     documentId,
     client,
-    date: businessDateOf(invoice.createdAt),
-    total: storedMoneyText(invoice.grandTotalCents, textOf(invoice.currency)),
-    pdfHref: documentHref("invoice", textOf(order.id)),
+    currency: textOf(invoice.currency),
     record: order,
     searchText: searchTextOf(documentId, client, number),
   };
 }
 
-/** The quotations (requests of the current quote version) or the invoices (orders that have one). */
-export function billingRows(state: BillingState, kind: BillingKind): BillingRow[] {
+interface HeldRows {
+  quotations?: BillingRow[];
+  invoices?: BillingRow[];
+  ready?: ReadyRow[];
+}
+
+// The rows are made once per workspace state and list: coming back to a page,
+// or typing in its search, reads them again.
+const heldRows = new WeakMap<BillingState, HeldRows>();
+
+function held(state: BillingState): HeldRows {
+  let rows = heldRows.get(state);
+  if (!rows) {
+    rows = {};
+    heldRows.set(state, rows);
+  }
+  return rows;
+}
+
+/** The quotations (requests of the current quote version) or the invoices (orders that have one), in stored order. */
+export function billingRows(state: BillingState, kind: BillingKind): readonly BillingRow[] {
+  const rows = held(state);
+  rows[kind] ??= madeBillingRows(state, kind);
+  return rows[kind];
+}
+
+function madeBillingRows(state: BillingState, kind: BillingKind): BillingRow[] {
   const clientName = clientNames(state);
   if (kind === "quotations") {
     return (state.requests ?? []).filter((request) => request.quoteVersion === QUOTE_VERSION).map((request) => quotationRow(state, clientName, request));
@@ -102,8 +135,26 @@ export function billingRows(state: BillingState, kind: BillingKind): BillingRow[
   return (state.orders ?? []).filter((order) => isRecord(order.invoice)).map((order) => invoiceRow(clientName, order));
 }
 
-/** Completed work orders without an invoice. */
-export function readyToInvoiceRows(state: BillingState): ReadyRow[] {
+/** A row's business date, total in its currency and download address. */
+export function billingFigures(row: BillingRow): BillingFigures {
+  const quotation = row.kind === "quotations";
+  const stored = quotation ? row.record.quotation : row.record.invoice;
+  const document = isRecord(stored) ? stored : {};
+  return {
+    date: businessDateOf(document.createdAt),
+    total: storedMoneyText(quotation ? row.record.grandTotalCents : document.grandTotalCents, row.currency),
+    pdfHref: documentHref(quotation ? "quotation" : "invoice", row.id),
+  };
+}
+
+/** Completed work orders without an invoice, in stored order. */
+export function readyToInvoiceRows(state: BillingState): readonly ReadyRow[] {
+  const rows = held(state);
+  rows.ready ??= madeReadyRows(state);
+  return rows.ready;
+}
+
+function madeReadyRows(state: BillingState): ReadyRow[] {
   const clientName = clientNames(state);
   return (state.orders ?? [])
     .filter((order) => order.status === "Completed" && !isRecord(order.invoice))

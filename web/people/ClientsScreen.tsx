@@ -6,6 +6,7 @@ import { formatPhone } from "../rules/phones";
 import { nextRecordNumber } from "../rules/recordNumbers";
 import { zoneFinder } from "../rules/serviceZones";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
+import { EmailText } from "../widgets/EmailText";
 import { PersonAvatar } from "../widgets/PersonAvatar";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { ClientEditor } from "./ClientEditor";
@@ -72,7 +73,11 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
         return (
           <div className="people-stack">
             <strong dir="ltr">{phone}</strong>
-            {textOf(client.email) && <small>{textOf(client.email)}</small>}
+            {textOf(client.email) && (
+              <small>
+                <EmailText email={textOf(client.email)} />
+              </small>
+            )}
           </div>
         );
       },
@@ -92,6 +97,7 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
     },
     {
       label: "Action",
+      pinned: true,
       value: (client) => (
         <button type="button" onClick={() => edit(client)}>
           Edit

@@ -3,6 +3,7 @@ import { employeeRoles, type Employee } from "../rules/employees";
 import { textOf } from "../rules/json";
 import { formatPhone } from "../rules/phones";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
+import { EmailText } from "../widgets/EmailText";
 import { PersonAvatar } from "../widgets/PersonAvatar";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
@@ -51,7 +52,11 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
         return (
           <div className="people-stack">
             <strong dir="ltr">{phone}</strong>
-            {textOf(employee.email) && <small>{textOf(employee.email)}</small>}
+            {textOf(employee.email) && (
+              <small>
+                <EmailText email={textOf(employee.email)} />
+              </small>
+            )}
           </div>
         );
       },
@@ -72,6 +77,7 @@ export function EmployeeDirectoryView({ employees, roles, roleFilter, setRoleFil
     },
     {
       label: "Action",
+      pinned: true,
       value: (employee) => (
         <button type="button" onClick={() => edit(employee)}>
           Edit

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Client } from "../rules/clients";
 import { zoneFinder } from "../rules/serviceZones";
-import { clientDirectoryRows, clientMatches, zonePillName } from "./clientDirectory";
+import { clientDirectoryRows, zonePillName } from "./clientDirectory";
 
 const nimal: Client = {
   id: "a",
@@ -17,7 +17,7 @@ const nimal: Client = {
 };
 const kamal: Client = { id: "b", number: "CLT-0002", name: "Kamal Silva", phone: "+94775556666", zoneId: "z2" };
 
-describe("clientMatches", () => {
+describe("the client search", () => {
   it.each<[string, string, boolean]>([
     ["an empty search", "", true],
     ["the number in lower case", "clt-0001", true],
@@ -36,7 +36,7 @@ describe("clientMatches", () => {
     ["a text spanning two values", "perera lake", false],
     ["a number that is nowhere", "0779999999", false],
   ])("%s", (_name, search, matches) => {
-    expect(clientMatches(nimal, search)).toBe(matches);
+    expect(clientDirectoryRows([nimal], { search, zoneId: "" }).length === 1).toBe(matches);
   });
 });
 
@@ -48,6 +48,23 @@ describe("clientDirectoryRows", () => {
     ["search across clients", "clt-000", "", ["a", "b"]],
   ])("%s", (_name, search, zoneId, ids) => {
     expect(clientDirectoryRows([nimal, kamal], { search, zoneId }).map((client) => client.id)).toEqual(ids);
+  });
+
+  it("finds while a number or a name is typed key by key what it finds for the whole text at once", () => {
+    const clients = [nimal, kamal];
+    const ids = (list: Client[], search: string) => clientDirectoryRows(list, { search, zoneId: "" }).map((client) => client.id);
+    for (const typed of ["(077) 111-2223", "+94 775", "kamal silva"]) {
+      const prefixes = [...typed].map((_, end) => typed.slice(0, end + 1));
+      const searches = [...prefixes, ...[...prefixes].reverse()];
+      expect(searches.map((search) => ids(clients, search))).toEqual(searches.map((search) => ids([...clients], search)));
+    }
+  });
+
+  it("finds a client saved again by its new values only", () => {
+    const ids = (clients: Client[], search: string) => clientDirectoryRows(clients, { search, zoneId: "" }).map((client) => client.id);
+    expect(ids([nimal], "nimal")).toEqual(["a"]);
+    const renamed = { ...nimal, name: "Sunil Perera", email: "sunil@example.lk", phone: "+94770000001", mobile: "" };
+    expect([ids([renamed], "nimal"), ids([renamed], "sunil"), ids([renamed], "077 111 2223"), ids([renamed], "0770000001")]).toEqual([[], ["a"], [], ["a"]]);
   });
 });
 

@@ -7,6 +7,8 @@ export type DirectoryColumn<Row> = {
   label: string;
   value: (row: Row) => ReactNode;
   optional?: boolean;
+  /** The row's buttons: kept in view at the end of the table's box while the other columns scroll sideways. */
+  pinned?: boolean;
 };
 
 type DirectoryTableProps<Row> = {
@@ -59,7 +61,7 @@ export function DirectoryTable<Row>({
           <thead>
             <tr>
               {visibleColumns.map((column) => (
-                <th key={column.label} scope="col">
+                <th key={column.label} scope="col" className={column.pinned ? "pinned-column" : undefined}>
                   {column.label}
                 </th>
               ))}
@@ -69,7 +71,9 @@ export function DirectoryTable<Row>({
             {pageRows(rows, page).map((row, index) => (
               <tr key={rowKey(row, (page - 1) * PAGE_SIZE + index)}>
                 {visibleColumns.map((column) => (
-                  <td key={column.label}>{column.value(row)}</td>
+                  <td key={column.label} className={column.pinned ? "pinned-column" : undefined}>
+                    {column.value(row)}
+                  </td>
                 ))}
               </tr>
             ))}

@@ -26,6 +26,10 @@ inline constexpr const char* kDatabaseFileName = "quorin.sqlite";
 inline constexpr const char* kPoisonedLockMessage = "Database lock poisoned";
 // How long the engine waits for a file locked by another connection.
 inline constexpr int kBusyTimeoutMillis = 5000;
+// What the owner is told when another connection held the file past that
+// wait: whatever was asked is not done, and nothing of it is stored.
+inline constexpr const char* kDataFolderBusyMessage =
+    "Another copy of QUORIN KVT or another program is using the data folder. Please try again.";
 // The oldest engine that has every feature the store uses.
 inline constexpr int kMinimumSqliteVersion = 3035000;
 
@@ -79,7 +83,9 @@ struct Database {
 // message of its own when the SQLite library is older than 3.35.
 Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock = system_clock());
 
-// The engine's own message for the last failure on a connection.
+// The engine's own message for the last failure on a connection, except for
+// a file that another connection kept locked past the busy timeout, which
+// gives kDataFolderBusyMessage.
 std::string db_error_text(sqlite3* connection);
 
 }  // namespace quorin

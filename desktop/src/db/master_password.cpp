@@ -111,6 +111,11 @@ Status set_master_password(Database& db, const std::string& id, const std::strin
 
 Status verify_master_password(Database& db, const std::string& id, const std::string& password) {
   return with_lock(db, [&](Database& db) -> Status {
+    // The count is read and written in one write transaction: another copy
+    // of the program checking a password at the same time waits for this
+    // attempt to be counted, so every attempt counts toward the lock.
+    Result<Transaction> transaction = Transaction::begin_write(db);
+    if (!transaction) return transaction.failure();
     Result<std::optional<PasswordRow>> row = read_password_row(db, id);
     if (!row) return row.failure();
     if (!*row) return fail(kNoRowsMessage);
@@ -121,6 +126,7 @@ Status verify_master_password(Database& db, const std::string& id, const std::st
       // would otherwise keep the owner out for as long as the clock was ahead.
       if (lock_outlasts_its_time((*row)->locked, now)) {
         Status shortened = write_attempt(db, id, (*row)->failed, now + kLockoutMillis);
+        if (shortened) shortened = transaction->commit();
         if (!shortened) return shortened;
       }
       return fail(kTooManyAttemptsMessage);
@@ -128,13 +134,16 @@ Status verify_master_password(Database& db, const std::string& id, const std::st
     if (verify_password(password, (*row)->salt, (*row)->hash)) {
       // The row holds the whole state: it is written only when there is a count to clear.
       if ((*row)->failed == 0 && (*row)->locked == 0) return {};
-      return write_attempt(db, id, 0, 0);
+      Status cleared = write_attempt(db, id, 0, 0);
+      if (!cleared) return cleared;
+      return transaction->commit();
     }
 
     const int64_t failures =
         (*row)->failed == std::numeric_limits<int64_t>::max() ? (*row)->failed : (*row)->failed + 1;
     Status written = failures >= kMaxFailedAttempts ? write_attempt(db, id, 0, now + kLockoutMillis)
                                                     : write_attempt(db, id, failures, 0);
+    if (written) written = transaction->commit();
     if (!written) return written;
     return fail(kIncorrectPasswordMessage);
   });

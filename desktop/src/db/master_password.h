@@ -51,7 +51,9 @@ Status set_initial_master_password(Database& db, const std::string& id, const st
 // failures and any lock. An id that no account has changes nothing.
 Status set_master_password(Database& db, const std::string& id, const std::string& salt, const std::string& hash);
 
-// Checks the password typed at sign-in, under one hold of the lock:
+// Checks the password typed at sign-in, under one hold of the lock and in one
+// write transaction of the file, so that attempts made at once by other
+// copies of the program are counted one after the other:
 // - no account with the id and a master password: the database's no-row text;
 // - while locked (now < lock end): "Too many attempts. Wait 30 seconds and
 //   try again.", nothing written;

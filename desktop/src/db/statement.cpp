@@ -18,6 +18,7 @@ const char* type_name(int type) {
 
 std::string db_error_text(sqlite3* connection) {
   if (connection == nullptr) return "Unable to allocate a database connection";
+  if ((sqlite3_errcode(connection) & 0xff) == SQLITE_BUSY) return kDataFolderBusyMessage;
   return sqlite3_errmsg(connection);
 }
 

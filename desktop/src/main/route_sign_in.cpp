@@ -103,13 +103,15 @@ ApiResult device_status(BackendState& backend) {
 }
 
 ApiResult sign_out(BackendState& backend) {
+  // The stored sessions go first: a sign-out that cannot write them leaves
+  // the owner signed in, rather than signed out here and not in the store.
+  Status deleted = delete_all_sessions(*backend.database);
+  if (!deleted) return deleted.failure();
   std::optional<std::string> token;
   if (auto session = backend.session_token.lock()) token = std::exchange(**session, std::nullopt);
   if (token) {
     if (auto profiles = backend.profile_tokens.lock()) (*profiles)->erase(*token);
   }
-  Status deleted = delete_all_sessions(*backend.database);
-  if (!deleted) return deleted.failure();
   if (auto signed_in = backend.signed_in_business.lock()) **signed_in = std::nullopt;
   // The stored text is left whole while nobody works in it. Changes that fail
   // to fold stay pending, read as before, and fold at the next chance.

@@ -31,17 +31,19 @@ int write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Status write_file_replacing(const std::filesystem::path& requested, std::string_view bytes) {
+Status write_file_replacing(const std::filesystem::path& requested, std::string_view bytes, LinkAtTarget link) {
   std::error_code ignored;
   std::filesystem::path target = requested;
-  if (std::filesystem::is_symlink(requested, ignored)) {
+  if (link == LinkAtTarget::Follow && std::filesystem::is_symlink(requested, ignored)) {
     auto resolved = std::filesystem::weakly_canonical(requested, ignored);
     if (!ignored) target = resolved;
   }
 
   struct stat existing {};
-  bool replacing = ::stat(target.c_str(), &existing) == 0;
+  bool replacing = ::lstat(target.c_str(), &existing) == 0;
   if (replacing && S_ISDIR(existing.st_mode)) return system_failure(EISDIR);
+  // A link being replaced lends the new file no permissions of its own.
+  if (replacing && S_ISLNK(existing.st_mode)) replacing = false;
 
   // A short name of its own, so that a target name near the length limit
   // still leaves room for it.

@@ -160,7 +160,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    bool link_press = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+    // A script's click on a link is a link click too, but no press of the user's.
+    bool link_press = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                      webkit_navigation_action_is_user_gesture(action);
     switch (uri ? decide_navigation(uri, link_press) : Navigation::Refuse) {
       case Navigation::Load:
         return FALSE;

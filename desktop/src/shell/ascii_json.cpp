@@ -51,6 +51,21 @@ bool each_ascii_json_part(std::string_view text, const std::function<bool(std::s
   return true;
 }
 
+bool ascii_json_fits(std::string_view text, size_t limit) {
+  if (text.size() > limit) return false;
+  if (text.size() <= limit / 3) return true;
+  size_t size = 0;
+  bool over = false;
+  each_ascii_json_part(text, [&](std::string_view part) {
+    size += part.size();
+    over = size > limit;
+    return !over;
+  });
+  if (!over) return true;
+  // A text that is not UTF-8 somewhere further on is left as it is, within the limit.
+  return !each_ascii_json_part(text, [](std::string_view) { return true; });
+}
+
 std::string ascii_json_text(std::string text) {
   const auto first = std::find_if(text.begin(), text.end(), beyond_ascii);
   if (first == text.end()) return text;

@@ -21,6 +21,12 @@ namespace quorin {
 // ASCII, or that holds bytes that are not UTF-8, is given back unchanged.
 std::string ascii_json_text(std::string text);
 
+// Whether ascii_json_text(text) would be at most `limit` characters long,
+// found without making it (and, for a text of at most a third of the limit,
+// without reading it: no character's escapes are more than three times as
+// long as its UTF-8 bytes).
+bool ascii_json_fits(std::string_view text, size_t limit);
+
 // The same escaped text handed to `emit` in consecutive parts, without
 // making it whole. False, after the parts before it, at the first byte that
 // is not UTF-8, or when `emit` returns false.

@@ -1,58 +1,60 @@
 #include "shell/downloads.h"
 
+#include <memory>
+
+#include "platform/replace_file.h"
+#include "shell/data_address.h"
 #include "shell/navigation.h"
 
 namespace quorin {
 namespace {
 
-// Signal user data of one download: the window whose page started it, the
-// path chosen for it and how writing it failed.
-struct DownloadLink {
+// One download the owner asked for: the bytes of its link, read by the
+// program, wait for the path chosen for them. The web engine's own download
+// only tells the name the link gives; it is cancelled before it is given a
+// destination, so it never writes anything.
+struct PendingDownload {
   const DownloadHandling* handling;
   std::string label;
-  std::optional<std::string> path;
-  std::optional<std::string> failure;
+  std::string address;
+  PageData data;
+  bool named = false;  // the name is known and the engine's download cancelled
 };
 
+using Pending = std::shared_ptr<PendingDownload>;
+
+void tell_ended(const PendingDownload& pending, Result<std::optional<std::string>> ended) {
+  if (pending.handling->ended) pending.handling->ended(pending.label, std::move(ended));
+}
+
+// A failure leaves the chosen file as it was; a link found at the path is
+// replaced, since the owner chose the name, not where a link leads.
+void write_chosen(const PendingDownload& pending, std::optional<std::string> path) {
+  if (!path) return tell_ended(pending, std::optional<std::string>());
+  Status written = write_file_replacing(*path, pending.data.bytes, LinkAtTarget::Replace);
+  if (!written.ok()) return tell_ended(pending, written.failure());
+  tell_ended(pending, std::move(path));
+}
+
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, gpointer data) {
-  auto* link = static_cast<DownloadLink*>(data);
-  g_object_ref(download);
-  auto choose = [download, link](std::optional<std::string> path) {
-    gchar* uri = path ? g_filename_to_uri(path->c_str(), nullptr, nullptr) : nullptr;
-    if (uri) {
-      link->path = std::move(path);
-      // The save dialog has already asked before replacing a file.
-      webkit_download_set_allow_overwrite(download, TRUE);
-      webkit_download_set_destination(download, uri);
-      g_free(uri);
-    } else {
-      webkit_download_cancel(download);
-    }
-    g_object_unref(download);
-  };
-  link->handling->choose_path(link->label, suggested_name ? suggested_name : "", std::move(choose));
-  // WebKit waits for the destination, or the cancel, that `choose` gives.
+  Pending pending = *static_cast<Pending*>(data);
+  pending->named = true;
+  webkit_download_cancel(download);
+  std::string name = suggested_name ? suggested_name : "";
+  if (named_after_address(pending->address, name)) name = unnamed_attachment_name(pending->data.type);
+  pending->handling->choose_path(pending->label, name,
+                                 [pending](std::optional<std::string> path) { write_chosen(*pending, std::move(path)); });
+  // The engine waits for a destination that it is never given.
   return TRUE;
 }
 
 void on_download_failed(WebKitDownload*, GError* error, gpointer data) {
-  if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
-  static_cast<DownloadLink*>(data)->failure = error->message;
+  const Pending& pending = *static_cast<Pending*>(data);
+  if (pending->named || g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
+  tell_ended(*pending, fail(error->message));
 }
 
-// Emitted last, after a failure too.
-void on_download_finished(WebKitDownload*, gpointer data) {
-  auto* link = static_cast<DownloadLink*>(data);
-  const auto& ended = link->handling->ended;
-  if (!ended) return;
-  if (link->failure) {
-    ended(link->label, fail(*link->failure));
-  } else {
-    ended(link->label, link->path);
-  }
-}
-
-void free_download_link(gpointer data, GClosure*) { delete static_cast<DownloadLink*>(data); }
+void free_pending(gpointer data, GClosure*) { delete static_cast<Pending*>(data); }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
   const auto* handling = static_cast<const DownloadHandling*>(data);
@@ -62,11 +64,18 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer d
     webkit_download_cancel(download);
     return;
   }
-  auto* link = new DownloadLink{handling, *label, std::nullopt, std::nullopt};
-  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), link);
-  g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), link);
-  g_signal_connect_data(download, "finished", G_CALLBACK(on_download_finished), link, free_download_link,
-                        GConnectFlags(0));
+  Result<PageData> read = read_data_address(uri);
+  if (!read.ok()) {
+    webkit_download_cancel(download);
+    if (handling->ended) handling->ended(*label, read.failure());
+    return;
+  }
+  auto pending = std::make_shared<PendingDownload>(PendingDownload{handling, *label, uri, std::move(*read)});
+  auto connect = [&](const char* signal, GCallback callback) {
+    g_signal_connect_data(download, signal, callback, new Pending(pending), free_pending, GConnectFlags(0));
+  };
+  connect("decide-destination", G_CALLBACK(on_decide_destination));
+  connect("failed", G_CALLBACK(on_download_failed));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/large_blocks.h"
 
 #include <malloc.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::string_view kThresholdTunable = "glibc.malloc.mmap_threshold";
 constexpr std::string_view kLargePagesTunable = "glibc.malloc.hugetlb";
+// Set for the program started again, and taken away as it starts.
+constexpr const char* kStartedAgainVariable = "QUORIN_STARTED_AGAIN";
 
 std::string given_tunables() {
   const char* given = std::getenv("GLIBC_TUNABLES");
@@ -41,12 +44,23 @@ void return_large_blocks_when_freed() {
 }
 
 void start_again_with_large_block_settings(char** argv) {
+  // Once only: a loader may leave out what it was given, and the settings
+  // would then be missing at every start.
+  if (std::getenv(kStartedAgainVariable)) {
+    unsetenv(kStartedAgainVariable);
+    return;
+  }
+  // A program run with more rights than its user's (set-user-ID, file
+  // capabilities) is not given the tunables by glibc.
+  if (getauxval(AT_SECURE) != 0) return;
   const std::string tunables = given_tunables();
   const std::string wanted = tunables_with_large_block_settings(tunables);
   if (wanted == tunables) return;
   setenv("GLIBC_TUNABLES", wanted.c_str(), 1);
+  setenv(kStartedAgainVariable, "1", 1);
   execv("/proc/self/exe", argv);
-  // Not started again: this process keeps the tunables it began with.
+  // Not started again: this process keeps the environment it began with.
+  unsetenv(kStartedAgainVariable);
   if (tunables.empty()) {
     unsetenv("GLIBC_TUNABLES");
   } else {

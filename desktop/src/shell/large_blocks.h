@@ -34,8 +34,10 @@ void return_large_blocks_when_freed();
 
 // glibc reads its tunables only as a program starts: when this one started
 // without them, it starts again in their place, with the same arguments and
-// everything else it was given. Returns only when there is no need, or when
-// starting again failed (the program then runs without large pages).
+// everything else it was given. It starts again once at most, and never in
+// secure mode (set-user-ID or file capabilities), where glibc ignores them.
+// Returns only when there is no need, or when starting again failed or was
+// not done (the program then runs without large pages).
 void start_again_with_large_block_settings(char** argv);
 
 }  // namespace quorin

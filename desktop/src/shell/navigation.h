@@ -3,7 +3,8 @@
 // reached any other way could call the bridge or show content that is not
 // ours. The one exception is a link the user presses to a "data:" address,
 // the page's own bytes (an attachment): it is saved as a download, under the
-// name the link gives it, and never shown; nothing is fetched for it.
+// name the link gives it, and never shown; nothing is fetched for it. A
+// script's click on such a link is no press of the user's.
 
 #include <string_view>
 
@@ -14,7 +15,7 @@ inline constexpr std::string_view kPageOrigin = "quorin://localhost/";
 
 enum class Navigation { Load, Download, Refuse };
 
-// A navigation of a frame to `uri`, started by a link press or not.
+// A navigation of a frame to `uri`, started by the user's press of a link or not.
 Navigation decide_navigation(std::string_view uri, bool link_press);
 
 // Whether a download of `uri` may go ahead: only the page's own bytes are

@@ -38,18 +38,16 @@ void answer_with_value(ScriptReply to, JSCValue* value) {
   drop_script_reply(to);
 }
 
+// The answer's value is made in the message's own script context: the
+// engine replies with it from that context's heap, and a value of any other
+// context ends the program in the engine's allocator.
 void answer_with_text(ScriptReply to, std::string answer) {
   const bool large = answer.size() >= kLargeAnswerBytes;
-  // A large answer's script copy is made in a context of its own, whose heap
-  // goes with it once the reply has taken the value; in the page's shared
-  // context it would wait for a collection, tens of seconds.
-  JSCContext* owner = large ? jsc_context_new() : JSC_CONTEXT(g_object_ref(to.context));
   std::string text = ascii_json_text(std::move(answer));
-  JSCValue* value = large ? answer_in_pieces(owner, text) : jsc_value_new_string(owner, text.c_str());
+  JSCValue* value = large ? answer_in_pieces(to.context, text) : jsc_value_new_string(to.context, text.c_str());
   std::string().swap(text);
   answer_with_value(to, value);
   g_object_unref(value);
-  g_object_unref(owner);
   if (large) return_free_memory();
 }
 
@@ -96,6 +94,7 @@ bool send_through_page(ScriptReply to, std::string& text) {
 }  // namespace
 
 void answer_script_message(ScriptReply to, Result<std::string> answer) {
+  if (answer.ok() && !ascii_json_fits(answer.value(), kMaxPageTextCharacters)) answer = fail(kAnswerTooLargeMessage);
   if (!answer.ok()) {
     webkit_script_message_reply_return_error_message(to.reply, answer.error().c_str());
     drop_script_reply(to);

@@ -3,11 +3,19 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
 #include <string>
 
 #include "base/result.h"
 
 namespace quorin {
+
+// The longest text the page's script engine makes, in characters. A longer
+// answer would end the page's process there and its call would never settle:
+// it is refused instead.
+inline constexpr size_t kMaxPageTextCharacters = 2147483647;
+inline constexpr const char* kAnswerTooLargeMessage =
+    "The answer is larger than the page can read (2147483647 characters)";
 
 // What an answer needs: the message's reply, its script context and the
 // view it came from (none once the window is gone). Each is held by a
@@ -20,7 +28,9 @@ struct ScriptReply {
 
 // Answers with the JSON text, or fails with the failure's message, on the
 // main thread. A large answer goes through the page's process when the
-// library there takes it (page_answers.h), else as pieces of text.
+// library there takes it (page_answers.h), else as pieces of text; one that,
+// written in ASCII (ascii_json.h), is longer than kMaxPageTextCharacters
+// fails with kAnswerTooLargeMessage.
 void answer_script_message(ScriptReply to, Result<std::string> answer);
 
 // Lets go of the references without answering.

@@ -4,10 +4,12 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -16,6 +18,13 @@ namespace {
 
 constexpr const char* kFolderTemplate = "quorin-kvt-update-XXXXXX";
 constexpr const char* kInstallerName = "quorin-kvt-installer";
+// Variables through which a program is driven or inspected from outside: the
+// test build's automation and the web engine's remote inspector, which
+// WebKitWebDriver also drives through. The installer is given none of them.
+constexpr std::array<std::string_view, 2> kWithheldVariables = {"QUORIN_AUTOMATION", "WEBKIT_INSPECTOR_"};
+// The installer gets the standard input, output and error, and nothing else
+// this program holds open.
+constexpr int kFirstWithheldDescriptor = 3;
 
 Failure launch_failure(int error) { return fail(std::string("Unable to start the update installer: ") + std::strerror(error)); }
 
@@ -36,6 +45,21 @@ Status write_executable(const std::string& path, std::string_view bytes) {
   return {};
 }
 
+// This program's environment without the withheld variables (any whose name
+// begins with one of them).
+std::vector<char*> installer_environment() {
+  std::vector<char*> kept;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string_view variable(*entry);
+    std::string_view name = variable.substr(0, variable.find('='));
+    bool withheld = false;
+    for (std::string_view prefix : kWithheldVariables) withheld = withheld || name.starts_with(prefix);
+    if (!withheld) kept.push_back(*entry);
+  }
+  kept.push_back(nullptr);
+  return kept;
+}
+
 }  // namespace
 
 Status start_installer(const std::string& package) {
@@ -45,8 +69,14 @@ Status start_installer(const std::string& package) {
   if (Status written = write_executable(path, package); !written) return written;
 
   char* argv[] = {path.data(), nullptr};
+  std::vector<char*> environment = installer_environment();
+  posix_spawn_file_actions_t actions;
+  int error = ::posix_spawn_file_actions_init(&actions);
+  if (error != 0) return launch_failure(error);
+  error = ::posix_spawn_file_actions_addclosefrom_np(&actions, kFirstWithheldDescriptor);
   pid_t child = 0;
-  int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ);
+  if (error == 0) error = ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environment.data());
+  ::posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return launch_failure(error);
   return {};
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
+#include <functional>
 
 #include "accounts/account_fixture.h"
 #include "db/accounts.h"
@@ -163,6 +166,40 @@ TEST_F(SignInRoutes, SignOutForgetsTheSessionAndItsProfileToken) {
   EXPECT_FALSE(profile_token_of(token).has_value());
   EXPECT_FALSE((**backend_->signed_in_business.lock()).has_value());
   EXPECT_EQ(call("company/setup", Json::object()).error(), "Please sign in");
+}
+
+TEST_F(SignInRoutes, AnotherProgramHoldingTheStoreIsNamedAndASignOutThatCannotWriteKeepsTheOwnerIn) {
+  owner_with_master_password("12345678");
+  const std::string token = *current_token();
+  const std::string id = (*call("workspace"))["id"];
+  const std::string state = stored_state(id);
+
+  // Another program holds the file's write lock past the wait.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ / "data" / kDatabaseFileName).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(backend_->database->connection, 0);
+  const std::vector<std::pair<const char*, std::function<ApiResult()>>> held_off = {
+      {"sign-out", [&] { return call("logout"); }},
+      {"sign-in", [&] { return login({{"email", kOwner}, {"password", "12345678"}}); }},
+      {"commit", [&] { return call("db/commit-state", Json{{"state", {{"settings", {{"name", "Other"}}}}}}); }},
+  };
+  for (const auto& [name, road] : held_off) {
+    ApiResult answer = road();
+    ASSERT_FALSE(answer.ok()) << name;
+    EXPECT_EQ(answer.error(), "Another copy of QUORIN KVT or another program is using the data folder. Please try again.")
+        << name;
+    EXPECT_EQ(current_token(), token) << name << ": the owner is still signed in";
+  }
+  EXPECT_TRUE(call("workspace").ok()) << "reading goes on";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  sqlite3_busy_timeout(backend_->database->connection, kBusyTimeoutMillis);
+
+  EXPECT_EQ(stored_state(id), state);
+  ASSERT_TRUE(call("logout").ok());
+  EXPECT_FALSE(current_token().has_value());
+  EXPECT_EQ(call("workspace").error(), "Please sign in");
 }
 
 TEST_F(SignInRoutes, EverySignInRoadFollowsTheOwnerRecord) {

@@ -1,6 +1,7 @@
 // Saving over an existing file: the old contents stay until the new ones are
 // complete, a failed save leaves the chosen file as it was and no temporary
-// file behind, and a replaced file keeps its permissions.
+// file behind, a replaced file keeps its permissions, and a link at the
+// target is followed or itself replaced, as the caller asks.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -44,16 +45,31 @@ TEST(ReplaceFile, NameAtTheLengthLimitIsReplaced) {
   EXPECT_EQ(entries(folder.path), 1u);
 }
 
-TEST(ReplaceFile, FollowsALinkAndKeepsIt) {
-  TempFolder folder;
-  std::string real = folder.file("real.json");
-  std::string link = folder.file("link.json");
-  write_file(real, "old");
-  std::filesystem::create_symlink(real, link);
+TEST(ReplaceFile, ALinkIsFollowedOrReplacedAsAsked) {
+  struct Case {
+    const char* name;
+    LinkAtTarget link;
+    bool link_stays;
+    const char* real_after;  // the file the link named
+  };
+  const Case cases[] = {
+      {"followed, and kept", LinkAtTarget::Follow, true, "new"},
+      {"replaced itself, the file it named left as it was", LinkAtTarget::Replace, false, "old"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TempFolder folder;
+    std::string real = folder.file("real.json");
+    std::string link = folder.file("link.json");
+    write_file(real, "old");
+    std::filesystem::create_symlink(real, link);
 
-  ASSERT_TRUE(write_file_replacing(link, "new").ok());
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(read_file(real), "new");
+    ASSERT_TRUE(write_file_replacing(link, "new", test.link).ok());
+    EXPECT_EQ(std::filesystem::is_symlink(link), test.link_stays);
+    EXPECT_EQ(read_file(link), "new");
+    EXPECT_EQ(read_file(real), test.real_after);
+    EXPECT_EQ(entries(folder.path), 2u);
+  }
 }
 
 TEST(ReplaceFile, FailedSaveLeavesEverythingAsItWas) {

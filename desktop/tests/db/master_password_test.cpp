@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -125,6 +126,38 @@ TEST_F(MasterPasswordTest, ConcurrentWrongPasswordsAreEachCounted) {
   for (int i = 0; i < 4; ++i) attempts.emplace_back([this] { (void)verify_master_password(*db_, "b", "wrong"); });
   for (std::thread& attempt : attempts) attempt.join();
   EXPECT_EQ(counters(), "4|0\n");
+}
+
+TEST_F(MasterPasswordTest, FourCopiesGuessingAtOnceGetFiveRefusalsBeforeTheLock) {
+  set_password("right password");
+  // Four copies of the program on the same data folder, each with its own
+  // connection, each guessing until it is told to wait.
+  constexpr int kCopies = 4;
+  std::vector<std::shared_ptr<Database>> copies;
+  for (int i = 0; i < kCopies; ++i) copies.push_back(open());
+  std::atomic<int> ready = 0;
+  std::vector<std::vector<std::string>> answers(kCopies);
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < kCopies; ++i) {
+    guessers.emplace_back([&, i] {
+      ++ready;
+      while (ready < kCopies) ready.wait(ready.load());
+      ready.notify_all();
+      for (;;) {
+        Status checked = verify_master_password(*copies[i], "b", "wrong " + std::to_string(i));
+        answers[i].push_back(checked ? "ok" : checked.error());
+        if (answers[i].back() != "Master password is incorrect.") return;
+      }
+    });
+  }
+  for (std::thread& guesser : guessers) guesser.join();
+  int refusals = 0;
+  for (const std::vector<std::string>& copy : answers) {
+    refusals += static_cast<int>(copy.size()) - 1;
+    EXPECT_EQ(copy.back(), "Too many attempts. Wait 30 seconds and try again.");
+  }
+  EXPECT_EQ(refusals, 5);
+  EXPECT_EQ(counters(), "0|" + std::to_string(now_ + 30'000) + "\n");
 }
 
 TEST_F(MasterPasswordTest, RightPasswordClearsTheFailures) {

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "db/accounts.h"
+#include "db/master_password.h"
+#include "db/sessions.h"
 #include "db/statement.h"
 #include "db/workspace_state.h"
 #include "db/workspace_text.h"
@@ -23,6 +25,11 @@ namespace {
 using testing::StoreTest;
 
 constexpr int kClients = 6;
+
+struct LockedWrite {
+  const char* name;
+  std::function<Status(Database& db)> write;
+};
 
 class SharedFileTest : public StoreTest {
  protected:
@@ -48,6 +55,10 @@ class SharedFileTest : public StoreTest {
   }
 
   static int64_t revision(Database& db) { return (*get_business_without_state(db, "b"))->revision; }
+
+  // Each write of the store, as the first copy runs it while the other holds
+  // the file's write lock.
+  static std::vector<LockedWrite> locked_writes();
 
   // Changes giving the clients at the indexes their new names, every other
   // client kept where it lies.
@@ -164,15 +175,8 @@ TEST_F(SharedFileTest, TwoCopiesInterleavingAtRandomKeepEveryAcknowledgedChange)
   expect_reads_model(*b_, "after a restart");
 }
 
-// Each write of the store, as the first copy runs it while the other holds
-// the file's write lock.
-struct LockedWrite {
-  const char* name;
-  std::function<Status(Database& db)> write;
-};
-
-TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
-  const LockedWrite writes[] = {
+std::vector<LockedWrite> SharedFileTest::locked_writes() {
+  return {
       {"commit of changes",
        [](Database& db) -> Status {
          Result<CommittedChanges> committed =
@@ -187,7 +191,10 @@ TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
       {"fold", [](Database& db) { return fold_pending_changes(db, "b", FoldWhen::any_pending); }},
       {"whole state", [](Database& db) { return save_workspace_state(db, "b", R"({"a":2})"); }},
   };
-  for (const LockedWrite& write : writes) {
+}
+
+TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
+  for (const LockedWrite& write : locked_writes()) {
     commit(*a_, renamed({{0, "pending"}}));
     // The first copy's wait and its end both wake the test; a write that
     // gave up at once ends without waiting.
@@ -228,5 +235,37 @@ TEST_F(SharedFileTest, AWriteThatMeetsTheOtherCopysWriteWaitsForIt) {
   }
 }
 
+TEST_F(SharedFileTest, AWriteHeldOffPastTheWaitSaysTheDataFolderIsInUseAndStoresNothing) {
+  std::vector<LockedWrite> writes = locked_writes();
+  writes.push_back({"password check", [](Database& db) { return verify_master_password(db, "b", "guess"); }});
+  writes.push_back({"sign-in", [](Database& db) -> Status {
+                      Result<std::string> token = insert_session(db, "b");
+                      return token ? Status() : token.failure();
+                    }});
+  writes.push_back({"sign-out", [](Database& db) { return delete_all_sessions(db); }});
+  commit(*a_, renamed({{0, "pending"}}));
+  ASSERT_TRUE(insert_session(*a_, "b"));
+  const std::string everything =
+      "SELECT * FROM businesses;SELECT * FROM workspace_revisions;SELECT * FROM workspace_changes;"
+      "SELECT * FROM sessions;";
+  const std::string before = shell(everything);
+  {
+    std::lock_guard held(b_->lock);
+    ASSERT_TRUE(execute_batch(*b_, "BEGIN IMMEDIATE"));
+    // The first copy's wait runs out at once, as it would after the busy timeout.
+    sqlite3_busy_timeout(a_->connection, 0);
+    for (const LockedWrite& write : writes) {
+      Status written = write.write(*a_);
+      ASSERT_FALSE(written) << write.name;
+      EXPECT_EQ(written.error(), kDataFolderBusyMessage) << write.name;
+    }
+    ASSERT_TRUE(execute_batch(*b_, "ROLLBACK"));
+  }
+  EXPECT_EQ(shell(everything), before);
+  sqlite3_busy_timeout(a_->connection, kBusyTimeoutMillis);
+  expect_reads_model(*a_, "after the other copy let go");
+}
+
 }  // namespace
 }  // namespace quorin
+

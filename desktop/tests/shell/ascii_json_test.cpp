@@ -44,5 +44,28 @@ TEST(AsciiJsonTest, BytesThatAreNotUtf8AreLeftAsTheyCame) {
   for (const std::string& text : cases) EXPECT_EQ(ascii_json_text(text), text);
 }
 
+// The answer's length is checked against the page's limit before the text is
+// made: the check must agree with the text it would make, on both sides of
+// every limit near its length.
+TEST(AsciiJsonTest, FitsAWithinLimitExactlyWhenTheEscapedTextDoes) {
+  const std::string texts[] = {
+      "",
+      R"({"name":"Nimal"})",
+      "{\"city\":\"Caf\xC3\xA9\"}",     // two bytes become six
+      "\"\xE2\x80\x94\"",              // three bytes become six
+      "\"\xF0\x9F\x98\x80\"",          // four bytes become twelve
+      "\"\xC3\xA9\xC3\xA9\xC3\xA9\"",  // only escapes
+      "\"\xC3\xA9 \xFF\"",              // a good character before a bad byte: left as it came
+      "\"\x80\"",                     // not UTF-8 at all
+  };
+  for (const std::string& text : texts) {
+    const size_t length = ascii_json_text(text).size();
+    for (size_t limit = length > 2 ? length - 2 : 0; limit <= 3 * text.size() + 1; ++limit) {
+      SCOPED_TRACE(::testing::Message() << "text " << ::testing::PrintToString(text) << ", limit " << limit);
+      EXPECT_EQ(ascii_json_fits(text, limit), length <= limit);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorin::testing

@@ -1,10 +1,12 @@
 // The bridge object in a real WebKit web view: calls reach the authorizer and
 // the command table, answers and failures come back to the page's promises
-// (a large one too, whole and in order, through the page's process library
-// when it is there and as text when it is not), and the page policy blocks
-// inline scripts.
+// (large ones too, whole and in order, through the page's process library
+// when it is there and as text when it is not, many at once without harm to
+// the program), and the page policy blocks inline scripts.
 
 #include <gtest/gtest.h>
+
+#include <glib.h>
 
 #include <thread>
 
@@ -42,6 +44,15 @@ constexpr const char* kProbe = R"JS((async () => {
   const large = await window.__QUORIN_IPC__.invoke("large", {});
   out.large = { count: large.length, first: large[0], last: large[large.length - 1],
                 inOrder: large.every((text, index) => text === "Kandy – é 🚐 " + index), handedOver };
+  // Twenty large answers on their way at once, between small ones; each comes whole.
+  const body = "Galle – ü 🚐 ".repeat(60000);
+  const several = [];
+  for (let answer = 0; answer < 20; answer += 1) {
+    const whole = ([number, text]) => number === answer && text === body;
+    several.push(window.__QUORIN_IPC__.invoke("several", { answer }).then(whole));
+    await window.__QUORIN_IPC__.invoke("echo", {});
+  }
+  out.several = (await Promise.all(several)).filter((whole) => whole).length;
   out.inline = typeof window.inlineRan;
   out.frozen = Object.isFrozen(window.__QUORIN_IPC__);
   await window.__QUORIN_IPC__.invoke("report", out);
@@ -56,6 +67,27 @@ struct Fixture {
     table.files.emplace("/probe.js", EmbeddedAsset{probe, "text/javascript"});
   }
 };
+
+// Runs the shell until the page has reported, or for two minutes at most
+// (then gives 2).
+int run_until_reported(Application& shell) {
+  struct Deadline {
+    Application* shell;
+    bool passed = false;
+  } deadline{&shell};
+  const guint source = g_timeout_add_seconds(
+      120,
+      [](gpointer data) {
+        auto* deadline = static_cast<Deadline*>(data);
+        deadline->passed = true;
+        deadline->shell->request_exit(2);
+        return G_SOURCE_REMOVE;
+      },
+      &deadline);
+  const int code = shell.run();
+  if (!deadline.passed) g_source_remove(source);
+  return code;
+}
 
 // Without the library, and with it.
 class Bridge : public ::testing::TestWithParam<bool> {};
@@ -72,6 +104,14 @@ TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   for (int i = 0; i < 45000; ++i) large += (i ? "," : "") + Json("Kandy – é 🚐 " + std::to_string(i)).dump();
   large += "]";
   ASSERT_GE(large.size(), size_t{1} << 20);
+  std::string body;
+  for (int i = 0; i < 60000; ++i) body += "Galle – ü 🚐 ";
+  ASSERT_GE(body.size(), size_t{1} << 20);
+  auto several = [&body](const Json& answer) { return "[" + answer.dump() + ",\"" + body + "\"]"; };
+  // Answers from a worker, as the program's commands do.
+  auto from_worker = [](const IpcResponder& responder, std::string text) {
+    std::thread([responder, text = std::move(text)] { responder.resolve_json_text(text); }).detach();
+  };
 
   ShellOptions options;
   options.assets = &fixture.table;
@@ -88,7 +128,8 @@ TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
     else if (call.command == "failing") responder.reject("Enter A Valid Email Address.");
     else if (call.command == "later") std::thread([responder] { responder.resolve(Json{{"from", "worker"}}); }).detach();
     else if (call.command == "text") responder.resolve_json_text(R"(["a.pdf",[37,80]])");
-    else if (call.command == "large") std::thread([responder, &large] { responder.resolve_json_text(large); }).detach();
+    else if (call.command == "large") from_worker(responder, large);
+    else if (call.command == "several") from_worker(responder, several(call.args["answer"]));
     else if (call.command == "report") {
       report = call.args;
       responder.resolve(nullptr);
@@ -114,11 +155,7 @@ TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   };
   ASSERT_TRUE(shell->create_window(spec).ok());
   EXPECT_FALSE(shell->create_window(spec).ok());
-  std::thread([shell] {
-    std::this_thread::sleep_for(std::chrono::seconds(30));
-    shell->request_exit(2);
-  }).detach();
-  ASSERT_EQ(shell->run(), 0) << "the page never reported";
+  ASSERT_EQ(run_until_reported(*shell), 0) << "the page never reported";
 
   EXPECT_EQ(report["echo"]["value"], (Json{{"list", {1, 2}}, {"text", "Kandy – é"}}));
   EXPECT_EQ(report["refused"]["error"], "Command denied not allowed by ACL");
@@ -132,6 +169,7 @@ TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
                                    {"last", "Kandy – é 🚐 44999"},
                                    {"inOrder", true},
                                    {"handedOver", with_page_library ? 1 : 0}}));
+  EXPECT_EQ(report["several"], 20);
   EXPECT_EQ(report["inline"], "undefined");
   EXPECT_EQ(report["frozen"], true);
   EXPECT_EQ(finished_loads, 1);

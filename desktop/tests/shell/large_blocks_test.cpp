@@ -1,15 +1,23 @@
 // The program and the web engine's processes get the fixed threshold for
 // large blocks and large pages, and a setting the environment gives is kept.
+// The program starts itself again for them once at most, and not at all in
+// secure mode.
 #include <gtest/gtest.h>
-
+#include <grp.h>
+#include <linux/capability.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/large_blocks.h"
 
@@ -78,6 +86,100 @@ TEST(LargeBlocksTest, AProgramStartedWithoutTheSettingsStartsAgainWithThem) {
   std::filesystem::remove(report);
   EXPECT_EQ(given.str(), "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=" + std::to_string(kLargeBlockBytes) +
                              ":glibc.malloc.hugetlb=1|LargeBlocksTest.AProgramStartedWithoutTheSettingsStartsAgainWithThem");
+}
+
+// What the counting program reported: a line for each start, and how it ended.
+struct Starts {
+  std::vector<std::string> lines;
+  int exit_code = -1;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `program` (which counts its starts) with `mode` second on its command
+// line, without GLIBC_TUNABLES, as the user `user` when given.
+Starts run_counting(const std::filesystem::path& program, const std::string& mode, std::optional<uid_t> user) {
+  const std::filesystem::path report = program.parent_path() / "starts";
+  std::ofstream{report};
+  if (user && ::chown(report.c_str(), *user, *user) != 0) ADD_FAILURE() << "the report cannot be handed over";
+  std::string path = program.string();
+  std::string report_path = report.string();
+  std::string given_mode = mode;
+  char* argv[] = {path.data(), report_path.data(), given_mode.data(), nullptr};
+  const pid_t child = fork();
+  if (child == 0) {
+    unsetenv("GLIBC_TUNABLES");
+    if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0)) _exit(5);
+    execv(path.c_str(), argv);
+    _exit(6);
+  }
+  Starts starts;
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return starts;
+  if (WIFEXITED(status)) starts.exit_code = WEXITSTATUS(status);
+  std::ifstream lines(report);
+  for (std::string line; std::getline(lines, line);) starts.lines.push_back(line);
+  return starts;
+}
+
+// A folder anyone may enter, holding a copy of the counting program.
+struct ProgramCopy {
+  std::filesystem::path folder;
+  std::filesystem::path program;
+  ProgramCopy() {
+    std::string name = (std::filesystem::temp_directory_path() / "quorin-started-again-XXXXXX").string();
+    if (!mkdtemp(name.data())) return;
+    folder = name;
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    program = folder / "started-again";
+    std::filesystem::copy_file(QUORIN_STARTED_AGAIN_PROGRAM, program);
+    std::filesystem::permissions(program, std::filesystem::perms(0755));
+  }
+  ~ProgramCopy() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+TEST(LargeBlocksTest, AProgramStartsAgainOnceEvenWhenTheSettingsGoMissingAgain) {
+  ProgramCopy copy;
+  ASSERT_FALSE(copy.program.empty());
+  const std::string wanted = tunables_with_large_block_settings("");
+  struct Case {
+    const char* name;
+    const char* mode;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"the settings arrive", "keep", {"plain ", "plain " + wanted}},
+      {"the loader drops them", "drop", {"plain ", "plain " + wanted}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Starts starts = run_counting(copy.program, test.mode, std::nullopt);
+    EXPECT_EQ(starts.exit_code, 0);
+    EXPECT_EQ(starts.lines, test.lines);
+  }
+}
+
+// In secure mode glibc gives the program no tunables, so they would be
+// missing at every start.
+TEST(LargeBlocksTest, AProgramInSecureModeDoesNotStartAgain) {
+  ProgramCopy copy;
+  ASSERT_FALSE(copy.program.empty());
+  // The right to bind low ports: a capability the user would not have.
+  vfs_cap_data capability{};
+  capability.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+  capability.data[0].permitted = 1u << CAP_NET_BIND_SERVICE;
+  if (::setxattr(copy.program.c_str(), "security.capability", &capability, sizeof capability, 0) != 0) {
+    GTEST_SKIP() << "a file capability cannot be set here: " << std::strerror(errno);
+  }
+  Starts starts = run_counting(copy.program, "keep", kNobody);
+  if (starts.exit_code == 5) GTEST_SKIP() << "this test cannot run a program as another user";
+  ASSERT_FALSE(starts.lines.empty()) << "the program did not start (exit code " << starts.exit_code << ")";
+  if (starts.lines.front().starts_with("plain")) GTEST_SKIP() << "a file capability does not give secure mode here";
+  EXPECT_EQ(starts.lines, std::vector<std::string>{"secure "}) << "the program started itself again";
+  EXPECT_EQ(starts.exit_code, 0);
 }
 
 TEST(LargeBlocksTest, AProgramStartedWithTheSettingsGoesOn) {

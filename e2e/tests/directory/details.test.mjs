@@ -1,16 +1,18 @@
 // Request details, conversion and the pass scan against the real test host:
 // the saved quotation and its PDF (checked with qpdf and pdftotext), a legacy
 // request converted by a double click into exactly one work order (read back
-// from the store), a refusal for stock brought into view at the foot of a long
-// dialog, and a client found by a pass code typed with spaces.
+// from the store), a refusal for stock brought into view above the pinned
+// buttons at the foot of a long dialog, and a client found by a pass code typed
+// with spaces.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { waitDrawnAtCentre } from "../fixtures/layoutChecks.mjs";
 import { openWorkspace } from "../fixtures/signedInHost.mjs";
 import { ORDER_COUNT, PASS_CODE } from "./directorySeed.mjs";
-import { closeDialog, goToPage, shooter, shootViews, startWithSaveFolder, WIDE } from "./views.mjs";
+import { closeDialog, goToPage, NARROW, shooter, shootViews, startWithSaveFolder, WIDE } from "./views.mjs";
 
 async function openRequest(page, number) {
   await goToPage(page, "work", 1);
@@ -70,19 +72,11 @@ async function scanPass(page, shot) {
   await closeDialog(page);
 }
 
-/** Whether an element lies whole inside the window and inside the box of each of its scrolling ancestors. */
-function wholeInView(element) {
-  const box = element.getBoundingClientRect();
-  const inside = (outer) => box.top >= outer.top && box.bottom <= outer.bottom && box.left >= outer.left && box.right <= outer.right;
-  if (!inside({ top: 0, bottom: window.innerHeight, left: 0, right: window.innerWidth })) return false;
-  for (let parent = element.parentElement; parent; parent = parent.parentElement) {
-    const { overflowY } = getComputedStyle(parent);
-    if ((overflowY === "auto" || overflowY === "scroll") && !inside(parent.getBoundingClientRect())) return false;
-  }
-  return true;
-}
-
-/** A conversion refused for stock, pressed at the foot of a long dialog: the message comes into view. */
+/**
+ * A conversion refused for stock, pressed at the foot of a long dialog: the
+ * message comes into view above the dialog's pinned button row, in a wide
+ * window and a narrow one.
+ */
 async function refusalInView(page, session) {
   const { state } = await session.host.workspace();
   const priced = state.requests.find((request) => request.id === "req-priced");
@@ -94,14 +88,16 @@ async function refusalInView(page, session) {
   });
   await session.host.api("db/commit-state", { state });
   await page.reload();
-  await page.setViewportSize({ width: 1440, height: 900 });
-  await openRequest(page, "REQ-0003");
-  const dialog = page.getByRole("dialog", { name: "Quotation · QTN-0003" });
-  await dialog.getByRole("button", { name: "Continue to Work Order" }).click();
-  const alert = dialog.getByRole("alert");
-  assert.equal(await alert.textContent(), "Insufficient Stock For Refrigerant.");
-  await page.waitForFunction(wholeInView, await alert.elementHandle());
-  await closeDialog(page);
+  for (const viewport of [{ width: 1440, height: 900 }, NARROW]) {
+    await page.setViewportSize(viewport);
+    await openRequest(page, "REQ-0003");
+    const dialog = page.getByRole("dialog", { name: "Quotation · QTN-0003" });
+    await dialog.getByRole("button", { name: "Continue to Work Order" }).click();
+    const alert = dialog.getByRole("alert");
+    assert.equal(await alert.textContent(), "Insufficient Stock For Refrigerant.");
+    await waitDrawnAtCentre(page, alert, `the refusal at ${viewport.width}×${viewport.height}`);
+    await closeDialog(page);
+  }
 }
 
 export function register(test) {

@@ -1,5 +1,6 @@
 // Which report rows are shown: a date range over the row's date, and a search
 // over the values of its fields (never their labels).
+import { narrowingSearch } from "../../widgets/narrowingSearch";
 import type { ReportRow } from "./reportRows";
 
 export interface ReportFilter {
@@ -32,8 +33,10 @@ function withinDates(date: string | undefined, from: string, to: string): boolea
   return !to || Boolean(date && date <= to);
 }
 
+const rowsHolding = narrowingSearch<ReportRow>((row, needle) => reportSearchText(row).includes(needle));
+
 /** The rows inside the dates (compared as texts) whose values hold the search text; a row without a date fails any date. */
-export function filterReportRows(rows: readonly ReportRow[], filter: ReportFilter): ReportRow[] {
-  const needle = filter.search.trim().toLowerCase();
-  return rows.filter((row) => withinDates(row.date, filter.from, filter.to) && (!needle || reportSearchText(row).includes(needle)));
+export function filterReportRows(rows: readonly ReportRow[], filter: ReportFilter): readonly ReportRow[] {
+  const holding = rowsHolding(rows, filter.search.trim().toLowerCase());
+  return filter.from || filter.to ? holding.filter((row) => withinDates(row.date, filter.from, filter.to)) : holding;
 }

@@ -1,5 +1,5 @@
 import { X } from "lucide-react";
-import { useMemo, useState } from "react";
+import { Fragment, useMemo, useState } from "react";
 import { colomboToday } from "../../rules/dates";
 import type { JsonRecord } from "../../rules/json";
 import { DirectoryTable, type DirectoryColumn } from "../../widgets/DirectoryTable";
@@ -67,9 +67,23 @@ export function RequestOrderDirectory({ kind, workspace, open, initialFilter }: 
     },
     { label: "Client", value: (row) => row.client },
     { label: "Service", value: (row) => row.service },
-    { label: texts.date, optional: true, value: (row) => row.date },
+    {
+      label: texts.date,
+      optional: true,
+      value: (row) =>
+        row.date && (
+          <span className="request-when" dir="ltr">
+            {row.date.split(" ").map((part, index) => (
+              <Fragment key={index}>
+                {index > 0 && " "}
+                <span>{part}</span>
+              </Fragment>
+            ))}
+          </span>
+        ),
+    },
     { label: "Status", value: (row) => <StatusBadge value={row.status} /> },
-    { label: "Action", value: (row) => <ActionButton kind={kind} row={row} orders={state.orders} open={open} /> },
+    { label: "Action", pinned: true, value: (row) => <ActionButton kind={kind} row={row} orders={state.orders} open={open} /> },
   ];
 
   return (

@@ -1,0 +1,34 @@
+#pragma once
+// The bytes a "data:" address carries, read by the program itself so that a
+// saved attachment is written as every other file the owner saves is, and the
+// name an attachment is offered under when its link names none.
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace quorin {
+
+inline constexpr const char* kDamagedAttachmentMessage = "The Link's Data Is Not Valid Base64.";
+
+struct PageData {
+  std::string type;   // the media type in lower case, without its parameters
+  std::string bytes;
+};
+
+// Reads "data:[<type>][;base64],<data>": the data is percent-decoded, then,
+// when marked so, read as Base64 (spaces ignored, padding optional). A type
+// left out is "text/plain". Fails with kDamagedAttachmentMessage.
+Result<PageData> read_data_address(std::string_view address);
+
+// The web engine names a download whose link gives no name after the last
+// segment of its address, at times with its type's extension added: for a
+// "data:" address, a piece of its type or its data ("plain,unnamed").
+bool named_after_address(std::string_view address, std::string_view name);
+
+// "attachment" with the usual extension of `type`; without one for a type
+// that has none here.
+std::string unnamed_attachment_name(std::string_view type);
+
+}  // namespace quorin

@@ -1,0 +1,79 @@
+// The bytes of a "data:" address as the program reads them for a download,
+// and the name an attachment is offered under when its link gives none.
+
+#include <gtest/gtest.h>
+
+#include "shell/data_address.h"
+
+namespace quorin {
+namespace {
+
+TEST(DataAddress, ReadsTheTypeAndBytesOrRefusesDamagedData) {
+  struct Case {
+    const char* name;
+    const char* address;
+    const char* type;  // null: refused
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"base64", "data:image/png;base64,iVBORw0KGgo=", "image/png", "\x89PNG\r\n\x1a\n"},
+      {"base64 without padding", "data:application/pdf;base64,JVBERi0", "application/pdf", "%PDF-"},
+      {"base64 with spaces and escapes", "data:application/pdf;base64,%20JVBE Ri0%3D", "application/pdf", "%PDF-"},
+      {"type's parameters and case", "data:Text/Plain;charset=utf-8;BASE64,aGk=", "text/plain", "hi"},
+      {"percent-escaped text", "data:text/plain,hello%20there%zz%", "text/plain", "hello there%zz%"},
+      {"no type", "data:,unnamed", "text/plain", "unnamed"},
+      {"fragment left out", "data:text/plain,a#b", "text/plain", "a"},
+      {"empty data", "data:application/pdf;base64,", "application/pdf", ""},
+      {"a character outside the alphabet", "data:image/png;base64,iVBO*w0K", nullptr, ""},
+      {"one letter too many", "data:image/png;base64,iVBORw0KG", nullptr, ""},
+      {"padding inside", "data:image/png;base64,iV==Rw0K", nullptr, ""},
+      {"no comma", "data:image/png;base64", nullptr, ""},
+      {"another scheme", "https://example.invalid/a.png", nullptr, ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Result<PageData> read = read_data_address(test.address);
+    if (!test.type) {
+      ASSERT_FALSE(read.ok());
+      EXPECT_EQ(read.error(), kDamagedAttachmentMessage);
+      continue;
+    }
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->type, test.type);
+    EXPECT_EQ(read->bytes, test.bytes);
+  }
+}
+
+TEST(DataAddress, TellsANameTheEngineCutFromTheAddressFromTheLinksOwn) {
+  struct Case {
+    const char* address;
+    const char* name;
+    bool from_address;
+  };
+  const Case cases[] = {
+      {"data:text/plain,unnamed", "plain,unnamed", true},
+      {"data:text/plain,two%20words", "plain,two words", true},
+      {"data:image/png;base64,iVBO/w0K", "w0K", true},
+      {"data:image/png;base64,iVBO/w0K/", "w0K", true},
+      {"data:text/plain,a?b#c", "plain,a", true},
+      {"data:text/html;base64,PGgx", "html;base64,PGgx.html", true},
+      {"data:text/html;base64,PGgx", "html;base64,PGgx.old.html", false},
+      {"data:image/png;base64,iVBO", "", true},
+      {"data:image/png;base64,iVBO", "Site photo.png", false},
+      {"data:text/plain,unnamed", "unnamed", false},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(named_after_address(test.address, test.name), test.from_address) << test.address << " " << test.name;
+  }
+}
+
+TEST(DataAddress, AnUnnamedAttachmentTakesItsTypesExtension) {
+  EXPECT_EQ(unnamed_attachment_name("image/jpeg"), "attachment.jpg");
+  EXPECT_EQ(unnamed_attachment_name("text/plain"), "attachment.txt");
+  EXPECT_EQ(unnamed_attachment_name("application/vnd.openxmlformats-officedocument.wordprocessingml.document"),
+            "attachment.docx");
+  EXPECT_EQ(unnamed_attachment_name("application/x-unheard-of"), "attachment");
+}
+
+}  // namespace
+}  // namespace quorin

@@ -1,0 +1,31 @@
+// A stand-in for an update installer that says what it was given: its own
+// path, each descriptor open in it and each variable of its environment, a
+// line each, in the file that QUORIN_TEST_INSTALLER_REPORT names. The report
+// appears whole, by a rename.
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+extern char** environ;
+
+int main(int, char** argv) {
+  const char* report = std::getenv("QUORIN_TEST_INSTALLER_REPORT");
+  if (!report) return 2;
+  const std::string part = std::string(report) + ".part";
+  std::string lines = std::string("program ") + argv[0] + "\n";
+  // Read before the report is opened, so that only what was given is listed.
+  DIR* descriptors = opendir("/proc/self/fd");
+  if (!descriptors) return 3;
+  while (dirent* entry = readdir(descriptors)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || std::stoi(name) == dirfd(descriptors)) continue;
+    lines += "descriptor " + name + "\n";
+  }
+  closedir(descriptors);
+  for (char** variable = environ; *variable; ++variable) lines += std::string("variable ") + *variable + "\n";
+  std::ofstream(part) << lines;
+  return std::rename(part.c_str(), report) == 0 ? 0 : 4;
+}

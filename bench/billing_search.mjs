@@ -53,7 +53,8 @@ try {
   function measure(orderCount) {
     const state = syntheticWorkspace(orderCount);
     const rows = billingRows(state, "invoices");
-    return { rows: timed(() => billingRows(state, "invoices")), keystroke: slowestKeystroke(rows) };
+    // The rows are held for each state: a copy of it is a new workspace whose rows are made afresh.
+    return { rows: timed(() => billingRows({ ...state }, "invoices")), keystroke: slowestKeystroke(rows) };
   }
 
   const small = measure(1_000);

@@ -53,8 +53,10 @@ try {
     for (const filter of filters) filterDirectoryRows(directoryRows({ ...state }, "orders"), filter, today);
   });
   const reports = reportRows(state, "Work Orders");
+  // The search keeps what it found for each list of rows: each run types into a list of its own.
   const reportKeystroke = timed(() => {
-    for (const search of KEYSTROKES) filterReportRows(reports, { search, from: "2026-03-01", to: "" });
+    const typedInto = [...reports];
+    for (const search of KEYSTROKES) filterReportRows(typedInto, { search, from: "2026-03-01", to: "" });
   });
   const reportFresh = timed(() => {
     for (const search of KEYSTROKES) filterReportRows(reportRows(state, "Work Orders"), { search, from: "2026-03-01", to: "" });

@@ -30,7 +30,8 @@ if (!window.__quorinBench) {
   // A dialog's first frame, before its opening animation has run.
   const appeared = { dialog: (prefix) => Boolean(dialogTitled(prefix)) };
   const firstFrames = [];
-  // When each armed keystroke's text change had been handled: the page's script, before style, layout and painting.
+  // When each armed keystroke's text change, or click, had been handled: the page's script, before style, layout
+  // and painting.
   const handled = [];
   const paintedAfter = (start, done, into = samples, then = () => {}) =>
     requestAnimationFrame(() => {
@@ -71,15 +72,17 @@ if (!window.__quorinBench) {
           const start = armedAt;
           paintedAfter(start, done);
           if (appeared[kind]) paintedAfter(start, () => appeared[kind](argument), firstFrames);
-          // The page's handlers of the text change, and what they render, are done once it has bubbled up here.
-          // A key that changed no text leaves no listener behind to time the next key from this one.
-          if (type === "keydown") {
-            if (awaitedInput) removeEventListener("input", awaitedInput);
-            awaitedInput = () => {
+          // The page's handlers of the text change or the click, and what they render, are done once it has
+          // bubbled up here. A key that changed no text leaves no listener behind to time the next key from this one.
+          const handledEvent = { keydown: "input", click: "click" }[type];
+          if (handledEvent) {
+            if (awaitedInput) removeEventListener(awaitedInput.type, awaitedInput.listener);
+            const listener = () => {
               awaitedInput = null;
               queueMicrotask(() => handled.push(performance.now() - start));
             };
-            addEventListener("input", awaitedInput, { once: true });
+            awaitedInput = { type: handledEvent, listener };
+            addEventListener(handledEvent, listener, { once: true });
           }
         },
         { capture: true, once: true },

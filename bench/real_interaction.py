@@ -7,17 +7,22 @@ request editors, Reports, the Schedule's week and month, and unlocking with the
 master password until the overview is shown. Each is timed inside the page,
 from the event to the frame painted once it shows what it should (a dialog
 with its opening animation done, and also its first frame; a keystroke also
-until the page's script has handled its text change), and given as the median
+until the page's script has handled its text change, and a click until it has
+handled the click), and given as the median
 and the 95th percentile beside the baseline measured in the same window: a
 keystroke into a bare text field on an otherwise empty page, and, on that page,
 a flat repaint of the whole window (the engine's own floor under any step
-that repaints much of the window). The program is
+that repaints much of the window). Each step is also given the processor
+time the web engine's page process took from the driver's input until the
+step showed (the driver's own share, alike at both sizes, included), which a
+busy machine disturbs far less than the time itself. The program is
 the automated test build, driven through its own window as the real journey
 drives it.
 
 usage: real_interaction.py <build folder> [--orders N ...] [--steps name ...]
 """
 import argparse
+import os
 import statistics
 import sys
 import tempfile
@@ -25,7 +30,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from real_program import REPOSITORY, end_program, store_state, write_synthetic_state  # noqa: E402
+from real_program import REPOSITORY, end_program, program_tree, store_state, write_synthetic_state  # noqa: E402
 from journey import Journey, open_page, set_the_master_password, sign_up_with_email, start_on_the_sign_in_screen  # noqa: E402
 from page import SET_VALUE  # noqa: E402
 from program import Run  # noqa: E402
@@ -52,6 +57,21 @@ const typed = "input:not([type]), input[type=text], input[type=search], input[ty
 return [...(scope?.querySelectorAll(css || typed) ?? [])].find((node) => node.getClientRects().length > 0 && !node.disabled && !node.readOnly) ?? null;
 """
 MAIN_NAVIGATION = "[aria-label='Main Navigation']"
+# Waits in the page, a frame at a time, for the armed step's time, for at most `seconds`; gives what it took.
+AWAIT_SHOWN = r"""
+const [seconds, done] = arguments;
+const until = performance.now() + seconds * 1000;
+const poll = () => {
+  const taken = window.__quorinBench.take();
+  if (taken.length > 0 || performance.now() > until) done(taken);
+  else requestAnimationFrame(poll);
+};
+poll();
+"""
+AWAIT_SECONDS = 10
+# The name the web engine's page process goes by (cut to 15 characters by the system).
+PAGE_PROCESS = "WebKitWebProces"
+PROCESSOR_TIME = "the page's processor time"
 # The whole window repainted flat, with the interface away: the engine's own floor under any page switch.
 WINDOW_REPAINT = "repaint: the whole window, flat (the engine's floor)"
 WINDOW_REPAINTS = 15
@@ -91,19 +111,24 @@ class Bench:
 
     def install(self):
         self.page.script(HARNESS)
+        self.page_processes = [pid for pid in program_tree(self.journey.run) if process_name(pid) == PAGE_PROCESS]
 
     def timed(self, step, event, kind, argument, act, seconds=SAMPLE_SECONDS):
-        """Arms the harness for the next `event`, acts, and keeps the time until the page showed it."""
+        """Arms the harness for the next `event`, acts, and keeps the time until the page showed it, and the
+        processor time the web engine's page process took meanwhile (all its threads: script, collection,
+        style, layout and painting), which a busy machine disturbs far less than the time itself."""
         self.page.script("window.__quorinBench.arm(...arguments)", event, kind, argument)
+        before = processor_milliseconds(self.page_processes)
         act()
         deadline = time.monotonic() + seconds
-        while not (taken := self.page.script("return window.__quorinBench.take()")):
+        while not (taken := self.page.session.execute_async(AWAIT_SHOWN, AWAIT_SECONDS)):
             if time.monotonic() > deadline:
                 raise AssertionError(f"{step}: the page never showed it")
-            time.sleep(0.02)
+        used = processor_milliseconds(self.page_processes) - before
         if taken[0] < 0:
             raise AssertionError(f"{step}: the page never showed it")
         self.samples.setdefault(step, []).append(taken[0])
+        self.samples.setdefault(f"{step}: {PROCESSOR_TIME}", []).append(used)
 
     def type_into(self, step, field):
         """Types the text into the field and takes it back, timing each key; leaves the field empty."""
@@ -117,7 +142,10 @@ class Bench:
         self.page.script(SET_VALUE, field, "")
 
     def click(self, step, element, kind, argument):
+        self.page.script("window.__quorinBench.takeHandled()")
         self.timed(step, "click", kind, argument, lambda: self.page.session.click(element))
+        if handled := self.page.script("return window.__quorinBench.takeHandled()"):
+            self.samples.setdefault(f"{step}: its script", []).append(handled[0])
 
     def navigate(self, step, group):
         selector = f"{MAIN_NAVIGATION} [data-guide='{group}']"
@@ -134,6 +162,29 @@ class Bench:
     def close_dialog(self, title):
         self.page.press("Close dialog", scope=f"dialog:{title}")
         self.page.wait_until("return !document.querySelector('[role=dialog]')", f"the dialog {title!r} stayed open")
+
+
+def process_name(pid):
+    try:
+        return Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return ""
+
+
+def processor_milliseconds(pids):
+    """The processor time the processes' threads have run so far (their scheduler's own count, in ns)."""
+    total = 0
+    for pid in pids:
+        try:
+            tasks = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            continue
+        for task in tasks:
+            try:
+                total += int(Path(f"/proc/{pid}/task/{task}/schedstat").read_text().split()[0])
+            except (OSError, IndexError, ValueError):
+                pass
+    return total / 1e6
 
 
 def first_field(page, dialog=None, css=None):
@@ -301,18 +352,20 @@ def kind_of(step):
 
 
 def goal_text(step, figures, bare, small):
-    """The goals of the step's kind beside the 10,000-order figures."""
-    if kind_of(step) is None:
-        return ""
-    goals = GOALS[kind_of(step)]
+    """The goals of the step's kind beside the 10,000-order figures, and its growth from 100 work orders
+    (a processor time has only its growth)."""
     median, p95 = figures
+    growth = f"{median / small[0]:.2f}x of 100" if small and small[0] > 0 else ""
+    if kind_of(step) is None or step.endswith(PROCESSOR_TIME):
+        return growth
+    goals = GOALS[kind_of(step)]
     parts = [f"median {median:.0f}/{goals['median']}"]
     if "p95" in goals:
         parts.append(f"p95 {p95:.0f}/{goals['p95']}")
     if "bare" in goals and bare:
         parts.append(f"{median / bare:.2f}x bare/{goals['bare']}x")
-    if "growth" in goals and small is not None:
-        parts.append(f"{median / small[0]:.2f}x of 100/{goals['growth']}x")
+    if growth:
+        parts.append(f"{growth}/{goals['growth']}x" if "growth" in goals else growth)
     return ", ".join(parts)
 
 

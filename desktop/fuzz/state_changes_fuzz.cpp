@@ -19,10 +19,6 @@
 namespace quorin::fuzz {
 namespace {
 
-void check(bool holds) {
-  if (!holds) __builtin_trap();
-}
-
 // The changes as the store records them, built as a value: a text that nests
 // too deep to be read back fails here as it would there.
 Json recorded(const StateChanges& changes) {

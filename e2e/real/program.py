@@ -181,6 +181,11 @@ class Run:
     def main_window_open(self):
         return bool(visible(self.env, MAIN_TITLE))
 
+    def resize_main_window(self, width, height):
+        """Gives the main window another size, as dragging its edge would."""
+        [window] = visible(self.env, MAIN_TITLE)
+        subprocess.run(["xdotool", "windowsize", "--sync", window, str(width), str(height)], env=self.env, check=True)
+
     def wait_program_gone(self, seconds=WINDOW_WAIT_SECONDS):
         """Waits until the main window has left the screen and the program has ended: the window goes first,
         and a program started again while the last one still holds the data folder would wait for it."""

@@ -31,7 +31,10 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
   const [historyClient, setHistoryClient] = useState("");
 
   const rows = useMemo(() => clientDirectoryRows(clients, { search, zoneId }), [clients, search, zoneId]);
-  const zones = filterZones(state.serviceZones ?? []);
+  const zoneChoices = useMemo(
+    () => filterZones(state.serviceZones ?? []).map((zone) => ({ value: zone.id, label: textOf(zone.name) })),
+    [state.serviceZones],
+  );
   const zoneOf = useMemo(() => zoneFinder(state.serviceZones ?? []), [state.serviceZones]);
 
   const edit = (client: Partial<Client>) => setForm(clientToForm(client, state));
@@ -138,7 +141,7 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
             choice={zoneId}
             setChoice={setZoneId}
             allLabel="All Zones"
-            choices={zones.map((zone) => ({ value: zone.id, label: textOf(zone.name) }))}
+            choices={zoneChoices}
           />
           <p className="people-count">{rows.length} Matching Clients</p>
           <DirectoryTable rows={rows} columns={columns} label="Clients" empty="No Matching Clients" resetKey={`${search}\u0000${zoneId}`} />

@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { Field } from "./Field";
 
 type Choice = { value: string; label: string };
@@ -23,6 +24,16 @@ type DirectoryFiltersProps = {
 /** A directory's filter row: "Search", one select whose first choice is "all", and "Clear Filters". */
 export function DirectoryFilters(props: DirectoryFiltersProps) {
   const { className, search, setSearch, searchLabel, placeholder, searchType, selectLabel, selectName, choice, setChoice, allLabel, choices } = props;
+  // The same choices give the same options: a keystroke in the search leaves a long list of them alone.
+  const options = useMemo(
+    () =>
+      choices.map((option) => (
+        <option key={option.value} value={option.value}>
+          {option.label}
+        </option>
+      )),
+    [choices],
+  );
   return (
     <div className={className}>
       <Field label="Search">
@@ -31,11 +42,7 @@ export function DirectoryFilters(props: DirectoryFiltersProps) {
       <Field label={selectLabel}>
         <select aria-label={selectName} value={choice} onChange={(event) => setChoice(event.target.value)}>
           <option value="">{allLabel}</option>
-          {choices.map((option) => (
-            <option key={option.value} value={option.value}>
-              {option.label}
-            </option>
-          ))}
+          {options}
         </select>
       </Field>
       <button

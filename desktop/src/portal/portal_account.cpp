@@ -35,6 +35,20 @@ Json copied_or_null(const Json& request, const char* name) { return member(reque
 
 }  // namespace
 
+Result<Json> read_portal_account(const Json& answer, const std::string& email) {
+  const bool accepted = succeeded(answer) && has_user_id(answer) && normalize_email(user_email(answer)) == email;
+  if (!accepted) return fail(kInvalidAccountMessage);
+  return portal_account(answer);
+}
+
+Result<Json> read_google_account(const Json& answer) {
+  const Json& product = member(answer, "product");
+  const bool accepted = succeeded(answer) && product.is_string() && product.get<std::string>() == kPortalProduct &&
+                        has_user_id(answer) && user_email(answer).find('@') != std::string::npos;
+  if (!accepted) return fail(kInvalidGoogleAccountMessage);
+  return portal_account(answer);
+}
+
 Result<Json> portal_account_auth(const PortalState& portal, std::string_view mode, const Json& request,
                                  const HttpsTrust& trust) {
   std::string email = normalize_email(text_or_empty(member(request, "email")));
@@ -49,9 +63,7 @@ Result<Json> portal_account_auth(const PortalState& portal, std::string_view mod
   }
   Result<Json> answer = portal_request(portal, "/api/kvt/auth/" + std::string(mode), body, std::nullopt, trust);
   if (!answer) return answer.failure();
-  bool accepted = succeeded(*answer) && has_user_id(*answer) && normalize_email(user_email(*answer)) == email;
-  if (!accepted) return fail(kInvalidAccountMessage);
-  return portal_account(*answer);
+  return read_portal_account(*answer, email);
 }
 
 Result<Json> exchange_google_account(const PortalState& portal, const std::string& code,
@@ -68,11 +80,7 @@ Result<Json> exchange_google_account(const PortalState& portal, const std::strin
                  {"mode", "desktop"}}}};
   Result<Json> answer = portal_request(portal, "/api/kvt/auth/google/exchange", body, std::nullopt, trust);
   if (!answer) return answer.failure();
-  const Json& product = member(*answer, "product");
-  bool accepted = succeeded(*answer) && product.is_string() && product.get<std::string>() == kPortalProduct &&
-                  has_user_id(*answer) && user_email(*answer).find('@') != std::string::npos;
-  if (!accepted) return fail(kInvalidGoogleAccountMessage);
-  return portal_account(*answer);
+  return read_google_account(*answer);
 }
 
 Status sync_company_profile(const PortalState& portal, const std::string& profile_token, Json profile,

@@ -23,17 +23,26 @@ inline constexpr const char* kPortalProduct = "ordovane";
 // A PortalAccount: the portal's "user" object, with "profileToken" set to
 // the answer's top-level "profileToken" when the answer has one.
 
+// The account of a sign-in or sign-up answer to a request for `email` (in
+// normal form): only "success": true with a user whose id is not null and
+// whose e-mail, in normal form, is `email`; else kInvalidAccountMessage.
+Result<Json> read_portal_account(const Json& answer, const std::string& email);
+
+// The account of a Google exchange answer: only "success": true for the
+// product "ordovane" with a user whose id is not null and whose e-mail
+// contains "@"; else kInvalidGoogleAccountMessage.
+Result<Json> read_google_account(const Json& answer);
+
 // `mode` "login" or "signup"; `request` is the body of the login or register
 // route. Sends the e-mail in normal form, the password as typed and this
 // installation's identity (sign-up adds name, business name, phone and the
-// country "LK"). Accepts only "success": true with a user whose id is not
-// null and whose e-mail, lower-cased, is the one sent.
+// country "LK"). Accepts only the answer's account for the e-mail sent
+// (read_portal_account).
 Result<Json> portal_account_auth(const PortalState& portal, std::string_view mode, const Json& request,
                                  const HttpsTrust& trust = {});
 
-// Trades an authorization code and its PKCE verifier for the account.
-// Accepts only "success": true for the product "ordovane" with a user whose
-// id is not null and whose e-mail contains "@".
+// Trades an authorization code and its PKCE verifier for the account
+// (read_google_account).
 Result<Json> exchange_google_account(const PortalState& portal, const std::string& code,
                                      const std::string& code_verifier, const std::string& redirect_uri,
                                      const std::string& client_id, const HttpsTrust& trust = {});

@@ -10,7 +10,7 @@ std::optional<std::string> text_member(const Json& answer, const char* name) {
   return member->get<std::string>();
 }
 
-std::string refusal_message(long status, const std::string& body) {
+std::string refusal_message(long status, std::string_view body) {
   Result<Json> parsed = read_json(body);
   Json answer = parsed ? *parsed : Json::object();
   if (std::optional<std::string> text = portal_status_text(text_member(answer, "error"), answer)) return *text;
@@ -33,6 +33,16 @@ std::optional<std::string> portal_status_text(const std::optional<std::string>& 
   return text_member(answer, "status");
 }
 
+Result<Json> read_portal_answer(long status, std::string_view body) {
+  if (status >= 400) return fail(refusal_message(status, body));
+  Result<Json> answer = read_json(body);
+  if (!answer) return fail("The portal returned an unreadable response (HTTP " + std::to_string(status) + ").");
+  if (is_refusal(*answer)) {
+    return fail(portal_status_text(text_member(*answer, "error"), *answer).value_or(kPortalRequestFailedMessage));
+  }
+  return answer;
+}
+
 Result<Json> portal_request(const PortalState& portal, const std::string& path, const Json& body,
                             const std::optional<std::string>& token, const HttpsTrust& trust) {
   const std::string& base = portal.config.base;
@@ -50,16 +60,7 @@ Result<Json> portal_request(const PortalState& portal, const std::string& path, 
 
   Result<HttpsResponse> response = https_request(request, trust);
   if (!response) return fail(kPortalUnreachableMessage);
-  if (response->status >= 400) return fail(refusal_message(response->status, response->body));
-
-  Result<Json> answer = read_json(response->body);
-  if (!answer) {
-    return fail("The portal returned an unreadable response (HTTP " + std::to_string(response->status) + ").");
-  }
-  if (is_refusal(*answer)) {
-    return fail(portal_status_text(text_member(*answer, "error"), *answer).value_or(kPortalRequestFailedMessage));
-  }
-  return answer;
+  return read_portal_answer(response->status, response->body);
 }
 
 }  // namespace quorin

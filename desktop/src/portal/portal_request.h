@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "base/result.h"
@@ -27,6 +28,11 @@ inline constexpr const char* kPortalRequestFailedMessage = "Portal request faile
 // The portal's own words for a refusal: `error` when given, else the
 // answer's "status" when it is a text, else none.
 std::optional<std::string> portal_status_text(const std::optional<std::string>& error, const Json& answer);
+
+// What an answer of the portal says: its parsed JSON, unless the status is
+// 400 or above, the body is not JSON or it says "success": false; each of
+// those fails with the message the user sees.
+Result<Json> read_portal_answer(long status, std::string_view body);
 
 // Posts `body` as compact JSON to the base address followed by `path`, with
 // "Authorization: Bearer <token>" when a token is given. Gives the answer's

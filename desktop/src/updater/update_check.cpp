@@ -32,11 +32,15 @@ Result<Json> check_for_updates(const std::string& portal_base, const std::string
   request.timeout = kUpdateCheckTimeout;
   auto answer = fetch_release_document(request, trust, kUpdateCheckUnreachableMessage);
   if (!answer) return answer.failure();
-  if (answer->status >= 400) return fail("Update check failed (HTTP " + std::to_string(answer->status) + ").");
-  if (answer->status == 204) {
+  return read_update_check_answer(answer->status, answer->body, running_version);
+}
+
+Result<Json> read_update_check_answer(long status, std::string_view body, const std::string& running_version) {
+  if (status >= 400) return fail("Update check failed (HTTP " + std::to_string(status) + ").");
+  if (status == 204) {
     return Json{{"available", false}, {"notes", "You have the latest version."}, {"version", running_version}};
   }
-  auto document = read_json(answer->body);
+  auto document = read_json(body);
   if (!document || !document->is_object()) return fail(kInvalidReleaseMessage);
   auto version = document->find("version");
   if (version == document->end() || !version->is_string()) return fail(kInvalidReleaseMessage);

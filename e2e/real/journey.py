@@ -183,14 +183,20 @@ def export_a_category_report(journey):
     assert PRODUCT["name"] in rows[1], f"the product is not in the CSV row {rows[1]}"
 
 
+SPACE = "\ue00d"
+
+
 def back_up_now(journey):
-    """"Back up now" writes a backup copy holding the client"""
+    """"Back up now" pressed twice by Space 20 ms apart writes one backup copy holding the client, and keeps the focus"""
     page = journey.page
     open_page(page, "settings")
     page.press("Backups & recovery", scope="[aria-label='Settings sections']")
     page.find("css", ".backup-health")
-    page.press("Back up now")
+    page.script("arguments[0].focus()", page.find("button", "Back up now"))
+    page.session.press_keys_apart(SPACE, 2, 20)
     page.find("text", "Workspace Backup Saved")
+    page.wait_until("return document.activeElement?.textContent?.trim() === 'Back up now' && !document.activeElement.disabled",
+                    "the focus is not back on Back up now once the backup is made")
     copies = [json.loads(path.read_text(encoding="utf-8")) for path in (journey.run.data / "backups").rglob("*.json")]
     manual = [copy for copy in copies if copy.get("format") == "quorin-kvt" and copy.get("reason") == "manual"]
     assert len(manual) == 1, f"the backups folder holds {len(manual)} manual copies, not one"

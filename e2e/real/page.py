@@ -60,6 +60,15 @@ field.dispatchEvent(new Event("change", { bubbles: true }));
 return true;
 """
 
+# Whether the window draws the element itself (or something inside it) at the element's centre: no pinned
+# row, scrolled edge or other box over it.
+DRAWN_AT_CENTRE = r"""
+const [element] = arguments;
+const box = element.getBoundingClientRect();
+const drawn = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+return box.width > 0 && drawn !== null && element.contains(drawn);
+"""
+
 SET_VALUE = r"""
 const [field, value] = arguments;
 const prototype = field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype
@@ -119,12 +128,20 @@ class Page:
     def wait_heading(self, name, seconds=WAIT_SECONDS):
         return self.find("heading", name, seconds=seconds)
 
-    def wait_until(self, condition, description, seconds=WAIT_SECONDS):
-        """Waits until the script `condition` returns true."""
+    def wait_until(self, condition, description, seconds=WAIT_SECONDS, args=()):
+        """Waits until the script `condition`, given `args`, returns true."""
         deadline = time.monotonic() + seconds
-        while not self.session.execute(condition):
+        while not self.session.execute(condition, *args):
             if time.monotonic() > deadline:
                 raise AssertionError(description)
+            time.sleep(0.1)
+
+    def wait_drawn_at_centre(self, element, description, seconds=WAIT_SECONDS):
+        """Waits until the window draws `element` at its own centre, with nothing over it."""
+        deadline = time.monotonic() + seconds
+        while not self.session.execute(DRAWN_AT_CENTRE, element):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{description} is not drawn at its centre")
             time.sleep(0.1)
 
     def text_of(self, css):

@@ -1,6 +1,7 @@
 """The real program and its peers for one run: a private X server, the fake
-portal, WebKitWebDriver, and a program folder holding the automated build
-beside its portal-config.json."""
+portal with its update feed, WebKitWebDriver, a program folder holding the
+automated build beside its portal-config.json, and a release signed with a key
+made for the run, which only the automated build is given."""
 import json
 import os
 import shutil
@@ -17,6 +18,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "desktop/tests/main
 from xwindows import start_x, visible  # noqa: E402
 
 import webdriver  # noqa: E402
+from update_release import TestRelease  # noqa: E402
 
 SPLASH_TITLE = "QUORIN KVT — Starting"
 MAIN_TITLE = "QUORIN KVT"
@@ -50,6 +52,26 @@ class FakePortal:
         self.process = subprocess.Popen([str(executable), "--folder", str(folder)], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
         self.line = json.loads(self.process.stdout.readline())
+        self.base = self.line["base"]
+
+    def command(self, line):
+        """Sends one command line and gives its one answer line."""
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = json.loads(self.process.stdout.readline())
+        if "error" in answer:
+            raise AssertionError(f"the fake portal refused {line[:60]!r}: {answer['error']}")
+        return answer
+
+    def script(self, reply):
+        """From now on reply["path"] answers `reply` (status, body or bodyFile, headers, gate, gateAfter)."""
+        return self.command("script " + json.dumps(reply))
+
+    def open_gate(self, gate):
+        return self.command("open " + gate)
+
+    def requests_to(self, path):
+        return [request for request in self.command("report")["requests"] if request["path"] == path]
 
     def stop(self):
         if self.process.poll() is None:
@@ -74,10 +96,16 @@ class Run:
         self.x_server, self.display = start_x()
         self.portal = FakePortal(self.build / "tests/accounts/quorin-fake-portal", self.folder / "portal")
         self.program = self.install_program()
+        self.release = TestRelease(self.folder / "release")
+        # The program's temporary folder, where a downloaded update waits for its installer.
+        self.temporary = self.folder / "tmp"
+        self.temporary.mkdir()
         self.env = dict(os.environ, DISPLAY=self.display, WEBKIT_DISABLE_COMPOSITING_MODE="1",
                         QUORIN_DATA_DIR=str(self.data), XDG_DATA_HOME=str(self.folder / "user-data"),
                         QUORIN_AUTOMATION="webdriver",
                         QUORIN_AUTOMATION_PORTAL_AUTHORITY=self.portal.line["authority"],
+                        QUORIN_AUTOMATION_UPDATE_KEY=str(self.release.public_key),
+                        TMPDIR=str(self.temporary),
                         HOME=str(self.folder / "home"), GTK_THEME="Adwaita")
         (self.folder / "home").mkdir()
         self.driver = None
@@ -152,6 +180,11 @@ class Run:
 
     def main_window_open(self):
         return bool(visible(self.env, MAIN_TITLE))
+
+    def resize_main_window(self, width, height):
+        """Gives the main window another size, as dragging its edge would."""
+        [window] = visible(self.env, MAIN_TITLE)
+        subprocess.run(["xdotool", "windowsize", "--sync", window, str(width), str(height)], env=self.env, check=True)
 
     def wait_program_gone(self, seconds=WINDOW_WAIT_SECONDS):
         """Waits until the main window has left the screen and the program has ended: the window goes first,

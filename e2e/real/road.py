@@ -1,6 +1,7 @@
 """The owner's main road through the real program, step by step in the order a new business walks it."""
 import journey
 import service_road
+import update_road
 
 STEPS = [
     journey.start_on_the_sign_in_screen,
@@ -21,6 +22,10 @@ STEPS = [
     journey.export_a_category_report,
     journey.back_up_now,
     journey.close_the_window,
+    update_road.an_update_is_offered_after_unlocking,
+    update_road.app_updates_shows_the_release,
+    update_road.an_install_waits_for_unsaved_work,
+    update_road.the_update_installs_and_the_program_ends,
     journey.unlock_offline_with_the_master_password,
     service_road.the_service_work_is_still_there,
     journey.every_record_is_still_there,

@@ -47,8 +47,20 @@ def save_pdf(journey, button, scope, path, shot_name=None):
     page.find("text", "PDF saved", scope=scope)
 
 
+# The main window's own size, and the one in which a refusal once landed behind the pinned buttons.
+MAIN_WINDOW = (1440, 960)
+REFUSAL_WINDOW = (1440, 900)
+
+
+def resize_window(journey, size):
+    """Resizes the main window and waits until the page has taken the new size."""
+    journey.run.resize_main_window(*size)
+    journey.page.wait_until(f"return window.innerWidth === {size[0]} && window.innerHeight === {size[1]}",
+                            f"the page never took the size {size}")
+
+
 def take_a_service_request(journey):
-    """a service request priced in the request editor, its quotation PDF saved through the GTK save dialog"""
+    """a service request priced in the request editor, its refusal in view, its quotation PDF saved through the GTK save dialog"""
     page = journey.page
     open_page(page, "overview")
     page.press("New service request")
@@ -69,10 +81,20 @@ def take_a_service_request(journey):
     page.press("Add product", scope=dialog)
     page.pick("Product 1 name", "r32", PRODUCT["name"], scope=dialog)
     page.fill("Quantity", str(QUANTITY), scope=dialog)
+    # Saved without an employee from the top of the section, the refusal at the editor's foot comes into view
+    # above the pinned buttons, where the window draws it. The button is pressed where it is: the driver's own
+    # click would first scroll the editor to the button's place in the flow, its foot.
+    resize_window(journey, REFUSAL_WINDOW)
+    page.script("document.querySelector('.dialog').scrollTop = 0")
+    page.script("arguments[0].click()", page.find("button", "Create Quotation", scope=dialog))
+    page.wait_drawn_at_centre(page.find("text", "Assign An Employee.", scope=dialog), "the refusal")
+    journey.shot("request-refused")
+    resize_window(journey, MAIN_WINDOW)
     page.choose("Assign Employee", TECHNICIAN["choice"], scope=dialog)
     page.find("text", "Available for the requested window.", scope=dialog)
     journey.shot("request-resources")
-    page.press("Quotation", scope=dialog)
+    # The refusal left the editor scrolled down, its tabs under the pinned header: the pinned row moves on.
+    page.press("Next Section", scope=dialog)
     totals = one_line(page.text_of("[aria-label='Live request totals']"))
     assert f"Grand total {GRAND_TOTAL}" in totals, f"the live totals read {totals!r}"
     journey.shot("request-quotation")

@@ -34,6 +34,16 @@ class Session:
     def send_keys(self, element, text):
         self.call("POST", f"/element/{element[ELEMENT_KEY]}/value", {"text": text})
 
+    def press_keys_apart(self, key, times, pause_ms):
+        """Presses `key` (a WebDriver key code) `times` times on the focused element, `pause_ms` apart."""
+        steps = []
+        for index in range(times):
+            if index:
+                steps.append({"type": "pause", "duration": pause_ms})
+            steps += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        self.call("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": steps}]})
+        self.call("DELETE", "/actions")
+
     def close(self):
         try:
             request("DELETE", f"{self.base}/session/{self.id}")

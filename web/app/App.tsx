@@ -6,6 +6,8 @@ import type { Workspace } from "../rules/workspace";
 import type { JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
 import { translateLabel } from "../settings/translateLabel";
+import { useAppUpdates } from "../settings/useAppUpdates";
+import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
 import { apiRequest, holdAheadWork, releaseAheadWork } from "../rules/backendClient";
 import { colomboToday } from "../rules/dates";
 import { NotificationBar } from "../overview/NotificationBar";
@@ -74,6 +76,9 @@ export function App() {
   }, [takeIn]);
 
   const email = workspace?.email ?? "";
+  // The update install outlives the settings page; it waits on the settings draft as the owner left it.
+  const settingsDraftHold = useSettingsDraftHold(preferences, workspace?.state?.settings);
+  const updates = useAppUpdates(email, settingsDraftHold.accept);
   useEffect(() => {
     if (!email) return;
     let current = true;
@@ -222,6 +227,7 @@ export function App() {
         theme,
         setTheme,
         logout,
+        updates,
         replayGuide: () => {
           navigate("overview");
           setGuideOpen(true);
@@ -229,7 +235,7 @@ export function App() {
       },
     }),
     [applyWorkspace, open, close, action, run, busy, error, newRequest, translate, language, filter, modal,
-      settingsSection, preferences, theme, setTheme, logout, navigate],
+      settingsSection, preferences, theme, setTheme, logout, navigate, updates],
   );
   const screen = useScreenProps(workspace, parts);
 

@@ -62,7 +62,8 @@ function revealIn(box: Element, axes: { down: boolean; sideways: boolean }, elem
   const down = axes.down ? revealDistance({ start: target.top, end: target.bottom }, rows) : 0;
   const sideways = axes.sideways ? revealDistance({ start: target.left, end: target.right }, { start: left, end: left + box.clientWidth }) : 0;
   if (down === 0 && sideways === 0) return;
-  const by: ScrollToOptions = { top: down, left: sideways, behavior: "instant" };
+  // Each box scrolls the way its stylesheet says: the page smoothly unless less motion is asked for.
+  const by: ScrollToOptions = { top: down, left: sideways };
   if (root) box.ownerDocument.defaultView?.scrollBy(by);
   else box.scrollBy(by);
 }

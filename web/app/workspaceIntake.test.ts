@@ -3,7 +3,7 @@ import { apiRequest } from "../rules/backendClient";
 import { bridgeDouble, installBridge } from "../rules/bridge.fixture";
 import type { JsonRecord } from "../rules/json";
 import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace.fixture";
-import { newRequestTemplate, normalizeWorkspace, recordField, updateNotice } from "./workspaceIntake";
+import { newRequestTemplate, normalizeWorkspace, recordField, releaseNotesPreview, updateNotice } from "./workspaceIntake";
 import { groupOfPage, pageTitle } from "../screenContract/pages";
 import { workspaceFixture } from "../access/signInFixtures";
 import type { Workspace } from "../rules/workspace";
@@ -61,8 +61,28 @@ describe("updateNotice", () => {
     [{ available: true, version: "1.2.0", notes: "Update available." }, "KVT 1.2.0 is available. Update available. Open Settings → App updates to install."],
     [{ available: false, version: "1.0.0", notes: "You have the latest version." }, ""],
     [null, ""],
+    [{ available: true, version: "1.2.0", notes: "Faster backups.\n\n- Fixed the calendar.\n- New reports." },
+      "KVT 1.2.0 is available. Faster backups. - Fixed the calendar.… Open Settings → App updates to install."],
   ])("%j gives %j", (answer, expected) => {
     expect(updateNotice(answer)).toBe(expected);
+  });
+
+  it("keeps a notice short whatever the notes' length", () => {
+    const notice = updateNotice({ available: true, version: "1.2.0", notes: "word ".repeat(200_000) });
+    expect(notice.length).toBeLessThan(260);
+    expect(notice).toMatch(/^KVT 1\.2\.0 is available\. (word )+word… Open Settings → App updates to install\.$/);
+  });
+});
+
+describe("releaseNotesPreview", () => {
+  it.each([
+    ["", ""],
+    ["One line.", "One line."],
+    ["  First.\r\nSecond.\rThird.", "First. Second.…"],
+    ["x".repeat(200), `${"x".repeat(160)}…`],
+    [`${"a".repeat(100)} ${"b".repeat(100)}`, `${"a".repeat(100)}…`],
+  ])("%j gives %j", (notes, expected) => {
+    expect(releaseNotesPreview(notes)).toBe(expected);
   });
 });
 

@@ -45,8 +45,26 @@ export function newRequestTemplate(workspace: Workspace, clientId = ""): JsonRec
   };
 }
 
+const NOTICE_NOTE_LINES = 2;
+const NOTICE_NOTE_CHARACTERS = 160;
+
+/** The first lines of release notes, short enough for a notice; "…" marks what was left for the settings page. */
+export function releaseNotesPreview(notes: string): string {
+  const lines = notes.split(/\r\n|\r|\n/).map((line) => line.trim()).filter(Boolean);
+  let preview = lines.slice(0, NOTICE_NOTE_LINES).join(" ");
+  let cut = lines.length > NOTICE_NOTE_LINES;
+  if (preview.length > NOTICE_NOTE_CHARACTERS) {
+    const kept = preview.slice(0, NOTICE_NOTE_CHARACTERS);
+    const space = kept.lastIndexOf(" ");
+    preview = (space > NOTICE_NOTE_CHARACTERS / 2 ? kept.slice(0, space) : kept).trimEnd();
+    cut = true;
+  }
+  return cut ? `${preview}…` : preview;
+}
+
 /** The toast of an available update. */
 export function updateNotice(answer: { available?: boolean; version?: string; notes?: string } | null): string {
   if (!answer?.available) return "";
-  return `KVT ${answer.version ?? ""} is available. ${answer.notes ?? ""} Open Settings → App updates to install.`;
+  const notes = typeof answer.notes === "string" ? releaseNotesPreview(answer.notes) : "";
+  return `KVT ${answer.version ?? ""} is available. ${notes} Open Settings → App updates to install.`;
 }

@@ -7,6 +7,8 @@ import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { ErrorLine } from "./ErrorLine";
 import { SectionTabs } from "../widgets/SectionTabs";
+import { useFocusBack } from "../widgets/useFocusBack";
+import { useSectionMoveFocus } from "../widgets/useSectionMoveFocus";
 import {
   PLAN_SECTIONS,
   changePlanField,
@@ -48,6 +50,8 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
   const [section, setSection] = useState(0);
   const [error, setError] = useState("");
   const [saving, setSaving] = useState(false);
+  const holdFocus = useFocusBack(saving);
+  const actions = useSectionMoveFocus<HTMLDivElement>();
   const savingRef = useRef(false);
   const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
   const chosenEquipment: unknown[] = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
@@ -72,6 +76,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
       await save(form);
@@ -163,12 +168,12 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
           )}
           <ErrorLine message={error} />
         </div>
-        <div className="dialog-actions">
+        <div className="dialog-actions" ref={actions.row}>
           <button type="button" disabled={saving} onClick={close}>
             Cancel
           </button>
           {section < PLAN_SECTIONS.length - 1 && (
-            <button type="button" onClick={() => setSection(section + 1)}>
+            <button type="button" onClick={() => actions.move(() => setSection(section + 1))}>
               Next Section
             </button>
           )}

@@ -1,5 +1,6 @@
 // What the interface root hands every screen and dialog.
 import type { Workspace } from "../rules/workspace";
+import type { AppUpdates } from "./appUpdates";
 import type { JsonRecord } from "../rules/json";
 import type { PageId } from "./pages";
 import type { Theme } from "../widgets/theme";
@@ -20,6 +21,8 @@ export interface SettingsPageProps {
   theme: Theme;
   setTheme: (theme: Theme) => void;
   logout: () => Promise<void>;
+  /** The app-update state, kept across pages: an install runs on while the owner works elsewhere. */
+  updates: AppUpdates;
   replayGuide: () => void;
 }
 

@@ -2,6 +2,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
+import { apiRequest } from "../rules/backendClient";
 import { AppUpdatesSection } from "./AppUpdatesSection";
 import { lastCheckKey } from "./appUpdates";
 import { useAppUpdates } from "./useAppUpdates";
@@ -14,9 +15,11 @@ afterEach(() => {
   localStorage.clear();
 });
 
-/** The settings page's hold on the section: the hook outlives the section, which a button shows and hides. */
+const acceptDraftLoss = () => apiRequest("settings-draft", { dirty: false }).then(() => undefined);
+
+/** The application's hold on the section: the hook outlives the section, which a button shows and hides. */
 function Page({ draftDirty = false, notify = () => undefined }: { draftDirty?: boolean; notify?: (text: string) => void }) {
-  const updates = useAppUpdates(EMAIL);
+  const updates = useAppUpdates(EMAIL, acceptDraftLoss);
   const [shown, setShown] = useState(true);
   return (
     <>
@@ -60,11 +63,12 @@ describe("the app-update section", () => {
     await waitFor(() => expect(updateChecks()).toBe(2));
   });
 
-  it("asks before installing over an unsaved draft, and shows the backend's refusal in the dialog", async () => {
+  it("asks before installing over an unsaved draft, agrees to lose it before installing, and shows the backend's refusal", async () => {
     const notify = vi.fn();
     start(
       {
         updates: { available: true, version: "1.1.0", notes: "Faster reports." },
+        "settings-draft": { ok: true },
         "updates/install": new Error("Save your work before installing an update."),
       },
       { draftDirty: true, notify },
@@ -77,10 +81,45 @@ describe("the app-update section", () => {
     fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
     expect(await within(dialog).findByRole("alert")).toHaveProperty("textContent", "Save your work before installing an update.");
     expect(notify).toHaveBeenCalledWith("Save your work before installing an update.");
+    expect(bridge?.paths().slice(-2)).toEqual(["settings-draft", "updates/install"]);
+    // Closed, the dialog leaves the refusal in the section.
+    fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));
+    expect(screen.getByRole("alert").textContent).toBe("Save your work before installing an update.");
+  });
+
+  it("keeps one install running whatever is shown, offers to cancel it, and shows the cancellation", async () => {
+    let finish: (failure: Error) => void = () => undefined;
+    start({
+      updates: { available: true, version: "1.1.0", notes: "Faster reports." },
+      "settings-draft": { ok: true },
+      "updates/install": () => new Promise((_, reject) => (finish = reject)),
+      "updates/cancel": () => {
+        finish(new Error("The update download was cancelled."));
+        return { cancelled: true };
+      },
+    });
+    fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+    const dialog = screen.getByRole("dialog", { name: "App updates" });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
+    await waitFor(() => expect(bridge?.paths()).toContain("updates/install"));
+    fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));
+    revisit();
+    const installing = screen.getByRole("button", { name: "Installing…" });
+    expect(installing).toHaveProperty("disabled", true);
+    fireEvent.click(installing);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Cancel download" }));
+    expect((await screen.findByRole("alert")).textContent).toBe("The update download was cancelled.");
+    expect(screen.getByRole("button", { name: "Download and install" })).toHaveProperty("disabled", false);
+    expect(bridge?.paths().filter((path) => path === "updates/install")).toHaveLength(1);
   });
 
   it("closes the dialog and checks again when there was nothing newer to install", async () => {
-    start({ updates: { available: true, version: "1.1.0", notes: "Faster reports." }, "updates/install": { installed: false } });
+    start({
+      updates: { available: true, version: "1.1.0", notes: "Faster reports." },
+      "settings-draft": { ok: true },
+      "updates/install": { installed: false },
+    });
     fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
     const dialog = screen.getByRole("dialog", { name: "App updates" });
     fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));

@@ -1,9 +1,9 @@
 import { useEffect, useState } from "react";
-import { Download, MonitorCheck, RefreshCw } from "lucide-react";
+import { Download, MonitorCheck, RefreshCw, X } from "lucide-react";
+import type { AppUpdates } from "../screenContract/appUpdates";
 import { Dialog } from "../widgets/Dialog";
 import { lastCheckText } from "./appUpdates";
 import { AlertLine, QuestionDialog } from "./QuestionDialog";
-import type { AppUpdates } from "./useAppUpdates";
 
 type AppUpdatesProps = {
   updates: AppUpdates;
@@ -12,6 +12,25 @@ type AppUpdatesProps = {
   draftDirty: boolean;
   notify: (text: string) => void;
 };
+
+/** Release notes of any length in a box of bounded height that scrolls, reachable by keyboard. */
+function ReleaseNotes({ notes }: { notes: string }) {
+  return (
+    <div className="settings-release-notes" role="region" aria-label="Release notes" tabIndex={0} dir="auto">
+      {notes || "—"}
+    </div>
+  );
+}
+
+/** "Cancel download" while an install runs. */
+function CancelInstall({ updates }: { updates: AppUpdates }) {
+  return updates.installing ? (
+    <button type="button" onClick={() => void updates.cancel()}>
+      <X size={15} aria-hidden="true" />
+      Cancel download
+    </button>
+  ) : null;
+}
 
 /** The dialog that installs the offered release. */
 function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps, "updates" | "version" | "notify"> & { close: () => void }) {
@@ -22,7 +41,7 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
   return (
     <Dialog title="App updates" close={close} className="settings-update-dialog">
       <div className="dialog-body">
-        <p className="settings-note">{info.notes || "—"}</p>
+        <ReleaseNotes notes={info.notes} />
         <dl>
           <dt>Installed version</dt>
           <dd dir="ltr">{version}</dd>
@@ -35,6 +54,7 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
         <button type="button" onClick={close}>
           Close
         </button>
+        <CancelInstall updates={updates} />
         {info.available && (
           <button type="button" className="primary" disabled={installing} onClick={() => void install()}>
             {installing ? "Installing…" : "Download and install"}
@@ -46,7 +66,7 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
 }
 
 export function AppUpdatesSection({ updates, version, language, draftDirty, notify }: AppUpdatesProps) {
-  const { info, checking } = updates;
+  const { info, checking, installing } = updates;
   const [dialog, setDialog] = useState<"none" | "question" | "install">("none");
 
   // One automatic check per visit of the section while no version is known; a failed check waits for the button.
@@ -74,19 +94,28 @@ export function AppUpdatesSection({ updates, version, language, draftDirty, noti
         <dt>Latest version</dt>
         <dd dir="ltr">{info.version || "—"}</dd>
         <dt>Release notes</dt>
-        <dd dir="auto">{info.notes || "—"}</dd>
+        <dd className="settings-release-notes-cell">
+          <ReleaseNotes notes={info.notes} />
+        </dd>
       </dl>
+      <AlertLine message={dialog === "install" ? "" : updates.installMessage} />
       <div className="actions">
         <button type="button" disabled={checking} onClick={() => void updates.check()}>
           <RefreshCw size={15} aria-hidden="true" />
           {checking ? "Checking for updates…" : "Check for updates"}
         </button>
         {info.available && (
-          <button type="button" className="primary" onClick={() => setDialog(draftDirty ? "question" : "install")}>
+          <button
+            type="button"
+            className="primary"
+            disabled={installing}
+            onClick={() => setDialog(draftDirty ? "question" : "install")}
+          >
             <Download size={15} aria-hidden="true" />
-            Download and install
+            {installing ? "Installing…" : "Download and install"}
           </button>
         )}
+        <CancelInstall updates={updates} />
       </div>
       {dialog === "question" && (
         <QuestionDialog

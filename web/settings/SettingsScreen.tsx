@@ -38,7 +38,6 @@ import {
 } from "./settingsSections";
 import { TextSizeSection } from "./TextSizeSection";
 import { translateLabel } from "./translateLabel";
-import { useAppUpdates } from "./useAppUpdates";
 import { usePasswordChange } from "./usePasswordChange";
 import { useRestore } from "./useRestore";
 import { VisitPreferencesSection } from "./VisitPreferencesSection";
@@ -81,7 +80,6 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const savingRef = useRef(false);
   const dirty = isDraftDirty(draft, workspace.state?.settings);
 
-  const updates = useAppUpdates(workspace.email);
   const password = usePasswordChange();
   const restore = useRestore({
     notify,
@@ -159,7 +157,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
       case "Text size & keyboard shortcuts":
         return <TextSizeSection kit={kit} />;
       case "App updates":
-        return <AppUpdatesSection updates={updates} version={workspace.version} language={language} draftDirty={dirty} notify={notify} />;
+        return <AppUpdatesSection updates={page.updates} version={workspace.version} language={language} draftDirty={dirty} notify={notify} />;
       case "Account & security":
         return <AccountSection workspace={workspace} password={password} draftDirty={dirty} logout={page.logout} />;
       case "Data & backups":

@@ -1,11 +1,6 @@
 // The app-update section's record of the last check, kept per owner in local storage.
+import type { UpdateInfo } from "../screenContract/appUpdates";
 import { isLanguageCode, platformLocale } from "./languages";
-
-export interface UpdateInfo {
-  available: boolean;
-  version: string;
-  notes: string;
-}
 
 export const NO_UPDATE_INFO: UpdateInfo = { available: false, version: "", notes: "" };
 

@@ -1,11 +1,16 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
-import { NO_UPDATE_INFO, readLastCheck, readUpdateInfo, storeLastCheck, type UpdateInfo } from "./appUpdates";
+import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
+import { NO_UPDATE_INFO, readLastCheck, readUpdateInfo, storeLastCheck } from "./appUpdates";
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
-/** The app-update section's state, kept by the settings page so that it outlives a switch of sections. */
-export function useAppUpdates(email: string) {
+/**
+ * The app-update state of one owner, kept by the application so that it outlives the settings page: an install
+ * runs on, and stays the only one, whichever page is open. `acceptDraftLoss` tells the native side, before an
+ * install starts, that the settings draft as it stands may be lost when the program ends.
+ */
+export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void>): AppUpdates {
   const [info, setInfo] = useState<UpdateInfo>(NO_UPDATE_INFO);
   const [lastCheck, setLastCheck] = useState(() => readLastCheck(email));
   const [checking, setChecking] = useState(false);
@@ -13,6 +18,15 @@ export function useAppUpdates(email: string) {
   const [installMessage, setInstallMessage] = useState("");
   const checkingRef = useRef(false);
   const installingRef = useRef(false);
+
+  // Another owner's sign-in starts from nothing known.
+  const [owner, setOwner] = useState(email);
+  if (owner !== email) {
+    setOwner(email);
+    setInfo(NO_UPDATE_INFO);
+    setLastCheck(readLastCheck(email));
+    setInstallMessage("");
+  }
 
   const check = useCallback(async () => {
     if (checkingRef.current) return;
@@ -31,7 +45,6 @@ export function useAppUpdates(email: string) {
     }
   }, [email]);
 
-  /** Installs the offered release; the program ends when it starts the installer. Gives whether the dialog may close. */
   const install = useCallback(
     async (notify: (text: string) => void): Promise<boolean> => {
       if (installingRef.current) return false;
@@ -39,6 +52,7 @@ export function useAppUpdates(email: string) {
       setInstalling(true);
       setInstallMessage("");
       try {
+        await acceptDraftLoss();
         const answer = await apiRequest<{ installed?: boolean }>("updates/install", {});
         if (answer?.installed === false) {
           void check();
@@ -55,10 +69,19 @@ export function useAppUpdates(email: string) {
         setInstalling(false);
       }
     },
-    [check],
+    [check, acceptDraftLoss],
   );
 
-  return { info, lastCheck, checking, installing, installMessage, check, install };
-}
+  const cancel = useCallback(async () => {
+    try {
+      await apiRequest("updates/cancel", {});
+    } catch (failure) {
+      setInstallMessage(failureText(failure));
+    }
+  }, []);
 
-export type AppUpdates = ReturnType<typeof useAppUpdates>;
+  return useMemo(
+    () => ({ info, lastCheck, checking, installing, installMessage, check, install, cancel }),
+    [info, lastCheck, checking, installing, installMessage, check, install, cancel],
+  );
+}

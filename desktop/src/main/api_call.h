@@ -1,7 +1,8 @@
 #pragma once
 // The body of the `api_call` command: the interface's one road to the local
 // backend. The path "updates/install" (exactly those 15 characters) is served
-// by the update install after the owner and the request-draft checks; the
+// by the update install after the owner and unsaved-work checks, one install
+// at a time; the
 // paths "workspace" and "login" (leading "/" aside) are answered with the
 // text their routes' answers are written as, the state copied in from its
 // stored text; every other path goes to the route dispatcher. All run on the
@@ -22,6 +23,7 @@ namespace quorin {
 
 inline constexpr const char* kUpdateInstallPath = "updates/install";
 inline constexpr const char* kSaveBeforeUpdateMessage = "Save your work before installing an update.";
+inline constexpr const char* kUpdateAlreadyRunningMessage = "An update is already being installed.";
 
 // Installs the newest update, given the checked state; on success the program
 // ends and nothing is answered.

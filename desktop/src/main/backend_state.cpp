@@ -23,6 +23,8 @@ std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::s
   backend->data_folder = std::make_shared<const std::filesystem::path>(std::move(data_folder));
   backend->google_sign_ins = std::make_shared<PendingGoogleSignIns>();
   backend->request_draft = std::make_shared<std::atomic<bool>>(false);
+  backend->settings_draft = std::make_shared<std::atomic<bool>>(false);
+  backend->update_install = std::make_shared<UpdateInstallRun>();
   backend->services.sync_company_profile = [services = &backend->services](
                                                 const PortalState& portal, const std::string& profile_token,
                                                 const Json& profile) {
@@ -34,6 +36,11 @@ std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::s
     (void)maybe_run_automatic_backup(data_folder, business_id, state, system_clock());
   };
   return backend;
+}
+
+bool holds_unsaved_work(const BackendState& backend) {
+  return (backend.request_draft && backend.request_draft->load()) ||
+         (backend.settings_draft && backend.settings_draft->load());
 }
 
 void register_backend_state(std::shared_ptr<BackendState> backend) {

@@ -52,6 +52,13 @@ struct BackendServices {
       maybe_run_automatic_backup;
 };
 
+// The update install that runs, if any: one at a time.
+struct UpdateInstallRun {
+  std::atomic<bool> running{false};
+  // Asked by "updates/cancel"; the install stops at its next look.
+  std::atomic<bool> cancel{false};
+};
+
 struct BackendState {
   // 1. The running program's version, "1.0.0"; the Workspace's `version`.
   std::string app_version;
@@ -72,6 +79,12 @@ struct BackendState {
   Guarded<std::map<std::string, std::string>> profile_tokens;
   // 9. The business whose workspace is open; read by the automatic backups.
   Guarded<std::optional<std::string>> signed_in_business;
+  // 10. True while the settings page holds a draft the owner has not agreed
+  //     to lose; changed only by the "settings-draft" route, read without a
+  //     lock by the update install.
+  std::shared_ptr<std::atomic<bool>> settings_draft;
+  // 11. The update install, shared with "updates/cancel".
+  std::shared_ptr<UpdateInstallRun> update_install;
 
   // The device owner's e-mail once the record has been read: the record is
   // never changed after it is written, so it is read from disk only until
@@ -81,8 +94,12 @@ struct BackendState {
   BackendServices services;
 };
 
-// A new state with nobody signed in, no Google sign-in pending, the
-// request-draft flag clear and the real portal and backup services.
+// Whether an editor or the settings page holds work the program must not end
+// over: an update install is then refused, at its start and at its end.
+bool holds_unsaved_work(const BackendState& backend);
+
+// A new state with nobody signed in, no Google sign-in pending, both draft
+// flags clear, no update install and the real portal and backup services.
 std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::shared_ptr<Database> database,
                                                  std::shared_ptr<const PortalState> portal,
                                                  std::filesystem::path data_folder);

@@ -1,5 +1,8 @@
 #include "main/route_updates.h"
 
+#include <future>
+
+#include "updater/installer_launch.h"
 #include "updater/update_check.h"
 #include "updater/update_install.h"
 
@@ -7,28 +10,70 @@ namespace quorin {
 namespace {
 
 constexpr int kExitAfterInstallerStarted = 0;
+constexpr const char* kProgramClosingMessage = "Unable to start the update installer: the program is closing.";
 
 std::string version_text(const SemanticVersion& version) {
   return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
 }
 
+// Runs `step` on the main thread and waits for it: there it comes between two
+// of the interface's calls, and ending the event loop is its last act.
+Status on_main_thread(const std::weak_ptr<Application>& app, std::function<Status()> step) {
+  std::shared_ptr<Application> shell = app.lock();
+  if (!shell) return fail(kProgramClosingMessage);
+  auto done = std::make_shared<std::promise<Status>>();
+  std::future<Status> result = done->get_future();
+  if (!shell->post_to_main([done, step = std::move(step)] { done->set_value(step()); })) {
+    return fail(kProgramClosingMessage);
+  }
+  return result.get();
+}
+
 }  // namespace
 
 ApiResult updates_route(BackendState& backend, const RouteRequest&) {
-  return check_for_updates(backend.portal->config.base, backend.portal->app_version);
+  return check_for_updates(backend.portal->config.base, backend.portal->app_version, backend.services.portal_trust);
 }
 
-UpdateInstaller program_update_installer(const GeneratedContext& context, std::weak_ptr<Application> app) {
-  const Json& updater = context.config.plugins.at("updater");
-  std::string public_key = updater.value("pubkey", "");
+ApiResult cancel_update_route(BackendState& backend, const RouteRequest&) {
+  UpdateInstallRun& run = *backend.update_install;
+  const bool running = run.running.load();
+  if (running) run.cancel.store(true);
+  return Json{{"cancelled", running}};
+}
+
+Status start_installer_and_end(const BackendState& backend, const std::filesystem::path& installer,
+                               const std::function<void()>& end_program) {
+  if (backend.update_install->cancel.load()) return fail(kUpdateCancelledMessage);
+  if (holds_unsaved_work(backend)) return fail(kSaveBeforeUpdateMessage);
+  if (Status started = start_installer(installer); !started) return started;
+  end_program();
+  return {};
+}
+
+Result<Json> install_signed_update(const BackendState& backend, const std::string& public_key,
+                                   const std::string& running_version,
+                                   const std::function<Status(const std::filesystem::path&)>& last_step) {
+  UpdateSettings settings{backend.portal->config.base, running_version, public_key};
+  InstallHooks hooks;
+  hooks.trust = backend.services.portal_trust;
+  hooks.cancelled = [run = backend.update_install] { return run->cancel.load(); };
+  hooks.start_and_end = last_step;
+  return install_update(settings, hooks);
+}
+
+UpdateInstaller program_update_installer(const GeneratedContext& context, std::weak_ptr<Application> app,
+                                         const std::optional<std::string>& test_public_key) {
+  std::string public_key = test_public_key.value_or(context.config.plugins.at("updater").value("pubkey", ""));
   std::string running_version = version_text(context.package.version);
   return [public_key, running_version, app](const BackendState& backend) -> Result<Json> {
-    UpdateSettings settings{backend.portal->config.base, running_version, public_key};
-    InstallHooks hooks;
-    hooks.end_program = [app] {
-      if (auto shell = app.lock()) shell->request_exit(kExitAfterInstallerStarted);
-    };
-    return install_update(settings, hooks);
+    return install_signed_update(backend, public_key, running_version, [&](const std::filesystem::path& installer) {
+      return on_main_thread(app, [&backend, installer, app] {
+        return start_installer_and_end(backend, installer, [app] {
+          if (auto shell = app.lock()) shell->request_exit(kExitAfterInstallerStarted);
+        });
+      });
+    });
   };
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// Updates: the guarded route "updates" (is a release offered?) and the
-// program's update installer behind the path "updates/install", which
-// api_call serves itself after its owner and request-draft checks.
+// Updates: the guarded route "updates" (is a release offered?), the route
+// "updates/cancel" and the program's update installer behind the path
+// "updates/install", which api_call serves itself after its owner and
+// unsaved-work checks.
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "main/api_call.h"
 #include "main/api_dispatch.h"
@@ -14,8 +19,28 @@ namespace quorin {
 
 ApiResult updates_route(BackendState& backend, const RouteRequest& request);
 
-// Installs a newer signed release with the program's built-in update key;
-// once the installer has started, asks the shell to end the program.
-UpdateInstaller program_update_installer(const GeneratedContext& context, std::weak_ptr<Application> app);
+// Stops the install that runs, before its installer starts: {cancelled: true},
+// or {cancelled: false} when none runs.
+ApiResult cancel_update_route(BackendState& backend, const RouteRequest& request);
+
+// The last step of an install: unless the owner cancelled or holds unsaved
+// work by now, starts the installer and calls `end_program`. Fails with "The
+// update download was cancelled.", "Save your work before installing an
+// update." or the installer's own message, having started nothing.
+Status start_installer_and_end(const BackendState& backend, const std::filesystem::path& installer,
+                               const std::function<void()>& end_program);
+
+// Installs a newer release signed with `public_key` over the backend's portal
+// and its trust; `last_step` runs start_installer_and_end (or refuses) where
+// nothing can change the flags it reads meanwhile.
+Result<Json> install_signed_update(const BackendState& backend, const std::string& public_key,
+                                   const std::string& running_version,
+                                   const std::function<Status(const std::filesystem::path&)>& last_step);
+
+// The program's installer: the built-in update key, unless the automated test
+// build gives its own; the last step runs on the main thread, whose event
+// loop it ends.
+UpdateInstaller program_update_installer(const GeneratedContext& context, std::weak_ptr<Application> app,
+                                         const std::optional<std::string>& test_public_key = std::nullopt);
 
 }  // namespace quorin

@@ -281,4 +281,11 @@ ApiResult request_draft_route(BackendState& backend, const RouteRequest& request
   return Json{{"ok", true}};
 }
 
+ApiResult settings_draft_route(BackendState& backend, const RouteRequest& request) {
+  const Json& dirty = body_member(request.body, "dirty");
+  if (!dirty.is_boolean()) return fail(kInvalidSettingsDraftMessage);
+  backend.settings_draft->exchange(dirty.get<bool>());
+  return Json{{"ok", true}};
+}
+
 }  // namespace quorin

@@ -15,6 +15,7 @@
 namespace quorin {
 
 inline constexpr const char* kInvalidRequestDraftMessage = "Invalid request draft state";
+inline constexpr const char* kInvalidSettingsDraftMessage = "Invalid settings draft state";
 
 ApiResult workspace_route(BackendState& backend, const RouteRequest& request);
 ApiResult commit_state_route(BackendState& backend, const RouteRequest& request);
@@ -31,6 +32,9 @@ Result<std::string> workspace_answer_text(BackendState& backend);
 ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request);
 ApiResult guide_route(BackendState& backend, const RouteRequest& request);
 ApiResult request_draft_route(BackendState& backend, const RouteRequest& request);
+// {dirty}: whether the settings page holds a draft the owner has not agreed
+// to lose, for the update install alone (closing the window does not ask).
+ApiResult settings_draft_route(BackendState& backend, const RouteRequest& request);
 
 // Whether any of the company-profile members name, phone, address and logo
 // of `settings` differs between the two states (absent counts as null).

@@ -228,7 +228,7 @@ int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
     return 1;
   }
   use_program_services(*command_services, *app);
-  command_services->install_update = program_update_installer(context, *app);
+  command_services->install_update = program_update_installer(context, *app, switches.update_public_key);
   Status setup = setup_app(*app, switches, opened);
   if (!setup.ok()) {
     // The program file's splash window does not stay up behind the failure.

@@ -15,12 +15,18 @@
 namespace quorin {
 
 // What only the automated test build turns on; the program's own entry
-// leaves both off, so a user's program can never be driven from outside.
+// leaves them all off, so a user's program can never be driven from outside,
+// trusts the system's authorities alone and installs only what the built-in
+// update key signed.
 struct TestBuildSwitches {
   // Lets a WebDriver session drive the main window.
   bool automation = false;
-  // The portal's certificate is checked against this authority alone.
+  // The portal's certificate, the update feed's and its packages' are
+  // checked against this authority alone.
   std::optional<std::filesystem::path> portal_authority;
+  // The update key (Base64 of a minisign public key file) in place of the
+  // built-in one.
+  std::optional<std::string> update_public_key;
 };
 
 // The program's entry; returns the process exit code. `opened`: the splash

@@ -1,13 +1,11 @@
 #include "updater/installer_launch.h"
 
-#include <fcntl.h>
 #include <spawn.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +14,6 @@ extern char** environ;
 namespace quorin {
 namespace {
 
-constexpr const char* kFolderTemplate = "quorin-kvt-update-XXXXXX";
-constexpr const char* kInstallerName = "quorin-kvt-installer";
 // Variables through which a program is driven or inspected from outside: the
 // test build's automation and the web engine's remote inspector, which
 // WebKitWebDriver also drives through. The installer is given none of them.
@@ -27,23 +23,6 @@ constexpr std::array<std::string_view, 2> kWithheldVariables = {"QUORIN_AUTOMATI
 constexpr int kFirstWithheldDescriptor = 3;
 
 Failure launch_failure(int error) { return fail(std::string("Unable to start the update installer: ") + std::strerror(error)); }
-
-Status write_executable(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0700);
-  if (fd < 0) return launch_failure(errno);
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) {
-      int error = errno;
-      ::close(fd);
-      return launch_failure(error);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) return launch_failure(errno);
-  return {};
-}
 
 // This program's environment without the withheld variables (any whose name
 // begins with one of them).
@@ -62,12 +41,8 @@ std::vector<char*> installer_environment() {
 
 }  // namespace
 
-Status start_installer(const std::string& package) {
-  std::string folder = (std::filesystem::temp_directory_path() / kFolderTemplate).string();
-  if (::mkdtemp(folder.data()) == nullptr) return launch_failure(errno);
-  std::string path = folder + "/" + kInstallerName;
-  if (Status written = write_executable(path, package); !written) return written;
-
+Status start_installer(const std::filesystem::path& installer) {
+  std::string path = installer.string();
   char* argv[] = {path.data(), nullptr};
   std::vector<char*> environment = installer_environment();
   posix_spawn_file_actions_t actions;

@@ -104,7 +104,8 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view base64_key_
   return key;
 }
 
-Status verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file, std::string_view package) {
+Result<std::string> verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file,
+                                    std::string_view package) {
   std::optional<Signature> signature = parse_signature(base64_signature_file);
   if (!signature) return fail(kUnreadableSignatureMessage);
   if (signature->key_id != std::string_view(reinterpret_cast<const char*>(key.key_id.data()), kKeyIdBytes)) {
@@ -121,7 +122,7 @@ Status verify_minisign(const MinisignPublicKey& key, std::string_view base64_sig
   if (!ed25519_verifies(key, signature->global_signature, signature->signature + signature->trusted_comment)) {
     return fail(kBadTrustedCommentMessage);
   }
-  return {};
+  return signature->trusted_comment;
 }
 
 }  // namespace quorin

@@ -29,7 +29,9 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view base64_key_
 
 // Checks the Base64 text of a minisign signature file for the package bytes:
 // the key id must be the key's, the package signature and the signature of
-// the trusted comment must both verify.
-Status verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file, std::string_view package);
+// the trusted comment must both verify. Gives the trusted comment (the text
+// after "trusted comment: "), which the key's holder signed.
+Result<std::string> verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file,
+                                    std::string_view package);
 
 }  // namespace quorin

@@ -52,6 +52,10 @@ std::string update_feed_address(const std::string& portal_base, const std::strin
   return portal_base + "/api/software/updates/kvt/stable/" + kUpdateTarget + "/" + kUpdateArch + "/" + running_version;
 }
 
+std::string release_signature_comment(const std::string& version) {
+  return "QUORIN KVT " + version + " for " + kPlatform;
+}
+
 Result<Release> parse_release(const Json& document) {
   if (!document.is_object()) return fail(kInvalidReleaseMessage);
   auto version = document.find("version");

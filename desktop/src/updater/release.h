@@ -13,6 +13,8 @@ namespace quorin {
 inline constexpr const char* kUpdateTarget = "linux";
 inline constexpr const char* kUpdateArch = "x86_64";
 inline constexpr const char* kInvalidReleaseMessage = "Invalid release information";
+inline constexpr const char* kReleaseTooLargeMessage = "The release information is too large.";
+inline constexpr size_t kMaximumReleaseBytes = size_t{1} << 20;
 
 // base + "/api/software/updates/kvt/stable/linux/x86_64/" + running version.
 std::string update_feed_address(const std::string& portal_base, const std::string& running_version);
@@ -26,6 +28,11 @@ struct Release {
   std::string url;
   std::string signature;  // Base64 of the minisign signature file
 };
+
+// The trusted comment a release's signature carries: "QUORIN KVT <version>
+// for linux-x86_64". Signed with the package, it binds the package to that
+// version and platform, whatever the feed says of it.
+std::string release_signature_comment(const std::string& version);
 
 // Fails with "Invalid release information" for a document without a `version`
 // text, and names the platform when it offers no package for it.

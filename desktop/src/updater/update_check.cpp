@@ -4,6 +4,23 @@
 
 namespace quorin {
 
+Result<HttpsResponse> fetch_release_document(const HttpsRequest& request, const HttpsTrust& trust,
+                                             const std::string& unreachable, const TransferWatch& watch) {
+  HttpsRequest limited = request;
+  limited.max_answer_bytes = kMaximumReleaseBytes;
+  FetchedAnswer answer = https_fetch(limited, trust, watch);
+  switch (answer.outcome.end) {
+    case TransferEnd::answered:
+      return HttpsResponse{answer.outcome.status, std::move(answer.body)};
+    case TransferEnd::too_large:
+      return fail(kReleaseTooLargeMessage);
+    case TransferEnd::cancelled:
+      return fail(kUpdateCancelledMessage);
+    default:
+      return fail(unreachable);
+  }
+}
+
 Result<Json> check_for_updates(const std::string& portal_base, const std::string& running_version,
                                const HttpsTrust& trust) {
   if (portal_base.empty()) return fail(kPortalNotConfiguredMessage);
@@ -13,9 +30,8 @@ Result<Json> check_for_updates(const std::string& portal_base, const std::string
   HttpsRequest request;
   request.url = update_feed_address(portal_base, running_version);
   request.timeout = kUpdateCheckTimeout;
-  request.max_answer_bytes = kMaximumReleaseBytes;
-  auto answer = https_request(request, trust);
-  if (!answer) return fail(kUpdateCheckUnreachableMessage);
+  auto answer = fetch_release_document(request, trust, kUpdateCheckUnreachableMessage);
+  if (!answer) return answer.failure();
   return read_update_check_answer(answer->status, answer->body, running_version);
 }
 

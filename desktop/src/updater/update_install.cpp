@@ -1,9 +1,12 @@
 #include "updater/update_install.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "updater/installer_launch.h"
 #include "updater/minisign.h"
+#include "updater/package_file.h"
 #include "updater/release.h"
 #include "updater/update_check.h"
 #include "updater/url_scheme.h"
@@ -14,8 +17,68 @@ namespace {
 constexpr const char* kFeedUnreachableMessage = "Unable to reach the update server. Check your connection and try again.";
 constexpr const char* kDownloadUnreachableMessage = "Unable to download the update. Check your connection and try again.";
 constexpr const char* kInvalidRunningVersionMessage = "The running version is not a release version.";
+constexpr const char* kUnreadablePackageMessage = "The downloaded update could not be read.";
 
 Json not_installed() { return Json{{"installed", false}}; }
+
+// The signature check over the file as written, mapped rather than read into
+// memory: a package may be as large as the download limit.
+Result<std::string> verify_package(const MinisignPublicKey& key, const std::string& signature,
+                                   const std::filesystem::path& package) {
+  int fd = ::open(package.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return fail(kUnreadablePackageMessage);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    ::close(fd);
+    return fail(kUnreadablePackageMessage);
+  }
+  const auto size = static_cast<size_t>(status.st_size);
+  void* mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) return fail(kUnreadablePackageMessage);
+  std::string_view bytes = mapped ? std::string_view(static_cast<const char*>(mapped), size) : std::string_view();
+  Result<std::string> comment = verify_minisign(key, signature, bytes);
+  if (mapped) ::munmap(mapped, size);
+  return comment;
+}
+
+// Downloads the package into `file` as it arrives.
+Status download_package(const std::string& url, const UpdateSettings& settings, const InstallHooks& hooks,
+                        PackageFile& file) {
+  HttpsRequest request;
+  request.url = url;
+  request.timeout = std::chrono::milliseconds(0);  // however long, while it moves
+  request.max_answer_bytes = settings.max_package_bytes;
+  TransferWatch watch{settings.stall_bytes_per_second, settings.stall_window, hooks.cancelled};
+  Status kept;
+  TransferOutcome outcome = https_transfer(
+      request,
+      [&](long status, std::string_view bytes) {
+        // The body of a refusal is not the package.
+        if (status < 200 || status > 299) return true;
+        kept = file.append(bytes);
+        return kept.ok();
+      },
+      hooks.trust, watch);
+  switch (outcome.end) {
+    case TransferEnd::answered:
+      break;
+    case TransferEnd::too_large:
+      return fail(kPackageTooLargeMessage);
+    case TransferEnd::stalled:
+      return fail(kDownloadStalledMessage);
+    case TransferEnd::cancelled:
+      return fail(kUpdateCancelledMessage);
+    case TransferEnd::unkept:
+      return kept;
+    case TransferEnd::failed:
+      return fail(kDownloadUnreachableMessage);
+  }
+  if (outcome.status < 200 || outcome.status > 299) {
+    return fail("Download request failed with status: " + std::to_string(outcome.status));
+  }
+  return file.finish();
+}
 
 }  // namespace
 
@@ -31,9 +94,9 @@ Result<Json> install_update(const UpdateSettings& settings, const InstallHooks& 
   HttpsRequest manifest_request;
   manifest_request.url = feed;
   manifest_request.timeout = kManifestTimeout;
-  manifest_request.max_answer_bytes = kMaximumReleaseBytes;
-  auto answer = https_request(manifest_request, hooks.trust);
-  if (!answer) return fail(kFeedUnreachableMessage);
+  auto answer = fetch_release_document(manifest_request, hooks.trust, kFeedUnreachableMessage,
+                                       TransferWatch{0, {}, hooks.cancelled});
+  if (!answer) return answer.failure();
   if (answer->status == 204) return not_installed();
   if (answer->status < 200 || answer->status > 299) {
     return fail("Update check failed (HTTP " + std::to_string(answer->status) + ").");
@@ -50,23 +113,20 @@ Result<Json> install_update(const UpdateSettings& settings, const InstallHooks& 
   if (url_scheme(release->url) != "https" || !release->url.starts_with("https://")) {
     return fail(kArtifactsRequireHttpsMessage);
   }
-  HttpsRequest package_request;
-  package_request.url = release->url;
-  package_request.timeout = kPackageTimeout;
-  package_request.max_answer_bytes = kMaximumPackageBytes;
-  auto package = https_request(package_request, hooks.trust);
-  if (!package) return fail(kDownloadUnreachableMessage);
-  if (package->status < 200 || package->status > 299) {
-    return fail("Download request failed with status: " + std::to_string(package->status));
+  auto file = PackageFile::create(settings.package_parent.empty() ? std::filesystem::temp_directory_path()
+                                                                  : settings.package_parent);
+  if (!file) return file.failure();
+  if (Status downloaded = download_package(release->url, settings, hooks, *file); !downloaded) {
+    return downloaded.failure();
   }
-  if (Status verified = verify_minisign(*key, release->signature, package->body); !verified) return verified.failure();
-  if (Status started = start_installer(package->body); !started) return started.failure();
+  auto comment = verify_package(*key, release->signature, file->path());
+  if (!comment) return comment.failure();
+  // The feed's words are not signed; the trusted comment is. It must name the
+  // release the feed offered, newer than this program, for this platform.
+  if (*comment != release_signature_comment(release->version)) return fail(kSignedForAnotherReleaseMessage);
 
-  if (hooks.end_program) {
-    hooks.end_program();
-  } else {
-    std::exit(0);
-  }
+  if (Status ended = hooks.start_and_end(file->path()); !ended) return ended.failure();
+  file->keep();
   return Json{{"installed", true}};
 }
 

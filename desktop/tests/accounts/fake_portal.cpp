@@ -112,6 +112,7 @@ Reply FakePortal::answer(const ReceivedRequest& request) {
   if (request.method == "GET" && request.path.substr(0, request.path.find('?')) == kGoogleConsentPath) {
     return google_consent(request.path);
   }
+  if (request.method == "GET" && request.path.starts_with(kUpdateFeedPrefix)) return Reply{204, ""};
   if (request.method != "POST") return refusal(405, "Method not allowed");
   Result<Json> body = read_json(request.body);
   if (!body || !body->is_object()) return refusal(400, "Malformed request");

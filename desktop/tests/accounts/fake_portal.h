@@ -2,8 +2,10 @@
 // The maker's portal, played in memory over HTTPS on 127.0.0.1: sign-up and
 // sign-in with a portal password, the Google exchange with a PKCE check
 // against the codes that the fake Google consent issued, and the
-// company-profile sync under a profile token. A scripted reply for a path
-// takes the place of its normal answer (refusals, slow or malformed answers).
+// company-profile sync under a profile token, and the update feed, which
+// offers nothing (status 204) until a release is scripted. A scripted reply
+// for a path takes the place of its normal answer (refusals, slow, held or
+// malformed answers, releases and their packages).
 //
 // For programs outside the test process it also plays Google's consent page
 // at Google's authorization path: a GET there with the parameters the
@@ -23,6 +25,7 @@
 namespace quorin::testing {
 
 inline constexpr const char* kGoogleConsentPath = "/o/oauth2/v2/auth";
+inline constexpr const char* kUpdateFeedPrefix = "/api/software/updates/kvt/stable/";
 
 class FakePortal {
  public:
@@ -35,6 +38,8 @@ class FakePortal {
   // Every later request to `path` gets `reply` until the script is cleared.
   void script(const std::string& path, Reply reply);
   void clear_scripts();
+  // Lets the scripted answers held at the gate go on (see Reply::gate).
+  void open_gate(const std::string& name) { server_.open_gate(name); }
 
   void add_account(const std::string& email, const std::string& password, const std::string& name);
   // What Google's consent would give the portal for a code: the user, and the

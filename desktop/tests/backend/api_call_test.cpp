@@ -1,6 +1,7 @@
 // The api_call command: answers come from the pool for blocking work, calls
 // overlap and each gets its own answer, "updates/install" passes the owner
-// and request-draft checks first, and "login" answers as its route does.
+// and unsaved-work checks first and runs one at a time, and "login" answers
+// as its route does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -149,14 +150,59 @@ TEST_F(ApiCallTest, InstallChecksTheOwnerBeforeTheDraftFlag) {
   EXPECT_EQ(installs_, 0);
 }
 
-TEST_F(ApiCallTest, InstallIsRefusedWhileADraftIsUnsaved) {
+TEST_F(ApiCallTest, InstallIsRefusedWhileARequestOrTheSettingsHoldUnsavedWork) {
   sign_in_owner();
-  backend_->request_draft->store(true);
-  auto future = start_call(backend_, "updates/install", Json{{"ignored", true}}, counting_installer());
-  Result<Json> answer = wait_for(future);
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "Save your work before installing an update.");
+  for (const auto& flag : {backend_->request_draft, backend_->settings_draft}) {
+    flag->store(true);
+    auto future = start_call(backend_, "updates/install", Json{{"ignored", true}}, counting_installer());
+    Result<Json> answer = wait_for(future);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), "Save your work before installing an update.");
+    flag->store(false);
+  }
   EXPECT_EQ(installs_, 0);
+  EXPECT_FALSE(backend_->update_install->running.load());
+}
+
+TEST_F(ApiCallTest, OneInstallRunsAtATimeAndCanBeCancelledWhileItRuns) {
+  sign_in_owner();
+  EXPECT_EQ(*call("updates/cancel"), (Json{{"cancelled", false}}));
+  EXPECT_FALSE(backend_->update_install->cancel.load()) << "nothing runs to be cancelled";
+
+  // The first install waits inside the installer until the test lets it end.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  std::atomic<bool> saw_cancel{false};
+  auto first = start_call(backend_, "updates/install", std::nullopt, [&, released](const BackendState& state) -> Result<Json> {
+    ++installs_;
+    released.wait();
+    saw_cancel = state.update_install->cancel.load();
+    return fail("The update download was cancelled.");
+  });
+  for (int wait = 0; wait < 1000 && installs_ == 0; ++wait) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(installs_, 1);
+
+  auto second = start_call(backend_, "updates/install", std::nullopt, counting_installer());
+  Result<Json> refused = wait_for(second);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "An update is already being installed.");
+  EXPECT_EQ(*call("updates/cancel"), (Json{{"cancelled", true}}));
+  release->set_value();
+  EXPECT_EQ(wait_for(first).error(), "The update download was cancelled.");
+  EXPECT_TRUE(saw_cancel);
+
+  // Once it has ended the next one runs, not cancelled beforehand.
+  auto third = start_call(backend_, "updates/install", std::nullopt, [&](const BackendState& state) -> Result<Json> {
+    ++installs_;
+    saw_cancel = state.update_install->cancel.load();
+    return Json{{"installed", true}};
+  });
+  ASSERT_TRUE(wait_for(third).ok());
+  EXPECT_FALSE(saw_cancel);
+  // One whose installer started ends the program: nothing else starts meanwhile.
+  auto fourth = start_call(backend_, "updates/install", std::nullopt, counting_installer());
+  EXPECT_EQ(wait_for(fourth).error(), "An update is already being installed.");
+  EXPECT_EQ(installs_, 2);
 }
 
 TEST_F(ApiCallTest, InstallRunsForTheOwnerWithNothingUnsaved) {

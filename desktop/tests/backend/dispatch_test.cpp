@@ -43,6 +43,9 @@ const RejectedCase kRejected[] = {
     {"commit_signed_out", Caller::Nobody, "db/commit-state", R"({"state":{}})", "Please sign in"},
     {"guide_signed_out", Caller::Nobody, "/guide", nullptr, "Please sign in"},
     {"draft_signed_out", Caller::Nobody, "request-draft", R"({"dirty":true})", "Please sign in"},
+    {"settings_draft_number_dirty", Caller::Owner, "settings-draft", R"({"dirty":1})", "Invalid settings draft state"},
+    {"settings_draft_signed_out", Caller::Nobody, "settings-draft", R"({"dirty":true})", "Please sign in"},
+    {"update_cancel_signed_out", Caller::Nobody, "updates/cancel", nullptr, "Please sign in"},
     {"bad_body_signed_out", Caller::Nobody, "db/commit-state", "[]", "Please sign in"},
     {"workspace_expired", Caller::Expired, "workspace", nullptr, "Please sign in"},
     {"workspace_foreign", Caller::Foreign, "workspace", nullptr, "Please sign in with this device's owner account."},
@@ -90,6 +93,7 @@ TEST_P(RejectedRequest, AnswersTheMessageAndChangesNothing) {
   ASSERT_FALSE(answer.ok()) << write_json(*answer);
   EXPECT_EQ(answer.error(), c.message);
   EXPECT_FALSE(backend_->request_draft->load());
+  EXPECT_FALSE(backend_->settings_draft->load());
   if (owner_state) {
     EXPECT_EQ(stored_state(business_id), *owner_state);
   }

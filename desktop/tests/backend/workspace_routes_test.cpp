@@ -181,20 +181,33 @@ TEST_F(BackendTest, GuideAnswersTrueOnlyTheFirstTime) {
   EXPECT_EQ((*call("workspace"))["guideSeen"], true);
 }
 
-TEST_F(BackendTest, RequestDraftSetsTheFlagAndKeepsItOnABadBody) {
+TEST_F(BackendTest, EachDraftRouteSetsItsFlagAndKeepsItOnABadBody) {
   sign_in_owner();
-  ApiResult raised = call("request-draft", Json{{"dirty", true}});
-  ASSERT_TRUE(raised.ok());
-  EXPECT_EQ(*raised, (Json{{"ok", true}}));
-  EXPECT_TRUE(backend_->request_draft->load());
+  struct Case {
+    const char* path;
+    std::shared_ptr<std::atomic<bool>> flag;
+    std::shared_ptr<std::atomic<bool>> other;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"request-draft", backend_->request_draft, backend_->settings_draft, "Invalid request draft state"},
+      {"settings-draft", backend_->settings_draft, backend_->request_draft, "Invalid settings draft state"},
+  };
+  for (const Case& c : cases) {
+    ApiResult raised = call(c.path, Json{{"dirty", true}});
+    ASSERT_TRUE(raised.ok()) << c.path;
+    EXPECT_EQ(*raised, (Json{{"ok", true}}));
+    EXPECT_TRUE(c.flag->load()) << c.path;
+    EXPECT_FALSE(c.other->load()) << c.path << " raised the other flag";
 
-  ApiResult bad = call("request-draft", Json{{"dirty", "false"}});
-  ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error(), "Invalid request draft state");
-  EXPECT_TRUE(backend_->request_draft->load());
+    ApiResult bad = call(c.path, Json{{"dirty", "false"}});
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(), c.message);
+    EXPECT_TRUE(c.flag->load()) << c.path;
 
-  ASSERT_TRUE(call("request-draft", Json{{"dirty", false}}).ok());
-  EXPECT_FALSE(backend_->request_draft->load());
+    ASSERT_TRUE(call(c.path, Json{{"dirty", false}}).ok());
+    EXPECT_FALSE(c.flag->load()) << c.path;
+  }
 }
 
 TEST_F(BackendTest, ProfileTokenLookupsGiveNothingWhenTheLockIsPoisoned) {

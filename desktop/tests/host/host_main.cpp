@@ -149,9 +149,7 @@ int run() {
   if (const char* log = std::getenv("QUORIN_HOST_WINDOW_LOG")) window_log->file = log;
   CommandServices base;
   base.windows = recorded_windows(window_log);
-  base.install_update = [](const BackendState&) -> Result<Json> {
-    return fail("Updates are not installed by the test host");
-  };
+  base.install_update = host_update_installer(window_log);
   std::cerr << write_json(Json{{"dataFolder", data.path.string()}, {"ready", true}}) << "\n" << std::flush;
 
   Output output;

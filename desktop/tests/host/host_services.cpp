@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "base/encoding.h"
+#include "main/route_updates.h"
 
 namespace quorin::host {
 namespace {
@@ -34,6 +38,23 @@ FileDialogs scripted_dialogs(const DialogScript& script) {
     return script.given ? script.path : configured_answer("");
   };
   return dialogs;
+}
+
+UpdateInstaller host_update_installer(std::shared_ptr<WindowLog> log) {
+  const char* key_file = std::getenv("QUORIN_HOST_UPDATE_KEY");
+  std::ostringstream key;
+  if (key_file && *key_file) key << std::ifstream(key_file, std::ios::binary).rdbuf();
+  if (key.str().empty()) {
+    return [](const BackendState&) -> Result<Json> { return fail("Updates are not installed by the test host"); };
+  }
+  return [log, public_key = to_base64(key.str())](const BackendState& backend) -> Result<Json> {
+    return install_signed_update(backend, public_key, backend.app_version, [&](const std::filesystem::path& installer) {
+      return start_installer_and_end(backend, installer, [log] {
+        std::lock_guard guard(log->lock);
+        record(*log, "exit", "main");
+      });
+    });
+  };
 }
 
 WindowControl recorded_windows(std::shared_ptr<WindowLog> log) {

@@ -10,13 +10,20 @@
 //                           dialog the folder itself; any other text is the
 //                           path answered; unset or empty: cancelled
 //   QUORIN_HOST_WINDOW_LOG  a file that gets one JSON line per window request:
-//                           {"request":"minimize","window":"main"}
+//                           {"request":"minimize","window":"main"}, and
+//                           {"request":"exit","window":"main"} where the
+//                           program would end for an update's installer
+//   QUORIN_HOST_UPDATE_KEY  a minisign public key file: updates signed with it
+//                           are installed from the portal's feed (the
+//                           installer is started; the host goes on); unset:
+//                           every install is refused
 
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "host/host_protocol.h"
+#include "main/api_call.h"
 #include "main/window_commands.h"
 #include "platform/dialogs.h"
 
@@ -31,5 +38,8 @@ struct WindowLog {
 };
 
 WindowControl recorded_windows(std::shared_ptr<WindowLog> log);
+
+// The update installer of the test host (see QUORIN_HOST_UPDATE_KEY).
+UpdateInstaller host_update_installer(std::shared_ptr<WindowLog> log);
 
 }  // namespace quorin::host

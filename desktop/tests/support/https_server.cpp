@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ std::string reason(int status) {
   switch (status) {
     case 200: return "OK";
     case 204: return "No Content";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
@@ -33,6 +35,21 @@ std::string reason(int status) {
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
+}
+
+bool write_all(SSL* ssl, std::string_view bytes) {
+  while (!bytes.empty()) {
+    int written = SSL_write(ssl, bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), 1 << 20)));
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Whether the client closed its end of the connection.
+bool hung_up(int connection) {
+  pollfd watched{connection, POLLRDHUP, 0};
+  return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 bool read_request(SSL* ssl, ReceivedRequest& request) {
@@ -100,6 +117,7 @@ HttpsServer::~HttpsServer() {
     std::lock_guard<std::mutex> hold(mutex_);
     stopping_ = true;
   }
+  gate_opened_.notify_all();
   shutdown(listener_, SHUT_RDWR);
   close(listener_);
   acceptor_.join();
@@ -112,6 +130,29 @@ std::string HttpsServer::base_url() const { return "https://127.0.0.1:" + std::t
 std::vector<ReceivedRequest> HttpsServer::requests() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return requests_;
+}
+
+void HttpsServer::open_gate(const std::string& name) {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    open_gates_.insert(name);
+  }
+  gate_opened_.notify_all();
+}
+
+size_t HttpsServer::waiting_at(const std::string& name) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return waiting_.count(name);
+}
+
+bool HttpsServer::wait_at_gate(const std::string& name, int connection) {
+  std::unique_lock<std::mutex> hold(mutex_);
+  waiting_.insert(name);
+  while (!open_gates_.contains(name) && !stopping_ && !hung_up(connection)) {
+    gate_opened_.wait_for(hold, std::chrono::milliseconds(50));
+  }
+  waiting_.erase(waiting_.find(name));
+  return open_gates_.contains(name) && !stopping_;
 }
 
 void HttpsServer::serve() {
@@ -140,10 +181,16 @@ void HttpsServer::answer(int connection) {
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
     if (!reply.hang_up) {
       std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +
-                         "\r\nContent-Type: " + reply.content_type +
-                         "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-      std::string whole = head + reply.body;
-      SSL_write(ssl, whole.data(), static_cast<int>(whole.size()));
+                         "\r\nContent-Type: " + reply.content_type + "\r\n";
+      if (!reply.unannounced) {
+        head += "Content-Length: " + std::to_string(reply.announced_length.value_or(reply.body.size())) + "\r\n";
+      }
+      for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+      head += "Connection: close\r\n\r\n";
+      std::string_view body = reply.body;
+      const size_t before_gate = reply.gate.empty() ? body.size() : std::min(reply.gate_after, body.size());
+      bool sent = write_all(ssl, head) && write_all(ssl, body.substr(0, before_gate));
+      if (sent && !reply.gate.empty() && wait_at_gate(reply.gate, connection)) write_all(ssl, body.substr(before_gate));
     }
     SSL_shutdown(ssl);
   }

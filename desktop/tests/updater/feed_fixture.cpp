@@ -1,20 +1,30 @@
 #include "feed_fixture.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 #include <stdexcept>
 
 #include "base/encoding.h"
+#include "updater/release.h"
 
 namespace quorin::testing {
+namespace {
 
-pid_t FeedTest::server_ = -1;
-int FeedTest::port_ = 0;
+struct Feed {
+  std::mutex lock;
+  std::map<std::string, Reply> routes;
+  TestCertificates certificates;
+  std::unique_ptr<HttpsServer> server;
+};
+
+Feed& feed() {
+  static Feed shared;
+  return shared;
+}
+
+}  // namespace
 
 std::string run(const std::string& command) {
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -40,72 +50,45 @@ std::string with_trusted_comment(const std::string& signature, const std::string
   return to_base64(file.substr(0, start) + "trusted comment: " + comment + file.substr(end));
 }
 
+std::string release_comment(const std::string& version) { return release_signature_comment(version); }
+
 // One folder per test process: CTest runs the tests of a suite side by side.
 std::filesystem::path FeedTest::folder() {
   return std::filesystem::path(QUORIN_TEST_BINARY_DIR) / "feed" / std::to_string(::getpid());
 }
 
-std::string FeedTest::base() { return "https://127.0.0.1:" + std::to_string(port_); }
+std::string FeedTest::base() { return server().base_url(); }
+
+std::filesystem::path FeedTest::ca_file() { return feed().certificates.authority; }
+
+HttpsServer& FeedTest::server() { return *feed().server; }
 
 void FeedTest::SetUpTestSuite() {
   std::filesystem::remove_all(folder());
-  std::filesystem::create_directories(folder());
-  const std::string f = quoted(folder().string());
-  const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-  run("openssl req -x509 " + ec + " -keyout " + f + "/ca.key -out " + f +
-      "/ca.pem -days 2 -subj '/CN=QUORIN KVT Test Authority' -addext 'basicConstraints=critical,CA:TRUE' "
-      "-addext 'keyUsage=critical,keyCertSign'");
-  run("openssl req " + ec + " -keyout " + f + "/server.key -out " + f +
-      "/server.csr -subj '/CN=localhost' -addext 'subjectAltName=IP:127.0.0.1,DNS:localhost'");
-  run("openssl x509 -req -in " + f + "/server.csr -CA " + f + "/ca.pem -CAkey " + f + "/ca.key -CAcreateserial -out " +
-      f + "/server.pem -days 2 -copy_extensions copy");
-  write_file(folder() / "routes.json", "{}");
-
-  const std::string script = std::string(QUORIN_TEST_SOURCE_DIR) + "/fake_feed.py";
-  const std::string cert = (folder() / "server.pem").string(), key = (folder() / "server.key").string(),
-                    routes = (folder() / "routes.json").string();
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  server_ = ::fork();
-  if (server_ == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    ::execl("/usr/bin/python3", "python3", script.c_str(), cert.c_str(), key.c_str(), routes.c_str(), nullptr);
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  port_ = 0;
-  std::string line;
-  char c = 0;
-  while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-  ::close(out[0]);
-  ASSERT_FALSE(line.empty()) << "the fake feed did not start";
-  port_ = std::stoi(line);
+  feed().certificates = make_test_certificates(folder());
+  feed().server = std::make_unique<HttpsServer>(feed().certificates, [](const ReceivedRequest& request) {
+    std::lock_guard hold(feed().lock);
+    auto route = feed().routes.find(request.path);
+    return route != feed().routes.end() ? route->second : Reply{404, "not found"};
+  });
 }
 
 void FeedTest::TearDownTestSuite() {
-  if (server_ > 0) {
-    ::kill(server_, SIGTERM);
-    ::waitpid(server_, nullptr, 0);
-    server_ = -1;
-  }
+  feed().server.reset();
   std::filesystem::remove_all(folder());
 }
 
 void FeedTest::SetUp() {
-  // A suite whose feed did not start fails each of its tests, never skips them.
-  ASSERT_GT(port_, 0) << "the fake feed is not running";
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   test_folder_ = folder() / (std::string(test->test_suite_name()) + "." + test->name());
   std::filesystem::remove_all(test_folder_);
   std::filesystem::create_directories(test_folder_);
-  serve(Json::object());
+  serve({});
 }
 
-void FeedTest::serve(const Json& routes) {
-  std::filesystem::path temporary = folder() / "routes.json.tmp";
-  write_file(temporary, routes.dump());
-  std::filesystem::rename(temporary, folder() / "routes.json");
+void FeedTest::serve(std::map<std::string, Reply> routes) {
+  std::lock_guard hold(feed().lock);
+  feed().routes = std::move(routes);
 }
 
 std::string FeedTest::make_key_pair(const std::string& name) {
@@ -114,10 +97,11 @@ std::string FeedTest::make_key_pair(const std::string& name) {
   return to_base64(read_file(pub));
 }
 
-std::string FeedTest::sign(const std::filesystem::path& file, const std::string& key_name, bool legacy) {
+std::string FeedTest::sign(const std::filesystem::path& file, const std::string& key_name, bool legacy,
+                           const std::string& comment) {
   std::filesystem::path signature = file.string() + ".minisig";
   run(std::string("minisign -S ") + (legacy ? "-l " : "") + "-s " + quoted((test_folder_ / (key_name + ".key")).string()) +
-      " -m " + quoted(file.string()) + " -x " + quoted(signature.string()) + " -t 'QUORIN KVT 1.1.0 for linux-x86_64'");
+      " -m " + quoted(file.string()) + " -x " + quoted(signature.string()) + " -t " + quoted(comment));
   return to_base64(read_file(signature));
 }
 

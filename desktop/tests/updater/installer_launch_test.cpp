@@ -12,7 +12,6 @@
 #include <set>
 #include <thread>
 
-#include "support/files.h"
 #include "updater/installer_launch.h"
 
 namespace quorin::testing {
@@ -61,7 +60,7 @@ TEST(InstallerLaunch, TheInstallerHoldsOnlyTheStandardDescriptorsAndNoAutomation
   setenv("QUORIN_DATA_DIR", "/data/kept", 1);
   setenv("QUORIN_TEST_INSTALLER_REPORT", report.c_str(), 1);
 
-  Status started = start_installer(read_file(QUORIN_INSTALLER_REPORT_PROGRAM));
+  Status started = start_installer(QUORIN_INSTALLER_REPORT_PROGRAM);
   for (const char* name : withheld) unsetenv(name);
   unsetenv("QUORIN_DATA_DIR");
   unsetenv("QUORIN_TEST_INSTALLER_REPORT");
@@ -73,7 +72,6 @@ TEST(InstallerLaunch, TheInstallerHoldsOnlyTheStandardDescriptorsAndNoAutomation
 
   Report given = read_report(report);
   std::filesystem::remove(report);
-  std::filesystem::remove_all(given.program.parent_path());
   std::set<int> standard;
   for (int fd : {0, 1, 2}) {
     if (::fcntl(fd, F_GETFD) != -1) standard.insert(fd);

@@ -20,7 +20,9 @@ TEST_F(MinisignTest, SignaturesOfTheMinisignToolAreCheckedInBothForms) {
 
   for (bool legacy : {false, true}) {
     std::string signature = sign(package, "release", legacy);
-    EXPECT_TRUE(verify_minisign(*key, signature, bytes).ok()) << "legacy " << legacy;
+    auto comment = verify_minisign(*key, signature, bytes);
+    ASSERT_TRUE(comment.ok()) << "legacy " << legacy << ": " << comment.error();
+    EXPECT_EQ(*comment, "QUORIN KVT 1.1.0 for linux-x86_64") << "the signed comment is given back";
     EXPECT_EQ(verify_minisign(*key, signature, bytes + " ").error(), "The update package signature is invalid.");
     EXPECT_EQ(verify_minisign(*key, with_trusted_comment(signature, "QUORIN KVT 9.9.9"), bytes).error(),
               "The update signature's trusted comment is invalid.");

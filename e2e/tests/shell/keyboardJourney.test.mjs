@@ -58,7 +58,7 @@ async function nextSectionsByKeyboard(page, dialog) {
 }
 
 export function register(test) {
-  test("keyboard: Next Section moves the focus to the next section's first field in the client, employee, product and equipment editors", async ({ browser, urls, screenshotDir }) => {
+  test("keyboard: Next Section moves the focus to the next section's first field in the client, employee, product, equipment and maintenance plan editors", async ({ browser, urls, screenshotDir }) => {
     const session = await startSignedInHost({ seed });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
@@ -69,6 +69,7 @@ export function register(test) {
         ["employees", null, "New Employee", "New Employee", ["Address Line 01", "Owner"]],
         ["products", null, "Add Product", "Add Product", ["Purchase Cost (Optional)", "Warranty Included"]],
         ["equipment", null, "Add Equipment", "Add Equipment", ["Model (Optional)"]],
+        ["schedule", "Maintenance", "New Maintenance Plan", "New Maintenance Plan", ["Plan Employee", "Plan Next Due"]],
       ];
       for (const [group, tab, open, title, fields] of editors) {
         await goTo(page, group, tab);

@@ -3,7 +3,7 @@
 // and an update install waits.
 import { apiRequest } from "../../rules/backendClient";
 import { inDesktopShell } from "../../platform/desktopBridge";
-import { latestValueSender } from "./latestValueSender";
+import { latestValueSender } from "../../rules/latestValueSender";
 
 // A failed report leaves the flag as it was; the editor keeps working and nothing is shown.
 const sendRequestDraft = latestValueSender((dirty: boolean) => apiRequest("request-draft", { dirty }));

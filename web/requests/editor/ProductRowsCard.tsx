@@ -1,5 +1,5 @@
 import { Plus, Trash2 } from "lucide-react";
-import { formatMoney } from "../../rules/amounts";
+import { formatMoney, storedMoneyText } from "../../rules/amounts";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { Field } from "../../widgets/Field";
 import { SearchSelect } from "../../widgets/SearchSelect";
@@ -47,7 +47,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
     show(Math.max(0, at - 1));
   };
   const lineTotal = row ? rowLineTotal(row) : null;
-  const productDetail = (product: JsonRecord) => [textOf(product.sku), formatMoney(product.unitPriceCents as number, currency)];
+  const productDetail = (product: JsonRecord) => [textOf(product.sku), storedMoneyText(product.unitPriceCents, currency)];
   return (
     <div className="resource-card">
       <h4>Who provides the products?</h4>

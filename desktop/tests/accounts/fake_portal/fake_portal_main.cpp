@@ -5,9 +5,17 @@
 // (for the account of --google), the Google exchange and the company-profile
 // sync until its standard input closes.
 //
-// Each line "report" on standard input is answered with one JSON line,
-// {"requests": [{"method", "path", "authorization", "body"}...],
-//  "syncedProfiles": [...]}: what the portal received and accepted so far.
+// Each line on standard input is answered with one JSON line:
+// - "report": {"requests": [{"method", "path", "authorization", "body"}...],
+//   "syncedProfiles": [...]}: what the portal received and accepted so far;
+// - "script {...}": every later request to "path" gets the reply described:
+//   {"path", "status", "body" | "bodyFile", "headers": {name: value},
+//   "announcedLength", "unannounced", "gate", "gateAfter"} (see Reply in
+//   support/https_server.h); answered {"scripted": path}. The update feed
+//   (/api/software/updates/kvt/stable/...) offers nothing until scripted;
+// - "open NAME": the answers held at the gate NAME go on; answered
+//   {"opened": NAME}.
+// A line it cannot read is answered {"error": "..."}.
 //
 //   quorin-fake-portal [--folder DIR] [--account EMAIL PASSWORD NAME]... [--google EMAIL NAME]
 
@@ -15,7 +23,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +50,51 @@ quorin::Json report(const quorin::testing::FakePortal& portal) {
                         {"body", body ? *body : Json(request.body)}});
   }
   return {{"requests", requests}, {"syncedProfiles", portal.synced_profiles()}};
+}
+
+// The reply a "script" line describes.
+quorin::Result<quorin::testing::Reply> scripted_reply(const quorin::Json& script) {
+  using quorin::Json;
+  quorin::testing::Reply reply;
+  reply.status = script.value("status", 200);
+  if (script.contains("bodyFile")) {
+    std::ifstream file(script["bodyFile"].get<std::string>(), std::ios::binary);
+    std::ostringstream bytes;
+    if (!file.is_open() || !(bytes << file.rdbuf())) return quorin::fail("cannot read the body file");
+    reply.body = bytes.str();
+  } else {
+    reply.body = script.value("body", "");
+  }
+  reply.content_type = script.value("contentType", reply.content_type);
+  for (const auto& [name, value] : script.value("headers", Json::object()).items()) {
+    reply.headers.emplace_back(name, value.get<std::string>());
+  }
+  if (script.contains("announcedLength")) reply.announced_length = script["announcedLength"].get<unsigned long long>();
+  reply.unannounced = script.value("unannounced", false);
+  reply.gate = script.value("gate", "");
+  reply.gate_after = script.value("gateAfter", size_t{0});
+  return reply;
+}
+
+quorin::Json run_line(quorin::testing::FakePortal& portal, const std::string& line) {
+  using quorin::Json;
+  if (line == "report") return report(portal);
+  if (line.starts_with("open ")) {
+    portal.open_gate(line.substr(5));
+    return {{"opened", line.substr(5)}};
+  }
+  if (line.starts_with("script ")) {
+    try {
+      Json script = Json::parse(line.substr(7));
+      quorin::Result<quorin::testing::Reply> reply = scripted_reply(script);
+      if (!reply) return {{"error", reply.error()}};
+      portal.script(script.at("path").get<std::string>(), *reply);
+      return {{"scripted", script["path"]}};
+    } catch (const std::exception& error) {
+      return {{"error", error.what()}};
+    }
+  }
+  return {{"error", "unknown command: " + line}};
 }
 
 }  // namespace
@@ -83,7 +138,7 @@ int main(int argc, char** argv) {
 
   std::string line;
   while (std::getline(std::cin, line)) {
-    if (line == "report") std::cout << quorin::write_json(report(portal)) << std::endl;
+    if (!line.empty()) std::cout << quorin::write_json(run_line(portal, line)) << std::endl;
   }
   return 0;
 }

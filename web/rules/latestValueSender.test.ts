@@ -1,5 +1,4 @@
 import { latestValueSender } from "./latestValueSender";
-import { formSnapshot, isFormDirty } from "./formSnapshot";
 
 type Call = { value: boolean; settle: (ok: boolean) => void };
 
@@ -96,15 +95,5 @@ describe("latestValueSender", () => {
     await last;
     expect(sender.calls.map((call) => call.value)).toEqual([true, false]);
     expect(sender.flag()).toBe(false);
-  });
-});
-
-describe("isFormDirty", () => {
-  it.each([
-    { name: "keys come back sorted", loaded: { name: "A", city: "Kandy" }, form: { city: "Kandy", name: "A" }, dirty: false },
-    { name: "a field changed", loaded: { name: "A" }, form: { name: "B" }, dirty: true },
-    { name: "a change undone by hand", loaded: { rows: ["x"] }, form: { rows: ["x"] }, dirty: false },
-  ])("$name", ({ loaded, form, dirty }) => {
-    expect(isFormDirty(form, formSnapshot(loaded))).toBe(dirty);
   });
 });

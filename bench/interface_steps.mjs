@@ -11,7 +11,7 @@
 // The two workspaces are open side by side, each in a browser of its own, and
 // each step is taken in one then the other in turn, so that a change of load
 // weighs on both alike. Prints the median of each at both sizes and the
-// 10,000/100 ratio of its total against the goal of 1.3.
+// 10,000/100 ratio of its total against the goal of 1.3, and of its script.
 // Run: node bench/interface_steps.mjs (after `npm run build` and the native build)
 import { access, mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -27,7 +27,7 @@ import { startModuleServer } from "./web_modules.mjs";
 
 const ORDER_COUNTS = [100, 10_000];
 const GROWTH_GOAL = 1.3;
-const OPENINGS = 7;
+const OPENINGS = 11;
 // What a person types into a search, then takes back, key by key.
 const TYPED = [..."colombo service", ...Array(15).fill("Backspace")];
 const LONG_WAIT_MS = 120_000;
@@ -39,7 +39,10 @@ const root = resolve(fileURLToPath(new URL(".", import.meta.url)), "..");
 const HARNESS = await readFile(join(root, "bench/real_interaction.js"), "utf8");
 const NAVIGATION = "[aria-label='Main Navigation']";
 const groupButton = (group) => `${NAVIGATION} [data-guide='${group}']`;
-const TRACED = ["devtools.timeline", "disabled-by-default-devtools.timeline", "toplevel", "v8", "blink"];
+const TRACED = ["devtools.timeline", "disabled-by-default-devtools.timeline", "toplevel", "v8", "blink", "blink.user_timing"];
+// The marks the page makes in the trace at the step's input event and once the step has shown.
+const STEP_BEGUN = "quorin-bench-step-begun";
+const STEP_SHOWN = "quorin-bench-step-shown";
 
 // The kind of work of a traced event by its name; an event of no kind here is
 // of its enclosing event's kind, or of the rest at the top.
@@ -60,7 +63,11 @@ function kindOf(name, enclosing) {
   return enclosing ?? "rest";
 }
 
-/** The renderer main thread's processor time by kind of work, in milliseconds, from the events of a trace. */
+/**
+ * The renderer main thread's processor time by kind of work, in milliseconds,
+ * from the events of a trace: the tasks that ran from the step's input event
+ * until it had shown, and nothing the trace holds before or after.
+ */
 function processorTimeByKind(events) {
   // The page's main thread is the busiest renderer main thread: a trace also names those of pages gone.
   const mains = new Set(
@@ -83,15 +90,23 @@ function processorTimeByKind(events) {
       spans.push({ name: begun.name, start: begun.ts, end: event.ts, cpu: event.tts - begun.tts });
     }
   }
+  const markedAt = (name) => events.find((event) => event.name === name && `${event.pid}:${event.tid}` === main)?.ts;
+  const [begun, shown] = [markedAt(STEP_BEGUN), markedAt(STEP_SHOWN)];
+  if (begun === undefined || shown === undefined) throw new Error("the trace lacks the step's marks");
   spans.sort((a, b) => a.start - b.start || b.end - a.end);
   const totals = Object.fromEntries(KIND_NAMES.map((kind) => [kind, 0]));
   const enclosing = [];
+  let counted = false;
   for (const span of spans) {
     while (enclosing.length > 0 && enclosing.at(-1).end <= span.start) enclosing.pop();
     const parent = enclosing.at(-1);
+    // A task counts whole when it ran during the step: the one of the input event began before its mark.
+    if (!parent) counted = span.end >= begun && span.start <= shown;
     span.kind = kindOf(span.name, parent?.kind);
-    totals[span.kind] += span.cpu / 1000;
-    if (parent) totals[parent.kind] -= span.cpu / 1000;
+    if (counted) {
+      totals[span.kind] += span.cpu / 1000;
+      if (parent) totals[parent.kind] -= span.cpu / 1000;
+    }
     enclosing.push(span);
   }
   return totals;
@@ -117,19 +132,30 @@ async function trace(cdp, work) {
 async function timedStep({ page, cdp }, { event, kind, argument }, act) {
   // A collection due to the set-up or the step before is not this step's.
   await cdp.send("HeapProfiler.collectGarbage");
-  await page.evaluate((armed) => window.__quorinBench.arm(...armed), [event, kind, argument]);
+  await page.evaluate(
+    ([armed, mark]) => {
+      addEventListener(armed[0], () => performance.mark(mark), { capture: true, once: true });
+      window.__quorinBench.arm(...armed);
+    },
+    [[event, kind, argument], STEP_BEGUN],
+  );
   const { result, events } = await trace(cdp, async () => {
     await act();
     return page.evaluate(
-      () =>
+      (mark) =>
         new Promise((done) => {
           const poll = () => {
             const taken = window.__quorinBench.take();
-            if (taken.length > 0) done(taken[0]);
-            else requestAnimationFrame(poll);
+            if (taken.length === 0) {
+              requestAnimationFrame(poll);
+              return;
+            }
+            performance.mark(mark);
+            done(taken[0]);
           };
           poll();
         }),
+      STEP_SHOWN,
     );
   });
   if (result < 0) throw new Error(`the page never showed the step (${kind} ${argument ?? ""})`);
@@ -244,7 +270,8 @@ function report(name, samples) {
     `${count.toLocaleString("en")}: ${f.total.toFixed(1)} ms (${KIND_NAMES.map((kind) => `${kind} ${f[kind].toFixed(1)}`).join(", ")}), shown in ${f.shown.toFixed(0)} ms`;
   const ratio = large.total / small.total;
   console.log(`${name}\n  ${cell(ORDER_COUNTS[0], small)}\n  ${cell(ORDER_COUNTS[1], large)}`);
-  console.log(`  10,000/100: ${ratio.toFixed(2)}x (goal ${GROWTH_GOAL}x) ${ratio <= GROWTH_GOAL ? "met" : "NOT met"}`);
+  const met = ratio <= GROWTH_GOAL ? "met" : "NOT met";
+  console.log(`  10,000/100: ${ratio.toFixed(2)}x (goal ${GROWTH_GOAL}x) ${met}; its script ${(large.script / small.script).toFixed(2)}x`);
 }
 
 const dist = join(root, "dist");

@@ -6,16 +6,7 @@ import { Field } from "../widgets/Field";
 import { PdfDownload } from "../widgets/PdfDownload";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
-import {
-  billingFigures,
-  billingRows,
-  invoiceDetailFields,
-  readyToInvoiceRows,
-  searchRows,
-  type BillingKind,
-  type BillingRow,
-  type ReadyRow,
-} from "./billingRows";
+import { documentRow, invoiceDetailFields, readyRow, searchBilling, type BillingKind } from "./billingRows";
 import "./billing.css";
 
 type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
@@ -25,7 +16,7 @@ const PAGE_TEXT: Record<BillingKind, { title: string; line: string; noun: string
   invoices: { title: "Invoices", line: "Issued invoices and completed work ready for billing.", noun: "Invoice" },
 };
 
-const NOTHING_READY: readonly ReadyRow[] = [];
+const NOTHING_READY: readonly JsonRecord[] = [];
 
 /** Saved quotations or issued invoices, with the completed work ready to be invoiced. */
 export function BillingScreen({ kind, workspace, open, action, notify }: BillingScreenProps) {
@@ -37,10 +28,9 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
   const state = workspace.state;
   const text = PAGE_TEXT[kind];
 
-  const rows = billingRows(state, kind);
-  const ready = kind === "invoices" ? readyToInvoiceRows(state) : NOTHING_READY;
-  const shownRows = useMemo(() => searchRows(rows, search), [rows, search]);
-  const shownReady = useMemo(() => searchRows(ready, search), [ready, search]);
+  const shownRows = useMemo(() => searchBilling(state, kind, search), [state, kind, search]);
+  const shownReady = useMemo(() => (kind === "invoices" ? searchBilling(state, "ready", search) : NOTHING_READY), [state, kind, search]);
+  const row = (record: JsonRecord) => documentRow(state, kind, record);
 
   async function generateInvoice(order: JsonRecord) {
     if (busyRef.current) return;
@@ -58,47 +48,47 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
     }
   }
 
-  const documentColumns: DirectoryColumn<BillingRow>[] = [
+  const documentColumns: DirectoryColumn<JsonRecord>[] = [
     {
       label: `${text.noun} ID`,
-      value: (row) => (
+      value: (record) => (
         <button
           type="button"
           className="service-id"
-          onClick={() => (kind === "quotations" ? open("request-details", row.record) : setShownInvoice(row.record))}
+          onClick={() => (kind === "quotations" ? open("request-details", record) : setShownInvoice(record))}
         >
-          {row.documentId}
+          {row(record).documentId}
         </button>
       ),
     },
-    { label: "Client", value: (row) => row.client },
-    { label: "Date", value: (row) => billingFigures(row).date, optional: true },
-    { label: "Total", value: (row) => billingFigures(row).total },
+    { label: "Client", value: (record) => row(record).client },
+    { label: "Date", value: (record) => row(record).date, optional: true },
+    { label: "Total", value: (record) => row(record).total },
     {
       label: "Action",
-      value: (row) => (
-        <PdfDownload href={billingFigures(row).pdfHref} className="service-edit" notify={notify}>
+      value: (record) => (
+        <PdfDownload href={row(record).pdfHref} className="service-edit" notify={notify}>
           Download PDF
         </PdfDownload>
       ),
     },
   ];
 
-  const readyColumns: DirectoryColumn<ReadyRow>[] = [
+  const readyColumns: DirectoryColumn<JsonRecord>[] = [
     {
       label: "Work Order ID",
-      value: (row) => (
-        <button type="button" className="service-id" onClick={() => open("orders", row.record)}>
-          {row.number}
+      value: (order) => (
+        <button type="button" className="service-id" onClick={() => open("orders", order)}>
+          {readyRow(state, order).number}
         </button>
       ),
     },
-    { label: "Client", value: (row) => row.client },
-    { label: "Service", value: (row) => row.service },
+    { label: "Client", value: (order) => readyRow(state, order).client },
+    { label: "Service", value: (order) => readyRow(state, order).service },
     {
       label: "Action",
-      value: (row) => (
-        <button type="button" className="primary" disabled={busy} onClick={() => void generateInvoice(row.record)}>
+      value: (order) => (
+        <button type="button" className="primary" disabled={busy} onClick={() => void generateInvoice(order)}>
           Generate Invoice
         </button>
       ),

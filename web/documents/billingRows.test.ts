@@ -1,4 +1,4 @@
-import { billingFigures, billingRows, invoiceDetailFields, readyToInvoiceRows, searchRows, type BillingRow, type BillingState } from "./billingRows";
+import { billingRecords, documentRow, invoiceDetailFields, readyRow, searchBilling, type BillingKind, type BillingState } from "./billingRows";
 
 const invoice = (number: string, fields: Record<string, unknown> = {}) => ({
   number,
@@ -29,48 +29,52 @@ const state: BillingState = {
   ],
 };
 
-// What a row shows: its own fields and the figures formatted for it.
-const shown = (row: BillingRow) => ({ documentId: row.documentId, client: row.client, ...billingFigures(row) });
+// What the rows of a list show.
+const rowsOf = (of: BillingState, kind: BillingKind, records = billingRecords(of, kind)) => records.map((record) => documentRow(of, kind, record));
+const readyOf = (of: BillingState, records = billingRecords(of, "ready")) => records.map((order) => readyRow(of, order));
 
-describe("billingRows", () => {
+describe("the billing lists", () => {
   it("lists the quotations of the current quote version, numbered by quotation or else by request", () => {
-    expect(billingRows(state, "quotations").map(shown)).toEqual([
+    expect(rowsOf(state, "quotations")).toEqual([
       { documentId: "QTN-0001", client: "Nimal Perera", date: "2026-02-01", total: "LKR 1,234.56", pdfHref: "/api/quotation?id=r1" },
       { documentId: "REQ-0002", client: "Kamal Silva", date: "", total: "USD 50.00", pdfHref: "/api/quotation?id=r2" },
     ]);
   });
 
   it("lists the orders that have an invoice, dated by the business day of its creation", () => {
-    expect(billingRows(state, "invoices").map(shown)).toEqual([
+    expect(rowsOf(state, "invoices")).toEqual([
       { documentId: "INV-0004", client: "Nimal Perera", date: "2026-03-02", total: "LKR 4,500.00", pdfHref: "/api/invoice?id=o4" },
     ]);
   });
 
-  it("makes the rows once for a state and afresh for the next one", () => {
-    const next: BillingState = {
-      ...state,
-      clients: [{ id: "cl", name: "Nimal Perera Jr" }],
-      orders: state.orders!.map((order) => (order.id === "o5" ? { ...order, invoice: invoice("INV-0005", { grandTotalCents: 100 }) } : order)),
-    };
-    expect(billingRows(state, "invoices")).toBe(billingRows(state, "invoices"));
-    expect(readyToInvoiceRows(state)).toBe(readyToInvoiceRows(state));
-    expect(billingRows(next, "invoices").map(shown)).toEqual([
-      { documentId: "INV-0004", client: "Nimal Perera Jr", date: "2026-03-02", total: "LKR 4,500.00", pdfHref: "/api/invoice?id=o4" },
-      { documentId: "INV-0005", client: "Kamal Silva", date: "2026-03-02", total: "LKR 1.00", pdfHref: "/api/invoice?id=o5" },
+  it("offers only completed orders without an invoice for invoicing", () => {
+    expect(readyOf(state)).toEqual([
+      { number: "WO-0005", client: "Kamal Silva", service: "CCTV Check" },
+      { number: "WO-0007", client: "", service: "Repair" },
     ]);
-    expect(readyToInvoiceRows(next).map((row) => row.number)).toEqual(["WO-0007"]);
-    expect(billingRows(state, "invoices").map((row) => row.client)).toEqual(["Nimal Perera"]);
   });
 
-  it("offers only completed orders without an invoice for invoicing", () => {
-    expect(readyToInvoiceRows(state).map(({ number, client, service }) => [number, client, service])).toEqual([
-      ["WO-0005", "Kamal Silva", "CCTV Check"],
-      ["WO-0007", "", "Repair"],
+  it("reads a new state afresh, its records shared with the last one included", () => {
+    expect(searchBilling(state, "invoices", "nimal")).toHaveLength(1);
+    const next: BillingState = {
+      ...state,
+      clients: [{ id: "cl", name: "Sunil Perera" }],
+      orders: state.orders!.map((order) => (order.id === "o5" ? { ...order, invoice: invoice("INV-0005", { grandTotalCents: 100 }) } : order)),
+    };
+    expect(rowsOf(next, "invoices")).toEqual([
+      { documentId: "INV-0004", client: "Sunil Perera", date: "2026-03-02", total: "LKR 4,500.00", pdfHref: "/api/invoice?id=o4" },
+      { documentId: "INV-0005", client: "Kamal Silva", date: "2026-03-02", total: "LKR 1.00", pdfHref: "/api/invoice?id=o5" },
     ]);
+    expect(readyOf(next).map((row) => row.number)).toEqual(["WO-0007"]);
+    expect([searchBilling(next, "invoices", "nimal"), rowsOf(next, "invoices", searchBilling(next, "invoices", "sunil")).map((row) => row.documentId)]).toEqual([
+      [],
+      ["INV-0004"],
+    ]);
+    expect(rowsOf(state, "invoices").map((row) => row.client)).toEqual(["Nimal Perera"]);
   });
 });
 
-describe("searchRows", () => {
+describe("searchBilling", () => {
   it.each([
     { name: "an empty search shows all", kind: "invoices" as const, search: "  ", ids: ["INV-0004"] },
     { name: "the work-order number in lower case finds its invoice", kind: "invoices" as const, search: "wo-0004", ids: ["INV-0004"] },
@@ -79,11 +83,11 @@ describe("searchRows", () => {
     { name: "words are joined by single spaces", kind: "quotations" as const, search: "qtn-0001 nimal", ids: ["QTN-0001"] },
     { name: "a money amount is not searched", kind: "quotations" as const, search: "1,234", ids: [] },
   ])("$name", ({ kind, search, ids }) => {
-    expect(searchRows(billingRows(state, kind), search).map((row) => row.documentId)).toEqual(ids);
+    expect(rowsOf(state, kind, searchBilling(state, kind, search)).map((row) => row.documentId)).toEqual(ids);
   });
 
   it("searches the ready list by order number and client", () => {
-    expect(searchRows(readyToInvoiceRows(state), "kamal").map((row) => row.number)).toEqual(["WO-0005"]);
+    expect(readyOf(state, searchBilling(state, "ready", "kamal")).map((row) => row.number)).toEqual(["WO-0005"]);
   });
 });
 

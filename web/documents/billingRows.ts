@@ -1,13 +1,19 @@
-// The rows of the billing pages: saved quotations, issued invoices and the
-// completed work that is ready to be invoiced, each with the text it is
-// searched by; the figures a row shows, and the fields of an invoice's
-// details card.
+// The lists of the billing pages: saved quotations, issued invoices and the
+// completed work that is ready to be invoiced; their search, what a row of
+// each shows, and the fields of an invoice's details card. A page lists
+// thousands of records and shows ten: a list is the records themselves, and
+// what a row shows, or is searched by, is made when it is first needed, once
+// for each workspace state.
 import { storedMoneyText } from "../rules/amounts";
 import { colomboDate } from "../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { QUOTE_VERSION } from "../rules/requests";
+import { narrowingSearch } from "../widgets/narrowingSearch";
 
 export type BillingKind = "quotations" | "invoices";
+
+/** The documents of a kind, or the completed work ready to be invoiced. */
+export type BillingList = BillingKind | "ready";
 
 export interface BillingState {
   settings?: JsonRecord;
@@ -16,35 +22,20 @@ export interface BillingState {
   orders?: readonly JsonRecord[];
 }
 
-/**
- * A quotation or an invoice of a billing page. Its date, total and download
- * are formatted by `billingFigures` for the rows on screen only: a page lists
- * thousands of documents and shows ten.
- */
-export interface BillingRow {
-  id: string;
-  kind: BillingKind;
+/** What the row of a quotation or an invoice shows. */
+export interface DocumentRow {
   documentId: string;
   client: string;
-  /** The currency its total is shown in. */
-  currency: string;
-  record: JsonRecord;
-  searchText: string;
-}
-
-export interface BillingFigures {
   date: string;
   total: string;
   pdfHref: string;
 }
 
+/** What the row of a completed work order ready to be invoiced shows. */
 export interface ReadyRow {
-  id: string;
   number: string;
   client: string;
   service: string;
-  record: JsonRecord;
-  searchText: string;
 }
 
 /** The business date (Asia/Colombo) of a stored timestamp, or the empty text when it is none. */
@@ -53,122 +44,121 @@ export function businessDateOf(timestamp: unknown): string {
   return Number.isNaN(moment) ? "" : colomboDate(moment);
 }
 
-const searchTextOf = (...parts: string[]) => parts.join(" ").toLowerCase();
-
 type ClientNameOf = (record: JsonRecord) => string;
+
+/** What is made for one workspace state, as it is first needed. */
+interface Held {
+  clientName?: ClientNameOf;
+  lists: Partial<Record<BillingList, readonly JsonRecord[]>>;
+  searches: Partial<Record<BillingList, (records: readonly JsonRecord[], needle: string) => readonly JsonRecord[]>>;
+  searchTexts: Map<JsonRecord, string>;
+  documentRows: Map<JsonRecord, DocumentRow>;
+  readyRows: Map<JsonRecord, ReadyRow>;
+}
+
+const heldByState = new WeakMap<BillingState, Held>();
+
+function held(state: BillingState): Held {
+  let made = heldByState.get(state);
+  if (!made) {
+    made = { lists: {}, searches: {}, searchTexts: new Map(), documentRows: new Map(), readyRows: new Map() };
+    heldByState.set(state, made);
+  }
+  return made;
+}
 
 /**
  * The client name of a request or work order: its customer snapshot's, else
- * its client's, else empty. The clients are looked up by id once per list, so
- * that a list of thousands does not search the clients for every row.
+ * its client's, else empty. The clients are looked up by id, read once for a
+ * state, so that a list of thousands does not search the clients for every row.
  */
-function clientNames(state: BillingState): ClientNameOf {
-  const names = new Map<unknown, string>();
-  for (const client of state.clients ?? []) if (!names.has(client.id)) names.set(client.id, textOf(client.name));
-  return (record) => (isRecord(record.customerSnapshot) && textOf(record.customerSnapshot.name)) || names.get(record.clientId) || "";
-}
-const documentHref = (path: string, id: string) => `/api/${path}?id=${encodeURIComponent(id)}`;
-
-function quotationRow(state: BillingState, clientName: ClientNameOf, request: JsonRecord): BillingRow {
-  const quotation = isRecord(request.quotation) ? request.quotation : {};
-  const number = textOf(request.number);
-  const documentId = textOf(quotation.number) || number;
-  const client = clientName(request);
-  return {
-    id: textOf(request.id),
-    kind: "quotations",
-    documentId,
-    client,
-    currency: textOf(request.currency) || textOf(state.settings?.currency),
-    record: request,
-    searchText: searchTextOf(documentId, client, number),
-  };
-}
-
-function invoiceRow(clientName: ClientNameOf, order: JsonRecord): BillingRow {
-  const invoice = order.invoice as JsonRecord;
-  const number = textOf(order.number);
-  const documentId = textOf(invoice.number);
-  const client = clientName(order);
-  return {
-    id: textOf(order.id),
-    kind: "invoices",
-    documentId,
-    client,
-    currency: textOf(invoice.currency),
-    record: order,
-    searchText: searchTextOf(documentId, client, number),
-  };
-}
-
-interface HeldRows {
-  quotations?: BillingRow[];
-  invoices?: BillingRow[];
-  ready?: ReadyRow[];
-}
-
-// The rows are made once per workspace state and list: coming back to a page,
-// or typing in its search, reads them again.
-const heldRows = new WeakMap<BillingState, HeldRows>();
-
-function held(state: BillingState): HeldRows {
-  let rows = heldRows.get(state);
-  if (!rows) {
-    rows = {};
-    heldRows.set(state, rows);
+function clientNameIn(state: BillingState): ClientNameOf {
+  const made = held(state);
+  if (!made.clientName) {
+    const names = new Map<unknown, string>();
+    for (const client of state.clients ?? []) if (!names.has(client.id)) names.set(client.id, textOf(client.name));
+    made.clientName = (record) => (isRecord(record.customerSnapshot) && textOf(record.customerSnapshot.name)) || names.get(record.clientId) || "";
   }
-  return rows;
+  return made.clientName;
 }
 
-/** The quotations (requests of the current quote version) or the invoices (orders that have one), in stored order. */
-export function billingRows(state: BillingState, kind: BillingKind): readonly BillingRow[] {
-  const rows = held(state);
-  rows[kind] ??= madeBillingRows(state, kind);
-  return rows[kind];
+const documentOf = (kind: BillingKind, record: JsonRecord): JsonRecord => {
+  const document = kind === "quotations" ? record.quotation : record.invoice;
+  return isRecord(document) ? document : {};
+};
+
+/** A quotation's number, else its request's; an invoice's number. */
+function documentIdOf(kind: BillingKind, record: JsonRecord): string {
+  const number = textOf(documentOf(kind, record).number);
+  return kind === "quotations" ? number || textOf(record.number) : number;
 }
 
-function madeBillingRows(state: BillingState, kind: BillingKind): BillingRow[] {
-  const clientName = clientNames(state);
-  if (kind === "quotations") {
-    return (state.requests ?? []).filter((request) => request.quoteVersion === QUOTE_VERSION).map((request) => quotationRow(state, clientName, request));
+const wantedIn: Record<BillingList, (record: JsonRecord) => boolean> = {
+  quotations: (request) => request.quoteVersion === QUOTE_VERSION,
+  invoices: (order) => isRecord(order.invoice),
+  ready: (order) => order.status === "Completed" && !isRecord(order.invoice),
+};
+
+/**
+ * The records of a list in stored order: the requests of the current quote
+ * version (quotations), the orders that have an invoice (invoices), or the
+ * completed orders without one (ready).
+ */
+export function billingRecords(state: BillingState, list: BillingList): readonly JsonRecord[] {
+  const lists = held(state).lists;
+  lists[list] ??= ((list === "quotations" ? state.requests : state.orders) ?? []).filter(wantedIn[list]);
+  return lists[list];
+}
+
+/** The lower-cased text a record is searched by: its document's number, client and own number; or, ready, its number and client. */
+function searchTextOf(state: BillingState, list: BillingList, record: JsonRecord): string {
+  const texts = held(state).searchTexts;
+  let text = texts.get(record);
+  if (text === undefined) {
+    const client = clientNameIn(state)(record);
+    const number = textOf(record.number);
+    text = (list === "ready" ? [number, client] : [documentIdOf(list, record), client, number]).join(" ").toLowerCase();
+    texts.set(record, text);
   }
-  return (state.orders ?? []).filter((order) => isRecord(order.invoice)).map((order) => invoiceRow(clientName, order));
+  return text;
 }
 
-/** A row's business date, total in its currency and download address. */
-export function billingFigures(row: BillingRow): BillingFigures {
-  const quotation = row.kind === "quotations";
-  const stored = quotation ? row.record.quotation : row.record.invoice;
-  const document = isRecord(stored) ? stored : {};
-  return {
-    date: businessDateOf(document.createdAt),
-    total: storedMoneyText(quotation ? row.record.grandTotalCents : document.grandTotalCents, row.currency),
-    pdfHref: documentHref(quotation ? "quotation" : "invoice", row.id),
-  };
+/** The records of a list whose search text holds the trimmed, lower-cased search; all of them for an empty search. */
+export function searchBilling(state: BillingState, list: BillingList, search: string): readonly JsonRecord[] {
+  const searches = held(state).searches;
+  searches[list] ??= narrowingSearch<JsonRecord>((record, needle) => searchTextOf(state, list, record).includes(needle));
+  return searches[list](billingRecords(state, list), search.trim().toLowerCase());
 }
 
-/** Completed work orders without an invoice, in stored order. */
-export function readyToInvoiceRows(state: BillingState): readonly ReadyRow[] {
-  const rows = held(state);
-  rows.ready ??= madeReadyRows(state);
-  return rows.ready;
+/** What the row of a quotation (a request) or an invoice (an order) shows, its total in the document's currency. */
+export function documentRow(state: BillingState, kind: BillingKind, record: JsonRecord): DocumentRow {
+  const rows = held(state).documentRows;
+  let row = rows.get(record);
+  if (!row) {
+    const document = documentOf(kind, record);
+    const quotation = kind === "quotations";
+    const currency = quotation ? textOf(record.currency) || textOf(state.settings?.currency) : textOf(document.currency);
+    row = {
+      documentId: documentIdOf(kind, record),
+      client: clientNameIn(state)(record),
+      date: businessDateOf(document.createdAt),
+      total: storedMoneyText(quotation ? record.grandTotalCents : document.grandTotalCents, currency),
+      pdfHref: `/api/${quotation ? "quotation" : "invoice"}?id=${encodeURIComponent(textOf(record.id))}`,
+    };
+    rows.set(record, row);
+  }
+  return row;
 }
 
-function madeReadyRows(state: BillingState): ReadyRow[] {
-  const clientName = clientNames(state);
-  return (state.orders ?? [])
-    .filter((order) => order.status === "Completed" && !isRecord(order.invoice))
-    .map((order) => {
-      const number = textOf(order.number);
-      const client = clientName(order);
-      return { id: textOf(order.id), number, client, service: textOf(order.serviceName), record: order, searchText: searchTextOf(number, client) };
-    });
-}
-
-/** The rows whose search text holds the trimmed, lower-cased search; all rows for an empty search. */
-export function searchRows<Row extends { searchText: string }>(rows: readonly Row[], search: string): readonly Row[] {
-  const wanted = search.trim().toLowerCase();
-  return wanted === "" ? rows : rows.filter((row) => row.searchText.includes(wanted));
+/** What the row of a completed work order ready to be invoiced shows. */
+export function readyRow(state: BillingState, order: JsonRecord): ReadyRow {
+  const rows = held(state).readyRows;
+  let row = rows.get(order);
+  if (!row) {
+    row = { number: textOf(order.number), client: clientNameIn(state)(order), service: textOf(order.serviceName) };
+    rows.set(order, row);
+  }
+  return row;
 }
 
 /** The fields of an invoice's details card, money in the invoice's currency. */
@@ -178,7 +168,7 @@ export function invoiceDetailFields(state: BillingState, order: JsonRecord): Arr
   const fields: Array<[string, string]> = [
     ["Invoice ID", textOf(invoice.number)],
     ["Work Order", textOf(order.number)],
-    ["Client", clientNames(state)(order)],
+    ["Client", clientNameIn(state)(order)],
     ["Date", businessDateOf(invoice.createdAt)],
     ["Service", textOf(invoice.serviceName) || textOf(order.serviceName)],
     ["Service Charge", storedMoneyText(invoice.serviceChargeCents, currency)],

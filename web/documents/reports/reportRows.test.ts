@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { reportRows, signedMoneyText, type ReportCategory, type ReportRow } from "./reportRows";
-import { billingFigures, billingRows } from "../billingRows";
-import type { WorkspaceState } from "../../rules/workspaceState";
+import { billingRecords, documentRow } from "../billingRows";
 import { heldReportRows } from "./reportRowCache";
 import { REPORT_NOW, reportWorkspace } from "./reports.fixture";
 
@@ -100,7 +99,8 @@ describe("an invoice whose stored total is not a stored amount", () => {
     const state = reportWorkspace();
     state.orders[0] = { ...state.orders[0], invoice: { ...(state.orders[0].invoice as object), grandTotalCents } };
     expect(reportRows(state, "Invoiced Sales", REPORT_NOW).map((row) => [row.number, row.amount])).toEqual([["INV-0001", ""]]);
-    expect(billingRows(state as WorkspaceState, "invoices").map((row) => [row.documentId, billingFigures(row).total])).toEqual([["INV-0001", ""]]);
+    const billed = billingRecords(state, "invoices").map((order) => documentRow(state, "invoices", order));
+    expect(billed.map((row) => [row.documentId, row.total])).toEqual([["INV-0001", ""]]);
   });
 });
 

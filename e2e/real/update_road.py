@@ -1,9 +1,10 @@
 """The update road through the real program: a signed release offered by the portal's feed is named in the notice
 after unlocking and in Settings → App updates; an install whose download ends while a request is unsaved starts
-nothing and leaves no package behind; the next one starts the release's installer and the program ends."""
+nothing and leaves no package behind, nor does one whose window is closed mid-download; the next one starts the
+release's installer and the program ends."""
 import time
 
-from journey import DRAFT_HELD, in_background, open_page, wait_for_the_draft_flag
+from journey import DRAFT_HELD, in_background, open_page, press_close, wait_for_the_draft_flag
 from records import MASTER
 
 NOTES = "Steadier backups and faster reports.\nThe calendar remembers its view.\n" + "\n".join(
@@ -51,16 +52,22 @@ def packages_left(run):
     return sorted(path.name for path in run.temporary.glob("quorin-kvt-update-*"))
 
 
-def an_update_is_offered_after_unlocking(journey):
-    """started again while the portal offers a signed release, the notice after unlocking names it in a few words"""
-    run = journey.run
-    run.release.offer(run.portal, NOTES, "/packages/held-for-draft", gate="draft")
+def unlock_and_wait_for_the_notice(journey):
+    """Starts the program and unlocks the workspace; the portal's offer is named in the notice after it."""
     journey.start(splash_shot=False)
     page = journey.page
     page.fill("Master password", MASTER)
     page.press("Unlock workspace")
     page.wait_heading("Daily overview")
     page.wait_until(TOAST_SAYS, "the notice never named the release", args=("KVT 1.0.1 is available.",))
+
+
+def an_update_is_offered_after_unlocking(journey):
+    """started again while the portal offers a signed release, the notice after unlocking names it in a few words"""
+    run = journey.run
+    run.release.offer(run.portal, NOTES, "/packages/held-for-draft", gate="draft")
+    unlock_and_wait_for_the_notice(journey)
+    page = journey.page
     shown = page.text_of(".toast")
     assert shown == NOTICE, f"the notice reads {shown!r}"
     journey.shot("update-notice")
@@ -99,6 +106,23 @@ def an_install_waits_for_unsaved_work(journey):
     page.wait_until("return !document.querySelector('[role=dialog]')", "the request editor stayed open")
     # The notice shows once the editor has gone; it would stand over the section's buttons.
     page.script("document.querySelector('.toast button')?.click()")
+
+
+def closing_the_window_mid_download_leaves_no_package(journey):
+    """a window closed while the package downloads ends the program, and the partial package goes with it"""
+    run, page = journey.run, journey.page
+    run.release.offer(run.portal, NOTES, "/packages/held-at-close", gate="close")
+    open_app_updates(page)
+    start_the_install(journey, "/packages/held-at-close")
+    wait_for(lambda: packages_left(run), "the package's private folder was never made")
+    press_close(journey)
+    run.wait_program_gone()
+    run.portal.open_gate("close")
+    assert packages_left(run) == [], f"the partial package was left behind: {packages_left(run)}"
+    assert not run.release.marker.exists(), "an installer ran"
+    run.stop_program()
+    unlock_and_wait_for_the_notice(journey)
+    journey.page.script("document.querySelector('.toast button')?.click()")
 
 
 def the_update_installs_and_the_program_ends(journey):

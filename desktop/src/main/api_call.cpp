@@ -17,23 +17,6 @@ bool names_route(const std::string& path, const char* route) {
   return start != std::string::npos && path.compare(start, std::string::npos, route) == 0;
 }
 
-// Runs the install as the only one. Once its installer has started the
-// program is ending: no other install begins meanwhile.
-ApiResult install_alone(const BackendState& backend, const UpdateInstaller& install_update) {
-  UpdateInstallRun& run = *backend.update_install;
-  if (run.running.exchange(true)) return fail(kUpdateAlreadyRunningMessage);
-  run.cancel.store(false);
-  try {
-    ApiResult answer = install_update(backend);
-    const bool started = answer.ok() && answer->is_object() && answer->value("installed", false);
-    if (!started) run.running.store(false);
-    return answer;
-  } catch (...) {
-    run.running.store(false);
-    throw;
-  }
-}
-
 }  // namespace
 
 void api_call(std::shared_ptr<BackendState> backend, std::string path, std::optional<Json> body,
@@ -43,7 +26,7 @@ void api_call(std::shared_ptr<BackendState> backend, std::string path, std::opti
       Result<SignedInSession> owner = require_owner_session(*backend);
       if (!owner) return owner.failure();
       if (holds_unsaved_work(*backend)) return fail(kSaveBeforeUpdateMessage);
-      return install_alone(*backend, install_update);
+      return run_install_alone(*backend->update_install, [&] { return install_update(*backend); });
     });
     return;
   }

@@ -23,7 +23,6 @@ namespace quorin {
 
 inline constexpr const char* kUpdateInstallPath = "updates/install";
 inline constexpr const char* kSaveBeforeUpdateMessage = "Save your work before installing an update.";
-inline constexpr const char* kUpdateAlreadyRunningMessage = "An update is already being installed.";
 
 // Installs the newest update, given the checked state; on success the program
 // ends and nothing is answered.

@@ -26,6 +26,7 @@
 #include "base/result.h"
 #include "db/database.h"
 #include "google_login/pending_sign_in.h"
+#include "main/update_install_run.h"
 #include "portal/portal_state.h"
 
 namespace quorin {
@@ -50,13 +51,6 @@ struct BackendServices {
   std::function<void(const std::filesystem::path& data_folder, const std::string& business_id,
                      const BackupStateSource& state)>
       maybe_run_automatic_backup;
-};
-
-// The update install that runs, if any: one at a time.
-struct UpdateInstallRun {
-  std::atomic<bool> running{false};
-  // Asked by "updates/cancel"; the install stops at its next look.
-  std::atomic<bool> cancel{false};
 };
 
 struct BackendState {

@@ -19,6 +19,7 @@
 #include "main/device_owner.h"
 #include "main/download_saving.h"
 #include "main/route_updates.h"
+#include "main/update_install_run.h"
 #include "main/window_events.h"
 #include "platform/folders.h"
 #include "platform/free_memory.h"
@@ -237,9 +238,11 @@ int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
     return 1;
   }
   const int code = (*app)->run();
-  // The stored text is left whole when the program ends; a fold that fails
-  // leaves the changes pending, and they are read as before.
   if (std::shared_ptr<BackendState> backend = registered_backend_state()) {
+    // An update still downloading stops, and its partial package goes.
+    (void)stop_update_install(*backend->update_install, kInstallStopWait);
+    // The stored text is left whole when the program ends; a fold that fails
+    // leaves the changes pending, and they are read as before.
     (void)fold_all_pending_changes(*backend->database);
   }
   return code;

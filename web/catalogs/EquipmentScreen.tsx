@@ -86,7 +86,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
               <StatusPopover id={item.number} value={equipmentStatusText(item.status)} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
             ),
           },
-          { label: "Action", value: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },
+          { label: "Action", pinned: true, value: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },
         ]
       : [
           { label: "Warranty ID", value: (item) => numberButton(item, equipmentWarrantyId(item.number), true) },
@@ -100,7 +100,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
               return <span className={`badge warranty-badge ${statusClass(status)}`}>{status}</span>;
             },
           },
-          { label: "Action", value: (item) => <button type="button" onClick={() => edit(item, 1)}>Edit</button> },
+          { label: "Action", pinned: true, value: (item) => <button type="button" onClick={() => edit(item, 1)}>Edit</button> },
         ];
 
   const heading = HEADINGS[tab];

@@ -46,6 +46,7 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
             { label: "Warranty", value: (product) => (product.warrantyEnabled ? months(product.warrantyMonths) : "") },
             {
               label: "Action",
+              pinned: true,
               value: (product) => (
                 <button type="button" onClick={() => editProduct(product)}>
                   {product.warrantyEnabled ? "Edit Warranty" : "Set Warranty"}

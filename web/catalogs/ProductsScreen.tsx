@@ -132,7 +132,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
         />
       ),
     },
-    { label: "Action", value: (product) => <button type="button" onClick={() => edit(product)}>Edit</button> },
+    { label: "Action", pinned: true, value: (product) => <button type="button" onClick={() => edit(product)}>Edit</button> },
   ];
 
   const stockColumns: DirectoryColumn<Product>[] = [
@@ -165,7 +165,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
         );
       },
     },
-    { label: "Action", value: (product) => <button type="button" onClick={() => setStockFor(product)}>Update Stock</button> },
+    { label: "Action", pinned: true, value: (product) => <button type="button" onClick={() => setStockFor(product)}>Update Stock</button> },
   ];
 
   const heading = HEADINGS[tab];

@@ -106,7 +106,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
         );
       },
     },
-    { label: "Action", value: (service) => <button type="button" onClick={() => setEditor(serviceToForm(service))}>Edit</button> },
+    { label: "Action", pinned: true, value: (service) => <button type="button" onClick={() => setEditor(serviceToForm(service))}>Edit</button> },
   ];
 
   return (

@@ -110,7 +110,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
         <StatusPopover id={zone.number ?? zone.id} value={activeLabel(zone.active)} options={["Active", "Inactive"]} change={(status) => changeStatus(zone, status)} />
       ),
     },
-    { label: "Action", value: (zone) => <button type="button" onClick={() => setEditor(zoneToForm(zone))}>Edit</button> },
+    { label: "Action", pinned: true, value: (zone) => <button type="button" onClick={() => setEditor(zoneToForm(zone))}>Edit</button> },
   ];
 
   return (

@@ -70,6 +70,7 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
     { label: "Status", value: (plan) => <StatusBadge value={dueState(plan, today)} /> },
     {
       label: "Action",
+      pinned: true,
       value: (plan) => (
         <div className="compact-row-actions">
           <button type="button" className="service-edit" disabled={creating} onClick={() => setEditing(planForm(plan))}>

@@ -2,7 +2,7 @@
 // look: each row's buttons stay drawn in view beside a long name, and the page
 // never scrolls sideways.
 import assert from "node:assert/strict";
-import { scrollPageTo, waitDrawnAtCentre } from "../fixtures/layoutChecks.mjs";
+import { rowActionsInReach } from "../fixtures/layoutChecks.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { goTo } from "./catalogSteps.mjs";
@@ -28,22 +28,6 @@ function seed(state) {
 
 const PAGES = ["Service Zones", "Services", "Equipment", "Products"];
 
-/** Each row's action buttons (its last cell) drawn at their centre with the page scrolled to the row; the page itself not scrolling sideways. */
-async function actionsInReach(page, where) {
-  await page.locator(".catalog-page table").first().waitFor();
-  const rows = page.locator(".catalog-page table tbody tr");
-  for (let index = 0; index < (await rows.count()); index += 1) {
-    const row = rows.nth(index);
-    await scrollPageTo(row);
-    const actions = row.locator("td:last-child button");
-    for (let button = 0; button < (await actions.count()); button += 1) {
-      await waitDrawnAtCentre(page, actions.nth(button), `action ${button + 1} of row ${index + 1} in ${where}`);
-    }
-  }
-  const sideways = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
-  assert.ok(sideways <= 1, `${where}: the page scrolls ${sideways} px sideways`);
-}
-
 export function register(test) {
   test("catalogs: long names keep each row's buttons in reach, in every look", async ({ browser, urls, screenshotDir }) => {
     const session = await startSignedInHost({ seed });
@@ -57,7 +41,7 @@ export function register(test) {
           const tabs = page.locator(".catalog-page [role=tablist] [role=tab]");
           for (let tab = 0; tab < Math.max(1, await tabs.count()); tab += 1) {
             if ((await tabs.count()) > 0) await tabs.nth(tab).click();
-            await actionsInReach(page, `${title}, table ${tab + 1} (${look.name})`);
+            await rowActionsInReach(page, page.locator(".catalog-page table"), `${title}, table ${tab + 1} (${look.name})`);
           }
           await shot(`long-names-${title.replaceAll(" ", "-").toLowerCase()}`, look);
         }

@@ -15,7 +15,7 @@ constexpr const char* kClientNotFoundMessage = "Client not found";
 
 }  // namespace
 
-ApiResult pass_route(BackendState& backend, const RouteRequest& request) {
+ApiResult pass_route(BackendState&, const RouteRequest& request) {
   std::optional<std::string> client_id = request.query ? query_value(*request.query, "id") : std::nullopt;
   if (!client_id) return fail(kClientNotFoundMessage);
   Result<Json> state = read_json(request.owner().business.state);

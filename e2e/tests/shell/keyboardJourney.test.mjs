@@ -149,7 +149,8 @@ export function register(test) {
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("Enter");
-      await page.getByRole("button", { name: "EQP-0001 Status: Retired" }).waitFor();
+      // The button shows the stored choice a moment before the menu closes and gives the focus back.
+      await menu.waitFor({ state: "detached" });
       assert.equal((await focused(page)).text, "EQP-0001 Status: Retired", "a choice gives the focus back to the button");
       assert.equal((await session.host.workspace()).state.equipment[0].status, "Retired");
       await shot("equipment-status-after-menu");

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/encoding.h"
+#include "base/flush_folder.h"
 #include "base/random.h"
 
 namespace quorin {
@@ -40,12 +41,6 @@ std::filesystem::path temporary_path(const std::filesystem::path& target) {
   std::filesystem::path temporary = target;
   temporary.replace_extension("json." + to_hex(random_bytes(kTemporarySuffixBytes)) + ".tmp");
   return temporary;
-}
-
-// Makes a rename durable: the folder's entry must reach the disk too.
-void flush_folder(const std::filesystem::path& folder) {
-  FileDescriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
 Status write_and_rename(const std::filesystem::path& temporary, const std::filesystem::path& target,

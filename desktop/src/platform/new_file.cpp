@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/flush_folder.h"
 #include "base/random.h"
 
 namespace quorin {
@@ -33,13 +34,6 @@ int write_flushed(const std::filesystem::path& path, std::string_view bytes, mod
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
-}
-
-void flush_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/flush_folder.h"
 #include "base/random.h"
 
 namespace quorin {
@@ -60,6 +61,7 @@ Status write_file_replacing(const std::filesystem::path& requested, std::string_
     ::unlink(temporary.c_str());
     return system_failure(error);
   }
+  flush_folder(target.parent_path());
   return {};
 }
 

@@ -66,6 +66,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
     { label: "Total", value: (record) => row(record).total },
     {
       label: "Action",
+      pinned: true,
       value: (record) => (
         <PdfDownload href={row(record).pdfHref} className="service-edit" notify={notify}>
           Download PDF
@@ -87,6 +88,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
     { label: "Service", value: (order) => readyRow(state, order).service },
     {
       label: "Action",
+      pinned: true,
       value: (order) => (
         <button type="button" className="primary" disabled={busy} onClick={() => void generateInvoice(order)}>
           Generate Invoice

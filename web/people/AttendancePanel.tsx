@@ -82,6 +82,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
     { label: "Worked Hours", value: (row) => row.worked },
     {
       label: "Action",
+      pinned: true,
       value: (row) => (
         <div className="attendance-actions">
           {row.clock && (

@@ -4,7 +4,7 @@
 // 180-character skill inside its tag, its title, Save and the skill's remove
 // button in reach, and nothing in it scrolls sideways.
 import assert from "node:assert/strict";
-import { scrollPageTo, sidewaysScrollers, waitDrawnAtCentre, wordsCutByLines } from "../fixtures/layoutChecks.mjs";
+import { rowActionsInReach, scrollPageTo, sidewaysScrollers, waitDrawnAtCentre, wordsCutByLines } from "../fixtures/layoutChecks.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { goTo } from "./peopleSteps.mjs";
@@ -67,6 +67,10 @@ export function register(test) {
         await goTo(page, "employees");
         await rowsInReach(page, "Employees", look);
         await shot("long-names-employees", look);
+        await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button").nth(1).click();
+        await rowActionsInReach(page, page.getByRole("table", { name: "Daily Attendance" }), `Daily Attendance (${look.name})`);
+        await shot("long-names-attendance", look);
+        await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button").nth(0).click();
         await longSkill(page, look);
         await shot("long-skill", look);
         await page.keyboard.press("Escape");

@@ -17,6 +17,24 @@ function Opener({ children }: { children: (close: () => void) => React.ReactNode
   );
 }
 
+function SkillsDialog() {
+  const [skills, setSkills] = useState(["Duct", "Chiller", "VRF"]);
+  return (
+    <Dialog title="Skills" close={() => undefined}>
+      <ul>
+        {skills.map((skill) => (
+          <li key={skill}>
+            <button type="button" onClick={() => setSkills(skills.filter((held) => held !== skill))}>
+              Remove {skill}
+            </button>
+          </li>
+        ))}
+      </ul>
+      <button type="button">Save</button>
+    </Dialog>
+  );
+}
+
 function NestedDialogs() {
   const [outer, setOuter] = useState(true);
   const [inner, setInner] = useState(false);
@@ -169,5 +187,19 @@ describe("SavedDetailsCard", () => {
     expect(Array.from(dialog.querySelectorAll("dt")).map((term) => term.textContent)).toEqual(["Name", "Visits", "Notes"]);
     await user.click(screen.getByRole("button", { name: "Close" }));
     expect(close).toHaveBeenCalledTimes(1);
+  });
+  it("gives the focus to the control standing where a removed one stood, never to the page body", async () => {
+    const user = userEvent.setup();
+    render(<SkillsDialog />);
+    const steps: Array<[string, string]> = [
+      ["Remove Chiller", "Remove VRF"],
+      ["Remove VRF", "Save"],
+      ["Remove Duct", "Save"],
+    ];
+    for (const [pressed, focused] of steps) {
+      screen.getByRole("button", { name: pressed }).focus();
+      await user.keyboard("{Enter}");
+      await vi.waitFor(() => expect(document.activeElement?.textContent).toBe(focused));
+    }
   });
 });

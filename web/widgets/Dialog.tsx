@@ -1,6 +1,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { isInnermostDialog, pushDialog, removeDialog } from "./dialogStack";
+import { keepFocusOnRemoval } from "./focusAfterRemoval";
 
 const FOCUSABLE =
   "button:not([disabled]), input:not([disabled]):not([type=\"hidden\"]), select:not([disabled]), textarea:not([disabled]), a[href]";
@@ -23,7 +24,7 @@ function trapTab(event: KeyboardEvent, dialog: HTMLElement): void {
   }
 }
 
-/** A modal dialog with a focus trap; Escape closes the innermost open dialog. */
+/** A modal dialog with a focus trap that also keeps the focus when its control is removed; Escape closes the innermost open dialog. */
 export function Dialog({ title, close, className = "", children }: DialogProps) {
   const dialogRef = useRef<HTMLDivElement>(null);
   const closeRef = useRef(close);
@@ -47,8 +48,10 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
       }
     };
     document.addEventListener("keydown", onKeyDown);
+    const stopKeepingFocus = keepFocusOnRemoval(dialog, FOCUSABLE);
 
     return () => {
+      stopKeepingFocus();
       document.removeEventListener("keydown", onKeyDown);
       removeDialog(dialog);
       if (opener && opener.isConnected) opener.focus();

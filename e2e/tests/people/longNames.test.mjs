@@ -2,7 +2,8 @@
 // the Employees and Clients tables keep each row's "Edit" in view beside a long
 // name and break an e-mail only between its parts; the employee editor keeps a
 // 180-character skill inside its tag, its title, Save and the skill's remove
-// button in reach, and nothing in it scrolls sideways.
+// button in reach, nothing in it scrolls sideways, and a skill removed by
+// keyboard leaves the focus on the next one.
 import assert from "node:assert/strict";
 import { rowActionsInReach, scrollPageTo, sidewaysScrollers, waitDrawnAtCentre, wordsCutByLines } from "../fixtures/layoutChecks.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
@@ -76,12 +77,14 @@ export function register(test) {
         await page.keyboard.press("Escape");
         await page.getByRole("dialog").waitFor({ state: "detached" });
       }
-      // The remove button takes the skill away.
+      // The remove button, pressed by keyboard, takes the skill away and leaves the focus on the next skill's.
       await longSkill(page, LOOKS.at(-1));
       const dialog = page.getByRole("dialog", { name: "Edit Employee" });
-      await dialog.getByRole("button", { name: `Remove Skill ${SKILL}` }).click();
+      await dialog.getByRole("button", { name: `Remove Skill ${SKILL}` }).focus();
+      await page.keyboard.press("Enter");
       await dialog.getByRole("button", { name: `Remove Skill ${SKILL}` }).waitFor({ state: "detached" });
       assert.equal(await dialog.locator(".people-tags li").count(), 1);
+      await page.waitForFunction(() => document.activeElement?.getAttribute("aria-label") === "Remove Skill AC Repair");
       assert.deepEqual(problems(), []);
     } finally {
       await session.close();

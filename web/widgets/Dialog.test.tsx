@@ -35,6 +35,36 @@ function SkillsDialog() {
   );
 }
 
+function RolesList() {
+  const [roles, setRoles] = useState(["Helper", "Technician", "Driver"]);
+  const [deleting, setDeleting] = useState<string | null>(null);
+  return (
+    <>
+      <div>
+        {roles.map((role) => (
+          <button key={role} type="button" onClick={() => setDeleting(role)}>
+            Delete {role}
+          </button>
+        ))}
+      </div>
+      <button type="button">Next page</button>
+      {deleting && (
+        <Dialog title="Delete Role?" close={() => setDeleting(null)}>
+          <button
+            type="button"
+            onClick={() => {
+              setRoles(roles.filter((role) => role !== deleting));
+              setDeleting(null);
+            }}
+          >
+            Confirm
+          </button>
+        </Dialog>
+      )}
+    </>
+  );
+}
+
 function NestedDialogs() {
   const [outer, setOuter] = useState(true);
   const [inner, setInner] = useState(false);
@@ -193,7 +223,7 @@ describe("SavedDetailsCard", () => {
     render(<SkillsDialog />);
     const steps: Array<[string, string]> = [
       ["Remove Chiller", "Remove VRF"],
-      ["Remove VRF", "Save"],
+      ["Remove VRF", "Remove Duct"],
       ["Remove Duct", "Save"],
     ];
     for (const [pressed, focused] of steps) {
@@ -201,5 +231,25 @@ describe("SavedDetailsCard", () => {
       await user.keyboard("{Enter}");
       await vi.waitFor(() => expect(document.activeElement?.textContent).toBe(focused));
     }
+  });
+  it("gives the focus to the control standing where its opener stood when its work took the opener away", async () => {
+    const user = userEvent.setup();
+    render(<RolesList />);
+    const steps: Array<[string, string]> = [
+      ["Delete Technician", "Delete Driver"],
+      ["Delete Driver", "Delete Helper"],
+    ];
+    for (const [opener, focused] of steps) {
+      screen.getByRole("button", { name: opener }).focus();
+      await user.keyboard("{Enter}");
+      screen.getByRole("button", { name: "Confirm" }).focus();
+      await user.keyboard("{Enter}");
+      await vi.waitFor(() => expect(document.activeElement?.textContent).toBe(focused));
+    }
+    // Closed without its work, the dialog gives the focus back to its opener.
+    screen.getByRole("button", { name: "Delete Helper" }).focus();
+    await user.keyboard("{Enter}");
+    await user.keyboard("{Escape}");
+    expect(document.activeElement?.textContent).toBe("Delete Helper");
   });
 });

@@ -1,7 +1,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { isInnermostDialog, pushDialog, removeDialog } from "./dialogStack";
-import { keepFocusOnRemoval } from "./focusAfterRemoval";
+import { keepFocusOnRemoval, returnFocusTo } from "./focusAfterRemoval";
 
 const FOCUSABLE =
   "button:not([disabled]), input:not([disabled]):not([type=\"hidden\"]), select:not([disabled]), textarea:not([disabled]), a[href]";
@@ -34,6 +34,7 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
     const dialog = dialogRef.current;
     if (!dialog) return;
     const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const focusBack = opener ? returnFocusTo(opener, FOCUSABLE) : () => undefined;
     pushDialog(dialog);
     dialog.focus();
 
@@ -54,7 +55,7 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
       stopKeepingFocus();
       document.removeEventListener("keydown", onKeyDown);
       removeDialog(dialog);
-      if (opener && opener.isConnected) opener.focus();
+      focusBack();
     };
   }, []);
 

@@ -18,14 +18,14 @@ describe("successorOf", () => {
   it.each([
     ["the first of three chips: the next chip's button", [0], 3, "remove1"],
     ["a middle chip: the next chip's button", [1], 3, "remove2"],
-    ["the last chip: the control after the list", [2], 3, "save"],
+    ["the last chip: the chip before it", [2], 3, "remove1"],
     ["the only chip: the control after the list", [0], 1, "save"],
   ])("%s", (_name, removed, chips, expected) => {
     const { place, candidates } = dialogWithout(removed, chips);
     expect(successorOf(candidates, place)?.id).toBe(expected);
   });
 
-  it("takes the last control before the place when nothing follows it", () => {
+  it("takes the last control before the place when nothing follows it, in the list or after it", () => {
     document.body.innerHTML = `<div><input id="field"><ul id="list"><li id="chip"><button></button></li></ul></div>`;
     const list = document.getElementById("list")!;
     const place = { parent: list, next: null };

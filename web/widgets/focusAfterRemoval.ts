@@ -1,6 +1,6 @@
-// Where the focus goes when the focused control is taken out of a dialog (a
-// removed skill, attachment or row): the control that now stands where it
-// stood, else the last one before that place, so that the keyboard carries on
+// Where the focus goes when the focused control is taken out (a removed
+// skill, attachment or row): the control that now stands where it stood, or
+// for the last of a list the one before it, so that the keyboard carries on
 // from there instead of from the page body.
 
 /** Where a removed node stood among its siblings, as a mutation record tells it. */
@@ -17,12 +17,33 @@ function atOrAfter(candidate: Node, place: RemovalPlace): boolean {
   return (after & Node.DOCUMENT_POSITION_FOLLOWING) !== 0 && (after & Node.DOCUMENT_POSITION_CONTAINED_BY) === 0;
 }
 
-/** The control of `candidates` (in document order) to focus once the focused one left `place`; null when there is none. */
+/**
+ * The control of `candidates` (in document order) to focus once the focused one left `place`: the first at or after
+ * the place; for the last of a list, the one before it in the same list; else the last of all. Null when none is left.
+ */
 export function successorOf<T extends Node>(candidates: readonly T[], place: RemovalPlace): T | null {
+  if (!place.next) {
+    const before = candidates.filter((candidate) => place.parent.contains(candidate)).at(-1);
+    if (before) return before;
+  }
   const index = candidates.findIndex((candidate) => atOrAfter(candidate, place));
   if (index >= 0) return candidates[index];
   return candidates.at(-1) ?? null;
 }
+
+/** Where `node` stood, from the mutation record that took it (or what held it) out; null when none did. */
+function placeOfRemoval(records: readonly MutationRecord[], node: Node): RemovalPlace | null {
+  const record = records.find((candidate) => Array.from(candidate.removedNodes).some((removed) => removed.contains(node)));
+  if (!record || !record.target.isConnected) return null;
+  return { parent: record.target, next: record.nextSibling?.isConnected ? record.nextSibling : null };
+}
+
+/** Focuses the control of `selector` in `within` that stands at the place, else `within` itself. */
+function focusAtPlace(within: HTMLElement, selector: string, place: RemovalPlace): void {
+  (successorOf(Array.from(within.querySelectorAll<HTMLElement>(selector)), place) ?? within).focus();
+}
+
+const fallen = () => document.activeElement === null || document.activeElement === document.body;
 
 /**
  * Watches `container`: when the control focused in it is taken out and the focus fell to the page body, the
@@ -38,16 +59,41 @@ export function keepFocusOnRemoval(container: HTMLElement, selector: string): ()
     const gone = focused;
     if (!gone || gone.isConnected) return;
     focused = null;
-    if (document.activeElement !== null && document.activeElement !== document.body) return;
-    const record = records.find((candidate) => Array.from(candidate.removedNodes).some((node) => node.contains(gone)));
-    if (!record || !record.target.isConnected) return;
-    const place = { parent: record.target, next: record.nextSibling?.isConnected ? record.nextSibling : null };
-    (successorOf(Array.from(container.querySelectorAll<HTMLElement>(selector)), place) ?? container).focus();
+    const place = placeOfRemoval(records, gone);
+    if (place && fallen()) focusAtPlace(container, selector, place);
   });
   container.addEventListener("focusin", onFocusIn);
   observer.observe(container, { childList: true, subtree: true });
   return () => {
     observer.disconnect();
     container.removeEventListener("focusin", onFocusIn);
+  };
+}
+
+/**
+ * For a dialog's opener, which the dialog's work may take out of the page (a deleted row's button): gives the
+ * function that, once the dialog has gone, focuses the opener, or when it was taken out, the control of
+ * `selector` now standing where it stood, in the dialog or page that held it.
+ */
+export function returnFocusTo(opener: HTMLElement, selector: string): () => void {
+  let place: RemovalPlace | null = null;
+  const note = (records: MutationRecord[]) => {
+    place = place ?? placeOfRemoval(records, opener);
+    if (place) observer.disconnect();
+  };
+  const observer = new MutationObserver(note);
+  observer.observe(document.body, { childList: true, subtree: true });
+  return () => {
+    // The opener may have gone in the very change that closes the dialog, whose records are not yet delivered.
+    note(observer.takeRecords());
+    observer.disconnect();
+    if (opener.isConnected) {
+      opener.focus();
+      return;
+    }
+    const parent = place?.parent;
+    if (!place || !parent?.isConnected || !fallen()) return;
+    const holder = parent instanceof Element ? parent.closest<HTMLElement>('[role="dialog"]') : null;
+    focusAtPlace(holder ?? document.body, selector, place);
   };
 }

@@ -222,4 +222,30 @@ export function register(test) {
       await session.close();
     }
   });
+
+  test("keyboard: a role deleted from its row leaves the focus on the row that takes its place", async ({ browser, urls }) => {
+    const session = await startSignedInHost({ seed: (state) => ({ ...seed(state), roles: ["Owner", "Helper", "Driver", "Trainee"] }) });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      await goTo(page, "employees");
+      await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button").nth(2).click();
+      const rowOf = (role) => page.locator(".people-directory tbody tr").filter({ has: page.getByRole("cell", { name: role, exact: true }) });
+      for (const [role, next] of [["Driver", "Trainee"], ["Trainee", "Helper"]]) {
+        await rowOf(role).getByRole("button", { name: "Delete Role" }).focus();
+        await page.keyboard.press("Enter");
+        const confirm = page.getByRole("dialog", { name: "Delete Role?" });
+        await confirm.getByRole("button", { name: "Delete Role" }).focus();
+        await page.keyboard.press("Enter");
+        await confirm.waitFor({ state: "detached" });
+        await rowOf(role).waitFor({ state: "detached" });
+        const landed = await page.evaluate(() => document.activeElement?.closest("tr")?.textContent ?? document.activeElement?.tagName);
+        assert.ok(landed.includes(next), `after deleting ${role} the focus is on ${landed}`);
+      }
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
 }

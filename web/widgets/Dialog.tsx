@@ -1,16 +1,14 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { isInnermostDialog, pushDialog, removeDialog } from "./dialogStack";
-import { keepFocusOnRemoval, returnFocusTo } from "./focusAfterRemoval";
+import { FOCUSABLE_CONTROLS, keepFocusOnRemoval, returnFocusTo } from "./focusAfterRemoval";
 
-const FOCUSABLE =
-  "button:not([disabled]), input:not([disabled]):not([type=\"hidden\"]), select:not([disabled]), textarea:not([disabled]), a[href]";
 
 type DialogProps = { title: string; close: () => void; className?: string; children?: ReactNode };
 
 /** Keeps Tab and Shift+Tab inside the dialog, wrapping at either end. */
 function trapTab(event: KeyboardEvent, dialog: HTMLElement): void {
-  const focusable = Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE));
+  const focusable = Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE_CONTROLS));
   if (focusable.length === 0) return;
   const first = focusable[0];
   const last = focusable[focusable.length - 1];
@@ -34,7 +32,7 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
     const dialog = dialogRef.current;
     if (!dialog) return;
     const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const focusBack = opener ? returnFocusTo(opener, FOCUSABLE) : () => undefined;
+    const focusBack = opener ? returnFocusTo(opener, FOCUSABLE_CONTROLS) : null;
     pushDialog(dialog);
     dialog.focus();
 
@@ -49,13 +47,13 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
       }
     };
     document.addEventListener("keydown", onKeyDown);
-    const stopKeepingFocus = keepFocusOnRemoval(dialog, FOCUSABLE);
+    const stopKeepingFocus = keepFocusOnRemoval(dialog, FOCUSABLE_CONTROLS);
 
     return () => {
       stopKeepingFocus();
       document.removeEventListener("keydown", onKeyDown);
       removeDialog(dialog);
-      focusBack();
+      focusBack?.give();
     };
   }, []);
 

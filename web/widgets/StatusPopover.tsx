@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import { Check, ChevronDown } from "lucide-react";
+import { FOCUSABLE_CONTROLS, returnFocusTo } from "./focusAfterRemoval";
 import { useFollowingPlacement, useOutsidePress } from "./usePopup";
 import { placePopup, type PopupPlacement } from "./popupPlacement";
 import { statusClass } from "./StatusBadge";
@@ -63,14 +64,19 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
 
   useOutsidePress(open, [buttonRef, menuRef], () => setOpen(false));
 
+  // A choice may take the status's own row away (a filter that no longer
+  // holds it): the focus then goes to what stands in the row's place.
   const choose = async (option: string) => {
     if (choosing) return;
     setChoosing(true);
     setMessage("");
+    const focusBack = buttonRef.current ? returnFocusTo(buttonRef.current, FOCUSABLE_CONTROLS) : null;
     try {
       await change(option);
-      closeMenu(true);
+      setOpen(false);
+      focusBack?.give();
     } catch (failure) {
+      focusBack?.drop();
       setMessage(failure instanceof Error ? failure.message : String(failure));
     } finally {
       setChoosing(false);

@@ -11,6 +11,41 @@ describe("StatusPopover", () => {
     return <StatusPopover id="EQP-0012" value={value} options={["Active", "Under Maintenance", "Retired"]} change={async (next) => setValue(String(await change(next)))} />;
   }
 
+  // A list showing active records only: a choice of "Retired" takes its own row away, the row gone before the
+  // change settles or only after it.
+  function ActiveOnly({ rowGoes }: { rowGoes: "before settling" | "after settling" }) {
+    const [statuses, setStatuses] = useState<Record<string, string>>({ "EQP-0001": "Active", "EQP-0002": "Active", "EQP-0003": "Active" });
+    const change = (id: string) => async (next: string) => {
+      const store = () => setStatuses((held) => ({ ...held, [id]: next }));
+      if (rowGoes === "after settling") {
+        setTimeout(store, 0);
+        return;
+      }
+      store();
+      await new Promise((settle) => setTimeout(settle, 0));
+    };
+    return (
+      <ul>
+        {Object.entries(statuses)
+          .filter(([, status]) => status === "Active")
+          .map(([id, status]) => (
+            <li key={id}>
+              <StatusPopover id={id} value={status} options={["Active", "Retired"]} change={change(id)} />
+            </li>
+          ))}
+      </ul>
+    );
+  }
+
+  it.each(["before settling", "after settling"] as const)("a choice that takes its row away, the row gone %s, leaves the focus on the next row", async (rowGoes) => {
+    const user = userEvent.setup();
+    render(<ActiveOnly rowGoes={rowGoes} />);
+    await user.click(screen.getByRole("button", { name: "EQP-0002 Status: Active" }));
+    await user.click(await screen.findByRole("menuitemradio", { name: "Retired" }));
+    await waitFor(() => expect(screen.queryByRole("button", { name: /^EQP-0002/ })).toBeNull());
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("button", { name: "EQP-0003 Status: Active" })));
+  });
+
   it("focuses the current choice's menu and cycles with the arrows", async () => {
     const user = userEvent.setup();
     render(<Status change={async (next) => next} />);

@@ -3,6 +3,10 @@
 // for the last of a list the one before it, so that the keyboard carries on
 // from there instead of from the page body.
 
+/** The controls that take the focus by keyboard. */
+export const FOCUSABLE_CONTROLS =
+  'button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), a[href]';
+
 /** Where a removed node stood among its siblings, as a mutation record tells it. */
 export type RemovalPlace = { parent: Node; next: Node | null };
 
@@ -43,6 +47,12 @@ function focusAtPlace(within: HTMLElement, selector: string, place: RemovalPlace
   (successorOf(Array.from(within.querySelectorAll<HTMLElement>(selector)), place) ?? within).focus();
 }
 
+/** The same within the dialog that holds the place, or the page. */
+function focusWhereItStood(place: RemovalPlace, selector: string): void {
+  const holder = place.parent instanceof Element ? place.parent.closest<HTMLElement>('[role="dialog"]') : null;
+  focusAtPlace(holder ?? document.body, selector, place);
+}
+
 const fallen = () => document.activeElement === null || document.activeElement === document.body;
 
 /**
@@ -71,11 +81,35 @@ export function keepFocusOnRemoval(container: HTMLElement, selector: string): ()
 }
 
 /**
- * For a dialog's opener, which the dialog's work may take out of the page (a deleted row's button): gives the
- * function that, once the dialog has gone, focuses the opener, or when it was taken out, the control of
+ * Focuses `control` and, should a change still on its way take it out while it holds the focus, hands the focus
+ * to what stands in its place. The watch ends once the control loses the focus by any other road.
+ */
+function focusAndFollow(control: HTMLElement, selector: string): void {
+  const observer = new MutationObserver((records) => {
+    if (control.isConnected) return;
+    stop();
+    const place = placeOfRemoval(records, control);
+    if (place && fallen()) focusWhereItStood(place, selector);
+  });
+  const stop = () => {
+    observer.disconnect();
+    control.removeEventListener("blur", stop);
+  };
+  control.focus();
+  if (document.activeElement !== control) return;
+  observer.observe(document.body, { childList: true, subtree: true });
+  control.addEventListener("blur", stop);
+}
+
+/** What `returnFocusTo` gives: `give` hands the focus back once the work is over, `drop` stops watching without. */
+export type FocusReturn = { give: () => void; drop: () => void };
+
+/**
+ * For a control that opened a dialog or menu whose work may take it out of the page (a deleted row's button, a
+ * status that filters its row away): `give` focuses the control, or when it was taken out, the control of
  * `selector` now standing where it stood, in the dialog or page that held it.
  */
-export function returnFocusTo(opener: HTMLElement, selector: string): () => void {
+export function returnFocusTo(opener: HTMLElement, selector: string): FocusReturn {
   let place: RemovalPlace | null = null;
   const note = (records: MutationRecord[]) => {
     place = place ?? placeOfRemoval(records, opener);
@@ -83,17 +117,16 @@ export function returnFocusTo(opener: HTMLElement, selector: string): () => void
   };
   const observer = new MutationObserver(note);
   observer.observe(document.body, { childList: true, subtree: true });
-  return () => {
-    // The opener may have gone in the very change that closes the dialog, whose records are not yet delivered.
+  const drop = () => observer.disconnect();
+  const give = () => {
+    // The opener may have gone in the very change that ends the work, whose records are not yet delivered.
     note(observer.takeRecords());
-    observer.disconnect();
+    drop();
     if (opener.isConnected) {
-      opener.focus();
+      focusAndFollow(opener, selector);
       return;
     }
-    const parent = place?.parent;
-    if (!place || !parent?.isConnected || !fallen()) return;
-    const holder = parent instanceof Element ? parent.closest<HTMLElement>('[role="dialog"]') : null;
-    focusAtPlace(holder ?? document.body, selector, place);
+    if (place && place.parent.isConnected && fallen()) focusWhereItStood(place, selector);
   };
+  return { give, drop };
 }

@@ -223,8 +223,9 @@ export function register(test) {
     }
   });
 
-  test("keyboard: a role deleted from its row leaves the focus on the row that takes its place", async ({ browser, urls }) => {
-    const session = await startSignedInHost({ seed: (state) => ({ ...seed(state), roles: ["Owner", "Helper", "Driver", "Trainee"] }) });
+  test("keyboard: a role deleted from its row, or a status that filters its row away, leaves the focus on the row that takes its place", async ({ browser, urls }) => {
+    const equipment = ["Split AC", "Chiller", "VRF"].map((name, index) => ({ ...EQUIPMENT, id: `eq-${index + 1}`, number: `EQP-000${index + 1}`, name }));
+    const session = await startSignedInHost({ seed: (state) => ({ ...seed(state), equipment, roles: ["Owner", "Helper", "Driver", "Trainee"] }) });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
       await page.setViewportSize({ width: 1440, height: 960 });
@@ -242,6 +243,17 @@ export function register(test) {
         const landed = await page.evaluate(() => document.activeElement?.closest("tr")?.textContent ?? document.activeElement?.tagName);
         assert.ok(landed.includes(next), `after deleting ${role} the focus is on ${landed}`);
       }
+
+      // Equipment shown by "Active" only: EQP-0002 made "Retired" leaves the table, and EQP-0003's row takes the focus.
+      await goTo(page, "equipment");
+      await page.locator(".catalog-page select").first().selectOption("Active");
+      await page.getByRole("button", { name: "EQP-0002 Status: Active" }).focus();
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "menuitemradio");
+      await page.getByRole("menuitemradio", { name: "Retired" }).focus();
+      await page.keyboard.press("Enter");
+      await page.getByRole("button", { name: "EQP-0002 Status: Active" }).waitFor({ state: "detached" });
+      await page.waitForFunction(() => document.activeElement?.closest("tr")?.textContent?.includes("EQP-0003"));
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {

@@ -13,10 +13,11 @@ ORDER_DIALOG = f"dialog:Work order · {REQUEST['order']}"
 PDF_SAVE_DIALOG = "Save QUORIN PDF"
 ATTACHMENT_SAVE_DIALOG = "Save QUORIN Attachment"
 REPORT_WAIT_SECONDS = 180
+ENTER = "\ue007"  # WebDriver's code for the Enter key
 
 
 def add_a_technician(journey):
-    """a technician, saved through the employee editor"""
+    """a technician, saved through the employee editor; a skill removed by keyboard leaves the focus in the editor"""
     page = journey.page
     open_page(page, "employees")
     page.press("New Employee")
@@ -32,6 +33,13 @@ def add_a_technician(journey):
     page.fill("Postal Code", TECHNICIAN["postal"], scope=dialog)
     page.press("Next Section", scope=dialog)
     page.press(TECHNICIAN["role"], scope="[aria-label='Position / Role']")
+    # A skill added and taken back by keyboard leaves the focus in the editor, on the skills' own controls.
+    page.fill("Skills / Specializations (Optional)", "Night shifts", scope=dialog)
+    page.press("Add Skill", scope=dialog)
+    page.script("arguments[0].focus()", page.find("button", "Remove Skill Night shifts", scope=dialog))
+    page.session.press_keys_apart(ENTER, 1, 0)
+    page.wait_until("return document.activeElement?.textContent?.trim() === 'Add Skill'",
+                    "the focus did not stay on the skills' controls after the skill was removed")
     journey.shot("employee-editor")
     page.press("Save Changes ✓", scope=dialog)
     page.find("text", "Employee Saved")

@@ -1,5 +1,5 @@
 #pragma once
-// Hexadecimal and Base64 text forms of byte strings.
+// Hexadecimal, percent-escaped and Base64 text forms of byte strings.
 
 #include <optional>
 #include <string>
@@ -11,6 +11,10 @@ namespace quorin {
 std::string to_hex(std::string_view bytes);
 // Accepts upper- and lower-case digits; none for odd length or a non-digit.
 std::optional<std::string> from_hex(std::string_view text);
+
+// "%" and two hexadecimal digits become their byte; any other "%" stays as
+// it is, as browsers leave it.
+std::string percent_decoded(std::string_view text);
 
 // Standard alphabet with "=" padding (RFC 4648).
 std::string to_base64(std::string_view bytes);

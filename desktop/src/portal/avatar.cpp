@@ -25,20 +25,6 @@ std::string cleaned(std::string_view address) {
   return text;
 }
 
-std::string percent_decoded(std::string_view text) {
-  std::string decoded;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      decoded += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
 // An ASCII host in lower case; none for anything the URL Standard refuses or
 // that needs international domain mapping (which can never be Google's).
 std::optional<std::string> parsed_host(std::string_view raw) {

@@ -45,23 +45,6 @@ std::string lower(std::string_view text) {
   return result;
 }
 
-// An escape that is not two hexadecimal digits stays as it is, as browsers leave it.
-std::string percent_decoded(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      if (std::optional<std::string> byte = from_hex(text.substr(i + 1, 2))) {
-        bytes += *byte;
-        i += 2;
-        continue;
-      }
-    }
-    bytes += text[i];
-  }
-  return bytes;
-}
-
 // Base64 as browsers read it in an address: spaces are ignored and the
 // padding may be left out, but every other character must be of the alphabet.
 std::optional<std::string> forgiving_base64(std::string_view text) {

@@ -7,18 +7,16 @@ import { resolve } from "node:path";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const web = resolve(here, "web");
-const sharedData = resolve(here, "../shared/data");
 
-// Files served beside the interface bundle under fixed names. The city list's
-// licence comes from the shared data folder at build time and is never copied
-// into the repository.
+// Files served beside the interface bundle under fixed names, the city list's
+// licence among them.
 const staticFiles: Record<string, string> = {
   "splash.html": resolve(web, "splash/splash.html"),
   "branding/splash.css": resolve(web, "splash/splash.css"),
   "branding/quorin-kvt.png": resolve(web, "branding/quorin-kvt.png"),
   "branding/quorin-wordmark.svg": resolve(web, "branding/quorin-wordmark.svg"),
   "branding/quorin-wordmark-source.png": resolve(web, "branding/quorin-wordmark-source.png"),
-  "licenses/sri-lanka-cities.txt": resolve(sharedData, "sri-lanka-cities.LICENSE.txt"),
+  "licenses/sri-lanka-cities.txt": resolve(web, "rules/cityList/sri-lanka-cities.LICENSE.txt"),
 };
 
 function embeddedStaticFiles(): Plugin {
@@ -45,9 +43,6 @@ export default defineConfig({
   publicDir: false,
   base: "/",
   plugins: [react(), embeddedStaticFiles()],
-  resolve: {
-    alias: { "@cities": resolve(sharedData, "sri-lanka-cities.json") },
-  },
   build: {
     outDir: resolve(here, "dist"),
     emptyOutDir: true,

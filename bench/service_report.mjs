@@ -32,7 +32,6 @@ const server = await createServer({
   logLevel: "error",
   plugins: [blankPage],
   server: { host: "127.0.0.1", port: 0, hmr: false, watch: null },
-  resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
 });
 await server.listen();
 const address = server.httpServer.address();

@@ -14,6 +14,5 @@ export function startModuleServer() {
     logLevel: "error",
     server: { middlewareMode: true, hmr: false, ws: false, watch: null },
     appType: "custom",
-    resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
   });
 }

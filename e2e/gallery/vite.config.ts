@@ -12,9 +12,6 @@ export default defineConfig({
   publicDir: false,
   base: "/",
   plugins: [react()],
-  resolve: {
-    alias: { "@cities": resolve(repository, "../shared/data/sri-lanka-cities.json") },
-  },
   build: {
     outDir: resolve(repository, "build-e2e/gallery"),
     emptyOutDir: true,

@@ -1,12 +1,12 @@
 import { useState } from "react";
-import cities from "@cities";
 import { DetectedZone } from "../../../web/widgets/DetectedZone";
 import { SearchSelect } from "../../../web/widgets/SearchSelect";
 import { SectionTabs } from "../../../web/widgets/SectionTabs";
+import { SRI_LANKA_CITIES } from "../../../web/rules/cities";
 
 type City = { id: string; name: string };
 
-const CITY_OPTIONS: City[] = (cities as string[]).map((name) => ({ id: name, name }));
+const CITY_OPTIONS: City[] = SRI_LANKA_CITIES.map((name) => ({ id: name, name }));
 const SECTIONS = ["Profile", "Contacts", "Sites", "History"];
 const ZONES = {
   serviceZones: [

@@ -20,7 +20,6 @@ export async function withRules(build) {
     logLevel: "error",
     server: { middlewareMode: true, hmr: false, ws: false, watch: null },
     appType: "custom",
-    resolve: { alias: { "@cities": resolve(root, "../shared/data/sri-lanka-cities.json") } },
   });
   try {
     const load = (path) => server.ssrLoadModule(path);

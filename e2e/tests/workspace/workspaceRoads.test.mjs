@@ -23,7 +23,6 @@ async function pageScript() {
   const output = await build({
     configFile: false,
     logLevel: "silent",
-    resolve: { alias: { "@cities": resolve(repository, "../shared/data/sri-lanka-cities.json") } },
     build: { write: false, minify: false, lib: { entry: resolve(repository, "e2e/tests/workspace/workspaceRoads.ts"), formats: ["iife"], name: "roads" } },
   });
   const [bundle] = Array.isArray(output) ? output : [output];

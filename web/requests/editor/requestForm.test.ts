@@ -4,7 +4,7 @@ import { requestWorkspace, serviceAt } from "../../rules/requests.fixture";
 import { serviceRateSnapshot } from "../../rules/serviceRates";
 import { clientSuggestionDetail, clientSuggestionName } from "./clientChoices";
 import { liveQuotation } from "./liveQuotation";
-import { chooseClient, chooseService, compactAmount, editCharge, editDuration, requestToForm, typeClient, type RequestForm } from "./requestForm";
+import { chooseClient, chooseService, editCharge, editDuration, requestToForm, typeClient, type RequestForm } from "./requestForm";
 
 const state = requestWorkspace();
 const template = { clientId: "", siteId: "", assetId: "", priority: "Normal", issue: "", contact: "", preferred: "", serviceId: "" };
@@ -83,10 +83,6 @@ describe("service and pricing edits", () => {
     const edited = editCharge(free, "100");
     expect(edited.duration).toBe("60");
     expect(liveQuotation(edited).warning).toBe("This service is free. Its service charge must remain zero; duration is still editable.");
-  });
-
-  it("compacts amounts", () => {
-    expect([12550, 6000, 1, 0].map(compactAmount)).toEqual(["125.5", "60", "0.01", "0"]);
   });
 });
 

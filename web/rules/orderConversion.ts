@@ -2,8 +2,8 @@
 // field of the request, starts unscheduled, and its quoted product lines
 // become the material lines that hold stock.
 import { formatFixed } from "./amounts";
-import { assignedEmployeeIssue } from "./employees";
 import { quotationAmountIssue } from "./documentAmounts";
+import { assignedEmployeeIssue } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";

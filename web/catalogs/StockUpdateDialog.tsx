@@ -1,5 +1,5 @@
 import { useRef, useState, type FormEvent } from "react";
-import { formatQuantity, isFixedUnits } from "../rules/amounts";
+import { storedQuantityText } from "../rules/amounts";
 import { failureMessage } from "../rules/failure";
 import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
@@ -11,8 +11,6 @@ import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows
 const FIELD = "data-stock-field";
 const MESSAGE_ID = "stock-update-message";
 
-const quantityOnly = (millis: unknown) => (isFixedUnits(millis) ? formatQuantity(millis) : "");
-
 type StockUpdateDialogProps = { product: Product; close: () => void; save: (update: StockUpdate) => Promise<unknown> };
 
 /** The stock update of one product, against the stock revision it opened with. */
@@ -20,8 +18,8 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
   const formRef = useRef<HTMLFormElement>(null);
   const [revision] = useState(product.stockRevision ?? 0);
   const [fields, setFields] = useState({
-    availableStock: quantityOnly(product.availableStockMillis),
-    lowStockAlert: quantityOnly(product.lowStockAlertMillis),
+    availableStock: storedQuantityText(product.availableStockMillis),
+    lowStockAlert: storedQuantityText(product.lowStockAlertMillis),
   });
   const [message, setMessage] = useState("");
   const [invalid, setInvalid] = useState("");

@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { installFakeBridge } from "../platform/fakeBridge";
+import type { JsonRecord } from "../rules/json";
 import type { Workspace } from "../rules/workspace";
 import { BillingScreen } from "./BillingScreen";
 
@@ -39,5 +41,21 @@ describe("BillingScreen", () => {
     await user.click(screen.getByRole("button", { name: "Generate Invoice" }));
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Complete The Work Order First.");
     expect(screen.getByRole("button", { name: "Generate Invoice" })).toHaveProperty("disabled", false);
+  });
+
+  // Another tool may have written anything where a document keeps an amount;
+  // the row shows it without that amount and prints no PDF of it.
+  it.each<[string, JsonRecord, string]>([
+    ["quotations", { requests: [{ id: "r1", number: "REQ-0001", quoteVersion: 1, serviceChargeCents: -1, durationHundredths: 4500, productLines: [], productsSubtotalCents: 0, grandTotalCents: 0 }] }, "Service charge must be a valid non-negative number."],
+    ["invoices", { orders: [{ ...invoiced, invoice: { ...invoiced.invoice, grandTotalCents: "300000" } }] }, "Invalid stored amount."],
+  ])("the %s page refuses the PDF of a document holding a stored amount that is not one", async (kind, records, message) => {
+    const user = userEvent.setup();
+    const bridge = installFakeBridge({});
+    const state = { settings: { currency: "LKR" }, clients: [], requests: [], orders: [], ...records };
+    render(<BillingScreen kind={kind as "quotations" | "invoices"} workspace={{ state } as unknown as Workspace} open={vi.fn()} action={vi.fn()} notify={vi.fn()} />);
+    await user.click(screen.getByRole("button", { name: "Download PDF" }));
+    expect(screen.getByRole("alert").textContent).toBe(message);
+    expect(bridge.calls).toEqual([]);
+    bridge.remove();
   });
 });

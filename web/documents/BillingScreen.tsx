@@ -6,7 +6,7 @@ import { Field } from "../widgets/Field";
 import { PdfDownload } from "../widgets/PdfDownload";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
-import { documentRow, invoiceDetailFields, readyRow, searchBilling, type BillingKind } from "./billingRows";
+import { documentRow, invoiceDetailFields, pdfRefusalOf, readyRow, searchBilling, type BillingKind } from "./billingRows";
 import "./billing.css";
 
 type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
@@ -68,7 +68,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
       label: "Action",
       pinned: true,
       value: (record) => (
-        <PdfDownload href={row(record).pdfHref} className="service-edit" notify={notify}>
+        <PdfDownload href={row(record).pdfHref} className="service-edit" notify={notify} refusal={pdfRefusalOf(kind, record)}>
           Download PDF
         </PdfDownload>
       ),
@@ -137,7 +137,12 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
       {shownInvoice && (
         <SavedDetailsCard title="Invoice Details" fields={invoiceDetailFields(state, shownInvoice)} close={() => setShownInvoice(null)}>
           <div className="billing-invoice-download">
-            <PdfDownload href={`/api/invoice?id=${encodeURIComponent(String(shownInvoice.id))}`} className="primary" notify={notify}>
+            <PdfDownload
+              href={`/api/invoice?id=${encodeURIComponent(String(shownInvoice.id))}`}
+              className="primary"
+              notify={notify}
+              refusal={pdfRefusalOf("invoices", shownInvoice)}
+            >
               Download Invoice PDF
             </PdfDownload>
           </div>

@@ -6,6 +6,7 @@
 // for each workspace state.
 import { storedMoneyText } from "../rules/amounts";
 import { colomboDate } from "../rules/dates";
+import { invoiceAmountIssue, quotationAmountIssue } from "../rules/documentAmounts";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { QUOTE_VERSION } from "../rules/requests";
 import { narrowingSearch } from "../widgets/narrowingSearch";
@@ -148,6 +149,11 @@ export function documentRow(state: BillingState, kind: BillingKind, record: Json
     rows.set(record, row);
   }
   return row;
+}
+
+/** Why the PDF of a quotation (a request) or an invoice (an order) cannot be printed from what is stored, or the empty text. */
+export function pdfRefusalOf(kind: BillingKind, record: JsonRecord): string {
+  return kind === "quotations" ? quotationAmountIssue(record) : invoiceAmountIssue(record);
 }
 
 /** What the row of a completed work order ready to be invoiced shows. */

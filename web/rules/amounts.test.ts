@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import {
   MAX_FIXED_UNITS,
   checkedAmount,
+  compactAmount,
   divideHalfUp,
   formatFixed,
   formatMoney,
@@ -12,6 +13,9 @@ import {
   plainDecimalText,
   priceProductLines,
   scaledAmount,
+  storedFixedText,
+  storedMoneyText,
+  storedQuantityText,
 } from "./amounts";
 
 describe("parseFixed", () => {
@@ -142,6 +146,54 @@ describe("formatFixed and friends", () => {
         expect(parseFixed(formatFixed(units, decimals), decimals)).toBe(units);
       }
     }
+  });
+});
+
+describe("stored amounts as text", () => {
+  it.each([
+    [12550, "125.5"],
+    [6000, "60"],
+    [5, "0.05"],
+    [1, "0.01"],
+    [0, "0"],
+  ])("compactAmount(%i) is %s", (hundredths, text) => {
+    expect(compactAmount(hundredths)).toBe(text);
+  });
+
+  it("reads a stored amount the program wrote", () => {
+    expect([storedFixedText(250000), storedFixedText(1500, 3), storedQuantityText(1500), storedMoneyText(250000, "LKR")]).toEqual([
+      "2500.00",
+      "1.500",
+      "1.5",
+      "LKR 2,500.00",
+    ]);
+  });
+
+  // Another tool may have written anything where an amount is stored.
+  it.each([
+    ["a fraction of a unit", 1.5],
+    ["a decimal text", "1.5"],
+    ["a text of digits", "250000"],
+    ["a negative amount", -1],
+    ["null", null],
+    ["nothing", undefined],
+    ["the empty text", ""],
+    ["a text that is not a number", "NaN"],
+    ["not a number", Number.NaN],
+    ["infinity", Number.POSITIVE_INFINITY],
+    ["an amount past the limit", MAX_FIXED_UNITS + 1],
+    ["a number past the safe integers", Number.MAX_SAFE_INTEGER + 2],
+    ["an object", { cents: 250000 }],
+    ["a list", [250000]],
+    ["true", true],
+  ])("reads %s as no amount", (_name, stored) => {
+    expect([storedFixedText(stored), storedFixedText(stored, 3), storedQuantityText(stored), compactAmount(stored), storedMoneyText(stored, "LKR")]).toEqual([
+      "",
+      "",
+      "",
+      "",
+      "",
+    ]);
   });
 });
 

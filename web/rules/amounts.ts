@@ -10,6 +10,7 @@ const MAX_FIXED_UNITS_BIG = BigInt(MAX_FIXED_UNITS);
 const MAX_DECIMAL_TEXT_LENGTH = 40;
 const DECIMAL_TEXT_PATTERN = /^(?:\d+(?:\.\d*)?|\.\d+)$/;
 export const MAX_PRODUCT_ROWS = 100;
+export const INVALID_STORED_AMOUNT = "Invalid stored amount.";
 
 /** Minor units of a currency (2 decimals). */
 export type MoneyCents = number;
@@ -49,9 +50,7 @@ const EXACT_NUMBER_DIGITS = 15;
 /** The count of units of a non-negative decimal text (or number) with `decimals` decimals, rounded half up. */
 export function parseFixed(value: unknown, decimals: number, label = "Value"): number {
   const text = decimalTextOf(value).trim();
-  if (text.length > MAX_DECIMAL_TEXT_LENGTH || !DECIMAL_TEXT_PATTERN.test(text)) {
-    fail(`${label} must be a valid non-negative number.`);
-  }
+  if (text.length > MAX_DECIMAL_TEXT_LENGTH || !DECIMAL_TEXT_PATTERN.test(text)) fail(invalidAmountMessage(label));
   const point = text.indexOf(".");
   const wholeText = point < 0 ? text : text.slice(0, point);
   const fractionText = point < 0 ? "" : text.slice(point + 1);
@@ -63,6 +62,11 @@ export function parseFixed(value: unknown, decimals: number, label = "Value"): n
     : Number(bigUnits(wholeText, kept, decimals, roundsUp));
   if (units > MAX_FIXED_UNITS) fail(`${label} is too large.`);
   return units;
+}
+
+/** What an amount field says of a text that is not a non-negative number. */
+export function invalidAmountMessage(label: string): string {
+  return `${label} must be a valid non-negative number.`;
 }
 
 function bigUnits(wholeText: string, kept: string, decimals: number, roundsUp: boolean): bigint {
@@ -82,7 +86,7 @@ export function parseOptionalFixed(value: unknown, decimals: number, label = "Va
 
 /** The decimal text of a stored amount: 123456 units with 2 decimals give 1234.56. */
 export function formatFixed(units: unknown, decimals = 2): string {
-  if (!isNonNegativeSafeInteger(units)) fail("Invalid stored amount.");
+  if (!isNonNegativeSafeInteger(units)) fail(INVALID_STORED_AMOUNT);
   if (decimals === 0) return String(units);
   const digits = String(units).padStart(decimals + 1, "0");
   return `${digits.slice(0, -decimals)}.${digits.slice(-decimals)}`;
@@ -159,7 +163,7 @@ export function priceProductLines<Row extends { quantity?: unknown; unitPrice?: 
 /** Service charge + products subtotal + equipment charge; there are no taxes or discounts. */
 export function grandTotal(serviceChargeCents: MoneyCents, productsSubtotalCents: MoneyCents, equipmentChargeCents: MoneyCents = 0): MoneyCents {
   for (const amount of [serviceChargeCents, productsSubtotalCents, equipmentChargeCents]) {
-    if (!isNonNegativeSafeInteger(amount)) fail("Invalid stored amount.");
+    if (!isNonNegativeSafeInteger(amount)) fail(INVALID_STORED_AMOUNT);
   }
   // Each part is a safe integer, so a sum beyond 2^53 still lands beyond the limit.
   return checkedUnits(serviceChargeCents + productsSubtotalCents + equipmentChargeCents);
@@ -179,4 +183,19 @@ export function storedMoneyText(cents: unknown, currency: string): string {
 /** A quantity with up to three decimals, trailing zeros and point dropped: 2500 gives 2.5. */
 export function formatQuantity(thousandths: QuantityThousandths): string {
   return formatFixed(thousandths, 3).replace(/\.?0+$/, "");
+}
+
+/** The decimal text of a stored amount, or the empty text when it is not an amount the program stores. */
+export function storedFixedText(units: unknown, decimals = 2): string {
+  return isFixedUnits(units) ? formatFixed(units, decimals) : "";
+}
+
+/** Minutes or money as short text: two decimals without trailing zeros (12550 gives "125.5"); empty for a stored amount that is not one. */
+export function compactAmount(units: unknown): string {
+  return storedFixedText(units, 2).replace(/\.?0+$/, "");
+}
+
+/** A stored quantity as formatQuantity writes it, or the empty text when it is not a quantity the program stores. */
+export function storedQuantityText(thousandths: unknown): string {
+  return isFixedUnits(thousandths) ? formatQuantity(thousandths) : "";
 }

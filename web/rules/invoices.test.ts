@@ -75,6 +75,17 @@ describe("buildInvoice", () => {
     expect(() => buildInvoice(state, given, false, NOW)).toThrow(message);
   });
 
+  // Another tool may have stored anything where a line keeps its amounts; the
+  // invoice asks for the amount as the editor does instead of billing a total.
+  const gas = { id: "l1", name: "Gas", quantityMillis: 1500, unitPriceCents: 1000, lineTotalCents: 1500 };
+  it.each([1.5, "1.5", "250000", -1, null, "", "NaN", Number.MAX_SAFE_INTEGER + 2, { millis: 1500 }])("refuses a second line whose stored quantity or unit price is %j", (odd) => {
+    const lines = (fields: JsonRecord) => order({ materialLines: [gas, { ...gas, id: "l2", ...fields }] });
+    for (const preview of [false, true]) {
+      expect(() => buildInvoice(state, lines({ quantityMillis: odd }), preview, NOW)).toThrow("Product 2 quantity must be a valid non-negative number.");
+      expect(() => buildInvoice(state, lines({ unitPriceCents: odd }), preview, NOW)).toThrow("Product 2 unit price must be a valid non-negative number.");
+    }
+  });
+
   it("previews an order that is neither completed nor supplied", () => {
     const preview = order({ status: "In Progress", materialLines: [{ id: "l", name: "Inverter", quantityMillis: 1000, unitPriceCents: 1, lineTotalCents: 1, warranty: { months: 12, provider: "Maker", terms: "Parts" } }] });
     expect(buildInvoice(state, preview, true, NOW)).toMatchObject({ grandTotalCents: 450001 });

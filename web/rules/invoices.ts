@@ -1,12 +1,12 @@
 // The invoice of a completed work order: billed at the agreed quotation while
 // the quoted service is the one worked, else by the billing service's pricing
 // type (a fixed fee, or labour hours at the employee's hourly cost).
-import { MAX_FIXED_UNITS, checkedAmount, formatFixed, grandTotal, parseFixed, type MoneyCents, type QuantityThousandths } from "./amounts";
+import { MAX_FIXED_UNITS, checkedAmount, formatFixed, grandTotal, parseFixed, priceProductLines, type MoneyCents, type QuantityThousandths } from "./amounts";
 import { timestampOf } from "./dates";
 import type { Employee } from "./employees";
 import { fail } from "./failure";
 import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
-import { DEFAULT_UNIT_OF_MEASURE, orderMaterialLines, type WarrantyPolicy } from "./productLines";
+import { DEFAULT_UNIT_OF_MEASURE, materialLinesToForm, orderMaterialLines, type WarrantyPolicy } from "./productLines";
 import { invoiceNumber, type InvoiceNumber } from "./recordNumbers";
 import { QUOTE_VERSION } from "./requests";
 import { checkWarrantySupplyDates } from "./warranties";
@@ -115,6 +115,14 @@ function invoiceMaterial(line: JsonRecord): InvoiceMaterial {
   return material;
 }
 
+// The order's lines must price as the editor prices its rows: another tool may
+// have stored a quantity or unit price that is not an amount, and the invoice
+// asks for it rather than bill a figure made up from it.
+function invoiceMaterials(order: JsonRecord): InvoiceMaterial[] {
+  priceProductLines(materialLinesToForm(order));
+  return orderMaterialLines(order).map(invoiceMaterial);
+}
+
 /**
  * The invoice of a work order, or the one it already has. A preview (the
  * editor's and the report's billing view) needs neither completion nor the
@@ -131,7 +139,7 @@ export function buildInvoice(state: InvoiceState, order: JsonRecord, preview = f
   const charge = serviceChargeOf(order, service, employee);
   const equipmentChargeCents = order.equipmentChargeCents ?? 0;
   if (!isNonNegativeSafeInteger(equipmentChargeCents)) fail("Invalid Equipment Charge.");
-  const materials = orderMaterialLines(order).map(invoiceMaterial);
+  const materials = invoiceMaterials(order);
   const productsSubtotalCents = checkedAmount(materials.reduce((sum, line) => sum + BigInt(line.lineTotalCents), 0n));
   const pricingType = textOf(service.pricingType);
   return {

@@ -94,4 +94,19 @@ describe("materialProfit", () => {
     ]);
     expect(profit).toMatchObject({ revenueCents: 1500, costCents: 501, profitCents: 799, uncostedLines: 1 });
   });
+
+  // Another tool may have written anything where a line keeps its amounts.
+  it.each([1.5, "1.5", "250000", -1, { cents: 1 }])("counts a line whose stored figures are %j as nothing", (odd) => {
+    const good = { id: "a", name: "Pipe", quantityMillis: 1000, lineTotalCents: 1000, purchaseCostCents: 400 };
+    // A cost below zero is still a cost; one of a fraction of a cent is not.
+    const lines = [good, { ...good, id: "b", quantityMillis: odd }, { ...good, id: "c", lineTotalCents: odd }, { ...good, id: "d", purchaseCostCents: 2.5 }];
+    const profit = materialProfit({ orders: [{ id: "o1", status: "Completed", materialLines: lines }] });
+    expect(profit.rows.map(({ id, revenueCents, costCents, profitCents }) => [id, revenueCents, costCents, profitCents])).toEqual([
+      ["a", 1000, 400, 600],
+      ["b", 1000, null, null],
+      ["c", null, 400, null],
+      ["d", 1000, null, null],
+    ]);
+    expect(profit).toMatchObject({ revenueCents: 3000, costCents: 800, profitCents: 600, uncostedLines: 2 });
+  });
 });

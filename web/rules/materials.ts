@@ -1,6 +1,6 @@
 // Material lines of a work order (the products actually used) and the
 // material profit of completed work.
-import { priceProductLines, type MoneyCents } from "./amounts";
+import { isFixedUnits, priceProductLines, type MoneyCents } from "./amounts";
 import { colomboToday } from "./dates";
 import { fail } from "./failure";
 import { isRecord, textOf, type JsonRecord } from "./json";
@@ -13,7 +13,7 @@ export interface MaterialProfitRow extends MaterialLine {
   orderId: string;
   orderNumber: string;
   clientName: string;
-  revenueCents: MoneyCents;
+  revenueCents: MoneyCents | null;
   costCents: MoneyCents | null;
   profitCents: MoneyCents | null;
 }
@@ -74,22 +74,28 @@ function lineCost(purchaseCostCents: MoneyCents, quantityMillis: number): MoneyC
   return Number((sign * (magnitude * BigInt(quantityMillis) + 500n)) / 1000n);
 }
 
-/** Revenue, cost and profit of the materials of every completed work order. */
+/**
+ * Revenue, cost and profit of the materials of every completed work order. A
+ * stored figure that is not an amount gives the line no revenue or cost, and
+ * the line then counts as nothing in the totals.
+ */
 export function materialProfit(state: MaterialState): MaterialProfit {
   const rows: MaterialProfitRow[] = (state.orders ?? [])
     .filter((order) => isRecord(order) && order.status === "Completed")
     .flatMap((order) =>
       orderMaterialLines(order).map((line) => {
-        const cost = line.purchaseCostCents;
-        const costCents = typeof cost === "number" ? lineCost(cost, line.quantityMillis) : null;
+        const cost: unknown = line.purchaseCostCents;
+        const quantity: unknown = line.quantityMillis;
+        const costCents = Number.isSafeInteger(cost) && isFixedUnits(quantity) ? lineCost(cost as number, quantity) : null;
+        const revenueCents = isFixedUnits(line.lineTotalCents) ? line.lineTotalCents : null;
         return {
           ...line,
           orderId: textOf(order.id),
           orderNumber: textOf(order.number),
           clientName: orderClientName(state, order),
-          revenueCents: line.lineTotalCents,
+          revenueCents,
           costCents,
-          profitCents: costCents === null ? null : line.lineTotalCents - costCents,
+          profitCents: costCents === null || revenueCents === null ? null : revenueCents - costCents,
         };
       }),
     );

@@ -2,6 +2,7 @@
 // field of the request, starts unscheduled, and its quoted product lines
 // become the material lines that hold stock.
 import { formatFixed } from "./amounts";
+import { quotationAmountIssue } from "./documentAmounts";
 import { assignedEmployeeIssue } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
@@ -43,8 +44,11 @@ export function convertRequest(state: WorkspaceState, requestId: unknown, now: s
   const existing = isBlank(request.orderId) ? undefined : state.orders.find((order) => order.id === request.orderId);
   if (existing) return { order: existing, made: false };
   checkRequestAssignment(state, request);
-  const service = (state.services as Service[]).find((candidate) => candidate.id === request.serviceId);
   const quoted = request.quoteVersion === QUOTE_VERSION;
+  // The order agrees to the quotation's amounts: one that is not an amount is asked for in the request first.
+  const amountIssue = quoted ? quotationAmountIssue(request) : "";
+  if (amountIssue) fail(amountIssue);
+  const service = (state.services as Service[]).find((candidate) => candidate.id === request.serviceId);
   const snapshotName = isRecord(request.serviceSnapshot) ? textOf(request.serviceSnapshot.name) : "";
   const serviceName = snapshotName || textOf(service?.name) || "Service visit";
   const order: JsonRecord = {

@@ -1,7 +1,7 @@
 // Product lines: the quoted rows of a request and the material lines of a
 // work order. Names, codes, units, costs and the warranty policy are copied
 // onto a line when it is first made and kept from then on.
-import { formatFixed, formatQuantity, type MoneyCents, type QuantityThousandths } from "./amounts";
+import { storedFixedText, storedQuantityText, type MoneyCents, type QuantityThousandths } from "./amounts";
 import { isRecord, textOf, type JsonRecord } from "./json";
 import type { RecordId } from "./recordNumbers";
 
@@ -46,12 +46,16 @@ export function orderMaterialLines(order: JsonRecord): MaterialLine[] {
   return [];
 }
 
-/** The material lines of an order with quantity and unit price as editable texts. */
+/**
+ * The material lines of an order with quantity and unit price as editable
+ * texts; a stored value that is not an amount gives the empty text, which the
+ * pricing of the rows then asks to be filled in.
+ */
 export function materialLinesToForm(order: JsonRecord): MaterialDraftRow[] {
   return orderMaterialLines(order).map((line) => ({
     ...line,
-    quantity: formatQuantity(line.quantityMillis),
-    unitPrice: formatFixed(line.unitPriceCents, 2),
+    quantity: storedQuantityText(line.quantityMillis),
+    unitPrice: storedFixedText(line.unitPriceCents, 2),
   }));
 }
 

@@ -235,6 +235,53 @@ describe("reduceWorkspace", () => {
     expect(() => checkWorkspaceState(state)).not.toThrow();
   });
 
+  // Another tool may have written anything where the program stores an amount:
+  // an action that needs it asks for it as the editor does, and changes nothing.
+  describe.each([1.5, "1.5", "250000", -1])("on records holding %j as an amount", (odd) => {
+    const storedRequest = (fields: JsonRecord) => {
+      const { state, request } = withRequest();
+      Object.assign(state.requests[0], fields);
+      return { state, id: request.id as string };
+    };
+    const line = (state: WorkspaceState) => (state.requests[0].productLines as JsonRecord[])[0];
+    // An order using the quoted refrigerant, completed when asked, its stored line then changed.
+    const storedOrder = (fields: JsonRecord, completed = false) => {
+      const { state, order } = withOrder();
+      if (completed) act(state, "save", { collection: "orders", data: { id: order.id, date: localDateIn(-1), time: "09:00", employeeId: "emp", status: "Completed" } });
+      const lines = state.orders[0].materialLines as JsonRecord[];
+      state.orders[0] = { ...state.orders[0], materialLines: [{ ...lines[0], ...fields }] };
+      return { state, id: order.id as string };
+    };
+    it.each<[string, () => { state: WorkspaceState; payload: JsonRecord }, string, string]>([
+      ["converts no request from a stored service charge", () => { const { state, id } = storedRequest({ serviceChargeCents: odd }); return { state, payload: { id } }; }, "convert", "Service charge must be a valid non-negative number."],
+      [
+        "converts no request from a stored line quantity",
+        () => { const { state, id } = storedRequest({}); line(state).quantityMillis = odd; return { state, payload: { id } }; },
+        "convert",
+        "Product 1 quantity must be a valid non-negative number.",
+      ],
+      ["invoices no order from a stored line quantity", () => { const { state, id } = storedOrder({ quantityMillis: odd }, true); return { state, payload: { id } }; }, "invoice", "Product 1 quantity must be a valid non-negative number."],
+      [
+        "saves no order that keeps a stored unit price",
+        () => { const { state, id } = storedOrder({ unitPriceCents: odd }); return { state, payload: { collection: "orders", data: { id, followup: "Call back" } } }; },
+        "save",
+        "Product 1 unit price must be a valid non-negative number.",
+      ],
+    ])("%s", (_name, given, action, message) => {
+      const { state, payload } = given();
+      const before = JSON.stringify(state);
+      expect(() => act(state, action, payload)).toThrow(message);
+      expect(JSON.stringify(state)).toBe(before);
+    });
+
+    it("saves an order once its line is given a quantity again", () => {
+      const { state, id } = storedOrder({ quantityMillis: odd });
+      const draft = (state.orders[0].materialLines as JsonRecord[]).map((row) => ({ ...row, quantity: "2", unitPrice: "2500" }));
+      expect(act(state, "save", { collection: "orders", data: { id, materialDraft: draft } }).materialLines).toMatchObject([{ quantityMillis: 2000, lineTotalCents: 500000 }]);
+      expect(() => checkWorkspaceState(state)).not.toThrow();
+    });
+  });
+
   it("draws a pass code again until no other client holds it", () => {
     const state = fixtureWorkspace();
     [-4, -3, -2].forEach((days) => completedOrder(state, days));

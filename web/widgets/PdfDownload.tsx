@@ -11,6 +11,8 @@ type PdfDownloadProps = {
   children: ReactNode;
   className?: string;
   notify?: (text: string) => void;
+  /** Why the document cannot be made from what is stored; a press shows it instead of making the document. */
+  refusal?: string;
 };
 
 /** Saves `href`'s document as a PDF file: the native side renders it and offers the save dialog. */
@@ -26,7 +28,7 @@ async function downloadPdf(href: string, filename: string | undefined): Promise<
 }
 
 /** The one button through which every PDF of the workspace reaches the disk. */
-export function PdfDownload({ href, filename, children, className = "", notify }: PdfDownloadProps) {
+export function PdfDownload({ href, filename, children, className = "", notify, refusal = "" }: PdfDownloadProps) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");
   const [status, setStatus] = useState("");
@@ -34,6 +36,11 @@ export function PdfDownload({ href, filename, children, className = "", notify }
 
   async function download() {
     if (busyRef.current) return;
+    if (refusal) {
+      setStatus("");
+      setError(refusal);
+      return;
+    }
     busyRef.current = true;
     setBusy(true);
     setError("");

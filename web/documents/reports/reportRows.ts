@@ -1,6 +1,6 @@
 // The category reports: every saved record of a category as one flat row with
 // its whole detail, computed from the workspace state and never stored.
-import { formatFixed, formatQuantity, isFixedUnits, scaledAmount, storedMoneyText } from "../../rules/amounts";
+import { formatFixed, scaledAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
 import { clockTotals, isClockEntry, type AttendanceEntry, type ClockSession } from "../../rules/attendance";
 import { colomboDate, type Moment } from "../../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
@@ -58,10 +58,6 @@ function businessDateOf(value: unknown): string {
 // A stored text, or a stored number written out.
 function valueText(value: unknown): string {
   return typeof value === "number" && Number.isFinite(value) ? String(value) : textOf(value);
-}
-
-function quantityText(millis: unknown): string {
-  return isFixedUnits(millis) ? formatQuantity(millis) : "";
 }
 
 function hoursText(minutes: number): string {
@@ -160,7 +156,7 @@ function materialProfitRows(state: WorkspaceState): ReportRow[] {
         ["Client", line.clientName],
         ["Product", textOf(line.name)],
         ["Visit Date", textOf(order.date)],
-        ["Quantity", quantityText(line.quantityMillis)],
+        ["Quantity", storedQuantityText(line.quantityMillis)],
         ["Unit", textOf(line.unitOfMeasure)],
         ["Selling Price", money(line.unitPriceCents)],
         ["Purchase Cost", money(line.purchaseCostCents)],
@@ -172,7 +168,7 @@ function materialProfitRows(state: WorkspaceState): ReportRow[] {
 
 function inventoryRow(product: JsonRecord): ReportRow {
   const status = stockStatus(product);
-  const available = quantityText(product.availableStockMillis);
+  const available = storedQuantityText(product.availableStockMillis);
   return {
     id: textOf(product.id),
     number: textOf(product.number),
@@ -184,7 +180,7 @@ function inventoryRow(product: JsonRecord): ReportRow {
       ["Product", textOf(product.name)],
       ["Unit", textOf(product.unitOfMeasure)],
       ["Available Stock", available],
-      ["Low Stock Alert", quantityText(product.lowStockAlertMillis)],
+      ["Low Stock Alert", storedQuantityText(product.lowStockAlertMillis)],
       ["Stock Status", status],
     ],
   };

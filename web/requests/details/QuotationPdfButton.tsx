@@ -1,3 +1,4 @@
+import { quotationAmountIssue } from "../../rules/documentAmounts";
 import type { JsonRecord } from "../../rules/json";
 import { PdfDownload } from "../../widgets/PdfDownload";
 import { quotationNumberOf } from "./requestDetails";
@@ -5,7 +6,12 @@ import { quotationNumberOf } from "./requestDetails";
 /** The saved quotation of a request as a PDF file, named by the quotation's number. */
 export function QuotationPdfButton({ request, notify }: { request: JsonRecord; notify?: (text: string) => void }) {
   return (
-    <PdfDownload href={`/api/quotation?id=${encodeURIComponent(String(request.id ?? ""))}`} filename={`${quotationNumberOf(request)}.pdf`} notify={notify}>
+    <PdfDownload
+      href={`/api/quotation?id=${encodeURIComponent(String(request.id ?? ""))}`}
+      filename={`${quotationNumberOf(request)}.pdf`}
+      notify={notify}
+      refusal={quotationAmountIssue(request)}
+    >
       Download Quotation PDF
     </PdfDownload>
   );

@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import type { Workspace } from "../../rules/workspace";
 import type { JsonRecord } from "../../rules/json";
+import { withRequest } from "../../rules/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";
+import { installFakeBridge } from "../../platform/fakeBridge";
 import { RequestDetailsDialog } from "./RequestDetailsDialog";
 
 const legacy: JsonRecord = { id: "r1", number: "REQ-0001", issue: "Not cooling", clientId: "", siteId: "" };
@@ -35,6 +37,27 @@ describe("RequestDetailsDialog", () => {
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Continue to Work Order" })));
     expect(screen.getByRole("alert").textContent).toBe("Choose Active Equipment.");
     expect((screen.getByRole("button", { name: "Continue to Work Order" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  // Another tool may have written anything where the quotation keeps an amount.
+  it.each([
+    ["serviceChargeCents", -1, "Service charge must be a valid non-negative number."],
+    ["serviceChargeCents", "225000", "Service charge must be a valid non-negative number."],
+    ["grandTotalCents", 1.5, "Invalid stored amount."],
+  ])("opens a quotation whose stored %s is %j with it empty, and prints no PDF of it", async (key, odd, message) => {
+    const bridge = installFakeBridge({});
+    const { state, request } = withRequest();
+    state.requests[0] = { ...state.requests[0], [key]: odd };
+    const workspace = { state } as unknown as Workspace;
+    render(<RequestDetailsDialog {...({ modal: { kind: "request-details", data: request }, workspace, close: vi.fn(), open: vi.fn(), action: vi.fn() } as unknown as DialogProps)} />);
+    const shown = (label: string) => screen.queryAllByText(label).map((term) => term.nextElementSibling?.textContent);
+    expect([shown("Service charge"), shown("Grand total")]).toEqual(
+      key === "serviceChargeCents" ? [[""], ["LKR 7,250.00"]] : [["LKR 2,250.00", "LKR 2,250.00"], []],
+    );
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Download Quotation PDF" })));
+    expect(within(screen.getByRole("dialog")).getByRole("alert").textContent).toBe(message);
+    expect(bridge.calls).toEqual([]);
+    bridge.remove();
   });
 
   it("shows a legacy request's note, and the way to the work order once converted", () => {

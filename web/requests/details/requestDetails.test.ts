@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../../rules/json";
 import type { WorkspaceState } from "../../rules/workspaceState";
-import { compactAmount, currentRequest, quotationNumberOf, requestDetailsView } from "./requestDetails";
+import { currentRequest, quotationNumberOf, requestDetailsView } from "./requestDetails";
 
 const legacy: JsonRecord = { id: "r1", number: "REQ-0001", clientId: "cl", siteId: "site", issue: "Not cooling", priority: "High", requestedDate: "2026-05-03", requestedTime: "10:30" };
 
@@ -96,15 +96,6 @@ describe("currentRequest", () => {
 });
 
 describe("small texts", () => {
-  it.each([
-    [12550, "125.5"],
-    [6000, "60"],
-    [5, "0.05"],
-    [0, "0"],
-  ])("compactAmount(%i) is %s", (hundredths, expected) => {
-    expect(compactAmount(hundredths)).toBe(expected);
-  });
-
   it("names a quotation after its request when it has no number of its own", () => {
     expect(quotationNumberOf({ number: "REQ-0042" })).toBe("QTN-0042");
   });

@@ -1,6 +1,6 @@
 // What the details of a saved service request show: its customer, the work
 // asked for and, for a priced request, the quotation as it was saved.
-import { formatFixed, formatMoney, formatQuantity } from "../../rules/amounts";
+import { compactAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
 import type { Attachment } from "../../rules/attachments";
 import { joinAddress } from "../../rules/customers";
 import { localDateTimeText } from "../../rules/dates";
@@ -67,11 +67,6 @@ export function quotationNumberOf(request: JsonRecord): string {
   return saved || textOf(request.number).replace(/^REQ-/, "QTN-");
 }
 
-/** 12550 hundredths give "125.5", 6000 give "60". */
-export function compactAmount(hundredths: unknown): string {
-  return typeof hundredths === "number" ? formatFixed(hundredths, 2).replace(/\.?0+$/, "") : "";
-}
-
 // The customer of a request without a snapshot, from its client and site as saved.
 function customerOf(state: WorkspaceState, request: JsonRecord): JsonRecord {
   if (isRecord(request.customerSnapshot)) return request.customerSnapshot;
@@ -104,14 +99,14 @@ function quotedLine(line: JsonRecord, money: (cents: unknown) => string): Quoted
     name: textOf(line.name),
     kind: line.custom === true ? "Custom item" : textOf(line.sku) || "Registered product",
     warranty: warranty ? `${String(warranty.months)} Months Warranty From Supply${provider ? ` · ${provider}` : ""}` : "",
-    quantity: typeof line.quantityMillis === "number" ? formatQuantity(line.quantityMillis) : "",
+    quantity: storedQuantityText(line.quantityMillis),
     unitPrice: money(line.unitPriceCents),
     lineTotal: money(line.lineTotalCents),
   };
 }
 
 function quotationView(request: JsonRecord, currency: string): QuotationView {
-  const money = (cents: unknown) => (typeof cents === "number" ? formatMoney(cents, currency) : "");
+  const money = (cents: unknown) => storedMoneyText(cents, currency);
   const snapshot: JsonRecord = isRecord(request.serviceSnapshot) ? request.serviceSnapshot : {};
   const companyProvides = request.productProvider === "company";
   const lines = companyProvides && Array.isArray(request.productLines) ? request.productLines.filter(isRecord) : [];

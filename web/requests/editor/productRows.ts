@@ -1,6 +1,6 @@
 // The quoted product rows of the request editor: adding, searching, choosing
 // a registered product or making a custom item, and what each row shows.
-import { formatFixed, isFixedUnits, MAX_PRODUCT_ROWS, priceProductLines, type MoneyCents } from "../../rules/amounts";
+import { MAX_PRODUCT_ROWS, priceProductLines, storedFixedText, type MoneyCents } from "../../rules/amounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { newRecordId } from "../../rules/recordNumbers";
 import { productWarrantyPolicy } from "../../rules/warranties";
@@ -26,7 +26,7 @@ export function typeProductQuery(row: ProductRow, query: string): ProductRow {
 /** A registered product chosen for a row, at one unit of its price. */
 export function chooseProduct(row: ProductRow, product: JsonRecord): ProductRow {
   const name = textOf(product.name);
-  return { ...row, query: name, name, sku: textOf(product.sku), productId: textOf(product.id), custom: false, quantity: "1", unitPrice: isFixedUnits(product.unitPriceCents) ? formatFixed(product.unitPriceCents) : "" };
+  return { ...row, query: name, name, sku: textOf(product.sku), productId: textOf(product.id), custom: false, quantity: "1", unitPrice: storedFixedText(product.unitPriceCents) };
 }
 
 /** Whether the typed text may become a custom item: no product chosen, not custom yet, some text typed. */

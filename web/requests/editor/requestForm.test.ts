@@ -4,7 +4,7 @@ import { requestWorkspace, serviceAt } from "../../rules/requests.fixture";
 import { serviceRateSnapshot } from "../../rules/serviceRates";
 import { clientSuggestionDetail, clientSuggestionName } from "./clientChoices";
 import { liveQuotation } from "./liveQuotation";
-import { chooseClient, chooseService, compactAmount, editCharge, editDuration, requestToForm, typeClient, type RequestForm } from "./requestForm";
+import { chooseClient, chooseService, editCharge, editDuration, requestToForm, typeClient, type RequestForm } from "./requestForm";
 
 const state = requestWorkspace();
 const template = { clientId: "", siteId: "", assetId: "", priority: "Normal", issue: "", contact: "", preferred: "", serviceId: "" };
@@ -57,6 +57,37 @@ describe("requestToForm", () => {
     const withBroken = { ...state, services: [...state.services, { id: "broken", name: "Broken", duration: "x", price: "1" }] };
     expect(requestToForm(withBroken, request)).toMatchObject(expected);
   });
+
+  // Another tool may have stored anything where the program stores an amount.
+  describe.each([
+    ["a fraction of a unit", 1.5],
+    ["a decimal text", "1.5"],
+    ["a text of digits", "250000"],
+    ["a negative amount", -1],
+    ["the empty text", ""],
+    ["a text that is not a number", "NaN"],
+    ["a number past the safe integers", Number.MAX_SAFE_INTEGER + 2],
+    ["an object", { cents: 1 }],
+  ])("a saved request holding %s as an amount", (_name, odd) => {
+    it("opens with that amount empty, priced by its charge", () => {
+      const line = (savedRequest.productLines as JsonRecord[])[0];
+      const form = requestToForm(state, {
+        ...savedRequest,
+        serviceChargeCents: odd,
+        equipmentChargeCents: odd,
+        productLines: [{ ...line, quantityMillis: odd }, { ...line, id: "l2", unitPriceCents: odd }],
+      });
+      expect(form).toMatchObject({ duration: "45", serviceCharge: "", pricingBasis: "charge", equipmentCharge: "" });
+      expect(form.productLines.map((row) => [row.quantity, row.unitPrice])).toEqual([["", "2500.00"], ["1.500", ""]]);
+      expect(liveQuotation(form)).toMatchObject({ serviceChargeCents: null, productsSubtotalCents: null, grandTotalCents: null, warning: "Service charge must be a valid non-negative number." });
+    });
+
+    it("opens with its duration empty and keeps its basis while the charge is an amount", () => {
+      const form = requestToForm(state, { ...savedRequest, durationHundredths: odd });
+      expect(form).toMatchObject({ duration: "", serviceCharge: "2250.00", pricingBasis: "duration" });
+      expect(liveQuotation(form).warning).toBe("Service duration must be a valid non-negative number.");
+    });
+  });
 });
 
 describe("service and pricing edits", () => {
@@ -83,10 +114,6 @@ describe("service and pricing edits", () => {
     const edited = editCharge(free, "100");
     expect(edited.duration).toBe("60");
     expect(liveQuotation(edited).warning).toBe("This service is free. Its service charge must remain zero; duration is still editable.");
-  });
-
-  it("compacts amounts", () => {
-    expect([12550, 6000, 1, 0].map(compactAmount)).toEqual(["125.5", "60", "0.01", "0"]);
   });
 });
 

@@ -1,7 +1,7 @@
 // The request editor's working form: built once from the request handed to
 // the dialog (a new-request template or a saved request), and changed by the
 // editor's choices of client, service, duration and charge.
-import { formatFixed } from "../../rules/amounts";
+import { compactAmount, formatFixed, isFixedUnits, storedFixedText } from "../../rules/amounts";
 import { savedClientSnapshot, type CustomerSnapshot } from "../../rules/customers";
 import { failureMessage } from "../../rules/failure";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
@@ -35,11 +35,6 @@ export interface RequestState {
 
 const CUSTOMER_KEYS = ["name", "nic", "mobile", "secondaryPhone", "email", "city", "addressLine1", "addressLine2", "postalCode"] as const;
 const ADDRESS_KEYS = ["addressLine2", "city", "postalCode"] as const;
-
-/** Minutes or money as short text: two decimals without trailing zeros (12550 gives "125.5"). */
-export function compactAmount(units: unknown): string {
-  return formatFixed(units, 2).replace(/\.?0+$/, "");
-}
 
 export function emptyCustomerForm(): CustomerSnapshot {
   return { name: "", nic: "", mobile: "", secondaryPhone: "", email: "", city: "", addressLine1: "", addressLine2: "", postalCode: "" };
@@ -105,9 +100,19 @@ function productRowsOf(request: JsonRecord): JsonRecord[] {
   return lines.map((line) => ({
     ...line,
     query: textOf(line.name),
-    quantity: formatFixed(line.quantityMillis, 3),
-    unitPrice: formatFixed(line.unitPriceCents, 2),
+    quantity: storedFixedText(line.quantityMillis, 3),
+    unitPrice: storedFixedText(line.unitPriceCents, 2),
   }));
+}
+
+const isMissing = (value: unknown): boolean => value === undefined || value === null;
+
+// Another tool may have stored anything as the charge: one that is not an
+// amount shows empty, and the form is priced by its charge so that a save
+// asks for one.
+function pricingBasisOf(request: JsonRecord): string {
+  const charge = request.serviceChargeCents;
+  return !isMissing(charge) && !isFixedUnits(charge) ? "charge" : textOf(request.pricingBasis) || "duration";
 }
 
 /** The working form of the request handed to the editor; a request without an id is new and takes the strict intake. */
@@ -127,9 +132,9 @@ export function requestToForm(state: RequestState, request: JsonRecord): Request
     assetId: siteId !== "" && siteId === request.siteId ? textOf(request.assetId) : "",
     updateCustomer: false,
     ...service,
-    pricingBasis: textOf(request.pricingBasis) || "duration",
-    duration: typeof request.durationHundredths === "number" ? compactAmount(request.durationHundredths) : snapshot ? compactAmount(snapshot.baseDurationHundredths) : "",
-    serviceCharge: typeof request.serviceChargeCents === "number" ? formatFixed(request.serviceChargeCents) : snapshot ? formatFixed(snapshot.basePriceCents) : "",
+    pricingBasis: pricingBasisOf(request),
+    duration: compactAmount(isMissing(request.durationHundredths) ? snapshot?.baseDurationHundredths : request.durationHundredths),
+    serviceCharge: storedFixedText(isMissing(request.serviceChargeCents) ? snapshot?.basePriceCents : request.serviceChargeCents),
     currency: textOf(request.currency) || textOf(state.settings?.currency),
     requestedDate: textOf(request.requestedDate),
     requestedTime: textOf(request.requestedTime),
@@ -142,7 +147,7 @@ export function requestToForm(state: RequestState, request: JsonRecord): Request
     equipmentNeeded: equipmentIds.length > 0,
     equipmentIds,
     equipmentSnapshot: Array.isArray(request.equipmentSnapshot) ? request.equipmentSnapshot : [],
-    equipmentCharge: typeof request.equipmentChargeCents === "number" && request.equipmentChargeCents !== 0 ? formatFixed(request.equipmentChargeCents) : "",
+    equipmentCharge: request.equipmentChargeCents === 0 ? "" : storedFixedText(request.equipmentChargeCents),
     employeeId: textOf(request.employeeId),
     productProvider: textOf(request.productProvider) || "customer",
     productLines: productRowsOf(request),

@@ -41,13 +41,18 @@ describe("section checks", () => {
     { name: "a strict request with an employee of another trade", form: complete({ employeeId: "cctv" }), step: 4, message: "Assign An Employee In The Selected Service Category." },
     { name: "a legacy request may take an employee of another trade", form: complete({ employeeId: "cctv", intakeVersion: 2 }), step: null, message: null },
     { name: "an unparsable equipment charge", form: complete({ equipmentNeeded: true, equipmentIds: ["eq"], equipmentCharge: "x" }), step: 5, message: "Equipment Charge must be a valid non-negative number." },
-    { name: "an unparsable duration", form: complete({ duration: "x" }), step: 5, message: "Service duration must be a valid non-negative number." },
+    { name: "an unparsable duration", form: complete({ duration: "x" }), step: 5, message: "Service duration must be a valid non-negative number.", field: "request-duration" },
+    {
+      name: "an empty charge on a form priced by its charge",
+      form: complete({ pricingBasis: "charge", serviceCharge: "" }), step: 5, message: "Service charge must be a valid non-negative number.", field: "request-charge",
+    },
     { name: "a complete request", form: complete(), step: null, message: null },
-  ])("$name", ({ form, step, message, productRow }) => {
+  ])("$name", ({ form, step, message, productRow, field }) => {
     const failure = firstFailure(SAVE_STEPS, state, form);
     expect(failure?.step ?? null).toBe(step);
     expect(failure?.message ?? null).toBe(message);
     if (productRow !== undefined) expect(failure?.productRow).toBe(productRow);
+    if (field !== undefined) expect(failure?.field).toBe(field);
   });
 
   it("each section checks only its own steps", () => {

@@ -134,7 +134,7 @@ function teamStep(state: CheckState, form: RequestForm) {
 function quotationStep(_state: CheckState, form: RequestForm) {
   return (
     failing("equipment-charge", () => parseFixed(form.equipmentCharge || "0", 2, "Equipment Charge")) ??
-    failing("duration", () => applyPricingBasis(form.serviceSnapshot ?? {}, form, form.pricingBasis))
+    failing(form.pricingBasis === "charge" ? "charge" : "duration", () => applyPricingBasis(form.serviceSnapshot ?? {}, form, form.pricingBasis))
   );
 }
 

@@ -86,6 +86,23 @@ describe("serviceReportContent", () => {
     }
   });
 
+  // Another tool may have written anything where the order keeps an amount:
+  // the report leaves such a value out and bills nothing made up from it.
+  it.each([1.5, "250000", -1])("leaves out the stored amounts that are %j and bills nothing", (odd) => {
+    const { state, order } = quotedOrder();
+    const line = (order.productLines as JsonRecord[])[0];
+    const stored = { ...order, serviceChargeCents: odd, grandTotalCents: odd, productLines: [{ ...line, quantityMillis: odd }], materialLines: [{ ...line, unitPriceCents: odd }] };
+    const fields = fieldsOf(serviceReportContent(state, stored, "Owner", "now"));
+    expect(fields).toMatchObject({
+      "Agreed service charge": "",
+      "Quoted products": "Refrigerant ·  × LKR 2,500.00 = LKR 5,000.00",
+      "Agreed grand total": "",
+      "Products used": "Refrigerant · 2.000 ×  = LKR 5,000.00",
+      Service: String(order.serviceName),
+    });
+    expect(fields).not.toHaveProperty("Billable grand total");
+  });
+
   it("leaves the billing lines out when the order cannot be priced", () => {
     const { state, order } = legacyOrder({ serviceId: "missing" });
     const fields = fieldsOf(serviceReportContent(state, order, "Owner", "now"));

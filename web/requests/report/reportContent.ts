@@ -2,7 +2,7 @@
 // agreed quotation, the work done, the billing preview, the sign-off and the
 // photos. Pure over the saved work order and the workspace state; the layout
 // and the drawing come after.
-import { formatFixed, formatMoney } from "../../rules/amounts";
+import { storedFixedText, storedMoneyText } from "../../rules/amounts";
 import { joinAddress } from "../../rules/customers";
 import { buildInvoice, type Invoice, type InvoiceState } from "../../rules/invoices";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
@@ -38,9 +38,10 @@ const field = (label: string, value: string): ReportItem => ({ kind: "field", la
 const text = (value: string, size: number, color: string = colors.body): ReportItem => ({ kind: "text", value, size, color });
 const listOf = (value: unknown): JsonRecord[] => (Array.isArray(value) ? value.filter(isRecord) : []);
 
+// A stored value that is not an amount is left out of the line, never printed as a made-up figure.
 function productLine(line: JsonRecord, currency: string): string {
-  const money = (cents: unknown) => formatMoney(cents as number, currency);
-  return `${textOf(line.name)} · ${formatFixed(line.quantityMillis, 3)} × ${money(line.unitPriceCents)} = ${money(line.lineTotalCents)}`;
+  const money = (cents: unknown) => storedMoneyText(cents, currency);
+  return `${textOf(line.name)} · ${storedFixedText(line.quantityMillis, 3)} × ${money(line.unitPriceCents)} = ${money(line.lineTotalCents)}`;
 }
 
 /** The billing preview of the order, or null when it cannot be priced. */
@@ -87,7 +88,7 @@ function visitItems(state: ReportState, order: JsonRecord, preview: Invoice | nu
     items.push(field("Customer contact", joined(snapshot.mobile, snapshot.secondaryPhone, snapshot.email)));
     items.push(field("Customer identification", textOf(snapshot.nic)));
   }
-  const charge = preview ? ` · ${formatMoney(preview.serviceChargeCents, preview.currency)}` : "";
+  const charge = preview ? ` · ${storedMoneyText(preview.serviceChargeCents, preview.currency)}` : "";
   items.push(
     field("Equipment", equipmentText(state, order)),
     field("Visit", `${textOf(order.date) || "Unscheduled"} ${textOf(order.time)} · ${String(order.duration ?? "")} minutes`),
@@ -101,7 +102,7 @@ function visitItems(state: ReportState, order: JsonRecord, preview: Invoice | nu
 function quotationItems(state: ReportState, order: JsonRecord): ReportItem[] {
   if (order.quoteVersion !== QUOTE_VERSION) return [];
   const currency = textOf(order.currency) || textOf(state.settings?.currency) || FALLBACK_CURRENCY;
-  const money = (cents: unknown) => (typeof cents === "number" ? formatMoney(cents, currency) : "");
+  const money = (cents: unknown) => storedMoneyText(cents, currency);
   const byCustomer = order.productProvider === "customer";
   const quoted = listOf(order.productLines);
   const products = byCustomer
@@ -139,7 +140,7 @@ function workItems(state: ReportState, order: JsonRecord): ReportItem[] {
 
 function billingItems(preview: Invoice | null): ReportItem[] {
   if (!preview) return [];
-  const money = (cents: number) => formatMoney(cents, preview.currency);
+  const money = (cents: unknown) => storedMoneyText(cents, preview.currency);
   const items = [field("Billable service charge", money(preview.serviceChargeCents))];
   if (preview.equipmentChargeCents > 0) items.push(field("Equipment charge", money(preview.equipmentChargeCents)));
   items.push(field("Billable product subtotal", money(preview.productsSubtotalCents)), field("Billable grand total", money(preview.grandTotalCents)));

@@ -1,7 +1,7 @@
 // The products and parts used on a work order, as the material rows edit them:
 // the form's draft rows, their subtotal, warranty lines and new rows from the
 // product catalog.
-import { formatFixed, formatMoney, priceProductLines } from "../../rules/amounts";
+import { formatMoney, priceProductLines, storedFixedText, storedMoneyText } from "../../rules/amounts";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { materialLinesToForm, type MaterialDraftRow } from "../../rules/productLines";
 import { productWarrantyPolicy, warrantyExpiryDate } from "../../rules/warranties";
@@ -61,12 +61,7 @@ export function activeProducts(state: { products?: readonly JsonRecord[] }): Jso
 
 /** A product as the product select offers it: "<name> · <price>", with " Per <unit>" when it has a unit. */
 export function productOptionLabel(product: JsonRecord, currency: string): string {
-  let price = "";
-  try {
-    price = formatMoney(product.unitPriceCents as number, currency);
-  } catch {
-    price = "";
-  }
+  const price = storedMoneyText(product.unitPriceCents, currency);
   const unit = textOf(product.unitOfMeasure);
   const label = price ? `${textOf(product.name)} · ${price}` : textOf(product.name);
   return unit ? `${label} Per ${unit}` : label;
@@ -81,7 +76,7 @@ export function newMaterialRow(product: JsonRecord, id: string): MaterialDraftRo
     unitOfMeasure: textOf(product.unitOfMeasure),
     custom: false,
     quantity: "1",
-    unitPrice: formatFixed(product.unitPriceCents, 2),
+    unitPrice: storedFixedText(product.unitPriceCents, 2),
   };
   const warranty = productWarrantyPolicy(product);
   return warranty ? { ...row, warranty, warrantyStartDate: "", warrantyExpiry: "" } : row;

@@ -1,3 +1,4 @@
+import { invoiceAmountIssue } from "../../rules/documentAmounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { PdfDownload } from "../../widgets/PdfDownload";
 
@@ -9,7 +10,7 @@ export function OrderDownloads({ order, notify }: OrderDownloadsProps) {
   return (
     <div className="work-billing-actions">
       {isRecord(order.invoice) && (
-        <PdfDownload href={`/api/invoice?id=${id}`} notify={notify}>
+        <PdfDownload href={`/api/invoice?id=${id}`} notify={notify} refusal={invoiceAmountIssue(order)}>
           Download Invoice PDF
         </PdfDownload>
       )}

@@ -56,6 +56,34 @@ describe("WorkOrderDialog", () => {
     expect(bridge.calls.map((call) => call.body)).toContainEqual({ dirty: true });
   });
 
+  // Another tool may have written anything where a material line keeps its amounts.
+  it.each([
+    ["quantityMillis", 1.5, "Refrigerant ·  × LKR 2,500.00", "Product 1 quantity must be a valid non-negative number."],
+    ["quantityMillis", "1.5", "Refrigerant ·  × LKR 2,500.00", "Product 1 quantity must be a valid non-negative number."],
+    ["unitPriceCents", "250000", "Refrigerant · 2.000 × ", "Product 1 unit price must be a valid non-negative number."],
+    ["unitPriceCents", -1, "Refrigerant · 2.000 × ", "Product 1 unit price must be a valid non-negative number."],
+  ])("opens an order whose stored line holds %s %j, with that value empty and nothing billed", async (key, odd, used, message) => {
+    const user = userEvent.setup();
+    const { state, order } = withOrder();
+    const stored = state.orders[0];
+    stored.materialLines = [{ ...(stored.materialLines as JsonRecord[])[0], [key]: odd }];
+    const props = renderDialog(order, state);
+    const summary = screen.getByRole("region", { name: "Resources & billing" });
+    expect(within(summary).getByText("Products used").nextElementSibling?.textContent).toBe(used);
+    expect(within(summary).queryByText("Grand total")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe(message);
+    await user.click(screen.getByRole("button", { name: "Edit Work Order" }));
+    await user.click(screen.getByRole("tab", { name: "Resources & Team" }));
+    await user.click(screen.getByRole("button", { name: "Products" }));
+    const amounts = [screen.getByLabelText("Quantity"), screen.getByLabelText(/^Selling Price/)].map((input) => (input as HTMLInputElement).value);
+    expect(amounts).toEqual(key === "quantityMillis" ? ["", "2500.00"] : ["2", ""]);
+    await user.click(screen.getByRole("tab", { name: "Billing & Report" }));
+    expect(screen.getByRole("complementary", { name: "Work order totals" }).textContent).toContain("Grand total—");
+    expect(screen.getByRole("alert").textContent).toBe(message);
+    expect((screen.getByRole("button", { name: "Generate Invoice PDF" }) as HTMLButtonElement).disabled).toBe(true);
+    expect(props.save).not.toHaveBeenCalled();
+  });
+
   it("opens the Products card when a save is refused over a product's supply date", async () => {
     const user = userEvent.setup();
     const { state, order } = withOrder();

@@ -1,4 +1,4 @@
-import { formatFixed, formatMoney } from "../../rules/amounts";
+import { storedFixedText, storedMoneyText } from "../../rules/amounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { orderMaterialLines } from "../../rules/productLines";
 import type { WorkspaceState } from "../../rules/workspaceState";
@@ -51,7 +51,7 @@ export function WorkOrderSummary({ state, order, preview, final, operations, edi
             <DetailRows
               rows={[
                 ["Equipment", equipment.join("\n")],
-                ["Products used", materials.map((line) => `${line.name} · ${formatFixed(line.quantityMillis, 3)} × ${formatMoney(line.unitPriceCents, currency)}`).join("\n")],
+                ["Products used", materials.map((line) => `${line.name} · ${storedFixedText(line.quantityMillis, 3)} × ${storedMoneyText(line.unitPriceCents, currency)}`).join("\n")],
                 ["Service charge", figures.service],
                 ["Equipment charge", figures.hasEquipment ? figures.equipment : ""],
                 ["Products subtotal", materials.length > 0 ? figures.products : ""],

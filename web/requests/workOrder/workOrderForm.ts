@@ -1,7 +1,7 @@
 // The work-order editor's working record: the saved order with the fields the
 // editor needs beside it, its dirty check, and the changes that carry a rule
 // of their own (a first visit date, another service).
-import { formatFixed } from "../../rules/amounts";
+import { storedFixedText } from "../../rules/amounts";
 import { isRecord, isText, textOf, type JsonRecord } from "../../rules/json";
 import { workServiceIdOf } from "../../rules/orderFinality";
 import { workServiceFields, type ChecklistItem, type Service } from "../../rules/services";
@@ -24,7 +24,7 @@ export function orderToForm(order: JsonRecord): WorkOrderForm {
   form.attachments = Array.isArray(order.attachments) ? order.attachments : [];
   form.equipmentNeeded = Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0;
   const charge = order.equipmentChargeCents;
-  form.equipmentCharge = typeof charge === "number" && charge !== 0 ? formatFixed(charge, 2) : "";
+  form.equipmentCharge = charge === 0 ? "" : storedFixedText(charge, 2);
   for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
   form.labor = order.labor ?? 0;
   return form;

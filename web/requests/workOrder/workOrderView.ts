@@ -1,7 +1,7 @@
 // What the work-order dialog shows beside the form: the billing preview, the
 // employees and services to choose from with their help lines, and the saved
 // order's details. Pure over the workspace state and the form.
-import { formatMoney, parseFixed } from "../../rules/amounts";
+import { parseFixed, storedMoneyText } from "../../rules/amounts";
 import { joinAddress } from "../../rules/customers";
 import type { Employee } from "../../rules/employees";
 import { employeeHasSkillFor } from "../../rules/employees";
@@ -37,11 +37,11 @@ export function billingPreview(state: WorkspaceState, form: WorkOrderForm): Bill
   }
 }
 
-/** The billing figures of a preview as money texts; empty when it failed. */
+/** The billing figures of a preview as money texts; empty when it failed, and each one of a stored invoice that is not an amount. */
 export function billingFigures(preview: BillingPreview): { service: string; equipment: string; products: string; total: string; hasEquipment: boolean } {
   const invoice = preview.invoice;
   if (!invoice) return { service: "", equipment: "", products: "", total: "", hasEquipment: false };
-  const money = (cents: number) => formatMoney(cents, invoice.currency);
+  const money = (cents: unknown) => storedMoneyText(cents, invoice.currency);
   return {
     service: money(invoice.serviceChargeCents),
     equipment: money(invoice.equipmentChargeCents),

@@ -87,7 +87,7 @@ describe("the app-update section", () => {
     expect(screen.getByRole("alert").textContent).toBe("Save your work before installing an update.");
   });
 
-  it("keeps one install running whatever is shown, offers to cancel it, and shows the cancellation", async () => {
+  it("keeps one install running whatever is shown, offers to cancel it, and shows the cancellation until the next check", async () => {
     let finish: (failure: Error) => void = () => undefined;
     start({
       updates: { available: true, version: "1.1.0", notes: "Faster reports." },
@@ -112,6 +112,10 @@ describe("the app-update section", () => {
     expect((await screen.findByRole("alert")).textContent).toBe("The update download was cancelled.");
     expect(screen.getByRole("button", { name: "Download and install" })).toHaveProperty("disabled", false);
     expect(bridge?.paths().filter((path) => path === "updates/install")).toHaveLength(1);
+    // A new check is about the release it finds: the failed install's message goes.
+    fireEvent.click(screen.getByRole("button", { name: "Check for updates" }));
+    await waitFor(() => expect(updateChecks()).toBe(2));
+    await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
   });
 
   it("closes the dialog and checks again when there was nothing newer to install", async () => {

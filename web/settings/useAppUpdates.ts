@@ -32,6 +32,8 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
     if (checkingRef.current) return;
     checkingRef.current = true;
     setChecking(true);
+    // A failed install's message is about the release shown before this check.
+    setInstallMessage("");
     try {
       setInfo(readUpdateInfo(await apiRequest("updates")));
       const now = new Date().toISOString();

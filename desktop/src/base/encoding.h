@@ -1,5 +1,6 @@
 #pragma once
-// Hexadecimal, percent-escaped and Base64 text forms of byte strings.
+// Hexadecimal, percent-escaped and Base64 text forms of byte strings, and
+// byte strings read as UTF-8 text.
 
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ std::optional<std::string> from_hex(std::string_view text);
 // "%" and two hexadecimal digits become their byte; any other "%" stays as
 // it is, as browsers leave it.
 std::string percent_decoded(std::string_view text);
+
+// The bytes as UTF-8 text, as a browser decodes them: each invalid sequence
+// (the longest start of a character, or else one byte) becomes U+FFFD.
+std::string with_invalid_utf8_replaced(std::string_view bytes);
 
 // Standard alphabet with "=" padding (RFC 4648).
 std::string to_base64(std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "main/api_dispatch.h"
 
+#include "base/encoding.h"
 #include "google_login/authorization_url.h"
 #include "main/owner_session.h"
 
@@ -23,6 +24,7 @@ const Json& body_member(const Json& body, const char* name) {
 }
 
 std::optional<std::string> query_value(std::string_view query, std::string_view name) {
+  const auto decoded = [](std::string_view text) { return with_invalid_utf8_replaced(form_decode(text)); };
   while (true) {
     const size_t end = query.find('&');
     const std::string_view pair = query.substr(0, end);
@@ -30,7 +32,7 @@ std::optional<std::string> query_value(std::string_view query, std::string_view 
       const size_t equals = pair.find('=');
       const std::string_view key = pair.substr(0, equals);
       const std::string_view value = equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
-      if (form_decode(key) == name) return form_decode(value);
+      if (decoded(key) == name) return decoded(value);
     }
     if (end == std::string_view::npos) return std::nullopt;
     query.remove_prefix(end + 1);

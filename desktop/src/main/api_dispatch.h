@@ -52,7 +52,8 @@ const std::vector<ApiRoute>& api_routes();
 ApiResult dispatch_api(BackendState& backend, std::string_view path, std::optional<Json> body);
 
 // The form-decoded value of the first pair named `name` in a query text
-// ("a=1&b=x%20y"; "+" reads as a space); none when no pair has that name.
+// ("a=1&b=x%20y"; "+" reads as a space), names and values read as UTF-8 with
+// each invalid sequence replaced by U+FFFD; none when no pair has that name.
 std::optional<std::string> query_value(std::string_view query, std::string_view name);
 
 // A body member by name; null when it is absent or the body is not an object.

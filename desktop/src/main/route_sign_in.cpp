@@ -103,6 +103,9 @@ ApiResult device_status(BackendState& backend) {
 }
 
 ApiResult sign_out(BackendState& backend) {
+  // An update install started by the owner ends before the owner goes, so
+  // that its installer never starts, nor the program ends, for nobody.
+  (void)stop_update_install(*backend.update_install, kInstallStopWait);
   // The stored sessions go first: a sign-out that cannot write them leaves
   // the owner signed in, rather than signed out here and not in the store.
   Status deleted = delete_all_sessions(*backend.database);

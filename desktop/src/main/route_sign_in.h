@@ -36,8 +36,9 @@ Result<std::string> sign_in_text(BackendState& backend, const Json& body, SignIn
 // {"locked", "email", "name", "hasMasterPassword"} of the device owner.
 ApiResult device_status(BackendState& backend);
 
-// Forgets the current session and its profile token, deletes every stored
-// session and clears the signed-in business.
+// Stops a running update install and waits for it as the program's end
+// does, then forgets the current session and its profile token, deletes
+// every stored session and clears the signed-in business.
 ApiResult sign_out(BackendState& backend);
 
 ApiResult login_route(BackendState& backend, const RouteRequest& request);

@@ -10,23 +10,9 @@ namespace quorin {
 namespace {
 
 constexpr int kExitAfterInstallerStarted = 0;
-constexpr const char* kProgramClosingMessage = "Unable to start the update installer: the program is closing.";
 
 std::string version_text(const SemanticVersion& version) {
   return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
-}
-
-// Runs `step` on the main thread and waits for it: there it comes between two
-// of the interface's calls, and ending the event loop is its last act.
-Status on_main_thread(const std::weak_ptr<Application>& app, std::function<Status()> step) {
-  std::shared_ptr<Application> shell = app.lock();
-  if (!shell) return fail(kProgramClosingMessage);
-  auto done = std::make_shared<std::promise<Status>>();
-  std::future<Status> result = done->get_future();
-  if (!shell->post_to_main([done, step = std::move(step)] { done->set_value(step()); })) {
-    return fail(kProgramClosingMessage);
-  }
-  return result.get();
 }
 
 }  // namespace
@@ -36,10 +22,7 @@ ApiResult updates_route(BackendState& backend, const RouteRequest&) {
 }
 
 ApiResult cancel_update_route(BackendState& backend, const RouteRequest&) {
-  UpdateInstallRun& run = *backend.update_install;
-  const bool running = run.running.load();
-  if (running) run.cancel.store(true);
-  return Json{{"cancelled", running}};
+  return Json{{"cancelled", cancel_update_install(*backend.update_install)}};
 }
 
 Status start_installer_and_end(const BackendState& backend, const std::filesystem::path& installer,
@@ -49,6 +32,21 @@ Status start_installer_and_end(const BackendState& backend, const std::filesyste
   if (Status started = start_installer(installer); !started) return started;
   end_program();
   return {};
+}
+
+Status start_installer_on_main_thread(const MainThreadPoster& post, std::function<Status()> last_step) {
+  auto done = std::make_shared<std::promise<Status>>();
+  std::future<Status> result = done->get_future();
+  const bool queued = post([done, last_step = std::move(last_step)] { done->set_value(last_step()); });
+  // Only the queued step holds the promise now: dropped unrun, it breaks it.
+  done.reset();
+  if (!queued) return fail(kProgramClosingMessage);
+  try {
+    return result.get();
+  } catch (const std::future_error&) {
+    // The loop ended with the step still queued, and dropped it.
+    return fail(kProgramClosingMessage);
+  }
 }
 
 Result<Json> install_signed_update(const BackendState& backend, const std::string& public_key,
@@ -67,8 +65,12 @@ UpdateInstaller program_update_installer(const GeneratedContext& context, std::w
   std::string public_key = test_public_key.value_or(context.config.plugins.at("updater").value("pubkey", ""));
   std::string running_version = version_text(context.package.version);
   return [public_key, running_version, app](const BackendState& backend) -> Result<Json> {
+    const MainThreadPoster post = [app](std::function<void()> task) {
+      auto shell = app.lock();
+      return shell && shell->post_to_main(std::move(task));
+    };
     return install_signed_update(backend, public_key, running_version, [&](const std::filesystem::path& installer) {
-      return on_main_thread(app, [&backend, installer, app] {
+      return start_installer_on_main_thread(post, [&backend, installer, app] {
         return start_installer_and_end(backend, installer, [app] {
           if (auto shell = app.lock()) shell->request_exit(kExitAfterInstallerStarted);
         });

@@ -13,6 +13,7 @@
 #include "main/api_call.h"
 #include "main/api_dispatch.h"
 #include "main/app_config.h"
+#include "platform/dialogs.h"
 #include "shell/app.h"
 
 namespace quorin {
@@ -29,6 +30,15 @@ ApiResult cancel_update_route(BackendState& backend, const RouteRequest& request
 // update." or the installer's own message, having started nothing.
 Status start_installer_and_end(const BackendState& backend, const std::filesystem::path& installer,
                                const std::function<void()>& end_program);
+
+inline constexpr const char* kProgramClosingMessage = "Unable to start the update installer: the program is closing.";
+
+// Runs the last step on the main thread, through `post`, and waits for it:
+// there it comes between two of the interface's calls, and ending the event
+// loop is its last act. Fails with "Unable to start the update installer:
+// the program is closing." when the loop has ended, or ends before the step
+// runs, which then never runs.
+Status start_installer_on_main_thread(const MainThreadPoster& post, std::function<Status()> last_step);
 
 // Installs a newer release signed with `public_key` over the backend's portal
 // and its trust; `last_step` runs start_installer_and_end (or refuses) where

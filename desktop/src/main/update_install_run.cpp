@@ -1,34 +1,45 @@
 #include "main/update_install_run.h"
 
 namespace quorin {
-namespace {
 
-void set_working(UpdateInstallRun& run, bool working) {
-  {
-    std::lock_guard lock(run.mutex);
-    run.working = working;
-  }
-  if (!working) run.settled.notify_all();
+bool claim_update_install(UpdateInstallRun& run) {
+  std::lock_guard lock(run.mutex);
+  if (run.running.load()) return false;
+  run.running.store(true);
+  run.cancel.store(false);
+  run.working = true;
+  return true;
 }
 
-}  // namespace
-
-Result<Json> run_install_alone(UpdateInstallRun& run, const std::function<Result<Json>()>& install) {
-  if (run.running.exchange(true)) return fail(kUpdateAlreadyRunningMessage);
-  run.cancel.store(false);
-  set_working(run, true);
+Result<Json> run_claimed_install(UpdateInstallRun& run, const std::function<Result<Json>()>& install) {
   // Ends the claim and the body's run however the body leaves, a throw too.
   struct BodyEnd {
     UpdateInstallRun& run;
     bool installer_started = false;
     ~BodyEnd() {
-      if (!installer_started) run.running.store(false);
-      set_working(run, false);
+      {
+        std::lock_guard lock(run.mutex);
+        if (!installer_started) run.running.store(false);
+        run.working = false;
+      }
+      run.settled.notify_all();
     }
   } body_end{run};
   Result<Json> answer = install();
   body_end.installer_started = answer.ok() && answer->is_object() && answer->value("installed", false);
   return answer;
+}
+
+Result<Json> run_install_alone(UpdateInstallRun& run, const std::function<Result<Json>()>& install) {
+  if (!claim_update_install(run)) return fail(kUpdateAlreadyRunningMessage);
+  return run_claimed_install(run, install);
+}
+
+bool cancel_update_install(UpdateInstallRun& run) {
+  std::lock_guard lock(run.mutex);
+  if (!run.running.load()) return false;
+  run.cancel.store(true);
+  return true;
 }
 
 bool stop_update_install(UpdateInstallRun& run, std::chrono::milliseconds limit) {

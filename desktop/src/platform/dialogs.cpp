@@ -88,6 +88,8 @@ DialogAnswer ask(const MainThreadPoster& post, const DialogParent& parent, GtkFi
     GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent()) : nullptr;
     open_dialog(owner, action, title, save, [promise](DialogAnswer chosen) { promise->set_value(std::move(chosen)); });
   });
+  // Only the queued task holds the promise now: dropped unrun, it breaks it.
+  promise.reset();
   constexpr const char* kLoopEnded = "The dialog could not be shown: the event loop has ended";
   if (!queued) return fail(kLoopEnded);
   try {

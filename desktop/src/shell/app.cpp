@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <map>
+#include <mutex>
 
 #include "shell/bridge_script.h"
 #include "shell/content_policy.h"
@@ -34,6 +36,15 @@ struct WindowEntry {
   WindowSpec spec;
 };
 
+// The tasks posted to the main loop that have not run yet, in order. The
+// loop's idle callbacks each run the first; those the loop never reached are
+// dropped when it ends.
+struct PostedTasks {
+  std::mutex mutex;
+  std::deque<std::function<void()>> queue;
+  bool loop_ended = false;
+};
+
 // Signal user data: which window a web view belongs to.
 struct ViewLink {
   Application::Impl* impl;
@@ -49,7 +60,7 @@ struct Application::Impl {
   std::map<std::string, WebKitWebContext*> contexts;  // by data folder; "" for in-memory
   WebKitWebContext* automation_context = nullptr;  // set only by allow_automation
   std::string automation_label;
-  std::atomic<bool> loop_ended{false};
+  std::shared_ptr<PostedTasks> posted = std::make_shared<PostedTasks>();
   std::atomic<int> exit_code{0};
   bool software_drawing = false;
   DownloadHandling downloads;
@@ -477,15 +488,27 @@ Status Application::allow_automation(const std::string& label, const std::filesy
 }
 
 bool Application::post_to_main(std::function<void()> task) {
-  if (impl_->loop_ended.load()) return false;
-  auto* heap = new std::function<void()>(std::move(task));
+  {
+    std::lock_guard lock(impl_->posted->mutex);
+    if (impl_->posted->loop_ended) return false;
+    impl_->posted->queue.push_back(std::move(task));
+  }
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        PostedTasks& posted = **static_cast<std::shared_ptr<PostedTasks>*>(data);
+        std::function<void()> task;
+        {
+          std::lock_guard lock(posted.mutex);
+          if (posted.queue.empty()) return G_SOURCE_REMOVE;
+          task = std::move(posted.queue.front());
+          posted.queue.pop_front();
+        }
+        task();
         return G_SOURCE_REMOVE;
       },
-      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::shared_ptr<PostedTasks>(impl_->posted),
+      [](gpointer data) { delete static_cast<std::shared_ptr<PostedTasks>*>(data); });
   return true;
 }
 
@@ -505,7 +528,15 @@ int Application::run() {
   // icon does not hold up their web views; GTK gives it to open windows too.
   set_default_icon(impl_->options.assets, impl_->options.default_icon_path);
   gtk_main();
-  impl_->loop_ended.store(true);
+  // The tasks still queued never run: they are destroyed here, on the main
+  // thread, so that a thread waiting for one learns that it was dropped.
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(impl_->posted->mutex);
+    impl_->posted->loop_ended = true;
+    dropped.swap(impl_->posted->queue);
+  }
+  dropped.clear();
   return impl_->exit_code.load();
 }
 

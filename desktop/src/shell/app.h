@@ -101,7 +101,9 @@ class Application : public std::enable_shared_from_this<Application> {
   // without it WebKit refuses every automation session.
   Status allow_automation(const std::string& label, const std::filesystem::path& data_folder);
 
-  // Queues `task` on the main loop; false when the loop has ended.
+  // Queues `task` on the main loop; false when the loop has ended. A task
+  // still queued when the loop ends is dropped unrun: run() destroys it, on
+  // the main thread, before it returns.
   bool post_to_main(std::function<void()> task);
   // Ends the event loop; run() then returns `code`.
   void request_exit(int code);

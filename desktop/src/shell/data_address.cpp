@@ -31,6 +31,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kExtensi
     {"image/gif", "gif"},
 }};
 
+// The longest file name the owner's file systems take, in bytes.
+constexpr size_t kLongestFileNameBytes = 255;
+// A longer tail after a name's last dot is no extension worth keeping whole.
+constexpr size_t kLongestKeptExtensionBytes = 32;
+
 bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 std::string_view trimmed(std::string_view text) {
@@ -65,6 +70,34 @@ std::optional<std::string> forgiving_base64(std::string_view text) {
 std::string_view without_fragment_and_query(std::string_view address) {
   address = address.substr(0, address.find('#'));
   return address.substr(0, address.find('?'));
+}
+
+std::optional<std::string_view> known_extension(std::string_view type) {
+  const auto known = std::find_if(kExtensions.begin(), kExtensions.end(),
+                                  [type](const auto& entry) { return entry.first == type; });
+  if (known == kExtensions.end()) return std::nullopt;
+  return known->second;
+}
+
+// Where the name's extension begins (its last "."), when it has one: a dot
+// after the name's first character, with something after it.
+size_t extension_start(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return std::string_view::npos;
+  return dot;
+}
+
+// The name cut to the longest a file may have, at the start of a UTF-8
+// character, its extension kept.
+std::string shortened(std::string_view name) {
+  if (name.size() <= kLongestFileNameBytes) return std::string(name);
+  const size_t dot = extension_start(name);
+  const std::string_view extension =
+      dot != std::string_view::npos && name.size() - dot <= kLongestKeptExtensionBytes ? name.substr(dot)
+                                                                                        : std::string_view();
+  size_t cut = kLongestFileNameBytes - extension.size();
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(name.substr(0, cut)) + std::string(extension);
 }
 
 }  // namespace
@@ -112,10 +145,18 @@ bool named_after_address(std::string_view address, std::string_view name) {
 }
 
 std::string unnamed_attachment_name(std::string_view type) {
-  const auto known = std::find_if(kExtensions.begin(), kExtensions.end(),
-                                  [type](const auto& entry) { return entry.first == type; });
-  if (known == kExtensions.end()) return std::string(kUnnamedStem);
-  return std::string(kUnnamedStem) + "." + std::string(known->second);
+  const std::optional<std::string_view> extension = known_extension(type);
+  if (!extension) return std::string(kUnnamedStem);
+  return std::string(kUnnamedStem) + "." + std::string(*extension);
+}
+
+std::string offered_download_name(std::string_view address, std::string_view suggested, std::string_view type) {
+  if (named_after_address(address, suggested)) return unnamed_attachment_name(type);
+  std::string name(suggested);
+  if (extension_start(name) == std::string_view::npos) {
+    if (std::optional<std::string_view> extension = known_extension(type)) name += "." + std::string(*extension);
+  }
+  return shortened(name);
 }
 
 }  // namespace quorin

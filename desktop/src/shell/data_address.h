@@ -1,7 +1,7 @@
 #pragma once
 // The bytes a "data:" address carries, read by the program itself so that a
 // saved attachment is written as every other file the owner saves is, and the
-// name an attachment is offered under when its link names none.
+// name an attachment is offered under.
 
 #include <string>
 #include <string_view>
@@ -30,5 +30,13 @@ bool named_after_address(std::string_view address, std::string_view name);
 // "attachment" with the usual extension of `type`; without one for a type
 // that has none here.
 std::string unnamed_attachment_name(std::string_view type);
+
+// The name a download of `type` from `address` is offered under, given the
+// name the web engine suggests: "attachment" with the type's extension when
+// the engine named it after the address; the type's extension added to a
+// name without one (the engine cuts a link's name at a NUL, and gives back
+// the extension it lost for some types only); and a name longer than a file
+// name may be (255 bytes) cut at a character's start, its extension kept.
+std::string offered_download_name(std::string_view address, std::string_view suggested, std::string_view type);
 
 }  // namespace quorin

@@ -40,8 +40,7 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, 
   Pending pending = *static_cast<Pending*>(data);
   pending->named = true;
   webkit_download_cancel(download);
-  std::string name = suggested_name ? suggested_name : "";
-  if (named_after_address(pending->address, name)) name = unnamed_attachment_name(pending->data.type);
+  const std::string name = offered_download_name(pending->address, suggested_name ? suggested_name : "", pending->data.type);
   pending->handling->choose_path(pending->label, name,
                                  [pending](std::optional<std::string> path) { write_chosen(*pending, std::move(path)); });
   // The engine waits for a destination that it is never given.

@@ -20,8 +20,9 @@ struct DownloadHandling {
   // The label of the window showing `view`, or null when it is none of the shell's.
   std::function<const std::string*(WebKitWebView* view)> window_of;
   // Asked where the download named `suggested_name` is saved: the name the
-  // link gives, or "attachment" with its type's extension. `choose` is to be
-  // called on the main thread, once. Empty: every download is dropped.
+  // link gives, or "attachment" with its type's extension, as
+  // offered_download_name makes it. `choose` is to be called on the main
+  // thread, once. Empty: every download is dropped.
   std::function<void(const std::string& label, const std::string& suggested_name,
                      std::function<void(std::optional<std::string> path)> choose)>
       choose_path;

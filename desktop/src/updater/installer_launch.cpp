@@ -2,38 +2,30 @@
 
 #include <spawn.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "base/child_environment.h"
 
 extern char** environ;
 
 namespace quorin {
 namespace {
 
-// Variables through which a program is driven or inspected from outside: the
-// test build's automation and the web engine's remote inspector, which
-// WebKitWebDriver also drives through. The installer is given none of them.
-constexpr std::array<std::string_view, 2> kWithheldVariables = {"QUORIN_AUTOMATION", "WEBKIT_INSPECTOR_"};
 // The installer gets the standard input, output and error, and nothing else
 // this program holds open.
 constexpr int kFirstWithheldDescriptor = 3;
 
 Failure launch_failure(int error) { return fail(std::string("Unable to start the update installer: ") + std::strerror(error)); }
 
-// This program's environment without the withheld variables (any whose name
-// begins with one of them).
+// This program's environment without the variables kept from the programs
+// it starts.
 std::vector<char*> installer_environment() {
   std::vector<char*> kept;
   for (char** entry = environ; *entry; ++entry) {
-    std::string_view variable(*entry);
-    std::string_view name = variable.substr(0, variable.find('='));
-    bool withheld = false;
-    for (std::string_view prefix : kWithheldVariables) withheld = withheld || name.starts_with(prefix);
-    if (!withheld) kept.push_back(*entry);
+    if (!withheld_from_child_programs(*entry)) kept.push_back(*entry);
   }
   kept.push_back(nullptr);
   return kept;

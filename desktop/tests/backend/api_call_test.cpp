@@ -1,7 +1,7 @@
 // The api_call command: answers come from the pool for blocking work, calls
 // overlap and each gets its own answer, "updates/install" passes the owner
-// and unsaved-work checks first and runs one at a time, and "login" answers
-// as its route does.
+// and unsaved-work checks first, runs one at a time and is stopped by a
+// sign-out, and "login" answers as its route does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -203,6 +203,28 @@ TEST_F(ApiCallTest, OneInstallRunsAtATimeAndCanBeCancelledWhileItRuns) {
   auto fourth = start_call(backend_, "updates/install", std::nullopt, counting_installer());
   EXPECT_EQ(wait_for(fourth).error(), "An update is already being installed.");
   EXPECT_EQ(installs_, 2);
+}
+
+TEST_F(ApiCallTest, ASignOutStopsARunningInstallAndWaitsUntilItHasEnded) {
+  sign_in_owner();
+  auto begun = std::make_shared<std::promise<void>>();
+  auto package_removed = std::make_shared<std::atomic<bool>>(false);
+  auto install = start_call(backend_, "updates/install", std::nullopt,
+                            [begun, package_removed](const BackendState& state) -> Result<Json> {
+                              begun->set_value();
+                              // As the download's watch does; its package goes as it stops.
+                              while (!state.update_install->cancel.load()) std::this_thread::yield();
+                              *package_removed = true;
+                              return fail("The update download was cancelled.");
+                            });
+  ASSERT_EQ(begun->get_future().wait_for(20s), std::future_status::ready);
+
+  EXPECT_EQ(*call("logout"), (Json{{"ok", true}}));
+  EXPECT_TRUE(package_removed->load()) << "the owner was gone before the install had stopped";
+  // Whatever the sign-out did, the install ends here.
+  (void)cancel_update_install(*backend_->update_install);
+  EXPECT_EQ(wait_for(install).error(), "The update download was cancelled.");
+  EXPECT_FALSE(backend_->update_install->running.load());
 }
 
 TEST_F(ApiCallTest, InstallRunsForTheOwnerWithNothingUnsaved) {

@@ -145,6 +145,13 @@ TEST(QueryValue, ReadsTheFirstFormDecodedPair) {
       {"other=1", "id", std::nullopt},
       {"", "id", std::nullopt},
       {"&&id=2", "id", "2"},
+      // Decoded bytes that are not UTF-8 read as U+FFFD, a broken sequence once.
+      {"id=%FF", "id", "\xEF\xBF\xBD"},
+      {"id=caf%C3%A9+%E2%82%AC", "id", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"id=%E2%82(%E2%82", "id", "\xEF\xBF\xBD(\xEF\xBF\xBD"},
+      {"id=%C0%AF%ED%A0%80", "id", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"id=%F4%90%80%80%F0%9F%98%80", "id", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+      {"i%64%FF=no&id=yes", "id", "yes"},
   };
   for (const Case& c : cases) EXPECT_EQ(query_value(c.query, c.name), c.value) << c.query;
 }

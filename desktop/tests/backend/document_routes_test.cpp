@@ -9,12 +9,14 @@
 namespace quorin::testing {
 namespace {
 
-constexpr const char* kState = R"({"clients":[{"id":"c1","passId":"QUORIN-0A1B2C3D"},{"id":"c 2"},{"id":"c-3","passId":""}],)"
+constexpr const char* kState = R"({"clients":[{"id":"c1","passId":"QUORIN-0A1B2C3D"},{"id":"c 2"},{"id":"c-3","passId":""},)"
+                               R"({"id":"\uFFFD","passId":"QUORIN-0E0F0A0B"}],)"
                                R"("orders":[{"id":"wo1","number":"WO-0001","status":"Completed"}],"settings":{"name":"Acme"}})";
 
 TEST_F(BackendTest, PassAnswersBothImagesOfARegularClient) {
   sign_in_owner(kState);
-  for (const char* path : {"pass?id=c1", "pass?x=1&id=c1&id=c 2", "pass?id=%63%31"}) {
+  // A byte that is not UTF-8 reads as U+FFFD, the id of the last client.
+  for (const char* path : {"pass?id=c1", "pass?x=1&id=c1&id=c 2", "pass?id=%63%31", "pass?id=%FF"}) {
     ApiResult answer = call(path);
     ASSERT_TRUE(answer.ok()) << path << ": " << answer.error();
     EXPECT_TRUE((*answer)["qr"].get<std::string>().starts_with("data:image/svg+xml;base64,")) << path;

@@ -1,6 +1,7 @@
 // The program's end stops an update install that is still downloading and
 // waits for it, so that its partial package is removed; an install whose
-// installer started, or none at all, does not hold the end up.
+// installer started, or none at all, does not hold the end up; a cancel told
+// as taken is never lost.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -34,6 +35,26 @@ TEST(UpdateInstallRunTest, TheEndStopsADownloadAndWaitsUntilItsBodyHasReturned) 
   EXPECT_TRUE(package_removed.load()) << "the end came before the partial package went";
   EXPECT_FALSE(run.running.load());
   install.join();
+}
+
+TEST(UpdateInstallRunTest, ACancelThatComesOnceTheInstallIsClaimedReachesIt) {
+  UpdateInstallRun run;
+  EXPECT_FALSE(cancel_update_install(run)) << "nothing runs to be cancelled";
+  run.cancel.store(true);  // as an earlier install's cancel leaves it
+  ASSERT_TRUE(claim_update_install(run));
+  EXPECT_FALSE(run.cancel.load()) << "an earlier install's cancel carried over";
+  EXPECT_FALSE(claim_update_install(run)) << "claimed twice";
+
+  // The owner presses Cancel the moment the install shows as running, before
+  // its body has begun.
+  ASSERT_TRUE(cancel_update_install(run));
+  bool seen = false;
+  (void)run_claimed_install(run, [&]() -> Result<Json> {
+    seen = run.cancel.load();
+    return fail("The update download was cancelled.");
+  });
+  EXPECT_TRUE(seen) << "a cancel told as taken was lost";
+  EXPECT_FALSE(run.running.load());
 }
 
 TEST(UpdateInstallRunTest, NothingWaitsWhenNoDownloadRuns) {

@@ -1,5 +1,6 @@
 // The last step of an update install: the program ends for the installer only
-// when nothing unsaved is held and the install was not cancelled by then.
+// when nothing unsaved is held and the install was not cancelled by then; a
+// last step the event loop never runs fails the install.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -50,6 +51,41 @@ TEST_F(BackendTest, TheLastStepOfAnInstallStartsNothingOverUnsavedWorkOrACancel)
   }
   for (int wait = 0; wait < 500 && !std::filesystem::exists(marker); ++wait) std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(std::filesystem::exists(marker)) << "the installer never ran";
+}
+
+TEST(InstallerOnMainThread, TheLastStepFailsWhenTheEventLoopRefusesOrDropsIt) {
+  struct Case {
+    const char* name;
+    MainThreadPoster post;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"the loop has ended", [](std::function<void()>) { return false; }, false},
+      {"the loop ends with the step queued",
+       [](std::function<void()> task) {
+         std::function<void()> dropped = std::move(task);
+         return true;
+       },
+       false},
+      {"the loop runs it",
+       [](std::function<void()> task) {
+         task();
+         return true;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool ran = false;
+    Status step = start_installer_on_main_thread(c.post, [&ran]() -> Status {
+      ran = true;
+      return fail("Unable to start the update installer: Permission denied");
+    });
+    ASSERT_FALSE(step.ok());
+    EXPECT_EQ(ran, c.runs);
+    EXPECT_EQ(step.error(), c.runs ? "Unable to start the update installer: Permission denied"
+                                   : "Unable to start the update installer: the program is closing.");
+  }
 }
 
 }  // namespace

@@ -75,5 +75,46 @@ TEST(DataAddress, AnUnnamedAttachmentTakesItsTypesExtension) {
   EXPECT_EQ(unnamed_attachment_name("application/x-unheard-of"), "attachment");
 }
 
+TEST(DataAddress, OffersANameThatKeepsItsTypesExtensionAndFitsAFileName) {
+  auto repeated = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string pdf = "data:application/pdf;base64,JVBE";
+  struct Case {
+    const char* what;
+    std::string address;
+    std::string suggested;
+    std::string type;
+    std::string offered;
+  };
+  const Case cases[] = {
+      {"the link's own name", pdf, "Quotation.pdf", "application/pdf", "Quotation.pdf"},
+      {"named after the address", "data:text/plain,unnamed", "plain,unnamed", "text/plain", "attachment.txt"},
+      {"cut at a NUL, its extension lost", "data:text/plain,a", "Notes", "text/plain", "Notes.txt"},
+      {"cut at a NUL after its extension", pdf, "Quote.pdf", "application/pdf", "Quote.pdf"},
+      {"another extension kept", pdf, "Report.final", "application/pdf", "Report.final"},
+      {"no extension, a type without one", "data:application/x-unheard-of,a", "Blob", "application/x-unheard-of",
+       "Blob"},
+      {"a leading dot is no extension", "data:text/plain,a", ".notes", "text/plain", ".notes.txt"},
+      {"as long as a file name may be", pdf, repeated("x", 251) + ".pdf", "application/pdf",
+       repeated("x", 251) + ".pdf"},
+      {"too long, its extension kept", pdf, repeated("x", 300) + ".pdf", "application/pdf",
+       repeated("x", 251) + ".pdf"},
+      {"too long, cut at a character's start", pdf, repeated("\xC3\xA9", 200) + ".pdf", "application/pdf",
+       repeated("\xC3\xA9", 125) + ".pdf"},
+      {"too long, its extension lost and added", "data:text/plain,a", repeated("y", 260), "text/plain",
+       repeated("y", 251) + ".txt"},
+      {"too long, a tail too long to be an extension", pdf, "a." + repeated("b", 300), "application/pdf",
+       "a." + repeated("b", 253)},
+  };
+  for (const Case& test : cases) {
+    const std::string offered = offered_download_name(test.address, test.suggested, test.type);
+    EXPECT_EQ(offered, test.offered) << test.what;
+    EXPECT_LE(offered.size(), 255u) << test.what;
+  }
+}
+
 }  // namespace
 }  // namespace quorin

@@ -1,9 +1,11 @@
 // Links to the page's own bytes in a real WebKit web view, pressed with the
 // mouse: a link asks where to save it, by its own name or, when it gives
-// none, as "attachment" of its type, and its bytes replace the chosen file
-// whole or not at all. A cancelled choice writes nothing; a failed write is
-// told and leaves the file there as it was; a link at the chosen path is
-// replaced, not followed; damaged data is refused before anything is asked.
+// none, as "attachment" of its type; a name the engine cut at a NUL gets its
+// type's extension back and one too long for a file is shortened, keeping
+// its extension. Its bytes replace the chosen file whole or not at all. A
+// cancelled choice writes nothing; a failed write is told and leaves the file
+// there as it was; a link at the chosen path is replaced, not followed;
+// damaged data is refused before anything is asked.
 // A script's click on such a link asks nothing, a link to data is never
 // shown as a page, and a link to another site goes nowhere.
 
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "base/encoding.h"
+#include "base/json.h"
 #include "commands/temp_folder.h"
 #include "shell/app.h"
 #include "shell/compressed_asset.h"
@@ -37,8 +40,11 @@ constexpr const char* kStyle = "body { margin: 0 } a { display: block; height: 4
 // Each click is told once the shell has decided where it goes: a task queued
 // by the click's own handler runs after its navigation was asked about.
 // Links marked so are clicked by the page's script before the page is ready.
+// The names that markup cannot carry (a NUL) are given by the script, from
+// the table `namesByScript` put before it.
 constexpr const char* kProbe = R"JS(window.addEventListener("load", async () => {
   const ipc = (command, args) => window.__QUORIN_IPC__.invoke(command, args || {});
+  for (const [id, name] of Object.entries(namesByScript)) document.getElementById(id).download = name;
   document.addEventListener("click", (event) => {
     const link = event.target.closest("a");
     setTimeout(() => ipc("clicked", { id: link.id, trusted: event.isTrusted }));
@@ -77,12 +83,22 @@ std::string escaped(const std::string& text) {
   return result;
 }
 
+bool holds_nul(const std::string& name) { return name.find('\0') != std::string::npos; }
+
+std::string probe_of(const std::vector<Link>& links) {
+  Json names = Json::object();
+  for (const Link& link : links) {
+    if (link.download && holds_nul(*link.download)) names[link.id] = *link.download;
+  }
+  return "const namesByScript = " + names.dump() + ";\n" + kProbe;
+}
+
 std::string page_of(const std::vector<Link>& links) {
   std::string page = R"(<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="/style.css">)"
                      R"(<script src="/probe.js"></script></head><body>)";
   for (const Link& link : links) {
     page += "<a id=\"" + link.id + "\" href=\"" + escaped(link.href) + "\"";
-    if (link.download) page += " download=\"" + escaped(*link.download) + "\"";
+    if (link.download && !holds_nul(*link.download)) page += " download=\"" + escaped(*link.download) + "\"";
     if (link.scripted) page += " data-scripted";
     page += ">" + link.id + "</a>";
   }
@@ -110,7 +126,7 @@ void press_at(GtkWidget* view, double x, double y) {
 // order, each once the last one's click and download have ended.
 Presses press_links(const std::vector<Link>& links) {
   std::string index = brotli(page_of(links));
-  std::string probe = brotli(kProbe);
+  std::string probe = brotli(probe_of(links));
   std::string style = brotli(kStyle);
   AssetTable table;
   table.files.emplace("/index.html", EmbeddedAsset{index, "text/html; charset=utf-8"});
@@ -234,6 +250,9 @@ TEST(Downloads, PressedDataLinksSaveTheirBytesWhereTheOwnerChoosesAndNothingElse
       {"damaged", "data:application/pdf;base64,JVBE*Ri0=", "Damaged.pdf", false, folder.file("damaged.pdf")},
       {"unnamed", "data:text/plain,two%20words", std::nullopt, false, unnamed},
       {"unnamed page", "data:text/html;base64,PGgxPkVsc2V3aGVyZTwvaDE+", std::nullopt, false, std::nullopt},
+      {"cut pdf", data_link("application/pdf", "%PDF-1.4"), std::string("Quotation\0.pdf", 14), false, std::nullopt},
+      {"cut text", "data:text/plain,two%20words", std::string("Notes\0.txt", 10), false, std::nullopt},
+      {"long", data_link("application/pdf", "%PDF-1.4"), std::string(300, 'x') + ".pdf", false, std::nullopt},
       {"away", "https://example.invalid/", std::nullopt, false, std::nullopt, false},
   };
   Presses presses = press_links(links);
@@ -262,6 +281,9 @@ TEST(Downloads, PressedDataLinksSaveTheirBytesWhereTheOwnerChoosesAndNothingElse
       {"damaged", std::nullopt, std::nullopt, kDamagedAttachmentMessage},
       {"unnamed", "attachment.txt", unnamed, std::nullopt},
       {"unnamed page", "attachment.html", std::nullopt, std::nullopt},
+      {"cut pdf", "Quotation.pdf", std::nullopt, std::nullopt},
+      {"cut text", "Notes.txt", std::nullopt, std::nullopt},
+      {"long", std::string(251, 'x') + ".pdf", std::nullopt, std::nullopt},
       {"away", std::nullopt, std::nullopt, std::nullopt},
   };
   for (const Expected& row : expected) {

@@ -145,6 +145,7 @@ export function register(test) {
       await release.offer(portal, { notes: "Faster backups.", packagePath: "/packages/held-for-draft", gate: "draft" });
       await page.getByRole("button", { name: "Check for updates" }).click();
       await page.locator(".settings-update-list").getByText("Faster backups.").waitFor();
+      await page.locator(".settings-fields [role=alert]").waitFor({ state: "detached" });
       dialog = await startInstall(page, portal, "/packages/held-for-draft");
       await dialog.getByRole("button", { name: "Close", exact: true }).click();
       await page.keyboard.press("Control+Alt+n");

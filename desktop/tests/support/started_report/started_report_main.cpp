@@ -1,7 +1,8 @@
-// A stand-in for an update installer that says what it was given: its own
-// path, each descriptor open in it and each variable of its environment, a
-// line each, in the file that QUORIN_TEST_INSTALLER_REPORT names. The report
-// appears whole, by a rename.
+// A stand-in for a program this one starts (the update installer, the
+// browser) that says what it was given: its own path, its arguments, each
+// descriptor open in it and each variable of its environment, a line each, in
+// the file that QUORIN_TEST_STARTED_REPORT names. The report appears whole,
+// by a rename.
 #include <dirent.h>
 
 #include <cstdio>
@@ -11,11 +12,12 @@
 
 extern char** environ;
 
-int main(int, char** argv) {
-  const char* report = std::getenv("QUORIN_TEST_INSTALLER_REPORT");
+int main(int argc, char** argv) {
+  const char* report = std::getenv("QUORIN_TEST_STARTED_REPORT");
   if (!report) return 2;
   const std::string part = std::string(report) + ".part";
   std::string lines = std::string("program ") + argv[0] + "\n";
+  for (int i = 1; i < argc; ++i) lines += std::string("argument ") + argv[i] + "\n";
   // Read before the report is opened, so that only what was given is listed.
   DIR* descriptors = opendir("/proc/self/fd");
   if (!descriptors) return 3;

@@ -1,0 +1,39 @@
+#include "support/started_report.h"
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace quorin::testing {
+
+std::optional<StartedReport> wait_for_started_report(const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  StartedReport report;
+  std::ifstream lines(path);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t space = line.find(' ');
+    const std::string kind = line.substr(0, space);
+    const std::string value = line.substr(space + 1);
+    if (kind == "program") report.program = value;
+    if (kind == "argument") report.arguments.push_back(value);
+    if (kind == "descriptor") report.descriptors.insert(std::stoi(value));
+    if (kind == "variable") report.variables.insert(value.substr(0, value.find('=')));
+  }
+  return report;
+}
+
+std::set<int> open_standard_descriptors() {
+  std::set<int> standard;
+  for (int fd : {0, 1, 2}) {
+    if (::fcntl(fd, F_GETFD) != -1) standard.insert(fd);
+  }
+  return standard;
+}
+
+}  // namespace quorin::testing

@@ -11,9 +11,9 @@ namespace quorin {
 namespace {
 
 const std::string kBusinessColumns = "id, email, name, salt, hash, state, guide_seen, master_password_set";
-const std::string kBusinessRowColumns = kBusinessColumns + ", " + kRevisionColumn;
+const std::string kBusinessRowColumns = kBusinessColumns + ", " + kRevisionColumns;
 const std::string kBusinessRowColumnsWithoutState =
-    std::string("id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumn;
+    std::string("id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumns;
 
 Result<std::optional<Business>> first_business(Statement& statement) {
   Result<bool> row = statement.step();
@@ -102,6 +102,9 @@ Result<Business> business_from_row(const Statement& row) {
   Result<std::optional<int64_t>> revision = row.optional_integer(8);
   if (!revision) return revision.failure();
   business.revision = revision->value_or(0);
+  Result<std::optional<int64_t>> state_generation = row.optional_integer(9);
+  if (!state_generation) return state_generation.failure();
+  business.state_generation = state_generation->value_or(0);
   business.guide_seen = *guide_seen;
   business.master_password_set = business.hash.empty() ? 0 : *master_password_set;
   return business;

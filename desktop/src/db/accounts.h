@@ -31,15 +31,19 @@ struct Business {
   // The state's revision when the row was read: it changes with every write
   // of the state, whoever makes it (see workspace_revisions in the schema).
   int64_t revision = 0;
+  // The generation of the state read with that revision: a revision may come
+  // back for another state, a generation never does.
+  int64_t state_generation = 0;
 };
 
 inline constexpr const char* kReloadFailedMessage = "Inserted business could not be reloaded";
 inline constexpr const char* kBusinessNotFoundMessage = "Business not found";
 
-// The revision of the state of the `businesses` row in a query: the column
-// business_from_row reads last.
-inline constexpr const char* kRevisionColumn =
-    "(SELECT revision FROM workspace_revisions WHERE workspace_revisions.business=businesses.id)";
+// The revision and the state generation of the `businesses` row in a query:
+// the columns business_from_row reads last.
+inline constexpr const char* kRevisionColumns =
+    "(SELECT revision FROM workspace_revisions WHERE workspace_revisions.business=businesses.id), "
+    "(SELECT state_generation FROM workspace_revisions WHERE workspace_revisions.business=businesses.id)";
 
 // A new random UUID v4: 36 lower-case characters, 8-4-4-4-12.
 std::string new_uuid();
@@ -74,10 +78,11 @@ Result<Business> create_business(Database& db, const std::string& id, const std:
 Result<Business> update_business(Database& db, const std::string& id);
 
 // Reads the columns id, email, name, salt, hash, state, guide_seen,
-// master_password_set and the state's revision, in that order, from the
-// current row (kBusinessRowColumns selects them). NULL reads as the empty text
-// ("{}" for the state, 1 for the flags, 0 for the revision); a NULL id and any
-// other type fail with the database's text.
+// master_password_set, the state's revision and its state generation, in that
+// order, from the current row (kBusinessRowColumns selects them). NULL reads
+// as the empty text ("{}" for the state, 1 for the flags, 0 for the revision
+// and the generation); a NULL id and any other type fail with the database's
+// text.
 Result<Business> business_from_row(const Statement& row);
 
 }  // namespace quorin

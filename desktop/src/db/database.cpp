@@ -62,7 +62,10 @@ constexpr AddedColumn kWorkspaceColumns[] = {
 //   whether it is still the stored text;
 // - the state generation moves with every write of the state, its text or a
 //   pending change: what a connection keeps of the state is used again only
-//   while it is the stored one.
+//   while it is the stored one, and a revision handed to the interface names
+//   the state of one generation (db/handed_revisions.h). A fold writes the
+//   same state into the text and puts both the revision and the state
+//   generation back.
 // A row written whole (an outside INSERT OR REPLACE included) or removed
 // takes its pending changes with it; a pending change records the text it
 // was made on when its writer does not say.

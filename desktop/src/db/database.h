@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/result.h"
@@ -53,6 +54,22 @@ struct CachedWorkspaceText {
   std::optional<int64_t> changes_left_out_from;
 };
 
+// A revision this process handed its interface, with the generation its
+// state had then. A save at a revision is taken only while the store holds
+// the state that revision was handed out for: a revision alone may come back
+// for another state, once another tool has put an earlier copy of the file
+// in place and another writer counts on from there.
+struct HandedRevision {
+  std::string business;
+  int64_t revision = 0;
+  int64_t state_generation = 0;
+};
+
+// How many revisions handed out are remembered, the latest kept. The
+// interface holds the last one it was given; the others cover answers that
+// cross on their way to it.
+inline constexpr size_t kHandedRevisionsKept = 16;
+
 struct Database {
   Database() = default;
   Database(const Database&) = delete;
@@ -73,6 +90,9 @@ struct Database {
   std::map<std::string, sqlite3_stmt*> statement_cache;
   // Used only while the lock is held; one business at a time.
   std::optional<CachedWorkspaceText> workspace_text;
+  // Used only while the lock is held; the latest last, at most
+  // kHandedRevisionsKept, one per business and revision.
+  std::vector<HandedRevision> handed_revisions;
   // A state of this many bytes or more takes a commit of changes as a pending
   // change instead of being written whole (db/state_log.h), up to this many
   // pending changes. Applying one to the held pieces costs well under a

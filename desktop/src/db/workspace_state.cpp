@@ -4,6 +4,7 @@
 
 #include "db/accounts.h"
 #include "db/catalog_members.h"
+#include "db/handed_revisions.h"
 #include "db/state_log.h"
 #include "db/statement.h"
 #include "db/workspace_text.h"
@@ -15,7 +16,7 @@ namespace {
 // The columns business_from_row reads, with the state column left out: the
 // caller holds the text it has just written there.
 const std::string kRowWithoutStateQuery =
-    std::string("SELECT id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumn +
+    std::string("SELECT id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumns +
     " FROM businesses WHERE id=?";
 
 // The statement is done with before the transaction commits.
@@ -91,21 +92,30 @@ Result<WrittenState> write_state_changes(Database& db, const StoredWorkspace& st
   return WrittenState{std::move(*after), std::move(*changed), fold_due};
 }
 
-// The business's stored state, refused as stale when it has moved on from
-// the given revision.
+// The business's stored state, refused as stale when it is no longer the
+// state the given revision was handed out for: it has moved on, or the
+// revision has come back for another state.
 Result<StoredWorkspace> stored_at_revision(Database& db, const std::string& business_id, int64_t revision) {
   Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
   if (!stored) return stored.failure();
-  if (stored->revision != revision) return fail(kStaleRevisionMessage);
+  if (stored->revision != revision || !handed_out_for(db, business_id, revision, stored->state_generation)) {
+    return fail(kStaleRevisionMessage);
+  }
   return stored;
 }
 
 // Commits the transaction, then keeps the written state as the one the next
-// commit starts from.
-Result<CommittedChanges> commit_written(Database& db, Transaction& transaction, WrittenState written) {
+// commit starts from and, when the interface is handed the revision stored,
+// remembers it as naming that state.
+Result<CommittedChanges> commit_written(Database& db, Transaction& transaction, WrittenState written,
+                                        bool hands_out_revision) {
   Status committed = transaction.commit();
   if (!committed) return committed.failure();
   const CommittedChanges answer{written.stored.revision, written.fold_due};
+  if (hands_out_revision) {
+    remember_handed_revision_locked(db, written.stored.business_id, written.stored.revision,
+                                    written.stored.state_generation);
+  }
   keep_workspace_text(db, written.stored, std::move(written.state));
   return answer;
 }
@@ -126,15 +136,19 @@ Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhe
   if (when == FoldWhen::due && !folds_pending_changes(db, stored->pending, written_size(**current))) return {};
   Result<WrittenWhole> written = write_state_whole(db, *stored, **current);
   if (!written) return written.failure();
-  Result<Statement> keep = Statement::prepare(db, "UPDATE workspace_revisions SET revision=? WHERE business=?");
+  // The same state, now lying in the text just stored: the same revision and
+  // state generation, so that a revision handed out stays good, and a new
+  // text generation.
+  Result<Statement> keep =
+      Statement::prepare(db, "UPDATE workspace_revisions SET revision=?, state_generation=? WHERE business=?");
   if (!keep) return keep.failure();
-  Result<int64_t> kept = keep->bind(1, stored->revision).bind(2, business_id).run();
+  Result<int64_t> kept =
+      keep->bind(1, stored->revision).bind(2, stored->state_generation).bind(3, business_id).run();
   if (!kept) return kept.failure();
   Status committed = transaction->commit();
   if (!committed) return committed;
-  // The same state, now lying in the text just stored: the same revision, a
-  // new text generation.
   written->stored.revision = stored->revision;
+  written->stored.state_generation = stored->state_generation;
   keep_workspace_text(db, written->stored, std::move(written->state));
   return {};
 }
@@ -212,6 +226,7 @@ Result<CurrentStateText> current_state_text(Database& db, const std::string& bus
     if (!current) return current.failure();
     Result<std::string> text = state_text(db, *stored, **current);
     if (!text) return text.failure();
+    remember_handed_revision_locked(db, business_id, stored->revision, stored->state_generation);
     return CurrentStateText{stored->revision, std::move(*text)};
   });
 }
@@ -227,7 +242,7 @@ Result<CommittedChanges> commit_state_changes(Database& db, const std::string& b
     if (!state) return state.failure();
     Result<WrittenState> written = write_state_changes(db, *stored, **state, std::move(changes));
     if (!written) return written.failure();
-    return commit_written(db, *transaction, std::move(*written));
+    return commit_written(db, *transaction, std::move(*written), true);
   });
 }
 
@@ -263,7 +278,12 @@ Result<CommittedChanges> store_catalog(Database& db, const std::string& business
     Result<WrittenState> written =
         write_state_changes(db, *stored, *state, as_list_changes(*state, std::move(*changes)));
     if (!written) return written.failure();
-    return commit_written(db, *transaction, std::move(*written));
+    // A catalog given as its text is answered without a revision: the
+    // interface counts one on from the revision it held. That names the state
+    // just written only when the state merged into is the one the revision
+    // before was handed out for; otherwise a save at it is refused as stale.
+    const bool on_handed_state = handed_out_for(db, business_id, stored->revision, stored->state_generation);
+    return commit_written(db, *transaction, std::move(*written), on_handed_state);
   });
 }
 

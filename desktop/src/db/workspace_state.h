@@ -43,14 +43,18 @@ Status replace_workspace_state(Database& db, const std::string& business_id, con
 // The top-level "settings" member of the business's state as the Workspace
 // gives it, when the state is at the given revision: an object holding that
 // one member, or none when the state has none. Fails with the stale-revision
-// message at any other revision, and as current_workspace_text does.
+// message at any other revision, or when the stored state is not the one the
+// revision was handed out for (db/handed_revisions.h), and as
+// current_workspace_text does.
 Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision);
 
 // The business's state as the Workspace gives it, written as write_json
 // writes it, with its revision: read under the lock in one transaction, from
-// the kept state while it is current. Fails with "Business not found", the
-// reader's message for a stored text that is not JSON, or "Invalid workspace
-// state" for one that is not an object.
+// the kept state while it is current. The revision is handed to the
+// interface, and remembered as naming that state (db/handed_revisions.h).
+// Fails with "Business not found", the reader's message for a stored text
+// that is not JSON, or "Invalid workspace state" for one that is not an
+// object.
 struct CurrentStateText {
   int64_t revision = 0;
   std::string text;
@@ -66,19 +70,20 @@ struct CommittedChanges {
 
 // Applies the changes to the business's state as the Workspace gives it
 // (db/workspace_text.h) and stores the result as write_json would write it,
-// in one transaction, when the state is still at the given revision. Fails
-// with the stale-revision message otherwise, "Invalid workspace state" for
-// changes that do not fit the state, and with the store's message; a failure
-// stores nothing.
+// in one transaction, when the stored state is still the one the given
+// revision was handed out for. Fails with the stale-revision message
+// otherwise, "Invalid workspace state" for changes that do not fit the state,
+// and with the store's message; a failure stores nothing. The revision
+// stored is handed to the interface, and remembered so.
 Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
                                               StateChanges changes);
 
 // Writes the business's state whole once its pending changes (db/state_log.h)
-// have grown halfway to what a commit allows, keeping its revision: the state
-// is the same, so a commit made against that revision still applies. Meant to
-// run once a commit whose changes made it due has been answered, so that no
-// commit pays for it; does nothing while the changes are few, unless asked to
-// fold them whatever their number.
+// have grown halfway to what a commit allows, keeping its revision and its
+// state generation: the state is the same, so a commit made against that
+// revision still applies. Meant to run once a commit whose changes made it
+// due has been answered, so that no commit pays for it; does nothing while
+// the changes are few, unless asked to fold them whatever their number.
 enum class FoldWhen { due, any_pending };
 Status fold_pending_changes(Database& db, const std::string& business_id, FoldWhen when = FoldWhen::due);
 
@@ -101,6 +106,9 @@ Status fold_all_pending_changes(Database& db);
 // text, a text that is not JSON with the reader's message, and one that is not
 // an object with "Invalid workspace state", whatever the kind. Gives the
 // revision stored, and whether a fold is due, as a commit of changes does.
+// The interface, answered no revision, counts one on from the one it held:
+// the revision stored is remembered as naming the new state when the state
+// merged into is the one the revision before it was handed out for.
 Result<CommittedChanges> store_catalog(Database& db, const std::string& business_id, const std::string& kind,
                                        Json payload);
 

@@ -29,7 +29,8 @@ struct StoredWorkspace {
   int64_t revision = 0;
   // Of the stored text: moves with every write of it, whoever makes it.
   int64_t generation = 0;
-  // Of the state: moves with every write of its text or of a pending change.
+  // Of the state: moves with every write of its text or of a pending change,
+  // but for a fold, which writes the same state into the text.
   int64_t state_generation = 0;
   // The changes made on the stored text.
   PendingChanges pending;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "db/flags.h"
+#include "db/handed_revisions.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -33,31 +34,42 @@ Result<Json> assemble_workspace(BackendState& backend, const Business& business,
   return workspace;
 }
 
+// The Workspace as the interface is handed it, its revision remembered as
+// naming the state read with it.
+Result<Json> hand_out_workspace(BackendState& backend, const Business& business, Json state) {
+  Result<bool> needs_company_setup = get_google_setup_pending(*backend.database, business.id);
+  if (!needs_company_setup) return needs_company_setup.failure();
+  Status remembered =
+      remember_handed_revision(*backend.database, business.id, business.revision, business.state_generation);
+  if (!remembered) return remembered.failure();
+  return assemble_workspace(backend, business, *needs_company_setup, std::move(state));
+}
+
 }  // namespace
 
 Result<Json> build_workspace(BackendState& backend, const Business& business) {
-  Result<bool> needs_company_setup = get_google_setup_pending(*backend.database, business.id);
-  if (!needs_company_setup) return needs_company_setup.failure();
   Result<Json> state = read_json(business.state);
   if (!state) return state.failure();
-  return assemble_workspace(backend, business, *needs_company_setup, std::move(*state));
+  return hand_out_workspace(backend, business, std::move(*state));
 }
 
 Result<Json> build_workspace(BackendState& backend, const Business& business, Json parsed_state) {
-  Result<bool> needs_company_setup = get_google_setup_pending(*backend.database, business.id);
-  if (!needs_company_setup) return needs_company_setup.failure();
-  return assemble_workspace(backend, business, *needs_company_setup, std::move(parsed_state));
+  return hand_out_workspace(backend, business, std::move(parsed_state));
 }
 
 Result<std::string> workspace_text(BackendState& backend, Business business) {
+  // The read remembers the revision it hands out.
   Result<CurrentStateText> state = current_state_text(*backend.database, business.id);
   if (!state) return state.failure();
+  Result<bool> needs_company_setup = get_google_setup_pending(*backend.database, business.id);
+  if (!needs_company_setup) return needs_company_setup.failure();
   // The answer is written with a stand-in for the state, then the stand-in is
   // replaced by the state's text. Inside a written string every quote is
   // escaped, so the unescaped member below is the answer's own "state".
   constexpr std::string_view kStandIn = "state-text";
   business.revision = state->revision;
-  Result<Json> workspace = build_workspace(backend, business, Json(std::string(kStandIn)));
+  Result<Json> workspace =
+      assemble_workspace(backend, business, *needs_company_setup, Json(std::string(kStandIn)));
   if (!workspace) return workspace.failure();
   const std::string text = write_json(*workspace);
   const std::string member = ",\"state\":\"" + std::string(kStandIn) + "\"";

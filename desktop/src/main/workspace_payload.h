@@ -12,8 +12,10 @@ namespace quorin {
 // {id, email, owner, ownerAvatar, guideSeen, version, needsMasterPassword,
 // needsCompanySetup, state, revision}, the revision being the one read with
 // the business's row. A state object lacking "products", "equipment" or
-// "serviceZones" gets an empty array there, in the answer only. Fails with
-// the store's message or, for a stored state that is not JSON, the reader's.
+// "serviceZones" gets an empty array there, in the answer only. The revision
+// is handed to the interface: it is remembered as naming the state of the
+// generation read with it (db/handed_revisions.h). Fails with the store's
+// message or, for a stored state that is not JSON, the reader's.
 Result<Json> build_workspace(BackendState& backend, const Business& business);
 
 // The same for a caller that holds the business's state already parsed from

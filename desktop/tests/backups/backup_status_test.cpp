@@ -259,7 +259,7 @@ TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {
         continue;
       }
       const std::string key = "mark" + std::to_string(i);
-      const int64_t revision = (*get_business_without_state(**other, kBusinessId))->revision;
+      const int64_t revision = current_state_text(**other, kBusinessId)->revision;
       Result<CommittedChanges> committed =
           commit_state_changes(**other, kBusinessId, revision, *read_state_changes(Json{{"set", {{key, i}}}}));
       if (!committed) {
@@ -345,7 +345,7 @@ TEST_F(RestoreTest, TheFirstRestoreReadsTheSavedCopiesOnlyOnceAnotherCopyCanSave
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         if (event->len == 0 || !earlier.contains(event->name)) continue;
-        const int64_t revision = (*get_business_without_state(**other, kBusinessId))->revision;
+        const int64_t revision = current_state_text(**other, kBusinessId)->revision;
         saved = commit_state_changes(**other, kBusinessId, revision,
                                      *read_state_changes(Json{{"set", {{"savedWhileListed", true}}}}));
         return;

@@ -70,7 +70,7 @@ class ChangeLimitsTest : public StoreTest, public ::testing::WithParamInterface<
     shell("DELETE FROM workspace_changes");
     reopen();
   }
-  int64_t revision() { return (*get_business(*db_, "b"))->revision; }
+  int64_t revision() { return testing::handed_revision(*db_, "b"); }
   int64_t pending() {
     std::lock_guard guard(db_->lock);
     return read_stored_workspace(*db_, "b")->pending.count;

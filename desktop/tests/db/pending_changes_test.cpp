@@ -46,7 +46,7 @@ class PendingChangesTest : public StoreTest {
     for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, "'");
     return "'" + text + "'";
   }
-  int64_t revision() { return (*get_business(*db_, "b"))->revision; }
+  int64_t revision() { return testing::handed_revision(*db_, "b"); }
   int64_t pending() {
     std::lock_guard guard(db_->lock);
     return read_stored_workspace(*db_, "b")->pending.count;

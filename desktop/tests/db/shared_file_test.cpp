@@ -54,7 +54,7 @@ class SharedFileTest : public StoreTest {
     db->max_pending_changes = 6;
   }
 
-  static int64_t revision(Database& db) { return (*get_business_without_state(db, "b"))->revision; }
+  static int64_t revision(Database& db) { return testing::handed_revision(db, "b"); }
 
   // Each write of the store, as the first copy runs it while the other holds
   // the file's write lock.
@@ -79,10 +79,23 @@ class SharedFileTest : public StoreTest {
 
   // Commits at the revision the store finds now, as a screen that has just read it.
   void commit(Database& db, const Json& changes, bool* fold_due = nullptr) {
-    Result<CommittedChanges> committed = commit_state_changes(db, "b", revision(db), *read_state_changes(changes));
+    Result<CommittedChanges> committed = commit_at(db, revision(db), changes);
     ASSERT_TRUE(committed) << committed.error();
-    model_ = apply_changes_reference(model_, changes);
     if (fold_due) *fold_due = committed->fold_due;
+  }
+
+  // Commits at the revision a screen holds; the model follows what is stored.
+  Result<CommittedChanges> commit_at(Database& db, int64_t held, const Json& changes) {
+    Result<CommittedChanges> committed = commit_state_changes(db, "b", held, *read_state_changes(changes));
+    if (committed) model_ = apply_changes_reference(model_, changes);
+    return committed;
+  }
+
+  // The state as an SQL text literal.
+  static std::string sql_text(const Json& state) {
+    std::string text = write_json(state);
+    for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, "'");
+    return "'" + text + "'";
   }
 
   // Both readers of the store give the model.
@@ -187,11 +200,6 @@ TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAnd
     std::function<Json(const Json& before_changes, const Json& pending)> write;
   };
   const std::string earlier = (folder_ / "earlier.sqlite").string();
-  const auto sql_text = [](const Json& state) {
-    std::string text = write_json(state);
-    for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, "'");
-    return "'" + text + "'";
-  };
   const OutsideWrite writes[] = {
       {"insert or replace",
        [&](const Json& before_changes, const Json&) {
@@ -245,6 +253,85 @@ TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAnd
     expect_reads_model(*fresh, "a fresh copy");
     expect_reads_model(*b_, "the second copy");
   }
+}
+
+// The sqlite3 shell puts back a copy of the file from before the first copy's
+// save, and another writer counts the revision on from there to the one that
+// save was answered, for another state. The first copy's screen, which has
+// read nothing since, saves at the revision it holds: the save is refused as
+// stale, and what the other writer stored stays.
+TEST_F(SharedFileTest, ASaveAtARevisionHeldFromBeforeARestoreIsRefusedAndTheOtherWritersStateStays) {
+  struct OtherWriter {
+    const char* name;
+    // Writes from the revision the restore put back, the other copy having
+    // read the workspace before the copy of the file was taken.
+    std::function<void(int64_t held_by_other)> write;
+  };
+  const OtherWriter writers[] = {
+      {"the other copy's save",
+       [this](int64_t held_by_other) {
+         Result<CommittedChanges> saved =
+             commit_at(*b_, held_by_other, Json{{"set", {{"billingNote", "paid in cash"}}}});
+         ASSERT_TRUE(saved) << saved.error();
+       }},
+      {"an outside update",
+       [this](int64_t) {
+         model_["billingNote"] = "written by the shell";
+         shell("UPDATE businesses SET state=" + sql_text(model_) + " WHERE id='b'");
+       }},
+  };
+  const std::string earlier = (folder_ / "earlier.sqlite").string();
+  const Json first_settings = {{"set", {{"settings", {{"name", "Acme"}}}}}};
+  const Json second_settings = {{"set", {{"settings", {{"name", "Acme Cooling"}}}}}};
+  for (const OtherWriter& other : writers) {
+    SCOPED_TRACE(other.name);
+    ASSERT_TRUE(save_workspace_state(*a_, "b", write_json(model_)));
+    const int64_t read = revision(*a_);
+    ASSERT_EQ(revision(*b_), read);
+    std::filesystem::remove(earlier);
+    shell(".backup " + testing::shell_quoted(earlier));
+    const Json before_save = model_;
+
+    Result<CommittedChanges> saved = commit_at(*a_, read, first_settings);
+    ASSERT_TRUE(saved) << saved.error();
+    const int64_t held_by_first = saved->revision;
+    shell(".restore " + testing::shell_quoted(earlier));
+    model_ = before_save;
+    other.write(read);
+    ASSERT_EQ(shell("SELECT revision FROM workspace_revisions WHERE business='b'"),
+              std::to_string(held_by_first) + "\n");
+
+    Result<Json> settings = settings_at_revision(*a_, "b", held_by_first);
+    ASSERT_FALSE(settings);
+    EXPECT_EQ(settings.error(), "The workspace changed while this action ran. Please try again.");
+    Result<CommittedChanges> refused = commit_at(*a_, held_by_first, second_settings);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
+    reopen(a_);
+    reopen(b_);
+    expect_reads_model(*a_, "after a restart");
+
+    // The screen reads the workspace again and saves on what it finds.
+    commit(*a_, second_settings);
+    expect_reads_model(*b_, "the other copy, after the saves again");
+  }
+}
+
+// A fold writes the same state into the text: a revision handed out before
+// it, by either copy's fold, still takes a save.
+TEST_F(SharedFileTest, AFoldByEitherCopyLeavesTheRevisionHandedOutGood) {
+  Result<CommittedChanges> saved = commit_at(*a_, revision(*a_), renamed({{0, std::string(20, 'f')}}));
+  ASSERT_TRUE(saved) << saved.error();
+  for (Database* folding : {b_.get(), a_.get()}) {
+    ASSERT_TRUE(fold_pending_changes(*folding, "b", FoldWhen::any_pending));
+    ASSERT_EQ(shell("SELECT COUNT(*) FROM workspace_changes"), "0\n");
+    saved = commit_at(*a_, saved->revision, renamed({{1, std::string(20, folding == a_.get() ? 'a' : 'b')}}));
+    ASSERT_TRUE(saved) << saved.error();
+  }
+  reopen(a_);
+  reopen(b_);
+  expect_reads_model(*a_, "after a restart");
+  expect_reads_model(*b_, "after a restart");
 }
 
 std::vector<LockedWrite> SharedFileTest::locked_writes() {

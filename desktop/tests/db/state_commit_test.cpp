@@ -28,7 +28,7 @@ class StateCommitTest : public StoreTest {
     shell("UPDATE businesses SET state='" + quoted + "' WHERE id='b'");
   }
   std::string stored() { return (*get_business(*db_, "b"))->state; }
-  int64_t revision() { return (*get_business(*db_, "b"))->revision; }
+  int64_t revision() { return testing::handed_revision(*db_, "b"); }
   Result<CommittedChanges> commit(int64_t revision, const Json& changes) {
     return commit_state_changes(*db_, "b", revision, *read_state_changes(changes));
   }
@@ -88,6 +88,38 @@ TEST_F(StateCommitTest, AStaleRevisionStoresNothing) {
   }
   EXPECT_EQ(stored(), after_first);
   EXPECT_EQ(revision(), seen + 1);
+}
+
+// The interface counts on from the revision it holds: a commit answers the
+// next one, and a catalog given as its text, answered nothing, moves it on
+// by one.
+TEST_F(StateCommitTest, EverySaveMovesTheRevisionHandedOutOnByOne) {
+  const int64_t read = revision();
+  Result<CommittedChanges> committed = commit(read, Json::parse(R"({"set":{"a":1}})"));
+  ASSERT_TRUE(committed) << committed.error();
+  EXPECT_EQ(committed->revision, read + 1);
+  ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({"s"})));
+  committed = commit(read + 2, Json::parse(R"({"set":{"a":2}})"));
+  ASSERT_TRUE(committed) << committed.error();
+  EXPECT_EQ(committed->revision, read + 3);
+}
+
+// A revision this store never handed out names no state it knows: a save at
+// it is refused until the workspace is read again, a catalog merged into
+// such a state included.
+TEST_F(StateCommitTest, ASaveAtARevisionNeverHandedOutIsRefusedUntilTheWorkspaceIsRead) {
+  const int64_t read = revision();
+  store_from_outside(R"({"orders":[1]})");
+  ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({"s"})));
+  for (int64_t never_handed_out : {read + 1, read + 2}) {
+    Result<CommittedChanges> refused = commit(never_handed_out, Json::parse(R"({"set":{"a":1}})"));
+    ASSERT_FALSE(refused) << never_handed_out;
+    EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
+    EXPECT_EQ(settings_at_revision(*db_, "b", never_handed_out).error(),
+              "The workspace changed while this action ran. Please try again.");
+  }
+  EXPECT_EQ(stored(), R"({"orders":[1],"services":["s"]})");
+  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"a":1}})")));
 }
 
 TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "db/accounts.h"
+#include "db/handed_revisions.h"
+
 namespace quorin::testing {
 
 std::string run_command(const std::string& command) {
@@ -26,6 +29,17 @@ std::string shell_quoted(const std::string& text) {
     }
   }
   return quoted + "'";
+}
+
+int64_t handed_revision(Database& db, const std::string& business_id) {
+  Result<std::optional<Business>> business = get_business(db, business_id);
+  if (!business || !business->has_value()) {
+    ADD_FAILURE() << "cannot read business " << business_id << (business ? "" : ": " + business.error());
+    return 0;
+  }
+  const Business& read = **business;
+  EXPECT_TRUE(remember_handed_revision(db, business_id, read.revision, read.state_generation));
+  return read.revision;
 }
 
 void StoreTest::SetUp() { folder_ = fresh_folder(); }

@@ -21,6 +21,11 @@ std::string run_command(const std::string& command);
 // Quotes a text for the shell.
 std::string shell_quoted(const std::string& text);
 
+// The business's revision as a screen holds it once it has read the
+// workspace: read with the business's row and handed out as the workspace's
+// answer hands it. Fails the test when the business cannot be read.
+int64_t handed_revision(Database& db, const std::string& business_id);
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override;

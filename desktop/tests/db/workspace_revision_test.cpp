@@ -1,8 +1,8 @@
 // The state revision the store keeps for each business: every writer of the
 // state moves it on, whatever road it takes, and nothing else does. The text
 // generation moves with every write of the stored text, a fold's too, and the
-// state generation with every write of the state: each to a value never given
-// before.
+// state generation with every write of the state, a fold's aside: each to a
+// value never given before.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -96,17 +96,19 @@ TEST_F(WorkspaceRevisionTest, OtherColumnsLeaveTheRevisionAlone) {
   EXPECT_EQ(generation(), before);
 }
 
-TEST_F(WorkspaceRevisionTest, APendingChangeMovesTheStateGenerationAndAFoldTheTextsKeepingTheRevision) {
+TEST_F(WorkspaceRevisionTest, APendingChangeMovesTheStateGenerationAndAFoldTheTextsKeepingTheRevisionAndState) {
   db_->pending_changes_from_bytes = 0;
   ASSERT_TRUE(save_workspace_state(*db_, "b", R"({"equipment":[],"products":[],"serviceZones":[]})"));
   const StoredWorkspace written = stored();
-  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  ASSERT_TRUE(commit_state_changes(*db_, "b", testing::handed_revision(*db_, "b"),
+                                   *read_state_changes(Json{{"set", {{"a", 1}}}})));
   const StoredWorkspace pending = stored();
   EXPECT_EQ(pending.generation, written.generation) << "a pending change leaves the text as it was";
   EXPECT_NE(pending.state_generation, written.state_generation);
   ASSERT_TRUE(fold_pending_changes(*db_, "b", FoldWhen::any_pending));
   const StoredWorkspace folded = stored();
   EXPECT_EQ(folded.revision, pending.revision);
+  EXPECT_EQ(folded.state_generation, pending.state_generation);
   EXPECT_NE(folded.generation, pending.generation);
 }
 
@@ -185,6 +187,7 @@ TEST_F(StoreTest, AStoreWhoseChangesDidNotRecordTheirTextUpgradesWithNothingLost
   shell(R"(INSERT INTO workspace_changes(business,bytes,changes) VALUES('b',41,'{"lists":{},"remove":[],"set":{"tag":1}}'))");
   pending["tag"] = 1;
   EXPECT_EQ(state(), pending);
+  ASSERT_EQ(testing::handed_revision(*db, "b"), 5);
   ASSERT_TRUE(commit_state_changes(*db, "b", 5, *read_state_changes(Json{{"set", {{"tag", 2}}}})));
   pending["tag"] = 2;
   EXPECT_EQ(state(), pending);

@@ -136,7 +136,7 @@ TEST_F(WorkspaceStateTest, WriterKilledAmidCommitsAndFoldsKeepsEveryAcknowledged
       (*db)->pending_changes_from_bytes = 0;
       (*db)->max_pending_changes = 8;
       for (int count = 1;; ++count) {
-        const int64_t revision = (*get_business_without_state(**db, "b"))->revision;
+        const int64_t revision = testing::handed_revision(**db, "b");
         Result<CommittedChanges> committed =
             commit_state_changes(**db, "b", revision, *read_state_changes(Json{{"set", {{"count", count}}}}));
         if (!committed) _exit(1);

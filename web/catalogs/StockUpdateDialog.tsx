@@ -5,6 +5,7 @@ import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { placeFocus } from "../widgets/placeFocus";
 import { EditorMessage } from "./EditorParts";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 
@@ -42,7 +43,8 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
     if (first) {
       setMessage(first.message);
       setInvalid(first.key);
-      formRef.current?.querySelector<HTMLElement>(`[${FIELD}="${first.key}"]`)?.focus();
+      const field = formRef.current?.querySelector<HTMLElement>(`[${FIELD}="${first.key}"]`);
+      if (field) placeFocus(field);
       return;
     }
     holdFocus();

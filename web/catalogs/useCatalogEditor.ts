@@ -3,6 +3,7 @@ import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { placeFocus } from "../widgets/placeFocus";
 
 type EditorOptions = {
   initial: JsonRecord;
@@ -30,7 +31,8 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
   const holdFocus = useFocusBack(saving);
 
   useEffect(() => {
-    if (focusRequest) formRef.current?.querySelector<HTMLElement>(`[${fieldAttribute}="${CSS.escape(focusRequest.key)}"]`)?.focus();
+    const field = focusRequest && formRef.current?.querySelector<HTMLElement>(`[${fieldAttribute}="${CSS.escape(focusRequest.key)}"]`);
+    if (field) placeFocus(field);
   }, [focusRequest, fieldAttribute]);
 
   const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");

@@ -5,6 +5,7 @@ import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { placeFocus } from "../widgets/placeFocus";
 import { issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
@@ -38,7 +39,8 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
     // A field's id may sit on a wrapper of its control (a city entry, a role group).
     const element = document.getElementById(focusId);
     const control = element?.matches(FOCUSABLE) ? element : element?.querySelector<HTMLElement>(FOCUSABLE);
-    (control ?? element)?.focus();
+    const target = control ?? element;
+    if (target) placeFocus(target);
     setFocusId("");
   }, [focusId]);
 

@@ -7,6 +7,7 @@ import { recordsWith, saveClient } from "../../people/clientSave";
 import { Dialog } from "../../widgets/Dialog";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
+import { placeFocus } from "../../widgets/placeFocus";
 import { SectionTabs } from "../../widgets/SectionTabs";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageTie } from "../../widgets/useMessageTie";
@@ -74,7 +75,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
   useMessageTie(failedField.field, ERROR_ID, error !== "" && error === failedField.message && !clientForm);
   useEffect(() => {
     if (!focusField) return;
-    document.getElementById(focusField)?.focus();
+    const field = document.getElementById(focusField);
+    if (field) placeFocus(field);
     setFocusField("");
   }, [focusField]);
 

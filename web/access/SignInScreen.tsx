@@ -5,6 +5,7 @@ import { inDesktopShell } from "../platform/desktopBridge";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
 import { Field } from "../widgets/Field";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { messageOf, type DeviceStatus } from "./accessTypes";
 import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
@@ -42,7 +43,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const [statusError, setStatusError] = useState("");
   const [form, setForm] = useState<SignInForm>(EMPTY_SIGN_IN_FORM);
   const [showPassword, setShowPassword] = useState(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [notice, setNotice] = useState("");
   const [busy, setBusy] = useState(false);
   const google = useGoogleSignIn({ onLogin, setError, setNotice, setBusy });
@@ -198,7 +199,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                 </p>
               )}
               {error && (
-                <p className="error" role="alert">
+                <p key={errorTurn} className="error" role="alert">
                   {error}
                 </p>
               )}

@@ -5,6 +5,7 @@ import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
 import { EditorMessage } from "./EditorParts";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
@@ -24,7 +25,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
     availableStock: quantityOnly(product.availableStockMillis),
     lowStockAlert: quantityOnly(product.lowStockAlertMillis),
   });
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [invalid, setInvalid] = useState("");
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
@@ -89,7 +90,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           </div>
           {quantityField("availableStock", "Available Stock", "ex: 20")}
           {quantityField("lowStockAlert", "Low Stock Alert (Optional)", "ex: 5")}
-          <EditorMessage message={message} id={MESSAGE_ID} />
+          <EditorMessage message={message} turn={messageTurn} id={MESSAGE_ID} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={saving} onClick={close}>

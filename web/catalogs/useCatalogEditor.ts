@@ -3,6 +3,7 @@ import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
 
 type EditorOptions = {
@@ -26,7 +27,7 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
   const [section, setSection] = useState(initialSection);
   const [saving, setSaving] = useState(false);
   const [issues, setIssues] = useState<FieldIssue[]>([]);
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [focusRequest, setFocusRequest] = useState<{ key: string } | null>(null);
   const holdFocus = useFocusBack(saving);
 
@@ -78,5 +79,5 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
     }
   };
 
-  return { formRef, form, section, setSection, saving, message, text, invalid, change, textProps, submit };
+  return { formRef, form, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
 }

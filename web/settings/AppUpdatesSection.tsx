@@ -48,7 +48,7 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
           <dt>Status</dt>
           <dd dir="ltr">{info.version || "Check failed"}</dd>
         </dl>
-        <AlertLine message={updates.installMessage} />
+        <AlertLine message={updates.installMessage} turn={updates.installMessageTurn} />
       </div>
       <div className="dialog-actions">
         <button type="button" onClick={close}>
@@ -98,7 +98,7 @@ export function AppUpdatesSection({ updates, version, language, draftDirty, noti
           <ReleaseNotes notes={info.notes} />
         </dd>
       </dl>
-      <AlertLine message={dialog === "install" ? "" : updates.installMessage} />
+      <AlertLine message={dialog === "install" ? "" : updates.installMessage} turn={updates.installMessageTurn} />
       <div className="actions">
         <button type="button" disabled={checking} onClick={() => void updates.check()}>
           <RefreshCw size={15} aria-hidden="true" />

@@ -1,11 +1,11 @@
 // The calendar's controls against the real test host: the period's heading
 // keeps each of its dates whole on one line (a week's "Dec 14, 2026 – Dec 20,
-// 2026" breaks only at the dash) in every look and in Arabic at the largest
-// text size, and each status chip of the legend reads at 4.5:1 or more
+// 2026" breaks only at the dash), its first day read first, in every look and
+// in Arabic at the largest text size, and each status chip of the legend reads at 4.5:1 or more
 // against its tint over either end of the panel's gradient, light and dark.
 import assert from "node:assert/strict";
 import { contrastRatio, paintedColours } from "../fixtures/contrast.mjs";
-import { phrasesCutByLines, sidewaysScrollers } from "../fixtures/layoutChecks.mjs";
+import { phraseLines, sidewaysScrollers } from "../fixtures/layoutChecks.mjs";
 import { ARABIC_AT_140, LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { addCatalog, addOrder, addRequest, withRules } from "./scheduleSeed.mjs";
@@ -24,12 +24,21 @@ const seed = (state) =>
     return state;
   });
 
-/** The heading's dates that a line break cuts, and whether the heading runs out of its box. */
-async function headingLayout(page) {
+/** Whether the box `first` reads before `second` in a text of direction `dir`: on a line above, or before it on the same line. */
+function readsBefore(first, second, dir) {
+  if (first.bottom <= second.top + 1) return true;
+  if (Math.abs(first.top - second.top) > 2) return false;
+  return dir === "rtl" ? first.left >= second.right - 1 : first.right <= second.left + 1;
+}
+
+/** The heading's dates that a line break cuts, whether they read in order, and whether the heading runs out of its box. */
+async function headingLayout(page, dir) {
   const heading = page.locator(".cal-period-heading h2");
   const dates = (await heading.textContent()).split(BETWEEN);
+  const lines = await phraseLines(heading, dates);
   return {
-    cut: await phrasesCutByLines(heading, dates),
+    cut: dates.filter((_, index) => lines[index] === null || lines[index].length !== 1),
+    inOrder: lines.every((line, index) => index === 0 || (line && lines[index - 1] && readsBefore(lines[index - 1][0], line[0], dir))),
     overflows: await heading.evaluate((element) => element.scrollWidth > element.clientWidth + 1),
   };
 }
@@ -74,7 +83,8 @@ export function register(test) {
         for (const [tab, view] of [[1, "week"], [0, "day"]]) {
           await page.locator(".cal-view-tabs [role=tab]").nth(tab).click();
           await page.locator(`.cal-${view}-panel`).waitFor();
-          assert.deepEqual(await headingLayout(page), { cut: [], overflows: false }, `the ${view} heading (${look.name})`);
+          const dir = look.language === "ar" ? "rtl" : "ltr";
+          assert.deepEqual(await headingLayout(page, dir), { cut: [], inOrder: true, overflows: false }, `the ${view} heading (${look.name})`);
           assert.deepEqual(await sidewaysScrollers(page, ".cal-controls"), [], `the controls scroll nothing sideways in the ${view} view (${look.name})`);
           await shot(`calendar-${view}-heading`, look);
         }

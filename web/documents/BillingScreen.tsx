@@ -63,7 +63,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
       ),
     },
     { label: "Client", value: (record) => row(record).client },
-    { label: "Date", value: (record) => <DateTimeText value={row(record).date} />, optional: true },
+    { label: "Date", value: (record) => row(record).date && <DateTimeText value={row(record).date} />, optional: true },
     { label: "Total", value: (record) => row(record).total },
     {
       label: "Action",

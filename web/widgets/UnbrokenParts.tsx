@@ -18,9 +18,8 @@ export function UnbrokenParts({ parts, between = " " }: UnbrokenPartsProps) {
  * breaks either one.
  */
 export function DateTimeText({ value }: { value: string }) {
-  if (!value) return null;
   return (
-    <span className="date-time" dir="ltr">
+    <span dir="ltr">
       <UnbrokenParts parts={value.split(" ")} />
     </span>
   );

@@ -68,7 +68,7 @@ export function RequestOrderDirectory({ kind, workspace, open, initialFilter }: 
     },
     { label: "Client", value: (row) => row.client },
     { label: "Service", value: (row) => row.service },
-    { label: texts.date, optional: true, value: (row) => <DateTimeText value={row.date} /> },
+    { label: texts.date, optional: true, value: (row) => row.date && <DateTimeText value={row.date} /> },
     { label: "Status", value: (row) => <StatusBadge value={row.status} /> },
     { label: "Action", pinned: true, value: (row) => <ActionButton kind={kind} row={row} orders={state.orders} open={open} /> },
   ];

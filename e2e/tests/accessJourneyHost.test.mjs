@@ -2,7 +2,8 @@
 // folder, its portal calls going to the fake portal on loopback. Sign-up, the
 // master password, the workspace frame, sign-out, the offline unlock with the
 // master password alone, and the native refusals of a wrong password and of
-// the lockout.
+// the lockout. A sign-up refused for its contact number hands the focus to the
+// number, tied to the message.
 import assert from "node:assert/strict";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -50,15 +51,38 @@ async function unlock(page, password) {
   return alertText(page);
 }
 
+/** The focused field's invalid mark and the text of what describes it. */
+function refusedField(page) {
+  return page.evaluate(() => {
+    const active = document.activeElement;
+    const described = (active?.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean);
+    return { invalid: active?.getAttribute("aria-invalid") ?? null, description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" ") };
+  });
+}
+
 async function signUp(page, backend, shot) {
   await page.getByRole("button", { name: "Sign up" }).click();
   await page.getByLabel("Your full name").fill(OWNER.name);
   await page.getByLabel("Business name").fill(OWNER.business);
   await page.getByLabel("Business type").fill("HVAC");
-  await page.getByLabel("Contact number (optional)").fill("077 123 4567");
-  await page.getByLabel("Email address").fill("owner@");
+  await page.getByLabel("Email address").fill(OWNER.email);
   await page.getByLabel("Portal password").fill(PORTAL_PASSWORD);
   await page.getByLabel("Confirm password").fill(PORTAL_PASSWORD);
+
+  // An impossible contact number, refused by keyboard twice: the number's box takes the focus, marked and described by the message.
+  const contact = page.getByLabel("Contact number (optional)");
+  await contact.fill("12");
+  for (const press of ["first", "second"]) {
+    await page.getByRole("button", { name: "Create owner account" }).focus();
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.activeElement?.getAttribute("name") === "contactNumber");
+    assert.deepEqual(await refusedField(page), { invalid: "true", description: "Enter a valid contact number, including the area code." }, `after the ${press} press`);
+  }
+  await shot("journey-sign-up-contact-refused");
+  await contact.fill("077 123 4567");
+  assert.deepEqual(await refusedField(page), { invalid: null, description: "" }, "an edit takes the message and its tie away");
+
+  await page.getByLabel("Email address").fill("owner@");
   await page.getByRole("button", { name: "Create owner account" }).click();
   const guard = page.locator(".text-validation-toast");
   assert.equal((await guard.locator("span").textContent()).trim(), "Enter A Valid Email Address.");

@@ -10,6 +10,7 @@ import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { ErrorLine } from "./ErrorLine";
 import "./access.css";
 
@@ -21,7 +22,7 @@ const settingText = (workspace: Workspace, key: string): string => {
 /** The company profile that a Google-created workspace confirms before it opens. */
 export function CompanySetup({ workspace, done, logout, signOutError = "" }: SetupProps) {
   const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
 
   async function chooseLogo(event: ChangeEvent<HTMLInputElement>) {
@@ -90,7 +91,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          <ErrorLine message={error || signOutError} />
+          <ErrorLine message={error || signOutError} turn={errorTurn} />
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

@@ -8,10 +8,12 @@ type ContactNumberFieldProps = {
   required?: boolean;
   /** Called when either part is edited. */
   edited?: () => void;
+  /** The id of the number's box, for a message to name it. */
+  numberId?: string;
 };
 
 /** A country and a national number; the form reads them as "callingCountry" and "contactNumber". */
-export function ContactNumberField({ initial = "", required = false, edited }: ContactNumberFieldProps) {
+export function ContactNumberField({ initial = "", required = false, edited, numberId }: ContactNumberFieldProps) {
   const [start] = useState(() => initialContact(initial));
   return (
     <div className="contact-field wide">
@@ -28,6 +30,7 @@ export function ContactNumberField({ initial = "", required = false, edited }: C
       <label className="field">
         <span>{required ? "Contact number" : "Contact number (optional)"}</span>
         <input
+          id={numberId}
           name="contactNumber"
           type="tel"
           autoComplete="tel-national"

@@ -7,6 +7,7 @@ import { WindowControls } from "../widgets/WindowControls";
 import { messageOf, type SetupProps } from "./accessTypes";
 import type { Workspace } from "../rules/workspace";
 import { PasswordInput } from "./PasswordInput";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { ErrorLine } from "./ErrorLine";
 import "./access.css";
 
@@ -17,7 +18,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
   const [password, setPassword] = useState("");
   const [confirm, setConfirm] = useState("");
   const [showPassword, setShowPassword] = useState(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
 
   async function submit(event: FormEvent<HTMLFormElement>) {
@@ -70,7 +71,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
           <ShieldCheck size={18} aria-hidden="true" />
           Only this single admin account can access this installation.
         </p>
-        <ErrorLine message={error || signOutError} />
+        <ErrorLine message={error || signOutError} turn={errorTurn} />
         <button type="submit" className="primary">
           {saving ? "Saving…" : "Save Master Password and continue"}
         </button>

@@ -95,19 +95,23 @@ describe("SignInScreen sign-up", () => {
   };
 
   it.each([
-    [{}, "Your full name is required"],
-    [{ ...complete, "Email address": "  " }, "Please enter your email address"],
-    [{ ...complete, "Portal password": "" }, "Please enter your password"],
-    [{ ...complete, "Email address": "", "Contact number (optional)": "12" }, "Enter a valid contact number, including the area code."],
-    [{ ...complete, "Your full name": "  ", "Contact number (optional)": "12" }, "Your full name is required"],
-    [{ ...complete, "Business name": "" }, "Business name is required"],
-    [{ ...complete, "Business type": "" }, "Business type is required"],
-    [{ ...complete, "Portal password": "short", "Confirm password": "short" }, "Passwords must match and contain at least eight characters"],
-    [{ ...complete, "Confirm password": "portal-pasS" }, "Passwords do not match"],
-  ])("refuses %j with its own message before sending", async (values, message) => {
+    [{}, "Your full name is required", "Your full name"],
+    [{ ...complete, "Email address": "  " }, "Please enter your email address", "Email address"],
+    [{ ...complete, "Portal password": "" }, "Please enter your password", "Portal password"],
+    [{ ...complete, "Email address": "", "Contact number (optional)": "12" }, "Enter a valid contact number, including the area code.", "Contact number (optional)"],
+    [{ ...complete, "Your full name": "  ", "Contact number (optional)": "12" }, "Your full name is required", "Your full name"],
+    [{ ...complete, "Business name": "" }, "Business name is required", "Business name"],
+    [{ ...complete, "Business type": "" }, "Business type is required", "Business type"],
+    [{ ...complete, "Portal password": "short", "Confirm password": "short" }, "Passwords must match and contain at least eight characters", "Portal password"],
+    [{ ...complete, "Confirm password": "portal-pasS" }, "Passwords do not match", "Confirm password"],
+  ])("refuses %j with its own message before sending, on the field it names", async (values, message, field) => {
     await signUpWith(values);
-    expect(await screen.findByRole("alert")).toHaveProperty("textContent", message);
+    const alert = await screen.findByRole("alert");
+    expect(alert).toHaveProperty("textContent", message);
     expect(bridge!.paths()).toEqual(["auth/device-status"]);
+    const control = screen.getByLabelText(field);
+    expect(document.activeElement).toBe(control);
+    expect([control.getAttribute("aria-invalid"), control.getAttribute("aria-describedby")]).toEqual(["true", alert.id]);
   });
 
   it.each<[string, () => void]>([
@@ -119,6 +123,8 @@ describe("SignInScreen sign-up", () => {
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Enter a valid contact number, including the area code.");
     edit();
     expect(screen.queryByRole("alert")).toBeNull();
+    const contact = screen.getByLabelText("Contact number (optional)");
+    expect([contact.getAttribute("aria-invalid"), contact.getAttribute("aria-describedby")]).toEqual([null, null]);
   });
 
   it.each([

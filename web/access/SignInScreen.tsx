@@ -5,17 +5,32 @@ import { inDesktopShell } from "../platform/desktopBridge";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
 import { Field } from "../widgets/Field";
+import { placeFocus } from "../widgets/placeFocus";
+import { useMessageLine } from "../widgets/useMessageLine";
+import { useMessageTie } from "../widgets/useMessageTie";
 import { messageOf, type DeviceStatus } from "./accessTypes";
 import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { GoogleMark } from "./GoogleMark";
 import { PasswordInput } from "./PasswordInput";
 import { SignInIntro } from "./SignInIntro";
-import { EMPTY_SIGN_IN_FORM, signInRequest, type SignInForm, type SignInMode } from "./signInChecks";
+import { EMPTY_SIGN_IN_FORM, signInRequest, SignInRefusal, type SignInField, type SignInForm, type SignInMode } from "./signInChecks";
 import { useGoogleSignIn } from "./useGoogleSignIn";
 import "./access.css";
 
 const FAILED = "Unable to complete operation";
+const MESSAGE_ID = "sign-in-message";
+
+/** The id of each field's control, for a check's message to name it. */
+const FIELD_IDS: Record<SignInField, string> = {
+  name: "sign-up-name",
+  businessName: "sign-up-business-name",
+  businessType: "sign-up-business-type",
+  contactNumber: "sign-up-contact-number",
+  email: "sign-in-email",
+  password: "sign-in-password",
+  confirm: "sign-up-confirm",
+};
 
 type SignInScreenProps = { themeSwitch: ReactNode; onLogin: (workspace: Workspace) => void };
 
@@ -42,7 +57,9 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const [statusError, setStatusError] = useState("");
   const [form, setForm] = useState<SignInForm>(EMPTY_SIGN_IN_FORM);
   const [showPassword, setShowPassword] = useState(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
+  // The field the last check's message speaks of, tied to that message while it shows.
+  const [refused, setRefused] = useState({ field: "", message: "" });
   const [notice, setNotice] = useState("");
   const [busy, setBusy] = useState(false);
   const google = useGoogleSignIn({ onLogin, setError, setNotice, setBusy });
@@ -68,6 +85,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const lockedSignUp = mode === "signup" && locked;
   const unlock = mode === "signin" && locked && status.hasMasterPassword === true;
   const formShown = !checking && !statusError;
+  useMessageTie(refused.field, MESSAGE_ID, error !== "" && error === refused.message);
   // A message speaks of the form as it was sent: an edit takes it away, so it
   // never stands beside the message of the next attempt.
   const edit = (key: keyof SignInForm) => (event: { target: { value: string } }) => {
@@ -89,6 +107,14 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
     setNotice("");
   }
 
+  /** Ties a check's message to its field and gives that field the focus. */
+  function refuse(refusal: SignInRefusal) {
+    const id = FIELD_IDS[refusal.field];
+    setRefused({ field: id, message: refusal.message });
+    const field = document.getElementById(id);
+    if (field) placeFocus(field);
+  }
+
   async function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     if (checking || statusError || lockedSignUp) return;
@@ -100,6 +126,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
       onLogin(await apiRequest<Workspace>(request.path, request.body));
     } catch (failure) {
       setError(messageOf(failure, FAILED));
+      if (failure instanceof SignInRefusal) refuse(failure);
     } finally {
       setBusy(false);
     }
@@ -155,21 +182,22 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                 {mode === "signup" && (
                   <>
                     <Field label="Your full name">
-                      <input value={form.name} onChange={edit("name")} autoComplete="name" />
+                      <input id={FIELD_IDS.name} value={form.name} onChange={edit("name")} autoComplete="name" />
                     </Field>
                     <Field label="Business name">
-                      <input value={form.businessName} onChange={edit("businessName")} autoComplete="organization" />
+                      <input id={FIELD_IDS.businessName} value={form.businessName} onChange={edit("businessName")} autoComplete="organization" />
                     </Field>
                     <Field label="Business type" wide>
-                      <input value={form.businessType} onChange={edit("businessType")} placeholder="e.g. Field Service, HVAC, Electrical" />
+                      <input id={FIELD_IDS.businessType} value={form.businessType} onChange={edit("businessType")} placeholder="e.g. Field Service, HVAC, Electrical" />
                     </Field>
-                    <ContactNumberField edited={() => setError("")} />
+                    <ContactNumberField numberId={FIELD_IDS.contactNumber} edited={() => setError("")} />
                   </>
                 )}
                 <Field label={mode === "signin" && locked ? "Owner email address" : "Email address"} wide>
-                  <input type="email" value={form.email} onChange={edit("email")} autoComplete="username" readOnly={locked} />
+                  <input id={FIELD_IDS.email} type="email" value={form.email} onChange={edit("email")} autoComplete="username" readOnly={locked} />
                 </Field>
                 <PasswordInput
+                  id={FIELD_IDS.password}
                   label={unlock ? "Master password" : "Portal password"}
                   shown={showPassword}
                   toggle={() => setShowPassword((shown) => !shown)}
@@ -181,6 +209,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                 />
                 {mode === "signup" && (
                   <PasswordInput
+                    id={FIELD_IDS.confirm}
                     label="Confirm password"
                     shown={showPassword}
                     value={form.confirm}
@@ -198,7 +227,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                 </p>
               )}
               {error && (
-                <p className="error" role="alert">
+                <p key={errorTurn} className="error" role="alert" id={MESSAGE_ID}>
                   {error}
                 </p>
               )}

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { validateText } from "../rules/textValidation";
+import { placeFocus } from "../widgets/placeFocus";
 import { controlRule, isCheckedControl, isTextControl, limitControl, type TextControl } from "./textControlRule";
 import "./textValidationGuard.css";
 
@@ -51,7 +52,7 @@ export function TextValidationGuard() {
       event.stopImmediatePropagation();
       markInvalid(failure.control);
       setMessage(failure.message);
-      failure.control.focus();
+      placeFocus(failure.control);
     };
     const onInput = (event: Event) => {
       const control = event.target;

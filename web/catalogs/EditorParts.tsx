@@ -1,12 +1,18 @@
 import { useSectionMoveFocus } from "../widgets/useSectionMoveFocus";
 
-type EditorMessageProps = { message: string; id?: string; wide?: boolean };
+type EditorMessageProps = {
+  message: string;
+  /** The message line's turn: a new one draws the line anew, the same message included. */
+  turn: number;
+  id?: string;
+  wide?: boolean;
+};
 
 /** The editor's one message line, when there is a message. */
-export function EditorMessage({ message, id, wide = false }: EditorMessageProps) {
+export function EditorMessage({ message, turn, id, wide = false }: EditorMessageProps) {
   if (!message) return null;
   return (
-    <p className={wide ? "error wide-cell" : "error"} id={id} role="alert">
+    <p key={turn} className={wide ? "error wide-cell" : "error"} id={id} role="alert">
       {message}
     </p>
   );

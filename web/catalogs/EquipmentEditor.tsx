@@ -96,7 +96,7 @@ export function EquipmentEditor({ initial, initialSection, number, stored, close
               <textarea rows={3} {...textProps("notes", 10_000)} placeholder="ex: Dual inverter split indoor and outdoor system" />
             </Field>
           </div>
-          <EditorMessage message={editor.message} id={MESSAGE_ID} />
+          <EditorMessage message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
         </div>
         <EditorActions close={close} next={section === 0 ? () => setSection(1) : undefined} saveLabel="Save Equipment" saving={editor.saving} />
       </form>

@@ -134,7 +134,7 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
               )}
             </div>
           )}
-          <EditorMessage message={editor.message} id={MESSAGE_ID} />
+          <EditorMessage message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
         </div>
         <EditorActions close={close} next={section < sections.length - 1 ? () => setSection(section + 1) : undefined} saveLabel="Save Product" saving={editor.saving} />
       </form>

@@ -4,6 +4,7 @@ import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
 import { EditorActions, EditorMessage } from "./EditorParts";
@@ -20,7 +21,7 @@ type ServiceEditorProps = {
 /** The editor of one service; the browser's own field constraints must hold before it submits. */
 export function ServiceEditor({ initial, number, close, save }: ServiceEditorProps) {
   const [form, setForm] = useState<JsonRecord>(initial);
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
   const nameRef = useRef<HTMLInputElement>(null);
@@ -82,7 +83,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
               placeholder="ex: Clean indoor filters, check refrigerant pressure, and test drain line"
             />
           </Field>
-          <EditorMessage message={message} wide />
+          <EditorMessage message={message} turn={messageTurn} wide />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>

@@ -5,6 +5,8 @@ import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
+import { placeFocus } from "../widgets/placeFocus";
 import { EditorMessage } from "./EditorParts";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 
@@ -21,7 +23,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
     availableStock: storedQuantityText(product.availableStockMillis),
     lowStockAlert: storedQuantityText(product.lowStockAlertMillis),
   });
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [invalid, setInvalid] = useState("");
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
@@ -40,7 +42,8 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
     if (first) {
       setMessage(first.message);
       setInvalid(first.key);
-      formRef.current?.querySelector<HTMLElement>(`[${FIELD}="${first.key}"]`)?.focus();
+      const field = formRef.current?.querySelector<HTMLElement>(`[${FIELD}="${first.key}"]`);
+      if (field) placeFocus(field);
       return;
     }
     holdFocus();
@@ -85,7 +88,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           </div>
           {quantityField("availableStock", "Available Stock", "ex: 20")}
           {quantityField("lowStockAlert", "Low Stock Alert (Optional)", "ex: 5")}
-          <EditorMessage message={message} id={MESSAGE_ID} />
+          <EditorMessage message={message} turn={messageTurn} id={MESSAGE_ID} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={saving} onClick={close}>

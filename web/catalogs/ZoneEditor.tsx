@@ -6,6 +6,7 @@ import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { useMessageTie } from "../widgets/useMessageTie";
 import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, zoneCheckMessage, type ZoneForm } from "./zoneForm";
@@ -29,7 +30,7 @@ type ZoneEditorProps = {
 export function ServiceZoneEditor({ initial, number, zones, stored, save, close }: ZoneEditorProps) {
   const [form, setForm] = useState<ZoneForm>(initial);
   const [entry, setEntry] = useState("");
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
   const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
@@ -119,7 +120,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
           <Field label="Coverage Notes (Optional)" wide>
             <textarea rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
           </Field>
-          <EditorMessage message={message} id={MESSAGE_ID} wide />
+          <EditorMessage message={message} turn={messageTurn} id={MESSAGE_ID} wide />
         </div>
         <EditorActions close={close} saveLabel="Save Zone" saving={saving} />
       </form>

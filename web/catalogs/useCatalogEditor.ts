@@ -3,6 +3,8 @@ import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
+import { placeFocus } from "../widgets/placeFocus";
 
 type EditorOptions = {
   initial: JsonRecord;
@@ -25,12 +27,13 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
   const [section, setSection] = useState(initialSection);
   const [saving, setSaving] = useState(false);
   const [issues, setIssues] = useState<FieldIssue[]>([]);
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [focusRequest, setFocusRequest] = useState<{ key: string } | null>(null);
   const holdFocus = useFocusBack(saving);
 
   useEffect(() => {
-    if (focusRequest) formRef.current?.querySelector<HTMLElement>(`[${fieldAttribute}="${CSS.escape(focusRequest.key)}"]`)?.focus();
+    const field = focusRequest && formRef.current?.querySelector<HTMLElement>(`[${fieldAttribute}="${CSS.escape(focusRequest.key)}"]`);
+    if (field) placeFocus(field);
   }, [focusRequest, fieldAttribute]);
 
   const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
@@ -76,5 +79,5 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
     }
   };
 
-  return { formRef, form, section, setSection, saving, message, text, invalid, change, textProps, submit };
+  return { formRef, form, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
 }

@@ -5,6 +5,7 @@ import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable"
 import { Field } from "../widgets/Field";
 import { PdfDownload } from "../widgets/PdfDownload";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
+import { DateTimeText } from "../widgets/UnbrokenParts";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { documentRow, invoiceDetailFields, pdfRefusalOf, readyRow, searchBilling, type BillingKind } from "./billingRows";
 import "./billing.css";
@@ -62,7 +63,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
       ),
     },
     { label: "Client", value: (record) => row(record).client },
-    { label: "Date", value: (record) => row(record).date, optional: true },
+    { label: "Date", value: (record) => row(record).date && <DateTimeText value={row(record).date} />, optional: true },
     { label: "Total", value: (record) => row(record).total },
     {
       label: "Action",

@@ -4,6 +4,7 @@ import { failureMessage } from "../rules/failure";
 import type { RoleCatalogEntry } from "../rules/peopleCatalog";
 import { Dialog } from "../widgets/Dialog";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { roleHolderCount } from "./employeeDirectory";
 
 type RolesViewProps = {
@@ -19,7 +20,7 @@ type RolesViewProps = {
 /** The roles manager: add a role, see who holds each, delete an unused one. */
 export function RolesView({ roles, roleCatalog, employees, busy, addRole, deleteRole, notify }: RolesViewProps) {
   const [name, setName] = useState("");
-  const [alert, setAlert] = useState("");
+  const [alert, setAlert, alertTurn] = useMessageLine();
   const [shown, setShown] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<string | null>(null);
   const numberOf = (role: string) => roleCatalog.find((entry) => entry.name === role)?.number ?? "";
@@ -69,7 +70,7 @@ export function RolesView({ roles, roleCatalog, employees, busy, addRole, delete
         </button>
       </form>
       {alert && (
-        <p className="error" role="alert">
+        <p key={alertTurn} className="error" role="alert">
           {alert}
         </p>
       )}

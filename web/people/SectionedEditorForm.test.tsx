@@ -38,3 +38,33 @@ describe("a sectioned editor's hidden sections", () => {
     expect(screen.getByText("Name so far: Kas")).toBeTruthy();
   });
 });
+
+function RefusingEditor() {
+  const editor = useSectionedEditor({
+    initial: {},
+    issuesOf: (form) => (form.name ? [] : [{ key: "name", message: "Name Is Required.", section: 0 }]),
+    save: async () => undefined,
+  });
+  return (
+    <SectionedEditorForm
+      editor={editor}
+      names={["Name"]}
+      sections={[<NameSection key="name" editor={editor} />]}
+      saveLabel="Save"
+      close={() => undefined}
+    />
+  );
+}
+
+describe("a sectioned editor's refusals", () => {
+  it("draws the message line anew at each refused save, the same message included, so that each is read out and brought into view", () => {
+    render(<RefusingEditor />);
+    fireEvent.click(screen.getByRole("button", { name: /^Save/ }));
+    const first = screen.getByRole("alert");
+    fireEvent.click(screen.getByRole("button", { name: /^Save/ }));
+    const second = screen.getByRole("alert");
+    expect(second.textContent).toBe("Name Is Required.");
+    expect(second).not.toBe(first);
+    expect(first.isConnected).toBe(false);
+  });
+});

@@ -39,7 +39,7 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
           ))}
         </fieldset>
         {editor.message && (
-          <p className="error" role="alert" id={messageId}>
+          <p key={editor.messageTurn} className="error" role="alert" id={messageId}>
             {editor.message}
           </p>
         )}

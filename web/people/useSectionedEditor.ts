@@ -5,6 +5,8 @@ import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
+import { placeFocus } from "../widgets/placeFocus";
 import { issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
@@ -24,7 +26,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
   const [form, setForm] = useState<JsonRecord>(initial);
   const [section, setSection] = useState(0);
   const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   // The field the message speaks of, when it came from the form's check.
   const [messageField, setMessageField] = useState("");
   const [saving, setSaving] = useState(false);
@@ -38,7 +40,8 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
     // A field's id may sit on a wrapper of its control (a city entry, a role group).
     const element = document.getElementById(focusId);
     const control = element?.matches(FOCUSABLE) ? element : element?.querySelector<HTMLElement>(FOCUSABLE);
-    (control ?? element)?.focus();
+    const target = control ?? element;
+    if (target) placeFocus(target);
     setFocusId("");
   }, [focusId]);
 
@@ -112,6 +115,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
     setSection,
     isMarked: (key: string) => marked.has(key),
     message,
+    messageTurn,
     /** The id of the field the message speaks of, or the empty text. */
     messageField: message === "" ? "" : messageField,
     setMessage: showMessage,

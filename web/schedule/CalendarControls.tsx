@@ -3,7 +3,8 @@ import { ChevronLeft, ChevronRight, Search } from "lucide-react";
 import { isIsoDate } from "../rules/dates";
 import { textOf, type JsonRecord } from "../rules/json";
 import { statusChipClass } from "./calendarKit";
-import { tabForKey, type ServiceOption } from "./calendarView";
+import { UnbrokenParts } from "../widgets/UnbrokenParts";
+import { PERIOD_HEADING_BETWEEN, tabForKey, type ServiceOption } from "./calendarView";
 import { CALENDAR_STATUSES, type CalendarFilters } from "./calendarVisits";
 import { CALENDAR_VIEWS, type CalendarView } from "./calendarPeriods";
 
@@ -15,7 +16,8 @@ type CalendarControlsProps = {
   step: (steps: number) => void;
   goToday: () => void;
   jump: (date: string) => void;
-  heading: string;
+  /** The dates of the period's heading, each kept whole on its line. */
+  headingDates: readonly string[];
   /** The period's heading, which takes the focus when a chosen day or month replaces the grid. */
   headingRef: RefObject<HTMLHeadingElement | null>;
   count: number;
@@ -59,7 +61,7 @@ export function CalendarControls(props: CalendarControlsProps) {
         </div>
         <div className="cal-period-heading">
           <h2 ref={props.headingRef} tabIndex={-1}>
-            {props.heading}
+            <UnbrokenParts parts={props.headingDates} between={PERIOD_HEADING_BETWEEN} />
           </h2>
           <span role="status" aria-live="polite">
             {props.count} {text("Matching Service Visits")}

@@ -8,7 +8,7 @@ import { calendarLabel } from "./calendarLabels";
 import type { CalendarKit } from "./calendarKit";
 import { CalendarMonth } from "./CalendarMonth";
 import { calendarRange, shiftPeriod, type CalendarView } from "./calendarPeriods";
-import { pageScope, pagesFor, periodHeading, serviceOptions, turnPage, visitsByDay, visitsWithin, type CalendarPages } from "./calendarView";
+import { pageScope, pagesFor, PERIOD_HEADING_BETWEEN, periodHeadingDates, serviceOptions, turnPage, visitsByDay, visitsWithin, type CalendarPages } from "./calendarView";
 import { CALENDAR_STATUSES, calendarSummary, calendarVisits, canSchedule, filterCalendarVisits, type CalendarFilters, type CalendarVisit } from "./calendarVisits";
 import { CalendarWeek } from "./CalendarWeek";
 import { CalendarYear } from "./CalendarYear";
@@ -53,7 +53,8 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
   const services = useMemo(() => serviceOptions(summary.services, state.services), [summary, state.services]);
 
   const periodVisits = visitsWithin(filtered, range);
-  const heading = periodHeading(language, view, range);
+  const headingDates = periodHeadingDates(language, view, range);
+  const heading = headingDates.join(PERIOD_HEADING_BETWEEN);
   const pages = pagesFor(heldPages, pageScope(view, range, filters));
   if (pages !== heldPages) setHeldPages(pages);
   const turn = (list: string, page: number) => setHeldPages(turnPage(pages, list, page));
@@ -106,7 +107,7 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
         step={(steps) => moveAnchor(shiftPeriod(view, anchor, steps))}
         goToday={() => moveAnchor(colomboToday())}
         jump={moveAnchor}
-        heading={heading}
+        headingDates={headingDates}
         headingRef={headingRef}
         count={periodVisits.length}
         filters={filters}

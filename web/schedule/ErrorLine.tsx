@@ -1,8 +1,8 @@
-/** The error line of a form or list: the refusal's own message, read out when it appears. */
-export function ErrorLine({ message }: { message: string }) {
+/** The error line of a form or list: the refusal's own message, read out when it appears and at each new turn. */
+export function ErrorLine({ message, turn }: { message: string; turn: number }) {
   if (!message) return null;
   return (
-    <div className="error" role="alert">
+    <div key={turn} className="error" role="alert">
       {message}
     </div>
   );

@@ -8,6 +8,7 @@ import { Field } from "../widgets/Field";
 import { ErrorLine } from "./ErrorLine";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { useSectionMoveFocus } from "../widgets/useSectionMoveFocus";
 import {
   PLAN_SECTIONS,
@@ -48,7 +49,7 @@ function Options({ first, options }: { first: string; options: readonly PlanOpti
 export function MaintenancePlanEditor({ initial, state, close, save }: EditorProps) {
   const [form, setForm] = useState<JsonRecord>(initial);
   const [section, setSection] = useState(0);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
   const actions = useSectionMoveFocus<HTMLDivElement>();
@@ -166,7 +167,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
               </Field>
             </div>
           )}
-          <ErrorLine message={error} />
+          <ErrorLine message={error} turn={errorTurn} />
         </div>
         <div className="dialog-actions" ref={actions.row}>
           <button type="button" disabled={saving} onClick={close}>

@@ -5,6 +5,7 @@ import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { ErrorLine } from "./ErrorLine";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
@@ -25,7 +26,7 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
   const state = workspace.state;
   const [query, setQuery] = useState("");
   const [status, setStatus] = useState(() => initialPlanStatus(initialFilter));
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [creating, setCreating] = useState(false);
   const creatingRef = useRef(false);
   const [editing, setEditing] = useState<JsonRecord | null>(null);
@@ -114,7 +115,7 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
           allLabel="All Plans"
           choices={DUE_STATES.map((state) => ({ value: state, label: state }))}
         />
-        <ErrorLine message={error} />
+        <ErrorLine message={error} turn={errorTurn} />
         <DirectoryTable rows={rows} columns={columns} label="Maintenance Table" resetKey={JSON.stringify([query, status])} />
       </section>
       {shown && <SavedDetailsCard title="Maintenance Plan Details" fields={planDetails(state, shown, today)} close={() => setShown(null)} />}

@@ -3,6 +3,7 @@ import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { ErrorLine } from "./ErrorLine";
 import type { CalendarVisit } from "./calendarVisits";
 import { employeeChoices, startingTime } from "./scheduleChoices";
@@ -29,7 +30,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
   const [date, setDate] = useState(initialDate);
   const [time, setTime] = useState(() => startingTime(state, visit));
   const [employeeId, setEmployeeId] = useState(visit.employeeId);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [scheduling, setScheduling] = useState(false);
   const schedulingRef = useRef(false);
   const choices = employeeChoices(state, visit, date, time);
@@ -87,7 +88,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
           {!noneOffered && choices.every((choice) => !choice.available) && (
             <p className="schedule-visit-note">No matching employees are available for this date or time. Choose another date or time.</p>
           )}
-          <ErrorLine message={error} />
+          <ErrorLine message={error} turn={errorTurn} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={scheduling} onClick={close}>

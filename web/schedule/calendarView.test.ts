@@ -4,7 +4,7 @@ import {
   gridDayForKey,
   pageScope,
   pagesFor,
-  periodHeading,
+  periodHeadingDates,
   serviceOptions,
   tabForKey,
   turnPage,
@@ -94,13 +94,13 @@ describe("keyboard moves", () => {
 });
 
 describe("headings and choices", () => {
-  it.each<[CalendarView, string]>([
-    ["Day", "Monday, May 6, 2024"],
-    ["Week", "May 6, 2024 – May 12, 2024"],
-    ["Month", "May 2024"],
-    ["Year", "2024"],
-  ])("the %s heading reads %s", (view, expected) => {
-    expect(periodHeading("en", view, calendarRange(view, MONDAY))).toBe(expected);
+  it.each<[CalendarView, string[]]>([
+    ["Day", ["Monday, May 6, 2024"]],
+    ["Week", ["May 6, 2024", "May 12, 2024"]],
+    ["Month", ["May 2024"]],
+    ["Year", ["2024"]],
+  ])("the %s heading reads %j", (view, expected) => {
+    expect(periodHeadingDates("en", view, calendarRange(view, MONDAY))).toEqual(expected);
   });
 
   it("offers each visit's service and the catalog's others once, by name", () => {

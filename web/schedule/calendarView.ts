@@ -45,17 +45,20 @@ export function visitsWithin(visits: readonly CalendarVisit[], range: DateRange)
   return visits.filter((visit) => visit.date !== "" && visit.date >= range.start && visit.date <= range.end);
 }
 
-/** The period's heading: the full date, the week's first and last day, the month, or the year. */
-export function periodHeading(language: string, view: CalendarView, range: DateRange): string {
+/** Between the first and the last day of a week's heading. */
+export const PERIOD_HEADING_BETWEEN = " – ";
+
+/** The dates of the period's heading: the full date, the week's first and last day, the month, or the year. */
+export function periodHeadingDates(language: string, view: CalendarView, range: DateRange): string[] {
   switch (view) {
     case "Day":
-      return formatCalendarDate(language, range.start, "full");
+      return [formatCalendarDate(language, range.start, "full")];
     case "Week":
-      return `${formatCalendarDate(language, range.start)} – ${formatCalendarDate(language, range.end)}`;
+      return [formatCalendarDate(language, range.start), formatCalendarDate(language, range.end)];
     case "Month":
-      return formatCalendarDate(language, range.start, "monthYear");
+      return [formatCalendarDate(language, range.start, "monthYear")];
     case "Year":
-      return formatCalendarDate(language, range.start, "year");
+      return [formatCalendarDate(language, range.start, "year")];
   }
 }
 

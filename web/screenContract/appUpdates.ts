@@ -16,6 +16,8 @@ export interface AppUpdates {
   installing: boolean;
   /** The last install's failure, kept until the next install starts. */
   installMessage: string;
+  /** The install message line's turn, which draws the line anew for each failure. */
+  installMessageTurn: number;
   check: () => Promise<void>;
   /** Installs the offered release, losing the settings draft as it stands; gives whether the dialog may close. */
   install: (notify: (text: string) => void) => Promise<boolean>;

@@ -58,7 +58,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
           <input type="checkbox" checked={password.shown} onChange={(event) => password.setShown(event.target.checked)} />
           Show passwords
         </label>
-        <AlertLine message={password.message} />
+        <AlertLine message={password.message} turn={password.messageTurn} />
         {password.success && (
           <p className="success" role="status">
             {password.success}

@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { Download, MonitorCheck, RefreshCw, X } from "lucide-react";
 import type { AppUpdates } from "../screenContract/appUpdates";
 import { Dialog } from "../widgets/Dialog";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { lastCheckText } from "./appUpdates";
 import { AlertLine, QuestionDialog } from "./QuestionDialog";
 
@@ -48,7 +49,7 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
           <dt>Status</dt>
           <dd dir="ltr">{info.version || "Check failed"}</dd>
         </dl>
-        <AlertLine message={updates.installMessage} />
+        <AlertLine message={updates.installMessage} turn={updates.installMessageTurn} />
       </div>
       <div className="dialog-actions">
         <button type="button" onClick={close}>
@@ -68,6 +69,8 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
 export function AppUpdatesSection({ updates, version, language, draftDirty, notify }: AppUpdatesProps) {
   const { info, checking, installing } = updates;
   const [dialog, setDialog] = useState<"none" | "question" | "install">("none");
+  // "Check for updates" is disabled while it checks.
+  const holdFocus = useFocusBack(checking);
 
   // One automatic check per visit of the section while no version is known; a failed check waits for the button.
   useEffect(() => {
@@ -98,9 +101,16 @@ export function AppUpdatesSection({ updates, version, language, draftDirty, noti
           <ReleaseNotes notes={info.notes} />
         </dd>
       </dl>
-      <AlertLine message={dialog === "install" ? "" : updates.installMessage} />
+      <AlertLine message={dialog === "install" ? "" : updates.installMessage} turn={updates.installMessageTurn} />
       <div className="actions">
-        <button type="button" disabled={checking} onClick={() => void updates.check()}>
+        <button
+          type="button"
+          disabled={checking}
+          onClick={() => {
+            holdFocus();
+            void updates.check();
+          }}
+        >
           <RefreshCw size={15} aria-hidden="true" />
           {checking ? "Checking for updates…" : "Check for updates"}
         </button>

@@ -5,6 +5,7 @@ import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient"
 import type { JsonRecord } from "../rules/json";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { AlertLine } from "./QuestionDialog";
 import {
   backupTimeText,
@@ -38,7 +39,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
   const [status, setStatus] = useState<BackupStatus | null>(null);
   const [form, setForm] = useState<BackupForm>(DEFAULT_BACKUP_FORM);
   const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const busyRef = useRef(false);
 
   const load = useCallback(async (resetForm: boolean) => {
@@ -178,7 +179,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
         </div>
       </fieldset>
       <p className="backup-explanation">A separate drive is recommended. Changing folders leaves earlier copies in their original location.</p>
-      <AlertLine message={error} />
+      <AlertLine message={error} turn={errorTurn} />
       {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
     </section>
   );

@@ -52,7 +52,7 @@ export function BackupsSection({ workspace, notify, restore, draftDirty }: Backu
             }}
           />
         </label>
-        <AlertLine message={restore.fileMessage} />
+        <AlertLine message={restore.fileMessage} turn={restore.fileMessageTurn} />
       </div>
       <p className="settings-note">
         Backups contain unencrypted business records and attachments. Keep them somewhere private. Moving a whole installation also

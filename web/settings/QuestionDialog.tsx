@@ -21,10 +21,10 @@ export function QuestionDialog({ title, text, stay, proceedLabel, cancel, procee
   );
 }
 
-/** A failure's message in an alert line, or nothing. */
-export function AlertLine({ message }: { message: string }) {
+/** A failure's message in an alert line, or nothing; a new turn draws the line anew. */
+export function AlertLine({ message, turn }: { message: string; turn: number }) {
   return message ? (
-    <p className="error" role="alert">
+    <p key={turn} className="error" role="alert">
       {message}
     </p>
   ) : null;

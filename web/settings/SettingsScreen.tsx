@@ -17,6 +17,7 @@ import {
 import type { JsonRecord } from "../rules/json";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { AccountSection } from "./AccountSection";
 import { AppearanceSection } from "./AppearanceSection";
 import { AppUpdatesSection } from "./AppUpdatesSection";
@@ -73,7 +74,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   // A section's translation when its language has one, else the English name it is shown under.
   const sectionLabel = (name: SettingsSection) => (t(name) === name ? sectionDisplayName(name) : t(name));
   const [issues, setIssues] = useState<SettingsIssue[]>([]);
-  const [topMessage, setTopMessage] = useState("");
+  const [topMessage, setTopMessage, topMessageTurn] = useMessageLine();
   const [status, setStatus] = useState("");
   const [saving, setSaving] = useState(false);
   const [focus, setFocus] = useState({ key: "", stamp: 0 });
@@ -210,7 +211,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
             </div>
           </header>
           {topMessage && (
-            <div className="error settings-top-message" role="alert">
+            <div key={topMessageTurn} className="error settings-top-message" role="alert">
               <p>{t(topMessage)}</p>
               {issues.length > 0 && (
                 <div className="settings-issue-list">

@@ -1,6 +1,7 @@
 import { useCallback, useMemo, useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
 import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { NO_UPDATE_INFO, readLastCheck, readUpdateInfo, storeLastCheck } from "./appUpdates";
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
@@ -15,7 +16,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
   const [lastCheck, setLastCheck] = useState(() => readLastCheck(email));
   const [checking, setChecking] = useState(false);
   const [installing, setInstalling] = useState(false);
-  const [installMessage, setInstallMessage] = useState("");
+  const [installMessage, setInstallMessage, installMessageTurn] = useMessageLine();
   const checkingRef = useRef(false);
   const installingRef = useRef(false);
 
@@ -83,7 +84,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
   }, []);
 
   return useMemo(
-    () => ({ info, lastCheck, checking, installing, installMessage, check, install, cancel }),
-    [info, lastCheck, checking, installing, installMessage, check, install, cancel],
+    () => ({ info, lastCheck, checking, installing, installMessage, installMessageTurn, check, install, cancel }),
+    [info, lastCheck, checking, installing, installMessage, installMessageTurn, check, install, cancel],
   );
 }

@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
+import { useMessageLine } from "../widgets/useMessageLine";
 
 export const PASSWORD_RULE = "Enter your current password and matching new passwords of at least eight characters.";
 export const PASSWORD_UPDATED = "Password updated. Other sessions have been signed out.";
@@ -17,7 +18,7 @@ export function passwordFormMessage(form: PasswordForm): string {
 /** The password form of the settings page, kept while the page is shown. */
 export function usePasswordChange() {
   const [form, setForm] = useState<PasswordForm>(EMPTY_FORM);
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [success, setSuccess] = useState("");
   const [saving, setSaving] = useState(false);
   const [shown, setShown] = useState(false);
@@ -48,7 +49,7 @@ export function usePasswordChange() {
   };
 
   const edit = (key: keyof PasswordForm, value: string) => setForm((held) => ({ ...held, [key]: value }));
-  return { form, edit, message, success, saving, shown, setShown, submit };
+  return { form, edit, message, messageTurn, success, saving, shown, setShown, submit };
 }
 
 export type PasswordChange = ReturnType<typeof usePasswordChange>;

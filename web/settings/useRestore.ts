@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
@@ -15,7 +16,7 @@ type RestoreHooks = {
 export function useRestore({ notify, restored }: RestoreHooks) {
   const [candidate, setCandidate] = useState<RestoreCandidate | null>(null);
   const [confirmed, setConfirmed] = useState(false);
-  const [fileMessage, setFileMessage] = useState("");
+  const [fileMessage, setFileMessage, fileMessageTurn] = useMessageLine();
   const [dialogMessage, setDialogMessage] = useState("");
   const [restoring, setRestoring] = useState(false);
   const restoringRef = useRef(false);
@@ -73,7 +74,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     if (!restoringRef.current) setCandidate(null);
   };
 
-  return { candidate, confirmed, setConfirmed, fileMessage, dialogMessage, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
+  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, dialogMessage, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
 }
 
 export type Restore = ReturnType<typeof useRestore>;

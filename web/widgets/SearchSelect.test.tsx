@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { useState } from "react";
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { SearchSelect } from "./SearchSelect";
 import { Dialog } from "./Dialog";
+import { placeFocus } from "./placeFocus";
 
 type City = { id: string; name: string };
 
@@ -85,6 +86,29 @@ describe("SearchSelect", () => {
     expect(highlighted()).toBe("Colombo");
     await userEvent.keyboard("{ArrowDown}");
     expect(highlighted()).toBe("Kandy");
+  });
+
+  it.each<[string, () => Promise<unknown>]>([
+    ["clicks the box", () => userEvent.click(input())],
+    ["types in it", () => userEvent.keyboard("K")],
+    ["tabs out and back in", async () => {
+      await userEvent.tab({ shift: true });
+      await userEvent.tab();
+    }],
+  ])("a focus the program places leaves the list closed until the owner %s", async (_action, ownerAction) => {
+    render(
+      <>
+        <button type="button">Before</button>
+        <CityPicker />
+      </>,
+    );
+    act(() => placeFocus(input()));
+    expect(document.activeElement).toBe(input());
+    expect(screen.queryByRole("listbox")).toBeNull();
+    expect(input().getAttribute("aria-expanded")).toBe("false");
+    await ownerAction();
+    expect(document.activeElement).toBe(input());
+    expect(screen.getByRole("listbox")).toBeTruthy();
   });
 
   it("chooses with Enter without submitting the surrounding form, then closes", async () => {

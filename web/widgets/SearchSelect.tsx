@@ -8,6 +8,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { ChevronDown, Search } from "lucide-react";
+import { isPlacedFocus } from "./placeFocus";
 import { useFollowingPlacement, useOutsidePress } from "./usePopup";
 import { placePopup, type PopupPlacement } from "./popupPlacement";
 
@@ -193,7 +194,13 @@ export function SearchSelect<Option>({
           required={required}
           disabled={disabled}
           maxLength={maxLength}
-          onFocus={() => {
+          onFocus={(event) => {
+            if (isPlacedFocus(event.currentTarget)) return;
+            setOpen(true);
+            setHighlight(0);
+          }}
+          onClick={() => {
+            if (open) return;
             setOpen(true);
             setHighlight(0);
           }}

@@ -2,6 +2,7 @@
 // skill, attachment or row): the control that now stands where it stood, or
 // for the last of a list the one before it, so that the keyboard carries on
 // from there instead of from the page body.
+import { placeFocus } from "./placeFocus";
 
 /** The controls that take the focus by keyboard. */
 export const FOCUSABLE_CONTROLS =
@@ -44,7 +45,7 @@ function placeOfRemoval(records: readonly MutationRecord[], node: Node): Removal
 
 /** Focuses the control of `selector` in `within` that stands at the place, else `within` itself. */
 function focusAtPlace(within: HTMLElement, selector: string, place: RemovalPlace): void {
-  (successorOf(Array.from(within.querySelectorAll<HTMLElement>(selector)), place) ?? within).focus();
+  placeFocus(successorOf(Array.from(within.querySelectorAll<HTMLElement>(selector)), place) ?? within);
 }
 
 /** The same within the dialog that holds the place, or the page. */
@@ -95,7 +96,7 @@ function focusAndFollow(control: HTMLElement, selector: string): void {
     observer.disconnect();
     control.removeEventListener("blur", stop);
   };
-  control.focus();
+  placeFocus(control);
   if (document.activeElement !== control) return;
   observer.observe(document.body, { childList: true, subtree: true });
   control.addEventListener("blur", stop);

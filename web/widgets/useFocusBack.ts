@@ -2,6 +2,7 @@
 // page body in the web engine: it gets it back once the task is over, unless
 // the focus went somewhere else meanwhile.
 import { useEffect, useRef } from "react";
+import { placeFocus } from "./placeFocus";
 
 /** Gives what notes the focused control before a task that sets `busy` disables it. */
 export function useFocusBack(busy: boolean): () => void {
@@ -10,7 +11,7 @@ export function useFocusBack(busy: boolean): () => void {
     const control = held.current;
     if (busy || !control) return;
     held.current = null;
-    if (control.isConnected && (document.activeElement === null || document.activeElement === document.body)) control.focus();
+    if (control.isConnected && (document.activeElement === null || document.activeElement === document.body)) placeFocus(control);
   }, [busy]);
   return () => {
     held.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;

@@ -3,6 +3,7 @@
 // one section, "Back" on the second): the focus then goes to the first field of
 // the section now shown instead of falling to the page.
 import { useEffect, useRef, useState } from "react";
+import { placeFocus } from "./placeFocus";
 
 const CONTROLS = "input, select, textarea, button, [tabindex]";
 // The tab strip and the button row stay where they are; hidden sections and
@@ -31,7 +32,8 @@ export function useSectionMoveFocus<T extends HTMLElement>() {
   useEffect(() => {
     if (moves === 0) return;
     const form = row.current?.closest("form");
-    if (form) firstSectionControl(form)?.focus();
+    const control = form && firstSectionControl(form);
+    if (control) placeFocus(control);
   }, [moves]);
   const move = (change: () => void) => {
     change();

@@ -4,15 +4,10 @@
 // row's action button stays in reach.
 import assert from "node:assert/strict";
 import { scrollPageTo, waitDrawnAtCentre, wordsCutByLines } from "../fixtures/layoutChecks.mjs";
-import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
+import { ARABIC_AT_140, LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { seedDirectory } from "./directorySeed.mjs";
 import { goToPage } from "./views.mjs";
-
-const ARABIC_AT_140 = [
-  { name: "rtl-text140", theme: "light", language: "ar", zoom: 140, viewport: { width: 1440, height: 900 } },
-  { name: "rtl-text140-narrow", theme: "light", language: "ar", zoom: 140, viewport: { width: 900, height: 800 } },
-];
 
 /** Whether the cell shows its date before its time: on its left on one line, or on the line above. */
 function dateBeforeTime(cell) {

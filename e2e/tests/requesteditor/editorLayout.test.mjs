@@ -2,9 +2,9 @@
 // attachment with a 180-character name stays inside its chip, the chip and the
 // drop zone inside the form's column, its remove button pressable; and
 // "Create Quotation" without an employee shows its refusal above the pinned
-// button row, where the window draws it.
+// button row, where the window draws it, at every press.
 import assert from "node:assert/strict";
-import { sidewaysScrollers, waitDrawnAtCentre } from "../fixtures/layoutChecks.mjs";
+import { scrollBoxesToTop, sidewaysScrollers, waitDrawnAtCentre } from "../fixtures/layoutChecks.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { importTypeScript } from "../fixtures/tsModule.mjs";
@@ -45,10 +45,14 @@ async function longAttachment(page, dialog, look) {
 
 async function refusedWithoutEmployee(page, dialog, look) {
   await dialog.getByRole("tab").nth(3).click();
-  await dialog.getByRole("button", { name: "Create Quotation" }).click();
   const alert = dialog.getByRole("alert").filter({ hasText: "Assign An Employee." });
-  await alert.waitFor();
-  await waitDrawnAtCentre(page, alert, `"Assign An Employee." (${look.name})`);
+  // The same refusal again, after the form was scrolled back up, comes into view as the first did.
+  for (const press of ["first", "second"]) {
+    if (press === "second") await scrollBoxesToTop(alert);
+    await dialog.getByRole("button", { name: "Create Quotation" }).click();
+    await alert.waitFor();
+    await waitDrawnAtCentre(page, alert, `"Assign An Employee." after the ${press} press (${look.name})`);
+  }
 }
 
 export function register(test) {

@@ -3,13 +3,14 @@
 // first lines of long release notes, the notes in a box of their own, one
 // install at a time whatever page is open, Cancel while the package downloads,
 // and an install whose download ends while a request or the settings hold
-// unsaved work starting nothing; then one that starts its installer.
+// unsaved work starting nothing; then one that starts its installer. And
+// "Check for updates", disabled while it checks, has the focus back after.
 import assert from "node:assert/strict";
 import { mkdir, mkdtemp, readdir, readFile, rm, stat } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
-import { makeTestRelease } from "../fixtures/updateRelease.mjs";
+import { FEED_PATH, makeTestRelease } from "../fixtures/updateRelease.mjs";
 
 const WIDE = { width: 1440, height: 960 };
 const NARROW = { width: 900, height: 650 };
@@ -79,6 +80,36 @@ async function shoot(page, folder, name, { theme = "light", dir = "ltr", scale =
 }
 
 export function register(test) {
+  test("Check for updates pressed by keyboard has the focus back when the check ends, and Tab goes on from it", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost();
+    let page = null;
+    try {
+      ({ page } = await openWorkspace(browser, urls, session, { colorScheme: "light" }));
+      await page.setViewportSize(WIDE);
+      await openAppUpdates(page);
+      const check = page.getByRole("button", { name: "Check for updates" });
+      // The section's own check ends before the one asked for, which the portal holds until it is let go.
+      await check.and(page.locator(":enabled")).waitFor();
+      await session.portal.script({ path: FEED_PATH, status: 200, body: JSON.stringify({ version: "1.0.1", notes: "Faster backups." }), gate: "check" });
+      await check.focus();
+      await page.keyboard.press("Space");
+      await page.getByRole("button", { name: "Checking for updates…" }).and(page.locator(":disabled")).waitFor();
+      await session.portal.open("check");
+      await page.locator(".settings-update-list").getByText("Faster backups.").waitFor();
+      await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Check for updates");
+      await page.screenshot({ path: join(screenshotDir, "app-updates-check-focus.png") });
+      await page.keyboard.press("Tab");
+      assert.equal(
+        await page.evaluate(() => document.activeElement?.textContent?.trim()),
+        "Download and install",
+        "Tab goes on from the button, not from the top of the sidebar",
+      );
+    } finally {
+      await page?.close().catch(() => undefined);
+      await session.close();
+    }
+  });
+
   test("the update road against the test host: notice, bounded notes, one install at a time, cancel, unsaved work at the end, the installer", async ({ browser, urls, screenshotDir }) => {
     const folder = join(screenshotDir, "app-updates");
     await mkdir(folder, { recursive: true });

@@ -93,6 +93,65 @@ export function register(test) {
     }
   });
 
+  test("request editor: a section shown by Next Section, or a field a refusal names, takes the focus without opening its suggestions; the owner's click, Tab or typing opens them", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({ seed });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.setViewportSize({ width: 1440, height: 960 });
+      const shot = await shooter(page, screenshotDir);
+      const suggestions = page.locator(".search-select-popup");
+      await page.keyboard.press("Control+Alt+n");
+      const request = page.getByRole("dialog", { name: "New service request" });
+      const client = request.getByRole("combobox", { name: "Client" });
+      const service = request.getByRole("combobox", { name: "Service category" });
+      const next = request.getByRole("button", { name: /^Next Section/ });
+
+      // A refusal sends the focus to the client box; its list waits for the owner's typing.
+      await next.click();
+      await request.getByRole("alert").waitFor();
+      assert.equal((await focused(page)).id, "request-client");
+      assert.equal(await suggestions.count(), 0, "the refusal's focus opens no list");
+      await page.keyboard.type("Sea");
+      await page.getByRole("option", { name: "Sea View Hotel, CLT-0101, +94 77 123 4567" }).click();
+
+      // Pressed by mouse and by keyboard, Next Section lands on the service box with its list closed.
+      for (const press of ["click", "Enter"]) {
+        if (press === "click") await next.click();
+        else {
+          await next.focus();
+          await page.keyboard.press("Enter");
+        }
+        await page.waitForFunction(() => document.activeElement?.id === "request-service");
+        assert.equal(await suggestions.count(), 0, `Next Section by ${press} opens no list`);
+        assert.equal(await service.getAttribute("aria-expanded"), "false");
+        await shot(`next-section-service-closed-${press}`);
+        // A click meant for the field under where the list would stand reaches it.
+        await request.getByLabel("Problem or requested work").click();
+        assert.equal((await focused(page)).text, "Problem or requested work");
+        assert.equal(await service.inputValue(), "", "no service was picked");
+        if (press === "click") await request.getByRole("tab").first().click();
+      }
+
+      // The owner's own focus opens the list: Shift+Tab back into the box, a click on it, typing in it.
+      await page.keyboard.press("Shift+Tab");
+      await page.keyboard.press("Shift+Tab");
+      await page.waitForFunction(() => document.activeElement?.id === "request-service");
+      await suggestions.waitFor();
+      await page.keyboard.press("Escape");
+      await suggestions.waitFor({ state: "detached" });
+      await service.click();
+      await suggestions.waitFor();
+      await page.keyboard.press("Escape");
+      await suggestions.waitFor({ state: "detached" });
+      await page.keyboard.type("A");
+      await suggestions.waitFor();
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
+
   test("keyboard: a day or month chosen in the calendar, a page opened from a page and a status menu left with Tab keep the focus on what is shown", async ({ browser, urls, screenshotDir }) => {
     const session = await startSignedInHost({ seed });
     try {

@@ -1,8 +1,9 @@
 import { X } from "lucide-react";
-import { Fragment, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { colomboToday } from "../../rules/dates";
 import type { JsonRecord } from "../../rules/json";
 import { DirectoryTable, type DirectoryColumn } from "../../widgets/DirectoryTable";
+import { DateTimeText } from "../../widgets/UnbrokenParts";
 import { Field } from "../../widgets/Field";
 import type { ScreenProps } from "../../screenContract/screenProps";
 import { StatusBadge } from "../../widgets/StatusBadge";
@@ -67,21 +68,7 @@ export function RequestOrderDirectory({ kind, workspace, open, initialFilter }: 
     },
     { label: "Client", value: (row) => row.client },
     { label: "Service", value: (row) => row.service },
-    {
-      label: texts.date,
-      optional: true,
-      value: (row) =>
-        row.date && (
-          <span className="request-when" dir="ltr">
-            {row.date.split(" ").map((part, index) => (
-              <Fragment key={index}>
-                {index > 0 && " "}
-                <span>{part}</span>
-              </Fragment>
-            ))}
-          </span>
-        ),
-    },
+    { label: texts.date, optional: true, value: (row) => row.date && <DateTimeText value={row.date} /> },
     { label: "Status", value: (row) => <StatusBadge value={row.status} /> },
     { label: "Action", pinned: true, value: (row) => <ActionButton kind={kind} row={row} orders={state.orders} open={open} /> },
   ];

@@ -7,8 +7,10 @@ import { recordsWith, saveClient } from "../../people/clientSave";
 import { Dialog } from "../../widgets/Dialog";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
+import { placeFocus } from "../../widgets/placeFocus";
 import { SectionTabs } from "../../widgets/SectionTabs";
 import { useFocusBack } from "../../widgets/useFocusBack";
+import { useMessageLine } from "../../widgets/useMessageLine";
 import { useMessageTie } from "../../widgets/useMessageTie";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
@@ -56,7 +58,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [reading, setReading] = useState(false);
   const [discarding, setDiscarding] = useState(false);
   const [clientForm, setClientForm] = useState<ClientForm | null>(null);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [success, setSuccess] = useState("");
   const [focusField, setFocusField] = useState("");
   // The field the last check's message speaks of, tied to that message while it shows.
@@ -74,7 +76,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
   useMessageTie(failedField.field, ERROR_ID, error !== "" && error === failedField.message && !clientForm);
   useEffect(() => {
     if (!focusField) return;
-    document.getElementById(focusField)?.focus();
+    const field = document.getElementById(focusField);
+    if (field) placeFocus(field);
     setFocusField("");
   }, [focusField]);
 
@@ -171,7 +174,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
       {clientForm ? (
         <div className="request-client-editor">
           {error && (
-            <p className="error request-error" role="alert">
+            <p key={errorTurn} className="error request-error" role="alert">
               {error}
             </p>
           )}
@@ -213,7 +216,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </p>
           )}
           {error && (
-            <p className="error request-error" role="alert" id={ERROR_ID}>
+            <p key={errorTurn} className="error request-error" role="alert" id={ERROR_ID}>
               {error}
             </p>
           )}

@@ -23,7 +23,7 @@ export function DocumentsDialog({ dialog }: { dialog: WorkOrderDialogState }) {
           reading={setReading}
           lockedIds={final ? savedIds : []}
         />
-        <OperationStatus error={operations.error} />
+        <OperationStatus error={operations.error} errorTurn={operations.errorTurn} />
       </div>
       <div className="dialog-actions">
         <button type="button" onClick={cancel}>

@@ -1,10 +1,10 @@
-type OperationStatusProps = { error: string; notice?: string; progress?: string };
+type OperationStatusProps = { error: string; errorTurn: number; notice?: string; progress?: string };
 
 /** The dialog's line of what just happened: a failure, a success, or the progress of a long operation. */
-export function OperationStatus({ error, notice = "", progress = "" }: OperationStatusProps) {
+export function OperationStatus({ error, errorTurn, notice = "", progress = "" }: OperationStatusProps) {
   if (error) {
     return (
-      <p className="error request-error" role="alert">
+      <p key={errorTurn} className="error request-error" role="alert">
         {error}
       </p>
     );

@@ -9,6 +9,7 @@ import { isRecord, type JsonRecord } from "../../rules/json";
 import { isFinalOrder } from "../../rules/workOrders";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import type { DialogProps } from "../../screenContract/featureScreens";
+import { useMessageLine } from "../../widgets/useMessageLine";
 import { renderServiceReportPages } from "../report/renderServiceReport";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
@@ -18,6 +19,8 @@ import { billingPreview } from "./workOrderView";
 export interface WorkOrderOperations {
   running: boolean;
   error: string;
+  /** The error line's turn, which draws the line anew for each failure. */
+  errorTurn: number;
   notice: string;
   progress: string;
   submit: () => Promise<void>;
@@ -42,7 +45,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const [card, setCard] = useState<number>(RESOURCE_CARD.equipment);
   const [reading, setReading] = useState(false);
   const [running, setRunning] = useState(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [notice, setNotice] = useState("");
   const [progress, setProgress] = useState("");
   const runningRef = useRef(false);
@@ -109,6 +112,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const operations: WorkOrderOperations = {
     running,
     error,
+    errorTurn,
     notice,
     progress,
     submit: () =>

@@ -10,9 +10,14 @@ import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
+import { placeFocus } from "../widgets/placeFocus";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { useMessageTie } from "../widgets/useMessageTie";
 import { ErrorLine } from "./ErrorLine";
 import "./access.css";
+
+const MESSAGE_ID = "company-setup-message";
+const CONTACT_NUMBER_ID = "company-setup-contact-number";
 
 const settingText = (workspace: Workspace, key: string): string => {
   const value = workspace.state?.settings?.[key];
@@ -24,6 +29,9 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
   const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
   const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
+  // The contact number's refusal, tied to its field while it shows.
+  const [refusedNumber, setRefusedNumber] = useState("");
+  useMessageTie(CONTACT_NUMBER_ID, MESSAGE_ID, error !== "" && error === refusedNumber);
 
   async function chooseLogo(event: ChangeEvent<HTMLInputElement>) {
     const input = event.currentTarget;
@@ -48,13 +56,24 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
   async function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     const data = new FormData(event.currentTarget);
+    let phone: string;
+    try {
+      phone = parseContactNumber(data);
+    } catch (failure) {
+      const message = messageOf(failure, "Unable to complete operation");
+      setRefusedNumber(message);
+      setError(message);
+      const field = document.getElementById(CONTACT_NUMBER_ID);
+      if (field) placeFocus(field);
+      return;
+    }
     setBusy(true);
     setError("");
     try {
       const body = {
         name: String(data.get("companyName") ?? "").trim(),
         address: String(data.get("companyAddress") ?? "").trim(),
-        phone: parseContactNumber(data),
+        phone,
         logo,
       };
       done(await apiRequest<Workspace>("company/setup", body));
@@ -85,13 +104,13 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
             <Field label="Business address" wide>
               <textarea name="companyAddress" rows={2} required maxLength={300} defaultValue={settingText(workspace, "address")} />
             </Field>
-            <ContactNumberField required initial={settingText(workspace, "phone")} />
+            <ContactNumberField required numberId={CONTACT_NUMBER_ID} initial={settingText(workspace, "phone")} />
             <Field label="Company logo (optional)" wide>
               <input type="file" accept={LOGO_TYPES.join(",")} disabled={busy} onChange={(event) => void chooseLogo(event)} />
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          <ErrorLine message={error || signOutError} turn={errorTurn} />
+          <ErrorLine message={error || signOutError} turn={errorTurn} id={MESSAGE_ID} />
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

@@ -2,11 +2,11 @@
  * The message line of a setup form: one line is always reserved, so nothing
  * moves when a message appears; a new turn draws the message anew.
  */
-export function ErrorLine({ message, turn }: { message: string; turn: number }) {
+export function ErrorLine({ message, turn, id }: { message: string; turn: number; id?: string }) {
   return (
     <div className="auth-messages">
       {message && (
-        <p key={turn} className="error" role="alert">
+        <p key={turn} className="error" role="alert" id={id}>
           {message}
         </p>
       )}

@@ -129,6 +129,21 @@ describe("CompanySetup", () => {
     expect(done).not.toHaveBeenCalled();
   });
 
+  it("gives an impossible contact number's refusal the focus and ties it to the field, twice over", async () => {
+    show({ "company/setup": {} });
+    const number = screen.getByRole("textbox", { name: "Contact number" });
+    fireEvent.change(number, { target: { value: "12" } });
+    for (let press = 0; press < 2; press += 1) {
+      (document.querySelector("button.auth-submit") as HTMLElement).focus();
+      submit();
+      const alert = await screen.findByRole("alert");
+      expect(document.activeElement).toBe(number);
+      expect(number.getAttribute("aria-invalid")).toBe("true");
+      expect(number.getAttribute("aria-describedby")).toBe(alert.id);
+    }
+    expect(bridge!.calls).toHaveLength(0);
+  });
+
   it("starts an unset phone at Sri Lanka with the stored text unchanged", () => {
     show({}, { name: "", address: "", phone: "0771234567" } as Partial<Workspace["state"]["settings"]>);
     expect((screen.getByRole("combobox", { name: "Country code" }) as HTMLSelectElement).value).toBe("LK");

@@ -61,7 +61,7 @@ constexpr AddedColumn kAddedColumns[] = {
     {"workspace_revisions", "state_generation", "INTEGER NOT NULL DEFAULT 0"},
     {"workspace_changes", "text_generation", "INTEGER"},
     // Every account stored before the flags existed has seen the guide and
-    // has a master password (but see add_businesses_columns).
+    // has a master password (but see add_missing_columns).
     {"businesses", "guide_seen", "INTEGER NOT NULL DEFAULT 1"},
     {"businesses", "master_password_set", "INTEGER NOT NULL DEFAULT 1"},
 };

@@ -33,14 +33,16 @@ class RestoredLayoutTest : public StoreTest, public ::testing::WithParamInterfac
 
 // The sqlite3 shell's `.restore` of a copy of an earlier layout, under a copy
 // that has been running on the current one: the owner of the restored file
-// signs in, reads the workspace and saves through the running copy, and a
-// fresh start reads what was saved.
+// signs in, reads the restored workspace and saves through the running copy,
+// and a fresh start reads what was saved.
 TEST_P(RestoredLayoutTest, ARunningCopyBringsItUpToDateAndSignsInWithNothingLost) {
   const EarlierLayout& earlier = GetParam();
   std::shared_ptr<Database> db = open();
   ASSERT_TRUE(db);
-  ASSERT_TRUE(create_business(*db, "current", "current@shop.lk", "Current", "00", "", R"({"note":"current"})", 0, 0));
-  ASSERT_TRUE(get_business(*db, "current"));
+  // The running copy holds a state of its own under the same id.
+  ASSERT_TRUE(create_business(*db, earlier.business, "running@shop.lk", "Running", "00", "",
+                              R"({"note":"before the restore"})", 0, 0));
+  ASSERT_TRUE(current_state_text(*db, earlier.business));
 
   const std::filesystem::path copy = folder_ / "earlier.sqlite";
   testing::run_command("sqlite3 " + testing::shell_quoted(copy.string()) + " < " +

@@ -93,6 +93,9 @@ struct Database {
   // Used only while the lock is held; the latest last, at most
   // kHandedRevisionsKept, one per business and revision.
   std::vector<HandedRevision> handed_revisions;
+  // The file's schema version when its layout was last checked (db/layout.h);
+  // used only while the lock is held.
+  std::optional<int64_t> layout_schema_version;
   // A state of this many bytes or more takes a commit of changes as a pending
   // change instead of being written whole (db/state_log.h), up to this many
   // pending changes. Applying one to the held pieces costs well under a
@@ -101,12 +104,22 @@ struct Database {
   int64_t max_pending_changes = 1024;
 };
 
-// Creates the data folder, opens (or creates) the database file in it in WAL
-// mode with a busy timeout of 5000 ms, brings the schema up to date, removes
-// test accounts and folds in older catalog files. Called once per process; the
-// Database lives until the process ends. Fails with the message of the file
-// system, the database engine or the maintenance step that failed, and with a
-// message of its own when the SQLite library is older than 3.35.
+// Creates the data folder when it is missing (each new folder private) and
+// checks that the folder and the store's files in it take writes: a store
+// that cannot be written would open read-only and fail only at the first
+// save. Fails with "The data folder <folder> cannot be written (<the
+// system's reason>). Make it writable for your account, then start QUORIN
+// KVT again."
+Status prepare_data_folder(const std::filesystem::path& data_folder);
+
+// Prepares the data folder, opens (or creates) the database file in it in WAL
+// mode with a busy timeout of 5000 ms, brings the layout up to date, removes
+// test accounts and folds in older catalog files. Takes the file's write lock
+// only when one of these has something to write, so that a start does not
+// wait for another copy's write. Called once per process; the Database lives
+// until the process ends. Fails with the message of prepare_data_folder, the
+// database engine or the maintenance step that failed, and with a message of
+// its own when the SQLite library is older than 3.35.
 Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock = system_clock());
 
 // The engine's own message for the last failure on a connection, except for

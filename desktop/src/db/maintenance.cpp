@@ -1,5 +1,6 @@
 #include "db/maintenance.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -88,6 +89,33 @@ std::optional<Json> read_catalog_file(const std::filesystem::path& path, FileSha
   return std::move(*content);
 }
 
+// The older catalog files the data folder holds for a business.
+std::vector<const CatalogFile*> catalog_files_of(const Database& db, const std::string& id) {
+  std::vector<const CatalogFile*> present;
+  for (const CatalogFile& file : kCatalogFiles) {
+    std::error_code error;
+    if (std::filesystem::exists(catalog_path(db, file, id), error)) present.push_back(&file);
+  }
+  return present;
+}
+
+// Whether the data folder holds an older catalog file of any business; reads
+// the ids only.
+Result<bool> any_catalog_file(Database& db) {
+  Result<std::vector<std::string>> ids = column_texts(db, "SELECT id FROM businesses");
+  if (!ids) return ids.failure();
+  return std::any_of(ids->begin(), ids->end(), [&](const std::string& id) { return !catalog_files_of(db, id).empty(); });
+}
+
+// Copies the write-ahead log into the file and cuts it to zero length; a
+// failure only leaves it longer. Without `wait` it takes what it can at once,
+// leaving the rest when another connection is writing or still reading it.
+void truncate_log(Database& db, bool wait) {
+  if (!wait) sqlite3_busy_timeout(db.connection, 0);
+  (void)execute_batch(db, "PRAGMA wal_checkpoint(TRUNCATE);");
+  if (!wait) sqlite3_busy_timeout(db.connection, kBusyTimeoutMillis);
+}
+
 Result<std::vector<StoredState>> read_stored_states(Database& db) {
   Result<Statement> query = Statement::prepare(db, "SELECT id, state FROM businesses");
   if (!query) return query.failure();
@@ -105,11 +133,7 @@ Result<std::vector<StoredState>> read_stored_states(Database& db) {
 // Folds the business's older catalog files into its state; answers the files
 // taken, for the caller to remove once the state is committed.
 Result<std::vector<std::filesystem::path>> fold_in_business(Database& db, const StoredState& stored) {
-  std::vector<const CatalogFile*> present;
-  for (const CatalogFile& file : kCatalogFiles) {
-    std::error_code error;
-    if (std::filesystem::exists(catalog_path(db, file, stored.id), error)) present.push_back(&file);
-  }
+  const std::vector<const CatalogFile*> present = catalog_files_of(db, stored.id);
   if (present.empty()) return std::vector<std::filesystem::path>();
   Result<StoredWorkspace> workspace = read_stored_workspace(db, stored.id);
   if (!workspace) return workspace.failure();
@@ -138,6 +162,13 @@ Result<std::vector<std::filesystem::path>> fold_in_business(Database& db, const 
 
 Status purge_test_accounts(Database& db) {
   return with_lock(db, [](Database& db) -> Status {
+    // Nearly every start finds none, and then takes no write lock.
+    Result<std::vector<std::string>> found = select_test_account_ids(db);
+    if (!found) return found.failure();
+    if (found->empty()) {
+      truncate_log(db, false);
+      return {};
+    }
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
     Result<std::vector<std::string>> ids = select_test_account_ids(db);
@@ -145,14 +176,18 @@ Status purge_test_accounts(Database& db) {
     for (const std::string& id : *ids) delete_account(db, id);
     Status committed = transaction->commit();
     if (!committed) return committed;
-    // Copies the log into the file and cuts it; a failure only leaves it longer.
-    (void)execute_batch(db, "PRAGMA wal_checkpoint(TRUNCATE);");
+    // What was removed leaves the log too, once other connections let go of it.
+    truncate_log(db, true);
     return {};
   });
 }
 
 Status migrate_catalog_files(Database& db) {
   return with_lock(db, [](Database& db) -> Status {
+    // Nearly every start finds none, and then takes no write lock.
+    Result<bool> found = any_catalog_file(db);
+    if (!found) return found.failure();
+    if (!*found) return {};
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
     Result<std::vector<StoredState>> states = read_stored_states(db);

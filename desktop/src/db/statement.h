@@ -15,18 +15,22 @@
 
 #include "base/result.h"
 #include "db/database.h"
+#include "db/layout.h"
 
 namespace quorin {
 
 inline constexpr const char* kNoRowsMessage = "Query returned no rows";
 
-// Runs `body(db)` holding the lock. A poisoned lock fails at once; an
-// exception escaping `body` poisons the lock and goes on to the caller.
+// Runs `body(db)` holding the lock, on a file in this layout (another tool
+// may have put one of an earlier layout in place since the last operation).
+// A poisoned lock fails at once; an exception escaping `body` poisons the
+// lock and goes on to the caller.
 template <class Body>
 auto with_lock(Database& db, Body&& body) -> decltype(body(db)) {
   std::lock_guard guard(db.lock);
   if (db.poisoned) return fail(kPoisonedLockMessage);
   try {
+    if (Status current = keep_layout_current(db); !current) return current.failure();
     return body(db);
   } catch (...) {
     db.poisoned = true;

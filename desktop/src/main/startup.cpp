@@ -9,7 +9,6 @@
 #include <iostream>
 #include <thread>
 
-#include "base/private_folders.h"
 #include "db/database.h"
 #include "db/workspace_state.h"
 #include "main/app_config.h"
@@ -170,9 +169,7 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
                  const OpenedSplash& opened) {
   auto data_folder = choose_data_folder();
   if (!data_folder.ok()) return data_folder.failure();
-  if (Status created = create_private_folders(*data_folder); !created) {
-    return fail("Unable to create the data folder " + data_folder->string() + ": " + created.error());
-  }
+  if (Status prepared = prepare_data_folder(*data_folder); !prepared) return prepared;
   if (switches.automation) {
     if (Status allowed = app->allow_automation(kMainLabel, *data_folder / "webview"); !allowed) return allowed;
   }

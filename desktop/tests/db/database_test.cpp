@@ -8,6 +8,8 @@
 #include "db/flags.h"
 #include "db/statement.h"
 #include "store_fixture.h"
+#include "support/immutable_file.h"
+#include "support/small_disk.h"
 
 namespace quorin {
 namespace {
@@ -90,12 +92,75 @@ TEST_F(DatabaseOpenTest, FileThatIsNotADatabaseFailsWithTheEnginesMessage) {
   EXPECT_EQ(db.error(), "file is not a database");
 }
 
-TEST_F(DatabaseOpenTest, FolderThatCannotBeCreatedFailsWithTheFileSystemsMessage) {
-  std::ofstream(folder_ / "occupied") << "a file, not a folder";
-  Result<std::shared_ptr<Database>> db = open_database(folder_ / "occupied" / "data", clock());
+enum class Refusal { FolderCannotBeMade, ReadOnlyDisk, ImmutableStore, ImmutableLog, ImmutableSharedMemory };
+
+struct UnwritableCase {
+  const char* name;
+  Refusal refusal;
+  const char* reason;
+};
+
+void PrintTo(const UnwritableCase& unwritable, std::ostream* out) { *out << unwritable.name; }
+
+class UnwritableDataFolderTest : public StoreTest, public ::testing::WithParamInterface<UnwritableCase> {
+ protected:
+  // Gives the data folder, with a store of the current layout closed in it,
+  // after keeping it, or one of its files, from taking writes; sets
+  // `why_not_` when this machine cannot.
+  std::filesystem::path refuse_writes(Refusal refusal) {
+    switch (refusal) {
+      case Refusal::FolderCannotBeMade:
+        std::ofstream(folder_ / "occupied") << "a file, not a folder";
+        return folder_ / "occupied" / "data";
+      case Refusal::ReadOnlyDisk:
+        folder_ = folder_ / "disk";
+        disk_ = std::make_unique<testing::SmallDisk>(folder_, 1 << 20);
+        why_not_ = disk_->why_not();
+        if (disk_->mounted()) {
+          open();
+          if (!disk_->remount_read_only()) why_not_ = "the disk cannot be made read-only here";
+        }
+        return folder_;
+      case Refusal::ImmutableStore: return closed_store_with_immutable("");
+      case Refusal::ImmutableLog: return closed_store_with_immutable("-wal");
+      case Refusal::ImmutableSharedMemory: return closed_store_with_immutable("-shm");
+    }
+    return folder_;
+  }
+
+  // A journal file is made empty first, as SQLite leaves one it cannot remove.
+  std::filesystem::path closed_store_with_immutable(const char* suffix) {
+    open();
+    const std::filesystem::path file = database_file().string() + suffix;
+    if (!std::filesystem::exists(file)) std::ofstream{file};
+    immutable_ = std::make_unique<testing::ImmutableFile>(file);
+    why_not_ = immutable_->why_not();
+    return folder_;
+  }
+
+  std::unique_ptr<testing::SmallDisk> disk_;
+  std::unique_ptr<testing::ImmutableFile> immutable_;
+  std::string why_not_;
+};
+
+TEST_P(UnwritableDataFolderTest, TheOpenNamesTheDataFolderThatCannotBeWritten) {
+  const std::filesystem::path data_folder = refuse_writes(GetParam().refusal);
+  if (!why_not_.empty()) GTEST_SKIP() << why_not_;
+  Result<std::shared_ptr<Database>> db = open_database(data_folder, clock());
   ASSERT_FALSE(db);
-  EXPECT_EQ(db.error(), "Not a directory");
+  EXPECT_EQ(db.error(), "The data folder " + data_folder.string() + " cannot be written (" + GetParam().reason +
+                            "). Make it writable for your account, then start QUORIN KVT again.");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, UnwritableDataFolderTest,
+    ::testing::Values(UnwritableCase{"folder_that_cannot_be_made", Refusal::FolderCannotBeMade, "Not a directory"},
+                      UnwritableCase{"read_only_disk", Refusal::ReadOnlyDisk, "Read-only file system"},
+                      UnwritableCase{"read_only_store", Refusal::ImmutableStore, "Operation not permitted"},
+                      UnwritableCase{"read_only_log", Refusal::ImmutableLog, "Operation not permitted"},
+                      UnwritableCase{"read_only_shared_memory", Refusal::ImmutableSharedMemory,
+                                     "Operation not permitted"}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseOpenTest, OlderBusinessesGainTheFlagsAndGoogleAccountsStillNeedAPassword) {
   build_from_fixture("legacy_businesses.sql");

@@ -107,7 +107,22 @@ try:
 
     # A data folder that cannot be created: the failure dialog, then exit code 1.
     expect_start_failure(dict(env, QUORIN_DATA_DIR="/proc/quorin-cannot-create/data"), program,
-                         "Unable to create the data folder /proc/quorin-cannot-create/data", "3-failure-dialog.png")
+                         "The data folder /proc/quorin-cannot-create/data cannot be written", "3-failure-dialog.png")
+
+    # A data folder on a read-only disk: the same, naming the folder, before
+    # anything is shown or opened.
+    with tempfile.TemporaryDirectory() as data:
+        folder = os.path.join(data, "read-only")
+        os.mkdir(folder)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", folder]).returncode == 0:
+            try:
+                expect_start_failure(dict(env, QUORIN_DATA_DIR=folder), program,
+                                     f"The data folder {folder} cannot be written (Read-only file system).",
+                                     "5-read-only-dialog.png")
+            finally:
+                subprocess.run(["umount", folder], check=False)
+        else:
+            print("skipped: a read-only disk cannot be mounted here")
 
     # A program file without its program library beside it: the same.
     with tempfile.TemporaryDirectory() as alone:

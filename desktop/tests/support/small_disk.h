@@ -1,8 +1,9 @@
 #pragma once
 // A small file system of its own (tmpfs) mounted on a test's folder, so that
-// a write runs out of space as it would on a full disk. Mounting needs root
-// (or the right to mount); where it is refused, `why_not` says why and the
-// test skips what needs it.
+// a write runs out of space as it would on a full disk, or, mounted again
+// read-only, is refused as on a read-only disk (root included). Mounting
+// needs root (or the right to mount); where it is refused, `why_not` says why
+// and the test skips what needs it.
 
 #include <sys/mount.h>
 
@@ -29,6 +30,11 @@ class SmallDisk {
   }
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
+
+  // Refuses every write from now on; answers whether it could.
+  bool remount_read_only() {
+    return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
 
   bool mounted() const { return mounted_; }
   const std::string& why_not() const { return why_not_; }

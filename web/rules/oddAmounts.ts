@@ -9,28 +9,28 @@ import { sameJson } from "./canonicalJson";
 import { isFixedUnits } from "./amounts";
 import { isRecord, type JsonRecord } from "./json";
 
+// Where a record keeps amounts: its own members, the members of a record it
+// holds in a member, and those of each record of a list it holds in a member.
 interface AmountFields {
   own: readonly string[];
-  /** Amounts of a record held in a member. */
-  records?: Readonly<Record<string, readonly string[]>>;
-  /** Amounts of each record of a list held in a member. */
-  lists?: Readonly<Record<string, readonly string[]>>;
+  records: ReadonlyArray<readonly [member: string, fields: readonly string[]]>;
+  lists: ReadonlyArray<readonly [member: string, fields: readonly string[]]>;
 }
 
 const QUOTED_AMOUNTS = ["serviceChargeCents", "durationHundredths", "equipmentChargeCents", "productsSubtotalCents", "grandTotalCents"];
-const QUOTED_RATE = { serviceSnapshot: ["basePriceCents", "baseDurationHundredths"] };
-const QUOTED_LINE = ["quantityMillis", "unitPriceCents", "lineTotalCents"];
+const QUOTED_RATE = ["serviceSnapshot", ["basePriceCents", "baseDurationHundredths"]] as const;
+const QUOTED_LINES = ["productLines", ["quantityMillis", "unitPriceCents", "lineTotalCents"]] as const;
 
 const AMOUNT_FIELDS = {
-  employees: { own: ["hourlyLaborCostCents"] },
-  attendance: { own: ["rateCents"] },
-  products: { own: ["unitPriceCents", "purchaseCostCents", "availableStockMillis", "lowStockAlertMillis"] },
-  services: { own: ["standardFeeCents"] },
-  requests: { own: QUOTED_AMOUNTS, records: QUOTED_RATE, lists: { productLines: QUOTED_LINE } },
+  employees: { own: ["hourlyLaborCostCents"], records: [], lists: [] },
+  attendance: { own: ["rateCents"], records: [], lists: [] },
+  products: { own: ["unitPriceCents", "purchaseCostCents", "availableStockMillis", "lowStockAlertMillis"], records: [], lists: [] },
+  services: { own: ["standardFeeCents"], records: [], lists: [] },
+  requests: { own: QUOTED_AMOUNTS, records: [QUOTED_RATE], lists: [QUOTED_LINES] },
   orders: {
     own: [...QUOTED_AMOUNTS, "quotedEquipmentChargeCents"],
-    records: QUOTED_RATE,
-    lists: { productLines: QUOTED_LINE, materialLines: [...QUOTED_LINE, "purchaseCostCents"], stockAllocations: ["quantityMillis"] },
+    records: [QUOTED_RATE],
+    lists: [QUOTED_LINES, ["materialLines", ["quantityMillis", "unitPriceCents", "lineTotalCents", "purchaseCostCents"]], ["stockAllocations", ["quantityMillis"]]],
   },
 } satisfies Record<string, AmountFields>;
 
@@ -38,18 +38,23 @@ const AMOUNT_FIELDS = {
 export type AmountFamily = keyof typeof AMOUNT_FIELDS;
 
 // A value that is there and is not an amount the program stores; a missing one is left to the rules.
-const isOdd = (value: unknown): boolean => value !== undefined && value !== null && !isFixedUnits(value);
-
-const oddIn = (record: unknown, fields: readonly string[]): boolean => isRecord(record) && fields.some((field) => isOdd(record[field]));
+function oddIn(record: unknown, fields: readonly string[]): boolean {
+  if (!isRecord(record)) return false;
+  for (const field of fields) {
+    const value = record[field];
+    if (value !== undefined && value !== null && !isFixedUnits(value)) return true;
+  }
+  return false;
+}
 
 /** Whether a record of the family holds, where it keeps an amount, a value that is not one. */
 export function holdsOddAmount(family: AmountFamily, record: JsonRecord): boolean {
   const fields: AmountFields = AMOUNT_FIELDS[family];
   if (oddIn(record, fields.own)) return true;
-  for (const [member, inner] of Object.entries(fields.records ?? {})) if (oddIn(record[member], inner)) return true;
-  for (const [member, inner] of Object.entries(fields.lists ?? {})) {
+  for (const [member, inner] of fields.records) if (oddIn(record[member], inner)) return true;
+  for (const [member, inner] of fields.lists) {
     const list = record[member];
-    if (Array.isArray(list) && list.some((item) => oddIn(item, inner))) return true;
+    if (Array.isArray(list)) for (const item of list) if (oddIn(item, inner)) return true;
   }
   return false;
 }

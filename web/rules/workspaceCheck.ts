@@ -239,12 +239,13 @@ export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTabl
   checkSettings(state.settings);
   checkPeopleAndPlaces(state, indexes.clients, indexes.sites, excused);
   for (const record of [...state.requests, ...state.orders, ...state.maintenance]) checkWorkReference(record, indexes);
-  for (const order of state.orders) checkOrderDetails(order, excused("orders", order));
+  const ordersExcused = state.orders.map((order) => excused("orders", order));
+  state.orders.forEach((order, i) => checkOrderDetails(order, ordersExcused[i]));
   checkCatalogRecords(state, excused);
   checkCatalogs(state, excused);
-  for (const order of state.orders) checkOrderMaterials(order, indexes.products, excused("orders", order));
+  state.orders.forEach((order, i) => checkOrderMaterials(order, indexes.products, ordersExcused[i]));
   for (const request of state.requests) checkSavedQuotation(request, indexes, excused("requests", request));
-  for (const order of state.orders) checkSavedQuotation(order, indexes, excused("orders", order));
+  state.orders.forEach((order, i) => checkSavedQuotation(order, indexes, ordersExcused[i]));
   const numbered = checkUniqueNumbers(state);
   for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests);
   for (const request of state.requests) checkRequestLinks(request, indexes);

@@ -60,7 +60,11 @@ describe("catalog pages", () => {
     ["a negative amount", -300],
     ["an amount past the limit", Number.MAX_SAFE_INTEGER + 2],
     ["an amount that is not a number", "8000"],
-  ])("show a stored price or stock that is %s empty", (_name, amount) => {
+    ["a decimal text", "1.5"],
+    ["the empty text", ""],
+    ["not a number", Number.NaN],
+    ["an object", { cents: 800000 }],
+  ])("show a stored price, fee or stock that is %s empty", (_name, amount) => {
     const page = props();
     const [camera, cable] = page.workspace.state.products;
     page.workspace.state.products = [
@@ -83,6 +87,7 @@ describe("catalog pages", () => {
     fireEvent.click(within(row("PRD-0001")).getByRole("button", { name: "Update Stock" }));
     expect((within(screen.getByRole("dialog", { name: "Update Stock" })).getByLabelText("Available Stock") as HTMLInputElement).value).toBe("");
     render(<ServicesScreen {...page} />);
-    expect(screen.getByRole("button", { name: "SRV-0001" })).toBeTruthy();
+    fireEvent.click(within(row("SRV-0001")).getByRole("button", { name: "Edit" }));
+    expect((within(screen.getByRole("dialog", { name: /Service/ })).getByLabelText(/^Standard Fee/) as HTMLInputElement).value).toBe("");
   });
 });

@@ -1,5 +1,5 @@
 // The services directory's rows and the service editor's form.
-import { formatFixed } from "../rules/amounts";
+import { storedFixedText } from "../rules/amounts";
 import type { JsonRecord } from "../rules/json";
 import type { Service } from "../rules/services";
 import { matchesActive, matchesSearch } from "./catalogRows";
@@ -19,13 +19,12 @@ export function newServiceForm(): JsonRecord {
   return { active: true, name: "", pricingType: "", standardFee: "", estimatedDuration: "", defaultInstructions: "" };
 }
 
-/** A stored service as the editor holds it: the fee as a decimal text and the duration as stored. */
+/** A stored service as the editor holds it: the fee as a decimal text (empty without one, or for one that is not an amount) and the duration as stored. */
 export function serviceToForm(service: Service): JsonRecord {
-  const fee = service.standardFeeCents;
   const duration = service.estimatedDuration;
   return {
     ...service,
-    standardFee: typeof fee === "number" ? formatFixed(fee, 2) : "",
+    standardFee: storedFixedText(service.standardFeeCents, 2),
     estimatedDuration: typeof duration === "number" ? String(duration) : "",
   };
 }

@@ -1,5 +1,5 @@
 // The label and value pairs of the read-only person details.
-import { formatMoney } from "../rules/amounts";
+import { storedMoneyText } from "../rules/amounts";
 import type { Client } from "../rules/clients";
 import { employeeRoles, type Employee } from "../rules/employees";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
@@ -40,7 +40,7 @@ export function contactLine(contact: JsonRecord): string {
 
 export function employeeDetailPairs(employee: Employee): Pair[] {
   const skills = Array.isArray(employee.skills) ? joined(employee.skills, ", ") : textOf(employee.skills);
-  const cents = employee.hourlyLaborCostCents;
+  const cost = storedMoneyText(employee.hourlyLaborCostCents, "LKR");
   return [
     ["Employee ID", textOf(employee.number)],
     ["Employee Name", textOf(employee.name)],
@@ -59,6 +59,6 @@ export function employeeDetailPairs(employee: Employee): Pair[] {
     ["Skills / Specializations", skills],
     ["Certification / Qualification", textOf(employee.certification)],
     ["Certification Expiry", textOf(employee.certificationExpiry)],
-    ["Hourly Labor Cost", typeof cents === "number" ? `${formatMoney(cents, "LKR")} / Hr` : ""],
+    ["Hourly Labor Cost", cost && `${cost} / Hr`],
   ];
 }

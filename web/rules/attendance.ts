@@ -1,6 +1,6 @@
 // Attendance: one day of one employee, entered by hand or clocked in and out.
 // Clock days and times of day are taken in Asia/Colombo.
-import { checkedAmount, parseFixed, scaledAmount, type MoneyCents } from "./amounts";
+import { checkedAmount, isFixedUnits, parseFixed, scaledAmount, type MoneyCents } from "./amounts";
 import {
   colomboDate,
   colomboTimeOfDay,
@@ -14,6 +14,7 @@ import {
 import type { Employee } from "./employees";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, isRecord, textOf, withFields, type JsonRecord } from "./json";
+import { NONE_EXCUSED, type OddAmountsExcused } from "./oddAmounts";
 import { newRecordId, type RecordId } from "./recordNumbers";
 
 export const ATTENDANCE_STATUSES = ["Present", "Absent", "Leave"] as const;
@@ -237,7 +238,7 @@ export function clockInOut(
   return checkClockRecord(entry, employee);
 }
 
-/** Minute totals of a list of entries and their pay at each entry's hourly rate. */
+/** Minute totals of a list of entries and their pay at each entry's hourly rate; a rate that is not an amount prices nothing. */
 export function attendancePayout(entries: readonly AttendanceEntry[]): AttendancePayout {
   let regularMinutes = 0;
   let overtimeMinutes = 0;
@@ -250,7 +251,7 @@ export function attendancePayout(entries: readonly AttendanceEntry[]): Attendanc
     totalMinutes += total;
     overtimeMinutes += overtime;
     regularMinutes += total - overtime;
-    if (total > 0 && (entry.rateCents === null || entry.rateCents === undefined)) unpriced = true;
+    if (total > 0 && !isFixedUnits(entry.rateCents)) unpriced = true;
     else if (total > 0) minuteCents += BigInt(total) * BigInt(entry.rateCents as number);
   }
   const payoutCents = unpriced ? null : checkedAmount((minuteCents + 30n) / 60n);
@@ -279,8 +280,12 @@ function checkSessionsDoNotOverlap(entries: readonly AttendanceEntry[]): void {
 // rebuilds only the entries it changed and those of employees it changed.
 const entriesPassed = new WeakMap<object, Employee>();
 
-/** The attendance rules of a people catalog: one entry per employee and day, each valid, no overlapping clock sessions. */
-export function checkAttendanceList(entries: readonly AttendanceEntry[], employees: readonly Employee[]): void {
+/**
+ * The attendance rules of a people catalog: one entry per employee and day,
+ * each valid, no overlapping clock sessions. An entry whose odd amounts are
+ * excused is not held to the rate rules.
+ */
+export function checkAttendanceList(entries: readonly AttendanceEntry[], employees: readonly Employee[], excused: OddAmountsExcused = NONE_EXCUSED): void {
   const days = new Set<string>();
   for (const entry of entries) {
     const day = `${entry.employeeId}\u0000${entry.date}`;
@@ -292,17 +297,18 @@ export function checkAttendanceList(entries: readonly AttendanceEntry[], employe
   for (const entry of entries) {
     const employee = employeeById.get(entry.employeeId);
     if (employee !== undefined && entriesPassed.get(entry) === employee) continue;
-    const rebuilt = buildAttendanceEntry(withFields(entry, { overtime: "0" }), employee, entry);
+    const rateExcused = excused("attendance", entry);
+    const rebuilt = buildAttendanceEntry(withFields(entry, rateExcused ? { overtime: "0", rateCents: null } : { overtime: "0" }), employee, entry);
     const overtime = entry.overtimeMinutes;
     const rate = entry.rateCents;
     if (
       rebuilt.totalMinutes !== entry.totalMinutes ||
       !Number.isInteger(overtime) || overtime < 0 || overtime > entry.totalMinutes ||
-      !(rate === undefined || rate === null || isNonNegativeSafeInteger(rate))
+      !(rateExcused || rate === undefined || rate === null || isNonNegativeSafeInteger(rate))
     ) {
       fail("Invalid Attendance Hours Or Rate.");
     }
-    if (employee !== undefined) entriesPassed.set(entry, employee);
+    if (employee !== undefined && !rateExcused) entriesPassed.set(entry, employee);
   }
   checkSessionsDoNotOverlap(entries);
 }

@@ -1,6 +1,6 @@
 // Employees with their roles, skills, certification and hourly labour cost,
 // and the two questions that scheduling asks of an employee.
-import { formatFixed, parseFixed, parseOptionalFixed, type MoneyCents } from "./amounts";
+import { parseFixed, parseOptionalFixed, storedFixedText, type MoneyCents } from "./amounts";
 import { nicIssue, profilePhotoIssue, storedNic, zoneFieldsOf, GENDERS } from "./clients";
 import { isIsoDate, timestampOf } from "./dates";
 import { failureMessage } from "./failure";
@@ -78,8 +78,8 @@ export function employeeToForm(employee: Partial<Employee>): EmployeeForm {
   form.roles = employeeRoles(employee);
   form.active = employee.active ?? true;
   form.skills = skillList(employee.skills);
-  const cents = employee.hourlyLaborCostCents;
-  form.hourlyLaborCost = cents === undefined || cents === null ? "" : formatFixed(cents, 2);
+  // A stored cost that is not an amount shows empty, as no cost does.
+  form.hourlyLaborCost = storedFixedText(employee.hourlyLaborCostCents, 2);
   return form;
 }
 

@@ -75,6 +75,19 @@ describe("buildInvoice", () => {
     expect(() => buildInvoice(state, given, false, NOW)).toThrow(message);
   });
 
+  // The service editor and the employee editor show a stored fee or cost that
+  // is not an amount empty, as none; the invoice that needs it asks for it.
+  it.each([1.5, "1.5", "250000", -1, "", Number.NaN, Number.MAX_SAFE_INTEGER + 2, { cents: 450000 }])("asks for a fee or an hourly cost stored as %j", (odd) => {
+    const oddState: InvoiceState = {
+      services: services.map((service) => (service.id === "fixed" ? { ...service, standardFeeCents: odd } : service)),
+      employees: employees.map((employee) => (employee.id === "emp" ? { ...employee, hourlyLaborCostCents: odd as number } : employee)),
+    };
+    const snapshot = { id: "old", name: "Old Repair", pricingType: "Fixed Rate", standardFeeCents: odd };
+    expect(() => buildInvoice(oddState, order(), false, NOW)).toThrow("Enter A Standard Fee For This Service.");
+    expect(() => buildInvoice(state, order({ catalogServiceSnapshot: snapshot }), false, NOW)).toThrow("Enter A Standard Fee For This Service.");
+    expect(() => buildInvoice(oddState, order({ serviceId: "hourly", labor: 1 }), false, NOW)).toThrow("Set The Assigned Employee Hourly Labor Cost.");
+  });
+
   // Another tool may have stored anything where a line keeps its amounts; the
   // invoice asks for the amount as the editor does instead of billing a total.
   const gas = { id: "l1", name: "Gas", quantityMillis: 1500, unitPriceCents: 1000, lineTotalCents: 1500 };

@@ -48,11 +48,11 @@ const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_
 const idOf = (record: JsonRecord): unknown => record.id;
 const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? allocation.productId : allocation);
 
-/** Step 7: attachments, charges, warranties, status and the older work details. */
-export function checkOrderDetails(order: JsonRecord): void {
+/** Step 7: attachments, charges (unless the order's odd amounts are excused), warranties, status and the older work details. */
+export function checkOrderDetails(order: JsonRecord, amountsExcused = false): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
-  if (!(charge === undefined || charge === null || isNonNegativeSafeInteger(charge))) fail("Invalid Equipment Charge.");
+  if (!amountsExcused && !(charge === undefined || charge === null || isNonNegativeSafeInteger(charge))) fail("Invalid Equipment Charge.");
   if (!hasValidWarrantyExpiries(order)) fail("Invalid Product Warranty Expiry.");
   if (!isOrderStatus(order.status)) fail("Invalid order status");
   for (const key of DETAIL_LISTS) if (!Array.isArray(order[key])) fail("Invalid work-order details");
@@ -66,13 +66,13 @@ export function checkOrderDetails(order: JsonRecord): void {
   if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
 }
 
-function isLineSnapshot(line: JsonRecord, products: IdIndex): boolean {
+function isLineSnapshot(line: JsonRecord, products: IdIndex, amountsExcused: boolean): boolean {
   const cost = line.purchaseCostCents;
   return (
     typeof line.name === "string" && line.name.trim() !== "" &&
     (line.custom === true || products.has(line.productId)) &&
     isAcceptableUnit(line.unitOfMeasure ?? DEFAULT_UNIT_OF_MEASURE) &&
-    (cost === undefined || cost === null || isNonNegativeSafeInteger(cost))
+    (amountsExcused || cost === undefined || cost === null || isNonNegativeSafeInteger(cost))
   );
 }
 
@@ -82,27 +82,28 @@ function isRepricedTotal(line: JsonRecord): boolean {
   return divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n) === BigInt(lineTotalCents as number);
 }
 
-function checkStockAllocations(allocations: unknown, products: IdIndex): void {
+function checkStockAllocations(allocations: unknown, products: IdIndex, amountsExcused: boolean): void {
   if (allocations === undefined) return;
   const valid = Array.isArray(allocations) && allDistinct(allocations, productIdOf) &&
     allocations.every((allocation) =>
-      isRecord(allocation) && products.has(allocation.productId) && isPositiveSafeInteger(allocation.quantityMillis) && typeof allocation.tracked === "boolean");
+      isRecord(allocation) && products.has(allocation.productId) &&
+      (amountsExcused || isPositiveSafeInteger(allocation.quantityMillis)) && typeof allocation.tracked === "boolean");
   if (!valid) fail("Invalid Stock Allocation.");
 }
 
-/** Step 12: material lines and the stock the order holds. */
-export function checkOrderMaterials(order: JsonRecord, products: IdIndex): void {
+/** Step 12: material lines and the stock the order holds; their amounts are left alone when the order's odd amounts are excused. */
+export function checkOrderMaterials(order: JsonRecord, products: IdIndex, amountsExcused = false): void {
   const lines = order.materialLines;
   if (lines !== undefined) {
     if (!Array.isArray(lines) || !lines.every(isRecord) || !allDistinct(lines, idOf)) {
       fail("Invalid Work Order Products.");
     }
     for (const line of lines) {
-      if (!isLineSnapshot(line, products)) fail("Invalid Work Order Product Snapshot.");
-      if (!Number.isSafeInteger(line.lineTotalCents) || !isRepricedTotal(line)) fail("Invalid Material Total.");
+      if (!isLineSnapshot(line, products, amountsExcused)) fail("Invalid Work Order Product Snapshot.");
+      if (!amountsExcused && (!Number.isSafeInteger(line.lineTotalCents) || !isRepricedTotal(line))) fail("Invalid Material Total.");
     }
   }
-  checkStockAllocations(order.stockAllocations, products);
+  checkStockAllocations(order.stockAllocations, products, amountsExcused);
 }
 
 function isPdfReport(report: string): boolean {

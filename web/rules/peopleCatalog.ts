@@ -1,12 +1,14 @@
 // The people catalog: clients, employees, roles and attendance, saved whole by
 // the people screens outside the workflow reducer.
+import { INVALID_STORED_AMOUNT } from "./amounts";
 import { DEFAULT_STANDARD_MINUTES, MAX_STANDARD_MINUTES, MIN_STANDARD_MINUTES, checkAttendanceList, type AttendanceEntry } from "./attendance";
 import { clientFormIssues, clientToForm, type Client } from "./clients";
 import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm, type Employee } from "./employees";
 import { fail } from "./failure";
 import { failOnFirstIssue } from "./fieldIssues";
 import { checkImageDataUrl } from "./imageDataUrl";
-import { isBlank, isRecord, type JsonRecord } from "./json";
+import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { nextRecordNumbers } from "./recordNumbers";
 import { checkRecordTexts, validateText } from "./textValidation";
 
@@ -108,10 +110,14 @@ export function checkClientProfile(client: Client): void {
   if (client.profileVersion === 1 || client.profileVersion === 2) failOnFirstIssue(clientFormIssues(clientToForm(client)));
 }
 
-function checkEmployeeProfile(employee: Employee): void {
+// The editor's form shows a stored cost that is not an amount empty, so the
+// cost is held to the amount rules here, unless its odd amounts are excused.
+function checkEmployeeProfile(employee: Employee, amountsExcused = false): void {
   checkImageDataUrl(employee.profilePhoto);
   const version = employee.profileVersion;
   if (version === LEGACY_EMPLOYEE_PROFILE_VERSION || version === EMPLOYEE_PROFILE_VERSION) {
+    const cost = employee.hourlyLaborCostCents;
+    if (!amountsExcused && !(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail(INVALID_STORED_AMOUNT);
     failOnFirstIssue(employeeFormIssues(employeeToForm(employee), version === LEGACY_EMPLOYEE_PROFILE_VERSION));
   }
 }
@@ -141,14 +147,25 @@ function rolesAreValid(roles: unknown): boolean {
   return roles.every((role) => typeof role === "string" && validateText(role, { label: "Role", required: true }) === "");
 }
 
-/** Checks a people catalog before it is saved and gives it back; nothing stored may be removed. */
-export function checkPeopleCatalog(catalog: PeopleCatalog, stored?: Partial<PeopleCatalog> | null): PeopleCatalog {
+/**
+ * Checks a people catalog before it is saved and gives it back; nothing stored
+ * may be removed. An employee or attendance entry left as stored is not held
+ * to the amount rules for an amount that is not one (see oddAmounts).
+ */
+export function checkPeopleCatalog(
+  catalog: PeopleCatalog,
+  stored?: Partial<PeopleCatalog> | null,
+  excused: OddAmountsExcused = excusedAgainst(stored),
+): PeopleCatalog {
   const clients = checkRecordList(catalog.clients) as Client[];
   const employees = checkRecordList(catalog.employees) as Employee[];
   const attendance = checkRecordList(catalog.attendance, Infinity) as AttendanceEntry[];
   for (const record of [...clients, ...employees, ...attendance]) checkOnce(record, textsPassed, checkRecordTexts);
   for (const client of clients) checkOnce(client, clientProfilesPassed, checkClientProfile);
-  for (const employee of employees) checkOnce(employee, employeeProfilesPassed, checkEmployeeProfile);
+  for (const employee of employees) {
+    if (excused("employees", employee)) checkEmployeeProfile(employee, true);
+    else checkOnce(employee, employeeProfilesPassed, checkEmployeeProfile);
+  }
   const kept = (records: readonly JsonRecord[], before: readonly JsonRecord[] | undefined) => {
     const ids = new Set(records.map((record) => record.id));
     return (before ?? []).every((record) => ids.has(record.id));
@@ -160,6 +177,6 @@ export function checkPeopleCatalog(catalog: PeopleCatalog, stored?: Partial<Peop
   if (minutes !== undefined && !(Number.isInteger(minutes) && minutes >= MIN_STANDARD_MINUTES && minutes <= MAX_STANDARD_MINUTES)) {
     fail("Regular Workday Must Be Between 0.5 And 24 Hours.");
   }
-  checkAttendanceList(attendance, employees);
+  checkAttendanceList(attendance, employees, excused);
   return catalog;
 }

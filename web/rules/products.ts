@@ -7,6 +7,7 @@ import { fail } from "./failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
 import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, withFields, type JsonRecord } from "./json";
+import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { warrantyMonthsOf, warrantyPolicyIssues } from "./warranties";
@@ -264,7 +265,16 @@ function isOptionalAmount(value: unknown): boolean {
 // stored product is left to check.
 const passedAlone = new WeakSet<Product>();
 
-function checkCatalogProduct(product: Product, stored: Product | undefined, catalog: readonly Product[], editing: boolean): void {
+const AMOUNT_KEYS = ["unitPriceCents", "purchaseCostCents", "availableStockMillis", "lowStockAlertMillis"] as const;
+const AMOUNT_FORM_KEYS = new Set<string>(AMOUNT_FIELDS.map((field) => field.key));
+
+// What the editor would say of a product, its amounts aside: a product whose
+// odd amounts are excused is held to everything else the rebuild checks.
+function checkAllButAmounts(product: Product, descriptionRequired: boolean): void {
+  failOnFirstIssue(productFormIssues(productToForm(product), product, descriptionRequired).filter((issue) => !AMOUNT_FORM_KEYS.has(issue.key)));
+}
+
+function checkCatalogProduct(product: Product, stored: Product | undefined, catalog: readonly Product[], editing: boolean, amountsExcused: boolean): void {
   const descriptionChanged = !stored || textOf(stored.description).trim() !== textOf(product.description).trim();
   const descriptionRequired = editing && descriptionChanged;
   const checkIdentity = () => {
@@ -285,17 +295,26 @@ function checkCatalogProduct(product: Product, stored: Product | undefined, cata
   if (typeof product.active !== "boolean") fail("Choose A Valid Status.");
   if (!isNonNegativeSafeInteger(product.stockRevision)) fail("Invalid Stock Revision.");
   checkIdentity();
+  if (amountsExcused) return checkAllButAmounts(product, descriptionRequired);
   if (!isNonNegativeSafeInteger(product.unitPriceCents) || ![product.purchaseCostCents, product.availableStockMillis, product.lowStockAlertMillis].every(isOptionalAmount)) {
     fail("Invalid Product Amount.");
   }
   const rebuilt = buildProduct(productToForm(product), product, catalog, descriptionRequired);
-  const amountKeys = ["unitPriceCents", "purchaseCostCents", "availableStockMillis", "lowStockAlertMillis"] as const;
-  if (amountKeys.some((key) => rebuilt[key] !== nullable(product[key]))) fail("Invalid Product Amount.");
+  if (AMOUNT_KEYS.some((key) => rebuilt[key] !== nullable(product[key]))) fail("Invalid Product Amount.");
   if (!descriptionRequired) passedAlone.add(product);
 }
 
-/** Checks a whole product catalog against the stored products and gives it back. */
-export function checkProductCatalog(catalog: unknown, stored: readonly Product[], editing: boolean): Product[] {
+/**
+ * Checks a whole product catalog against the stored products and gives it
+ * back. A product left as stored is not held to the amount rules for an
+ * amount that is not one (see oddAmounts).
+ */
+export function checkProductCatalog(
+  catalog: unknown,
+  stored: readonly Product[],
+  editing: boolean,
+  excused: OddAmountsExcused = excusedAgainst({ products: stored }),
+): Product[] {
   if (!Array.isArray(catalog) || catalog.length > MAX_CATALOG_PRODUCTS || !catalog.every(isRecord)) fail("Invalid Product Catalog.");
   const products = catalog as Product[];
   const ids = new Set(products.map((product) => product.id));
@@ -312,7 +331,7 @@ export function checkProductCatalog(catalog: unknown, stored: readonly Product[]
   const storedByNumber = storedBy("number");
   for (const product of products) {
     const old = storedById.get(product.id) ?? storedByNumber.get(product.number);
-    checkCatalogProduct(product, old, products, editing);
+    checkCatalogProduct(product, old, products, editing, excused("products", product));
   }
   return products;
 }

@@ -32,7 +32,10 @@ export interface WorkspaceAction {
 const PASSES_FOR_PROMOTION = 3;
 
 interface ActionContext {
+  /** The working copy the action changes. */
   state: WorkspaceState;
+  /** The state as it was given, which the check compares records with. */
+  stored: WorkspaceState;
   payload: JsonRecord;
   now: string;
   owner: string;
@@ -46,32 +49,35 @@ function workingCopy(state: WorkspaceState): WorkspaceState {
   return { ...state };
 }
 
-function checked<T>(state: WorkspaceState, result: T): T {
-  checkChangedWorkspaceState(state);
+function checked<T>({ state, stored }: ActionContext, result: T): T {
+  checkChangedWorkspaceState(state, stored);
   return result;
 }
 
-function invoiceOrder({ state, payload, now }: ActionContext): JsonRecord {
+function invoiceOrder(context: ActionContext): JsonRecord {
+  const { state, payload, now } = context;
   const index = state.orders.findIndex((order) => order.id === payload.id);
   if (isBlank(payload.id) || index < 0) fail("Work Order Not Found.");
   const stored = state.orders[index];
   const order = isRecord(stored.invoice) ? stored : { ...stored, invoice: buildInvoice(state, stored, false, now) };
   state.orders = replacedAt(state.orders, index, order);
-  return checked(state, order);
+  return checked(context, order);
 }
 
-function reviseRequest({ state, payload }: ActionContext): JsonRecord {
+function reviseRequest(context: ActionContext): JsonRecord {
+  const { state, payload } = context;
   const index = isBlank(payload.id) ? -1 : state.requests.findIndex((request) => request.id === payload.id);
   if (!isBlank(payload.id) && index < 0) fail("Request not found");
   const stored = index < 0 ? undefined : state.requests[index];
   const request = buildServiceRequest(state, payload, stored, nextRecordNumber(state.requests as JsonRecord[], "REQ", "afterHyphen"));
   state.requests = stored ? replacedAt(state.requests, index, request) : [...state.requests, request];
-  return checked(state, request);
+  return checked(context, request);
 }
 
-function changeSettings({ state, payload }: ActionContext): JsonRecord {
+function changeSettings(context: ActionContext): JsonRecord {
+  const { state, payload } = context;
   state.settings = changedSettings(state.settings, payload);
-  return checked(state, state.settings);
+  return checked(context, state.settings);
 }
 
 // A role is offered once, whatever its spelling: the stored spelling wins.
@@ -113,18 +119,20 @@ function promoteClient({ state, payload, now }: ActionContext): JsonRecord {
 const ACTION_RULES: Record<WorkflowActionName, ActionRule> = {
   invoice: invoiceOrder,
   request: reviseRequest,
-  intake: ({ state, payload, now, owner }) => intakeRecord(state, payload, now, owner),
+  intake: ({ state, stored, payload, now, owner }) => intakeRecord(state, payload, now, owner, stored),
   settings: changeSettings,
   role: addRole,
   promote: promoteClient,
   convert: ({ state, payload, now, owner }) => convertRequest(state, payload.id, now, owner).order,
-  scheduleVisit: ({ state, payload, now, owner }) => checked(state, scheduleVisit(state, payload, now, owner)),
-  generate: ({ state, payload, now, owner }) => {
-    const { order, made } = generateMaintenanceVisit(state, payload, now, owner);
-    return made ? checked(state, order) : order;
+  scheduleVisit: (context) => checked(context, scheduleVisit(context.state, context.payload, context.now, context.owner)),
+  generate: (context) => {
+    const { order, made } = generateMaintenanceVisit(context.state, context.payload, context.now, context.owner);
+    return made ? checked(context, order) : order;
   },
-  save: ({ state, payload, now, owner }) =>
-    checked(state, saveRecord(state, payload.collection, isRecord(payload.data) ? payload.data : {}, now, owner)),
+  save: (context) => {
+    const { state, payload, now, owner } = context;
+    return checked(context, saveRecord(state, payload.collection, isRecord(payload.data) ? payload.data : {}, now, owner));
+  },
 };
 
 function isWorkflowAction(action: unknown): action is WorkflowActionName {
@@ -142,7 +150,7 @@ export function reduceWorkspace(state: WorkspaceState, action: unknown, payload:
   upgradeStateCollections(state);
   if (!isWorkflowAction(action)) fail("Unknown operation");
   const draft = workingCopy(state);
-  const result = ACTION_RULES[action]({ state: draft, payload: body, now: timestampOf(), owner });
+  const result = ACTION_RULES[action]({ state: draft, stored: state, payload: body, now: timestampOf(), owner });
   Object.assign(state, draft);
   return result;
 }

@@ -5,6 +5,7 @@ import { formatFixed, parseFixed, type MoneyCents } from "./amounts";
 import { timestampOf } from "./dates";
 import { fail } from "./failure";
 import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { LEGACY_REVISION, parseServiceRate, serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
 
@@ -167,8 +168,16 @@ function checkRatesKept(service: Service, stored: Service): void {
   }
 }
 
-/** Checks a whole service catalog against the stored services and gives it back. */
-export function checkServiceCatalog(catalog: unknown, stored: readonly Service[]): Service[] {
+/**
+ * Checks a whole service catalog against the stored services and gives it
+ * back. A service left as stored is not held to the fee rules for a fee that
+ * is not an amount (see oddAmounts).
+ */
+export function checkServiceCatalog(
+  catalog: unknown,
+  stored: readonly Service[],
+  excused: OddAmountsExcused = excusedAgainst({ services: stored }),
+): Service[] {
   if (!Array.isArray(catalog) || catalog.length > MAX_CATALOG_SERVICES || !catalog.every(isRecord)) {
     fail("Invalid Service Catalog.");
   }
@@ -181,8 +190,9 @@ export function checkServiceCatalog(catalog: unknown, stored: readonly Service[]
     if (typeof service.id !== "string" || service.id === "" || !SERVICE_NUMBER_PATTERN.test(textOf(service.number))) {
       fail("Invalid Service ID.");
     }
-    const rebuilt = buildService({ ...service, standardFee: feeText(service) }, service, services);
-    if (rebuilt.duration !== service.duration || rebuilt.price !== service.price) fail("Invalid Service Rate.");
+    const feeExcused = excused("services", service);
+    const rebuilt = buildService({ ...service, standardFee: feeExcused ? "" : feeText(service) }, service, services);
+    if (rebuilt.duration !== service.duration || (!feeExcused && rebuilt.price !== service.price)) fail("Invalid Service Rate.");
     const old = stored.find((candidate) => candidate.id === service.id);
     if (old) checkRatesKept(service, old);
   }

@@ -8,13 +8,13 @@ import type { WorkspaceState } from "./workspaceState";
 
 const INTAKE_COLLECTIONS = ["requests", "maintenance"];
 
-/** Saves an intake record, first adding its typed client and site; gives the saved record. */
-export function intakeRecord(state: WorkspaceState, payload: JsonRecord, now: string, owner: string): JsonRecord {
+/** Saves an intake record, first adding its typed client and site, each checked against `stored`; gives the saved record. */
+export function intakeRecord(state: WorkspaceState, payload: JsonRecord, now: string, owner: string, stored?: WorkspaceState): JsonRecord {
   if (!INTAKE_COLLECTIONS.includes(payload.collection as string)) fail("Invalid intake collection");
   const data: JsonRecord = isRecord(payload.data) ? { ...payload.data } : {};
   const saveChecked = (collection: string, record: JsonRecord) => {
     const saved = saveRecord(state, collection, record, now, owner);
-    checkChangedWorkspaceState(state);
+    checkChangedWorkspaceState(state, stored);
     return saved;
   };
   if (isBlank(data.clientId)) {

@@ -159,6 +159,21 @@ const EDITS: Edit[] = [
   (state) => ({ ...state, orders: {} }),
 ];
 
+// What another tool may write where the program keeps an amount: the store
+// then holds it without any check, and the next save starts from there.
+const ODD_AMOUNTS = [1.5, "1.5", "250000", -1, Number.MAX_SAFE_INTEGER + 2];
+const materialLinesWith = (order: JsonRecord, fields: JsonRecord) =>
+  Array.isArray(order.materialLines) && order.materialLines.length > 0 ? { ...order, materialLines: [{ ...order.materialLines[0], ...fields }, ...order.materialLines.slice(1)] } : order;
+const ODD_WRITES: Edit[] = [
+  withMember("requests", "serviceChargeCents", () => ODD_AMOUNTS),
+  withMember("orders", "equipmentChargeCents", () => ODD_AMOUNTS),
+  (state, pick, fresh) => changed("orders", (order) => materialLinesWith(order, { quantityMillis: pick(ODD_AMOUNTS) }))(state, pick, fresh),
+  withMember("employees", "hourlyLaborCostCents", () => ODD_AMOUNTS),
+  withMember("products", "unitPriceCents", () => ODD_AMOUNTS),
+  withMember("products", "availableStockMillis", () => ODD_AMOUNTS),
+  withMember("attendance", "rateCents", () => ODD_AMOUNTS),
+];
+
 function outcomeOf(check: (state: State) => unknown, state: State): string {
   try {
     check(state);
@@ -198,8 +213,8 @@ function startingState(passed: State[], roll: number): State {
 }
 
 describe("checkChangedWorkspaceState", () => {
-  it("gives the outcome and the message of the whole-state check along random sequences of edits", () => {
-    const counts = { passes: 0, refusals: 0, decidedAlone: 0 };
+  it("gives the outcome and the message of the whole-state check along random sequences of edits, on stores another tool wrote to", () => {
+    const counts = { passes: 0, refusals: 0, decidedAlone: 0, excusingOdd: 0 };
     for (let seed = 1; seed <= 30; seed += 1) {
       const random = seeded(seed);
       const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
@@ -207,29 +222,34 @@ describe("checkChangedWorkspaceState", () => {
       const fresh = () => `${seed}${String((made += 1)).padStart(3, "0")}`;
       const passed: State[] = [deepFreeze(roundTrip(withCatalogs(richWorkspace() as State)))];
       for (let step = 0; step < 60; step += 1) {
-        let state = startingState(passed, random());
+        let stored = startingState(passed, random());
+        const oddWrite = random() < 0.05 ? Math.floor(random() * ODD_WRITES.length) : -1;
+        if (oddWrite >= 0) stored = deepFreeze(ODD_WRITES[oddWrite](stored, pick, fresh));
+        let state = stored;
         const edits: number[] = [];
         for (let count = 1 + Math.floor(random() * 3); count > 0; count -= 1) {
           edits.push(Math.floor(random() * EDITS.length));
           state = EDITS[edits.at(-1) as number](state, pick, fresh);
         }
         deepFreeze(state);
-        const expected = outcomeOf(checkWorkspaceState, state);
+        const expected = outcomeOf((candidate) => checkWorkspaceState(candidate, undefined, stored), state);
         fullCheck.mockClear();
-        const outcome = outcomeOf(checkChangedWorkspaceState, state);
-        expect(outcome, `seed ${seed}, step ${step}, edits ${edits.join(" ")}`).toBe(expected);
+        const outcome = outcomeOf((candidate) => checkChangedWorkspaceState(candidate, stored), state);
+        expect(outcome, `seed ${seed}, step ${step}, odd write ${oddWrite}, edits ${edits.join(" ")}`).toBe(expected);
         if (outcome !== "passes") {
           counts.refusals += 1;
           continue;
         }
         counts.passes += 1;
         if (fullCheck.mock.calls.length === 0) counts.decidedAlone += 1;
+        if (outcomeOf(checkWorkspaceState, state) !== "passes") counts.excusingOdd += 1;
         passed.push(state);
       }
     }
     expect(counts.refusals).toBeGreaterThan(400);
     expect(counts.passes).toBeGreaterThan(400);
     expect(counts.decidedAlone).toBeGreaterThan(counts.passes / 3);
+    expect(counts.excusingOdd).toBeGreaterThan(100);
   });
 });
 

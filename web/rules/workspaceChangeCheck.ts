@@ -7,7 +7,10 @@
 // service, product, employee or equipment by its id alone, and every id stays.
 // Whenever anything else changed, a record went away, or one of these checks
 // fails, the whole-state check runs instead: the outcome and the message are
-// always the ones it gives.
+// always the ones it gives. This road holds every record it checks to the
+// amount rules, so a state it passes is one the whole check passes whatever
+// it excuses; and a state that passed only because the whole check excused a
+// record's odd amounts is not kept as the last state that passed.
 import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
@@ -169,11 +172,12 @@ function checkFrom(before: PassedState, state: WorkspaceState): Map<WorkList, Li
 }
 
 /**
- * Checks a state an action made and gives it back; fails exactly as
- * `checkWorkspaceState` does. Fast when the last state that passed differs
- * from it only in its settings and a few records of its work and catalogs.
+ * Checks a state an action made of `stored` and gives it back; fails exactly
+ * as `checkWorkspaceState` does given `stored`. Fast when the last state that
+ * passed differs from it only in its settings and a few records of its work
+ * and catalogs.
  */
-export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState {
+export function checkChangedWorkspaceState<T>(candidate: T, stored?: unknown): T & WorkspaceState {
   upgradeStateCollections(candidate);
   const state = candidate as T & WorkspaceState;
   if (lastPassed !== undefined && isRecord(candidate)) {
@@ -186,7 +190,7 @@ export function checkChangedWorkspaceState<T>(candidate: T): T & WorkspaceState 
     }
   }
   let checked: CheckedTables | undefined;
-  checkWorkspaceState(candidate, (tables) => (checked = tables));
-  lastPassed = passedState(state, checked as CheckedTables, lastPassed);
+  checkWorkspaceState(candidate, (tables) => (checked = tables), stored);
+  if (checked !== undefined) lastPassed = passedState(state, checked, lastPassed);
   return state;
 }

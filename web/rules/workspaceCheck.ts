@@ -6,6 +6,7 @@ import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
 import { fail } from "./failure";
 import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { checkProductCatalog, STOCK_SCHEMA, type Product } from "./products";
@@ -88,16 +89,19 @@ export function checkSettings(settings: JsonRecord): void {
   if (!(typeof zoom === "number" && zoom >= MIN_ZOOM && zoom <= MAX_ZOOM)) fail("Text size must be 80–140%");
 }
 
-/** What the whole check asks of one employee; the uniqueness of its id and number is not checked here. */
-export function checkEmployeeRecord(employee: JsonRecord): void {
+/**
+ * What the whole check asks of one employee; the uniqueness of its id and
+ * number is not checked here, nor its cost when its odd amounts are excused.
+ */
+export function checkEmployeeRecord(employee: JsonRecord, amountsExcused = false): void {
   requiredText(employee.name, "Employee name");
   requiredText(employee.role, "Role");
   const cost = employee.hourlyLaborCostCents;
-  if (!(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail("Invalid Employee Hourly Labor Cost.");
+  if (!amountsExcused && !(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail("Invalid Employee Hourly Labor Cost.");
 }
 
-function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex): void {
-  for (const employee of state.employees) checkEmployeeRecord(employee);
+function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex, excused: OddAmountsExcused): void {
+  for (const employee of state.employees) checkEmployeeRecord(employee, excused("employees", employee));
   for (const client of state.clients) requiredText(client.name, "Client name");
   for (const site of state.sites) checkSiteRecord(site, clients);
   for (const asset of state.assets) {
@@ -147,29 +151,29 @@ export function checkServiceRecord(service: JsonRecord): void {
   }
 }
 
-/** What the whole check asks of one product on its own. */
-export function checkProductRecord(product: JsonRecord): void {
+/** What the whole check asks of one product on its own; its price is left alone when its odd amounts are excused. */
+export function checkProductRecord(product: JsonRecord, amountsExcused = false): void {
   requiredText(product.name, "Product name");
-  if (!isNonNegativeSafeInteger(product.unitPriceCents) || typeof product.active !== "boolean") fail("Invalid product price or status");
+  if ((!amountsExcused && !isNonNegativeSafeInteger(product.unitPriceCents)) || typeof product.active !== "boolean") fail("Invalid product price or status");
   const imageMessage = productImageIssue(product.image);
   if (imageMessage) fail(imageMessage);
 }
 
-function checkCatalogRecords(state: WorkspaceState): void {
+function checkCatalogRecords(state: WorkspaceState, excused: OddAmountsExcused): void {
   for (const plan of state.maintenance) checkMaintenancePlan(plan);
   for (const service of state.services) checkServiceRecord(service);
-  for (const product of state.products) checkProductRecord(product);
+  for (const product of state.products) checkProductRecord(product, excused("products", product));
 }
 
 /** The stored people: clients, employees and attendance together, with the roles. */
-export function checkStoredPeople(state: WorkspaceState): void {
-  checkPeopleCatalog(peopleCatalog(state as PeopleState), null);
+export function checkStoredPeople(state: WorkspaceState, excused?: OddAmountsExcused): void {
+  checkPeopleCatalog(peopleCatalog(state as PeopleState), null, excused);
 }
 
 /** The stored products that keep stock, as one catalog. */
-export function checkStockProducts(state: WorkspaceState): void {
+export function checkStockProducts(state: WorkspaceState, excused?: OddAmountsExcused): void {
   const stockProducts = (state.products as Product[]).filter((product) => product.stockSchema === STOCK_SCHEMA);
-  checkProductCatalog(stockProducts, [], false);
+  checkProductCatalog(stockProducts, [], false, excused);
 }
 
 /** The stored equipment and service zones, as one registry. */
@@ -177,9 +181,9 @@ export function checkStoredRegistry(state: WorkspaceState): void {
   checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
 }
 
-function checkCatalogs(state: WorkspaceState): void {
-  checkStoredPeople(state);
-  checkStockProducts(state);
+function checkCatalogs(state: WorkspaceState, excused: OddAmountsExcused): void {
+  checkStoredPeople(state, excused);
+  checkStockProducts(state, excused);
   checkStoredRegistry(state);
 }
 
@@ -208,26 +212,45 @@ function checkUniqueNumbers(state: WorkspaceState): CheckedTables["byNumber"] {
   return { requests: byNumber(state.requests), orders: byNumber(state.orders) };
 }
 
+// Excuses what `excused` does, and notes whether it excused anything.
+function noting(excused: OddAmountsExcused): { excused: OddAmountsExcused; any: () => boolean } {
+  let any = false;
+  return {
+    excused: (family, record) => {
+      const yes = excused(family, record);
+      any ||= yes;
+      return yes;
+    },
+    any: () => any,
+  };
+}
+
 /**
  * Checks a whole workspace state and gives it back; fails with the first
- * problem found. A state that passes hands the tables the check built to `keep`.
+ * problem found. Given the state a save started from as `stored`, a record the
+ * save left as stored there is not held to the amount rules for a stored
+ * amount that is not one (see oddAmounts). A state that passes without such
+ * a record hands the tables the check built to `keep`.
  */
-export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTables) => void): T & WorkspaceState {
+export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTables) => void, stored?: unknown): T & WorkspaceState {
   const indexes = indexedCollections(candidate);
   const state = candidate as T & WorkspaceState;
+  const { excused, any: excusedAny } = noting(excusedAgainst(stored));
   checkSettings(state.settings);
-  checkPeopleAndPlaces(state, indexes.clients, indexes.sites);
+  checkPeopleAndPlaces(state, indexes.clients, indexes.sites, excused);
   for (const record of [...state.requests, ...state.orders, ...state.maintenance]) checkWorkReference(record, indexes);
-  for (const order of state.orders) checkOrderDetails(order);
-  checkCatalogRecords(state);
-  checkCatalogs(state);
-  for (const order of state.orders) checkOrderMaterials(order, indexes.products);
-  for (const record of [...state.requests, ...state.orders]) checkSavedQuotation(record, indexes);
+  const ordersExcused = state.orders.map((order) => excused("orders", order));
+  state.orders.forEach((order, i) => checkOrderDetails(order, ordersExcused[i]));
+  checkCatalogRecords(state, excused);
+  checkCatalogs(state, excused);
+  state.orders.forEach((order, i) => checkOrderMaterials(order, indexes.products, ordersExcused[i]));
+  for (const request of state.requests) checkSavedQuotation(request, indexes, excused("requests", request));
+  state.orders.forEach((order, i) => checkSavedQuotation(order, indexes, ordersExcused[i]));
   const numbered = checkUniqueNumbers(state);
   for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests);
   for (const request of state.requests) checkRequestLinks(request, indexes);
   const occurrences = state.orders.map((order) => order.occurrence).filter((occurrence) => !isBlank(occurrence));
   if (new Set(occurrences).size !== occurrences.length) fail("Duplicate maintenance occurrence");
-  keep?.({ byId: indexes, byNumber: numbered });
+  if (!excusedAny()) keep?.({ byId: indexes, byNumber: numbered });
   return state;
 }

@@ -1,11 +1,13 @@
 // Records that another tool stored with amounts the program never writes, on
 // the real test host: two work orders whose material line holds the quantity
-// 1.5 thousandths or the unit price "250000" as text, and a request whose
-// service charge is -1. Each opens in every look with that value empty; the
-// quotation PDF and the conversion are refused; a save asks for the amount in
-// the editor's own words and takes the focus to its field; once given, the
-// save is stored. Every save checks the whole workspace, so each record is
-// mended while it is the only one of its kind in the store.
+// 1.5 thousandths or the unit price "250000" as text, a request whose service
+// charge is -1, a service whose fee is 1.5 cents, and an employee whose hourly
+// cost and whose day's rate are "1500" as text. Each opens in every look with
+// that value empty; the quotation PDF and the conversion are refused; a save
+// asks for the amount in the editor's own words and takes the focus to its
+// field; once given, the save is stored. All are stored at once: a save leaves
+// the records it does not change as they were, so the owner mends them one at
+// a time, and a save elsewhere is taken while some are still odd.
 import assert from "node:assert/strict";
 import { goToPage } from "../directory/views.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
@@ -16,11 +18,19 @@ const QUANTITY_ASKED = "Product 1 quantity must be a valid non-negative number."
 const PRICE_ASKED = "Product 1 unit price must be a valid non-negative number.";
 const CHARGE_ASKED = "Service charge must be a valid non-negative number.";
 
+const kaviToday = (state) => state.attendance.find((entry) => entry.id === "kavi-today");
+
 // What another tool writes into each record, and what the program had stored there.
 const ODD = {
   "WO-0001": { list: "orders", odd: (order) => (order.materialLines[0].quantityMillis = 1.5), stored: (order) => (order.materialLines[0].quantityMillis = 2000) },
   "WO-0002": { list: "orders", odd: (order) => (order.materialLines[0].unitPriceCents = "250000"), stored: (order) => (order.materialLines[0].unitPriceCents = 250000) },
   "REQ-0003": { list: "requests", odd: (request) => (request.serviceChargeCents = -1), stored: (request) => (request.serviceChargeCents = 225000) },
+  "SRV-0002": { list: "services", odd: (service) => (service.standardFeeCents = 1.5), stored: (service) => (service.standardFeeCents = null) },
+  "EMP-0004": {
+    list: "employees",
+    odd: (employee, state) => (employee.hourlyLaborCostCents = kaviToday(state).rateCents = "1500"),
+    stored: (employee, state) => (employee.hourlyLaborCostCents = kaviToday(state).rateCents = 150000),
+  },
 };
 
 /** Another tool writes the odd amounts of the `numbers` records into the store, and the program's own into the others; the page then reads the store again. */
@@ -28,7 +38,7 @@ async function storeOdd(page, session, numbers) {
   const { state } = await session.host.workspace();
   for (const [number, { list, odd, stored }] of Object.entries(ODD)) {
     const record = state[list].find((candidate) => candidate.number === number);
-    (numbers.includes(number) ? odd : stored)(record);
+    (numbers.includes(number) ? odd : stored)(record, state);
   }
   await session.host.api("db/commit-state", { state });
   await page.reload();
@@ -36,6 +46,19 @@ async function storeOdd(page, session, numbers) {
 }
 
 const stored = async (session, list, number) => (await session.host.workspace()).state[list].find((record) => record.number === number);
+
+/** The stored values another tool wrote, which a save elsewhere leaves as they are. */
+async function oddValues(session) {
+  const { state } = await session.host.workspace();
+  const of = (list, number) => state[list].find((record) => record.number === number);
+  return [
+    of("orders", "WO-0002").materialLines[0].unitPriceCents,
+    of("requests", "REQ-0003").serviceChargeCents,
+    of("services", "SRV-0002").standardFeeCents,
+    of("employees", "EMP-0004").hourlyLaborCostCents,
+    kaviToday(state).rateCents,
+  ];
+}
 
 async function openOrder(page, number) {
   await goToPage(page, "work", 0);
@@ -51,6 +74,38 @@ async function openRequest(page, number, quotation) {
   const dialog = page.getByRole("dialog", { name: `Quotation · ${quotation}` });
   await dialog.waitFor();
   return dialog;
+}
+
+async function openServiceEditor(page, number) {
+  await page.locator('nav[aria-label="Main Navigation"] button[data-guide="services"]').click();
+  await page.locator(".catalog-page").waitFor();
+  const row = page.getByRole("button", { name: number, exact: true }).locator("xpath=ancestor::tr[1]");
+  await row.getByRole("button", { name: "Edit" }).click();
+  const editor = page.getByRole("dialog", { name: "Edit Service" });
+  await editor.waitFor();
+  return editor;
+}
+
+async function openEmployees(page) {
+  await page.locator('nav[aria-label="Main Navigation"] button[data-guide="employees"]').click();
+  await page.getByRole("table", { name: "Employees" }).waitFor();
+}
+
+async function openEmployeeEditor(page, number) {
+  await openEmployees(page);
+  const row = page.getByRole("button", { name: number, exact: true }).locator("xpath=ancestor::tr[1]");
+  await row.getByRole("button", { name: "Edit" }).click();
+  const editor = page.getByRole("dialog", { name: "Edit Employee" });
+  await editor.getByRole("tab", { name: "Role & Credentials" }).click();
+  return editor;
+}
+
+/** The cells of an employee's row in the month's totals. */
+async function monthTotals(page, name) {
+  await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button", { name: "HR & Attendance" }).click();
+  const row = page.getByRole("table", { name: "Monthly Timesheet" }).locator("tbody tr").filter({ hasText: name });
+  await row.scrollIntoViewIfNeeded();
+  return row.locator("td").allTextContents();
 }
 
 /** The value beside a label of a details list. */
@@ -94,8 +149,20 @@ async function mendOrder(page, session, number, field, asked, typed, expected) {
   assert.deepEqual([line.quantityMillis, line.unitPriceCents, line.lineTotalCents], expected);
 }
 
+/** The business renamed on the settings page: a save that changes none of the odd records. */
+async function renameBusiness(page, session, name) {
+  const odd = await oddValues(session);
+  await page.locator('nav[aria-label="Main Navigation"] button[data-guide="settings"]').click();
+  await page.getByLabel("Business name").fill(name);
+  await page.getByRole("button", { name: "Save settings" }).click();
+  await page.locator(".settings-save-state", { hasText: "Settings saved." }).waitFor();
+  const { state } = await session.host.workspace();
+  assert.equal(state.settings.name, name);
+  assert.deepEqual(await oddValues(session), odd);
+}
+
 export function register(test) {
-  test("work orders and requests holding stored amounts that are not amounts open with them empty, ask for them on save, and take them against the real host", async ({ browser, urls, screenshotDir }) => {
+  test("work orders, a request, a service and an employee holding stored amounts that are not amounts open with them empty, ask for them on save, and are mended one at a time against the real host", async ({ browser, urls, screenshotDir }) => {
     const { oddAmountsWorkspace } = await importTypeScript("e2e/tests/workorders/oddAmountsSeed.ts");
     const session = await startSignedInHost({ seed: () => oddAmountsWorkspace() });
     let opened = null;
@@ -127,16 +194,36 @@ export function register(test) {
         await editor.getByRole("status").filter({ hasText: CHARGE_ASKED }).waitFor();
         await shot("request-quotation", look);
         await closeAll(page);
+
+        const serviceEditor = await openServiceEditor(page, "SRV-0002");
+        assert.equal(await serviceEditor.getByLabel("Standard Fee (Optional)").inputValue(), "");
+        await shot("service-editor", look);
+        await closeAll(page);
+
+        await openEmployees(page);
+        await page.getByRole("button", { name: "EMP-0004", exact: true }).click();
+        const details = page.getByRole("dialog", { name: "Employee Details" });
+        await details.waitFor();
+        assert.equal(await details.getByText("Hourly Labor Cost").count(), 0);
+        await shot("employee-details", look);
+        await closeAll(page);
+        const employeeEditor = await openEmployeeEditor(page, "EMP-0004");
+        const cost = employeeEditor.getByLabel(/^Hourly Labor Cost/);
+        assert.equal(await cost.inputValue(), "");
+        await cost.scrollIntoViewIfNeeded();
+        await shot("employee-editor", look);
+        await closeAll(page);
+        assert.deepEqual(await monthTotals(page, "Kavi Silva"), ["EMP-0004 · Kavi Silva", "8h 00m", "0h 00m", "8h 00m", ""]);
+        await shot("employee-month", look);
       }
       await showLook(page, session, LOOKS[0]);
 
-      await storeOdd(page, session, ["WO-0001"]);
+      // Every record odd at once: each is mended while the others still are, and a save elsewhere is taken.
       await mendOrder(page, session, "WO-0001", "Quantity", QUANTITY_ASKED, "2", [2000, 250000, 500000]);
-      await storeOdd(page, session, ["WO-0002"]);
+      await renameBusiness(page, session, "Lanka Cool Services");
       await mendOrder(page, session, "WO-0002", /^Selling Price/, PRICE_ASKED, "2500", [2000, 250000, 500000]);
 
       // The request: neither its PDF nor its work order is made from the charge; its editor asks for one.
-      await storeOdd(page, session, ["REQ-0003"]);
       let dialog = await openRequest(page, "REQ-0003", "QTN-0003");
       const calls = session.host.calls.length;
       await dialog.getByRole("button", { name: "Download Quotation PDF" }).click();
@@ -159,6 +246,23 @@ export function register(test) {
       const request = await stored(session, "requests", "REQ-0003");
       assert.deepEqual([request.serviceChargeCents, request.durationHundredths, request.grandTotalCents], [225000, 4500, 725000]);
       assert.equal(await valueOf(dialog, "Service charge").textContent(), "LKR 2,250.00");
+      await closeAll(page);
+
+      // The service's fee and the employee's cost, each given in its editor.
+      const serviceEditor = await openServiceEditor(page, "SRV-0002");
+      await serviceEditor.getByLabel("Standard Fee (Optional)").fill("1500");
+      await serviceEditor.getByRole("button", { name: "Save Service" }).click();
+      await serviceEditor.waitFor({ state: "detached" });
+      assert.equal((await stored(session, "services", "SRV-0002")).standardFeeCents, 150000);
+      const employeeEditor = await openEmployeeEditor(page, "EMP-0004");
+      await employeeEditor.getByLabel(/^Hourly Labor Cost/).fill("1500");
+      await employeeEditor.getByRole("button", { name: "Save Changes ✓" }).click();
+      await employeeEditor.waitFor({ state: "detached" });
+      assert.equal((await stored(session, "employees", "EMP-0004")).hourlyLaborCostCents, 150000);
+      // The day keeps the rate it was stored with, which prices nothing; no other screen holds it.
+      assert.equal(kaviToday((await session.host.workspace()).state).rateCents, "1500");
+      await renameBusiness(page, session, "Lanka Cool");
+
       assert.equal(await page.getByText("Try again").count(), 0);
       assert.deepEqual(opened.problems(), []);
     } finally {

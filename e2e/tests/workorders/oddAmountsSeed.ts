@@ -1,6 +1,11 @@
 // The odd-amounts journey's workspace, made with the business rules: REQ-0001
 // and REQ-0002 converted into WO-0001 and WO-0002, each using 2 kg of
-// refrigerant at 2,500.00, and REQ-0003 quoted at 2,250.00 and not converted.
+// refrigerant at 2,500.00, REQ-0003 quoted at 2,250.00 and not converted, and
+// Kavi Silva (EMP-0004), saved through the employee editor at 1,500.00 an
+// hour, who worked 08:00 to 16:00 today.
+import { buildAttendanceEntry } from "../../../web/rules/attendance";
+import { colomboToday } from "../../../web/rules/dates";
+import { buildEmployee } from "../../../web/rules/employees";
 import { act, withOrder, withRequest } from "../../../web/rules/workflow.fixture";
 import type { WorkspaceState } from "../../../web/rules/workspaceState";
 
@@ -9,5 +14,16 @@ export function oddAmountsWorkspace(): WorkspaceState {
   const { request } = withRequest(state, { issue: "Outdoor unit noisy" });
   act(state, "convert", { id: request.id });
   withRequest(state, { issue: "Compressor trips", employeeId: "emp" });
+  const kavi = buildEmployee(
+    {
+      name: "Kavi Silva", email: "kavi@lankacool.lk", nic: "199512345678", gender: "Male", phone: "771234567",
+      addressLine1: "11A, Main Road", city: "Kandy", postalCode: "20000", roles: ["Technician"], skills: [], hourlyLaborCost: "1500", profilePhoto: "",
+    },
+    null,
+    state.employees,
+    state,
+  );
+  state.employees = [...state.employees, kavi];
+  state.attendance = [{ ...buildAttendanceEntry({ employeeId: kavi.id, date: colomboToday(), status: "Present", checkIn: "08:00", checkOut: "16:00" }, kavi), id: "kavi-today" }];
   return state;
 }

@@ -1,7 +1,8 @@
 // The listing's read of one saved copy of 40 MB in the page cache (its
 // envelope and business name, every text and number of it checked), as a
-// ratio to reading the same bytes, measured in the same run: once for a
-// workspace written in ASCII, once for one whose notes are Sinhala text.
+// ratio to reading the same bytes, measured in the same run: for a workspace
+// written in ASCII, for one whose notes are Sinhala text, and for one whose
+// English notes hold a Sinhala name.
 //
 // usage: bench_copy_envelope [Google Benchmark flags]
 
@@ -56,6 +57,10 @@ std::filesystem::path sinhala_copy() {
   return copy_with_notes("sinhala.json", "සම්පීඩකයේ රිලේ එක මාරු කළා; පාරිභෝගිකයා නැවත පැමිණීමක් ඉල්ලුවා. ");
 }
 
+std::filesystem::path mixed_copy() {
+  return copy_with_notes("mixed.json", "Replaced the compressor relay at කොළඹ; customer asked for a follow-up visit. ");
+}
+
 void read_bytes(benchmark::State& state, const std::filesystem::path& path) {
   std::string buffer(size_t{1} << 20, '\0');
   for (auto _ : state) {
@@ -82,7 +87,8 @@ using quorin::bench::RatioReporter;
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const auto& [name, path] : {std::pair{"ascii", ascii_copy()}, std::pair{"sinhala", sinhala_copy()}}) {
+  for (const auto& [name, path] :
+       {std::pair{"ascii", ascii_copy()}, std::pair{"sinhala", sinhala_copy()}, std::pair{"mixed", mixed_copy()}}) {
     const std::string prefix = name;
     const std::filesystem::path copy = path;
     benchmark::RegisterBenchmark((prefix + "/read_bytes").c_str(), [copy](benchmark::State& s) { read_bytes(s, copy); })
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nThe listing's read of one saved copy of 40 MB, as a ratio to reading its bytes:\n");
-  for (const char* name : {"ascii", "sinhala"}) {
+  for (const char* name : {"ascii", "sinhala", "mixed"}) {
     const std::string prefix = name;
     const double baseline = reporter.time_of(prefix + "/read_bytes/real_time");
     const double scan = reporter.time_of(prefix + "/scan_envelope/real_time");

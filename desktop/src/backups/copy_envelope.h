@@ -1,12 +1,10 @@
 #pragma once
 // What a folder listing needs of a saved copy: its envelope and the business
 // name in its state. A copy holds a whole workspace, tens of megabytes, so
-// listing one neither parses nor holds it: a scan reads it in pieces, checks
-// that it is one JSON value (strings, arrays and objects closed, separators,
-// numbers and literals where the grammar puts them, at most kMaxJsonDepth
-// levels) and builds only the few values the listing shows. What lies inside
-// strings is not checked there: reading the copy whole (read_saved_backup)
-// does, before it is handed out or restored.
+// listing one neither parses nor holds it: a scan reads it in pieces, takes
+// exactly the texts that reading the copy back (read_saved_backup) takes, so
+// that a copy whose text cannot be restored is never listed, and builds only
+// the few values the listing shows.
 
 #include <cstddef>
 #include <optional>
@@ -25,9 +23,9 @@ struct CopyEnvelope {
   std::string business_name;        // state.settings.name when a text, else empty
 };
 
-// The envelope of the copy read from the open file, or none when it is not
-// one JSON value as the scan checks it, or cannot be read. Where a member
-// occurs twice the last one counts, as for the DOM reader.
+// The envelope of the copy read from the open file, or none when it cannot be
+// read, is not UTF-8 throughout or is not one JSON value as read_json takes
+// it. Where a member occurs twice the last one counts, as for the DOM reader.
 std::optional<CopyEnvelope> read_copy_envelope(int fd);
 
 // The same from a text in memory, taken in pieces of the given size as a

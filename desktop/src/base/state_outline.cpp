@@ -3,31 +3,12 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "base/json_scanner.h"
 #include "base/large_text.h"
 
 namespace quorin {
 namespace {
 
-constexpr std::string_view kLargestUnsigned = "18446744073709551615";
-constexpr std::string_view kLargestNegative = "9223372036854775808";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether a run of digits, without leading zeros, stays within a limit of the
-// same form.
-bool digits_within(std::string_view digits, std::string_view limit) {
-  if (digits.size() != limit.size()) return digits.size() < limit.size();
-  return digits <= limit;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// Checks the text as the writer writes it, one value at a time, moving `at`
-// past each value read.
 // Where a member's value lies in the text, and its elements when an array.
 struct TextSpan {
   size_t begin = 0;
@@ -40,242 +21,41 @@ struct ScannedMember {
   std::vector<TextSpan> elements;
 };
 
-class WrittenJsonScanner {
- public:
-  explicit WrittenJsonScanner(std::string_view text) : text_(text) {}
+// An array's elements, each checked whole, and where each lies.
+bool elements_of_array(JsonScanner& scanner, std::vector<TextSpan>& elements) {
+  if (!scanner.open('[')) return false;
+  if (scanner.close(']')) return true;
+  do {
+    const size_t begin = scanner.offset();
+    if (!scanner.value()) return false;
+    elements.push_back({begin, scanner.offset()});
+  } while (scanner.take(','));
+  return scanner.close(']');
+}
 
-  std::optional<std::vector<ScannedMember>> top_level_object() {
-    std::vector<ScannedMember> members;
-    if (!open_container('{')) return std::nullopt;
-    if (take('}')) return finished() ? std::optional(std::move(members)) : std::nullopt;
+// The members of a top-level object as the writer writes it, each value
+// checked whole by the scanner, with where it and its elements lie.
+std::optional<std::vector<ScannedMember>> scan_top_level_object(std::string_view text) {
+  JsonScanner scanner(text, JsonForm::written);
+  std::vector<ScannedMember> members;
+  if (!scanner.open('{')) return std::nullopt;
+  if (!scanner.close('}')) {
     do {
       ScannedMember member;
-      if (!key_after(members.empty() ? nullptr : &members.back().key, member.key)) return std::nullopt;
-      member.value.begin = at_;
-      member.is_array = peek() == '[';
-      if (!(member.is_array ? array(&member.elements) : value())) return std::nullopt;
-      member.value.end = at_;
+      if (!scanner.string(&member.key)) return std::nullopt;
+      if (!members.empty() && !(members.back().key < member.key)) return std::nullopt;
+      if (!scanner.take(':')) return std::nullopt;
+      member.value.begin = scanner.offset();
+      member.is_array = scanner.peek() == '[';
+      if (member.is_array ? !elements_of_array(scanner, member.elements) : !scanner.value()) return std::nullopt;
+      member.value.end = scanner.offset();
       members.push_back(std::move(member));
-    } while (take(','));
-    if (!take('}')) return std::nullopt;
-    --depth_;
-    return finished() ? std::optional(std::move(members)) : std::nullopt;
+    } while (scanner.take(','));
+    if (!scanner.close('}')) return std::nullopt;
   }
-
- private:
-  char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
-  bool take(char c) {
-    if (peek() != c || at_ >= text_.size()) return false;
-    ++at_;
-    return true;
-  }
-  bool finished() const { return at_ == text_.size(); }
-
-  bool open_container(char opening) {
-    if (!take(opening)) return false;
-    return ++depth_ <= kMaxJsonDepth;
-  }
-
-  bool value() {
-    switch (peek()) {
-      case '{':
-        return object();
-      case '[':
-        return array(nullptr);
-      case '"':
-        return string(nullptr);
-      case 't':
-        return literal("true");
-      case 'f':
-        return literal("false");
-      case 'n':
-        return literal("null");
-      default:
-        return number();
-    }
-  }
-
-  bool literal(std::string_view word) {
-    if (text_.substr(at_, word.size()) != word) return false;
-    at_ += word.size();
-    return true;
-  }
-
-  // A key greater than the one before it (when there is one), then ':'.
-  bool key_after(const std::string* previous, std::string& key) {
-    if (!string(&key)) return false;
-    if (previous != nullptr && !(*previous < key)) return false;
-    return take(':');
-  }
-
-  bool object() {
-    if (!open_container('{')) return false;
-    if (!take('}')) {
-      std::string previous;
-      std::string key;
-      bool first = true;
-      do {
-        if (!key_after(first ? nullptr : &previous, key)) return false;
-        if (!value()) return false;
-        previous.swap(key);
-        key.clear();
-        first = false;
-      } while (take(','));
-      if (!take('}')) return false;
-    }
-    --depth_;
-    return true;
-  }
-
-  bool array(std::vector<TextSpan>* elements) {
-    if (!open_container('[')) return false;
-    if (!take(']')) {
-      do {
-        const size_t begin = at_;
-        if (!value()) return false;
-        if (elements != nullptr) elements->push_back({begin, at_});
-      } while (take(','));
-      if (!take(']')) return false;
-    }
-    --depth_;
-    return true;
-  }
-
-  // A string as the writer writes it: raw UTF-8, and escapes only for '"',
-  // '\' and the control characters. Its text, escapes undone, goes to
-  // `decoded` when one is given.
-  bool string(std::string* decoded) {
-    if (!take('"')) return false;
-    while (true) {
-      const size_t run = at_;
-      while (at_ < text_.size()) {
-        const auto c = static_cast<unsigned char>(text_[at_]);
-        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-        ++at_;
-      }
-      if (decoded != nullptr) decoded->append(text_.substr(run, at_ - run));
-      if (at_ >= text_.size()) return false;
-      const auto c = static_cast<unsigned char>(text_[at_]);
-      if (c == '"') {
-        ++at_;
-        return true;
-      }
-      if (c < 0x20) return false;
-      if (c == '\\') {
-        if (!escape(decoded)) return false;
-      } else {
-        const size_t begin = at_;
-        if (!multibyte_character()) return false;
-        if (decoded != nullptr) decoded->append(text_.substr(begin, at_ - begin));
-      }
-    }
-  }
-
-  bool escape(std::string* decoded) {
-    ++at_;
-    char plain = '\0';
-    switch (peek()) {
-      case '"': plain = '"'; break;
-      case '\\': plain = '\\'; break;
-      case 'b': plain = '\b'; break;
-      case 'f': plain = '\f'; break;
-      case 'n': plain = '\n'; break;
-      case 'r': plain = '\r'; break;
-      case 't': plain = '\t'; break;
-      case 'u': {
-        // Only control characters without a short escape are written so.
-        if (text_.substr(at_, 3) != "u00") return false;
-        if (at_ + 5 > text_.size()) return false;
-        const int high = hex_value(text_[at_ + 3]);
-        const int low = hex_value(text_[at_ + 4]);
-        if (high < 0 || high > 1 || low < 0) return false;
-        plain = static_cast<char>(high * 16 + low);
-        if (plain == '\b' || plain == '\f' || plain == '\n' || plain == '\r' || plain == '\t') return false;
-        at_ += 5;
-        if (decoded != nullptr) decoded->push_back(plain);
-        return true;
-      }
-      default:
-        return false;
-    }
-    ++at_;
-    if (decoded != nullptr) decoded->push_back(plain);
-    return true;
-  }
-
-  // One well-formed UTF-8 sequence of two to four bytes (no overlong forms,
-  // no surrogates, nothing past U+10FFFF).
-  bool multibyte_character() {
-    const auto lead = static_cast<unsigned char>(text_[at_]);
-    int continuation = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      continuation = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      continuation = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      continuation = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (at_ + continuation >= text_.size()) return false;
-    for (int i = 1; i <= continuation; ++i) {
-      const auto byte = static_cast<unsigned char>(text_[at_ + i]);
-      if (byte < low || byte > high) return false;
-      low = 0x80;
-      high = 0xBF;
-    }
-    at_ += continuation + 1;
-    return true;
-  }
-
-  // A number as the writer writes it: an integer without leading zeros that
-  // the reader keeps as an integer, or a floating-point number in the exact
-  // form the writer gives its value.
-  bool number() {
-    const size_t begin = at_;
-    const bool negative = take('-');
-    const size_t digits = at_;
-    if (take('0')) {
-      if (is_digit(peek())) return false;
-    } else {
-      if (!is_digit(peek())) return false;
-      while (is_digit(peek())) ++at_;
-    }
-    const size_t integer_end = at_;
-    bool fraction_or_exponent = false;
-    if (take('.')) {
-      if (!is_digit(peek())) return false;
-      while (is_digit(peek())) ++at_;
-      fraction_or_exponent = true;
-    }
-    if (take('e') || take('E')) {
-      if (!take('+')) take('-');
-      if (!is_digit(peek())) return false;
-      while (is_digit(peek())) ++at_;
-      fraction_or_exponent = true;
-    }
-    const std::string_view token = text_.substr(begin, at_ - begin);
-    if (fraction_or_exponent) return floating_point_as_written(token);
-    const std::string_view integer = text_.substr(digits, integer_end - digits);
-    if (negative) return integer != "0" && digits_within(integer, kLargestNegative);
-    return digits_within(integer, kLargestUnsigned);
-  }
-
-  static bool floating_point_as_written(std::string_view token) {
-    Json value = Json::parse(token, nullptr, false);
-    return value.is_number_float() && write_json(value) == token;
-  }
-
-  std::string_view text_;
-  size_t at_ = 0;
-  int depth_ = 0;
-};
+  if (!scanner.finish()) return std::nullopt;
+  return members;
+}
 
 }  // namespace
 
@@ -291,7 +71,7 @@ std::string_view piece_text(const TextPiece& piece, std::string_view base) {
 
 std::optional<OutlinedState> outline_written_state(std::string_view text, ElementPieces elements,
                                                    int64_t generation) {
-  std::optional<std::vector<ScannedMember>> scanned = WrittenJsonScanner(text).top_level_object();
+  std::optional<std::vector<ScannedMember>> scanned = scan_top_level_object(text);
   if (!scanned) return std::nullopt;
   auto copied = [text](TextSpan span) { return std::string(text.substr(span.begin, span.end - span.begin)); };
   auto element = [&](TextSpan span) {

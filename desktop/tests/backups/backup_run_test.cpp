@@ -60,6 +60,30 @@ TEST_F(BackupRunTest, ARunKeepsTheNewestCopiesUpToKeep) {
   EXPECT_EQ(copy_names(), expected);
 }
 
+// A copy damaged inside a text cannot be read back, so it is never listed: it
+// takes no place of keep from a sound copy, and it is never removed.
+TEST_F(BackupRunTest, ACopyDamagedInsideATextTakesNoPlaceOfKeep) {
+  write_policy(Json{{"keep", 2}});
+  auto older = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  now_ += kHourMillis;
+  auto damaged = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(older.ok() && damaged.ok());
+  std::string text = read_file(default_folder() / *damaged);
+  text[text.find(R"("c1")") + 2] = '\xff';
+  write_file(default_folder() / "damaged.tmp", text);
+  std::filesystem::rename(default_folder() / "damaged.tmp", default_folder() / *damaged);
+
+  now_ += kHourMillis;
+  auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(newest.ok());
+  std::vector<std::string> on_disk = {*older, *damaged, *newest};
+  std::sort(on_disk.begin(), on_disk.end());
+  EXPECT_EQ(copy_names(), on_disk);
+  std::vector<std::string> listed;
+  for (const BackupCopy& copy : list_saved_backups(folder_, kBusinessId, "")) listed.push_back(copy.name);
+  EXPECT_EQ(listed, (std::vector<std::string>{*newest, *older}));
+}
+
 TEST_F(BackupRunTest, KeepBelowOneStillKeepsTheNewCopy) {
   write_policy(Json{{"keep", 0}});
   (void)run_backup(folder_, kBusinessId, kState, "manual", clock());

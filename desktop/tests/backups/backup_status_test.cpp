@@ -11,10 +11,12 @@
 
 #include "backup_fixture.h"
 #include "backups/backup_file.h"
+#include "backups/backup_folder.h"
 #include "backups/backup_policy.h"
 #include "backups/backup_routes.h"
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
+#include "backups/copy_envelope.h"
 #include "db/accounts.h"
 #include "db/workspace_state.h"
 
@@ -141,11 +143,86 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
     ASSERT_FALSE(answer.ok()) << c.name.value_or("(none)");
     EXPECT_EQ(answer.error(), c.message) << c.name.value_or("(none)");
   }
-  // The listing shows the copies of version 2 and 1.0, and the one whose
-  // text holds a byte that is not UTF-8 (the listing looks at no text it does
-  // not show); only reading them refuses them.
-  EXPECT_EQ((*backup_status(folder_, kBusinessId))["copies"].size(), 4u);
+  // The listing shows the copies of version 2 and 1.0, as it looks at no
+  // version; only reading them refuses them. The one whose text holds a byte
+  // that is not UTF-8 is not listed.
+  EXPECT_EQ((*backup_status(folder_, kBusinessId))["copies"].size(), 3u);
   EXPECT_EQ(read_saved_backup(folder_, "bad", *name).error(), "Invalid Backup Workspace.");
+}
+
+// A copy's text is read the same way by the listing and by reading it back:
+// what one refuses, the other refuses, whether the fault lies in the
+// structure, inside a text or in a number's range.
+TEST_F(BackupStatusTest, TheListingShowsExactlyTheCopiesThatCanBeReadBack) {
+  const std::string envelope = std::string(R"({"exportedAt":"2026-03-01T08:05:09.120Z","format":"quorin-kvt",)") +
+                               R"("managedBy":"quorin-kvt","reason":"manual","sourceBusiness":")" + kBusinessId +
+                               R"(","state":{"notes":)";
+  auto copy_holding = [&](const std::string& notes) {
+    return envelope + notes + R"(,"settings":{"name":"Cool Air"}},"version":1})";
+  };
+  const std::string sound = copy_holding(R"("fine")");
+  const std::string infinite = "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649"
+                               "017977587207096330286416692887910946555547851940402630657488671505820681908902000708"
+                               "383676273854845817711531764475730270069855571366959622842914819860834936475292719074"
+                               "168444365510704342711559699508093042880177904174497792";
+  std::string below_infinite = infinite;
+  below_infinite.back() = '1';
+  struct Case {
+    const char* name;
+    std::string text;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"a sound copy", sound, true},
+      {"every kind of escape", copy_holding(R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\ude00\u0000")"), true},
+      {"UTF-8 of two, three and four bytes", copy_holding("\"\xc3\xa9 \xe0\xb6\xbd \xf0\x9f\x98\x80\""), true},
+      {"a byte that is not UTF-8", copy_holding("\"Cool \xff Air\""), false},
+      {"an overlong form", copy_holding("\"\xc0\xaf\""), false},
+      {"a surrogate written as UTF-8", copy_holding("\"\xed\xa0\x80\""), false},
+      {"a character cut short", copy_holding("\"\xe0\xb6\""), false},
+      {"a raw control character", copy_holding("\"a\x01z\""), false},
+      {"a raw tab", copy_holding("\"a\tz\""), false},
+      {"a zero byte in a text", copy_holding(std::string("\"a\0z\"", 5)), false},
+      {"an unknown escape", copy_holding(R"("\q")"), false},
+      {"an escape of three digits", copy_holding(R"("\u00e")"), false},
+      {"a lone high surrogate", copy_holding(R"("\ud800")"), false},
+      {"a high surrogate before a letter", copy_holding(R"("\ud800\u0041")"), false},
+      {"a lone low surrogate", copy_holding(R"("\udc00")"), false},
+      {"a number past the largest double", copy_holding("1e400"), false},
+      {"a negative number past it", copy_holding("-1e400"), false},
+      {"the least number that rounds to infinity", copy_holding(infinite), false},
+      {"the same with a fraction", copy_holding("1.79769313486231580793728971405303415079934132710037826936174e308"),
+       false},
+      {"a number just below it", copy_holding(below_infinite), true},
+      {"the largest double", copy_holding("1.7976931348623157e308"), true},
+      {"a number too small for a double", copy_holding("1e-400"), true},
+      {"an integer past 64 bits", copy_holding("-18446744073709551617"), true},
+      {"zero with a huge exponent", copy_holding("0.000e999999999999999999"), true},
+      {"a small fraction raised to a large number", copy_holding("0.00001e312"), true},
+      {"a byte-order mark before the copy", "\xef\xbb\xbf" + sound, true},
+      {"a broken byte-order mark", "\xef\xbb" + sound, false},
+      {"whitespace around the copy", " \n" + sound + "\r\n\t ", true},
+      {"a zero byte after the copy", sound + std::string("\0 anything", 10), true},
+      {"a byte that is not UTF-8 after that zero byte", sound + std::string("\0\xff", 2), false},
+      {"more after the copy", sound + " {}", false},
+      {"nested to the limit", copy_holding(std::string(kMaxJsonDepth - 2, '[') + std::string(kMaxJsonDepth - 2, ']')),
+       true},
+      {"nested past the limit",
+       copy_holding(std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']')), false},
+  };
+  auto name_of = [](size_t index) { return std::string("quorin-") + kBusinessId + "-" + std::to_string(index) + ".json"; };
+  for (size_t i = 0; i < std::size(cases); ++i) write_file(default_folder() / name_of(i), cases[i].text);
+  std::set<std::string> listed;
+  for (const BackupCopy& copy : list_saved_backups(folder_, kBusinessId, "")) listed.insert(copy.name);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    auto read = read_saved_backup(folder_, kBusinessId, name_of(i));
+    EXPECT_EQ(read.ok(), c.readable) << c.name << ": " << (read.ok() ? "read" : read.error());
+    EXPECT_EQ(listed.count(name_of(i)) == 1, c.readable) << c.name;
+    for (size_t piece : {1, 2, 3, 1 << 20}) {
+      EXPECT_EQ(read_copy_envelope(c.text, piece).has_value(), c.readable) << c.name << " in pieces of " << piece;
+    }
+  }
 }
 
 TEST_F(RestoreTest, ADownloadRestoresByteForByte) {

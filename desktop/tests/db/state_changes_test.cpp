@@ -56,6 +56,8 @@ TEST(StateOutline, TakesOnlyTextsAsTheWriterWritesThem) {
       {"negative overflow", R"({"a":-9223372036854775809})", false},
       {"not an object", "[1]", false},
       {"trailing text", "{}{}", false},
+      {"byte-order mark", "\xEF\xBB\xBF{}", false},
+      {"zero byte after", std::string("{}\0", 3), false},
       {"cut literal", R"({"a":tru})", false},
       {"cut text", R"({"a":[1,)", false},
       {"nested too deep", "{\"a\":" + nested(kMaxJsonDepth) + "}", false},

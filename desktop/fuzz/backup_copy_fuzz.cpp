@@ -3,7 +3,7 @@
 // value), texts and numbers as well as structure, and finds the same
 // envelope in them.
 #include "backups/copy_envelope.h"
-#include "backups/private_files.h"
+#include "base/encoding.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

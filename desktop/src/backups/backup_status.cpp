@@ -8,6 +8,7 @@
 #include "backups/backup_time.h"
 #include "backups/private_files.h"
 #include "backups/workspace_id.h"
+#include "base/encoding.h"
 
 namespace quorin {
 namespace {

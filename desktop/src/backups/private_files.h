@@ -31,8 +31,6 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path);
 // error text.
 Result<std::string> read_text_file(const std::filesystem::path& path);
 
-bool is_valid_utf8(std::string_view text);
-
 // The text of errno for a failed system call.
 std::string system_error_text(int error_number);
 

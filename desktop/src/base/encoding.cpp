@@ -72,50 +72,64 @@ std::string percent_decoded(std::string_view text) {
   return bytes;
 }
 
+Utf8Sequence utf8_sequence_at(std::string_view bytes, size_t at) {
+  const auto lead = static_cast<uint8_t>(bytes[at]);
+  if (lead < 0x80) return {1, true};
+  // How many bytes follow the lead, and the range the first of them must lie
+  // in: the narrower ranges exclude overlong forms, surrogates and values past
+  // U+10FFFF.
+  size_t needed = 0;
+  uint8_t lower = 0x80;
+  uint8_t upper = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    needed = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    needed = 2;
+    if (lead == 0xE0) lower = 0xA0;
+    if (lead == 0xED) upper = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    needed = 3;
+    if (lead == 0xF0) lower = 0x90;
+    if (lead == 0xF4) upper = 0x8F;
+  }
+  size_t length = 1;
+  while (length <= needed && at + length < bytes.size()) {
+    const auto next = static_cast<uint8_t>(bytes[at + length]);
+    if (next < lower || next > upper) break;
+    lower = 0x80;
+    upper = 0xBF;
+    ++length;
+  }
+  return {length, needed > 0 && length == needed + 1};
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<uint8_t>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
+    if (!sequence.valid) return false;
+    i += sequence.length;
+  }
+  return true;
+}
+
 std::string with_invalid_utf8_replaced(std::string_view bytes) {
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   std::string text;
   text.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<uint8_t>(bytes[i]);
-    if (lead < 0x80) {
-      text += bytes[i++];
-      continue;
-    }
-    // How many bytes follow the lead, and the range the first of them must
-    // lie in: the narrower ranges exclude overlong forms, surrogates and
-    // values past U+10FFFF.
-    size_t needed = 0;
-    uint8_t lower = 0x80;
-    uint8_t upper = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      needed = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      needed = 2;
-      if (lead == 0xE0) lower = 0xA0;
-      if (lead == 0xED) upper = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      needed = 3;
-      if (lead == 0xF0) lower = 0x90;
-      if (lead == 0xF4) upper = 0x8F;
-    }
-    size_t length = 1;
-    while (length <= needed && i + length < bytes.size()) {
-      const auto next = static_cast<uint8_t>(bytes[i + length]);
-      if (next < lower || next > upper) break;
-      lower = 0x80;
-      upper = 0xBF;
-      ++length;
-    }
-    if (needed > 0 && length == needed + 1) {
-      text += bytes.substr(i, length);
+  for (size_t i = 0; i < bytes.size();) {
+    const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
+    // The longest start of a sequence is one replacement; the byte that broke
+    // it is read afresh.
+    if (sequence.valid) {
+      text += bytes.substr(i, sequence.length);
     } else {
-      // The longest start of a sequence is one replacement; the byte that
-      // broke it is read afresh.
       text += kReplacement;
     }
-    i += length;
+    i += sequence.length;
   }
   return text;
 }

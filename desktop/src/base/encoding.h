@@ -2,6 +2,7 @@
 // Hexadecimal, percent-escaped and Base64 text forms of byte strings, and
 // byte strings read as UTF-8 text.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,19 @@ std::optional<std::string> from_hex(std::string_view text);
 // "%" and two hexadecimal digits become their byte; any other "%" stays as
 // it is, as browsers leave it.
 std::string percent_decoded(std::string_view text);
+
+// The UTF-8 sequence that begins at `at` (within the bytes): a whole
+// character, valid, of its length; or the longest start of one that the bytes
+// break (at least one byte), not valid. Overlong forms, surrogates and values
+// past U+10FFFF are never valid.
+struct Utf8Sequence {
+  size_t length = 0;
+  bool valid = false;
+};
+Utf8Sequence utf8_sequence_at(std::string_view bytes, size_t at);
+
+// Whether the bytes are UTF-8 text throughout.
+bool is_valid_utf8(std::string_view bytes);
 
 // The bytes as UTF-8 text, as a browser decodes them: each invalid sequence
 // (the longest start of a character, or else one byte) becomes U+FFFD.

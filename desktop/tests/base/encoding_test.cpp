@@ -37,5 +37,44 @@ TEST(Hex, LowerCaseOutUpperCaseAcceptedIn) {
   for (const char* text : {"0", "0g", "zz"}) EXPECT_FALSE(from_hex(text).has_value()) << text;
 }
 
+// The edges of UTF-8: the first and last character of each length, and the
+// overlong forms, surrogates, values past U+10FFFF and cut sequences just
+// beyond them. A text is valid exactly when replacing its invalid sequences
+// leaves it as it was.
+TEST(Utf8, ValidExactlyWhenNothingIsReplaced) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\x7F", true},
+      {"\xC2\x80", true},
+      {"\xDF\xBF", true},
+      {"\xE0\xA0\x80", true},
+      {"\xED\x9F\xBF", true},
+      {"\xEE\x80\x80", true},
+      {"\xF0\x90\x80\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},
+      {"\x80", false},
+      {"\xC0\xAF", false},
+      {"\xC1\xBF", false},
+      {"\xE0\x9F\xBF", false},
+      {"\xED\xA0\x80", false},
+      {"\xF0\x8F\xBF\xBF", false},
+      {"\xF4\x90\x80\x80", false},
+      {"\xF5\x80\x80\x80", false},
+      {"\xFF", false},
+      {"\xE2\x82", false},
+      {"a\xF0\x9F\x98", false},
+      {std::string("\0", 1), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(with_invalid_utf8_replaced(c.bytes) == c.bytes, c.valid) << testing::PrintToString(c.bytes);
+  }
+}
+
 }  // namespace
 }  // namespace quorin

@@ -1,6 +1,7 @@
 #include "support/started_report.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -34,6 +35,29 @@ std::set<int> open_standard_descriptors() {
     if (::fcntl(fd, F_GETFD) != -1) standard.insert(fd);
   }
   return standard;
+}
+
+StartedAmidExtras start_amid_extras(const std::filesystem::path& path, const std::function<std::string()>& start) {
+  std::filesystem::remove(path);
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return {"cannot make a pipe", {}};
+  const int device = ::open("/dev/null", O_RDONLY);
+  for (const char* name : kWithheldVariables) setenv(name, "127.0.0.1:9", 1);
+  setenv(kKeptVariable, "/data/kept", 1);
+  setenv(kStartedReportVariable, path.c_str(), 1);
+  const std::string failure = start();
+  for (const char* name : kWithheldVariables) unsetenv(name);
+  unsetenv(kKeptVariable);
+  unsetenv(kStartedReportVariable);
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
+  if (device >= 0) ::close(device);
+  if (device < 0) return {"cannot open /dev/null", {}};
+  if (!failure.empty()) return {failure, {}};
+  std::optional<StartedReport> report = wait_for_started_report(path);
+  std::filesystem::remove(path);
+  if (!report) return {"the started program never reported", {}};
+  return {"", std::move(*report)};
 }
 
 }  // namespace quorin::testing

@@ -74,21 +74,25 @@ std::string percent_decoded(std::string_view text) {
 
 Utf8Sequence utf8_sequence_at(std::string_view bytes, size_t at) {
   const auto lead = static_cast<uint8_t>(bytes[at]);
-  if (lead < 0x80) return {1, true};
+  if (lead < 0x80) return {1, true, lead};
   // How many bytes follow the lead, and the range the first of them must lie
   // in: the narrower ranges exclude overlong forms, surrogates and values past
   // U+10FFFF.
   size_t needed = 0;
   uint8_t lower = 0x80;
   uint8_t upper = 0xBF;
+  char32_t code_point = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
     needed = 1;
+    code_point = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     needed = 2;
+    code_point = lead & 0x0F;
     if (lead == 0xE0) lower = 0xA0;
     if (lead == 0xED) upper = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     needed = 3;
+    code_point = lead & 0x07;
     if (lead == 0xF0) lower = 0x90;
     if (lead == 0xF4) upper = 0x8F;
   }
@@ -96,11 +100,31 @@ Utf8Sequence utf8_sequence_at(std::string_view bytes, size_t at) {
   while (length <= needed && at + length < bytes.size()) {
     const auto next = static_cast<uint8_t>(bytes[at + length]);
     if (next < lower || next > upper) break;
+    code_point = (code_point << 6) | (next & 0x3F);
     lower = 0x80;
     upper = 0xBF;
     ++length;
   }
-  return {length, needed > 0 && length == needed + 1};
+  const bool valid = needed > 0 && length == needed + 1;
+  return {length, valid, valid ? code_point : 0};
+}
+
+void append_utf8(std::string& text, char32_t code_point) {
+  if (code_point < 0x80) {
+    text.push_back(static_cast<char>(code_point));
+  } else if (code_point < 0x800) {
+    text.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+    text.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else if (code_point < 0x10000) {
+    text.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+    text.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else {
+    text.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
+    text.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  }
 }
 
 bool is_valid_utf8(std::string_view bytes) {

@@ -19,14 +19,18 @@ std::optional<std::string> from_hex(std::string_view text);
 std::string percent_decoded(std::string_view text);
 
 // The UTF-8 sequence that begins at `at` (within the bytes): a whole
-// character, valid, of its length; or the longest start of one that the bytes
-// break (at least one byte), not valid. Overlong forms, surrogates and values
-// past U+10FFFF are never valid.
+// character, valid, of its length, with its code point; or the longest start
+// of one that the bytes break (at least one byte), not valid. Overlong forms,
+// surrogates and values past U+10FFFF are never valid.
 struct Utf8Sequence {
   size_t length = 0;
   bool valid = false;
+  char32_t code_point = 0;  // when valid
 };
 Utf8Sequence utf8_sequence_at(std::string_view bytes, size_t at);
+
+// Appends the UTF-8 form of a Unicode scalar value.
+void append_utf8(std::string& text, char32_t code_point);
 
 // Whether the bytes are UTF-8 text throughout.
 bool is_valid_utf8(std::string_view bytes);

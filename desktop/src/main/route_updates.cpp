@@ -1,7 +1,5 @@
 #include "main/route_updates.h"
 
-#include <future>
-
 #include "updater/installer_launch.h"
 #include "updater/update_check.h"
 #include "updater/update_install.h"
@@ -35,18 +33,9 @@ Status start_installer_and_end(const BackendState& backend, const std::filesyste
 }
 
 Status start_installer_on_main_thread(const MainThreadPoster& post, std::function<Status()> last_step) {
-  auto done = std::make_shared<std::promise<Status>>();
-  std::future<Status> result = done->get_future();
-  const bool queued = post([done, last_step = std::move(last_step)] { done->set_value(last_step()); });
-  // Only the queued step holds the promise now: dropped unrun, it breaks it.
-  done.reset();
-  if (!queued) return fail(kProgramClosingMessage);
-  try {
-    return result.get();
-  } catch (const std::future_error&) {
-    // The loop ended with the step still queued, and dropped it.
-    return fail(kProgramClosingMessage);
-  }
+  return await_on_main_thread<Status>(
+      post, [last_step = std::move(last_step)](std::function<void(Status)> answer) { answer(last_step()); },
+      fail(kProgramClosingMessage));
 }
 
 Result<Json> install_signed_update(const BackendState& backend, const std::string& public_key,

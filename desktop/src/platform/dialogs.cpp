@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
-#include <future>
 #include <memory>
 
 namespace quorin {
@@ -82,22 +81,13 @@ void open_dialog(GtkWindow* owner, GtkFileChooserAction action, const std::strin
 // Shows the dialog on the main thread and waits here for the answer.
 DialogAnswer ask(const MainThreadPoster& post, const DialogParent& parent, GtkFileChooserAction action,
                  std::string title, std::optional<SaveDialogSpec> save) {
-  auto promise = std::make_shared<std::promise<DialogAnswer>>();
-  std::future<DialogAnswer> answer = promise->get_future();
-  bool queued = post([promise, parent, action, title, save] {
-    GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent()) : nullptr;
-    open_dialog(owner, action, title, save, [promise](DialogAnswer chosen) { promise->set_value(std::move(chosen)); });
-  });
-  // Only the queued task holds the promise now: dropped unrun, it breaks it.
-  promise.reset();
-  constexpr const char* kLoopEnded = "The dialog could not be shown: the event loop has ended";
-  if (!queued) return fail(kLoopEnded);
-  try {
-    return answer.get();
-  } catch (const std::future_error&) {
-    // The loop ended with the dialog still queued, and dropped it.
-    return fail(kLoopEnded);
-  }
+  return await_on_main_thread<DialogAnswer>(
+      post,
+      [parent, action, title, save](std::function<void(DialogAnswer)> answer) {
+        GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent()) : nullptr;
+        open_dialog(owner, action, title, save, std::move(answer));
+      },
+      fail("The dialog could not be shown: the event loop has ended"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "platform/main_thread.h"
 
 namespace quorin {
 
@@ -35,8 +36,6 @@ struct FileDialogs {
   std::function<DialogAnswer(const FolderDialogSpec&)> choose_folder;
 };
 
-// Puts `task` on the main loop; false when the loop has ended.
-using MainThreadPoster = std::function<bool(std::function<void()>)>;
 // The window that the dialogs belong to (a GtkWindow*), or null.
 using DialogParent = std::function<void*()>;
 

@@ -10,9 +10,8 @@ import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
-import { placeFocus } from "../widgets/placeFocus";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { useMessageTie } from "../widgets/useMessageTie";
 import { ErrorLine } from "./ErrorLine";
 import "./access.css";
 
@@ -29,9 +28,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
   const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
   const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
-  // The contact number's refusal, tied to its field while it shows.
-  const [refusedNumber, setRefusedNumber] = useState("");
-  useMessageTie(CONTACT_NUMBER_ID, MESSAGE_ID, error !== "" && error === refusedNumber);
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
 
   async function chooseLogo(event: ChangeEvent<HTMLInputElement>) {
     const input = event.currentTarget;
@@ -61,10 +58,8 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
       phone = parseContactNumber(data);
     } catch (failure) {
       const message = messageOf(failure, "Unable to complete operation");
-      setRefusedNumber(message);
       setError(message);
-      const field = document.getElementById(CONTACT_NUMBER_ID);
-      if (field) placeFocus(field);
+      refuseField(CONTACT_NUMBER_ID, message);
       return;
     }
     setBusy(true);

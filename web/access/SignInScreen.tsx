@@ -5,9 +5,8 @@ import { inDesktopShell } from "../platform/desktopBridge";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
 import { Field } from "../widgets/Field";
-import { placeFocus } from "../widgets/placeFocus";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { useMessageTie } from "../widgets/useMessageTie";
 import { messageOf, type DeviceStatus } from "./accessTypes";
 import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
@@ -58,8 +57,6 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const [form, setForm] = useState<SignInForm>(EMPTY_SIGN_IN_FORM);
   const [showPassword, setShowPassword] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
-  // The field the last check's message speaks of, tied to that message while it shows.
-  const [refused, setRefused] = useState({ field: "", message: "" });
   const [notice, setNotice] = useState("");
   const [busy, setBusy] = useState(false);
   const google = useGoogleSignIn({ onLogin, setError, setNotice, setBusy });
@@ -85,7 +82,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const lockedSignUp = mode === "signup" && locked;
   const unlock = mode === "signin" && locked && status.hasMasterPassword === true;
   const formShown = !checking && !statusError;
-  useMessageTie(refused.field, MESSAGE_ID, error !== "" && error === refused.message);
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
   // A message speaks of the form as it was sent: an edit takes it away, so it
   // never stands beside the message of the next attempt.
   const edit = (key: keyof SignInForm) => (event: { target: { value: string } }) => {
@@ -107,14 +104,6 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
     setNotice("");
   }
 
-  /** Ties a check's message to its field and gives that field the focus. */
-  function refuse(refusal: SignInRefusal) {
-    const id = FIELD_IDS[refusal.field];
-    setRefused({ field: id, message: refusal.message });
-    const field = document.getElementById(id);
-    if (field) placeFocus(field);
-  }
-
   async function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     if (checking || statusError || lockedSignUp) return;
@@ -126,7 +115,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
       onLogin(await apiRequest<Workspace>(request.path, request.body));
     } catch (failure) {
       setError(messageOf(failure, FAILED));
-      if (failure instanceof SignInRefusal) refuse(failure);
+      if (failure instanceof SignInRefusal) refuseField(FIELD_IDS[failure.field], failure.message);
     } finally {
       setBusy(false);
     }

@@ -86,9 +86,11 @@ class EnvelopeScan {
   CopyEnvelope envelope_;
 };
 
-Json member_or_null(const Json& object, const char* key) {
+// The member, read in place; null when the object has none.
+const Json& member_or_null(const Json& object, const char* key) {
+  static const Json kNull;
   auto it = object.find(key);
-  return it == object.end() ? Json(nullptr) : *it;
+  return it == object.end() ? kNull : *it;
 }
 
 }  // namespace
@@ -117,11 +119,11 @@ CopyEnvelope copy_envelope_of(const Json& copy) {
   envelope.format = member_or_null(copy, "format");
   envelope.managed_by = member_or_null(copy, "managedBy");
   envelope.source_business = member_or_null(copy, "sourceBusiness");
-  const Json state = member_or_null(copy, "state");
+  const Json& state = member_or_null(copy, "state");
   if (state.is_object()) {
-    const Json settings = member_or_null(state, "settings");
+    const Json& settings = member_or_null(state, "settings");
     if (settings.is_object()) {
-      const Json name = member_or_null(settings, "name");
+      const Json& name = member_or_null(settings, "name");
       if (name.is_string()) envelope.business_name = name.get<std::string>();
     }
   }

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CopyEnvelope parsed = copy_envelope_of(*whole);
   fuzz::check(scanned->exported_at == parsed.exported_at && scanned->format == parsed.format &&
               scanned->managed_by == parsed.managed_by && scanned->source_business == parsed.source_business &&
+              scanned->version == parsed.version &&
               scanned->business_name == parsed.business_name);
   return 0;
 }

@@ -158,7 +158,8 @@ std::vector<BackupCopy> list_saved_backups(const std::filesystem::path& data_fol
     present.insert(path.string());
     std::optional<CopyEnvelope> envelope = cached_envelope(path, identity_of(info));
     if (!envelope || !is_copy_of(*envelope, business_id)) continue;
-    copies.push_back(BackupCopy{name, envelope->exported_at, uint64_t(info.st_size), envelope->business_name});
+    copies.push_back(BackupCopy{name, envelope->exported_at, uint64_t(info.st_size), envelope->business_name,
+                                is_backup_version(envelope->version)});
   }
   ::closedir(dir);
   forget_missing(folder, present);

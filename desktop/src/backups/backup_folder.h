@@ -18,6 +18,9 @@ struct BackupCopy {
   Json created_at;  // the copy's exportedAt as written, normally a text
   uint64_t size = 0;
   std::string business_name;
+  // Whether reading it back takes it: the listing shows a copy of another
+  // version, which "backups/copy" and a restore refuse.
+  bool restorable = true;
 };
 
 // {businessName, createdAt, name, size}.

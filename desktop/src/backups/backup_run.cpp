@@ -15,15 +15,24 @@
 namespace quorin {
 namespace {
 
-// Keeps the newest `keep` copies (at least one) and removes the others that
-// the listing shows; removals that fail are left for a later run.
+// Keeps the newest `keep` copies that can be restored (at least one) and
+// removes the other restorable copies that the listing shows; removals that
+// fail are left for a later run.
 void prune_copies(const std::filesystem::path& data_folder, const std::string& business_id, const BackupPolicy& policy) {
   std::vector<BackupCopy> copies = list_saved_backups(data_folder, business_id, policy.folder);
   size_t keep = static_cast<size_t>(std::max<int64_t>(policy.keep, 1));
   std::filesystem::path folder = workspace_backup_dir(data_folder, business_id, policy.folder);
-  for (size_t i = keep; i < copies.size(); ++i) {
-    if (!is_workspace_backup_name(business_id, copies[i].name)) continue;
-    std::filesystem::path path = folder / copies[i].name;
+  // Only copies that can be restored take a place of `keep`; one that cannot
+  // is neither counted nor removed, so that it never costs a sound copy.
+  size_t kept = 0;
+  for (const BackupCopy& copy : copies) {
+    if (!copy.restorable) continue;
+    if (kept < keep) {
+      ++kept;
+      continue;
+    }
+    if (!is_workspace_backup_name(business_id, copy.name)) continue;
+    std::filesystem::path path = folder / copy.name;
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) continue;
     ::unlink(path.c_str());

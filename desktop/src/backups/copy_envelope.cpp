@@ -79,6 +79,7 @@ class EnvelopeScan {
     if (name == "format") return &envelope_.format;
     if (name == "managedBy") return &envelope_.managed_by;
     if (name == "sourceBusiness") return &envelope_.source_business;
+    if (name == "version") return &envelope_.version;
     return nullptr;
   }
 
@@ -119,6 +120,7 @@ CopyEnvelope copy_envelope_of(const Json& copy) {
   envelope.format = member_or_null(copy, "format");
   envelope.managed_by = member_or_null(copy, "managedBy");
   envelope.source_business = member_or_null(copy, "sourceBusiness");
+  envelope.version = member_or_null(copy, "version");
   const Json& state = member_or_null(copy, "state");
   if (state.is_object()) {
     const Json& settings = member_or_null(state, "settings");

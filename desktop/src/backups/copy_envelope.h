@@ -20,6 +20,7 @@ struct CopyEnvelope {
   Json format;                      // null when absent
   Json managed_by;                  // null when absent
   Json source_business;             // null when absent
+  Json version;                     // null when absent
   std::string business_name;        // state.settings.name when a text, else empty
 };
 

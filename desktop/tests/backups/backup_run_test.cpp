@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "backup_fixture.h"
@@ -60,28 +61,47 @@ TEST_F(BackupRunTest, ARunKeepsTheNewestCopiesUpToKeep) {
   EXPECT_EQ(copy_names(), expected);
 }
 
-// A copy damaged inside a text cannot be read back, so it is never listed: it
-// takes no place of keep from a sound copy, and it is never removed.
-TEST_F(BackupRunTest, ACopyDamagedInsideATextTakesNoPlaceOfKeep) {
-  write_policy(Json{{"keep", 2}});
-  auto older = run_backup(folder_, kBusinessId, kState, "manual", clock());
-  now_ += kHourMillis;
-  auto damaged = run_backup(folder_, kBusinessId, kState, "manual", clock());
-  ASSERT_TRUE(older.ok() && damaged.ok());
-  std::string text = read_file(default_folder() / *damaged);
-  text[text.find(R"("c1")") + 2] = '\xff';
-  write_file(default_folder() / "damaged.tmp", text);
-  std::filesystem::rename(default_folder() / "damaged.tmp", default_folder() / *damaged);
+// A copy that cannot be read back takes no place of keep from a sound copy,
+// and it is never removed: one damaged inside a text is not even listed; one
+// whose version was changed is listed (as the listing shows every envelope of
+// the business's), but a restore refuses it.
+TEST_F(BackupRunTest, ACopyThatCannotBeRestoredTakesNoPlaceOfKeep) {
+  struct Damage {
+    const char* name;
+    std::function<void(std::string&)> apply;
+    bool listed;
+  };
+  const Damage damages[] = {
+      {"a byte that is not UTF-8 inside a text", [](std::string& text) { text[text.find(R"("c1")") + 2] = '\xff'; },
+       false},
+      {"its version changed", [](std::string& text) { text[text.find(R"("version":1)") + 10] = '2'; }, true},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    std::filesystem::remove_all(default_folder());
+    write_policy(Json{{"keep", 2}});
+    auto older = run_backup(folder_, kBusinessId, kState, "manual", clock());
+    now_ += kHourMillis;
+    auto damaged = run_backup(folder_, kBusinessId, kState, "manual", clock());
+    ASSERT_TRUE(older.ok() && damaged.ok());
+    std::string text = read_file(default_folder() / *damaged);
+    damage.apply(text);
+    write_file(default_folder() / "damaged.tmp", text);
+    std::filesystem::rename(default_folder() / "damaged.tmp", default_folder() / *damaged);
 
-  now_ += kHourMillis;
-  auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
-  ASSERT_TRUE(newest.ok());
-  std::vector<std::string> on_disk = {*older, *damaged, *newest};
-  std::sort(on_disk.begin(), on_disk.end());
-  EXPECT_EQ(copy_names(), on_disk);
-  std::vector<std::string> listed;
-  for (const BackupCopy& copy : list_saved_backups(folder_, kBusinessId, "")) listed.push_back(copy.name);
-  EXPECT_EQ(listed, (std::vector<std::string>{*newest, *older}));
+    now_ += kHourMillis;
+    auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
+    ASSERT_TRUE(newest.ok());
+    std::vector<std::string> on_disk = {*older, *damaged, *newest};
+    std::sort(on_disk.begin(), on_disk.end());
+    EXPECT_EQ(copy_names(), on_disk);
+    std::vector<std::string> listed;
+    for (const BackupCopy& copy : list_saved_backups(folder_, kBusinessId, "")) listed.push_back(copy.name);
+    const std::vector<std::string> expected =
+        damage.listed ? std::vector<std::string>{*newest, *damaged, *older} : std::vector<std::string>{*newest, *older};
+    EXPECT_EQ(listed, expected);
+    now_ += kHourMillis;
+  }
 }
 
 TEST_F(BackupRunTest, KeepBelowOneStillKeepsTheNewCopy) {
@@ -133,16 +153,19 @@ TEST_F(BackupRunTest, TheListingOrdersNewestFirstAndLeavesOutWhatIsNotACopyOfThe
             R"({"businessName":"Later","createdAt":"2026-03-02T08:00:00.000Z","name":")" + copy_name("c-cccccccc") +
                 R"(","size":)" + std::to_string(copies[0].size) + "}");
 
-  // Pruning removes only listed copies.
+  // Pruning removes only listed copies that can be restored: the copy of
+  // another version, listed, stays too.
   write_policy(Json{{"keep", 1}});
   now_ += 40 * 24 * kHourMillis;
   auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
   ASSERT_TRUE(newest.ok());
-  for (const char* kept : {"other", "unmanaged", "foreign", "broken", "folder", "link"}) {
+  for (const char* kept : {"other", "unmanaged", "foreign", "broken", "folder", "link", "version-two"}) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(default_folder() / copy_name(kept)))) << kept;
   }
   EXPECT_FALSE(std::filesystem::exists(default_folder() / copy_name("c-cccccccc")));
-  EXPECT_EQ(list_saved_backups(folder_, kBusinessId, "").size(), 1u);
+  std::vector<std::string> left;
+  for (const BackupCopy& copy : list_saved_backups(folder_, kBusinessId, "")) left.push_back(copy.name);
+  EXPECT_EQ(left, (std::vector<std::string>{*newest, copy_name("version-two")}));
 }
 
 TEST_F(BackupRunTest, AMissingFolderListsNothing) {

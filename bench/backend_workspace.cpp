@@ -163,10 +163,11 @@ void dispatch_commit(benchmark::State& state) {
   }
 }
 
-int64_t current_revision(quorin::BackendState& backend) {
+// The name of the view the workspace read hands out: {revision, view}.
+Json current_view(quorin::BackendState& backend) {
   quorin::ApiResult workspace = quorin::dispatch_api(backend, "workspace", std::nullopt);
   if (!workspace) stop(workspace.error());
-  return (*workspace)["revision"].get<int64_t>();
+  return Json{{"revision", (*workspace)["revision"]}, {"view", (*workspace)["view"]}};
 }
 
 // One order replaced (alternating between two versions, so every commit
@@ -190,22 +191,23 @@ void commit_changes(benchmark::State& state, bool after_other_writer) {
   const Json& orders = workspace_state(megabytes)["orders"];
   const std::string whole = quorin::write_json(workspace_state(megabytes));
   SignedInBackend& owner = signed_in();
-  int64_t revision = current_revision(*owner.backend);
+  Json view = current_view(*owner.backend);
   size_t length = orders.size();
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (after_other_writer) {
       if (!quorin::save_workspace_state(*owner.backend->database, owner.business_id, whole)) stop("write failed");
-      revision = current_revision(*owner.backend);
+      view = current_view(*owner.backend);
       length = orders.size();
     }
-    Json request = {{"revision", revision}, {"changes", action_changes(orders, length, ++round)},
-                    {"result", {{"id", "order-1"}}}};
+    Json request = view;
+    request["changes"] = action_changes(orders, length, ++round);
+    request["result"] = {{"id", "order-1"}};
     state.ResumeTiming();
     quorin::ApiResult answer = quorin::dispatch_api(*owner.backend, "db/commit-changes", std::move(request));
     if (!answer) state.SkipWithError(answer.error().c_str());
-    revision = (*answer)["revision"].get<int64_t>();
+    view = Json{{"revision", (*answer)["revision"]}, {"view", (*answer)["view"]}};
     ++length;
   }
 }

@@ -34,17 +34,17 @@ try {
   const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 
   // The desktop bridge as the backend answers it: every call and answer
-  // carried as JSON text; the stored state kept with its revision.
+  // carried as JSON text; the stored state kept with its revision, read in one view.
   function installBridge(state) {
     let stored = state;
     let revision = 1;
     const answerOf = (path, body) => {
-      if (path === "workspace") return { id: "business", email: "a@b.lk", owner: "Owner", version: "1.0.0", revision, state: stored };
+      if (path === "workspace") return { id: "business", email: "a@b.lk", owner: "Owner", version: "1.0.0", revision, view: "read", state: stored };
       if (path !== "db/commit-changes") throw `Unknown endpoint: ${path}`;
-      if (body.revision !== revision) throw "The workspace changed while this action ran. Please try again.";
+      if (body.revision !== revision || body.view !== "read") throw "The workspace changed while this action ran. Please try again.";
       stored = applyStateChanges(stored, body.changes);
       revision += 1;
-      return { revision, result: body.result };
+      return { revision, view: "read", result: body.result };
     };
     globalThis.window = {
       __QUORIN_IPC__: {

@@ -77,16 +77,16 @@ try {
   };
 
   // The host's part of an action: the same one work order replaced, sent as
-  // changes straight to the host with the revision its last answer gave.
+  // changes straight to the host in the view its last answer named.
   async function hostChangesMs(state, order, repeat = steady) {
     const at = state.orders.indexOf(order);
-    // The revision of the workspace the client holds, which made the last
+    // The view of the workspace the client holds, which made the last
     // write: reading the whole workspace for it would leave the bench's own
     // engine collecting that text (400 MB with the reports) during the timed runs.
-    let revision = heldWorkspace()?.revision ?? (await host.api("workspace")).revision;
+    let { revision, view } = heldWorkspace() ?? (await host.api("workspace"));
     return repeat(async (run) => {
       const orders = [[0, at], { put: [{ ...order, findings: `Checked by the host ${run}` }] }, [at + 1, state.orders.length]];
-      ({ revision } = await host.api("db/commit-changes", { revision, changes: { lists: { orders } }, result: null }));
+      ({ revision, view } = await host.api("db/commit-changes", { revision, view, changes: { lists: { orders } }, result: null }));
     });
   }
 

@@ -211,11 +211,11 @@ describe("App memory", () => {
     let first: WeakRef<object> | undefined;
     start({
       workspace: () => {
-        const answer = { ...workspaceFixture({}, { language: "en", direction: "auto", zoom: 100, shortcuts: true }), revision: 1 };
+        const answer = { ...workspaceFixture({}, { language: "en", direction: "auto", zoom: 100, shortcuts: true }), revision: 1, view: "read" };
         first = new WeakRef(answer.state.settings);
         return answer;
       },
-      "db/commit-changes": (body: unknown) => ({ revision: (body as { revision: number }).revision + 1, result: null }),
+      "db/commit-changes": (body: unknown) => ({ revision: (body as { revision: number }).revision + 1, view: "read", result: null }),
     });
     await heading("Daily overview");
     // Two text-size changes, each taking in the workspace it stores: the second

@@ -125,8 +125,8 @@ describe.each(KINDS)("saving the $name", (kind) => {
       storeElsewhere: () => undefined,
       invoke(command: string, args: JsonRecord = {}) {
         calls.push(command === "api_call" ? String(args.path) : command);
-        if (command !== "api_call") return new Promise((resolve) => (answer = () => resolve({ revision: 2 })));
-        return Promise.resolve({ ...workspaceOf({ ...state, services: [] }), revision: 1 });
+        if (command !== "api_call") return new Promise((resolve) => (answer = () => resolve({ revision: 2, view: "read" })));
+        return Promise.resolve({ ...workspaceOf({ ...state, services: [] }), revision: 1, view: "read" });
       },
     });
     const saving = kind.save(workspaceOf(state), state);

@@ -2,7 +2,7 @@ import { useCallback, useRef, useState } from "react";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
-import { heldWorkspace } from "../rules/heldWorkspace";
+import { heldWorkspace, isViewName, sameView, viewAfterSave } from "../rules/heldWorkspace";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
@@ -29,12 +29,11 @@ function storedAfter(failure: unknown): Promise<Workspace> | undefined {
 }
 
 // Whether the stored workspace holds more than the page's save: a save that
-// moved it on from the page's revision by exactly one stored the page's edit
+// moved the page's view on by exactly one revision stored the page's edit
 // alone; otherwise the edit was carried onto what another writer stored.
 function othersStoredSince(before: Workspace): boolean {
-  const from = (before as { revision?: unknown }).revision;
   const held = heldWorkspace();
-  return held !== undefined && Number.isInteger(from) && held.revision !== (from as number) + 1;
+  return held !== undefined && isViewName(before) && !sameView(held, viewAfterSave(before));
 }
 
 /**

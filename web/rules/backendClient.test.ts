@@ -100,6 +100,9 @@ describe("apiRequest paths", () => {
 });
 
 const read = (double: BridgeDouble) => double.invoke("api_call", { path: "workspace" }) as Promise<JsonRecord>;
+// The stored workspace as a read gives it, in the view a read at the given
+// revision was handed: every save made from that view keeps it.
+const readInView = async (double: BridgeDouble, revision: number) => ({ ...(await read(double)), view: `view-${revision}` });
 const bodyOf = (double: BridgeDouble, index: number) => double.calls[index].args.body as JsonRecord;
 const role = (name: string) => apiRequest<ActionResponse>("action", { action: "role", payload: { name } });
 
@@ -113,8 +116,8 @@ describe("actions", () => {
     expect(paths(double)).toEqual(["workspace", "db/commit-changes", "db/commit-changes"]);
     expect(answer.result).toMatchObject({ requestId: request.result.id, status: "Unscheduled", zoneId: "zone", zoneName: "Zone A" });
     expect(stored(double).orders).toEqual([answer.result]);
-    expect(bodyOf(double, 1).revision).toBe(1);
-    expect(bodyOf(double, 2)).toMatchObject({ revision: 2, result: { id: answer.result.id }, changes: { lists: { orders: [{ put: [{ id: answer.result.id }] }] } } });
+    expect(bodyOf(double, 1)).toMatchObject({ revision: 1, view: "view-1" });
+    expect(bodyOf(double, 2)).toMatchObject({ revision: 2, view: "view-1", result: { id: answer.result.id }, changes: { lists: { orders: [{ put: [{ id: answer.result.id }] }] } } });
     expect(Object.keys((bodyOf(double, 2).changes as { lists: JsonRecord }).lists).sort()).toEqual(["orders", "products", "requests"]);
   });
 
@@ -140,8 +143,7 @@ describe("actions", () => {
     const double = withBridge(state);
     await role("Warm-up");
     const answer = (await run()) as ActionResponse;
-    const workspace = await read(double);
-    expect(answer.workspace).toStrictEqual(workspace);
+    expect(answer.workspace).toStrictEqual(await readInView(double, 1));
     if ("result" in answer) expect(answer.result).toStrictEqual(bodyOf(double, 2).result ?? null);
   });
 
@@ -198,7 +200,7 @@ describe("a workspace stored meanwhile by another writer", () => {
     const answer = await role("Helper");
     expect(paths(double)).toEqual(["workspace", "db/commit-changes", "db/commit-changes", "workspace", "db/commit-changes"]);
     expect(stored(double).roles).toEqual(["Owner", "Technician", "Dispatcher", "Lead", "Driver", "Helper"]);
-    expect(answer.workspace).toStrictEqual(await read(double));
+    expect(answer.workspace).toStrictEqual(await readInView(double, 3));
   });
 
   it("shows the message when the second try is refused as well", async () => {
@@ -247,7 +249,7 @@ describe("a workspace stored meanwhile by another writer", () => {
     const sent = double.calls.length;
     const held = await latestWorkspace();
     expect(paths(double).slice(sent)).toEqual([]);
-    expect(held).toStrictEqual(await read(double));
+    expect(held).toStrictEqual(await readInView(double, 1));
     double.answers.save_registry = rejectWith("Invalid Catalog");
     await invokeCommand("save_registry", { businessId: "biz", catalog: "{}" }).catch(() => undefined);
     const before = double.calls.length;
@@ -314,7 +316,7 @@ describe("saveCatalogCommand", () => {
   });
 
   // The screen built its catalog on the workspace it read at revision 1; another writer stored after it.
-  const origin = (double: BridgeDouble) => ({ revision: 1, state: stored(double) });
+  const origin = (double: BridgeDouble) => ({ revision: 1, view: "the screen's", state: stored(double) });
   const theirClient = { id: "c-theirs", number: "CLT-0002", name: "Kasun", city: "Galle" };
 
   it.each<[string, (state: WorkspaceState) => WorkspaceState, string, (state: WorkspaceState) => unknown, (state: WorkspaceState) => unknown, unknown]>([
@@ -334,6 +336,18 @@ describe("saveCatalogCommand", () => {
     await saveCatalogCommand(command, "biz", catalogOf(base.state), base);
     expect(sends(double, from)).toEqual(["workspace", `${command} at 2`]);
     expect(shown(stored(double))).toEqual(expected);
+  });
+
+  // An earlier copy of the store put back, and another writer counted on
+  // from it to the revision of the screen's view, with a state of its own: a
+  // view of the same revision, read later, is not the screen's.
+  it("carries a catalog built in an earlier view of the revision now stored onto what the other writer stored", async () => {
+    const double = withBridge();
+    const screens = { ...origin(double), revision: 2 };
+    double.storeElsewhere({ ...screens.state, clients: [...screens.state.clients, theirClient] });
+    await saveCatalogCommand("save_people_catalog", "biz", { clients: [...screens.state.clients, { ...client, number: "CLT-0003" }] }, screens);
+    expect(sends(double, 0)).toEqual(["workspace", "save_people_catalog at 2"]);
+    expect(stored(double).clients.map((record) => record.id)).toEqual(["cl", "c2", "c-theirs"]);
   });
 
   it("refuses as stale, and stores nothing, an edit of a record another writer changed meanwhile", async () => {

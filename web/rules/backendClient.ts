@@ -9,7 +9,7 @@ import { desktopBridge } from "../platform/desktopBridge";
 import { sameJson } from "./canonicalJson";
 import { catalogOnStored } from "./catalogEdit";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
-import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, type HeldWorkspace } from "./heldWorkspace";
+import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, isViewName, sameView, viewAfterSave, type HeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
@@ -75,17 +75,18 @@ export function invokeCommand<T = unknown>(name: string, args: JsonRecord = {}):
   return enqueueWrite(() => saveCatalog(name, args) as Promise<T>);
 }
 
-/** The workspace a screen built a catalog on: its state, and the revision it was read at when known. */
+/** The workspace a screen built a catalog on: its state, and the name of the view it was read in when known. */
 export interface CatalogOrigin {
   revision?: unknown;
+  view?: unknown;
   state: WorkspaceState;
 }
 
 /**
  * Saves a catalog through its command, after earlier writes, as the changes
- * it makes to the stored workspace at that workspace's revision, so that only
+ * it makes to the stored workspace in that workspace's view, so that only
  * what changed crosses to the native side. The catalog was built on `origin`
- * (the held workspace when its revision is not known); when the stored workspace has moved on
+ * (the held workspace when its view is not known); when the stored workspace has moved on
  * since, the screen's edit is carried onto the stored catalog and checked
  * again, and when the native side refuses the changes as stale, once more
  * onto the workspace read then. An edit whose record another writer removed
@@ -95,16 +96,16 @@ export interface CatalogOrigin {
 export function saveCatalogCommand(name: string, businessId: string, catalog: unknown, origin?: CatalogOrigin): Promise<unknown> {
   return enqueueWrite(async () => {
     let target = heldWorkspace() ?? (await readWorkspace());
-    const from = origin !== undefined && Number.isInteger(origin.revision) ? origin : target;
+    const from = origin !== undefined && isViewName(origin) ? origin : target;
     for (let tries = 1; ; tries += 1) {
-      const value = from.revision === target.revision ? catalog : catalogOnStored(name, from.state, catalog, target.state);
+      const value = sameView(from, target) ? catalog : catalogOnStored(name, from.state, catalog, target.state);
       if (value === undefined) throw new Error(WORKSPACE_CHANGED);
       const state = stateWithCatalogValue(target.state, name, value);
       if (state === undefined) return saveCatalog(name, { businessId, catalog: JSON.stringify(catalog) });
       try {
-        const answer = await callBridge(name, { businessId, revision: target.revision, changes: stateChanges(target.state, state) });
-        if (!isRecord(answer) || !Number.isInteger(answer.revision)) throw new Error("Invalid workspace state");
-        holdAfterCatalog(target, { ...target, revision: answer.revision as number, state });
+        const answer = await callBridge(name, { businessId, revision: target.revision, view: target.view, changes: stateChanges(target.state, state) });
+        if (!isViewName(answer)) throw new Error("Invalid workspace state");
+        holdAfterCatalog(target, { ...target, revision: answer.revision, view: answer.view, state });
         return null;
       } catch (failure) {
         dropHeldWorkspace();
@@ -121,16 +122,16 @@ async function readWorkspace(): Promise<HeldWorkspace> {
   return read;
 }
 
-// A stored catalog text moves the stored state on by exactly one revision,
-// from the one held when nothing else wrote in between: the held workspace
-// then takes the catalog as the command merged it. Should another writer have
-// come first, the next action is refused as stale and reads the workspace.
+// A stored catalog text moves the stored state on by exactly one revision of
+// the view held, when nothing else wrote in between: the held workspace then
+// takes the catalog as the command merged it. Should another writer have come
+// first, the next action is refused as stale and reads the workspace.
 async function saveCatalog(name: string, args: JsonRecord): Promise<unknown> {
   const before = heldWorkspace();
   try {
     const answer = await callBridge(name, args);
     const state = before ? stateWithCatalog(before.state, name, args.catalog) : undefined;
-    holdAfterCatalog(before, before && state ? { ...before, revision: before.revision + 1, state } : undefined);
+    holdAfterCatalog(before, before && state ? { ...before, ...viewAfterSave(before), state } : undefined);
     return answer;
   } catch (failure) {
     dropHeldWorkspace();
@@ -239,10 +240,10 @@ async function commitOnce(rules: WorkspaceRules, sendUnchanged: boolean): Promis
   // The changes as the native side reads them, so that the state held next is the one it stores.
   const changes = JSON.parse(JSON.stringify(stateChanges(base.state, state))) as StateChanges;
   if (!sendUnchanged && isEmptyChanges(changes)) return { workspace: base, result };
-  const answer = await apiCall("db/commit-changes", { revision: base.revision, changes, result });
-  if (!isRecord(answer) || !Number.isInteger(answer.revision)) throw new Error("Invalid workspace state");
+  const answer = await apiCall("db/commit-changes", { revision: base.revision, view: base.view, changes, result });
+  if (!isRecord(answer) || !isViewName(answer)) throw new Error("Invalid workspace state");
   const stored = applyStateChanges(base.state, changes) as WorkspaceState;
-  return { workspace: holdWorkspace({ ...base, revision: answer.revision as number, state: stored }), result: answer.result };
+  return { workspace: holdWorkspace({ ...base, revision: answer.revision, view: answer.view, state: stored }), result: answer.result };
 }
 
 /**

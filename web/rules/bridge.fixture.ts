@@ -1,6 +1,7 @@
 // A stand-in for the desktop bridge: it keeps one stored workspace and its
-// revision, answers `api_call` the way the backend does (JSON in, JSON out),
-// and records calls.
+// revision, hands out a view of it at each read and takes a save only in a
+// view it handed out for the stored state, answers `api_call` the way the
+// backend does (JSON in, JSON out), and records calls.
 import { catalogMembers, isCatalogCommand, stateWithCatalog } from "./catalogMerge";
 import { dropHeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
@@ -40,23 +41,32 @@ const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please t
 export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): BridgeDouble {
   let stored = JSON.stringify(state);
   let revision = 1;
-  const store = (next: unknown) => {
+  // The views handed out at the stored revision; the revision only moves on,
+  // so each names the stored state. A read names its view by the revision it
+  // read, as the native side names it by the state's generation.
+  let views = new Set<string>();
+  const store = (next: unknown, keptViews = new Set<string>()) => {
     stored = JSON.stringify(next);
     revision += 1;
+    views = keptViews;
   };
   const storedState = () => upgradeStateCollections(JSON.parse(stored) as JsonRecord);
-  const workspace = () => ({ id: "biz", email: "hello@coolair.lk", owner, version: "1.0.0", revision, state: storedState(), guideSeen: true });
+  const workspace = () => {
+    const view = `view-${revision}`;
+    views.add(view);
+    return { id: "biz", email: "hello@coolair.lk", owner, version: "1.0.0", revision, view, state: storedState(), guideSeen: true };
+  };
   const commitChanges = (body: JsonRecord) => {
-    if (!Number.isInteger(body.revision)) throw "Invalid workspace state";
-    if (body.revision !== revision) throw WORKSPACE_CHANGED;
+    if (!Number.isInteger(body.revision) || typeof body.view !== "string") throw "Invalid workspace state";
+    if (body.revision !== revision || !views.has(body.view)) throw WORKSPACE_CHANGED;
     let next: JsonRecord;
     try {
       next = applyStateChanges(storedState(), body.changes);
     } catch (failure) {
       throw (failure as Error).message;
     }
-    store(next);
-    return { revision, result: body.result ?? null };
+    store(next, new Set([body.view]));
+    return { revision, view: body.view, result: body.result ?? null };
   };
   const double: BridgeDouble = {
     calls: [],
@@ -76,12 +86,14 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
         const changes = (isRecord(args.changes) ? args.changes : {}) as JsonRecord;
         const named = [...Object.keys(isRecord(changes.set) ? changes.set : {}), ...Object.keys(isRecord(changes.lists) ? changes.lists : {})];
         if (changes.remove !== undefined || named.some((member) => !catalogMembers(command).includes(member))) throw "Invalid Catalog";
-        return { revision: commitChanges({ revision: args.revision, changes }).revision };
+        const { view } = commitChanges({ revision: args.revision, view: args.view, changes });
+        return { revision, view };
       }
       if (isCatalogCommand(command)) {
         const next = stateWithCatalog(JSON.parse(stored) as WorkspaceState, command, args.catalog);
         if (!next) throw "Invalid Catalog";
-        store(next);
+        // Answered nothing, the interface counts on from the view it holds.
+        store(next, views);
         return null;
       }
       if (command !== "api_call") return null;

@@ -1,20 +1,43 @@
-// The last workspace the native side gave, with the revision of the stored
-// state it was built from. Actions start from it instead of reading the whole
-// workspace again; the native side refuses their changes when its stored
-// state has moved on since that revision.
+// The last workspace the native side gave, by the name of the view of the
+// stored state it was built from. Actions start from it instead of reading
+// the whole workspace again, and send its name; the native side refuses their
+// changes when its stored state is no longer the one that name was handed out for.
 import { isRecord, type JsonRecord } from "./json";
 import { forgetPassedState } from "./workspaceChangeCheck";
 import type { WorkspaceState } from "./workspaceState";
 
-export interface HeldWorkspace extends JsonRecord {
+/**
+ * The name the native side hands a view of its stored state by: the revision,
+ * and the view, a text the native side names the state read by, kept by every
+ * save made from it (a text, so that it comes back exactly). A revision alone
+ * may come back for another state once an earlier copy of the store is put back.
+ */
+export interface ViewName {
   revision: number;
+  view: string;
+}
+
+export interface HeldWorkspace extends JsonRecord, ViewName {
   state: WorkspaceState;
 }
 
 let held: HeldWorkspace | undefined;
 
+export function isViewName(value: unknown): value is ViewName {
+  return isRecord(value) && Number.isInteger(value.revision) && typeof value.view === "string";
+}
+
+export function sameView(one: ViewName, other: ViewName): boolean {
+  return one.revision === other.revision && one.view === other.view;
+}
+
+/** The name of the state one save in the named view stored: the next revision of the same view. */
+export function viewAfterSave(name: ViewName): ViewName {
+  return { revision: name.revision + 1, view: name.view };
+}
+
 export function isHeldWorkspace(value: unknown): value is HeldWorkspace {
-  return isRecord(value) && typeof value.id === "string" && Number.isInteger(value.revision) && isRecord(value.state);
+  return isRecord(value) && typeof value.id === "string" && isViewName(value) && isRecord(value.state);
 }
 
 /** The held workspace, if any. */

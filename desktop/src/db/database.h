@@ -54,20 +54,22 @@ struct CachedWorkspaceText {
   std::optional<int64_t> changes_left_out_from;
 };
 
-// A revision this process handed its interface, with the generation its
-// state had then. A save at a revision is taken only while the store holds
-// the state that revision was handed out for: a revision alone may come back
-// for another state, once another tool has put an earlier copy of the file
-// in place and another writer counts on from there.
+// A view of a business's state this process handed its interface, by the
+// name the interface holds it under (db/handed_revisions.h), with the
+// generation the state had then. A save naming it is taken only while the
+// store holds that state: a revision alone may come back for another state,
+// once another tool has put an earlier copy of the file in place and another
+// writer counts on from there.
 struct HandedRevision {
   std::string business;
   int64_t revision = 0;
+  std::string view;
   int64_t state_generation = 0;
 };
 
-// How many revisions handed out are remembered, the latest kept. The
-// interface holds the last one it was given; the others cover answers that
-// cross on their way to it.
+// How many views handed out are remembered, the latest kept. The interface
+// holds the last one it was given; the others cover answers that cross on
+// their way to it.
 inline constexpr size_t kHandedRevisionsKept = 16;
 
 struct Database {
@@ -91,8 +93,13 @@ struct Database {
   // Used only while the lock is held; one business at a time.
   std::optional<CachedWorkspaceText> workspace_text;
   // Used only while the lock is held; the latest last, at most
-  // kHandedRevisionsKept, one per business and revision.
+  // kHandedRevisionsKept, one per business, revision and view. Forgotten,
+  // with the kept text, whenever the file's schema moves (db/layout.h).
   std::vector<HandedRevision> handed_revisions;
+  // Masks the state generations views are named by (db/handed_revisions.h);
+  // drawn again whenever the views handed out are forgotten. Used only while
+  // the lock is held.
+  uint64_t view_mask = 0;
   // The file's schema version when its layout was last checked (db/layout.h);
   // used only while the lock is held.
   std::optional<int64_t> layout_schema_version;

@@ -2,34 +2,80 @@
 
 #include <algorithm>
 
+#include "base/encoding.h"
+#include "base/random.h"
 #include "db/statement.h"
 
 namespace quorin {
+namespace {
 
-Status remember_handed_revision(Database& db, const std::string& business_id, int64_t revision,
-                                int64_t state_generation) {
-  return with_lock(db, [&](Database& db) -> Status {
-    remember_handed_revision_locked(db, business_id, revision, state_generation);
-    return {};
+// The masked generation as 16 hexadecimal digits, its highest byte first.
+std::string view_text(uint64_t masked) {
+  std::string bytes(sizeof masked, '\0');
+  for (size_t at = bytes.size(); at-- > 0; masked >>= 8) bytes[at] = static_cast<char>(masked & 0xff);
+  return to_hex(bytes);
+}
+
+uint64_t random_mask() {
+  const std::string bytes = random_bytes(sizeof(uint64_t));
+  uint64_t mask = 0;
+  for (unsigned char byte : bytes) mask = (mask << 8) | byte;
+  return mask;
+}
+
+}  // namespace
+
+std::optional<ViewName> read_view_name(const Json& revision, const Json& view) {
+  if (!revision.is_number_integer() || !view.is_string()) return std::nullopt;
+  return ViewName{revision.get<int64_t>(), view.get<std::string>()};
+}
+
+Result<ViewName> hand_out_view(Database& db, const std::string& business_id, int64_t revision,
+                               int64_t state_generation) {
+  return with_lock(db, [&](Database& db) -> Result<ViewName> {
+    return hand_out_view_locked(db, business_id, revision, state_generation);
   });
 }
 
-void remember_handed_revision_locked(Database& db, const std::string& business_id, int64_t revision,
-                                     int64_t state_generation) {
+ViewName hand_out_view_locked(Database& db, const std::string& business_id, int64_t revision,
+                              int64_t state_generation) {
+  ViewName name{revision, view_text(static_cast<uint64_t>(state_generation) ^ db.view_mask)};
+  remember_view_locked(db, business_id, name, state_generation);
+  return name;
+}
+
+void remember_view_locked(Database& db, const std::string& business_id, const ViewName& name,
+                          int64_t state_generation) {
   std::vector<HandedRevision>& handed = db.handed_revisions;
   std::erase_if(handed, [&](const HandedRevision& earlier) {
-    return earlier.business == business_id && earlier.revision == revision;
+    return earlier.business == business_id && earlier.revision == name.revision && earlier.view == name.view;
   });
   if (handed.size() >= kHandedRevisionsKept) handed.erase(handed.begin());
-  handed.push_back(HandedRevision{business_id, revision, state_generation});
+  handed.push_back(HandedRevision{business_id, name.revision, name.view, state_generation});
 }
 
-bool handed_out_for(const Database& db, const std::string& business_id, int64_t revision,
+bool handed_out_for(const Database& db, const std::string& business_id, const ViewName& name,
                     int64_t state_generation) {
   return std::any_of(db.handed_revisions.begin(), db.handed_revisions.end(), [&](const HandedRevision& handed) {
-    return handed.business == business_id && handed.revision == revision &&
+    return handed.business == business_id && handed.revision == name.revision && handed.view == name.view &&
            handed.state_generation == state_generation;
   });
+}
+
+void follow_views_locked(Database& db, const std::string& business_id, int64_t revision, int64_t state_generation,
+                         int64_t written_generation) {
+  std::vector<ViewName> followed;
+  for (const HandedRevision& handed : db.handed_revisions) {
+    if (handed.business == business_id && handed.revision == revision && handed.state_generation == state_generation) {
+      followed.push_back(ViewName{revision + 1, handed.view});
+    }
+  }
+  for (const ViewName& name : followed) remember_view_locked(db, business_id, name, written_generation);
+}
+
+void forget_handed_views(Database& db) {
+  db.handed_revisions.clear();
+  db.view_mask = random_mask();
 }
 
 }  // namespace quorin

@@ -1,33 +1,76 @@
 #pragma once
-// The revisions this process has handed its interface, each with the state
-// it named (Database::handed_revisions). A revision comes back to the store
-// with every save the interface makes; the save is taken only while the store
-// holds the state that revision was last handed out for. A revision never
-// handed out names no state, and a save at it is refused as stale: the
-// interface then reads the workspace again and is handed one.
+// The views of a business's state this process has handed its interface
+// (Database::handed_revisions). The interface holds a view by its name, the
+// revision with a view text, and sends that name with every save it makes;
+// a save's answer names the state it stored by the next revision and the same
+// view text, as the interface counts one on from the name it held. A save is
+// taken only while the store holds the state its name was handed out for.
+//
+// A revision alone is not enough: another tool may put an earlier copy of the
+// file back and another writer count on from there, so that one revision
+// comes back for another state. A read names its view by the generation of
+// the state read, which never comes back but with the very state it named,
+// masked by a value the process draws afresh whenever the file's schema moves
+// (as putting a file back moves it) and it forgets every view handed out: a
+// name forgotten never comes back, even for the same state. Two reads of one
+// state, between those moments, hand out the same name.
+//
+// A name never handed out, or forgotten, names no state, and a save in it is
+// refused as stale: the interface then reads the workspace again and is
+// handed one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "base/json.h"
 #include "base/result.h"
 #include "db/database.h"
 
 namespace quorin {
 
-// Remembers that the interface is being handed the business's state at
-// `revision`, of the given state generation, both read from the store
-// together; it takes the place of what the revision named before. Fails only
-// with the poisoned-lock message.
-Status remember_handed_revision(Database& db, const std::string& business_id, int64_t revision,
-                                int64_t state_generation);
+// The name of a view handed out: in JSON, the members "revision" (an
+// integer) and "view" (16 hexadecimal digits, a text so that it comes back
+// exactly where a number of 64 bits would not).
+struct ViewName {
+  int64_t revision = 0;
+  std::string view;
+};
+
+// The name a save sends as its "revision" and "view" members: none when the
+// revision is not an integer or the view not a text.
+std::optional<ViewName> read_view_name(const Json& revision, const Json& view);
+
+// Hands the interface the view of the business's state at `revision`, of the
+// given state generation, both read from the store together, and remembers
+// its name as naming that state. Fails only with the poisoned-lock message.
+Result<ViewName> hand_out_view(Database& db, const std::string& business_id, int64_t revision,
+                               int64_t state_generation);
 
 // The same with the lock held.
-void remember_handed_revision_locked(Database& db, const std::string& business_id, int64_t revision,
-                                     int64_t state_generation);
+ViewName hand_out_view_locked(Database& db, const std::string& business_id, int64_t revision,
+                              int64_t state_generation);
 
-// Whether `revision` was last handed out for the business's state of that
+// Remembers the name as naming the business's state of that generation, in
+// the place of what it named before. Called with the lock held.
+void remember_view_locked(Database& db, const std::string& business_id, const ViewName& name,
+                          int64_t state_generation);
+
+// Whether the name was handed out for the business's state of that
 // generation. Called with the lock held.
-bool handed_out_for(const Database& db, const std::string& business_id, int64_t revision,
+bool handed_out_for(const Database& db, const std::string& business_id, const ViewName& name,
                     int64_t state_generation);
+
+// For a save that names no view (a catalog given as its text, answered
+// without one): the interface counts one on from the name it holds of the
+// state written over, so each name handed out for the state at `revision`,
+// of `state_generation`, is followed by the next revision of its view, naming
+// the state written, of `written_generation`. Called with the lock held.
+void follow_views_locked(Database& db, const std::string& business_id, int64_t revision, int64_t state_generation,
+                         int64_t written_generation);
+
+// Forgets every view handed out, and draws a new mask, so that no name handed
+// out before is handed out again. Called with the lock held.
+void forget_handed_views(Database& db);
 
 }  // namespace quorin

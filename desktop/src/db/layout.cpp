@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "db/handed_revisions.h"
 #include "db/sessions.h"
 #include "db/statement.h"
 
@@ -42,15 +43,20 @@ constexpr StoreObject kTables[] = {
      "CREATE INDEX IF NOT EXISTS workspace_changes_of_business ON workspace_changes(business,id)"},
 };
 
-// Businesses stored before the count existed start at 1.
-constexpr const char* kMissingRevisions =
+// Whether a business has no revision, or a revision has a generation of 0,
+// as an earlier release left one when it added the column. Businesses stored
+// before the count existed start at 1; the generations of all are drawn when
+// the layout is brought up to date (kNewGenerations).
+constexpr const char* kIncompleteRevisions =
     "SELECT EXISTS(SELECT 1 FROM businesses b WHERE b.id IS NOT NULL AND NOT EXISTS("
-    "SELECT 1 FROM workspace_revisions r WHERE r.business=b.id))";
+    "SELECT 1 FROM workspace_revisions r WHERE r.business=b.id))"
+    " OR EXISTS(SELECT 1 FROM workspace_revisions WHERE text_generation=0 OR state_generation=0)";
 constexpr const char* kCountMissingRevisions =
     "INSERT OR IGNORE INTO workspace_revisions(business,revision) SELECT id,1 FROM businesses WHERE id IS NOT NULL";
 
 // Columns added to the tables above since they were first made, with their
-// definitions.
+// definitions. A column cannot be added with a random default: the
+// generations are drawn once it is there (kNewGenerations).
 struct AddedColumn {
   const char* table;
   const char* name;
@@ -75,7 +81,7 @@ constexpr AddedColumn kAddedColumns[] = {
 //   whether it is still the stored text;
 // - the state generation moves with every write of the state, its text or a
 //   pending change: what a connection keeps of the state is used again only
-//   while it is the stored one, and a revision handed to the interface names
+//   while it is the stored one, and a view handed to the interface names
 //   the state of one generation (db/handed_revisions.h). A fold writes the
 //   same state into the text and puts both the revision and the state
 //   generation back.
@@ -162,7 +168,7 @@ Result<int64_t> schema_version(Database& db) {
 }
 
 // Whether the file has every table, column and trigger of this layout, and a
-// revision for every business. Reads only.
+// revision with drawn generations for every business. Reads only.
 Result<bool> layout_is_whole(Database& db) {
   for (const StoreObject& table : kTables) {
     Result<std::optional<std::string>> sql = stored_sql(db, table.name);
@@ -187,9 +193,9 @@ Result<bool> layout_is_whole(Database& db) {
     if (!sql) return sql.failure();
     if (*sql != trigger.sql) return false;
   }
-  Result<bool> missing = query_flag(db, kMissingRevisions);
-  if (!missing) return missing.failure();
-  return !*missing;
+  Result<bool> incomplete = query_flag(db, kIncompleteRevisions);
+  if (!incomplete) return incomplete.failure();
+  return !*incomplete;
 }
 
 Status add_missing_columns(Database& db) {
@@ -210,15 +216,23 @@ Status add_missing_columns(Database& db) {
   return {};
 }
 
+// Every business's text and state generations drawn anew, for a file that was
+// not in this layout. Its generations were left 0 or counted from 1 by an
+// earlier release, so that two different files put back one after the other
+// could name their states alike; new ones never name any state seen before.
+// The changes pending on a stored text follow it to its new generation; so do
+// those stored before pending changes recorded their text, which were made on
+// the stored one.
+constexpr const char* kNewGenerations =
+    "UPDATE workspace_changes SET text_generation=NULL WHERE text_generation IS "
+    "(SELECT text_generation FROM workspace_revisions WHERE business=workspace_changes.business);"
+    "UPDATE workspace_revisions SET text_generation=random(),state_generation=random();"
+    "UPDATE workspace_changes SET text_generation=COALESCE((SELECT text_generation FROM workspace_revisions "
+    "WHERE business=workspace_changes.business),0) WHERE text_generation IS NULL;";
+
 // Brings the triggers that keep the revisions, generations and pending
-// changes to this layout. Pending changes stored before they recorded their
-// text were made on the stored one.
+// changes to this layout.
 Status replace_workspace_triggers(Database& db) {
-  Status stamped = execute_batch(
-      db,
-      "UPDATE workspace_changes SET text_generation=COALESCE((SELECT text_generation FROM workspace_revisions "
-      "WHERE business=workspace_changes.business),0) WHERE text_generation IS NULL");
-  if (!stamped) return stamped;
   for (const char* retired : kRetiredTriggers) {
     Status dropped = execute_batch(db, std::string("DROP TRIGGER IF EXISTS ") + retired);
     if (!dropped) return dropped;
@@ -268,6 +282,7 @@ Status bring_layout_up_to_date(Database& db) {
   }
   if (Status counted = execute_batch(db, kCountMissingRevisions); !counted) return counted;
   if (Status added = add_missing_columns(db); !added) return added;
+  if (Status drawn = execute_batch(db, kNewGenerations); !drawn) return drawn;
   if (Status replaced = replace_workspace_triggers(db); !replaced) return replaced;
   return repair_sessions_table(db);
 }
@@ -278,6 +293,11 @@ Status keep_layout_current(Database& db) {
   Result<int64_t> version = schema_version(db);
   if (!version) return version.failure();
   if (db.layout_schema_version == *version) return {};
+  // Another file may have been put in place, or this one changed under the
+  // running copy: nothing kept of the state, and no view handed out, is taken
+  // again. The interface reads the workspace again once its save is refused.
+  db.workspace_text.reset();
+  forget_handed_views(db);
   Result<bool> whole = layout_is_whole(db);
   if (!whole) return whole.failure();
   if (!*whole) {

@@ -93,28 +93,32 @@ Result<WrittenState> write_state_changes(Database& db, const StoredWorkspace& st
 }
 
 // The business's stored state, refused as stale when it is no longer the
-// state the given revision was handed out for: it has moved on, or the
-// revision has come back for another state.
-Result<StoredWorkspace> stored_at_revision(Database& db, const std::string& business_id, int64_t revision) {
+// state the named view was handed out for: it has moved on, or the revision
+// has come back for another state.
+Result<StoredWorkspace> stored_at_view(Database& db, const std::string& business_id, const ViewName& name) {
   Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
   if (!stored) return stored.failure();
-  if (stored->revision != revision || !handed_out_for(db, business_id, revision, stored->state_generation)) {
+  if (stored->revision != name.revision || !handed_out_for(db, business_id, name, stored->state_generation)) {
     return fail(kStaleRevisionMessage);
   }
   return stored;
 }
 
-// Commits the transaction, then keeps the written state as the one the next
-// commit starts from and, when the interface is handed the revision stored,
-// remembers it as naming that state.
-Result<CommittedChanges> commit_written(Database& db, Transaction& transaction, WrittenState written,
-                                        bool hands_out_revision) {
+// Commits the transaction, then names the written state as the interface
+// names it after the save: `name` is the view the save was made on, or none
+// for a catalog given as its text, whose interface counts on from whatever
+// name it holds of the state written over. Keeps the written state as the one
+// the next commit starts from.
+Result<CommittedChanges> commit_written(Database& db, Transaction& transaction, const StoredWorkspace& before,
+                                        WrittenState written, const std::optional<ViewName>& name) {
   Status committed = transaction.commit();
   if (!committed) return committed.failure();
-  const CommittedChanges answer{written.stored.revision, written.fold_due};
-  if (hands_out_revision) {
-    remember_handed_revision_locked(db, written.stored.business_id, written.stored.revision,
-                                    written.stored.state_generation);
+  const std::string& business_id = written.stored.business_id;
+  CommittedChanges answer{ViewName{written.stored.revision, name ? name->view : std::string()}, written.fold_due};
+  if (name) {
+    remember_view_locked(db, business_id, answer.name, written.stored.state_generation);
+  } else {
+    follow_views_locked(db, business_id, before.revision, before.state_generation, written.stored.state_generation);
   }
   keep_workspace_text(db, written.stored, std::move(written.state));
   return answer;
@@ -197,11 +201,11 @@ Result<Business> commit_workspace_state(Database& db, const std::string& busines
   });
 }
 
-Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision) {
+Result<Json> settings_at_revision(Database& db, const std::string& business_id, const ViewName& name) {
   return with_lock(db, [&](Database& db) -> Result<Json> {
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction) return transaction.failure();
-    Result<StoredWorkspace> stored = stored_at_revision(db, business_id, revision);
+    Result<StoredWorkspace> stored = stored_at_view(db, business_id, name);
     if (!stored) return stored.failure();
     Result<const OutlinedState*> state = current_workspace_text(db, *stored);
     if (!state) return state.failure();
@@ -226,23 +230,23 @@ Result<CurrentStateText> current_state_text(Database& db, const std::string& bus
     if (!current) return current.failure();
     Result<std::string> text = state_text(db, *stored, **current);
     if (!text) return text.failure();
-    remember_handed_revision_locked(db, business_id, stored->revision, stored->state_generation);
-    return CurrentStateText{stored->revision, std::move(*text)};
+    ViewName name = hand_out_view_locked(db, business_id, stored->revision, stored->state_generation);
+    return CurrentStateText{std::move(name), std::move(*text)};
   });
 }
 
-Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
+Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, const ViewName& name,
                                               StateChanges changes) {
   return with_lock(db, [&](Database& db) -> Result<CommittedChanges> {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
-    Result<StoredWorkspace> stored = stored_at_revision(db, business_id, revision);
+    Result<StoredWorkspace> stored = stored_at_view(db, business_id, name);
     if (!stored) return stored.failure();
     Result<const OutlinedState*> state = current_workspace_text(db, *stored);
     if (!state) return state.failure();
     Result<WrittenState> written = write_state_changes(db, *stored, **state, std::move(changes));
     if (!written) return written.failure();
-    return commit_written(db, *transaction, std::move(*written), true);
+    return commit_written(db, *transaction, *stored, std::move(*written), name);
   });
 }
 
@@ -278,12 +282,11 @@ Result<CommittedChanges> store_catalog(Database& db, const std::string& business
     Result<WrittenState> written =
         write_state_changes(db, *stored, *state, as_list_changes(*state, std::move(*changes)));
     if (!written) return written.failure();
-    // A catalog given as its text is answered without a revision: the
-    // interface counts one on from the revision it held. That names the state
-    // just written only when the state merged into is the one the revision
-    // before was handed out for; otherwise a save at it is refused as stale.
-    const bool on_handed_state = handed_out_for(db, business_id, stored->revision, stored->state_generation);
-    return commit_written(db, *transaction, std::move(*written), on_handed_state);
+    // A catalog given as its text is answered without a name: the interface
+    // counts one on from the name it held, which names the state just
+    // written only when it was handed out for the state merged into;
+    // otherwise a save at it is refused as stale.
+    return commit_written(db, *transaction, *stored, std::move(*written), std::nullopt);
   });
 }
 

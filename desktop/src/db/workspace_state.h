@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "db/accounts.h"
 #include "db/database.h"
+#include "db/handed_revisions.h"
 #include "db/state_changes.h"
 
 namespace quorin {
@@ -41,41 +42,41 @@ Status replace_workspace_state(Database& db, const std::string& business_id, con
                                const std::function<Status(const std::string& replaced)>& keep);
 
 // The top-level "settings" member of the business's state as the Workspace
-// gives it, when the state is at the given revision: an object holding that
-// one member, or none when the state has none. Fails with the stale-revision
-// message at any other revision, or when the stored state is not the one the
-// revision was handed out for (db/handed_revisions.h), and as
-// current_workspace_text does.
-Result<Json> settings_at_revision(Database& db, const std::string& business_id, int64_t revision);
+// gives it, when the state is the one the named view was handed out for
+// (db/handed_revisions.h): an object holding that one member, or none when
+// the state has none. Fails with the stale-revision message for any other
+// state, and as current_workspace_text does.
+Result<Json> settings_at_revision(Database& db, const std::string& business_id, const ViewName& name);
 
 // The business's state as the Workspace gives it, written as write_json
-// writes it, with its revision: read under the lock in one transaction, from
-// the kept state while it is current. The revision is handed to the
-// interface, and remembered as naming that state (db/handed_revisions.h).
-// Fails with "Business not found", the reader's message for a stored text
-// that is not JSON, or "Invalid workspace state" for one that is not an
-// object.
+// writes it, with the name of a new view of it handed to the interface
+// (db/handed_revisions.h): read under the lock in one transaction, from the
+// kept state while it is current. Fails with "Business not found", the
+// reader's message for a stored text that is not JSON, or "Invalid workspace
+// state" for one that is not an object.
 struct CurrentStateText {
-  int64_t revision = 0;
+  ViewName name;
   std::string text;
 };
 Result<CurrentStateText> current_state_text(Database& db, const std::string& business_id);
 
-// A commit of changes: the revision stored.
+// A commit of changes: the name of the state stored, the revision stored
+// with the view the save named (its view empty for a catalog given as its
+// text, which names none).
 struct CommittedChanges {
-  int64_t revision = 0;
+  ViewName name;
   // The pending changes have grown enough for fold_pending_changes to write them.
   bool fold_due = false;
 };
 
 // Applies the changes to the business's state as the Workspace gives it
 // (db/workspace_text.h) and stores the result as write_json would write it,
-// in one transaction, when the stored state is still the one the given
-// revision was handed out for. Fails with the stale-revision message
-// otherwise, "Invalid workspace state" for changes that do not fit the state,
-// and with the store's message; a failure stores nothing. The revision
-// stored is handed to the interface, and remembered so.
-Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, int64_t revision,
+// in one transaction, when the stored state is still the one the named view
+// was handed out for. Fails with the stale-revision message otherwise,
+// "Invalid workspace state" for changes that do not fit the state, and with
+// the store's message; a failure stores nothing. The state stored is handed
+// to the interface by the next revision of the same view, and remembered so.
+Result<CommittedChanges> commit_state_changes(Database& db, const std::string& business_id, const ViewName& name,
                                               StateChanges changes);
 
 // Writes the business's state whole once its pending changes (db/state_log.h)
@@ -106,9 +107,9 @@ Status fold_all_pending_changes(Database& db);
 // text, a text that is not JSON with the reader's message, and one that is not
 // an object with "Invalid workspace state", whatever the kind. Gives the
 // revision stored, and whether a fold is due, as a commit of changes does.
-// The interface, answered no revision, counts one on from the one it held:
-// the revision stored is remembered as naming the new state when the state
-// merged into is the one the revision before it was handed out for.
+// The interface, answered no revision, counts one on from the name it held:
+// each name handed out for the state merged into is followed by the next
+// revision of its view, naming the new state (follow_views_locked).
 Result<CommittedChanges> store_catalog(Database& db, const std::string& business_id, const std::string& kind,
                                        Json payload);
 

@@ -62,21 +62,22 @@ Status save_catalog(const std::shared_ptr<BackendState>& backend, const std::str
   return {};
 }
 
-Result<int64_t> save_catalog_changes(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
-                                     const Json& revision, Json changes, const std::string& kind) {
+Result<ViewName> save_catalog_changes(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
+                                      const Json& revision, const Json& view, Json changes, const std::string& kind) {
   Result<SignedInSession> owner = catalog_owner(backend, business_id);
   if (!owner) return owner.failure();
   const std::vector<std::string_view> members = catalog_kind_members(kind);
   if (members.empty()) return fail(kUnknownCatalogKindMessage);
-  if (!revision.is_number_integer()) return fail(kInvalidCatalogMessage);
+  const std::optional<ViewName> name = read_view_name(revision, view);
+  if (!name) return fail(kInvalidCatalogMessage);
   Result<StateChanges> read = read_state_changes(std::move(changes));
   if (!read) return read.failure();
   if (!within_catalog(*read, members)) return fail(kInvalidCatalogMessage);
   Result<CommittedChanges> stored =
-      commit_state_changes(*backend->database, owner->business.id, revision.get<int64_t>(), std::move(*read));
+      commit_state_changes(*backend->database, owner->business.id, *name, std::move(*read));
   if (!stored) return stored.failure();
   if (stored->fold_due) fold_pending_changes_later(backend->database, owner->business.id);
-  return stored->revision;
+  return stored->name;
 }
 
 void save_catalog_on_pool(std::shared_ptr<BackendState> backend, std::string business_id, std::string catalog,

@@ -9,6 +9,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "db/handed_revisions.h"
 #include "main/backend_state.h"
 #include "shell/ipc.h"
 
@@ -25,15 +26,16 @@ inline constexpr size_t kBusinessIdBytes = 36;
 Status save_catalog(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
                     const std::string& catalog, const std::string& kind);
 
-// The same catalog given as the changes it makes to the business's state at
-// `revision` (db/state_changes.h), after the same checks of who saves and the
-// business id: they may set or rebuild only the kind's own members and remove
-// none ("Invalid Catalog" otherwise, as for a revision that is not an
-// integer), and are stored as a commit of changes stores them, refused with
-// the stale-revision message once the state has moved on. Gives the revision
-// stored.
-Result<int64_t> save_catalog_changes(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
-                                     const Json& revision, Json changes, const std::string& kind);
+// The same catalog given as the changes it makes to the business's state in
+// the view named by `revision` and `view` (db/state_changes.h,
+// db/handed_revisions.h), after the same checks of who saves and the business
+// id: they may set or rebuild only the kind's own members and remove none
+// ("Invalid Catalog" otherwise, as for a revision that is not an integer or
+// a view that is not a text), and are stored as a commit of changes stores
+// them, refused with the stale-revision message once the state has moved on.
+// Gives the name of the state stored.
+Result<ViewName> save_catalog_changes(const std::shared_ptr<BackendState>& backend, const std::string& business_id,
+                                      const Json& revision, const Json& view, Json changes, const std::string& kind);
 
 // The same on the pool for blocking work, so a large catalog never holds up
 // the windows; answers null or the saver's message.

@@ -76,18 +76,18 @@ void start_api_call(const Services& services, const IpcCall& call, const IpcResp
 // The catalog commands: the shared saver with each command's own kind. A
 // large catalog takes a while to check and store, so the saves run on the
 // pool and the window stays responsive; their answers are the same. A call
-// that gives the catalog as its changes to the state at a revision instead
-// of its text is answered with the revision stored.
+// that gives the catalog as its changes to the state in a named view instead
+// of its text is answered with the name of the state stored.
 template <const char* kind>
 Result<Json> run_save_catalog(const CommandServices&, const IpcCall& call) {
   auto business_id = read_text_arg(call, "businessId");
   if (!business_id.ok()) return business_id.failure();
   if (std::optional<Json> changes = read_optional_json_arg(call, "changes")) {
-    Result<int64_t> revision = save_catalog_changes(
+    Result<ViewName> stored = save_catalog_changes(
         registered_backend_state(), *business_id, read_optional_json_arg(call, "revision").value_or(Json()),
-        std::move(*changes), kind);
-    if (!revision.ok()) return revision.failure();
-    return Json{{"revision", *revision}};
+        read_optional_json_arg(call, "view").value_or(Json()), std::move(*changes), kind);
+    if (!stored.ok()) return stored.failure();
+    return Json{{"revision", stored->revision}, {"view", stored->view}};
   }
   auto catalog = read_text_arg(call, "catalog");
   if (!catalog.ok()) return catalog.failure();

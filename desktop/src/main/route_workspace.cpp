@@ -237,24 +237,24 @@ ApiResult commit_state_route(BackendState& backend, const RouteRequest& request)
 }
 
 ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request) {
-  const Json& revision_member = body_member(request.body, "revision");
-  if (!revision_member.is_number_integer()) return fail(kInvalidWorkspaceStateMessage);
-  const auto revision = revision_member.get<int64_t>();
+  const std::optional<ViewName> name =
+      read_view_name(body_member(request.body, "revision"), body_member(request.body, "view"));
+  if (!name) return fail(kInvalidWorkspaceStateMessage);
   Result<StateChanges> changes = read_state_changes(std::move(request.body["changes"]));
   if (!changes) return changes.failure();
   const std::string& business_id = request.owner().business.id;
 
-  // The settings the changes apply to, read while the state is still at that revision.
+  // The settings the changes apply to, read while the state is still the one the view named.
   const std::optional<Json> incoming = settings_after(*changes);
   Json stored;
   if (incoming) {
-    Result<Json> settings = settings_at_revision(*backend.database, business_id, revision);
+    Result<Json> settings = settings_at_revision(*backend.database, business_id, *name);
     if (!settings) return settings.failure();
     stored = std::move(*settings);
   }
 
   Result<CommittedChanges> committed =
-      commit_state_changes(*backend.database, business_id, revision, std::move(*changes));
+      commit_state_changes(*backend.database, business_id, *name, std::move(*changes));
   if (!committed) return committed.failure();
   if (incoming) sync_changed_profile(backend, stored, *incoming);
   check_automatic_backup(backend, business_id);
@@ -263,7 +263,8 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
   if (committed->fold_due) fold_pending_changes_later(backend.database, business_id);
 
   Json answer = Json::object();
-  answer["revision"] = committed->revision;
+  answer["revision"] = committed->name.revision;
+  answer["view"] = committed->name.view;
   answer["result"] = body_member(request.body, "result");
   return answer;
 }

@@ -25,10 +25,10 @@ ApiResult commit_state_route(BackendState& backend, const RouteRequest& request)
 // rather than parsed and written again. A stored state that is not a JSON
 // object is answered by workspace_route itself.
 Result<std::string> workspace_answer_text(BackendState& backend);
-// {revision, changes, result}: the changes (db/state_changes.h) made to the
-// Workspace's state at that revision, stored with the same profile sync and
-// backup check as a whole-state commit; answers {revision, result} with the
-// new revision.
+// {revision, view, changes, result}: the changes (db/state_changes.h) made to
+// the Workspace's state in the view of that name (db/handed_revisions.h),
+// stored with the same profile sync and backup check as a whole-state commit;
+// answers {revision, view, result} with the name of the state stored.
 ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request);
 ApiResult guide_route(BackendState& backend, const RouteRequest& request);
 ApiResult request_draft_route(BackendState& backend, const RouteRequest& request);

@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kCollectionsMadePresent[] = {"products", "equipment", "serviceZones"};
 
-Result<Json> assemble_workspace(BackendState& backend, const Business& business, bool needs_company_setup, Json state) {
+Result<Json> assemble_workspace(BackendState& backend, const Business& business, const ViewName& handed,
+                                bool needs_company_setup, Json state) {
   if (state.is_object()) {
     for (const char* key : kCollectionsMadePresent) {
       if (!state.contains(key)) state[key] = Json::array();
@@ -30,19 +31,20 @@ Result<Json> assemble_workspace(BackendState& backend, const Business& business,
   workspace["needsMasterPassword"] = business.master_password_set == 0;
   workspace["needsCompanySetup"] = needs_company_setup;
   workspace["state"] = std::move(state);
-  workspace["revision"] = business.revision;
+  workspace["revision"] = handed.revision;
+  workspace["view"] = handed.view;
   return workspace;
 }
 
-// The Workspace as the interface is handed it, its revision remembered as
-// naming the state read with it.
+// The Workspace as the interface is handed it: a new view of the state read
+// with the business's row.
 Result<Json> hand_out_workspace(BackendState& backend, const Business& business, Json state) {
   Result<bool> needs_company_setup = get_google_setup_pending(*backend.database, business.id);
   if (!needs_company_setup) return needs_company_setup.failure();
-  Status remembered =
-      remember_handed_revision(*backend.database, business.id, business.revision, business.state_generation);
-  if (!remembered) return remembered.failure();
-  return assemble_workspace(backend, business, *needs_company_setup, std::move(state));
+  Result<ViewName> handed =
+      hand_out_view(*backend.database, business.id, business.revision, business.state_generation);
+  if (!handed) return handed.failure();
+  return assemble_workspace(backend, business, *handed, *needs_company_setup, std::move(state));
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ Result<Json> build_workspace(BackendState& backend, const Business& business, Js
 }
 
 Result<std::string> workspace_text(BackendState& backend, Business business) {
-  // The read remembers the revision it hands out.
+  // The read hands out the view it names.
   Result<CurrentStateText> state = current_state_text(*backend.database, business.id);
   if (!state) return state.failure();
   Result<bool> needs_company_setup = get_google_setup_pending(*backend.database, business.id);
@@ -67,9 +69,8 @@ Result<std::string> workspace_text(BackendState& backend, Business business) {
   // replaced by the state's text. Inside a written string every quote is
   // escaped, so the unescaped member below is the answer's own "state".
   constexpr std::string_view kStandIn = "state-text";
-  business.revision = state->revision;
   Result<Json> workspace =
-      assemble_workspace(backend, business, *needs_company_setup, Json(std::string(kStandIn)));
+      assemble_workspace(backend, business, state->name, *needs_company_setup, Json(std::string(kStandIn)));
   if (!workspace) return workspace.failure();
   const std::string text = write_json(*workspace);
   const std::string member = ",\"state\":\"" + std::string(kStandIn) + "\"";

@@ -10,12 +10,13 @@
 namespace quorin {
 
 // {id, email, owner, ownerAvatar, guideSeen, version, needsMasterPassword,
-// needsCompanySetup, state, revision}, the revision being the one read with
-// the business's row. A state object lacking "products", "equipment" or
-// "serviceZones" gets an empty array there, in the answer only. The revision
-// is handed to the interface: it is remembered as naming the state of the
-// generation read with it (db/handed_revisions.h). Fails with the store's
-// message or, for a stored state that is not JSON, the reader's.
+// needsCompanySetup, state, revision, view}: the name of a new view of the
+// state read with the business's row, its revision and its view text, handed
+// to the interface and remembered as naming the state of the generation read
+// with it (db/handed_revisions.h). A state object lacking "products",
+// "equipment" or "serviceZones" gets an empty array there, in the answer
+// only. Fails with the store's message or, for a stored state that is not
+// JSON, the reader's.
 Result<Json> build_workspace(BackendState& backend, const Business& business);
 
 // The same for a caller that holds the business's state already parsed from
@@ -25,7 +26,7 @@ Result<Json> build_workspace(BackendState& backend, const Business& business, Js
 // The same written as JSON text, byte for byte write_json of build_workspace's
 // answer, with the business's current state text (current_state_text,
 // db/workspace_state.h) copied in rather than parsed and written again, and the
-// revision read with that text; the business's own state is not read. Fails
+// view handed out with that text; the business's own state is not read. Fails
 // as current_state_text does, for a stored state that is not a JSON object
 // too: build_workspace answers that one.
 Result<std::string> workspace_text(BackendState& backend, Business business);

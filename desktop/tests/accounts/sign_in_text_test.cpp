@@ -55,9 +55,10 @@ TEST_F(SignInText, TakesInChangesPendingOnTheStoredText) {
   backend_->database->pending_changes_from_bytes = 0;
   ASSERT_TRUE(save_workspace_state(*backend_->database, id, R"({"orders":[{"id":"o1"}],"settings":{"name":"Acme"}})"));
   ASSERT_TRUE(login(owner_login()));
-  const int64_t revision = (*call("workspace"))["revision"].get<int64_t>();
+  const Json read = *call("workspace");
   ApiResult committed = call("db/commit-changes",
-                             Json{{"revision", revision},
+                             Json{{"revision", read["revision"]},
+                                  {"view", read["view"]},
                                   {"changes", Json::parse(R"({"lists":{"orders":[[0,1],{"put":[{"id":"o2"}]}]}})")}});
   ASSERT_TRUE(committed) << committed.error();
   {

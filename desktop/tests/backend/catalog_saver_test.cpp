@@ -1,6 +1,6 @@
 // The shared catalog saver: who may save, the id and size rules, the JSON
 // reader's text, and that each kind replaces only its own collections of the
-// signed-in business's state; given as changes at a revision, that it stores
+// signed-in business's state; given as changes in a named view, that it stores
 // what the catalog's text stores and refuses changes outside its catalog.
 #include <gtest/gtest.h>
 
@@ -182,10 +182,11 @@ std::string current_state(Database& db, const std::string& business_id) {
   return current->text;
 }
 
-int64_t current_revision(Database& db, const std::string& business_id) {
+// The name of a view of it, handed out as the workspace read hands one out.
+ViewName current_view(Database& db, const std::string& business_id) {
   Result<CurrentStateText> current = current_state_text(db, business_id);
   if (!current) throw std::runtime_error(current.error());
-  return current->revision;
+  return current->name;
 }
 
 TEST_F(BackendTest, CatalogChangesStoreWhatTheCatalogTextStores) {
@@ -209,11 +210,13 @@ TEST_F(BackendTest, CatalogChangesStoreWhatTheCatalogTextStores) {
     const std::string from_text = current_state(db, owner.id);
 
     ASSERT_TRUE(save_workspace_state(db, owner.id, kStoredState).ok());
-    const int64_t revision = current_revision(db, owner.id);
-    Result<int64_t> stored = save_catalog_changes(backend_, upper(owner.id), revision, Json::parse(c.changes), c.kind);
+    const ViewName held = current_view(db, owner.id);
+    Result<ViewName> stored =
+        save_catalog_changes(backend_, upper(owner.id), held.revision, held.view, Json::parse(c.changes), c.kind);
     ASSERT_TRUE(stored.ok()) << c.kind << ": " << stored.error();
-    EXPECT_EQ(*stored, current_revision(db, owner.id)) << c.kind;
-    EXPECT_GT(*stored, revision) << c.kind;
+    EXPECT_EQ(stored->revision, held.revision + 1) << c.kind;
+    EXPECT_EQ(stored->view, held.view) << c.kind;
+    EXPECT_EQ(current_view(db, owner.id).revision, stored->revision) << c.kind;
     EXPECT_EQ(current_state(db, owner.id), from_text) << c.kind;
   }
 }
@@ -223,36 +226,45 @@ TEST_F(BackendTest, CatalogChangesRefusedLeaveTheStoredStateAsItWas) {
     const char* label;
     std::string id;  // "{own}" stands for the signed-in business's id
     const char* kind;
-    Json revision;   // null stands for the stored revision
+    Json revision;   // null stands for the held revision, a number for one before it
+    Json view;       // null stands for the held view
     const char* changes;
     const char* message;
   };
   const Case cases[] = {
-      {"another business", "01234567-89ab-cdef-0123-456789abcdef", "services", nullptr, R"({})", "Invalid Catalog"},
-      {"revision not an integer", "{own}", "services", "1", R"({})", "Invalid Catalog"},
-      {"another catalog's member", "{own}", "people", nullptr, R"({"set":{"services":[]}})", "Invalid Catalog"},
-      {"a member outside every catalog", "{own}", "registry", nullptr, R"({"lists":{"settings":[]}})",
+      {"another business", "01234567-89ab-cdef-0123-456789abcdef", "services", nullptr, nullptr, R"({})",
        "Invalid Catalog"},
-      {"a member removed", "{own}", "products", nullptr, R"({"remove":["products"]})", "Invalid Catalog"},
-      {"changes of another form", "{own}", "services", nullptr, R"({"set":[]})", "Invalid workspace state"},
-      {"a piece outside the list", "{own}", "products", nullptr, R"({"lists":{"products":[[0,2]]}})",
+      {"revision not an integer", "{own}", "services", "1", nullptr, R"({})", "Invalid Catalog"},
+      {"view not a text", "{own}", "services", nullptr, 7, R"({})", "Invalid Catalog"},
+      {"another catalog's member", "{own}", "people", nullptr, nullptr, R"({"set":{"services":[]}})",
+       "Invalid Catalog"},
+      {"a member outside every catalog", "{own}", "registry", nullptr, nullptr, R"({"lists":{"settings":[]}})",
+       "Invalid Catalog"},
+      {"a member removed", "{own}", "products", nullptr, nullptr, R"({"remove":["products"]})", "Invalid Catalog"},
+      {"changes of another form", "{own}", "services", nullptr, nullptr, R"({"set":[]})", "Invalid workspace state"},
+      {"a piece outside the list", "{own}", "products", nullptr, nullptr, R"({"lists":{"products":[[0,2]]}})",
        "Invalid workspace state"},
-      {"an unknown kind", "{own}", "orders", nullptr, R"({"set":{"orders":[]}})", "Unknown catalog kind"},
-      {"a revision passed", "{own}", "services", -1, R"({"set":{"services":[]}})",
+      {"an unknown kind", "{own}", "orders", nullptr, nullptr, R"({"set":{"orders":[]}})", "Unknown catalog kind"},
+      {"a revision passed", "{own}", "services", -1, nullptr, R"({"set":{"services":[]}})",
+       "The workspace changed while this action ran. Please try again."},
+      {"a view never handed out", "{own}", "services", nullptr, "0123456789abcdef", R"({"set":{"services":[]}})",
        "The workspace changed while this action ran. Please try again."},
   };
   Business owner = sign_in_owner(kStoredState);
   Database& db = *backend_->database;
   const std::string before = current_state(db, owner.id);
-  const int64_t revision = current_revision(db, owner.id);
+  const ViewName held = current_view(db, owner.id);
   for (const Case& c : cases) {
     const std::string id = c.id == "{own}" ? owner.id : c.id;
-    const Json at = c.revision.is_null() ? Json(revision) : c.revision.is_number() ? Json(revision - 1) : c.revision;
-    Result<int64_t> stored = save_catalog_changes(backend_, id, at, Json::parse(c.changes), c.kind);
+    const Json revision = c.revision.is_null()     ? Json(held.revision)
+                          : c.revision.is_number() ? Json(held.revision - 1)
+                                                   : c.revision;
+    const Json view = c.view.is_null() ? Json(held.view) : c.view;
+    Result<ViewName> stored = save_catalog_changes(backend_, id, revision, view, Json::parse(c.changes), c.kind);
     ASSERT_FALSE(stored.ok()) << c.label;
     EXPECT_EQ(stored.error(), c.message) << c.label;
     EXPECT_EQ(current_state(db, owner.id), before) << c.label;
-    EXPECT_EQ(current_revision(db, owner.id), revision) << c.label;
+    EXPECT_EQ(current_view(db, owner.id).revision, held.revision) << c.label;
   }
 }
 

@@ -19,30 +19,40 @@ class CommitChangesTest : public BackendTest {
     BackendTest::SetUp();
     owner_ = sign_in_owner(kState);
   }
-  int64_t revision() {
+  // The name of the view the workspace read hands out.
+  Json view() {
     ApiResult workspace = call("workspace");
-    return (*workspace)["revision"].get<int64_t>();
+    return {{"revision", (*workspace)["revision"]}, {"view", (*workspace)["view"]}};
   }
-  ApiResult commit(const Json& changes, std::optional<int64_t> at = std::nullopt) {
-    const int64_t revision_sent = at ? *at : revision();
-    return call("db/commit-changes", Json{{"revision", revision_sent}, {"changes", changes}, {"result", {{"ok", 1}}}});
+  ApiResult commit(const Json& changes, std::optional<Json> at = std::nullopt) {
+    Json body = at ? *at : view();
+    body["changes"] = changes;
+    body["result"] = {{"ok", 1}};
+    return call("db/commit-changes", body);
+  }
+  static Json later(Json name, int64_t by) {
+    name["revision"] = name["revision"].get<int64_t>() + by;
+    return name;
   }
   Business owner_;
 };
 
-TEST_F(CommitChangesTest, StoresTheChangesAndAnswersTheNewRevisionAndTheResult) {
-  const int64_t before = revision();
+TEST_F(CommitChangesTest, StoresTheChangesAndAnswersTheNextRevisionOfTheViewAndTheResult) {
+  const Json before = view();
   ApiResult answer =
       commit(Json::parse(R"({"set":{"orderSequence":3},"lists":{"orders":[[1,2],{"put":[{"id":"o3"}]}]}})"), before);
   ASSERT_TRUE(answer.ok()) << answer.error();
-  EXPECT_EQ(*answer, (Json{{"revision", before + 1}, {"result", {{"ok", 1}}}}));
+  Json expected_answer = later(before, 1);
+  expected_answer["result"] = {{"ok", 1}};
+  EXPECT_EQ(*answer, expected_answer);
   const std::string expected =
       R"({"equipment":[],"orderSequence":3,"orders":[{"id":"o2"},{"id":"o3"}],"products":[],"serviceZones":[],)"
       R"("settings":{"name":"Acme","phone":"011"}})";
   EXPECT_EQ(stored_state(owner_.id), expected);
   ApiResult read = call("workspace");
   ASSERT_TRUE(read.ok());
-  EXPECT_EQ((*read)["revision"], before + 1);
+  EXPECT_EQ((*read)["revision"], before["revision"].get<int64_t>() + 1);
+  EXPECT_NE((*read)["view"], before["view"]) << "a read names the state stored by a view of its own";
   EXPECT_EQ(write_json((*read)["state"]), expected);
   ASSERT_EQ(backup_checks_.size(), 1u);
   EXPECT_EQ(backup_checks_[0]["business"], owner_.id);
@@ -51,17 +61,21 @@ TEST_F(CommitChangesTest, StoresTheChangesAndAnswersTheNewRevisionAndTheResult) 
 }
 
 TEST_F(CommitChangesTest, AMalformedBodyStoresNothing) {
-  const int64_t at = revision();
+  const Json at = view();
+  const int64_t revision = at["revision"].get<int64_t>();
+  const std::string held = at["view"].get<std::string>();
   const Json bodies[] = {
       Json::object(),
       Json{{"changes", Json::object()}},
-      Json{{"revision", "1"}, {"changes", Json::object()}},
-      Json{{"revision", 1.5}, {"changes", Json::object()}},
-      Json{{"revision", at}},
-      Json{{"revision", at}, {"changes", Json::array()}},
-      Json{{"revision", at}, {"changes", {{"lists", {{"orders", {{0, 3}}}}}}}},
-      Json{{"revision", at}, {"changes", {{"lists", {{"settings", Json::array()}}}}}},
-      Json{{"revision", at}, {"changes", {{"set", {{"settings", 1}}}, {"remove", {"settings"}}}}},
+      Json{{"revision", "1"}, {"view", held}, {"changes", Json::object()}},
+      Json{{"revision", 1.5}, {"view", held}, {"changes", Json::object()}},
+      Json{{"revision", revision}, {"changes", Json::object()}},
+      Json{{"revision", revision}, {"view", 7}, {"changes", Json::object()}},
+      Json{{"revision", revision}, {"view", held}},
+      Json{{"revision", revision}, {"view", held}, {"changes", Json::array()}},
+      Json{{"revision", revision}, {"view", held}, {"changes", {{"lists", {{"orders", {{0, 3}}}}}}}},
+      Json{{"revision", revision}, {"view", held}, {"changes", {{"lists", {{"settings", Json::array()}}}}}},
+      Json{{"revision", revision}, {"view", held}, {"changes", {{"set", {{"settings", 1}}}, {"remove", {"settings"}}}}},
       Json::array({1}),
   };
   for (const Json& body : bodies) {
@@ -70,13 +84,13 @@ TEST_F(CommitChangesTest, AMalformedBodyStoresNothing) {
     EXPECT_EQ(answer.error(), "Invalid workspace state") << body;
   }
   EXPECT_EQ(stored_state(owner_.id), kState);
-  EXPECT_EQ(revision(), at);
+  EXPECT_EQ(view()["revision"], revision);
   EXPECT_TRUE(backup_checks_.empty());
   EXPECT_TRUE(profile_syncs_.empty());
 }
 
 TEST_F(CommitChangesTest, AStaleRevisionStoresNothing) {
-  const int64_t at = revision();
+  const Json at = view();
   ASSERT_TRUE(save_workspace_state(*backend_->database, owner_.id, R"({"orders":[]})"));
   ApiResult answer = commit(Json::parse(R"({"set":{"settings":{"name":"New"}}})"), at);
   ASSERT_FALSE(answer.ok());
@@ -88,7 +102,7 @@ TEST_F(CommitChangesTest, AStaleRevisionStoresNothing) {
 
 TEST_F(CommitChangesTest, TheGuardComesFirst) {
   ASSERT_TRUE(call("logout").ok());
-  ApiResult answer = commit(Json::object(), 1);
+  ApiResult answer = commit(Json::object(), Json{{"revision", 1}, {"view", "0123456789abcdef"}});
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error(), "Please sign in");
 }
@@ -153,19 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Commit, CommitChangesProfile, ::testing::ValuesIn(kProf
 TEST_F(CommitChangesTest, TheProfileGoesToThePortalOnlyOnceStoredAndARefusalKeepsTheCommit) {
   give_profile_token("profile-token-1");
   refuse_profile_sync_ = "Company profile was not accepted.";
-  const int64_t at = revision();
+  const Json at = view();
   ApiResult refused = commit(Json::parse(R"({"set":{"settings":{"name":"Refused"}},"lists":{"none":[[0,1]]}})"), at);
   ASSERT_FALSE(refused.ok());
   EXPECT_TRUE(profile_syncs_.empty()) << "a refused commit reached the portal";
 
   ApiResult answer = commit(Json::parse(R"({"set":{"settings":{"name":"New"}}})"), at);
   ASSERT_TRUE(answer.ok()) << answer.error();
-  EXPECT_EQ((*answer)["revision"], at + 1);
+  EXPECT_EQ((*answer)["revision"], at["revision"].get<int64_t>() + 1);
   ASSERT_EQ(profile_syncs_.size(), 1u);
   EXPECT_EQ(profile_syncs_[0]["profile"]["name"], "New");
   EXPECT_NE(profile_syncs_[0]["stored"].get<std::string>().find(R"("settings":{"name":"New"})"), std::string::npos)
       << "the profile went to the portal before the commit was stored";
-  EXPECT_EQ(revision(), at + 1);
+  EXPECT_EQ(view()["revision"], at["revision"].get<int64_t>() + 1);
   EXPECT_EQ(backup_checks_.size(), 1u);
 }
 

@@ -35,9 +35,10 @@ TEST_F(WorkspaceAnswerTextTest, EqualsTheRouteAnswerForEveryStoredForm) {
 TEST_F(WorkspaceAnswerTextTest, FollowsCommitsOfChangesAndOtherWriters) {
   const Business owner = sign_in_owner(R"({"orders":[{"id":"o1"}],"settings":{"name":"Acme"}})");
   ASSERT_EQ(text_answer(), route_answer());
-  const int64_t revision = (*call("workspace"))["revision"].get<int64_t>();
+  const Json read = *call("workspace");
   ASSERT_TRUE(call("db/commit-changes",
-                   Json{{"revision", revision},
+                   Json{{"revision", read["revision"]},
+                        {"view", read["view"]},
                         {"changes", Json::parse(R"({"lists":{"orders":[[0,1],{"put":[{"id":"o2"}]}]}})")}}));
   EXPECT_EQ(text_answer(), route_answer());
   EXPECT_NE(text_answer().find(R"("orders":[{"id":"o1"},{"id":"o2"}])"), std::string::npos);

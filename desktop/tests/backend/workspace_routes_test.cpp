@@ -28,8 +28,15 @@ TEST_F(BackendTest, WorkspaceCarriesTheBusinessAndMakesCollectionsPresent) {
        {{"settings", {{"name", "Acme"}}}, {"products", nullptr}, {"clients", {{{"id", "c1"}}}},
         {"equipment", Json::array()}, {"serviceZones", Json::array()}}},
       {"revision", 1},
+      {"view", (*answer)["view"]},
   };
   EXPECT_EQ(*answer, expected);
+  // The view's name is a text, not a number past what the interface's
+  // numbers hold exactly: it comes back as it was handed out.
+  ASSERT_TRUE((*answer)["view"].is_string());
+  const std::string view = (*answer)["view"].get<std::string>();
+  EXPECT_EQ(view.size(), 16u);
+  EXPECT_EQ(view.find_first_not_of("0123456789abcdef"), std::string::npos) << view;
   // Nothing of the additions is stored.
   EXPECT_EQ(stored_state(owner.id), R"({"settings":{"name":"Acme"},"products":null,"clients":[{"id":"c1"}]})");
 }

@@ -336,9 +336,9 @@ TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {
         continue;
       }
       const std::string key = "mark" + std::to_string(i);
-      const int64_t revision = current_state_text(**other, kBusinessId)->revision;
+      const ViewName read = current_state_text(**other, kBusinessId)->name;
       Result<CommittedChanges> committed =
-          commit_state_changes(**other, kBusinessId, revision, *read_state_changes(Json{{"set", {{key, i}}}}));
+          commit_state_changes(**other, kBusinessId, read, *read_state_changes(Json{{"set", {{key, i}}}}));
       if (!committed) {
         refusals.push_back(committed.error());
         continue;
@@ -422,8 +422,8 @@ TEST_F(RestoreTest, TheFirstRestoreReadsTheSavedCopiesOnlyOnceAnotherCopyCanSave
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         if (event->len == 0 || !earlier.contains(event->name)) continue;
-        const int64_t revision = current_state_text(**other, kBusinessId)->revision;
-        saved = commit_state_changes(**other, kBusinessId, revision,
+        const ViewName read = current_state_text(**other, kBusinessId)->name;
+        saved = commit_state_changes(**other, kBusinessId, read,
                                      *read_state_changes(Json{{"set", {{"savedWhileListed", true}}}}));
         return;
       }

@@ -106,7 +106,7 @@ TEST_F(SignedInCommands, EachCatalogCommandStoresItsOwnCatalog) {
   EXPECT_FALSE(refused.error().empty());
 }
 
-TEST_F(SignedInCommands, CatalogCommandTakesChangesAtARevision) {
+TEST_F(SignedInCommands, CatalogCommandTakesChangesInANamedView) {
   Business business = sign_in({{"settings", {{"name", "Acme"}}},
                                {"products", Json::array()},
                                {"equipment", Json::array()},
@@ -114,10 +114,13 @@ TEST_F(SignedInCommands, CatalogCommandTakesChangesAtARevision) {
   auto current = current_state_text(*backend_->database, business.id);
   ASSERT_TRUE(current.ok()) << current.error();
   const Json changes = {{"set", {{"clients", {{{"id", "c1"}}}}}}};
-  const Json args = {{"businessId", business.id}, {"revision", current->revision}, {"changes", changes}};
+  const Json args = {{"businessId", business.id},
+                     {"revision", current->name.revision},
+                     {"view", current->name.view},
+                     {"changes", changes}};
   auto answer = invoke("save_people_catalog", args);
   ASSERT_TRUE(answer.ok()) << answer.error();
-  EXPECT_EQ(*answer, Json({{"revision", current->revision + 1}}));
+  EXPECT_EQ(*answer, Json({{"revision", current->name.revision + 1}, {"view", current->name.view}}));
   EXPECT_EQ(stored_state(business.id)["clients"], Json::array({{{"id", "c1"}}}));
   auto stale = invoke("save_people_catalog", args);
   ASSERT_FALSE(stale.ok());

@@ -70,7 +70,7 @@ class ChangeLimitsTest : public StoreTest, public ::testing::WithParamInterface<
     shell("DELETE FROM workspace_changes");
     reopen();
   }
-  int64_t revision() { return testing::handed_revision(*db_, "b"); }
+  ViewName view() { return testing::handed_view(*db_, "b"); }
   int64_t pending() {
     std::lock_guard guard(db_->lock);
     return read_stored_workspace(*db_, "b")->pending.count;
@@ -129,7 +129,7 @@ TEST_P(ChangeLimitsTest, TheRunsOfAListKeepEachStoredElementAtMostOnce) {
     const Json changes = orders_rebuilt(c.runs);
     Json expected = kBase;
     expected["orders"] = c.orders;
-    expect(commit_state_changes(*db_, "b", revision(), *read_state_changes(changes)), c.message, kBase, expected,
+    expect(commit_state_changes(*db_, "b", view(), *read_state_changes(changes)), c.message, kBase, expected,
            c.name);
   }
 }
@@ -178,7 +178,7 @@ TEST_P(ChangeLimitsTest, ACommitIsStoredOnlyWhenEveryReaderCanReadItBack) {
       const std::string label = std::string(position.name) + " at " + std::to_string(depth);
       Result<StateChanges> changes = read_state_changes(position.changes(levels));
       ASSERT_TRUE(changes) << label;
-      expect(commit_state_changes(*db_, "b", revision(), std::move(*changes)),
+      expect(commit_state_changes(*db_, "b", view(), std::move(*changes)),
              depth > kMaxJsonDepth ? kJsonTooDeepMessage : nullptr, kBase, position.expected(levels), label);
     }
   }

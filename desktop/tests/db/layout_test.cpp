@@ -25,11 +25,26 @@ struct EarlierLayout {
   const char* email;
   // The state the file holds, its pending changes applied.
   const char* state;
+  // What that release left of the revision after a write of the state: none
+  // when its triggers keep it.
+  const char* after_write;
 };
 
 void PrintTo(const EarlierLayout& layout, std::ostream* out) { *out << layout.fixture; }
 
-class RestoredLayoutTest : public StoreTest, public ::testing::WithParamInterface<EarlierLayout> {};
+class RestoredLayoutTest : public StoreTest, public ::testing::WithParamInterface<EarlierLayout> {
+ protected:
+  // A file of the earlier layout beside the store, its fixture's SQL then
+  // the given SQL run on it by the sqlite3 shell.
+  std::string earlier_copy(const std::string& name, const std::string& sql) {
+    const std::string copy = testing::shell_quoted((folder_ / name).string());
+    testing::run_command("sqlite3 " + copy + " < " +
+                         testing::shell_quoted(
+                             (std::filesystem::path(QUORIN_TEST_SOURCE_DIR) / "fixtures" / GetParam().fixture).string()));
+    testing::run_command("sqlite3 " + copy + " " + testing::shell_quoted(sql));
+    return copy;
+  }
+};
 
 // The sqlite3 shell's `.restore` of a copy of an earlier layout, under a copy
 // that has been running on the current one: the owner of the restored file
@@ -44,17 +59,10 @@ TEST_P(RestoredLayoutTest, ARunningCopyBringsItUpToDateAndSignsInWithNothingLost
                               R"({"note":"before the restore"})", 0, 0));
   ASSERT_TRUE(current_state_text(*db, earlier.business));
 
-  const std::filesystem::path copy = folder_ / "earlier.sqlite";
-  testing::run_command("sqlite3 " + testing::shell_quoted(copy.string()) + " < " +
-                       testing::shell_quoted((std::filesystem::path(QUORIN_TEST_SOURCE_DIR) / "fixtures" /
-                                              earlier.fixture)
-                                                 .string()));
   const std::string salt = random_hex(kSaltBytes);
   const std::string hash = *hash_password(kPassword, salt);
-  testing::run_command("sqlite3 " + testing::shell_quoted(copy.string()) + " " +
-                       testing::shell_quoted("UPDATE businesses SET salt='" + salt + "',hash='" + hash +
-                                             "' WHERE id='" + earlier.business + "'"));
-  shell(".restore " + testing::shell_quoted(copy.string()));
+  shell(".restore " + earlier_copy("earlier.sqlite", "UPDATE businesses SET salt='" + salt + "',hash='" + hash +
+                                                         "' WHERE id='" + earlier.business + "'"));
 
   Result<std::optional<Business>> found = find_business_by_email_without_state(*db, earlier.email);
   ASSERT_TRUE(found) << found.error();
@@ -70,7 +78,7 @@ TEST_P(RestoredLayoutTest, ARunningCopyBringsItUpToDateAndSignsInWithNothingLost
   EXPECT_EQ(Json::parse(read->text), Json::parse(earlier.state));
 
   Result<CommittedChanges> saved =
-      commit_state_changes(*db, earlier.business, read->revision, *read_state_changes(Json{{"set", {{"saved", 1}}}}));
+      commit_state_changes(*db, earlier.business, read->name, *read_state_changes(Json{{"set", {{"saved", 1}}}}));
   ASSERT_TRUE(saved) << saved.error();
   Json expected = Json::parse(earlier.state);
   expected["saved"] = 1;
@@ -83,16 +91,72 @@ TEST_P(RestoredLayoutTest, ARunningCopyBringsItUpToDateAndSignsInWithNothingLost
   EXPECT_TRUE(current_session(*db, *token, earlier.business));
 }
 
+// Two different files of an earlier layout, holding states of the same size
+// whose records lie apart, put back one after the other under a running copy
+// that handed out a view of the first: the files' revisions and generations
+// as those releases left them are alike, yet the second's state is served
+// exactly, never the first's records cut out of its text, and a save in the
+// view of the first is refused and stores nothing.
+TEST_P(RestoredLayoutTest, TwoFilesPutBackOneAfterTheOtherAreNeverTakenForEachOther) {
+  const EarlierLayout& earlier = GetParam();
+  const Json first_state = Json::parse(
+      R"({"clients":[{"id":"c1","name":"XXXXXXXXXXXXXXXXXXXXXXXXX"},{"id":"c2","name":"X"}],"equipment":[],)"
+      R"("products":[],"serviceZones":[]})");
+  const Json second_state = Json::parse(
+      R"({"clients":[{"id":"c1","name":"Y"},{"id":"c2","name":"YYYYYYYYYYYYYYYYYYYYYYYYY"}],"equipment":[],)"
+      R"("products":[],"serviceZones":[]})");
+  const auto written = [&](const Json& state) {
+    return "UPDATE businesses SET state='" + write_json(state) + "' WHERE id='" + earlier.business + "';" +
+           earlier.after_write;
+  };
+  const std::string first = earlier_copy("first.sqlite", written(first_state));
+  const std::string second = earlier_copy("second.sqlite", written(second_state));
+  std::shared_ptr<Database> db = open();
+  ASSERT_TRUE(db);
+
+  shell(".restore " + first);
+  Result<CurrentStateText> read = current_state_text(*db, earlier.business);
+  ASSERT_TRUE(read) << read.error();
+  ASSERT_EQ(read->text, write_json(first_state));
+  shell(".restore " + second);
+  const StateChanges saved = *read_state_changes(Json{{"set", {{"saved", 1}}}});
+  Result<CommittedChanges> refused = commit_state_changes(*db, earlier.business, read->name, saved);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
+  EXPECT_EQ(shell("SELECT revision FROM workspace_revisions WHERE business='" + std::string(earlier.business) + "'"),
+            std::to_string(read->name.revision) + "\n")
+      << "the second file comes up at the revision of the first";
+  Result<CurrentStateText> reread = current_state_text(*db, earlier.business);
+  ASSERT_TRUE(reread) << reread.error();
+  EXPECT_EQ(reread->text, write_json(second_state));
+
+  // A save in the view just handed out is taken, and reads back after a restart.
+  ASSERT_TRUE(commit_state_changes(*db, earlier.business, reread->name, saved));
+  Json expected = second_state;
+  expected["saved"] = 1;
+  EXPECT_EQ(current_state_text(*db, earlier.business)->text, write_json(expected));
+  db.reset();
+  db = open();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(current_state_text(*db, earlier.business)->text, write_json(expected));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EarlierReleases, RestoredLayoutTest,
     ::testing::Values(
         // No revisions, pending changes, flags or owner pictures yet.
         EarlierLayout{"legacy_businesses.sql", "11111111-1111-4111-8111-111111111111", "portal@owner.lk",
-                      R"({"equipment":[],"products":[],"serviceZones":[]})"},
+                      R"({"equipment":[],"products":[],"serviceZones":[]})", ""},
         // Revisions without state generations, and two changes pending.
         EarlierLayout{"pending_changes_counted_generations.sql", "b", "owner@shop.lk",
                       R"({"clients":[{"id":"c1","name":"Kamal"},{"id":"c2"}],"equipment":[],"note":"n",)"
-                      R"("products":[],"serviceZones":[]})"}),
+                      R"("products":[],"serviceZones":[]})",
+                      ""},
+        // This layout, with the generations an earlier release left 0, and a
+        // change pending.
+        EarlierLayout{"zero_generations.sql", "z", "zero@shop.lk",
+                      R"({"clients":[{"id":"c1"}],"equipment":[],"note":"n","products":[],"serviceZones":[]})",
+                      "UPDATE workspace_revisions SET revision=2,text_generation=0,state_generation=0"}),
     [](const ::testing::TestParamInfo<EarlierLayout>& info) {
       const std::string fixture = info.param.fixture;
       return fixture.substr(0, fixture.find('.'));

@@ -46,7 +46,7 @@ class PendingChangesTest : public StoreTest {
     for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, "'");
     return "'" + text + "'";
   }
-  int64_t revision() { return testing::handed_revision(*db_, "b"); }
+  ViewName view() { return testing::handed_view(*db_, "b"); }
   int64_t pending() {
     std::lock_guard guard(db_->lock);
     return read_stored_workspace(*db_, "b")->pending.count;
@@ -85,9 +85,9 @@ TEST_F(PendingChangesTest, EveryReaderSeesWhatWholeWritesWouldStore) {
         reopen();
         break;
       case 4: {
-        const int64_t before = revision();
+        const int64_t before = view().revision;
         ASSERT_TRUE(fold_pending_changes(*db_, "b"));
-        ASSERT_EQ(revision(), before);
+        ASSERT_EQ(view().revision, before);
         break;
       }
       default: {
@@ -99,7 +99,7 @@ TEST_F(PendingChangesTest, EveryReaderSeesWhatWholeWritesWouldStore) {
           removed.erase(std::remove(removed.begin(), removed.end(), Json("note")), removed.end());
         }
         Result<CommittedChanges> committed =
-            commit_state_changes(*db_, "b", revision(), *read_state_changes(changes));
+            commit_state_changes(*db_, "b", view(), *read_state_changes(changes));
         ASSERT_TRUE(committed) << committed.error();
         stored = apply_changes_reference(base, changes);
         break;
@@ -125,13 +125,13 @@ TEST_F(PendingChangesTest, ASmallStateIsWrittenWholeAndALongLogIsFolded) {
     const Json changes = {{"lists", {{"orders", Json::array({Json{{"put", {order}}}})}}}};
     const int64_t kept = order == 0 ? 0 : order;
     const Json appended = {{"lists", {{"orders", Json::array({Json::array({0, kept}), Json{{"put", {order}}}})}}}};
-    ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(order == 0 ? changes : appended)));
+    ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(order == 0 ? changes : appended)));
     // The fourth commit finds three pending and writes the state whole.
     EXPECT_EQ(pending(), order < 3 ? order + 1 : order - 3) << order;
   }
   EXPECT_NE(shell("SELECT state FROM businesses").find("[0,1,2,3]"), std::string::npos);
   store_from_outside(R"({"orders":[]})");
-  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
   EXPECT_EQ(pending(), 0);
   EXPECT_EQ((*get_business(*db_, "b"))->state, R"({"a":1,"equipment":[],"orders":[],"products":[],"serviceZones":[]})");
 }
@@ -148,7 +148,7 @@ TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWr
   const Step steps[] = {{1, false}, {2, false}, {3, true}, {4, true}, {0, false}};
   for (size_t step = 0; step < std::size(steps); ++step) {
     const Json changes = {{"set", {{"a", std::string(1200, static_cast<char>('a' + step))}}}};
-    Result<CommittedChanges> committed = commit_state_changes(*db_, "b", revision(), *read_state_changes(changes));
+    Result<CommittedChanges> committed = commit_state_changes(*db_, "b", view(), *read_state_changes(changes));
     ASSERT_TRUE(committed) << committed.error();
     EXPECT_EQ(pending(), steps[step].pending) << step;
     EXPECT_EQ(committed->fold_due, steps[step].fold_due) << step;
@@ -162,10 +162,10 @@ TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWr
     ASSERT_TRUE(stored) << stored.error();
     EXPECT_EQ(stored->fold_due, save == 2) << save;
   }
-  const int64_t before = revision();
+  const int64_t before = view().revision;
   ASSERT_TRUE(fold_pending_changes(*db_, "b"));
   EXPECT_EQ(pending(), 0);
-  EXPECT_EQ(revision(), before);
+  EXPECT_EQ(view().revision, before);
 }
 
 TEST_F(PendingChangesTest, ACatalogSavedAgainKeepsOnlyWhatChangedPending) {
@@ -188,13 +188,13 @@ TEST_F(PendingChangesTest, FoldingWritesThePendingChangesWithoutMovingTheRevisio
   for (int step = 0; step < 3; ++step) {
     ASSERT_TRUE(fold_pending_changes(*db_, "b"));
     EXPECT_EQ(pending(), step) << "fewer than half the most are left pending";
-    ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", step}}}})));
+    ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(Json{{"set", {{"a", step}}}})));
   }
-  const int64_t before = revision();
+  const ViewName before = view();
   const std::string state = (*get_business(*db_, "b"))->state;
   ASSERT_TRUE(fold_pending_changes(*db_, "b"));
   EXPECT_EQ(pending(), 0);
-  EXPECT_EQ(revision(), before);
+  EXPECT_EQ(view().revision, before.revision);
   EXPECT_EQ(shell("SELECT state FROM businesses") , state + "\n");
   // A commit made against the revision before the fold still applies.
   ASSERT_TRUE(commit_state_changes(*db_, "b", before, *read_state_changes(Json{{"set", {{"a", 9}}}})));
@@ -203,16 +203,16 @@ TEST_F(PendingChangesTest, FoldingWritesThePendingChangesWithoutMovingTheRevisio
 
 TEST_F(PendingChangesTest, ARefusedChangeStoresNothing) {
   store_large_state();
-  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
-  const int64_t before = revision();
-  const std::string text = (*get_business(*db_, "b"))->state;
+  ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
   shell("CREATE TRIGGER refuse BEFORE INSERT ON workspace_changes BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+  const ViewName before = view();
+  const std::string text = (*get_business(*db_, "b"))->state;
   Result<CommittedChanges> refused =
       commit_state_changes(*db_, "b", before, *read_state_changes(Json{{"set", {{"a", 2}}}}));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "disk refused");
   EXPECT_EQ((*get_business(*db_, "b"))->state, text);
-  EXPECT_EQ(revision(), before);
+  EXPECT_EQ(view().revision, before.revision);
 }
 
 // What the stored state no longer holds never keeps the owner out: the
@@ -248,7 +248,7 @@ TEST_F(PendingChangesTest, ChangesTheStoredTextDoesNotHoldAreLeftOutAndRemovedBy
     db_->max_pending_changes = 100;
     store_from_outside(write_json(large));
     for (const auto& [member, value] : {std::pair{"a", 1}, {"b", 2}, {"c", 3}}) {
-      ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{member, value}}}})));
+      ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(Json{{"set", {{member, value}}}})));
     }
     shell(c.damage);
     db_->workspace_text.reset();
@@ -262,7 +262,7 @@ TEST_F(PendingChangesTest, ChangesTheStoredTextDoesNotHoldAreLeftOutAndRemovedBy
     ASSERT_TRUE(workspace) << workspace.error();
     EXPECT_EQ(Json::parse(workspace->text), c.reads);
 
-    ASSERT_TRUE(commit_state_changes(*db_, "b", workspace->revision, *read_state_changes(Json{{"set", {{"d", 4}}}})));
+    ASSERT_TRUE(commit_state_changes(*db_, "b", workspace->name, *read_state_changes(Json{{"set", {{"d", 4}}}})));
     Json written = c.reads;
     written["d"] = 4;
     EXPECT_EQ(shell("SELECT COUNT(*) FROM workspace_changes"), std::to_string(c.reads.contains("a") ? 2 : 1) + "\n");
@@ -275,7 +275,7 @@ TEST_F(PendingChangesTest, ChangesTheStoredTextDoesNotHoldAreLeftOutAndRemovedBy
 
 TEST_F(PendingChangesTest, DeletingABusinessDropsItsPendingChanges) {
   store_large_state();
-  ASSERT_TRUE(commit_state_changes(*db_, "b", revision(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
+  ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
   ASSERT_EQ(pending(), 1);
   shell("DELETE FROM businesses WHERE id='b'");
   EXPECT_EQ(shell("SELECT COUNT(*) FROM workspace_changes"), "0\n");

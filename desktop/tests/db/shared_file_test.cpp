@@ -54,7 +54,7 @@ class SharedFileTest : public StoreTest {
     db->max_pending_changes = 6;
   }
 
-  static int64_t revision(Database& db) { return testing::handed_revision(db, "b"); }
+  static ViewName view(Database& db) { return testing::handed_view(db, "b"); }
 
   // Each write of the store, as the first copy runs it while the other holds
   // the file's write lock.
@@ -77,15 +77,15 @@ class SharedFileTest : public StoreTest {
     return {{"lists", {{"clients", runs}}}};
   }
 
-  // Commits at the revision the store finds now, as a screen that has just read it.
+  // Commits in a view of the state the store finds now, as a screen that has just read it.
   void commit(Database& db, const Json& changes, bool* fold_due = nullptr) {
-    Result<CommittedChanges> committed = commit_at(db, revision(db), changes);
+    Result<CommittedChanges> committed = commit_at(db, view(db), changes);
     ASSERT_TRUE(committed) << committed.error();
     if (fold_due) *fold_due = committed->fold_due;
   }
 
-  // Commits at the revision a screen holds; the model follows what is stored.
-  Result<CommittedChanges> commit_at(Database& db, int64_t held, const Json& changes) {
+  // Commits in the view a screen holds; the model follows what is stored.
+  Result<CommittedChanges> commit_at(Database& db, const ViewName& held, const Json& changes) {
     Result<CommittedChanges> committed = commit_state_changes(db, "b", held, *read_state_changes(changes));
     if (committed) model_ = apply_changes_reference(model_, changes);
     return committed;
@@ -159,7 +159,8 @@ TEST_F(SharedFileTest, TwoCopiesInterleavingAtRandomKeepEveryAcknowledgedChange)
         break;
       case 3: {
         // A screen that read before the last write is refused, and nothing is stored.
-        const int64_t stale = revision(*db) - 1;
+        const ViewName read = view(*db);
+        const ViewName stale{read.revision - 1, read.view};
         Result<CommittedChanges> refused =
             commit_state_changes(*db, "b", stale, *read_state_changes(renamed({{0, "stale"}})));
         ASSERT_FALSE(refused) << when;
@@ -257,25 +258,20 @@ TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAnd
 
 // The sqlite3 shell puts back a copy of the file from before the first copy's
 // save, and another writer counts the revision on from there to the one that
-// save was answered, for another state. The first copy's screen, which has
-// read nothing since, saves at the revision it holds: the save is refused as
-// stale, and what the other writer stored stays.
-TEST_F(SharedFileTest, ASaveAtARevisionHeldFromBeforeARestoreIsRefusedAndTheOtherWritersStateStays) {
+// save was answered, for another state. The first copy then reads the
+// workspace once, as another of its screens does, and is handed the other
+// writer's state at that revision; its screen that read nothing since saves
+// in the view it holds, built on its own earlier state: the save is refused
+// as stale, and what the other writer stored stays.
+TEST_F(SharedFileTest, ASaveInAViewHeldFromBeforeARestoreIsRefusedAndTheOtherWritersStateStays) {
   struct OtherWriter {
     const char* name;
-    // Writes from the revision the restore put back, the other copy having
-    // read the workspace before the copy of the file was taken.
-    std::function<void(int64_t held_by_other)> write;
+    std::function<void()> write;
   };
   const OtherWriter writers[] = {
-      {"the other copy's save",
-       [this](int64_t held_by_other) {
-         Result<CommittedChanges> saved =
-             commit_at(*b_, held_by_other, Json{{"set", {{"billingNote", "paid in cash"}}}});
-         ASSERT_TRUE(saved) << saved.error();
-       }},
+      {"the other copy's save", [this] { commit(*b_, Json{{"set", {{"billingNote", "paid in cash"}}}}); }},
       {"an outside update",
-       [this](int64_t) {
+       [this] {
          model_["billingNote"] = "written by the shell";
          shell("UPDATE businesses SET state=" + sql_text(model_) + " WHERE id='b'");
        }},
@@ -286,20 +282,21 @@ TEST_F(SharedFileTest, ASaveAtARevisionHeldFromBeforeARestoreIsRefusedAndTheOthe
   for (const OtherWriter& other : writers) {
     SCOPED_TRACE(other.name);
     ASSERT_TRUE(save_workspace_state(*a_, "b", write_json(model_)));
-    const int64_t read = revision(*a_);
-    ASSERT_EQ(revision(*b_), read);
+    const ViewName read = view(*a_);
     std::filesystem::remove(earlier);
     shell(".backup " + testing::shell_quoted(earlier));
     const Json before_save = model_;
 
     Result<CommittedChanges> saved = commit_at(*a_, read, first_settings);
     ASSERT_TRUE(saved) << saved.error();
-    const int64_t held_by_first = saved->revision;
+    const ViewName held_by_first = saved->name;
     shell(".restore " + testing::shell_quoted(earlier));
     model_ = before_save;
-    other.write(read);
+    other.write();
     ASSERT_EQ(shell("SELECT revision FROM workspace_revisions WHERE business='b'"),
-              std::to_string(held_by_first) + "\n");
+              std::to_string(held_by_first.revision) + "\n");
+    const ViewName read_again = view(*a_);
+    ASSERT_EQ(read_again.revision, held_by_first.revision);
 
     Result<Json> settings = settings_at_revision(*a_, "b", held_by_first);
     ASSERT_FALSE(settings);
@@ -320,12 +317,12 @@ TEST_F(SharedFileTest, ASaveAtARevisionHeldFromBeforeARestoreIsRefusedAndTheOthe
 // A fold writes the same state into the text: a revision handed out before
 // it, by either copy's fold, still takes a save.
 TEST_F(SharedFileTest, AFoldByEitherCopyLeavesTheRevisionHandedOutGood) {
-  Result<CommittedChanges> saved = commit_at(*a_, revision(*a_), renamed({{0, std::string(20, 'f')}}));
+  Result<CommittedChanges> saved = commit_at(*a_, view(*a_), renamed({{0, std::string(20, 'f')}}));
   ASSERT_TRUE(saved) << saved.error();
   for (Database* folding : {b_.get(), a_.get()}) {
     ASSERT_TRUE(fold_pending_changes(*folding, "b", FoldWhen::any_pending));
     ASSERT_EQ(shell("SELECT COUNT(*) FROM workspace_changes"), "0\n");
-    saved = commit_at(*a_, saved->revision, renamed({{1, std::string(20, folding == a_.get() ? 'a' : 'b')}}));
+    saved = commit_at(*a_, saved->name, renamed({{1, std::string(20, folding == a_.get() ? 'a' : 'b')}}));
     ASSERT_TRUE(saved) << saved.error();
   }
   reopen(a_);
@@ -339,7 +336,7 @@ std::vector<LockedWrite> SharedFileTest::locked_writes() {
       {"commit of changes",
        [](Database& db) -> Status {
          Result<CommittedChanges> committed =
-             commit_state_changes(db, "b", revision(db), *read_state_changes(Json{{"set", {{"a", 1}}}}));
+             commit_state_changes(db, "b", view(db), *read_state_changes(Json{{"set", {{"a", 1}}}}));
          return committed ? Status() : committed.failure();
        }},
       {"catalog save",

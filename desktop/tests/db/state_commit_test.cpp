@@ -28,9 +28,9 @@ class StateCommitTest : public StoreTest {
     shell("UPDATE businesses SET state='" + quoted + "' WHERE id='b'");
   }
   std::string stored() { return (*get_business(*db_, "b"))->state; }
-  int64_t revision() { return testing::handed_revision(*db_, "b"); }
-  Result<CommittedChanges> commit(int64_t revision, const Json& changes) {
-    return commit_state_changes(*db_, "b", revision, *read_state_changes(changes));
+  ViewName view() { return testing::handed_view(*db_, "b"); }
+  Result<CommittedChanges> commit(const ViewName& view, const Json& changes) {
+    return commit_state_changes(*db_, "b", view, *read_state_changes(changes));
   }
   std::shared_ptr<Database> db_;
 };
@@ -56,11 +56,11 @@ TEST_F(StateCommitTest, EveryCommitStoresWhatTheParsedRoadStores) {
     expected = with_collections(std::move(expected));
     for (int step = 0; step < 4; ++step) {
       const Json changes = states.changes(expected);
-      Result<CommittedChanges> committed = commit(revision(), changes);
+      Result<CommittedChanges> committed = commit(view(), changes);
       ASSERT_TRUE(committed) << committed.error();
       expected = apply_changes_reference(expected, changes);
       ASSERT_EQ(stored(), write_json(expected)) << "round " << round << " step " << step;
-      EXPECT_EQ(committed->revision, revision());
+      EXPECT_EQ(committed->name.revision, view().revision);
       Result<CurrentStateText> kept = current_state_text(*db_, "b");
       ASSERT_TRUE(kept) << kept.error();
       EXPECT_EQ(kept->text, write_json(with_collections(expected)));
@@ -72,60 +72,68 @@ TEST_F(StateCommitTest, EveryCommitStoresWhatTheParsedRoadStores) {
 
 TEST_F(StateCommitTest, TheCollectionsTheWorkspaceMakesPresentAreStored) {
   store_from_outside(R"({"orders":[1]})");
-  ASSERT_TRUE(commit(revision(), Json::parse(R"({"lists":{"products":[{"put":["p"]}]}})")));
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"lists":{"products":[{"put":["p"]}]}})")));
   EXPECT_EQ(stored(), R"({"equipment":[],"orders":[1],"products":["p"],"serviceZones":[]})");
 }
 
 TEST_F(StateCommitTest, AStaleRevisionStoresNothing) {
   store_from_outside(R"({"orders":[1]})");
-  const int64_t seen = revision();
+  const ViewName seen = view();
   ASSERT_TRUE(commit(seen, Json::parse(R"({"set":{"a":1}})")));
   const std::string after_first = stored();
-  for (int64_t stale : {seen, seen + 5, int64_t{0}}) {
-    Result<CommittedChanges> refused = commit(stale, Json::parse(R"({"set":{"b":2}})"));
+  for (int64_t stale : {seen.revision, seen.revision + 5, int64_t{0}}) {
+    Result<CommittedChanges> refused = commit(ViewName{stale, seen.view}, Json::parse(R"({"set":{"b":2}})"));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
   }
   EXPECT_EQ(stored(), after_first);
-  EXPECT_EQ(revision(), seen + 1);
+  EXPECT_EQ(view().revision, seen.revision + 1);
 }
 
-// The interface counts on from the revision it holds: a commit answers the
-// next one, and a catalog given as its text, answered nothing, moves it on
-// by one.
-TEST_F(StateCommitTest, EverySaveMovesTheRevisionHandedOutOnByOne) {
-  const int64_t read = revision();
+// The interface counts on from the name it holds: a commit answers the next
+// revision of the same view, and a catalog given as its text, answered
+// nothing, moves it on by one. Two reads of one state hand out one name.
+TEST_F(StateCommitTest, EverySaveMovesTheRevisionHandedOutOnByOneInTheSameView) {
+  const ViewName read = view();
+  EXPECT_EQ(read.view.size(), 16u);
+  EXPECT_EQ(view().view, read.view);
   Result<CommittedChanges> committed = commit(read, Json::parse(R"({"set":{"a":1}})"));
   ASSERT_TRUE(committed) << committed.error();
-  EXPECT_EQ(committed->revision, read + 1);
+  EXPECT_EQ(committed->name.revision, read.revision + 1);
+  EXPECT_EQ(committed->name.view, read.view);
   ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({"s"})));
-  committed = commit(read + 2, Json::parse(R"({"set":{"a":2}})"));
+  committed = commit(ViewName{read.revision + 2, read.view}, Json::parse(R"({"set":{"a":2}})"));
   ASSERT_TRUE(committed) << committed.error();
-  EXPECT_EQ(committed->revision, read + 3);
+  EXPECT_EQ(committed->name.revision, read.revision + 3);
+  EXPECT_EQ(committed->name.view, read.view);
 }
 
-// A revision this store never handed out names no state it knows: a save at
-// it is refused until the workspace is read again, a catalog merged into
-// such a state included.
-TEST_F(StateCommitTest, ASaveAtARevisionNeverHandedOutIsRefusedUntilTheWorkspaceIsRead) {
-  const int64_t read = revision();
+// A name this store never handed out names no state it knows: a save at it
+// is refused until the workspace is read again, a catalog merged into such a
+// state included, and so is a save at the stored revision in a view never
+// handed out.
+TEST_F(StateCommitTest, ASaveInAViewNeverHandedOutIsRefusedUntilTheWorkspaceIsRead) {
+  const ViewName read = view();
   store_from_outside(R"({"orders":[1]})");
   ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({"s"})));
-  for (int64_t never_handed_out : {read + 1, read + 2}) {
-    Result<CommittedChanges> refused = commit(never_handed_out, Json::parse(R"({"set":{"a":1}})"));
-    ASSERT_FALSE(refused) << never_handed_out;
+  const ViewName current = view();
+  const ViewName never_handed_out[] = {
+      {read.revision + 1, read.view}, {read.revision + 2, read.view}, {current.revision, "0123456789abcdef"}};
+  for (const ViewName& name : never_handed_out) {
+    Result<CommittedChanges> refused = commit(name, Json::parse(R"({"set":{"a":1}})"));
+    ASSERT_FALSE(refused) << name.revision << " " << name.view;
     EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
-    EXPECT_EQ(settings_at_revision(*db_, "b", never_handed_out).error(),
+    EXPECT_EQ(settings_at_revision(*db_, "b", name).error(),
               "The workspace changed while this action ran. Please try again.");
   }
   EXPECT_EQ(stored(), R"({"orders":[1],"services":["s"]})");
-  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"a":1}})")));
+  ASSERT_TRUE(commit(current, Json::parse(R"({"set":{"a":1}})")));
 }
 
 TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {
-  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[1,2]}})")));
   store_from_outside(R"({"orders":[9]})");
-  Result<CommittedChanges> committed = commit(revision(), Json::parse(R"({"lists":{"orders":[[0,1],{"put":[3]}]}})"));
+  Result<CommittedChanges> committed = commit(view(), Json::parse(R"({"lists":{"orders":[[0,1],{"put":[3]}]}})"));
   ASSERT_TRUE(committed) << committed.error();
   EXPECT_EQ(stored(), R"({"equipment":[],"orders":[9,3],"products":[],"serviceZones":[]})");
 }
@@ -134,8 +142,8 @@ TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {
 // writer that puts another text in place and keeps the revision, as a fold
 // does, gives the text a new generation: the kept state is never read through it.
 TEST_F(StateCommitTest, AKeptStateIsNeverReadThroughATextWrittenSinceAtTheSameRevision) {
-  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"orders":[1,2]}})")));
-  const int64_t kept = revision();
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  const int64_t kept = view().revision;
   ASSERT_EQ(current_state_text(*db_, "b")->text, stored());
   store_from_outside(R"({"equipment":[],"orders":[1,2,3],"products":[],"serviceZones":[]})");
   shell("UPDATE workspace_revisions SET revision=" + std::to_string(kept));
@@ -144,17 +152,22 @@ TEST_F(StateCommitTest, AKeptStateIsNeverReadThroughATextWrittenSinceAtTheSameRe
   EXPECT_EQ(read_again->text, stored());
 }
 
+// The refusal is switched on and off by a row, not by adding and dropping a
+// trigger: a change of the file's schema drops the kept text.
 TEST_F(StateCommitTest, ARefusedWriteLeavesTheKeptTextAndTheStoreAgreeing) {
-  ASSERT_TRUE(commit(revision(), Json::parse(R"({"set":{"orders":[1,2]}})")));
-  const int64_t before = revision();
+  shell("CREATE TABLE refusing(on_write INTEGER);"
+        "CREATE TRIGGER refuse BEFORE UPDATE ON businesses WHEN EXISTS(SELECT 1 FROM refusing) "
+        "BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END");
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  const ViewName before = view();
   const std::string text = stored();
-  shell("CREATE TRIGGER refuse BEFORE UPDATE ON businesses BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END");
+  shell("INSERT INTO refusing VALUES(1)");
   Result<CommittedChanges> refused = commit(before, Json::parse(R"({"lists":{"orders":[[1,2]]}})"));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "disk refused the write");
   EXPECT_EQ(stored(), text);
-  EXPECT_EQ(revision(), before);
-  shell("DROP TRIGGER refuse");
+  EXPECT_EQ(view().revision, before.revision);
+  shell("DELETE FROM refusing");
   // The next commit, made against the same revision, starts from the stored text.
   ASSERT_TRUE(commit(before, Json::parse(R"({"lists":{"orders":[[0,1],{"put":[5]}]}})")));
   EXPECT_EQ(stored(), R"({"equipment":[],"orders":[1,5],"products":[],"serviceZones":[]})");
@@ -172,23 +185,24 @@ TEST_F(StateCommitTest, AStoredStateThatCannotBeChangedIsRefused) {
   };
   for (const Case& c : cases) {
     store_from_outside(c.stored);
-    Result<CommittedChanges> refused = commit(revision(), Json::object());
+    Result<CommittedChanges> refused = commit(view(), Json::object());
     ASSERT_FALSE(refused) << c.stored;
     EXPECT_EQ(refused.error(), c.error ? c.error : read_json(c.stored).error()) << c.stored;
     EXPECT_EQ(stored(), c.stored);
   }
 }
 
-TEST_F(StateCommitTest, SettingsAreReadAtTheRevisionAsked) {
+TEST_F(StateCommitTest, SettingsAreReadInTheViewAsked) {
   store_from_outside(R"({"settings":{"name":"Acme"},"orders":[]})");
-  Result<Json> settings = settings_at_revision(*db_, "b", revision());
+  Result<Json> settings = settings_at_revision(*db_, "b", view());
   ASSERT_TRUE(settings) << settings.error();
   EXPECT_EQ(*settings, Json::parse(R"({"settings":{"name":"Acme"}})"));
   store_from_outside(R"({"orders":[]})");
-  EXPECT_EQ(*settings_at_revision(*db_, "b", revision()), Json::object());
-  EXPECT_EQ(settings_at_revision(*db_, "b", revision() - 1).error(),
+  const ViewName current = view();
+  EXPECT_EQ(*settings_at_revision(*db_, "b", current), Json::object());
+  EXPECT_EQ(settings_at_revision(*db_, "b", ViewName{current.revision - 1, current.view}).error(),
             "The workspace changed while this action ran. Please try again.");
-  EXPECT_EQ(settings_at_revision(*db_, "nobody", 1).error(), "Business not found");
+  EXPECT_EQ(settings_at_revision(*db_, "nobody", ViewName{1, current.view}).error(), "Business not found");
 }
 
 }  // namespace

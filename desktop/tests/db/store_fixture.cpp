@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "db/accounts.h"
-#include "db/handed_revisions.h"
 
 namespace quorin::testing {
 
@@ -31,15 +30,16 @@ std::string shell_quoted(const std::string& text) {
   return quoted + "'";
 }
 
-int64_t handed_revision(Database& db, const std::string& business_id) {
+ViewName handed_view(Database& db, const std::string& business_id) {
   Result<std::optional<Business>> business = get_business(db, business_id);
   if (!business || !business->has_value()) {
     ADD_FAILURE() << "cannot read business " << business_id << (business ? "" : ": " + business.error());
-    return 0;
+    return {};
   }
   const Business& read = **business;
-  EXPECT_TRUE(remember_handed_revision(db, business_id, read.revision, read.state_generation));
-  return read.revision;
+  Result<ViewName> handed = hand_out_view(db, business_id, read.revision, read.state_generation);
+  EXPECT_TRUE(handed) << handed.error();
+  return handed ? *handed : ViewName{};
 }
 
 void StoreTest::SetUp() { folder_ = fresh_folder(); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "db/handed_revisions.h"
 #include "support/fresh_folder.h"
 
 namespace quorin::testing {
@@ -21,10 +22,10 @@ std::string run_command(const std::string& command);
 // Quotes a text for the shell.
 std::string shell_quoted(const std::string& text);
 
-// The business's revision as a screen holds it once it has read the
-// workspace: read with the business's row and handed out as the workspace's
+// The name of the view a screen holds once it has read the workspace: a view
+// of the state read with the business's row, handed out as the workspace's
 // answer hands it. Fails the test when the business cannot be read.
-int64_t handed_revision(Database& db, const std::string& business_id);
+ViewName handed_view(Database& db, const std::string& business_id);
 
 class StoreTest : public ::testing::Test {
  protected:

@@ -100,7 +100,7 @@ TEST_F(WorkspaceRevisionTest, APendingChangeMovesTheStateGenerationAndAFoldTheTe
   db_->pending_changes_from_bytes = 0;
   ASSERT_TRUE(save_workspace_state(*db_, "b", R"({"equipment":[],"products":[],"serviceZones":[]})"));
   const StoredWorkspace written = stored();
-  ASSERT_TRUE(commit_state_changes(*db_, "b", testing::handed_revision(*db_, "b"),
+  ASSERT_TRUE(commit_state_changes(*db_, "b", testing::handed_view(*db_, "b"),
                                    *read_state_changes(Json{{"set", {{"a", 1}}}})));
   const StoredWorkspace pending = stored();
   EXPECT_EQ(pending.generation, written.generation) << "a pending change leaves the text as it was";
@@ -154,8 +154,10 @@ TEST_F(StoreTest, AStoreFromBeforeTextGenerationsGainsThemOnOpen) {
   shell("CREATE TABLE workspace_revisions(business TEXT PRIMARY KEY,revision INTEGER NOT NULL);"
         "INSERT INTO workspace_revisions VALUES('11111111-1111-4111-8111-111111111111',7);");
   ASSERT_TRUE(open());
-  const std::string before = shell("SELECT text_generation, state_generation FROM workspace_revisions");
-  EXPECT_EQ(before, "0|0\n0|0\n");
+  // Each drawn anew, none left 0 as the added column's default.
+  EXPECT_EQ(shell("SELECT COUNT(DISTINCT text_generation), COUNT(DISTINCT state_generation),"
+                  " SUM(text_generation=0 OR state_generation=0) FROM workspace_revisions"),
+            "2|2|0\n");
   shell("UPDATE businesses SET state='[]' WHERE id LIKE '1111%'");
   EXPECT_EQ(shell("SELECT revision, text_generation<>0, state_generation<>0 FROM workspace_revisions "
                   "WHERE business LIKE '1111%'"),
@@ -187,8 +189,9 @@ TEST_F(StoreTest, AStoreWhoseChangesDidNotRecordTheirTextUpgradesWithNothingLost
   shell(R"(INSERT INTO workspace_changes(business,bytes,changes) VALUES('b',41,'{"lists":{},"remove":[],"set":{"tag":1}}'))");
   pending["tag"] = 1;
   EXPECT_EQ(state(), pending);
-  ASSERT_EQ(testing::handed_revision(*db, "b"), 5);
-  ASSERT_TRUE(commit_state_changes(*db, "b", 5, *read_state_changes(Json{{"set", {{"tag", 2}}}})));
+  const ViewName read = testing::handed_view(*db, "b");
+  ASSERT_EQ(read.revision, 5);
+  ASSERT_TRUE(commit_state_changes(*db, "b", read, *read_state_changes(Json{{"set", {{"tag", 2}}}})));
   pending["tag"] = 2;
   EXPECT_EQ(state(), pending);
   // A replace from outside takes the pending changes with it.

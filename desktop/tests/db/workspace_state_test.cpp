@@ -136,9 +136,9 @@ TEST_F(WorkspaceStateTest, WriterKilledAmidCommitsAndFoldsKeepsEveryAcknowledged
       (*db)->pending_changes_from_bytes = 0;
       (*db)->max_pending_changes = 8;
       for (int count = 1;; ++count) {
-        const int64_t revision = testing::handed_revision(**db, "b");
+        const ViewName view = testing::handed_view(**db, "b");
         Result<CommittedChanges> committed =
-            commit_state_changes(**db, "b", revision, *read_state_changes(Json{{"set", {{"count", count}}}}));
+            commit_state_changes(**db, "b", view, *read_state_changes(Json{{"set", {{"count", count}}}}));
         if (!committed) _exit(1);
         if (write(acks[1], &count, sizeof count) != sizeof count) _exit(1);
         if (committed->fold_due) (void)fold_pending_changes(**db, "b");

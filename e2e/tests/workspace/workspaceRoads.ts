@@ -72,7 +72,7 @@ type CatalogSave = (command: string, businessId: string, catalog: unknown, origi
 async function saveCatalog(save: CatalogSave, roll: number): Promise<void> {
   const workspace = (await apiCall("workspace", null)) as JsonRecord & { state: WorkspaceState };
   const { command, catalog } = catalogOf(workspace.state, roll);
-  await save(command, String(workspace.id), catalog, { revision: Number(workspace.revision), state: workspace.state });
+  await save(command, String(workspace.id), catalog, { revision: Number(workspace.revision), view: workspace.view, state: workspace.state });
 }
 
 const saveCatalogText: CatalogSave = (command, businessId, catalog) => bridge().invoke(command, { businessId, catalog: JSON.stringify(catalog) });

@@ -130,6 +130,28 @@ TEST_F(StateCommitTest, ASaveInAViewNeverHandedOutIsRefusedUntilTheWorkspaceIsRe
   ASSERT_TRUE(commit(current, Json::parse(R"({"set":{"a":1}})")));
 }
 
+// The sqlite3 shell puts back a copy of the file taken when the view was
+// read: the very state read comes back at its revision, and reading it
+// again hands out another name, so that a save made before the copy was put
+// back, at the revision the next save reaches, names no state.
+TEST_F(StateCommitTest, ANameHandedOutBeforeTheFileWasPutBackNeverComesBackEvenForTheSameState) {
+  store_from_outside(R"({"orders":[1]})");
+  const ViewName read = view();
+  const std::string copy = testing::shell_quoted((folder_ / "copy.sqlite").string());
+  shell(".backup " + copy);
+  Result<CommittedChanges> before_restore = commit(read, Json::parse(R"({"set":{"a":1}})"));
+  ASSERT_TRUE(before_restore) << before_restore.error();
+  shell(".restore " + copy);
+  const ViewName again = view();
+  ASSERT_EQ(again.revision, read.revision);
+  EXPECT_NE(again.view, read.view);
+  ASSERT_TRUE(commit(again, Json::parse(R"({"set":{"a":2}})")));
+  Result<CommittedChanges> refused = commit(before_restore->name, Json::parse(R"({"set":{"b":3}})"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
+  EXPECT_EQ(stored(), R"({"a":2,"equipment":[],"orders":[1],"products":[],"serviceZones":[]})");
+}
+
 TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {
   ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[1,2]}})")));
   store_from_outside(R"({"orders":[9]})");

@@ -1,5 +1,6 @@
 // The settings draft: field ids, edits by key path, issues and text size steps.
 import { sameJson } from "../rules/canonicalJson";
+import { editedFields, withFieldsOf } from "../rules/carriedEdit";
 import { isRecord, type JsonRecord } from "../rules/json";
 import type { SettingsIssue } from "../rules/settings";
 
@@ -36,6 +37,11 @@ export function issuesAfterEdit(issues: readonly SettingsIssue[], key: string): 
 /** The first issue that names a key, if any. */
 export function issueOf(issues: readonly SettingsIssue[], key: string): SettingsIssue | undefined {
   return issues.find((issue) => issue.key === key);
+}
+
+/** The draft moved onto stored settings: those settings, with each field the draft changed from its origin as the draft holds it. */
+export function draftOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord): JsonRecord {
+  return withFieldsOf(stored, draft, editedFields(origin, draft));
 }
 
 /** Whether the draft differs from the saved settings, whatever the order of their keys. */

@@ -187,7 +187,7 @@ export function App() {
         applyWorkspace(answer.workspace);
         return answer.result;
       } catch (failure) {
-        if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) applyWorkspace(await latestWorkspace<Workspace>().catch(() => workspaceRef.current));
+        if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) await latestWorkspace<Workspace>().then(applyWorkspace, () => undefined);
         throw failure;
       }
     },

@@ -5,7 +5,7 @@ import { planForm } from "./maintenance";
 import { workOrderForm } from "./orderSave";
 import { payloadOnStored } from "./payloadOnStored";
 import { requestToForm } from "./requestForm";
-import { normalizeSettings } from "./settings";
+import { normalizeSettings, type DayHours } from "./settings";
 import { richWorkspace } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
@@ -28,6 +28,7 @@ const removed = (list: "orders", id: unknown): Theirs => (state) => {
 const nothing: Theirs = () => undefined;
 
 const settings = normalizeSettings(opened.settings);
+const withDay = (hours: readonly DayHours[], day: number, fields: Partial<DayHours>) => hours.map((entry, i) => (i === day ? { ...entry, ...fields } : entry));
 const orderForm = workOrderForm(order);
 const saveOrder = (data: JsonRecord) => ({ collection: "orders", data });
 const requestForm = requestToForm(opened, request);
@@ -40,6 +41,11 @@ describe("payloadOnStored", () => {
       { ...settings, website: "https://coolair.lk", phone: "+94112345678" }],
     ["settings: the phone the other writer set as well",
       "settings", settings, { ...settings, phone: "+94770000000" }, settingsOf({ phone: "+94112345678" }), STALE],
+    ["settings: the owner's Monday hours beside the other writer's Tuesday",
+      "settings", settings, { ...settings, hours: withDay(settings.hours, 1, { start: "09:00" }) }, settingsOf({ hours: withDay(settings.hours, 2, { open: false }) }),
+      { ...settings, hours: withDay(withDay(settings.hours, 1, { start: "09:00" }), 2, { open: false }) }],
+    ["settings: Monday's hours the other writer changed as well",
+      "settings", settings, { ...settings, hours: withDay(settings.hours, 1, { start: "09:00" }) }, settingsOf({ hours: withDay(settings.hours, 1, { end: "18:00" }) }), STALE],
     ["settings: a currency stored in other letters is the one the form showed",
       "settings", settings, { ...settings, website: "https://coolair.lk" }, settingsOf({ currency: " lkr " }),
       { ...settings, website: "https://coolair.lk" }],

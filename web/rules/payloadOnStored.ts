@@ -10,7 +10,7 @@ import { planForm } from "./maintenance";
 import { workOrderForm } from "./orderSave";
 import { isCollectionName } from "./recordSave";
 import { requestToForm } from "./requestForm";
-import { normalizeSettings } from "./settings";
+import { normalizeSettings, settingsFields, settingsOfFields } from "./settings";
 import type { CollectionName, WorkspaceState } from "./workspaceState";
 
 /** The form a payload edits: the form itself, the form of the record as stored (none when it is gone), and the payload made of another form. */
@@ -43,7 +43,11 @@ const savedRecord: FormOfPayload = (payload, state) => {
 };
 
 const FORMS: Record<string, FormOfPayload> = {
-  settings: (payload, state) => ({ form: payload, stored: normalizeSettings(state.settings), payloadWith: (form) => form }),
+  settings: (payload, state) => ({
+    form: settingsFields(payload),
+    stored: settingsFields(normalizeSettings(state.settings)),
+    payloadWith: settingsOfFields,
+  }),
   request: (payload, state) => {
     if (isBlank(payload.id)) return undefined;
     const stored = storedRecord(state, "requests", payload.id);

@@ -2,7 +2,7 @@
 import { sameJson } from "../rules/canonicalJson";
 import { editedFields, withFieldsOf } from "../rules/carriedEdit";
 import { isRecord, type JsonRecord } from "../rules/json";
-import type { SettingsIssue } from "../rules/settings";
+import { settingsFields, settingsOfFields, type SettingsIssue } from "../rules/settings";
 
 export const ZOOM_MIN = 80;
 export const ZOOM_MAX = 140;
@@ -41,7 +41,8 @@ export function issueOf(issues: readonly SettingsIssue[], key: string): Settings
 
 /** The draft moved onto stored settings: those settings, with each field the draft changed from its origin as the draft holds it. */
 export function draftOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord): JsonRecord {
-  return withFieldsOf(stored, draft, editedFields(origin, draft));
+  const drafted = settingsFields(draft);
+  return settingsOfFields(withFieldsOf(settingsFields(stored), drafted, editedFields(settingsFields(origin), drafted)));
 }
 
 /** Whether the draft differs from the saved settings, whatever the order of their keys. */

@@ -283,16 +283,16 @@ function mergedServiceCatalog(sent: unknown, held: Service[]): Service[] {
   return same || sameJson(checked, held) ? held : checked;
 }
 
-// An action whose payload is a whole record or section names the form its
-// screen opened (`origin`): only the owner's edit of it is applied to the
-// stored workspace, or the action is refused as stale. The services are the
-// stored ones upgraded as the screens show them, unless a catalog is sent.
 // The stored services as the screens show them; the very list when none needs upgrading.
 function upgradedServices(services: Service[]): Service[] {
   const upgraded = migrateServices(services);
   return upgraded.every((service, i) => service === services[i]) ? services : upgraded;
 }
 
+// An action whose payload is a whole record or section names the form its
+// screen opened (`origin`): only the owner's edit of it is applied to the
+// stored workspace, or the action is refused as stale. The services are the
+// stored ones upgraded as the screens show them, unless a catalog is sent.
 function commitAction(body: JsonRecord): Promise<ActionResponse> {
   return commitChanges((workspace, state) => {
     const payload = payloadOnStored(body.action, isRecord(body.payload) ? body.payload : {}, body.origin, state);

@@ -8,7 +8,7 @@ import { textDirection } from "../rules/settings";
 import { translateLabel } from "../settings/translateLabel";
 import { useAppUpdates } from "../settings/useAppUpdates";
 import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
-import { apiRequest, holdAheadWork, releaseAheadWork } from "../rules/backendClient";
+import { WORKSPACE_CHANGED, apiRequest, holdAheadWork, latestWorkspace, releaseAheadWork } from "../rules/backendClient";
 import { colomboToday } from "../rules/dates";
 import { NotificationBar } from "../overview/NotificationBar";
 import { summaryFor } from "../overview/summaryCache";
@@ -47,6 +47,8 @@ export function App() {
   const [modal, setModal] = useState<ModalRequest | null>(null);
   const [settingsSection, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
   const [preferences, setPreferences] = useState<JsonRecord>({});
+  // The stored settings the settings draft began from: what its edits are told against.
+  const [preferencesOrigin, setPreferencesOrigin] = useState<JsonRecord>({});
   const [guideOpen, setGuideOpen] = useState(false);
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
@@ -62,6 +64,7 @@ export function App() {
     const taken = normalizeWorkspace(received);
     setWorkspace(taken);
     setPreferences(settingsOf(taken));
+    setPreferencesOrigin(settingsOf(taken));
   }, []);
 
   useEffect(() => {
@@ -150,6 +153,7 @@ export function App() {
         await apiRequest("logout", {});
         setWorkspace(null);
         setPreferences({});
+        setPreferencesOrigin({});
         setPage("overview");
         setModal(null);
         setGuideOpen(false);
@@ -174,16 +178,18 @@ export function App() {
     setError("");
   }, []);
 
+  // An action refused because another writer stored first leaves the workspace as stored in view, so that the
+  // owner edits it again from what is stored.
   const action = useCallback(
-    async (name: string, payload: unknown) => {
-      const services = workspaceRef.current?.state?.services ?? [];
-      const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", {
-        action: name,
-        payload,
-        serviceCatalog: services,
-      });
-      applyWorkspace(answer.workspace);
-      return answer.result;
+    async (name: string, payload: unknown, origin?: unknown) => {
+      try {
+        const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin });
+        applyWorkspace(answer.workspace);
+        return answer.result;
+      } catch (failure) {
+        if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) await latestWorkspace<Workspace>().then(applyWorkspace, () => undefined);
+        throw failure;
+      }
     },
     [applyWorkspace],
   );
@@ -207,7 +213,7 @@ export function App() {
       open,
       close,
       action,
-      save: (collection: string, data: unknown) => action("save", { collection, data }),
+      save: (collection: string, data: unknown, origin?: unknown) => action("save", { collection, data }, origin === undefined ? undefined : { collection, data: origin }),
       run,
       busy,
       error,
@@ -224,6 +230,11 @@ export function App() {
         setSection: setSettingsSection,
         settings: preferences,
         setSettings: setPreferences,
+        origin: preferencesOrigin,
+        restartDraft: (stored: JsonRecord, draft: JsonRecord = stored) => {
+          setPreferencesOrigin(stored);
+          setPreferences(draft);
+        },
         theme,
         setTheme,
         logout,
@@ -235,7 +246,7 @@ export function App() {
       },
     }),
     [applyWorkspace, open, close, action, run, busy, error, newRequest, translate, language, filter, modal,
-      settingsSection, preferences, theme, setTheme, logout, navigate, updates],
+      settingsSection, preferences, preferencesOrigin, theme, setTheme, logout, navigate, updates],
   );
   const screen = useScreenProps(workspace, parts);
 
@@ -245,6 +256,7 @@ export function App() {
         const answer = await apiRequest<{ workspace: Workspace }>("preferences", { zoom });
         applyWorkspace(answer.workspace);
         setPreferences((held) => ({ ...held, zoom }));
+        setPreferencesOrigin((held) => ({ ...held, zoom }));
       }),
     [run, applyWorkspace],
   );

@@ -57,10 +57,6 @@ export function newPlanForm(today: string): JsonRecord {
   return { name: "", clientId: "", siteId: "", serviceId: "", employeeId: "", equipmentIds: [], interval: NEW_PLAN_INTERVAL, nextDue: today, active: true, notes: "" };
 }
 
-/** The form of a saved plan; a plan without an equipment list gets an empty one. */
-export function planForm(plan: JsonRecord): JsonRecord {
-  return { ...plan, equipmentIds: Array.isArray(plan.equipmentIds) ? [...plan.equipmentIds] : [] };
-}
 
 /** The form after one field changed: another client clears the site, another service the employee. */
 export function changePlanField(form: JsonRecord, key: string, value: unknown): JsonRecord {

@@ -14,7 +14,10 @@ import {
   Truck,
   type LucideIcon,
 } from "lucide-react";
+import { WORKSPACE_CHANGED, latestWorkspace } from "../rules/backendClient";
+import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
+import type { Workspace } from "../rules/workspace";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
 import { useMessageLine } from "../widgets/useMessageLine";
@@ -27,7 +30,7 @@ import { GettingStartedSection } from "./GettingStartedSection";
 import { LanguageLayoutSection } from "./LanguageLayoutSection";
 import { OpeningHoursSection } from "./OpeningHoursSection";
 import type { DraftKit } from "./SettingControl";
-import { isDraftDirty, issuesAfterEdit, settingFieldId, withSetting } from "./settingsDraft";
+import { draftOnStored, isDraftDirty, issuesAfterEdit, settingFieldId, withSetting } from "./settingsDraft";
 import {
   isDraftSection,
   sectionDisplayName,
@@ -86,7 +89,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     notify,
     restored: (restored) => {
       screen.applyWorkspace(restored);
-      setSettings({ ...(restored.state?.settings ?? {}) });
+      page.restartDraft({ ...(restored.state?.settings ?? {}) });
       setIssues([]);
       setTopMessage("");
       setStatus("");
@@ -103,6 +106,13 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const openIssue = (issue: SettingsIssue) => {
     page.setSection(issue.section);
     setFocus((held) => ({ key: issue.key, stamp: held.stamp + 1 }));
+  };
+
+  // Refused because another copy stored first: the draft goes on from the settings as stored, with the owner's
+  // edits kept, so that saving again stores them over what the other copy stored.
+  const keepDraftOnStored = async () => {
+    const stored = (await latestWorkspace<Workspace>().catch(() => undefined))?.state?.settings;
+    if (stored) page.restartDraft({ ...stored }, draftOnStored(page.origin, draft, stored));
   };
 
   const change = (key: string, value: unknown) => {
@@ -126,13 +136,14 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     savingRef.current = true;
     setSaving(true);
     try {
-      const stored = await screen.action("settings", normalizeSettings(draft));
-      setSettings({ ...(stored as JsonRecord) });
+      const stored = await screen.action("settings", normalizeSettings(draft), normalizeSettings(page.origin));
+      page.restartDraft({ ...(stored as JsonRecord) });
       setIssues([]);
       setStatus(SAVED);
       notify(SAVED);
     } catch (failure) {
-      setTopMessage(failure instanceof Error ? failure.message : String(failure));
+      setTopMessage(failureMessage(failure));
+      if (failureMessage(failure) === WORKSPACE_CHANGED) await keepDraftOnStored();
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "main/save_dialogs.h"
+#include "base/file_names.h"
 #include "platform/message_box.h"
 
 namespace quorin {
@@ -14,11 +14,11 @@ constexpr const char* kMainLabel = "main";
 
 SaveDialogSpec download_save_dialog(const std::string& suggested_name) {
   SaveDialogSpec spec{"Save QUORIN Attachment", suggested_name, "", ""};
-  if (auto extension = path_extension(suggested_name)) {
-    gchar* upper = g_ascii_strup(extension->c_str(), -1);
-    spec.filter_name = std::string(upper) + " Files (*." + *extension + ")";
-    g_free(upper);
+  if (std::optional<std::string_view> extension = file_extension(suggested_name)) {
     spec.extension = *extension;
+    gchar* upper = g_ascii_strup(spec.extension.c_str(), -1);
+    spec.filter_name = std::string(upper) + " Files (*." + spec.extension + ")";
+    g_free(upper);
   }
   return spec;
 }

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "base/file_names.h"
+#include "main/backend_state.h"
 #include "platform/message_box.h"
 
 namespace quorin {
@@ -27,8 +28,10 @@ void save_downloads_with_dialog(ShellOptions& options) {
   options.choose_download_path = [](Application& app, const std::string& label, const std::string& suggested_name,
                                     std::function<void(std::optional<std::string>)> choose) {
     if (label != kMainLabel) return choose(std::nullopt);
+    // Under way until the file chosen is written: `choose` writes it.
+    auto save = std::make_shared<SaveUnderWay>(registered_backend_state());
     show_save_dialog(app.native_window(label), download_save_dialog(suggested_name),
-                     [choose = std::move(choose)](DialogAnswer answer) {
+                     [choose = std::move(choose), save](DialogAnswer answer) {
                        choose(answer.ok() ? answer.value() : std::nullopt);
                      });
   };

@@ -110,8 +110,7 @@ def an_install_waits_for_unsaved_work(journey):
 
 
 def an_install_waits_for_an_open_save_dialog(journey):
-    """an install whose download ends while an attachment's save dialog stands open starts nothing; the attachment
-    is saved once the dialog is answered"""
+    """an install whose download ends under an attachment's open save dialog starts nothing; the answered dialog saves"""
     run, page = journey.run, journey.page
     run.release.offer(run.portal, NOTES, "/packages/held-for-save", gate="save")
     open_app_updates(page)

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "accounts/fake_portal.h"
+#include "base/temporary_folder.h"
 
 namespace {
 
@@ -120,7 +121,12 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-fake-portal-XXXXXX").string();
+    quorin::Result<std::filesystem::path> parent = quorin::temporary_folder();
+    if (!parent) {
+      std::cerr << "quorin-fake-portal: " << parent.error() << "\n";
+      return 1;
+    }
+    std::string pattern = (*parent / "quorin-fake-portal-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       std::perror("quorin-fake-portal");
       return 1;

@@ -67,7 +67,7 @@ class UpdateInstallTest : public FeedTest {
   Result<Json> install(const std::optional<std::string>& portal_base = std::nullopt,
                        std::optional<std::filesystem::path> package_parent = std::nullopt) {
     UpdateSettings settings{portal_base.value_or(base()), "1.0.0", public_key_, package_parent.value_or(packages_),
-                            kPackageLimit, 1024, 300ms};
+                            kPackageLimit, 1024, stall_window_};
     InstallHooks hooks;
     hooks.trust = HttpsTrust{ca_file()};
     hooks.cancelled = [this] { return cancelled_.load(); };
@@ -95,6 +95,9 @@ class UpdateInstallTest : public FeedTest {
   std::filesystem::path package_;
   std::filesystem::path packages_;
   std::atomic<bool> cancelled_{false};
+  // Long enough that a busy machine never reads a slow answer as a stall;
+  // the stall's own case shortens it.
+  std::chrono::milliseconds stall_window_ = 60s;
   bool hold_ = false;
   bool ended_ = false;
   int last_steps_ = 0;
@@ -191,10 +194,14 @@ TEST_F(UpdateInstallTest, AHostileFeedOrPackageIsRefusedWithItsMessageAndNothing
        nullptr, "Unable to download the update. Check your connection and try again."},
       {"package hangs up", [&] { offer("1.1.0", good, with([](Reply& r) { r.hang_up = true; })); }, nullptr,
        "Unable to download the update. Check your connection and try again."},
-      {"package stalls", [&] { offer("1.1.0", good, with([](Reply& r) { r.gate = "never"; r.gate_after = 10; })); },
+      {"package stalls", [&] {
+         stall_window_ = 300ms;
+         offer("1.1.0", good, with([](Reply& r) { r.gate = "never"; r.gate_after = 10; }));
+       },
        nullptr, "The update download stalled. Check your connection and try again."},
   };
   for (const Case& c : cases) {
+    stall_window_ = 60s;
     c.set_up();
     auto answer = install(c.portal);
     if (c.answer.is_null()) {

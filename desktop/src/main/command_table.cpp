@@ -165,15 +165,12 @@ bool invoke_command(const Services& services, const IpcCall& call, const IpcResp
 
 void use_program_services(CommandServices& services, const std::shared_ptr<Application>& app) {
   std::weak_ptr<Application> weak = app;
-  services.dialogs = gtk_file_dialogs(
-      [weak](std::function<void()> task) {
-        auto shell = weak.lock();
-        return shell && shell->post_to_main(std::move(task));
-      },
-      [weak]() -> void* {
-        auto shell = weak.lock();
-        return shell ? shell->native_window(kMainWindowLabel) : nullptr;
-      });
+  // A dialog is asked for from the pool through the main loop's queue alone;
+  // its parent window is looked for on the main thread.
+  services.dialogs = gtk_file_dialogs(app->main_thread_poster(), [weak]() -> void* {
+    auto shell = weak.lock();
+    return shell ? shell->native_window(kMainWindowLabel) : nullptr;
+  });
   services.windows = shell_window_control(weak);
 }
 

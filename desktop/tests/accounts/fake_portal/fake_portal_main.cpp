@@ -67,7 +67,10 @@ quorin::Result<quorin::testing::Reply> scripted_reply(const quorin::Json& script
     reply.body = script.value("body", "");
   }
   reply.content_type = script.value("contentType", reply.content_type);
-  for (const auto& [name, value] : script.value("headers", Json::object()).items()) {
+  // Held here: the loop's range refers into it, and a temporary would be gone
+  // before the first header is read.
+  const Json headers = script.value("headers", Json::object());
+  for (const auto& [name, value] : headers.items()) {
     reply.headers.emplace_back(name, value.get<std::string>());
   }
   if (script.contains("announcedLength")) reply.announced_length = script["announcedLength"].get<unsigned long long>();

@@ -4,14 +4,9 @@ import userEvent from "@testing-library/user-event";
 import { useState, type ReactNode } from "react";
 import { TextValidationGuard } from "./TextValidationGuard";
 import { Field } from "../widgets/Field";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
 
-// jsdom lays nothing out: a box counts as drawn unless it sits in a hidden element.
-beforeAll(() => {
-  vi.spyOn(HTMLElement.prototype, "getClientRects").mockImplementation(function (this: HTMLElement) {
-    const drawn = this.closest("[hidden]") === null;
-    return (drawn ? [new DOMRect(0, 0, 100, 20)] : []) as unknown as DOMRectList;
-  });
-});
+beforeAll(drawUnlessHidden);
 
 function guarded(form: ReactNode) {
   const submitted = vi.fn();

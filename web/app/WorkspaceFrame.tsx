@@ -8,6 +8,8 @@ import { RecoveryView } from "./RecoveryView";
 import { Sidebar } from "./Sidebar";
 import { TopBar } from "./TopBar";
 import "./frame.css";
+import { isDrawn } from "../widgets/isDrawn";
+import { placeFocus } from "../widgets/placeFocus";
 
 type FrameProps = {
   workspace: Workspace;
@@ -31,10 +33,10 @@ type FrameProps = {
 
 /** The shown page's own heading: the frame's, or that of a screen that draws its own. */
 function focusPageHeading() {
-  const heading = Array.from(document.querySelectorAll<HTMLElement>("main h1")).find((element) => element.getClientRects().length > 0);
+  const heading = Array.from(document.querySelectorAll<HTMLElement>("main h1")).find(isDrawn);
   if (!heading) return;
   if (!heading.hasAttribute("tabindex")) heading.tabIndex = -1;
-  heading.focus({ preventScroll: true });
+  placeFocus(heading, { preventScroll: true });
 }
 
 /** The signed-in workspace: sidebar, top bar, the current page and the footer. */

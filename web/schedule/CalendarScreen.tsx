@@ -15,6 +15,7 @@ import { CalendarYear } from "./CalendarYear";
 import { ScheduleVisitDialog, type ScheduleRequest } from "./ScheduleVisitDialog";
 import { UnscheduledPanel } from "./UnscheduledPanel";
 import "./calendar.css";
+import { placeFocus } from "../widgets/placeFocus";
 
 type CalendarScreenProps = Pick<ScreenProps, "workspace" | "translate" | "open" | "language" | "action">;
 
@@ -38,7 +39,7 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
   const headingRef = useRef<HTMLHeadingElement>(null);
   const [dayChoices, setDayChoices] = useState(0);
   useEffect(() => {
-    if (dayChoices > 0) headingRef.current?.focus();
+    if (dayChoices > 0 && headingRef.current) placeFocus(headingRef.current);
   }, [dayChoices]);
 
   const text = useCallback((key: string) => calendarLabel(language, key, translate), [language, translate]);

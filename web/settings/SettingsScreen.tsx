@@ -43,6 +43,7 @@ import { usePasswordChange } from "./usePasswordChange";
 import { useRestore } from "./useRestore";
 import { VisitPreferencesSection } from "./VisitPreferencesSection";
 import "./settings.css";
+import { placeFocus } from "../widgets/placeFocus";
 
 const SECTION_ICONS: Readonly<Record<SettingsSection, LucideIcon>> = {
   "Business profile": Building2,
@@ -96,8 +97,9 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   useEffect(() => {
     if (!focus.key) return;
     const field = document.getElementById(settingFieldId(focus.key));
-    field?.focus({ preventScroll: true });
-    field?.scrollIntoView?.({ block: "center" });
+    if (!field) return;
+    placeFocus(field, { preventScroll: true });
+    field.scrollIntoView?.({ block: "center" });
   }, [focus]);
 
   const openIssue = (issue: SettingsIssue) => {

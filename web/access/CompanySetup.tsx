@@ -24,7 +24,7 @@ const settingText = (workspace: Workspace, key: string): string => {
 };
 
 /** The company profile that a Google-created workspace confirms before it opens. */
-export function CompanySetup({ workspace, done, logout, signOutError = "" }: SetupProps) {
+export function CompanySetup({ workspace, done, logout, signOutError = "", signOutErrorTurn = 0 }: SetupProps) {
   const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
   const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
@@ -105,7 +105,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          <ErrorLine message={error || signOutError} turn={errorTurn} id={MESSAGE_ID} />
+          <ErrorLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} />
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

@@ -14,7 +14,7 @@ import "./access.css";
 const MIN_PASSWORD_LENGTH = 8;
 
 /** The first master password, which opens the workspace offline from then on. */
-export function MasterPasswordSetup({ workspace, done, logout, signOutError = "" }: SetupProps) {
+export function MasterPasswordSetup({ workspace, done, logout, signOutError = "", signOutErrorTurn = 0 }: SetupProps) {
   const [password, setPassword] = useState("");
   const [confirm, setConfirm] = useState("");
   const [showPassword, setShowPassword] = useState(false);
@@ -71,7 +71,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
           <ShieldCheck size={18} aria-hidden="true" />
           Only this single admin account can access this installation.
         </p>
-        <ErrorLine message={error || signOutError} turn={errorTurn} />
+        <ErrorLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} />
         <button type="submit" className="primary">
           {saving ? "Saving…" : "Save Master Password and continue"}
         </button>

@@ -53,11 +53,11 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const [mode, setMode] = useState<SignInMode>("signin");
   const [status, setStatus] = useState<DeviceStatus>({ locked: false });
   const [checking, setChecking] = useState(inDesktopShell);
-  const [statusError, setStatusError] = useState("");
+  const [statusError, setStatusError, statusErrorTurn] = useMessageLine();
   const [form, setForm] = useState<SignInForm>(EMPTY_SIGN_IN_FORM);
   const [showPassword, setShowPassword] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
-  const [notice, setNotice] = useState("");
+  const [notice, setNotice, noticeTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
   const google = useGoogleSignIn({ onLogin, setError, setNotice, setBusy });
 
@@ -211,7 +211,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
             )}
             <div className="auth-messages">
               {statusError && (
-                <p className="error" role="alert">
+                <p key={statusErrorTurn} className="error" role="alert">
                   {statusError}
                 </p>
               )}
@@ -221,7 +221,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                 </p>
               )}
               {notice && (
-                <p className="success" role="status">
+                <p key={noticeTurn} className="success" role="status">
                   {notice}
                 </p>
               )}

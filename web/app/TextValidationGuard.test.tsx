@@ -29,7 +29,7 @@ function guarded(form: ReactNode) {
 }
 
 describe("TextValidationGuard on submit", () => {
-  it("stops a bad e-mail, marks and focuses its box, and clears the mark on typing", async () => {
+  it("stops a bad e-mail, marks and focuses its box, describes it by the message, and clears both on typing", async () => {
     const { submitted, submit } = guarded(
       <Field label="Email address">
         <input type="email" defaultValue="jane@" />
@@ -38,13 +38,22 @@ describe("TextValidationGuard on submit", () => {
     submit();
     const box = screen.getByRole("textbox", { name: "Email address" });
     expect(submitted).not.toHaveBeenCalled();
-    expect(screen.getByRole("alert").textContent).toContain("Enter A Valid Email Address.");
+    const alert = screen.getByRole("alert");
+    expect(alert.textContent).toContain("Enter A Valid Email Address.");
     expect(box.getAttribute("aria-invalid")).toBe("true");
+    expect(box.getAttribute("aria-describedby")).toBe(alert.id);
     expect(box.dataset.textInvalid).toBe("true");
     expect(document.activeElement).toBe(box);
 
+    // A second submit of the same text says it anew.
+    submit();
+    expect(alert.isConnected).toBe(false);
+    expect(screen.getByRole("alert").textContent).toContain("Enter A Valid Email Address.");
+    expect(box.getAttribute("aria-describedby")).toBe(screen.getByRole("alert").id);
+
     await userEvent.type(box, "x");
     expect(box.hasAttribute("aria-invalid")).toBe(false);
+    expect(box.hasAttribute("aria-describedby")).toBe(false);
     expect(box.dataset.textInvalid).toBeUndefined();
     expect(screen.queryByRole("alert")).toBeNull();
   });
@@ -88,6 +97,7 @@ describe("TextValidationGuard on submit", () => {
     expect(screen.getByRole("textbox", { name: "Last name" }).hasAttribute("aria-invalid")).toBe(false);
     fireEvent.click(screen.getByRole("button", { name: "Dismiss Validation Message" }));
     expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("textbox", { name: "First name" }).hasAttribute("aria-describedby")).toBe(false);
   });
 });
 

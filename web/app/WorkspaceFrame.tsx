@@ -15,6 +15,7 @@ type FrameProps = {
   workspace: Workspace;
   page: PageId;
   error: string;
+  errorTurn: number;
   dialogOpen: boolean;
   navigate: (page: PageId) => void;
   translate: (label: string) => string;
@@ -41,7 +42,7 @@ function focusPageHeading() {
 
 /** The signed-in workspace: sidebar, top bar, the current page and the footer. */
 export function WorkspaceFrame(props: FrameProps) {
-  const { workspace, page, error, dialogOpen, navigate, translate } = props;
+  const { workspace, page, error, errorTurn, dialogOpen, navigate, translate } = props;
   const title = translate(pageTitle(page));
 
   // A new page opens at its top; the sidebar keeps its own scroll and only
@@ -108,7 +109,7 @@ export function WorkspaceFrame(props: FrameProps) {
               openRunSheets={props.openRunSheets}
             />
             {error && !dialogOpen && (
-              <div className="error" role="alert">
+              <div key={errorTurn} className="error" role="alert">
                 {error}
               </div>
             )}

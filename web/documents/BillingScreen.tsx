@@ -9,6 +9,7 @@ import { DateTimeText } from "../widgets/UnbrokenParts";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { documentRow, invoiceDetailFields, pdfRefusalOf, readyRow, searchBilling, type BillingKind } from "./billingRows";
 import "./billing.css";
+import { useMessageLine } from "../widgets/useMessageLine";
 
 type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
 
@@ -23,7 +24,7 @@ const NOTHING_READY: readonly JsonRecord[] = [];
 export function BillingScreen({ kind, workspace, open, action, notify }: BillingScreenProps) {
   const [search, setSearch] = useState("");
   const [shownInvoice, setShownInvoice] = useState<JsonRecord | null>(null);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
   const state = workspace.state;
@@ -122,7 +123,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
           </button>
         </div>
         {error && (
-          <div className="error" role="alert">
+          <div key={errorTurn} className="error" role="alert">
             {error}
           </div>
         )}

@@ -1,11 +1,12 @@
 // The attendance panel's one guarded runner: one change at a time, its failure shown.
 import { useRef, useState } from "react";
 import { failureMessage } from "../rules/failure";
+import { useMessageLine } from "../widgets/useMessageLine";
 
 export function useAttendanceRunner() {
   const running = useRef(false);
   const [busy, setBusy] = useState(false);
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const run = async (change: () => Promise<void>) => {
     if (running.current) return;
     running.current = true;
@@ -20,5 +21,5 @@ export function useAttendanceRunner() {
       setBusy(false);
     }
   };
-  return { run, busy, message };
+  return { run, busy, message, messageTurn };
 }

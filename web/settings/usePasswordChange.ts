@@ -19,7 +19,7 @@ export function passwordFormMessage(form: PasswordForm): string {
 export function usePasswordChange() {
   const [form, setForm] = useState<PasswordForm>(EMPTY_FORM);
   const [message, setMessage, messageTurn] = useMessageLine();
-  const [success, setSuccess] = useState("");
+  const [success, setSuccess, successTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const [shown, setShown] = useState(false);
   const savingRef = useRef(false);
@@ -49,7 +49,7 @@ export function usePasswordChange() {
   };
 
   const edit = (key: keyof PasswordForm, value: string) => setForm((held) => ({ ...held, [key]: value }));
-  return { form, edit, message, messageTurn, success, saving, shown, setShown, submit };
+  return { form, edit, message, messageTurn, success, successTurn, saving, shown, setShown, submit };
 }
 
 export type PasswordChange = ReturnType<typeof usePasswordChange>;

@@ -17,7 +17,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   const [candidate, setCandidate] = useState<RestoreCandidate | null>(null);
   const [confirmed, setConfirmed] = useState(false);
   const [fileMessage, setFileMessage, fileMessageTurn] = useMessageLine();
-  const [dialogMessage, setDialogMessage] = useState("");
+  const [dialogMessage, setDialogMessage, dialogMessageTurn] = useMessageLine();
   const [restoring, setRestoring] = useState(false);
   const restoringRef = useRef(false);
 
@@ -74,7 +74,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     if (!restoringRef.current) setCandidate(null);
   };
 
-  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, dialogMessage, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
+  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, dialogMessage, dialogMessageTurn, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
 }
 
 export type Restore = ReturnType<typeof useRestore>;

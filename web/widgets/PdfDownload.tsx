@@ -2,6 +2,7 @@ import { useRef, useState, type ReactNode } from "react";
 import { invokeCommand } from "../rules/backendClient";
 import { failureMessage } from "../rules/failure";
 import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
+import { useMessageLine } from "./useMessageLine";
 import "./pdfDownload.css";
 
 type PdfDownloadProps = {
@@ -30,8 +31,8 @@ async function downloadPdf(href: string, filename: string | undefined): Promise<
 /** The one button through which every PDF of the workspace reaches the disk. */
 export function PdfDownload({ href, filename, children, className = "", notify, refusal = "" }: PdfDownloadProps) {
   const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
-  const [status, setStatus] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
+  const [status, setStatus, statusTurn] = useMessageLine();
   const busyRef = useRef(false);
 
   async function download() {
@@ -64,12 +65,12 @@ export function PdfDownload({ href, filename, children, className = "", notify, 
         {busy ? "Preparing PDF…" : children}
       </button>
       {error && (
-        <span className="error" role="alert">
+        <span key={errorTurn} className="error" role="alert">
           {error}
         </span>
       )}
       {status && (
-        <small className="pdf-download-status" role="status">
+        <small key={statusTurn} className="pdf-download-status" role="status">
           {status}
         </small>
       )}

@@ -7,6 +7,7 @@ import { placePopup, type PopupPlacement } from "./popupPlacement";
 import { statusClass } from "./StatusBadge";
 import "./statusPopover.css";
 import { placeFocus } from "./placeFocus";
+import { useMessageLine } from "./useMessageLine";
 
 /** The menu is at least this wide, so that the longest status fits on one line. */
 const MENU_MIN_WIDTH = 200;
@@ -43,7 +44,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
   const buttonRef = useRef<HTMLButtonElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
   const [open, setOpen] = useState(false);
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [choosing, setChoosing] = useState(false);
   const [placement, setPlacement] = useState<PopupPlacement | null>(null);
 
@@ -154,7 +155,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
               </button>
             ))}
             {message && (
-              <p className="error registry-status-message" role="alert">
+              <p key={messageTurn} className="error registry-status-message" role="alert">
                 {message}
               </p>
             )}

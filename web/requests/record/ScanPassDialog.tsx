@@ -7,7 +7,7 @@ import { clientOfPass, PASS_NOT_FOUND } from "./passLookup";
 import "./record.css";
 
 /** Looks a client up by the code of the client's pass and starts a new service request for that client. */
-export function ScanPassDialog({ modal, close, workspace, run, busy, error, newRequest, t }: DialogProps) {
+export function ScanPassDialog({ modal, close, workspace, run, busy, error, errorTurn, newRequest, t }: DialogProps) {
   const [code, setCode] = useState(() => (typeof modal.data.code === "string" ? modal.data.code : ""));
   const codeRef = useRef<HTMLInputElement>(null);
   // The dialog takes the focus as it opens; the code box takes it right after.
@@ -33,7 +33,7 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, newR
         </Field>
         <p className="request-scan-note">A keyboard-mode scanner can enter the stable pass identifier here.</p>
         {error && (
-          <p className="error" role="alert">
+          <p key={errorTurn} className="error" role="alert">
             {error}
           </p>
         )}

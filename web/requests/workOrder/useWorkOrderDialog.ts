@@ -22,6 +22,8 @@ export interface WorkOrderOperations {
   /** The error line's turn, which draws the line anew for each failure. */
   errorTurn: number;
   notice: string;
+  /** The notice's turn, which draws it anew for each success. */
+  noticeTurn: number;
   progress: string;
   submit: () => Promise<void>;
   invoice: () => Promise<void>;
@@ -46,7 +48,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const [reading, setReading] = useState(false);
   const [running, setRunning] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
-  const [notice, setNotice] = useState("");
+  const [notice, setNotice, noticeTurn] = useMessageLine();
   const [progress, setProgress] = useState("");
   const runningRef = useRef(false);
 
@@ -114,6 +116,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     error,
     errorTurn,
     notice,
+    noticeTurn,
     progress,
     submit: () =>
       operate(async () => {

@@ -41,7 +41,8 @@ describe("TextValidationGuard on submit", () => {
     const alert = screen.getByRole("alert");
     expect(alert.textContent).toContain("Enter A Valid Email Address.");
     expect(box.getAttribute("aria-invalid")).toBe("true");
-    expect(box.getAttribute("aria-describedby")).toBe(alert.id);
+    const description = () => document.getElementById(box.getAttribute("aria-describedby") ?? "")?.textContent;
+    expect(description()).toBe("Enter A Valid Email Address.");
     expect(box.dataset.textInvalid).toBe("true");
     expect(document.activeElement).toBe(box);
 
@@ -49,7 +50,7 @@ describe("TextValidationGuard on submit", () => {
     submit();
     expect(alert.isConnected).toBe(false);
     expect(screen.getByRole("alert").textContent).toContain("Enter A Valid Email Address.");
-    expect(box.getAttribute("aria-describedby")).toBe(screen.getByRole("alert").id);
+    expect(description()).toBe("Enter A Valid Email Address.");
 
     await userEvent.type(box, "x");
     expect(box.hasAttribute("aria-invalid")).toBe(false);

@@ -81,8 +81,8 @@ export function TextValidationGuard() {
 
   if (!message) return null;
   return createPortal(
-    <div key={messageTurn} className="text-validation-toast" role="alert" id={MESSAGE_ID}>
-      <span>{message}</span>
+    <div key={messageTurn} className="text-validation-toast" role="alert">
+      <span id={MESSAGE_ID}>{message}</span>
       <button type="button" className="icon" aria-label="Dismiss Validation Message" onClick={() => setMessage("")}>
         ×
       </button>

@@ -17,6 +17,7 @@ import {
 import type { JsonRecord } from "../rules/json";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { AccountSection } from "./AccountSection";
 import { AppearanceSection } from "./AppearanceSection";
@@ -80,6 +81,8 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const [saving, setSaving] = useState(false);
   const [focus, setFocus] = useState({ key: "", stamp: 0 });
   const savingRef = useRef(false);
+  // "Save settings" is disabled while the settings are stored: the focus comes back to it.
+  const holdFocus = useFocusBack(saving);
   const dirty = isDraftDirty(draft, workspace.state?.settings);
 
   const password = usePasswordChange();
@@ -126,6 +129,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
       const stored = await screen.action("settings", normalizeSettings(draft));

@@ -2,6 +2,7 @@ import { useRef, useState, type ReactNode } from "react";
 import { invokeCommand } from "../rules/backendClient";
 import { failureMessage } from "../rules/failure";
 import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
+import { useFocusBack } from "./useFocusBack";
 import { useMessageLine } from "./useMessageLine";
 import "./pdfDownload.css";
 
@@ -34,6 +35,8 @@ export function PdfDownload({ href, filename, children, className = "", notify, 
   const [error, setError, errorTurn] = useMessageLine();
   const [status, setStatus, statusTurn] = useMessageLine();
   const busyRef = useRef(false);
+  // The button is disabled while the document is made: the focus comes back to it.
+  const holdFocus = useFocusBack(busy);
 
   async function download() {
     if (busyRef.current) return;
@@ -43,6 +46,7 @@ export function PdfDownload({ href, filename, children, className = "", notify, 
       return;
     }
     busyRef.current = true;
+    holdFocus();
     setBusy(true);
     setError("");
     setStatus("");

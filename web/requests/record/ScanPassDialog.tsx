@@ -3,6 +3,7 @@ import { Dialog } from "../../widgets/Dialog";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { Field } from "../../widgets/Field";
 import { placeFocus } from "../../widgets/placeFocus";
+import { useFocusBack } from "../../widgets/useFocusBack";
 import { clientOfPass, PASS_NOT_FOUND } from "./passLookup";
 import "./record.css";
 
@@ -10,6 +11,8 @@ import "./record.css";
 export function ScanPassDialog({ modal, close, workspace, run, busy, error, errorTurn, newRequest, t }: DialogProps) {
   const [code, setCode] = useState(() => (typeof modal.data.code === "string" ? modal.data.code : ""));
   const codeRef = useRef<HTMLInputElement>(null);
+  // "Find client" is disabled while the look-up runs: the focus comes back to it.
+  const holdFocus = useFocusBack(busy);
   // The dialog takes the focus as it opens; the code box takes it right after.
   useEffect(() => {
     if (codeRef.current) placeFocus(codeRef.current);
@@ -18,6 +21,7 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, erro
   const submit = (event: FormEvent) => {
     event.preventDefault();
     if (busy) return;
+    holdFocus();
     void run(async () => {
       const client = clientOfPass(workspace.state.clients, code);
       if (!client) throw new Error(PASS_NOT_FOUND);

@@ -8,7 +8,7 @@ const CONTROLS = "input, select, textarea, button, [role='group']";
 const tokensOf = (value: string | null) => (value ?? "").split(/\s+/).filter(Boolean);
 
 /** The control of a field's id: the element itself, or the first control inside it (a phone's number, a city entry). */
-function controlOf(fieldId: string): HTMLElement | null {
+export function fieldControl(fieldId: string): HTMLElement | null {
   const element = document.getElementById(fieldId);
   if (!element || element.matches(CONTROLS)) return element;
   return element.querySelector<HTMLElement>(CONTROLS) ?? element;
@@ -40,7 +40,7 @@ export function tieMessage(control: Element, messageId: string): () => void {
 export function useMessageTie(fieldId: string, messageId: string, shown: boolean): void {
   useEffect(() => {
     if (!shown || fieldId === "") return;
-    const control = controlOf(fieldId);
+    const control = fieldControl(fieldId);
     return control ? tieMessage(control, messageId) : undefined;
   }, [fieldId, messageId, shown]);
 }

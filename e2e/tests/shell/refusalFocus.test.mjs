@@ -4,7 +4,9 @@
 // cancelled in the save dialog gives the focus back to its button; Next
 // Section into "Resources & Team" lands on a control the window draws; a
 // settings refusal puts the caret in its box without opening its list; a
-// service zone refused for its cities sends the focus to the city entry.
+// service zone refused for its cities sends the focus to the city entry, and a
+// maintenance plan's refusal opens the section of the field it names and
+// sends the focus there.
 // Nowhere does the focus fall to the page body.
 import assert from "node:assert/strict";
 import { goToPage } from "../directory/views.mjs";
@@ -153,7 +155,7 @@ export function register(test) {
     }
   });
 
-  test("refusals: a settings refusal and a service zone's refusal put the focus on the field they name, marked and described, with no list opened", async ({ browser, urls, screenshotDir }) => {
+  test("refusals: a settings refusal, a service zone's and a maintenance plan's put the focus on the field they name, marked and described, with no list opened", async ({ browser, urls, screenshotDir }) => {
     const session = await seeded();
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
@@ -205,6 +207,26 @@ export function register(test) {
         await page.keyboard.press("Escape");
         await editor.waitFor({ state: "detached" });
         assert.equal((await focused(page)).body, false, `${look.name}: the closed editor gives the focus back`);
+
+        // A new maintenance plan saved with its schedule section shown and no client chosen.
+        await goToPage(page, "schedule", 1);
+        await page.getByRole("button", { name: "New Maintenance Plan" }).first().click();
+        const plan = page.getByRole("dialog");
+        await plan.getByRole("tab").last().click();
+        await plan.locator(".dialog-actions button[type=submit]").focus();
+        await page.keyboard.press("Enter");
+        const planAlert = plan.getByRole("alert");
+        await planAlert.waitFor();
+        await page.waitForFunction(() => document.activeElement?.closest(".dialog-actions") === null && document.activeElement !== document.body);
+        const planField = await focused(page);
+        assert.deepEqual(
+          [planField.id.startsWith("plan-"), planField.invalid, planField.description],
+          [true, "true", (await planAlert.textContent()).trim()],
+          `${look.name}: ${JSON.stringify(planField)}`,
+        );
+        await shot("plan-refused", look);
+        await page.keyboard.press("Escape");
+        await plan.waitFor({ state: "detached" });
       }
       assert.deepEqual(problems(), []);
       await page.close();

@@ -10,6 +10,7 @@ import type { ScreenProps } from "../screenContract/screenProps";
 import { documentRow, invoiceDetailFields, pdfRefusalOf, readyRow, searchBilling, type BillingKind } from "./billingRows";
 import "./billing.css";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
 
@@ -27,6 +28,8 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
   const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
+  // "Generate Invoice" is disabled while the invoice is made: a refused one gives the focus back.
+  const holdFocus = useFocusBack(busy);
   const state = workspace.state;
   const text = PAGE_TEXT[kind];
 
@@ -37,6 +40,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
   async function generateInvoice(order: JsonRecord) {
     if (busyRef.current) return;
     busyRef.current = true;
+    holdFocus();
     setBusy(true);
     setError("");
     try {

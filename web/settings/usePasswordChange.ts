@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 export const PASSWORD_RULE = "Enter your current password and matching new passwords of at least eight characters.";
 export const PASSWORD_UPDATED = "Password updated. Other sessions have been signed out.";
@@ -23,6 +24,8 @@ export function usePasswordChange() {
   const [saving, setSaving] = useState(false);
   const [shown, setShown] = useState(false);
   const savingRef = useRef(false);
+  // "Change password" is disabled while the change is sent: the focus comes back to it.
+  const holdFocus = useFocusBack(saving);
 
   const submit = async () => {
     if (savingRef.current) return;
@@ -34,6 +37,7 @@ export function usePasswordChange() {
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
       await apiRequest("password", { ...form });

@@ -3,6 +3,7 @@ import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
@@ -20,6 +21,8 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   const [dialogMessage, setDialogMessage, dialogMessageTurn] = useMessageLine();
   const [restoring, setRestoring] = useState(false);
   const restoringRef = useRef(false);
+  // The question's buttons are disabled while the restore runs: a refused one gives the focus back.
+  const holdFocus = useFocusBack(restoring);
 
   /** Saves a fresh backup through the save dialog; gives the notice shown, or the empty text when cancelled. */
   const exportBackup = async (): Promise<string> => {
@@ -55,6 +58,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   const restore = async () => {
     if (!candidate || !confirmed || restoringRef.current) return;
     restoringRef.current = true;
+    holdFocus();
     setRestoring(true);
     setDialogMessage("");
     try {

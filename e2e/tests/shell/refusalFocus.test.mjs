@@ -228,6 +228,17 @@ export function register(test) {
         await page.keyboard.press("Escape");
         await plan.waitFor({ state: "detached" });
       }
+
+      // A password change the backend refuses: "Change password" is disabled while it runs, and has the focus back.
+      await goToPage(page, "settings");
+      await page.getByRole("navigation", { name: "Settings sections" }).locator("button").nth(7).click();
+      await page.getByLabel("Current password", { exact: true }).fill("not-the-password");
+      await page.getByLabel("New password", { exact: true }).fill("a-new-password-1");
+      await page.getByLabel("Confirm new password").fill("a-new-password-1");
+      await page.getByRole("button", { name: "Change password" }).focus();
+      await page.keyboard.press("Enter");
+      await page.locator(".settings-page [role=alert]").waitFor();
+      await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Change password");
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {

@@ -4,6 +4,7 @@ import { useRef, useState } from "react";
 import { failureMessage } from "../../rules/failure";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import type { ScreenProps } from "../../screenContract/screenProps";
+import { useFocusBack } from "../../widgets/useFocusBack";
 
 export interface Conversion {
   converting: boolean;
@@ -18,10 +19,13 @@ export function useConversion(id: unknown, action: ScreenProps["action"], open: 
   const [converting, setConverting] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
   const running = useRef(false);
+  // The buttons are disabled while the conversion runs: a refused one gives the focus back.
+  const holdFocus = useFocusBack(converting);
 
   const convert = async () => {
     if (running.current) return;
     running.current = true;
+    holdFocus();
     setConverting(true);
     setError("");
     try {

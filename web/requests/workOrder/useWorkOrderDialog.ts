@@ -15,6 +15,7 @@ import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
+import { useFocusBack } from "../../widgets/useFocusBack";
 
 export interface WorkOrderOperations {
   running: boolean;
@@ -51,6 +52,8 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const [notice, setNotice, noticeTurn] = useMessageLine();
   const [progress, setProgress] = useState("");
   const runningRef = useRef(false);
+  // The dialog's buttons are disabled while an operation runs: the one pressed has the focus back.
+  const holdFocus = useFocusBack(running);
 
   const final = isFinalOrder(saved);
   const dirty = isFormDirty(form, reference);
@@ -73,6 +76,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     async (task: () => Promise<void>) => {
       if (runningRef.current) return;
       runningRef.current = true;
+      holdFocus();
       setRunning(true);
       setError("");
       setNotice("");
@@ -92,7 +96,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
         setProgress("");
       }
     },
-    [final],
+    [final, holdFocus],
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {

@@ -20,6 +20,7 @@ import { pageTitle, type PageId } from "../screenContract/pages";
 import type { ModalRequest } from "../screenContract/screenProps";
 import { ThemeSwitch } from "./ThemeSwitch";
 import { useTheme } from "../widgets/theme";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { useScreenProps, type ScreenParts } from "./useScreenProps";
 import { expireNotice, nextNotice, NO_NOTICE, type Notice } from "./notice";
 import { Toast } from "./Toast";
@@ -39,7 +40,7 @@ const settingsOf = (workspace: Workspace): JsonRecord => ({ ...(workspace.state?
 export function App() {
   const [workspace, setWorkspace] = useState<Workspace | null>(null);
   const [loading, setLoading] = useState(true);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [notice, setNotice] = useState<Notice>(NO_NOTICE);
   const [busy, setBusy] = useState(false);
   const [page, setPage] = useState<PageId>("overview");
@@ -217,6 +218,7 @@ export function App() {
       run,
       busy,
       error,
+      errorTurn,
       newRequest,
       t: translate,
       translate,
@@ -245,7 +247,7 @@ export function App() {
         },
       },
     }),
-    [applyWorkspace, open, close, action, run, busy, error, newRequest, translate, language, filter, modal,
+    [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
       settingsSection, preferences, preferencesOrigin, theme, setTheme, logout, navigate, updates],
   );
   const screen = useScreenProps(workspace, parts);
@@ -273,10 +275,10 @@ export function App() {
 
   if (loading) return <LoadingState />;
   if (workspace?.needsMasterPassword) {
-    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
+    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} signOutErrorTurn={errorTurn} />;
   }
   if (workspace?.needsCompanySetup) {
-    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
+    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} signOutErrorTurn={errorTurn} />;
   }
   if (!workspace || !screen) return <SignInScreen themeSwitch={themeSwitch} onLogin={onLogin} />;
 
@@ -290,6 +292,7 @@ export function App() {
         workspace={workspace}
         page={page}
         error={error}
+        errorTurn={errorTurn}
         dialogOpen={modal !== null}
         navigate={navigate}
         translate={translate}
@@ -313,7 +316,7 @@ export function App() {
       </WorkspaceFrame>
       {modal && <DialogHost screen={{ ...screen, modal }} />}
       {guideOpen && <GuideOverlay email={workspace.email} finish={() => setGuideOpen(false)} />}
-      {notice.text && <Toast notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />}
+      {notice.text && <Toast key={notice.stamp} notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />}
     </>
   );
 }

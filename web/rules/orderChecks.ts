@@ -48,7 +48,12 @@ const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_
 const idOf = (record: JsonRecord): unknown => record.id;
 const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? allocation.productId : allocation);
 
-/** Step 7: attachments, charges (unless the order's odd amounts are excused), warranties, status and the older work details. */
+/**
+ * The order's own details: its attachments, its equipment charge (unless the
+ * order's odd amounts are excused), the warranty expiry of each product line,
+ * its status, the older work details (audit, parts, checklist, photos, labour
+ * and signature), and a report that is text when there is one.
+ */
 export function checkOrderDetails(order: JsonRecord, amountsExcused = false): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
@@ -91,7 +96,12 @@ function checkStockAllocations(allocations: unknown, products: IdIndex, amountsE
   if (!valid) fail("Invalid Stock Allocation.");
 }
 
-/** Step 12: material lines and the stock the order holds; their amounts are left alone when the order's odd amounts are excused. */
+/**
+ * The order's product lines and the stock it holds: each line a distinct
+ * snapshot of a known product (or a custom one) in a known unit, its total the
+ * quantity times the unit price; each allocation a known product, once. Their
+ * amounts are left alone when the order's odd amounts are excused.
+ */
 export function checkOrderMaterials(order: JsonRecord, products: IdIndex, amountsExcused = false): void {
   const lines = order.materialLines;
   if (lines !== undefined) {
@@ -115,7 +125,11 @@ function isPdfReport(report: string): boolean {
   }
 }
 
-/** Step 16: equipment, the request it came from, the visit data and the stored report. */
+/**
+ * What the order points to and what it keeps of its visit: known equipment,
+ * each once; the request it came from; a date with its time and a duration
+ * when it is scheduled; a stored report that is a PDF.
+ */
 export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex): void {
   const ids = order.equipmentIds;
   if (ids !== undefined && !(Array.isArray(ids) && allDistinct(ids) && ids.every((id) => equipment.has(id)))) {

@@ -45,6 +45,8 @@ export interface ScreenProps {
   run: (task: () => Promise<unknown>) => Promise<void>;
   busy: boolean;
   error: string;
+  /** The error line's turn: a new one draws the line anew, the same message included. */
+  errorTurn: number;
   name: (collection: string, id: string, field?: string) => string;
   newRequest: (clientId?: string) => void;
   t: (label: string) => string;

@@ -20,6 +20,7 @@ import type { JsonRecord } from "../rules/json";
 import type { Workspace } from "../rules/workspace";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { AccountSection } from "./AccountSection";
 import { AppearanceSection } from "./AppearanceSection";
@@ -46,6 +47,7 @@ import { usePasswordChange } from "./usePasswordChange";
 import { useRestore } from "./useRestore";
 import { VisitPreferencesSection } from "./VisitPreferencesSection";
 import "./settings.css";
+import { placeFocus } from "../widgets/placeFocus";
 
 const SECTION_ICONS: Readonly<Record<SettingsSection, LucideIcon>> = {
   "Business profile": Building2,
@@ -82,6 +84,8 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const [saving, setSaving] = useState(false);
   const [focus, setFocus] = useState({ key: "", stamp: 0 });
   const savingRef = useRef(false);
+  // "Save settings" is disabled while the settings are stored: the focus comes back to it.
+  const holdFocus = useFocusBack(saving);
   const dirty = isDraftDirty(draft, workspace.state?.settings);
 
   const password = usePasswordChange();
@@ -99,8 +103,9 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   useEffect(() => {
     if (!focus.key) return;
     const field = document.getElementById(settingFieldId(focus.key));
-    field?.focus({ preventScroll: true });
-    field?.scrollIntoView?.({ block: "center" });
+    if (!field) return;
+    placeFocus(field, { preventScroll: true });
+    field.scrollIntoView?.({ block: "center" });
   }, [focus]);
 
   const openIssue = (issue: SettingsIssue) => {
@@ -134,6 +139,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
       const stored = await screen.action("settings", normalizeSettings(draft), normalizeSettings(page.origin));

@@ -62,7 +62,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [discarding, setDiscarding] = useState(false);
   const [clientForm, setClientForm] = useState<ClientForm | null>(null);
   const [error, setError, errorTurn] = useMessageLine();
-  const [success, setSuccess] = useState("");
+  const [success, setSuccess, successTurn] = useMessageLine();
   const [focusField, setFocusField] = useState("");
   // The field the last check's message speaks of, tied to that message while it shows.
   const [failedField, setFailedField] = useState({ field: "", message: "" });
@@ -214,7 +214,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             {section !== 2 && <LiveSummary form={form} quote={quote} currency={currency} />}
           </div>
           {success && (
-            <p className="success request-success" role="status">
+            <p key={successTurn} className="success request-success" role="status">
               {success}
             </p>
           )}

@@ -1,6 +1,17 @@
 // Attendance: one day of one employee, entered by hand or clocked in and out.
 // Clock days and times of day are taken in Asia/Colombo.
-import { checkedAmount, isAmountSet, isFixedUnits, isOddAmount, oddAmountRefusal, parseFixed, recordLabel, scaledAmount, storedAmount, type MoneyCents } from "./amounts";
+import {
+  checkedAmount,
+  isAmountSet,
+  isFixedUnits,
+  isOddAmount,
+  oddAmountRefusal,
+  parseFixed,
+  recordLabel,
+  scaledAmount,
+  storedAmount,
+  type MoneyCents,
+} from "./amounts";
 import {
   colomboDate,
   colomboTimeOfDay,

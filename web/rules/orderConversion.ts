@@ -48,7 +48,9 @@ function conversionAmountIssue(request: JsonRecord, quoted: boolean): string {
   const quotedIssue = quoted ? quotationAmountIssue(request) : "";
   if (quotedIssue) return quotedIssue;
   const rate = request.serviceSnapshot;
-  if (quoted && !(isRecord(rate) && isAmountRate(rate))) return oddAmountRefusal("Service Rate", textOf(request.number), "The Request And Save It");
+  if (quoted && !(isRecord(rate) && isAmountRate(rate))) {
+    return oddAmountRefusal("Service Rate", textOf(request.number), "The Request And Save It");
+  }
   return holdsOddAmount("requests", request) ? INVALID_STORED_AMOUNT : "";
 }
 

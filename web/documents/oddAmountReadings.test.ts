@@ -3,21 +3,21 @@
 // copied from it into another record or written in its place, and a step that
 // needs it is refused with the record, the field and where to correct it.
 import { describe, expect, it } from "vitest";
-import { reportRows, type ReportCategory } from "../documents/reports/reportRows";
-import { toCsv } from "../documents/reports/reportCsv";
-import { attendancePayout, buildAttendanceEntry, clockInOut, type AttendanceEntry } from "./attendance";
-import { invoiceAmountIssue, quotationAmountIssue } from "./documentAmounts";
-import type { Employee } from "./employees";
-import { failureMessage } from "./failure";
-import type { JsonRecord } from "./json";
-import { materialProfit } from "./materials";
-import { holdsOddAmount, type AmountFamily } from "./oddAmounts";
-import { materialLinesToForm } from "./productLines";
-import { act, saveOrder, withOrder, withRequest } from "./workflow.fixture";
-import { fixtureRequestForm, localDateIn } from "./workspace.fixture";
-import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
-import { checkWorkspaceState } from "./workspaceCheck";
-import type { WorkspaceState } from "./workspaceState";
+import { attendancePayout, buildAttendanceEntry, clockInOut, type AttendanceEntry } from "../rules/attendance";
+import { invoiceAmountIssue, quotationAmountIssue } from "../rules/documentAmounts";
+import type { Employee } from "../rules/employees";
+import { failureMessage } from "../rules/failure";
+import type { JsonRecord } from "../rules/json";
+import { materialProfit } from "../rules/materials";
+import { holdsOddAmount, type AmountFamily } from "../rules/oddAmounts";
+import { materialLinesToForm } from "../rules/productLines";
+import { act, saveOrder, withOrder, withRequest } from "../rules/workflow.fixture";
+import { fixtureRequestForm, localDateIn } from "../rules/workspace.fixture";
+import { checkChangedWorkspaceState } from "../rules/workspaceChangeCheck";
+import { checkWorkspaceState } from "../rules/workspaceCheck";
+import type { WorkspaceState } from "../rules/workspaceState";
+import { toCsv } from "./reports/reportCsv";
+import { reportRows, type ReportCategory } from "./reports/reportRows";
 
 const ODD_AMOUNTS: unknown[] = [
   1.5, "1.5", "1500", "0x3D090", "1e6", -1, -250000, "", [], [5000], true, { cents: 1 },

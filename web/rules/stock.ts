@@ -24,9 +24,10 @@ interface StockChange {
 // A quantity per product, or null for a product whose stored quantity is not one.
 type Quantities = Map<string, number | null>;
 
+// Adds a quantity to a product's sum; one that is not a quantity leaves the sum unknown.
 function added(quantities: Quantities, productId: string, quantity: number | null): void {
-  const sum = quantities.has(productId) ? quantities.get(productId) : 0;
-  quantities.set(productId, sum === null || sum === undefined || quantity === null ? null : sum + quantity);
+  const sum = quantities.has(productId) ? (quantities.get(productId) as number | null) : 0;
+  quantities.set(productId, sum === null || quantity === null ? null : sum + quantity);
 }
 
 // The quantity of each catalog product on the order's lines (custom items
@@ -75,7 +76,6 @@ function previousTrackedQuantities(stored: JsonRecord | null | undefined, needed
   }
   return read;
 }
-
 
 /**
  * Moves stock for a work order against the stored order and sets its

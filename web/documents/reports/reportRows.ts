@@ -44,8 +44,8 @@ const MINUTES_PER_HOUR = 60;
 /**
  * "LKR -1,234.50": a worked-out figure that may be negative (a profit), with a
  * minus for a negative one; empty when missing or past the limit of an amount
- * either way. Stored amounts are never
- * negative and are written with storedMoneyText, so a stored -1 shows empty.
+ * either way. Stored amounts are never negative and are written with
+ * storedMoneyText, so a stored -1 shows empty.
  */
 export function signedMoneyText(cents: unknown, currency: string = DEFAULT_CURRENCY): string {
   if (typeof cents !== "number") return "";

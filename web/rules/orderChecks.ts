@@ -1,9 +1,9 @@
 // The whole-state rules of work-order records: details, materials and stock,
 // equipment, visit data and the stored service report.
-import { divideHalfUp } from "./amounts";
+import { divideHalfUp, isFixedUnits, isOddAmount } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { fail } from "./failure";
-import { allDistinct, isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { allDistinct, isBlank, isRecord, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { isAcceptableUnit } from "./products";
 import { hasValidWarrantyExpiry } from "./warranties";
@@ -23,8 +23,8 @@ export interface IdIndex {
   has(id: unknown): boolean;
 }
 
-function isPositiveSafeInteger(value: unknown): boolean {
-  return isNonNegativeSafeInteger(value) && value > 0;
+function isPositiveAmount(value: unknown): boolean {
+  return isFixedUnits(value) && value > 0;
 }
 
 function isPositiveQuantity(value: unknown): boolean {
@@ -57,7 +57,7 @@ const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? al
 export function checkOrderDetails(order: JsonRecord, amountsExcused = false): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
-  if (!amountsExcused && !(charge === undefined || charge === null || isNonNegativeSafeInteger(charge))) fail("Invalid Equipment Charge.");
+  if (!amountsExcused && isOddAmount(charge)) fail("Invalid Equipment Charge.");
   if (!hasValidWarrantyExpiries(order)) fail("Invalid Product Warranty Expiry.");
   if (!isOrderStatus(order.status)) fail("Invalid order status");
   for (const key of DETAIL_LISTS) if (!Array.isArray(order[key])) fail("Invalid work-order details");
@@ -77,13 +77,13 @@ function isLineSnapshot(line: JsonRecord, products: IdIndex, amountsExcused: boo
     typeof line.name === "string" && line.name.trim() !== "" &&
     (line.custom === true || products.has(line.productId)) &&
     isAcceptableUnit(line.unitOfMeasure ?? DEFAULT_UNIT_OF_MEASURE) &&
-    (amountsExcused || cost === undefined || cost === null || isNonNegativeSafeInteger(cost))
+    (amountsExcused || !isOddAmount(cost))
   );
 }
 
 function isRepricedTotal(line: JsonRecord): boolean {
   const { quantityMillis, unitPriceCents, lineTotalCents } = line;
-  if (!isNonNegativeSafeInteger(quantityMillis) || !isNonNegativeSafeInteger(unitPriceCents)) return false;
+  if (!isFixedUnits(quantityMillis) || !isFixedUnits(unitPriceCents)) return false;
   return divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n) === BigInt(lineTotalCents as number);
 }
 
@@ -92,7 +92,7 @@ function checkStockAllocations(allocations: unknown, products: IdIndex, amountsE
   const valid = Array.isArray(allocations) && allDistinct(allocations, productIdOf) &&
     allocations.every((allocation) =>
       isRecord(allocation) && products.has(allocation.productId) &&
-      (amountsExcused || isPositiveSafeInteger(allocation.quantityMillis)) && typeof allocation.tracked === "boolean");
+      (amountsExcused || isPositiveAmount(allocation.quantityMillis)) && typeof allocation.tracked === "boolean");
   if (!valid) fail("Invalid Stock Allocation.");
 }
 
@@ -110,7 +110,7 @@ export function checkOrderMaterials(order: JsonRecord, products: IdIndex, amount
     }
     for (const line of lines) {
       if (!isLineSnapshot(line, products, amountsExcused)) fail("Invalid Work Order Product Snapshot.");
-      if (!amountsExcused && (!Number.isSafeInteger(line.lineTotalCents) || !isRepricedTotal(line))) fail("Invalid Material Total.");
+      if (!amountsExcused && (!isFixedUnits(line.lineTotalCents) || !isRepricedTotal(line))) fail("Invalid Material Total.");
     }
   }
   checkStockAllocations(order.stockAllocations, products, amountsExcused);

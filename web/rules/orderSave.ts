@@ -2,7 +2,7 @@
 // and the order's history stay as stored, the work service and assignment are
 // checked, the visit is checked, materials are priced, equipment attached and
 // stock moved for the new lines.
-import { parseFixed, storedFixedText } from "./amounts";
+import { carriedAmount, oddAmountRefusal, parseFixed, storedFixedText } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment } from "./equipment";
@@ -43,7 +43,7 @@ function keepFrom(target: JsonRecord, source: JsonRecord, keys: readonly string[
 
 function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): number {
   if (data.equipmentCharge !== undefined) return isBlank(data.equipmentCharge) ? 0 : parseFixed(data.equipmentCharge, 2, "Equipment Charge");
-  return typeof stored.equipmentChargeCents === "number" ? stored.equipmentChargeCents : 0;
+  return carriedAmount(stored.equipmentChargeCents, oddAmountRefusal("Equipment Charge", textOf(stored.number), "The Work Order"));
 }
 
 function applyWorkService(next: JsonRecord, stored: JsonRecord, data: JsonRecord, service: Service | undefined): void {

@@ -213,18 +213,21 @@ describe("SignInScreen with Google", () => {
     ]);
   });
 
-  it("cancels, while the start still runs, the attempt that the start then answers", async () => {
+  it("cancels, while the start still runs, the attempt that the start then answers, the focus waiting on the cancel meanwhile", async () => {
     let answerStart: (value: unknown) => void = () => undefined;
     await showSignIn({
       "auth/device-status": UNOWNED,
       "google/start": () => new Promise((resolve) => (answerStart = resolve)),
       "google/cancel": { ok: true },
     });
+    screen.getByRole("button", { name: "Continue with Google" }).focus();
     fireEvent.click(screen.getByRole("button", { name: "Continue with Google" }));
     expect(await screen.findByRole("status")).toHaveProperty("textContent", "Opening Google in your browser…");
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Cancel Google sign-in" }));
     fireEvent.click(screen.getByRole("button", { name: "Cancel Google sign-in" }));
     expect(screen.getByRole("status").textContent).toBe("Google sign-in cancelled.");
     expect(screen.getByRole("button", { name: "Continue with Google" })).toHaveProperty("disabled", false);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Continue with Google" }));
     await act(async () => answerStart({ id: "attempt-2" }));
     await waitFor(() => expect(bridge!.calls.at(-1)).toEqual({ path: "google/cancel", body: { id: "attempt-2" } }));
     expect(bridge!.paths()).not.toContain("google/poll");

@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent, type ReactNode } from "react";
+import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { ArrowRight, LogIn } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
 import { inDesktopShell } from "../platform/desktopBridge";
@@ -8,6 +8,7 @@ import { Field } from "../widgets/Field";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { placeFocus } from "../widgets/placeFocus";
 import { messageOf, type DeviceStatus } from "./accessTypes";
 import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
@@ -64,6 +65,15 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   // the one pressed, unless a refusal sent it to the field it speaks of.
   const holdFocus = useFocusBack(busy);
   const google = useGoogleSignIn({ onLogin, setError, setNotice, setBusy });
+  // While Google is awaited its button is disabled: the focus waits on the
+  // cancel beside it, and comes back to the Google button once it is over.
+  const cancelGoogle = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    const cancel = cancelGoogle.current;
+    const focused = document.activeElement;
+    const lost = focused === null || focused === document.body || (focused instanceof HTMLButtonElement && focused.disabled);
+    if (google.waiting && cancel && lost) placeFocus(cancel);
+  }, [google.waiting]);
 
   useEffect(() => {
     if (!inDesktopShell()) return;
@@ -174,7 +184,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
               </button>
             )}
             {google.waiting && (
-              <button type="button" className="text-button" onClick={google.cancel}>
+              <button type="button" className="text-button" ref={cancelGoogle} onClick={google.cancel}>
                 Cancel Google sign-in
               </button>
             )}

@@ -19,8 +19,10 @@ inline constexpr const char* kBeforeRestoreBackup = "before-restore";
 
 // Writes a copy of the state (pass it by move when it is not needed
 // afterwards) with the reason ("manual", "automatic" or
-// "before-restore"), prunes the folder and records the attempt in the policy;
-// gives the new copy's file name. Fails with "Invalid Backup Workspace.", the
+// "before-restore"), prunes the folder down to the policy's `keep` copies that
+// can be restored and records the attempt in the policy; gives the new copy's
+// file name. The pruning never removes the copy just written, and counts the
+// copies dated after it (made while the clock ran ahead) last. Fails with "Invalid Backup Workspace.", the
 // policy's message (nothing written), the operating system's text when the
 // copy cannot be written (recorded as the policy's lastError), or the policy
 // write's text after a copy that was written.

@@ -7,22 +7,12 @@
 
 #include "backend/backend_fixture.h"
 #include "backups/backup_folder.h"
-#include "db/statement.h"
 #include "db/workspace_state.h"
 
 namespace quorin::testing {
 namespace {
 
 std::string deep_arrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
-
-// Writes the state column as another tool would, past the store's own checks.
-void write_state_column(Database& db, const std::string& business_id, const std::string& state) {
-  std::lock_guard guard(db.lock);
-  Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
-  ASSERT_TRUE(update) << update.error();
-  Result<int64_t> changed = update->bind(1, state).bind(2, business_id).run();
-  ASSERT_TRUE(changed) << changed.error();
-}
 
 class HostileStateTest : public BackendTest {};
 
@@ -31,7 +21,7 @@ TEST_F(HostileStateTest, AStoredStateNestedPastTheLimitIsRefusedAndNothingChange
   for (size_t depth : {1'000, 200'000}) {
     const std::string deep = R"({"settings":{"name":"Acme"},"orders":)" + deep_arrays(depth) + "}";
     EXPECT_EQ(save_workspace_state(*backend_->database, business.id, deep).error(), kJsonTooDeepMessage);
-    write_state_column(*backend_->database, business.id, deep);
+    write_state_column(business.id, deep);
     ApiResult read = call("workspace");
     ASSERT_FALSE(read.ok()) << depth;
     EXPECT_EQ(read.error(), kJsonTooDeepMessage);

@@ -38,10 +38,10 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
                                  const Json& body);
 
 // "restore", up to the store write: checks the body as the listing does
-// (check_restorable, backups/copy_envelope.h), then, in one store transaction, reads the
-// stored state, writes it as a "before-restore" copy and only then stores the
-// body's state: a commit lands before it, and is in the copy, or finds the
-// revision moved on. The caller reads the business back and answers its
+// (check_restorable, backups/copy_envelope.h), then, in one store
+// transaction, reads the stored state, writes it as a "before-restore" copy
+// and only then stores the body's state: a commit lands before it, and is in
+// the copy, or finds the revision moved on. The caller reads the business back and answers its
 // Workspace.
 Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
                       const Json& body, const Clock& clock);

@@ -19,8 +19,12 @@ using BackupRunTest = BackupTest;
 const Json kState = {{"clients", Json::array({{{"id", "c1"}}})}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
 
 Json copy_envelope(const std::string& business, Json exported_at, const std::string& name = "Cool Air") {
-  return Json{{"exportedAt", std::move(exported_at)}, {"format", "quorin-kvt"},       {"managedBy", "quorin-kvt"},
-              {"reason", "manual"},                   {"sourceBusiness", business}, {"state", {{"schema", 1}, {"settings", {{"name", name}}}}},
+  return Json{{"exportedAt", std::move(exported_at)},
+              {"format", "quorin-kvt"},
+              {"managedBy", "quorin-kvt"},
+              {"reason", "manual"},
+              {"sourceBusiness", business},
+              {"state", {{"schema", 1}, {"settings", {{"name", name}}}}},
               {"version", 1}};
 }
 

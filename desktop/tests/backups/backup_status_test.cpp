@@ -472,7 +472,8 @@ TEST_F(RestoreTest, TheFirstRestoreReadsTheSavedCopiesOnlyOnceAnotherCopyCanSave
       }
     }
   });
-  Json body = *backup_download(kBusinessId, write_json(Json{{"restored", true}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}}), clock());
+  const Json restored_state = {{"restored", true}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
+  Json body = *backup_download(kBusinessId, write_json(restored_state), clock());
   Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_EQ(::write(stop[1], "x", 1), 1);
   watcher.join();

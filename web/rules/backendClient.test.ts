@@ -511,6 +511,23 @@ describe("restore", () => {
     expect(double.calls).toEqual([]);
   });
 
+  it("restores a backup holding a stored amount that is not one as it was saved, but holds its other rules", async () => {
+    const odd = (state: JsonRecord) => {
+      const [product, ...rest] = state.products as JsonRecord[];
+      return { ...state, products: [{ ...product, unitPriceCents: "1500" }, ...rest] };
+    };
+    const double = withBridge();
+    const state = odd({ ...fixtureWorkspace() });
+    await apiRequest("restore", { format: "quorin-kvt", version: 1, state });
+    expect(paths(double)).toEqual(["restore"]);
+    expect(((double.calls[0].args.body as JsonRecord).state as JsonRecord).products).toEqual(state.products);
+
+    const repeated = odd({ ...fixtureWorkspace() });
+    repeated.products = [...(repeated.products as JsonRecord[]), (repeated.products as JsonRecord[])[0]];
+    await expect(apiRequest("restore", { format: "quorin-kvt", version: 1, state: repeated })).rejects.toThrow();
+    expect(paths(double)).toEqual(["restore"]);
+  });
+
   it("sends a checked backup whose state gains its missing collections", async () => {
     const double = withBridge();
     const state: JsonRecord = { ...fixtureWorkspace() };

@@ -269,9 +269,12 @@ function commitPreferences(update: JsonRecord): Promise<ActionResponse> {
   });
 }
 
+// A backup is a stored workspace: a stored amount that is not one, which the
+// store it came from held (another tool wrote it), comes back as it was and is
+// mended in its editor, as in that store; every other rule holds.
 async function restoreBackup(backup: JsonRecord): Promise<unknown> {
   if (backup.format !== BACKUP_FORMAT || backup.version !== BACKUP_VERSION) throw new Error(NOT_A_BACKUP);
-  checkWorkspaceState(backup.state);
+  checkWorkspaceState(backup.state, undefined, backup.state);
   return forwarded("restore", backup);
 }
 

@@ -4,12 +4,17 @@ BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
+# Node.js for the interface's tools: the system's when new enough, else the
+# pinned one that tools/node-runtime.sh brings here. Every step, and whatever
+# it starts, finds this folder first on PATH.
+NODE_DIR := $(CURDIR)/.node
+export PATH := $(NODE_DIR)/bin:$(PATH)
 
 APT_PACKAGES := build-essential cmake pkg-config git \
   libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev nlohmann-json3-dev \
   libbrotli-dev zlib1g-dev libgtk-3-dev libwebkit2gtk-4.1-dev \
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libfuzzer-14-dev \
-  nodejs chromium xvfb xauth xdotool imagemagick librsvg2-bin \
+  chromium xvfb xauth xdotool imagemagick librsvg2-bin \
   qpdf poppler-utils tesseract-ocr zbar-tools minisign python3 python3-segno webkit2gtk-driver \
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 
@@ -17,7 +22,8 @@ APT_PACKAGES := build-essential cmake pkg-config git \
 
 all: native
 
-# Debian packages, then the npm packages of package-lock.json; both only when missing.
+# Debian packages, Node.js and npm, then the npm packages of package-lock.json;
+# each only when missing.
 deps:
 	@missing=$$(for p in $(APT_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
@@ -25,6 +31,7 @@ deps:
 	  echo "Installing:" $$missing; \
 	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+	@bash tools/node-runtime.sh $(NODE_DIR)
 	@if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
 	  npm ci --no-audit --no-fund; \
 	fi
@@ -54,14 +61,16 @@ test-real: native
 	python3 e2e/real/run.py $(BUILD)
 
 # The readers of outside input, built with clang, AddressSanitizer and libFuzzer:
-# the command reader and dispatcher tests, then each fuzz target from its seeds.
+# the command reader and dispatcher tests, the automated program closed during
+# an update, then each fuzz target from its seeds.
 fuzz-build: web
 	CC=clang-14 CXX=clang++-14 cmake -S desktop -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets commands_tests backend_tests quorin-test-host
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets commands_tests backend_tests quorin-test-host \
+	  quorin-kvt-automated quorin-fake-portal
 
 test-asan: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) \
-	  -R '^(IpcMessage|TestHost|CommandTable|ApiCallTest|FreeMemoryTest|BackendTest|Routes/RejectedRequest|HostileStateTest)\.'
+	  -R '^(IpcMessage|TestHost|CommandTable|ApiCallTest|FreeMemoryTest|BackendTest|Routes/RejectedRequest|HostileStateTest)\.|^(closed_application_asan|real_close_during_update)$$'
 	bash desktop/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz: fuzz-build

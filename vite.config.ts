@@ -1,15 +1,15 @@
 import { defineConfig } from "vitest/config";
 import type { Plugin } from "vite";
 import react from "@vitejs/plugin-react";
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import { resolve } from "node:path";
+import { join, resolve } from "node:path";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const web = resolve(here, "web");
 
-// Files served beside the interface bundle under fixed names, the city list's
-// licence among them.
+// Files served beside the interface bundle under fixed names, the licences of
+// the city list and of the JSON library compiled into the program among them.
 const staticFiles: Record<string, string> = {
   "splash.html": resolve(web, "splash/splash.html"),
   "branding/splash.css": resolve(web, "splash/splash.css"),
@@ -17,6 +17,7 @@ const staticFiles: Record<string, string> = {
   "branding/quorin-wordmark.svg": resolve(web, "branding/quorin-wordmark.svg"),
   "branding/quorin-wordmark-source.png": resolve(web, "branding/quorin-wordmark-source.png"),
   "licenses/sri-lanka-cities.txt": resolve(web, "rules/cityList/sri-lanka-cities.LICENSE.txt"),
+  "licenses/nlohmann-json.txt": resolve(here, "desktop/notices/nlohmann-json.txt"),
 };
 
 function embeddedStaticFiles(): Plugin {
@@ -38,11 +39,45 @@ function embeddedStaticFiles(): Plugin {
   };
 }
 
+const PACKAGE_ROOT = /^.*[\\/]node_modules[\\/](?:@[^\\/]+[\\/])?[^\\/]+/;
+const LICENCE_FILE = /^(licen[cs]e|copying|notice)/i;
+
+// Each package whose code is in the bundle ships its licence files (all of
+// them: a package can carry more than one, as for data under another licence)
+// as licenses/<package>.txt.
+function bundledNotices(): Plugin {
+  return {
+    name: "quorin-bundled-notices",
+    apply: "build",
+    generateBundle(_, bundle) {
+      const roots = new Set<string>();
+      for (const chunk of Object.values(bundle)) {
+        if (chunk.type !== "chunk") continue;
+        for (const id of chunk.moduleIds) {
+          const root = PACKAGE_ROOT.exec(id);
+          if (root && !id.startsWith("\0")) roots.add(root[0]);
+        }
+      }
+      for (const root of roots) {
+        const { name, version } = JSON.parse(readFileSync(join(root, "package.json"), "utf8"));
+        const licences = readdirSync(root).filter((file) => LICENCE_FILE.test(file)).sort();
+        if (licences.length === 0) this.error(`${name} carries no licence file to ship`);
+        const texts = licences.map((file) => readFileSync(join(root, file), "utf8").trim());
+        this.emitFile({
+          type: "asset",
+          fileName: `licenses/${name}.txt`,
+          source: `${name} ${version}\n\n${texts.join("\n\n")}\n`,
+        });
+      }
+    },
+  };
+}
+
 export default defineConfig({
   root: web,
   publicDir: false,
   base: "/",
-  plugins: [react(), embeddedStaticFiles()],
+  plugins: [react(), embeddedStaticFiles(), bundledNotices()],
   build: {
     outDir: resolve(here, "dist"),
     emptyOutDir: true,

@@ -1,7 +1,7 @@
 // A saved copy: the listing's scan, in pieces of any size, takes exactly the
 // texts that reading the copy back takes (UTF-8 throughout, then one JSON
 // value), texts and numbers as well as structure, and finds the same
-// envelope in them.
+// envelope in them, down to what decides whether a restore takes it.
 #include "backups/copy_envelope.h"
 #include "base/encoding.h"
 #include "fuzz_input.h"
@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CopyEnvelope parsed = copy_envelope_of(*whole);
   fuzz::check(scanned->exported_at == parsed.exported_at && scanned->format == parsed.format &&
               scanned->managed_by == parsed.managed_by && scanned->source_business == parsed.source_business &&
-              scanned->version == parsed.version &&
-              scanned->business_name == parsed.business_name);
+              scanned->version == parsed.version && scanned->business_name == parsed.business_name &&
+              scanned->state_is_object == parsed.state_is_object &&
+              scanned->schema_is_current == parsed.schema_is_current &&
+              scanned->settings_is_object == parsed.settings_is_object &&
+              scanned->name_is_text == parsed.name_is_text);
   return 0;
 }

@@ -2,8 +2,9 @@
 // JSON text, a line break, and the changes' JSON text. Whatever the applier
 // accepts is the parsed state with the changes applied, written alike; it
 // is no larger than the stored state and the changes together, and the state
-// and its changes as the store records them read back. What it refuses, a
-// reference refuses with the same message. The changes' `set` is also saved
+// and its changes as the store records them read back, within the nesting a
+// stored state may have. What it refuses, a reference refuses with the same
+// message. The changes' `set` is also saved
 // as a catalog is: as the runs it keeps of the stored lists.
 #include <algorithm>
 #include <optional>
@@ -40,9 +41,36 @@ Json recorded(const StateChanges& changes) {
   return Json{{"lists", std::move(lists)}, {"remove", changes.remove}, {"set", std::move(set)}};
 }
 
+// The levels of arrays and objects the value opens, itself included.
+int nesting(const Json& value) {
+  if (!value.is_structured()) return 0;
+  int deepest = 0;
+  for (const Json& inner : value) deepest = std::max(deepest, nesting(inner));
+  return deepest + 1;
+}
+
+// Whether the state the changes make nests deeper than a stored state may:
+// a value set lies one level down in it, an element put two.
+bool too_deep_for_a_state(const StateChanges& changes) {
+  for (const auto& [member, value] : changes.set) {
+    if (1 + nesting(value) > kMaxStateDepth) return true;
+  }
+  for (const auto& [member, segments] : changes.lists) {
+    for (const ListSegment& segment : segments) {
+      const auto* put = std::get_if<PutElements>(&segment);
+      if (!put) continue;
+      for (const Json& element : put->values) {
+        if (2 + nesting(element) > kMaxStateDepth) return true;
+      }
+    }
+  }
+  return false;
+}
+
 // What the applier must refuse the changes with; none when it must apply them.
 std::optional<std::string> refusal(const Json& state, const StateChanges& changes) {
   if (Result<Json> read = read_json(write_json(recorded(changes))); !read) return read.error();
+  if (too_deep_for_a_state(changes)) return std::string(kJsonTooDeepMessage);
   for (const auto& [member, segments] : changes.lists) {
     auto list = state.find(member);
     if (list == state.end() || !list->is_array()) return kInvalidWorkspaceStateMessage;

@@ -39,16 +39,24 @@ export function startTestHost(command, args = [], options = {}) {
     failAll(exited);
   });
 
+  const send = (request) => {
+    if (exited) return Promise.resolve({ ok: false, error: exited });
+    const id = nextId++;
+    return new Promise((settle) => {
+      pending.set(id, settle);
+      child.stdin.write(`${JSON.stringify({ id, ...request })}\n`);
+    });
+  };
+
   return {
     /** `dialog`, when given, is what a save or folder dialog of this call answers: a path, or null for cancelled. */
     invoke(cmd, callArgs, dialog) {
-      if (exited) return Promise.resolve({ ok: false, error: exited });
-      const id = nextId++;
       const scripted = dialog === undefined ? {} : { dialog };
-      return new Promise((settle) => {
-        pending.set(id, settle);
-        child.stdin.write(`${JSON.stringify({ id, cmd, args: callArgs ?? null, ...scripted })}\n`);
-      });
+      return send({ cmd, args: callArgs ?? null, ...scripted });
+    },
+    /** Asks the host itself: "hold-dialogs" keeps every dialog open from now until "open-dialogs". */
+    host(request) {
+      return send({ host: request });
     },
     async close() {
       if (exited) return;

@@ -86,7 +86,7 @@ class FakePortal:
 class Run:
     """Everything of one journey: folders, X server, portal, driver."""
 
-    def __init__(self, build, screenshots):
+    def __init__(self, build, screenshots, release_padding=0):
         self.build = Path(build)
         self.screenshots = Path(screenshots)
         self.folder = Path(tempfile.mkdtemp(prefix="quorin-real-"))
@@ -96,7 +96,7 @@ class Run:
         self.x_server, self.display = start_x()
         self.portal = FakePortal(self.build / "tests/accounts/quorin-fake-portal", self.folder / "portal")
         self.program = self.install_program()
-        self.release = TestRelease(self.folder / "release")
+        self.release = TestRelease(self.folder / "release", padding=release_padding)
         # The program's temporary folder, where a downloaded update waits for its installer.
         self.temporary = self.folder / "tmp"
         self.temporary.mkdir()
@@ -112,13 +112,14 @@ class Run:
         self.session = None
 
     def install_program(self):
-        """Copies the automated build, with the library for the page's process beside it, into a folder of its
-        own with a portal-config.json naming the fake portal."""
+        """Copies the automated build, with the library for the page's process beside it when the build made one,
+        into a folder of its own with a portal-config.json naming the fake portal."""
         folder = self.folder / "program"
         folder.mkdir()
         program = folder / "quorin-kvt-automated"
         shutil.copy2(self.build / "tests/real/quorin-kvt-automated", program)
-        shutil.copytree(self.build / "tests/real/page-extensions", folder / "page-extensions")
+        if (extensions := self.build / "tests/real/page-extensions").exists():
+            shutil.copytree(extensions, folder / "page-extensions")
         (folder / "portal-config.json").write_text(json.dumps({"base": self.portal.line["base"], "googleClientId": ""}))
         return program
 

@@ -25,6 +25,7 @@ STEPS = [
     update_road.an_update_is_offered_after_unlocking,
     update_road.app_updates_shows_the_release,
     update_road.an_install_waits_for_unsaved_work,
+    update_road.an_install_waits_for_an_open_save_dialog,
     update_road.closing_the_window_mid_download_leaves_no_package,
     update_road.the_update_installs_and_the_program_ends,
     journey.unlock_offline_with_the_master_password,

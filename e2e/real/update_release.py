@@ -17,7 +17,9 @@ def release_comment(version):
 
 
 class TestRelease:
-    def __init__(self, folder, version="1.0.1"):
+    """`padding` bytes of comment after the installer's last command make its package as large as a real one."""
+
+    def __init__(self, folder, version="1.0.1", padding=0):
         self.folder = Path(folder)
         self.folder.mkdir(parents=True)
         self.version = version
@@ -28,16 +30,17 @@ class TestRelease:
                        check=True, capture_output=True)
         self.package = self.folder / "quorin-kvt-installer"
         part = shlex.quote(f"{self.marker}.part")
-        self.package.write_text(f'#!/bin/sh\necho "$0" > {part} && mv {part} {shlex.quote(str(self.marker))}\n')
+        script = f'#!/bin/sh\necho "$0" > {part} && mv {part} {shlex.quote(str(self.marker))}\nexit 0\n'
+        self.package.write_bytes(script.encode() + (b"#" * padding + b"\n" if padding else b""))
         signature = Path(f"{self.package}.minisig")
         subprocess.run(["minisign", "-S", "-s", str(secret_key), "-m", str(self.package), "-x", str(signature),
                         "-t", release_comment(version)], check=True, capture_output=True)
         self.signature = base64.b64encode(signature.read_bytes()).decode()
 
-    def offer(self, portal, notes, package_path, gate=""):
-        """Offers the release on `portal`; its package is held at `gate`, when given, after a few bytes."""
+    def offer(self, portal, notes, package_path, gate="", gate_after=16):
+        """Offers the release on `portal`; its package is held at `gate`, when given, after `gate_after` bytes."""
         release = {"version": self.version, "notes": notes, "pub_date": "2026-03-01T08:00:00Z",
                    "platforms": {"linux-x86_64": {"url": portal.base + package_path, "signature": self.signature}}}
         portal.script({"path": FEED_PATH, "status": 200, "body": json.dumps(release)})
         portal.script({"path": package_path, "status": 200, "bodyFile": str(self.package),
-                       "contentType": "application/octet-stream", "gate": gate, "gateAfter": 16})
+                       "contentType": "application/octet-stream", "gate": gate, "gateAfter": gate_after})

@@ -1,11 +1,12 @@
 """The update road through the real program: a signed release offered by the portal's feed is named in the notice
-after unlocking and in Settings → App updates; an install whose download ends while a request is unsaved starts
-nothing and leaves no package behind, nor does one whose window is closed mid-download; the next one starts the
-release's installer and the program ends."""
+after unlocking and in Settings → App updates; an install whose download ends while a request is unsaved, or while
+an attachment's save dialog stands open, starts nothing and leaves no package behind, nor does one whose window is
+closed mid-download; the next one starts the release's installer and the program ends."""
 import time
 
 from journey import DRAFT_HELD, in_background, open_page, press_close, wait_for_the_draft_flag
 from records import MASTER
+from service_road import ATTACHMENT_SAVE_DIALOG, ORDER_DIALOG, REQUEST, wait_for_bytes
 
 NOTES = "Steadier backups and faster reports.\nThe calendar remembers its view.\n" + "\n".join(
     f"Fix {number}: a smaller thing made right." for number in range(1, 2001))
@@ -105,6 +106,35 @@ def an_install_waits_for_unsaved_work(journey):
     page.press("Discard changes", scope="dialog:Discard unsaved request?")
     page.wait_until("return !document.querySelector('[role=dialog]')", "the request editor stayed open")
     # The notice shows once the editor has gone; it would stand over the section's buttons.
+    page.script("document.querySelector('.toast button')?.click()")
+
+
+def an_install_waits_for_an_open_save_dialog(journey):
+    """an install whose download ends under an attachment's open save dialog starts nothing; the answered dialog saves"""
+    run, page = journey.run, journey.page
+    run.release.offer(run.portal, NOTES, "/packages/held-for-save", gate="save")
+    open_app_updates(page)
+    start_the_install(journey, "/packages/held-for-save")
+    page.press("Close", scope=UPDATE_DIALOG)
+    open_page(page, "work", "Work Orders Sections", "Work Orders")
+    page.press(f"Open work order {REQUEST['order']}")
+    link = page.find("css", ".saved-attachments a", scope=ORDER_DIALOG)
+    name = page.script("return arguments[0].getAttribute('download')", link)
+    page.session.click(link)
+
+    def while_the_dialog_is_open():
+        run.portal.open_gate("save")
+        page.wait_until(TOAST_SAYS, "the install never said to save first", args=(DRAFT_HELD,))
+        assert run.program_running(), "the program ended under the open save dialog"
+        assert packages_left(run) == [], f"the downloaded package was left behind: {packages_left(run)}"
+        assert not run.release.marker.exists(), "an installer ran"
+        journey.shot_screen("install-held-by-save-dialog")
+
+    path = run.files / "saved-during-update" / name
+    path.parent.mkdir()
+    run.answer_save_dialog(ATTACHMENT_SAVE_DIALOG, path, on_shown=while_the_dialog_is_open)
+    wait_for_bytes(path, (run.files / name).read_bytes())
+    page.press("Close", scope=ORDER_DIALOG)
     page.script("document.querySelector('.toast button')?.click()")
 
 

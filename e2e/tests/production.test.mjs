@@ -1,10 +1,13 @@
 // The built interface as the desktop program embeds it.
 import assert from "node:assert/strict";
 import { readdir, readFile } from "node:fs/promises";
-import { join, relative } from "node:path";
+import { dirname, join, relative, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { CONTENT_SECURITY_POLICY } from "../harness/server.mjs";
 import { openPage } from "../harness/pages.mjs";
 import { createFakeBackend } from "../harness/fakeBackend.mjs";
+
+const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
 const EMBEDDED_FILES = [
   /^index\.html$/,
@@ -16,7 +19,26 @@ const EMBEDDED_FILES = [
   /^branding\/quorin-wordmark\.svg$/,
   /^branding\/quorin-wordmark-source\.png$/,
   /^licenses\/sri-lanka-cities\.txt$/,
+  /^licenses\/nlohmann-json\.txt$/,
 ];
+const LICENCE_FILE = /^(licen[cs]e|copying|notice)/i;
+
+async function packageJson(folder) {
+  return JSON.parse(await readFile(join(folder, "package.json"), "utf8"));
+}
+
+/** The packages the interface's code can bundle: its dependencies and theirs, not the build's tools. */
+async function runtimePackages() {
+  const found = new Set();
+  const pending = Object.keys((await packageJson(repository)).dependencies);
+  while (pending.length > 0) {
+    const name = pending.pop();
+    if (found.has(name)) continue;
+    found.add(name);
+    pending.push(...Object.keys((await packageJson(join(repository, "node_modules", name))).dependencies ?? {}));
+  }
+  return [...found].sort();
+}
 
 async function filesUnder(folder) {
   const entries = await readdir(folder, { recursive: true, withFileTypes: true });
@@ -24,12 +46,29 @@ async function filesUnder(folder) {
 }
 
 export function register(test) {
-  test("the built interface is exactly the nine embedded files", async ({ distDir }) => {
+  test("the built interface is exactly the embedded files and a licence for each bundled package", async ({ distDir }) => {
     const files = await filesUnder(distDir);
-    assert.equal(files.length, EMBEDDED_FILES.length, `dist holds: ${files.sort().join(", ")}`);
+    const notices = (await runtimePackages()).map((name) => `licenses/${name}.txt`);
+    assert.equal(files.length, EMBEDDED_FILES.length + notices.length, `dist holds: ${files.sort().join(", ")}`);
     for (const pattern of EMBEDDED_FILES) {
       assert.ok(files.some((file) => pattern.test(file)), `no file matches ${pattern}`);
     }
+    for (const notice of notices) assert.ok(files.includes(notice), `no ${notice}`);
+  });
+
+  // A package can carry more than one licence (libphonenumber-js: its code under MIT, its metadata under Apache-2.0).
+  test("each bundled package's notice holds every licence file it carries", async ({ distDir }) => {
+    for (const name of await runtimePackages()) {
+      const folder = join(repository, "node_modules", name);
+      const notice = await readFile(join(distDir, `licenses/${name}.txt`), "utf8");
+      const licences = (await readdir(folder)).filter((file) => LICENCE_FILE.test(file));
+      assert.ok(licences.length > 0, `${name} carries no licence file`);
+      for (const file of licences) {
+        assert.ok(notice.includes((await readFile(join(folder, file), "utf8")).trim()), `${name}: ${file} is not shipped`);
+      }
+    }
+    const json = await readFile(join(distDir, "licenses/nlohmann-json.txt"), "utf8");
+    assert.match(json, /Copyright \(c\) 2013-2022 Niels Lohmann/);
   });
 
   // A browser decodes an embedded bitmap whole, whatever part of it the image shows.

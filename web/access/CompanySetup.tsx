@@ -11,6 +11,7 @@ import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { ErrorLine } from "./ErrorLine";
 import "./access.css";
@@ -24,11 +25,15 @@ const settingText = (workspace: Workspace, key: string): string => {
 };
 
 /** The company profile that a Google-created workspace confirms before it opens. */
-export function CompanySetup({ workspace, done, logout, signOutError = "" }: SetupProps) {
+export function CompanySetup({ workspace, done, logout, signOutError = "", signOutErrorTurn = 0 }: SetupProps) {
   const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
   const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
   const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  // Save is disabled while the profile is sent: the focus comes back to it.
+  const holdFocus = useFocusBack(busy);
+  // A message speaks of the profile as it was sent: an edit takes it away.
+  const edited = () => setError("");
 
   async function chooseLogo(event: ChangeEvent<HTMLInputElement>) {
     const input = event.currentTarget;
@@ -62,6 +67,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
       refuseField(CONTACT_NUMBER_ID, message);
       return;
     }
+    holdFocus();
     setBusy(true);
     setError("");
     try {
@@ -94,18 +100,18 @@ export function CompanySetup({ workspace, done, logout, signOutError = "" }: Set
           <p>These details will appear in your Quorin portal organization.</p>
           <div className="form-grid">
             <Field label="Company name" wide>
-              <input name="companyName" required maxLength={120} defaultValue={settingText(workspace, "name")} />
+              <input name="companyName" required maxLength={120} defaultValue={settingText(workspace, "name")} onChange={edited} />
             </Field>
             <Field label="Business address" wide>
-              <textarea name="companyAddress" rows={2} required maxLength={300} defaultValue={settingText(workspace, "address")} />
+              <textarea name="companyAddress" rows={2} required maxLength={300} defaultValue={settingText(workspace, "address")} onChange={edited} />
             </Field>
-            <ContactNumberField required numberId={CONTACT_NUMBER_ID} initial={settingText(workspace, "phone")} />
+            <ContactNumberField required numberId={CONTACT_NUMBER_ID} initial={settingText(workspace, "phone")} edited={edited} />
             <Field label="Company logo (optional)" wide>
               <input type="file" accept={LOGO_TYPES.join(",")} disabled={busy} onChange={(event) => void chooseLogo(event)} />
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          <ErrorLine message={error || signOutError} turn={errorTurn} id={MESSAGE_ID} />
+          <ErrorLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} />
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

@@ -7,25 +7,35 @@ import { WindowControls } from "../widgets/WindowControls";
 import { messageOf, type SetupProps } from "./accessTypes";
 import type { Workspace } from "../rules/workspace";
 import { PasswordInput } from "./PasswordInput";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { ErrorLine } from "./ErrorLine";
 import "./access.css";
 
 const MIN_PASSWORD_LENGTH = 8;
+const MESSAGE_ID = "master-password-message";
+const PASSWORD_ID = "master-password";
+const CONFIRM_ID = "master-password-confirm";
 
 /** The first master password, which opens the workspace offline from then on. */
-export function MasterPasswordSetup({ workspace, done, logout, signOutError = "" }: SetupProps) {
+export function MasterPasswordSetup({ workspace, done, logout, signOutError = "", signOutErrorTurn = 0 }: SetupProps) {
   const [password, setPassword] = useState("");
   const [confirm, setConfirm] = useState("");
   const [showPassword, setShowPassword] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+
+  const refuse = (fieldId: string, message: string) => {
+    setError(message);
+    refuseField(fieldId, message);
+  };
 
   async function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     setError("");
-    if (password.length < MIN_PASSWORD_LENGTH) return setError("Master password must be at least 8 characters long.");
-    if (password !== confirm) return setError("Master passwords do not match.");
+    if (password.length < MIN_PASSWORD_LENGTH) return refuse(PASSWORD_ID, "Master password must be at least 8 characters long.");
+    if (password !== confirm) return refuse(CONFIRM_ID, "Master passwords do not match.");
     setSaving(true);
     try {
       done(await apiRequest<Workspace>("master-password", { password, confirm }));
@@ -50,20 +60,28 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
           without internet access.
         </p>
         <PasswordInput
+          id={PASSWORD_ID}
           label="Master password"
           shown={showPassword}
           toggle={() => setShowPassword((shown) => !shown)}
           value={password}
-          onChange={(event) => setPassword(event.target.value)}
+          onChange={(event) => {
+            setPassword(event.target.value);
+            setError("");
+          }}
           minLength={MIN_PASSWORD_LENGTH}
           autoComplete="new-password"
           placeholder="At least 8 characters"
         />
         <PasswordInput
+          id={CONFIRM_ID}
           label="Confirm master password"
           shown={showPassword}
           value={confirm}
-          onChange={(event) => setConfirm(event.target.value)}
+          onChange={(event) => {
+            setConfirm(event.target.value);
+            setError("");
+          }}
           autoComplete="new-password"
           placeholder="Re-enter master password"
         />
@@ -71,7 +89,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
           <ShieldCheck size={18} aria-hidden="true" />
           Only this single admin account can access this installation.
         </p>
-        <ErrorLine message={error || signOutError} turn={errorTurn} />
+        <ErrorLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} />
         <button type="submit" className="primary">
           {saving ? "Saving…" : "Save Master Password and continue"}
         </button>

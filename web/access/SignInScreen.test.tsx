@@ -2,6 +2,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { SignInScreen } from "./SignInScreen";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
+import type { DeviceStatus } from "./accessTypes";
 import { NATIVE_ACCOUNT_MESSAGES, OWNED_WITH_MASTER, OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "./signInFixtures";
 
 let bridge: FakeBridge | null = null;
@@ -22,6 +23,15 @@ async function showSignIn(routes: Record<string, RouteAnswer>) {
 const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
 const submit = () => fireEvent.submit(document.querySelector("form.auth-form")!);
 const alertText = () => screen.getAllByRole("alert").map((alert) => alert.textContent);
+
+const complete = {
+  "Your full name": " Nimal Perera ",
+  "Business name": " Lanka Cool ",
+  "Business type": " HVAC ",
+  "Email address": " Owner@Lanka-Cool.lk ",
+  "Portal password": "portal-pass",
+  "Confirm password": "portal-pass",
+};
 
 describe("SignInScreen by device status", () => {
   it("unlocks an owned device with the master password alone, never asking the portal", async () => {
@@ -85,15 +95,6 @@ describe("SignInScreen sign-up", () => {
     submit();
   }
 
-  const complete = {
-    "Your full name": " Nimal Perera ",
-    "Business name": " Lanka Cool ",
-    "Business type": " HVAC ",
-    "Email address": " Owner@Lanka-Cool.lk ",
-    "Portal password": "portal-pass",
-    "Confirm password": "portal-pass",
-  };
-
   it.each([
     [{}, "Your full name is required", "Your full name"],
     [{ ...complete, "Email address": "  " }, "Please enter your email address", "Email address"],
@@ -145,6 +146,28 @@ describe("SignInScreen sign-up", () => {
   });
 });
 
+describe("SignInScreen refusals that speak of one field", () => {
+  it.each<[string, DeviceStatus, string, Record<string, string>, string, string]>([
+    ["a wrong portal password", UNOWNED, "login", { "Email address": OWNER_EMAIL, "Portal password": "wrong-pass" }, "Invalid email or password.", "Portal password"],
+    ["a wrong master password", OWNED_WITH_MASTER, "login", { "Master password": "wrong-pass" }, "Master password is incorrect.", "Master password"],
+    ["an address the portal already holds", UNOWNED, "register", { ...complete }, "An account with this email already exists.", "Email address"],
+  ])("gives %s the focus, marked and described by the message", async (_case, status, path, values, message, field) => {
+    await showSignIn({ "auth/device-status": status, [path]: new Error(message) });
+    if (path === "register") fireEvent.click(screen.getByRole("button", { name: "Sign up" }));
+    for (const [label, value] of Object.entries(values)) type(label, value);
+    submit();
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toBe(message);
+    const control = screen.getByLabelText(field);
+    await waitFor(() => expect(document.activeElement).toBe(control));
+    expect([control.getAttribute("aria-invalid"), control.getAttribute("aria-describedby")]).toEqual(["true", alert.id]);
+
+    type(field, "edited");
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect([control.getAttribute("aria-invalid"), control.getAttribute("aria-describedby")]).toEqual([null, null]);
+  });
+});
+
 describe("SignInScreen shows every native account message as it comes", () => {
   it.each(NATIVE_ACCOUNT_MESSAGES)("%s", async (message) => {
     await showSignIn({ "auth/device-status": OWNED_WITH_MASTER, login: new Error(message) });
@@ -190,18 +213,21 @@ describe("SignInScreen with Google", () => {
     ]);
   });
 
-  it("cancels, while the start still runs, the attempt that the start then answers", async () => {
+  it("cancels, while the start still runs, the attempt that the start then answers, the focus waiting on the cancel meanwhile", async () => {
     let answerStart: (value: unknown) => void = () => undefined;
     await showSignIn({
       "auth/device-status": UNOWNED,
       "google/start": () => new Promise((resolve) => (answerStart = resolve)),
       "google/cancel": { ok: true },
     });
+    screen.getByRole("button", { name: "Continue with Google" }).focus();
     fireEvent.click(screen.getByRole("button", { name: "Continue with Google" }));
     expect(await screen.findByRole("status")).toHaveProperty("textContent", "Opening Google in your browser…");
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Cancel Google sign-in" }));
     fireEvent.click(screen.getByRole("button", { name: "Cancel Google sign-in" }));
     expect(screen.getByRole("status").textContent).toBe("Google sign-in cancelled.");
     expect(screen.getByRole("button", { name: "Continue with Google" })).toHaveProperty("disabled", false);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Continue with Google" }));
     await act(async () => answerStart({ id: "attempt-2" }));
     await waitFor(() => expect(bridge!.calls.at(-1)).toEqual({ path: "google/cancel", body: { id: "attempt-2" } }));
     expect(bridge!.paths()).not.toContain("google/poll");

@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent, type ReactNode } from "react";
+import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { ArrowRight, LogIn } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
 import { inDesktopShell } from "../platform/desktopBridge";
@@ -6,14 +6,16 @@ import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
 import { Field } from "../widgets/Field";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { placeFocus } from "../widgets/placeFocus";
 import { messageOf, type DeviceStatus } from "./accessTypes";
 import type { Workspace } from "../rules/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { GoogleMark } from "./GoogleMark";
 import { PasswordInput } from "./PasswordInput";
 import { SignInIntro } from "./SignInIntro";
-import { EMPTY_SIGN_IN_FORM, signInRequest, SignInRefusal, type SignInField, type SignInForm, type SignInMode } from "./signInChecks";
+import { EMPTY_SIGN_IN_FORM, refusedField, signInRequest, SignInRefusal, type SignInField, type SignInForm, type SignInMode } from "./signInChecks";
 import { useGoogleSignIn } from "./useGoogleSignIn";
 import "./access.css";
 
@@ -53,13 +55,25 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const [mode, setMode] = useState<SignInMode>("signin");
   const [status, setStatus] = useState<DeviceStatus>({ locked: false });
   const [checking, setChecking] = useState(inDesktopShell);
-  const [statusError, setStatusError] = useState("");
+  const [statusError, setStatusError, statusErrorTurn] = useMessageLine();
   const [form, setForm] = useState<SignInForm>(EMPTY_SIGN_IN_FORM);
   const [showPassword, setShowPassword] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
-  const [notice, setNotice] = useState("");
+  const [notice, setNotice, noticeTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
+  // The buttons are disabled while a sign-in runs: the focus comes back to
+  // the one pressed, unless a refusal sent it to the field it speaks of.
+  const holdFocus = useFocusBack(busy);
   const google = useGoogleSignIn({ onLogin, setError, setNotice, setBusy });
+  // While Google is awaited its button is disabled: the focus waits on the
+  // cancel beside it, and comes back to the Google button once it is over.
+  const cancelGoogle = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    const cancel = cancelGoogle.current;
+    const focused = document.activeElement;
+    const lost = focused === null || focused === document.body || (focused instanceof HTMLButtonElement && focused.disabled);
+    if (google.waiting && cancel && lost) placeFocus(cancel);
+  }, [google.waiting]);
 
   useEffect(() => {
     if (!inDesktopShell()) return;
@@ -109,13 +123,16 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
     if (checking || statusError || lockedSignUp) return;
     setError("");
     setNotice("");
+    holdFocus();
     setBusy(true);
     try {
       const request = signInRequest(mode, form, new FormData(event.currentTarget));
       onLogin(await apiRequest<Workspace>(request.path, request.body));
     } catch (failure) {
-      setError(messageOf(failure, FAILED));
-      if (failure instanceof SignInRefusal) refuseField(FIELD_IDS[failure.field], failure.message);
+      const message = messageOf(failure, FAILED);
+      setError(message);
+      const field = failure instanceof SignInRefusal ? failure.field : refusedField(message);
+      if (field) refuseField(FIELD_IDS[field], message);
     } finally {
       setBusy(false);
     }
@@ -153,13 +170,21 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
               ))}
             </div>
             {!statusError && !lockedSignUp && (
-              <button type="button" className="google" disabled={busy || checking} onClick={() => void google.start()}>
+              <button
+                type="button"
+                className="google"
+                disabled={busy || checking}
+                onClick={() => {
+                  holdFocus();
+                  void google.start();
+                }}
+              >
                 <GoogleMark />
                 {google.waiting ? "Waiting for Google…" : locked ? "Sign in with admin Google account" : "Continue with Google"}
               </button>
             )}
             {google.waiting && (
-              <button type="button" className="text-button" onClick={google.cancel}>
+              <button type="button" className="text-button" ref={cancelGoogle} onClick={google.cancel}>
                 Cancel Google sign-in
               </button>
             )}
@@ -211,7 +236,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
             )}
             <div className="auth-messages">
               {statusError && (
-                <p className="error" role="alert">
+                <p key={statusErrorTurn} className="error" role="alert">
                   {statusError}
                 </p>
               )}
@@ -221,7 +246,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
                 </p>
               )}
               {notice && (
-                <p className="success" role="status">
+                <p key={noticeTurn} className="success" role="status">
                   {notice}
                 </p>
               )}

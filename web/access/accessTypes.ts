@@ -8,6 +8,8 @@ export interface SetupProps {
   logout: () => void;
   /** The message of a sign-out that failed, shown on the screen itself. */
   signOutError?: string;
+  /** The sign-out message's turn: a new one draws the line anew, the same message included. */
+  signOutErrorTurn?: number;
 }
 
 /** Whether the installation has an owner, and whether that owner can unlock with the master password. */

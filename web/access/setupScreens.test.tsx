@@ -35,14 +35,21 @@ describe("MasterPasswordSetup", () => {
   });
 
   it.each([
-    ["1234567", "1234567", "Master password must be at least 8 characters long."],
-    ["12345678", "12345679", "Master passwords do not match."],
-  ])("refuses %j / %j before sending", (password, confirm, message) => {
+    ["1234567", "1234567", "Master password must be at least 8 characters long.", "Master password"],
+    ["12345678", "12345679", "Master passwords do not match.", "Confirm master password"],
+  ])("refuses %j / %j before sending, on the field it names, until that field is edited", (password, confirm, message, field) => {
     const { fill } = show();
     fill(password, confirm);
     submit();
-    expect(screen.getByRole("alert").textContent).toBe(message);
+    const alert = screen.getByRole("alert");
+    expect(alert.textContent).toBe(message);
     expect(bridge!.calls).toEqual([]);
+    const control = screen.getByLabelText(field);
+    expect(document.activeElement).toBe(control);
+    expect([control.getAttribute("aria-invalid"), control.getAttribute("aria-describedby")]).toEqual(["true", alert.id]);
+    fireEvent.change(control, { target: { value: "123456789" } });
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect([control.getAttribute("aria-invalid"), control.getAttribute("aria-describedby")]).toEqual([null, null]);
   });
 
   it("sends both passwords as typed and hands the new workspace on", async () => {
@@ -142,6 +149,21 @@ describe("CompanySetup", () => {
       expect(number.getAttribute("aria-describedby")).toBe(alert.id);
     }
     expect(bridge!.calls).toHaveLength(0);
+  });
+
+  it.each<[string, () => void]>([
+    ["the number", () => fireEvent.change(screen.getByRole("textbox", { name: "Contact number" }), { target: { value: "0771234567" } })],
+    ["the country", () => fireEvent.change(screen.getByRole("combobox", { name: "Country code" }), { target: { value: "IN" } })],
+    ["the company name", () => fireEvent.change(screen.getByLabelText("Company name"), { target: { value: "Lanka Cool" } })],
+  ])("takes the contact number's refusal away once %s is edited", async (_part, edit) => {
+    show({ "company/setup": {} });
+    const number = screen.getByRole("textbox", { name: "Contact number" });
+    fireEvent.change(number, { target: { value: "12" } });
+    submit();
+    expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Enter a valid contact number, including the area code.");
+    edit();
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect([number.getAttribute("aria-invalid"), number.getAttribute("aria-describedby")]).toEqual([null, null]);
   });
 
   it("starts an unset phone at Sri Lanka with the stored text unchanged", () => {

@@ -30,6 +30,19 @@ export class SignInRefusal extends Error {
   }
 }
 
+// The refusals of the portal and of the offline unlock that speak of one
+// field: a wrong password is typed again, a taken address is changed.
+const REFUSED_FIELDS: ReadonlyMap<string, SignInField> = new Map([
+  ["Invalid email or password.", "password"],
+  ["Master password is incorrect.", "password"],
+  ["An account with this email already exists.", "email"],
+]);
+
+/** The field a refusal from the portal or the store speaks of, when it speaks of one. */
+export function refusedField(message: string): SignInField | null {
+  return REFUSED_FIELDS.get(message) ?? null;
+}
+
 function contactNumberOf(formData: FormData): string {
   try {
     return parseContactNumber(formData);

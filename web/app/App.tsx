@@ -8,7 +8,7 @@ import { textDirection } from "../rules/settings";
 import { translateLabel } from "../settings/translateLabel";
 import { useAppUpdates } from "../settings/useAppUpdates";
 import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
-import { apiRequest, holdAheadWork, releaseAheadWork } from "../rules/backendClient";
+import { WORKSPACE_CHANGED, apiRequest, holdAheadWork, latestWorkspace, releaseAheadWork } from "../rules/backendClient";
 import { colomboToday } from "../rules/dates";
 import { NotificationBar } from "../overview/NotificationBar";
 import { summaryFor } from "../overview/summaryCache";
@@ -20,6 +20,7 @@ import { pageTitle, type PageId } from "../screenContract/pages";
 import type { ModalRequest } from "../screenContract/screenProps";
 import { ThemeSwitch } from "./ThemeSwitch";
 import { useTheme } from "../widgets/theme";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { useScreenProps, type ScreenParts } from "./useScreenProps";
 import { expireNotice, nextNotice, NO_NOTICE, type Notice } from "./notice";
 import { Toast } from "./Toast";
@@ -39,7 +40,7 @@ const settingsOf = (workspace: Workspace): JsonRecord => ({ ...(workspace.state?
 export function App() {
   const [workspace, setWorkspace] = useState<Workspace | null>(null);
   const [loading, setLoading] = useState(true);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [notice, setNotice] = useState<Notice>(NO_NOTICE);
   const [busy, setBusy] = useState(false);
   const [page, setPage] = useState<PageId>("overview");
@@ -47,6 +48,8 @@ export function App() {
   const [modal, setModal] = useState<ModalRequest | null>(null);
   const [settingsSection, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
   const [preferences, setPreferences] = useState<JsonRecord>({});
+  // The stored settings the settings draft began from: what its edits are told against.
+  const [preferencesOrigin, setPreferencesOrigin] = useState<JsonRecord>({});
   const [guideOpen, setGuideOpen] = useState(false);
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
@@ -62,6 +65,7 @@ export function App() {
     const taken = normalizeWorkspace(received);
     setWorkspace(taken);
     setPreferences(settingsOf(taken));
+    setPreferencesOrigin(settingsOf(taken));
   }, []);
 
   useEffect(() => {
@@ -150,6 +154,7 @@ export function App() {
         await apiRequest("logout", {});
         setWorkspace(null);
         setPreferences({});
+        setPreferencesOrigin({});
         setPage("overview");
         setModal(null);
         setGuideOpen(false);
@@ -174,16 +179,18 @@ export function App() {
     setError("");
   }, []);
 
+  // An action refused because another writer stored first leaves the workspace as stored in view, so that the
+  // owner edits it again from what is stored.
   const action = useCallback(
-    async (name: string, payload: unknown) => {
-      const services = workspaceRef.current?.state?.services ?? [];
-      const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", {
-        action: name,
-        payload,
-        serviceCatalog: services,
-      });
-      applyWorkspace(answer.workspace);
-      return answer.result;
+    async (name: string, payload: unknown, origin?: unknown) => {
+      try {
+        const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin });
+        applyWorkspace(answer.workspace);
+        return answer.result;
+      } catch (failure) {
+        if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) await latestWorkspace<Workspace>().then(applyWorkspace, () => undefined);
+        throw failure;
+      }
     },
     [applyWorkspace],
   );
@@ -207,10 +214,11 @@ export function App() {
       open,
       close,
       action,
-      save: (collection: string, data: unknown) => action("save", { collection, data }),
+      save: (collection: string, data: unknown, origin?: unknown) => action("save", { collection, data }, origin === undefined ? undefined : { collection, data: origin }),
       run,
       busy,
       error,
+      errorTurn,
       newRequest,
       t: translate,
       translate,
@@ -224,6 +232,11 @@ export function App() {
         setSection: setSettingsSection,
         settings: preferences,
         setSettings: setPreferences,
+        origin: preferencesOrigin,
+        restartDraft: (stored: JsonRecord, draft: JsonRecord = stored) => {
+          setPreferencesOrigin(stored);
+          setPreferences(draft);
+        },
         theme,
         setTheme,
         logout,
@@ -234,8 +247,8 @@ export function App() {
         },
       },
     }),
-    [applyWorkspace, open, close, action, run, busy, error, newRequest, translate, language, filter, modal,
-      settingsSection, preferences, theme, setTheme, logout, navigate, updates],
+    [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
+      settingsSection, preferences, preferencesOrigin, theme, setTheme, logout, navigate, updates],
   );
   const screen = useScreenProps(workspace, parts);
 
@@ -245,6 +258,7 @@ export function App() {
         const answer = await apiRequest<{ workspace: Workspace }>("preferences", { zoom });
         applyWorkspace(answer.workspace);
         setPreferences((held) => ({ ...held, zoom }));
+        setPreferencesOrigin((held) => ({ ...held, zoom }));
       }),
     [run, applyWorkspace],
   );
@@ -261,10 +275,10 @@ export function App() {
 
   if (loading) return <LoadingState />;
   if (workspace?.needsMasterPassword) {
-    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
+    return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} signOutErrorTurn={errorTurn} />;
   }
   if (workspace?.needsCompanySetup) {
-    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} />;
+    return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} signOutErrorTurn={errorTurn} />;
   }
   if (!workspace || !screen) return <SignInScreen themeSwitch={themeSwitch} onLogin={onLogin} />;
 
@@ -278,6 +292,7 @@ export function App() {
         workspace={workspace}
         page={page}
         error={error}
+        errorTurn={errorTurn}
         dialogOpen={modal !== null}
         navigate={navigate}
         translate={translate}
@@ -301,7 +316,7 @@ export function App() {
       </WorkspaceFrame>
       {modal && <DialogHost screen={{ ...screen, modal }} />}
       {guideOpen && <GuideOverlay email={workspace.email} finish={() => setGuideOpen(false)} />}
-      {notice.text && <Toast notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />}
+      {notice.text && <Toast key={notice.stamp} notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />}
     </>
   );
 }

@@ -1,5 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { GUIDE_STEPS, guideCardPlacement, markGuide, type Box, type GuideStatus } from "./guide";
+import { placeFocus } from "../widgets/placeFocus";
 
 const BODY_ID = "workspace-guide-body";
 const SPOTLIGHT_MARGIN = 4;
@@ -25,7 +26,7 @@ export function GuideOverlay({ email, finish }: GuideOverlayProps) {
   const end = (status: GuideStatus) => {
     markGuide(email, status);
     finish();
-    if (returnFocus.current instanceof HTMLElement) returnFocus.current.focus({ preventScroll: true });
+    if (returnFocus.current instanceof HTMLElement) placeFocus(returnFocus.current, { preventScroll: true });
   };
   const advance = () => (last ? end("completed") : setStep(step + 1));
   const actions = useRef({ end, advance });
@@ -43,7 +44,7 @@ export function GuideOverlay({ email, finish }: GuideOverlayProps) {
       target.setAttribute("aria-describedby", BODY_ID);
     }
     measure();
-    cardRef.current?.focus({ preventScroll: true });
+    if (cardRef.current) placeFocus(cardRef.current, { preventScroll: true });
     const resizing = typeof ResizeObserver === "function" && target ? new ResizeObserver(measure) : null;
     if (target) resizing?.observe(target);
     addEventListener("resize", measure);
@@ -81,7 +82,7 @@ export function GuideOverlay({ email, finish }: GuideOverlayProps) {
         const index = cycle.indexOf(document.activeElement as HTMLElement);
         const next = event.shiftKey ? (index <= 0 ? cycle.length - 1 : index - 1) : (index + 1) % cycle.length;
         event.preventDefault();
-        cycle[next]?.focus();
+        if (cycle[next]) placeFocus(cycle[next]);
         return;
       }
       if (!inCard(event.target) && !onTarget(event.target)) {

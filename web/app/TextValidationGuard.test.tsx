@@ -4,14 +4,9 @@ import userEvent from "@testing-library/user-event";
 import { useState, type ReactNode } from "react";
 import { TextValidationGuard } from "./TextValidationGuard";
 import { Field } from "../widgets/Field";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
 
-// jsdom lays nothing out: a box counts as drawn unless it sits in a hidden element.
-beforeAll(() => {
-  vi.spyOn(HTMLElement.prototype, "getClientRects").mockImplementation(function (this: HTMLElement) {
-    const drawn = this.closest("[hidden]") === null;
-    return (drawn ? [new DOMRect(0, 0, 100, 20)] : []) as unknown as DOMRectList;
-  });
-});
+beforeAll(drawUnlessHidden);
 
 function guarded(form: ReactNode) {
   const submitted = vi.fn();
@@ -34,7 +29,7 @@ function guarded(form: ReactNode) {
 }
 
 describe("TextValidationGuard on submit", () => {
-  it("stops a bad e-mail, marks and focuses its box, and clears the mark on typing", async () => {
+  it("stops a bad e-mail, marks and focuses its box, describes it by the message, and clears both on typing", async () => {
     const { submitted, submit } = guarded(
       <Field label="Email address">
         <input type="email" defaultValue="jane@" />
@@ -43,13 +38,23 @@ describe("TextValidationGuard on submit", () => {
     submit();
     const box = screen.getByRole("textbox", { name: "Email address" });
     expect(submitted).not.toHaveBeenCalled();
-    expect(screen.getByRole("alert").textContent).toContain("Enter A Valid Email Address.");
+    const alert = screen.getByRole("alert");
+    expect(alert.textContent).toContain("Enter A Valid Email Address.");
     expect(box.getAttribute("aria-invalid")).toBe("true");
+    const description = () => document.getElementById(box.getAttribute("aria-describedby") ?? "")?.textContent;
+    expect(description()).toBe("Enter A Valid Email Address.");
     expect(box.dataset.textInvalid).toBe("true");
     expect(document.activeElement).toBe(box);
 
+    // A second submit of the same text says it anew.
+    submit();
+    expect(alert.isConnected).toBe(false);
+    expect(screen.getByRole("alert").textContent).toContain("Enter A Valid Email Address.");
+    expect(description()).toBe("Enter A Valid Email Address.");
+
     await userEvent.type(box, "x");
     expect(box.hasAttribute("aria-invalid")).toBe(false);
+    expect(box.hasAttribute("aria-describedby")).toBe(false);
     expect(box.dataset.textInvalid).toBeUndefined();
     expect(screen.queryByRole("alert")).toBeNull();
   });
@@ -93,6 +98,7 @@ describe("TextValidationGuard on submit", () => {
     expect(screen.getByRole("textbox", { name: "Last name" }).hasAttribute("aria-invalid")).toBe(false);
     fireEvent.click(screen.getByRole("button", { name: "Dismiss Validation Message" }));
     expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("textbox", { name: "First name" }).hasAttribute("aria-describedby")).toBe(false);
   });
 });
 

@@ -2,8 +2,12 @@ import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { validateText } from "../rules/textValidation";
 import { placeFocus } from "../widgets/placeFocus";
+import { useMessageLine } from "../widgets/useMessageLine";
+import { tieMessage } from "../widgets/useMessageTie";
 import { controlRule, isCheckedControl, isTextControl, limitControl, type TextControl } from "./textControlRule";
 import "./textValidationGuard.css";
+
+const MESSAGE_ID = "text-validation-message";
 
 function limitEveryControl(): void {
   for (const element of document.querySelectorAll("input, textarea")) {
@@ -34,10 +38,14 @@ function firstFailure(form: HTMLFormElement): { control: TextControl; message: s
 
 /**
  * Page-wide check of typed texts: every text box gets a length limit, and a form
- * whose visible boxes hold a text the rules refuse is not submitted.
+ * whose visible boxes hold a text the rules refuse is not submitted. The box
+ * refused last is described by the message while it shows.
  */
 export function TextValidationGuard() {
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
+  const [refused, setRefused] = useState<TextControl | null>(null);
+
+  useEffect(() => (message && refused?.isConnected ? tieMessage(refused, MESSAGE_ID) : undefined), [message, refused]);
 
   useEffect(() => {
     limitEveryControl();
@@ -51,6 +59,7 @@ export function TextValidationGuard() {
       event.preventDefault();
       event.stopImmediatePropagation();
       markInvalid(failure.control);
+      setRefused(failure.control);
       setMessage(failure.message);
       placeFocus(failure.control);
     };
@@ -68,12 +77,12 @@ export function TextValidationGuard() {
       document.removeEventListener("submit", onSubmit, true);
       document.removeEventListener("input", onInput, true);
     };
-  }, []);
+  }, [setMessage]);
 
   if (!message) return null;
   return createPortal(
-    <div className="text-validation-toast" role="alert">
-      <span>{message}</span>
+    <div key={messageTurn} className="text-validation-toast" role="alert">
+      <span id={MESSAGE_ID}>{message}</span>
       <button type="button" className="icon" aria-label="Dismiss Validation Message" onClick={() => setMessage("")}>
         ×
       </button>

@@ -8,11 +8,14 @@ import { RecoveryView } from "./RecoveryView";
 import { Sidebar } from "./Sidebar";
 import { TopBar } from "./TopBar";
 import "./frame.css";
+import { isDrawn } from "../widgets/isDrawn";
+import { placeFocus } from "../widgets/placeFocus";
 
 type FrameProps = {
   workspace: Workspace;
   page: PageId;
   error: string;
+  errorTurn: number;
   dialogOpen: boolean;
   navigate: (page: PageId) => void;
   translate: (label: string) => string;
@@ -31,15 +34,15 @@ type FrameProps = {
 
 /** The shown page's own heading: the frame's, or that of a screen that draws its own. */
 function focusPageHeading() {
-  const heading = Array.from(document.querySelectorAll<HTMLElement>("main h1")).find((element) => element.getClientRects().length > 0);
+  const heading = Array.from(document.querySelectorAll<HTMLElement>("main h1")).find(isDrawn);
   if (!heading) return;
   if (!heading.hasAttribute("tabindex")) heading.tabIndex = -1;
-  heading.focus({ preventScroll: true });
+  placeFocus(heading, { preventScroll: true });
 }
 
 /** The signed-in workspace: sidebar, top bar, the current page and the footer. */
 export function WorkspaceFrame(props: FrameProps) {
-  const { workspace, page, error, dialogOpen, navigate, translate } = props;
+  const { workspace, page, error, errorTurn, dialogOpen, navigate, translate } = props;
   const title = translate(pageTitle(page));
 
   // A new page opens at its top; the sidebar keeps its own scroll and only
@@ -106,7 +109,7 @@ export function WorkspaceFrame(props: FrameProps) {
               openRunSheets={props.openRunSheets}
             />
             {error && !dialogOpen && (
-              <div className="error" role="alert">
+              <div key={errorTurn} className="error" role="alert">
                 {error}
               </div>
             )}

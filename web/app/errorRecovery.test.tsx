@@ -26,6 +26,7 @@ describe("the page error boundary", () => {
         workspace={workspaceFixture()}
         page={page}
         error={error}
+        errorTurn={0}
         dialogOpen={false}
         notifications={null}
         navigate={setPage}

@@ -1,6 +1,7 @@
 // How the page-wide guard reads a text box: which boxes it looks at, and the
 // text rule it checks each one by.
 import type { TextKind, TextRule } from "../rules/textValidation";
+import { isDrawn } from "../widgets/isDrawn";
 
 const TEXT_INPUT_TYPES = new Set(["text", "email", "tel", "url", "search"]);
 
@@ -67,5 +68,5 @@ export function limitControl(control: TextControl): void {
 
 /** Whether a box takes part in a form's check: editable, enabled and drawn on the page. */
 export function isCheckedControl(control: TextControl): boolean {
-  return !control.readOnly && !control.disabled && control.getClientRects().length > 0;
+  return !control.readOnly && !control.disabled && isDrawn(control);
 }

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from "react";
 import { PAGES, type PageId } from "../screenContract/pages";
 import { isApplePlatform, isEditableElement, isZoomKey, nextZoom, shortcutKey } from "./shortcuts";
+import { placeFocus } from "../widgets/placeFocus";
 
 export interface ShortcutActions {
   newRequest: () => void;
@@ -25,7 +26,7 @@ function focusSearchWhenDrawn() {
   let tries = 0;
   const attempt = () => {
     const field = document.getElementById(SEARCH_FIELD_ID);
-    if (field) field.focus();
+    if (field) placeFocus(field);
     else if (tries++ < 20) requestAnimationFrame(attempt);
   };
   requestAnimationFrame(attempt);

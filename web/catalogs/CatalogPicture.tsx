@@ -32,7 +32,7 @@ type CatalogPictureProps = {
 /** A photo or image of a catalog record; of overlapping reads only the latest may set it. */
 export function CatalogPicture({ label, subject, previewName, value, change, reading, fieldKey, fieldAttribute }: CatalogPictureProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const { message, choose, remove } = useLatestPictureRead({ change, reading, read: readCatalogImage });
+  const { message, messageTurn, choose, remove } = useLatestPictureRead({ change, reading, read: readCatalogImage });
 
   return (
     <div className="field wide catalog-picture">
@@ -63,7 +63,7 @@ export function CatalogPicture({ label, subject, previewName, value, change, rea
       </div>
       <PictureFileInput inputRef={inputRef} label={`${subject} File`} choose={choose} />
       {message && (
-        <p className="error catalog-picture-message" role="alert">
+        <p key={messageTurn} className="error catalog-picture-message" role="alert">
           {message}
         </p>
       )}

@@ -27,17 +27,19 @@ type CatalogDirectoryProps<Row> = CatalogTableProps<Row> & {
   clear: () => void;
   extra?: ReactNode;
   error: string;
+  /** The error line's turn: a new one draws the line anew, the same message included. */
+  errorTurn: number;
 };
 
 /** A catalog page's directory: its filters, the page's error line and its table, in a section named for it. */
-export function CatalogDirectory<Row>({ filters, clear, extra, error, ...table }: CatalogDirectoryProps<Row>) {
+export function CatalogDirectory<Row>({ filters, clear, extra, error, errorTurn, ...table }: CatalogDirectoryProps<Row>) {
   return (
     <section className="panel catalog-directory" aria-label={table.label}>
       <CatalogToolbar clear={clear} extra={extra}>
         {filters}
       </CatalogToolbar>
       {error && (
-        <p className="error" role="alert">
+        <p key={errorTurn} className="error" role="alert">
           {error}
         </p>
       )}

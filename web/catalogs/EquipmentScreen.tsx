@@ -38,7 +38,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_EQUIPMENT_FILTERS);
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<DetailsRequest | null>(null);
-  const { save, error } = useCatalogSave(apply);
+  const { save, error, errorTurn } = useCatalogSave(apply);
   const sentRecord = useSentRecord(editor);
   const equipment = equipmentOf(workspace);
   const rows = equipmentRows(equipment, { tab, ...filters }, today);
@@ -126,6 +126,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
           </>
         }
         error={error}
+        errorTurn={errorTurn}
         rows={rows}
         columns={columns}
         count={`${rows.length} Matching Equipment`}

@@ -53,7 +53,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<Product | null>(null);
   const [stockFor, setStockFor] = useState<Product | null>(null);
-  const { save, error } = useCatalogSave(apply);
+  const { save, error, errorTurn } = useCatalogSave(apply);
   const sentRecord = useSentRecord(editor);
   const products = productsOf(workspace);
   const rows = tab === "Warranties" ? [] : productRows(products, filters, tab);
@@ -195,6 +195,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
             </>
           }
           error={error}
+          errorTurn={errorTurn}
           rows={rows}
           columns={tab === "Stock" ? stockColumns : productColumns}
           count={countLine(rows.length, "Product", "Products")}

@@ -8,6 +8,7 @@ import { useMessageLine } from "../widgets/useMessageLine";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
 import { EditorActions, EditorMessage } from "./EditorParts";
+import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 
@@ -27,7 +28,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
   const nameRef = useRef<HTMLInputElement>(null);
   // The dialog takes the focus as it opens; the name takes it right after.
   useEffect(() => {
-    const timer = setTimeout(() => nameRef.current?.focus());
+    const timer = setTimeout(() => nameRef.current && placeFocus(nameRef.current));
     return () => clearTimeout(timer);
   }, []);
   const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");

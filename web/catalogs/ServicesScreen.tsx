@@ -29,7 +29,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<JsonRecord | null>(null);
   const [details, setDetails] = useState<Service | null>(null);
-  const { save, error } = useCatalogSave(apply);
+  const { save, error, errorTurn } = useCatalogSave(apply);
   const sentRecord = useSentRecord(editor);
   const services = servicesOf(workspace);
   const rows = serviceRows(services, filters);
@@ -125,6 +125,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
           </>
         }
         error={error}
+        errorTurn={errorTurn}
         rows={rows}
         columns={columns}
         count={countLine(rows.length, "Service", "Services")}

@@ -84,7 +84,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           <div className="stock-update-summary">
             <span className="eyebrow">{product.number}</span>
             <strong>{product.name}</strong>
-            <span>Current Stock: {typeof product.availableStockMillis === "number" ? quantityText(product.availableStockMillis, product.unitOfMeasure) : "Untracked"}</span>
+            <span>Current Stock: {quantityText(product.availableStockMillis, product.unitOfMeasure) || "Untracked"}</span>
           </div>
           {quantityField("availableStock", "Available Stock", "ex: 20")}
           {quantityField("lowStockAlert", "Low Stock Alert (Optional)", "ex: 5")}

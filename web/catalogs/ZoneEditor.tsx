@@ -7,14 +7,14 @@ import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { useMessageTie } from "../widgets/useMessageTie";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { ToggleChoice } from "./ToggleChoice";
-import { addCity, citiesToSave, zoneCheckMessage, type ZoneForm } from "./zoneForm";
+import { addCity, citiesToSave, fieldOfZoneCheck, zoneCheckMessage, type ZoneField, type ZoneForm } from "./zoneForm";
 import { EditorActions, EditorMessage } from "./EditorParts";
 
 const MESSAGE_ID = "zone-editor-message";
-/** The city entry's input, as `CityListEntry` names it. */
-const CITY_INPUT_ID = "zone-city-options-input";
+/** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
+const FIELD_IDS: Record<ZoneField, string> = { name: "zone-name", cities: "zone-city-options-input", notes: "zone-notes" };
 
 type ZoneEditorProps = {
   initial: ZoneForm;
@@ -34,8 +34,14 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
   const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
-  const cityMarked = message !== "" && !message.includes("Notes");
-  useMessageTie(CITY_INPUT_ID, MESSAGE_ID, cityMarked);
+  const refuseField = useFieldRefusal(MESSAGE_ID, message);
+
+  // A check's refusal: its message, and the focus on the field it names.
+  const refuse = (refusal: string) => {
+    setMessage(refusal);
+    const field = fieldOfZoneCheck(refusal);
+    if (field) refuseField(FIELD_IDS[field], refusal);
+  };
 
   const change = (fields: Partial<ZoneForm>) => {
     setForm((current) => ({ ...current, ...fields }));
@@ -45,7 +51,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
   const add = (typed: string) => {
     const outcome = addCity(form, typed, zones, stored);
     if ("message" in outcome) {
-      setMessage(outcome.message);
+      refuse(outcome.message);
       return;
     }
     setForm((current) => ({ ...current, cities: outcome.cities }));
@@ -55,7 +61,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
 
   const setActive = (active: boolean) => {
     const refusal = active && form.cities.length > 0 ? zoneCheckMessage(form, form.cities, true, zones, stored) : "";
-    if (refusal) setMessage(refusal);
+    if (refusal) refuse(refusal);
     else change({ active });
   };
 
@@ -65,7 +71,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
     const cities = citiesToSave(form, entry);
     const refusal = zoneCheckMessage(form, cities, form.active, zones, stored);
     if (refusal) {
-      setMessage(refusal);
+      refuse(refusal);
       return;
     }
     holdFocus();
@@ -87,7 +93,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
             <input value={number} readOnly placeholder="ex: ZON-0001" />
           </Field>
           <Field label="Zone Name">
-            <input value={form.name} maxLength={180} onChange={(event) => change({ name: event.target.value })} />
+            <input id={FIELD_IDS.name} value={form.name} maxLength={180} onChange={(event) => change({ name: event.target.value })} />
           </Field>
           <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active ? "Active" : "Inactive"} choose={(status) => setActive(status === "Active")} />
           <div className="zone-cities wide-cell">
@@ -99,7 +105,6 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
               }}
               add={add}
               known={known}
-              invalid={cityMarked}
             />
             <ul className="zone-city-chips" aria-label="Mapped Cities / Towns">
               {form.cities.map((city) => (
@@ -118,7 +123,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
             </ul>
           </div>
           <Field label="Coverage Notes (Optional)" wide>
-            <textarea rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
+            <textarea id={FIELD_IDS.notes} rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
           </Field>
           <EditorMessage message={message} turn={messageTurn} id={MESSAGE_ID} wide />
         </div>

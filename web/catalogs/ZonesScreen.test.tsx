@@ -10,15 +10,15 @@ let removeBridge: () => void = () => undefined;
 afterEach(() => removeBridge());
 
 describe("the service zones page", () => {
-  it("when the records' zones fail to store after the zones did, says so and tries only the records' zones again", async () => {
+  it("when the records' zones fail to store after the zones did, says so, says it anew at each failed try and tries only the records' zones again", async () => {
     const state = fixtureWorkspace();
     state.serviceZones = [{ ...buildServiceZone({ name: "Hill Country", cities: ["Kandy"] }, null, []), number: "ZON-0001" }];
     state.clients = state.clients.map((client) => ({ ...client, zoneId: state.serviceZones[0].id, zoneName: "Hill Country" }));
     const double = bridgeDouble(state);
-    let refuseCommit = true;
+    let refusals = 2;
     removeBridge = interceptBridge(double, async (command, args, pass) => {
-      if (command === "api_call" && args.path === "db/commit-changes" && refuseCommit) {
-        refuseCommit = false;
+      if (command === "api_call" && args.path === "db/commit-changes" && refusals > 0) {
+        refusals -= 1;
         throw "Database lock poisoned";
       }
       return pass();
@@ -31,8 +31,15 @@ describe("the service zones page", () => {
     expect(stored().serviceZones[0].active).toBe(false);
     expect(stored().clients[0].zoneId).toBe(state.serviceZones[0].id);
 
+    const first = screen.getByRole("alert");
+    const tryAgain = screen.getByRole("button", { name: "Try Again" });
+    fireEvent.click(tryAgain);
+    await waitFor(() => expect(first.isConnected).toBe(false));
+    expect(screen.getByRole("alert").textContent).toBe(RECORD_ZONES_NOT_STORED);
+    expect(screen.getByRole("button", { name: "Try Again" })).toBe(tryAgain);
+
     const before = double.calls.length;
-    fireEvent.click(screen.getByRole("button", { name: "Try Again" }));
+    fireEvent.click(tryAgain);
     await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
     expect(double.calls.slice(before).map((call) => call.command === "api_call" ? call.args.path : call.command)).toEqual(["db/commit-changes"]);
     expect(stored().clients[0].zoneId).toBeFalsy();

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { commitAssignedZones } from "../rules/backendClient";
@@ -7,6 +7,9 @@ import { assignZones, buildServiceZone, type ServiceZone } from "../rules/servic
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";
+import { FOCUSABLE_CONTROLS, keepFocusOnRemoval } from "../widgets/focusAfterRemoval";
+import { useFocusBack } from "../widgets/useFocusBack";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { ACTIVE_FILTERS, activeLabel } from "./catalogRows";
 import { applyCatalogs, persistRegistry } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
@@ -30,10 +33,15 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<ZoneForm | null>(null);
   const [details, setDetails] = useState<ServiceZone | null>(null);
-  const { save, error } = useCatalogSave(apply);
+  const { save, error, errorTurn } = useCatalogSave(apply);
   const sentRecord = useSentRecord(editor);
-  const [zonesUnassigned, setZonesUnassigned] = useState(false);
+  const [unassigned, setUnassigned, unassignedTurn] = useMessageLine();
   const [assigning, setAssigning] = useState(false);
+  const holdFocus = useFocusBack(assigning);
+  // "Try Again" goes with its line once the zones are stored: the focus then
+  // goes to what stands in its place.
+  const pageRef = useRef<HTMLDivElement>(null);
+  useEffect(() => (pageRef.current ? keepFocusOnRemoval(pageRef.current, FOCUSABLE_CONTROLS) : undefined), []);
   const zones = zonesOf(workspace);
   const clients = workspace.state.clients ?? [];
   const rows = zoneRows(zones, filters);
@@ -44,9 +52,9 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
     setAssigning(true);
     try {
       apply(applyCatalogs((await commitAssignedZones()) as unknown as Workspace));
-      setZonesUnassigned(false);
+      setUnassigned("");
     } catch {
-      setZonesUnassigned(true);
+      setUnassigned(RECORD_ZONES_NOT_STORED);
     } finally {
       setAssigning(false);
     }
@@ -114,17 +122,26 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   ];
 
   return (
-    <div className="catalog-page registry-page">
+    <div className="catalog-page registry-page" ref={pageRef}>
       <CatalogHeading title="Service Zones" line="Manage city coverage and service availability.">
         <button type="button" className="primary" onClick={() => setEditor(newZoneForm(zones))}>
           <Plus size={16} aria-hidden="true" />
           New Service Zone
         </button>
       </CatalogHeading>
-      {zonesUnassigned && (
-        <p className="error" role="alert">
-          {RECORD_ZONES_NOT_STORED}{" "}
-          <button type="button" disabled={assigning} onClick={() => void storeRecordZones()}>
+      {unassigned && (
+        <p className="error">
+          <span key={unassignedTurn} role="alert">
+            {unassigned}
+          </span>{" "}
+          <button
+            type="button"
+            disabled={assigning}
+            onClick={() => {
+              holdFocus();
+              void storeRecordZones();
+            }}
+          >
             Try Again
           </button>
         </p>
@@ -139,6 +156,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
           </>
         }
         error={error}
+        errorTurn={errorTurn}
         rows={rows}
         columns={columns}
         count={`${rows.length} Matching Service Zones`}

@@ -1,7 +1,7 @@
 // The products page's rules over plain records: the three tabs' filters, the
 // quantities as shown, the editor's save that never changes stock, and the
 // stock update with its revision guard.
-import { formatQuantity, isFixedUnits } from "../rules/amounts";
+import { formatQuantity, storedAmount } from "../rules/amounts";
 import { fail } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import { isBlank } from "../rules/json";
@@ -30,7 +30,7 @@ export function initialProductView(initialFilter: string): { tab: ProductTab; fi
 function matchesStock(product: Product, filter: string): boolean {
   switch (filter) {
     case "In Stock":
-      return typeof product.availableStockMillis === "number" && product.availableStockMillis > 0;
+      return (storedAmount(product.availableStockMillis) ?? 0) > 0;
     case "Low Stock":
       return stockStatus(product) === "Low Stock" || stockStatus(product) === "Out Of Stock";
     case "Out Of Stock":
@@ -53,8 +53,8 @@ export function productRows(products: readonly Product[], filters: ProductFilter
 
 /** A quantity with its unit, such as "2.5 Metres"; empty when there is none or the stored one is not a quantity. */
 export function quantityText(millis: unknown, unit: string | undefined): string {
-  if (!isFixedUnits(millis)) return "";
-  return `${formatQuantity(millis)} ${unitLabel(unit ?? "", millis)}`.trim();
+  const quantity = storedAmount(millis);
+  return quantity === null ? "" : `${formatQuantity(quantity)} ${unitLabel(unit ?? "", quantity)}`.trim();
 }
 
 /** The record the editor saves: a stored product keeps its stored stock whatever the form says. */

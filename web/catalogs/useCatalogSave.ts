@@ -1,8 +1,9 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useRef } from "react";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
 import { heldWorkspace, isViewName, sameView, viewAfterSave } from "../rules/heldWorkspace";
+import { useMessageLine } from "../widgets/useMessageLine";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
@@ -43,7 +44,7 @@ function othersStoredSince(before: Workspace): boolean {
  */
 export function useCatalogSave(apply: (workspace: Workspace) => void) {
   const running = useRef(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
 
   const save = useCallback(
     async (run: CatalogSaveRun) => {
@@ -77,8 +78,8 @@ export function useCatalogSave(apply: (workspace: Workspace) => void) {
         if (release) running.current = false;
       }
     },
-    [apply],
+    [apply, setError],
   );
 
-  return { save, error, setError };
+  return { save, error, errorTurn };
 }

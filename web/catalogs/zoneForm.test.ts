@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { buildServiceZone, type ServiceZone } from "../rules/serviceZones";
-import { addCity, citiesToSave, newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneForm } from "./zoneForm";
+import { addCity, citiesToSave, fieldOfZoneCheck, newZoneForm, zoneCheckMessage, zoneCoverage, zoneRows, zoneToForm, type ZoneField, type ZoneForm } from "./zoneForm";
 
 const zoneA = buildServiceZone({ name: "Zone A", cities: ["Colombo 3", "Dehiwala"] }, null, []);
 const resting = buildServiceZone({ name: "Zone C", cities: ["Galle"], active: false }, null, [zoneA]);
@@ -31,6 +31,22 @@ describe("adding a city to a zone", () => {
   it("takes a city left typed in the entry when the zone is saved", () => {
     expect(citiesToSave(form({ cities: ["Kandy"] }), " Matale ")).toEqual(["Kandy", "Matale"]);
     expect(citiesToSave(form({ cities: ["Kandy"] }), "  ")).toEqual(["Kandy"]);
+  });
+});
+
+describe("the field a zone check names", () => {
+  it.each<[string, ZoneForm, string[], ZoneField | null]>([
+    ["no city added", form(), [], "cities"],
+    ["a city another active zone maps", form(), ["Dehiwala"], "cities"],
+    ["a city without letters", form(), ["123"], "cities"],
+    ["an empty zone name", form({ name: " " }), ["Kandy"], "name"],
+    ["a zone name already used", form({ name: "zone a" }), ["Kandy"], "name"],
+    ["notes over their limit", form({ notes: "x".repeat(10_001) }), ["Kandy"], "notes"],
+    ["a status that is not one", form({ active: "yes" as unknown as boolean }), ["Kandy"], null],
+  ])("%s", (_name, zoneForm, cities, field) => {
+    const message = zoneCheckMessage(zoneForm, cities, zoneForm.active, zones, null);
+    expect(message).not.toBe("");
+    expect(fieldOfZoneCheck(message)).toBe(field);
   });
 });
 

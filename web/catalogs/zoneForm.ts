@@ -40,6 +40,21 @@ export function zoneCheckMessage(form: ZoneForm, cities: readonly string[], acti
   }
 }
 
+/** A field of the zone editor that a check's message can name. */
+export type ZoneField = "name" | "cities" | "notes";
+
+/**
+ * The field a message of the zone's own checks speaks of: the name or the
+ * notes when it names them, none for the status, else the cities (none added,
+ * a city's text, a city another zone maps).
+ */
+export function fieldOfZoneCheck(message: string): ZoneField | null {
+  if (message.includes("Zone Name")) return "name";
+  if (message.includes("Coverage Notes")) return "notes";
+  if (message.includes("Zone Status")) return null;
+  return "cities";
+}
+
 /** The cities with one more typed city, or the message that refuses it. */
 export function addCity(form: ZoneForm, typed: string, zones: readonly ServiceZone[], stored: ServiceZone | null): { cities: string[] } | { message: string } {
   const city = typed.trim();

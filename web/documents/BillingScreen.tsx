@@ -9,6 +9,8 @@ import { DateTimeText } from "../widgets/UnbrokenParts";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { documentRow, invoiceDetailFields, pdfRefusalOf, readyRow, searchBilling, type BillingKind } from "./billingRows";
 import "./billing.css";
+import { useMessageLine } from "../widgets/useMessageLine";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
 
@@ -23,9 +25,11 @@ const NOTHING_READY: readonly JsonRecord[] = [];
 export function BillingScreen({ kind, workspace, open, action, notify }: BillingScreenProps) {
   const [search, setSearch] = useState("");
   const [shownInvoice, setShownInvoice] = useState<JsonRecord | null>(null);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
+  // "Generate Invoice" is disabled while the invoice is made: a refused one gives the focus back.
+  const holdFocus = useFocusBack(busy);
   const state = workspace.state;
   const text = PAGE_TEXT[kind];
 
@@ -36,6 +40,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
   async function generateInvoice(order: JsonRecord) {
     if (busyRef.current) return;
     busyRef.current = true;
+    holdFocus();
     setBusy(true);
     setError("");
     try {
@@ -122,7 +127,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
           </button>
         </div>
         {error && (
-          <div className="error" role="alert">
+          <div key={errorTurn} className="error" role="alert">
             {error}
           </div>
         )}

@@ -1,6 +1,6 @@
 import { isClockEntry, type AttendanceEntry } from "../rules/attendance";
 import { Dialog } from "../widgets/Dialog";
-import { formatDuration, sessionTime } from "./attendanceModel";
+import { formatDuration, sessionTime, storedDurationText } from "./attendanceModel";
 
 type AttendanceDetailsProps = { entry: AttendanceEntry; name: string; close: () => void };
 
@@ -38,7 +38,7 @@ export function AttendanceDetails({ entry, name, close }: AttendanceDetailsProps
           <p>{[entry.checkIn, entry.checkOut].filter(Boolean).join(" – ")}</p>
         )}
         <p>
-          Worked: {formatDuration(entry.totalMinutes ?? 0)} · Overtime: {formatDuration(entry.overtimeMinutes ?? 0)}
+          Worked: {storedDurationText(entry.totalMinutes)} · Overtime: {storedDurationText(entry.overtimeMinutes)}
         </p>
       </div>
       <div className="dialog-actions">

@@ -30,7 +30,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
   const [workday, setWorkday] = useState(() => workdayText(standardMinutes));
   const [workdayOpen, setWorkdayOpen] = useState(false);
   const [details, setDetails] = useState<AttendanceEntry | null>(null);
-  const { run, busy, message } = useAttendanceRunner();
+  const { run, busy, message, messageTurn } = useAttendanceRunner();
 
   useEffect(() => {
     const timer = setInterval(() => setNow(Date.now()), 1000);
@@ -172,7 +172,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
           </button>
         </div>
         {message && (
-          <p className="error" role="alert">
+          <p key={messageTurn} className="error" role="alert">
             {message}
           </p>
         )}

@@ -1,7 +1,7 @@
 // The attendance panel's model: live totals at a moment, the daily rows, the
 // monthly totals, the regular workday typed in hours, and durations as text.
 import { parseFixed } from "../rules/amounts";
-import { attendancePayout, clockTotals, isClockEntry, type AttendanceEntry, type AttendancePayout } from "../rules/attendance";
+import { attendancePayout, clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type AttendancePayout } from "../rules/attendance";
 import type { Employee } from "../rules/employees";
 import { BUSINESS_TIME_ZONE } from "../rules/dates";
 import { fail } from "../rules/failure";
@@ -11,6 +11,12 @@ export const WORKDAY_MESSAGE = "Enter A Regular Workday From 0.5 To 24 Hours.";
 const WORKDAY_TEXT = /^(?:\d+(?:\.\d{0,2})?|\.\d{1,2})$/;
 const MIN_WORKDAY_MINUTES = 30;
 const MAX_WORKDAY_MINUTES = 1440;
+
+/** Stored minutes as formatDuration writes them; empty when they are not minutes. */
+export function storedDurationText(value: unknown): string {
+  const minutes = storedMinutes(value);
+  return minutes === null ? "" : formatDuration(minutes);
+}
 
 /** 485 minutes read "8h 05m". */
 export function formatDuration(minutes: number): string {
@@ -106,7 +112,7 @@ export function dailyRows({ employees, entries, day, today, search }: DayView): 
         entry,
         clockedIn,
         status: statusText(entry, clockedIn),
-        worked: entry ? formatDuration(entry.totalMinutes ?? 0) : "",
+        worked: entry ? storedDurationText(entry.totalMinutes) : "",
         clock: clockable ? { label: clockedIn ? "Clock Out" : "Clock In", blocked: open !== undefined && open.date !== today } : null,
         marksAbsence: (!entry || isAbsence(entry)) && day <= today,
       };

@@ -4,6 +4,7 @@ import { useRef, useState } from "react";
 import type { Workspace } from "../rules/workspace";
 import type { PeopleCatalog } from "../rules/peopleCatalog";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
 
@@ -12,9 +13,12 @@ export type PeopleCommit = (changes: Partial<PeopleCatalog>) => Promise<void>;
 export function usePeopleCommit(workspace: Workspace, apply: (workspace: Workspace) => void): { commit: PeopleCommit; busy: boolean } {
   const running = useRef(false);
   const [busy, setBusy] = useState(false);
+  // The page's buttons are disabled while a save runs: the one pressed has the focus back.
+  const holdFocus = useFocusBack(busy);
   const commit: PeopleCommit = async (changes) => {
     if (running.current) throw new Error(FINISH_CURRENT_SAVE);
     running.current = true;
+    holdFocus();
     setBusy(true);
     try {
       await commitPeopleCatalog(workspace, changes, apply);

@@ -79,6 +79,48 @@ export function isFixedUnits(value: unknown): value is number {
   return isNonNegativeSafeInteger(value) && value <= MAX_FIXED_UNITS;
 }
 
+/**
+ * The one reading of a stored amount: the number it is when it is one the
+ * program stores, else null (none stored, or a fraction of a unit, a text, a
+ * negative or non-finite number, one past the limit, a list, a boolean). A
+ * value read as null is never computed with, copied or written.
+ */
+export function storedAmount(value: unknown): number | null {
+  return isFixedUnits(value) ? value : null;
+}
+
+/** Whether an optional stored amount is there at all: null and a missing member are not; anything else is, an amount or not. */
+export function isAmountSet(value: unknown): boolean {
+  return value !== undefined && value !== null;
+}
+
+/**
+ * The refusal of a step that needs a stored amount that is not one: the
+ * field, the record ("WO-0007", "PRD-0001 Refrigerant") and where the owner
+ * corrects it ("Products → Stock → Update Stock").
+ */
+export function oddAmountRefusal(field: string, record: string, where: string, kind: "Amount" | "Quantity" = "Amount"): string {
+  return `${field} Of ${record} Is Not A Valid ${kind}. Open ${where} To Correct It.`;
+}
+
+/** How a refusal names a catalog or people record: its number and name, "PRD-0001 Refrigerant". */
+export function recordLabel(record: { number?: unknown; name?: unknown }): string {
+  const text = (value: unknown) => (typeof value === "string" ? value : "");
+  return `${text(record.number)} ${text(record.name)}`.trim();
+}
+
+/** A stored optional amount a save carries over: 0 when none is stored, the amount, or the refusal when it is not one. */
+export function carriedAmount(value: unknown, refusal: string): number {
+  if (!isAmountSet(value)) return 0;
+  const amount = storedAmount(value);
+  return amount === null ? fail(refusal) : amount;
+}
+
+/** Whether a stored value is there and is not an amount the program stores: what no rule computes with, copies or writes. */
+export function isOddAmount(value: unknown): boolean {
+  return isAmountSet(value) && !isFixedUnits(value);
+}
+
 /** An optional amount field: missing or blank is stored as null, anything else is parsed. */
 export function parseOptionalFixed(value: unknown, decimals: number, label = "Value"): number | null {
   return isBlank(value) ? null : parseFixed(value, decimals, label);

@@ -1,6 +1,17 @@
 // Attendance: one day of one employee, entered by hand or clocked in and out.
 // Clock days and times of day are taken in Asia/Colombo.
-import { checkedAmount, isFixedUnits, parseFixed, scaledAmount, type MoneyCents } from "./amounts";
+import {
+  checkedAmount,
+  isAmountSet,
+  isFixedUnits,
+  isOddAmount,
+  oddAmountRefusal,
+  parseFixed,
+  recordLabel,
+  scaledAmount,
+  storedAmount,
+  type MoneyCents,
+} from "./amounts";
 import {
   colomboDate,
   colomboTimeOfDay,
@@ -13,7 +24,7 @@ import {
 } from "./dates";
 import type { Employee } from "./employees";
 import { fail } from "./failure";
-import { isNonNegativeSafeInteger, isRecord, textOf, withFields, type JsonRecord } from "./json";
+import { isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { NONE_EXCUSED, type OddAmountsExcused } from "./oddAmounts";
 import { newRecordId, type RecordId } from "./recordNumbers";
 
@@ -123,7 +134,7 @@ export function checkClockRecord(entry: JsonRecord, employee: Employee | null | 
   if (entry.totalMinutes !== totals.totalMinutes || entry.overtimeMinutes !== totals.overtimeMinutes) {
     fail("Worked Hours And Overtime Must Match The Clock Records.");
   }
-  if (entry.rateCents !== undefined && entry.rateCents !== null && !isNonNegativeSafeInteger(entry.rateCents)) {
+  if (isOddAmount(entry.rateCents)) {
     fail("Invalid Attendance Rate.");
   }
   return { ...entry, sessions: clocked.map((session) => ({ ...session })) } as AttendanceEntry;
@@ -140,11 +151,35 @@ function overtimeHundredths(value: unknown): number {
   return parseFixed(text, 2, "Overtime Hours");
 }
 
+/**
+ * The hourly rate a new entry takes from its employee: the cost, or none when
+ * the employee has none. A cost that is not an amount is refused, naming the
+ * employee and the cost, and is never taken as a rate.
+ */
+function employeeRate(employee: Employee): MoneyCents | null {
+  const cost = employee.hourlyLaborCostCents;
+  if (!isAmountSet(cost)) return null;
+  const rate = storedAmount(cost);
+  if (rate === null) fail(oddAmountRefusal("Hourly Labor Cost", recordLabel(employee), "Employees → Edit"));
+  return rate;
+}
+
 /** Checks a manual entry (or a clock entry, by its own rules) and gives the stored entry. */
 export function buildAttendanceEntry(
   form: JsonRecord,
   employee: Employee | null | undefined,
   stored?: AttendanceEntry | null,
+): AttendanceEntry {
+  // A stored rate that is not an amount reads as none, as a missing one does.
+  return checkedEntry(form, employee, stored, () => storedAmount(stored?.rateCents) ?? employeeRate(employee as Employee));
+}
+
+// A manual entry checked and built with the rate `rateOf` gives; a clock entry checked by its own rules.
+function checkedEntry(
+  form: JsonRecord,
+  employee: Employee | null | undefined,
+  stored: AttendanceEntry | null | undefined,
+  rateOf: () => MoneyCents | null,
 ): AttendanceEntry {
   if (isClockEntry(form)) return checkClockRecord(form, employee);
   if (!employee || !isIsoDate(form.date) || !(ATTENDANCE_STATUSES as readonly unknown[]).includes(form.status)) {
@@ -173,7 +208,7 @@ export function buildAttendanceEntry(
     checkOut,
     totalMinutes,
     overtimeMinutes,
-    rateCents: stored?.rateCents ?? employee.hourlyLaborCostCents ?? null,
+    rateCents: rateOf(),
     updatedAt: timestampOf(),
   };
 }
@@ -228,7 +263,7 @@ export function clockInOut(
     clockVersion: CLOCK_VERSION,
     sessions,
     standardMinutes: kept,
-    rateCents: target ? (target.rateCents ?? null) : (employee.hourlyLaborCostCents ?? null),
+    rateCents: target ? storedAmount(target.rateCents) : employeeRate(employee),
     checkIn: colomboTimeOfDay(Date.parse(sessions[0].start)),
     checkOut: direction === "out" ? colomboTimeOfDay(moment) : "",
     updatedAt: at,
@@ -238,7 +273,16 @@ export function clockInOut(
   return checkClockRecord(entry, employee);
 }
 
-/** Minute totals of a list of entries and their pay at each entry's hourly rate; a rate that is not an amount prices nothing. */
+/** Stored minutes of an entry: none when missing, null when they are not a whole number of minutes the program stores. */
+export function storedMinutes(value: unknown): number | null {
+  return isAmountSet(value) ? storedAmount(value) : 0;
+}
+
+/**
+ * Minute totals of a list of entries and their pay at each entry's hourly
+ * rate; a rate that is not an amount prices nothing, and minutes that are not
+ * minutes count for nothing and leave the pay unknown.
+ */
 export function attendancePayout(entries: readonly AttendanceEntry[]): AttendancePayout {
   let regularMinutes = 0;
   let overtimeMinutes = 0;
@@ -246,8 +290,12 @@ export function attendancePayout(entries: readonly AttendanceEntry[]): Attendanc
   let minuteCents = 0n;
   let unpriced = false;
   for (const entry of entries) {
-    const total = entry.totalMinutes ?? 0;
-    const overtime = entry.overtimeMinutes ?? 0;
+    const total = storedMinutes(entry.totalMinutes);
+    const overtime = storedMinutes(entry.overtimeMinutes);
+    if (total === null || overtime === null) {
+      unpriced = true;
+      continue;
+    }
     totalMinutes += total;
     overtimeMinutes += overtime;
     regularMinutes += total - overtime;
@@ -298,13 +346,14 @@ export function checkAttendanceList(entries: readonly AttendanceEntry[], employe
     const employee = employeeById.get(entry.employeeId);
     if (employee !== undefined && entriesPassed.get(entry) === employee) continue;
     const rateExcused = excused("attendance", entry);
-    const rebuilt = buildAttendanceEntry(withFields(entry, rateExcused ? { overtime: "0", rateCents: null } : { overtime: "0" }), employee, entry);
+    // The rebuild checks the hours; the entry's own rate is checked below, and no employee's cost is read.
+    const rebuilt = checkedEntry(withFields(entry, rateExcused ? { overtime: "0", rateCents: null } : { overtime: "0" }), employee, entry, () => null);
     const overtime = entry.overtimeMinutes;
     const rate = entry.rateCents;
     if (
       rebuilt.totalMinutes !== entry.totalMinutes ||
       !Number.isInteger(overtime) || overtime < 0 || overtime > entry.totalMinutes ||
-      !(rateExcused || rate === undefined || rate === null || isNonNegativeSafeInteger(rate))
+      !(rateExcused || !isOddAmount(rate))
     ) {
       fail("Invalid Attendance Hours Or Rate.");
     }

@@ -18,7 +18,9 @@ import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./br
 import { stateWithCatalog } from "./catalogMerge";
 import type { JsonRecord } from "./json";
 import { migrateProducts, type Product } from "./products";
-import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
+import { workOrderForm } from "./orderSave";
+import { requestToForm } from "./requestForm";
+import { fixtureRequestForm, fixtureWorkspace, richWorkspace } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
 let removeBridge: () => void = () => undefined;
@@ -285,6 +287,68 @@ describe("a workspace stored meanwhile by another writer", () => {
   });
 });
 
+describe("an action that sends a whole record or section, built on what another writer has changed since", () => {
+  // The screen opened its form on the workspace stored at revision 1.
+  type Edit = (state: WorkspaceState) => { payload: JsonRecord; origin: JsonRecord };
+  type Theirs = (state: WorkspaceState) => WorkspaceState;
+  const settingsEdit = (fields: JsonRecord): Edit => (state) => ({ payload: { ...state.settings, ...fields }, origin: state.settings });
+  const orderEdit = (fields: JsonRecord): Edit => (state) => {
+    const form = workOrderForm(state.orders[0]);
+    return { payload: { collection: "orders", data: { ...form, ...fields } }, origin: { collection: "orders", data: form } };
+  };
+  const requestEdit = (fields: JsonRecord): Edit => (state) => {
+    const form = requestToForm(state, state.requests[1]);
+    return { payload: { ...form, ...fields }, origin: form };
+  };
+  const theirSettings = (fields: JsonRecord): Theirs => (state) => ({ ...state, settings: { ...state.settings, ...fields } });
+  const theirRecord = (list: "orders" | "requests", index: number, fields: JsonRecord): Theirs => (state) =>
+    ({ ...state, [list]: state[list].map((record, i) => (i === index ? { ...record, ...fields } : record)) });
+  const CASES: [string, string, Edit, Theirs, (state: WorkspaceState) => unknown, unknown][] = [
+    ["settings: the owner's website and the other writer's phone", "settings",
+      settingsEdit({ website: "https://coolair.lk" }), theirSettings({ phone: "+94112345678" }),
+      (state) => [state.settings.website, state.settings.phone], ["https://coolair.lk", "+94112345678"]],
+    ["a work order: the owner's notes and the other writer's findings", "save",
+      orderEdit({ notes: "Bring the ladder" }), theirRecord("orders", 0, { findings: "Gas low" }),
+      (state) => [state.orders[0].notes, state.orders[0].findings], ["Bring the ladder", "Gas low"]],
+    ["a request: the owner's issue and the other writer's notes", "request",
+      requestEdit({ issue: "Leak in the indoor unit", employeeId: "emp" }), theirRecord("requests", 1, { notes: "Gate code 4" }),
+      (state) => [state.requests[1].issue, state.requests[1].notes], ["Leak in the indoor unit", "Gate code 4"]],
+  ];
+
+  it.each(CASES)("keeps both edits of different fields: %s", async (_name, action, edit, theirs, shown, expected) => {
+    const double = withBridge(richWorkspace());
+    const { payload, origin } = edit(stored(double));
+    double.storeElsewhere(theirs(stored(double)));
+    await apiRequest("action", { action, payload, origin });
+    expect(shown(stored(double))).toEqual(expected);
+  });
+
+  const SAME_FIELD: [string, string, Edit, Theirs][] = [
+    ["settings", "settings", settingsEdit({ phone: "+94770000000" }), theirSettings({ phone: "+94112345678" })],
+    ["a work order", "save", orderEdit({ notes: "Bring the ladder" }), theirRecord("orders", 0, { notes: "Call first" })],
+    ["a request", "request", requestEdit({ issue: "Leak in the indoor unit" }), theirRecord("requests", 1, { issue: "Water on the floor" })],
+  ];
+
+  it.each(SAME_FIELD)("refuses as stale, and stores nothing, an edit of a field the other writer changed: %s", async (_name, action, edit, theirs) => {
+    const double = withBridge(richWorkspace());
+    const { payload, origin } = edit(stored(double));
+    double.storeElsewhere(theirs(stored(double)));
+    const before = double.storedText();
+    await expect(apiRequest("action", { action, payload, origin })).rejects.toThrow(WORKSPACE_CHANGED);
+    expect(paths(double)).toEqual(["workspace", "workspace"]);
+    expect(double.storedText()).toBe(before);
+  });
+
+  it("checks the texts of the payload, not those of the form as it was opened", async () => {
+    const state = richWorkspace();
+    state.settings.name = "x".repeat(181);
+    const double = withBridge(state);
+    const origin = stored(double).settings;
+    await apiRequest("action", { action: "settings", payload: { ...origin, name: "Cool Air" }, origin });
+    expect(stored(double).settings.name).toBe("Cool Air");
+  });
+});
+
 describe("saveCatalogCommand", () => {
   const client = { id: "c2", number: "CLT-0002", name: "Ruwan Silva", city: "Galle" };
   const people = (state: WorkspaceState) => ({ clients: [...state.clients, client], roleSequence: 4 });
@@ -459,6 +523,23 @@ describe("restore", () => {
     const double = withBridge();
     await expect(apiRequest("restore", backup)).rejects.toThrow(message);
     expect(double.calls).toEqual([]);
+  });
+
+  it("restores a backup holding a stored amount that is not one as it was saved, but holds its other rules", async () => {
+    const odd = (state: JsonRecord) => {
+      const [product, ...rest] = state.products as JsonRecord[];
+      return { ...state, products: [{ ...product, unitPriceCents: "1500" }, ...rest] };
+    };
+    const double = withBridge();
+    const state = odd({ ...fixtureWorkspace() });
+    await apiRequest("restore", { format: "quorin-kvt", version: 1, state });
+    expect(paths(double)).toEqual(["restore"]);
+    expect(((double.calls[0].args.body as JsonRecord).state as JsonRecord).products).toEqual(state.products);
+
+    const repeated = odd({ ...fixtureWorkspace() });
+    repeated.products = [...(repeated.products as JsonRecord[]), (repeated.products as JsonRecord[])[0]];
+    await expect(apiRequest("restore", { format: "quorin-kvt", version: 1, state: repeated })).rejects.toThrow();
+    expect(paths(double)).toEqual(["restore"]);
   });
 
   it("sends a checked backup whose state gains its missing collections", async () => {

@@ -7,13 +7,15 @@
 // catalog as that command stores it.
 import { desktopBridge } from "../platform/desktopBridge";
 import { sameJson } from "./canonicalJson";
+import { STALE } from "./carriedEdit";
 import { catalogOnStored } from "./catalogEdit";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, isViewName, sameView, viewAfterSave, type HeldWorkspace } from "./heldWorkspace";
 import { isRecord, type JsonRecord } from "./json";
+import { payloadOnStored } from "./payloadOnStored";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
-import { checkServiceCatalog, type Service } from "./services";
+import { checkServiceCatalog, migrateServices, type Service } from "./services";
 import { shareRepeatedTexts } from "./sharedTexts";
 import { applyPreferences } from "./settings";
 import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "./stateChanges";
@@ -268,9 +270,12 @@ function commitPreferences(update: JsonRecord): Promise<ActionResponse> {
   });
 }
 
+// A backup is a stored workspace: a stored amount that is not one, which the
+// store it came from held (another tool wrote it), comes back as it was and is
+// mended in its editor, as in that store; every other rule holds.
 async function restoreBackup(backup: JsonRecord): Promise<unknown> {
   if (backup.format !== BACKUP_FORMAT || backup.version !== BACKUP_VERSION) throw new Error(NOT_A_BACKUP);
-  checkWorkspaceState(backup.state);
+  checkWorkspaceState(backup.state, undefined, backup.state);
   return forwarded("restore", backup);
 }
 
@@ -282,10 +287,23 @@ function mergedServiceCatalog(sent: unknown, held: Service[]): Service[] {
   return same || sameJson(checked, held) ? held : checked;
 }
 
+// The stored services as the screens show them; the very list when none needs upgrading.
+function upgradedServices(services: Service[]): Service[] {
+  const upgraded = migrateServices(services);
+  return upgraded.every((service, i) => service === services[i]) ? services : upgraded;
+}
+
+// An action whose payload is a whole record or section names the form its
+// screen opened (`origin`): only the owner's edit of it is applied to the
+// stored workspace, or the action is refused as stale. The services are the
+// stored ones upgraded as the screens show them, unless a catalog is sent.
 function commitAction(body: JsonRecord): Promise<ActionResponse> {
   return commitChanges((workspace, state) => {
+    const payload = payloadOnStored(body.action, isRecord(body.payload) ? body.payload : {}, body.origin, state);
+    if (payload === STALE) throw new Error(WORKSPACE_CHANGED);
     if (body.serviceCatalog !== undefined) state.services = mergedServiceCatalog(body.serviceCatalog, state.services as Service[]);
-    const result = reduceWorkspace(state, body.action, isRecord(body.payload) ? body.payload : {}, typeof workspace.owner === "string" ? workspace.owner : "");
+    else state.services = upgradedServices(state.services as Service[]);
+    const result = reduceWorkspace(state, body.action, payload, typeof workspace.owner === "string" ? workspace.owner : "");
     const zoned = assignZones(state);
     return { state: zoned, result: freshResultRecord(result, zoned, resultCollectionOf(body), state) };
   });
@@ -339,9 +357,12 @@ export function routeApiCall(path: string, body?: unknown): Promise<unknown> {
   return WRITE_PATHS.includes(route.split("?")[0]) ? enqueueWrite(run) : run();
 }
 
-/** The single entry for backend paths; every text of a body is checked before anything is sent. */
+/**
+ * The single entry for backend paths; every text of a body is checked before
+ * anything is sent, but an action's origin: the form as its screen opened it.
+ */
 export async function apiRequest<T = unknown>(path: string, body?: unknown): Promise<T> {
-  if (body !== undefined) checkRecordTexts(body);
+  if (body !== undefined) checkRecordTexts(isRecord(body) ? { ...body, origin: undefined } : body);
   return (await routeApiCall(path, body)) as T;
 }
 

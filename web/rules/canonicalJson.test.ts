@@ -9,7 +9,6 @@ describe("sameJson", () => {
     ["a member undefined against null", { a: null }, { a: undefined }, false],
     ["an undefined item against null", [undefined, 1], [null, 1], true],
     ["minus zero", { a: -0 }, { a: 0 }, true],
-    ["a number not finite against null", [NaN, Infinity], [null, null], true],
     ["a number against its text", { a: 1 }, { a: "1" }, false],
     ["a longer list", [1, 2], [1, 2, 3], false],
     ["a list against an object", [], {}, false],
@@ -22,5 +21,19 @@ describe("sameJson", () => {
     expect(sameJson(a, b)).toBe(same);
     expect(sameJson(b, a)).toBe(same);
     expect(canonicalJson(a) === canonicalJson(b)).toBe(same);
+  });
+
+  // JSON writes these as null, but a record holding one is not the record the store holds.
+  it.each<[string, unknown, unknown]>([
+    ["NaN against null", { rateCents: NaN }, { rateCents: null }],
+    ["Infinity against null", [Infinity], [null]],
+    ["minus Infinity against null", { cost: -Infinity }, { cost: null }],
+    ["NaN against NaN", { a: NaN }, { a: NaN }],
+  ])("%s differs, though its canonical text is the same, unless compared as written", (_name, a, b) => {
+    expect(canonicalJson(a)).toBe(canonicalJson(b));
+    expect(sameJson(a, b)).toBe(false);
+    expect(sameJson(b, a)).toBe(false);
+    expect(sameJson(a, b, true)).toBe(true);
+    expect(sameJson(b, a, true)).toBe(true);
   });
 });

@@ -21,16 +21,24 @@ function definedCount(value: Record<string, unknown>): number {
   return count;
 }
 
+// NaN and the infinities: numbers JSON writes as null.
+const unwritable = (value: unknown): boolean => typeof value === "number" && !Number.isFinite(value);
+
 /**
  * Whether two JSON values hold the same data, whatever the order of their
- * keys: whether their canonical texts are the same, found without writing them.
+ * keys: whether their canonical texts are the same, found without writing
+ * them. A number JSON cannot write (NaN, Infinity) is the same as no other
+ * value, though JSON writes it as null, so a record holding one never passes
+ * for the record the store holds; `asWritten` compares what the texts would
+ * hold instead, such a number as the null it is written as.
  */
-export function sameJson(a: unknown, b: unknown): boolean {
+export function sameJson(a: unknown, b: unknown, asWritten = false): boolean {
   if (a === b) return true;
+  if (unwritable(a) || unwritable(b)) return asWritten && (unwritable(a) || a === null) && (unwritable(b) || b === null);
   if (Array.isArray(a) || Array.isArray(b)) {
     if (!Array.isArray(a) || !Array.isArray(b) || a.length !== b.length) return false;
     for (let index = 0; index < a.length; index += 1) {
-      if (!sameJson(a[index] === undefined ? null : a[index], b[index] === undefined ? null : b[index])) return false;
+      if (!sameJson(a[index] === undefined ? null : a[index], b[index] === undefined ? null : b[index], asWritten)) return false;
     }
     return true;
   }
@@ -40,7 +48,7 @@ export function sameJson(a: unknown, b: unknown): boolean {
       const value = a[key];
       if (value === undefined) continue;
       const other = Object.hasOwn(b, key) ? b[key] : undefined;
-      if (other === undefined || !sameJson(value, other)) return false;
+      if (other === undefined || !sameJson(value, other, asWritten)) return false;
     }
     return definedCount(a) === definedCount(b);
   }

@@ -24,13 +24,14 @@ function entry(state: WorkspaceState, id: string, date: string, status: string):
 
 type Edit = (state: WorkspaceState, list: AttendanceEntry[]) => AttendanceEntry[];
 const add = (id: string, date: string): Edit => (state, list) => [...list, entry(state, id, date, "Absent")];
-const change = (id: string): Edit => (_state, list) => list.map((record) => (record.id === id ? { ...record, status: "Leave" } : record));
+const change = (id: string, status = "Leave"): Edit => (_state, list) => list.map((record) => (record.id === id ? { ...record, status } : record));
 const remove = (id: string): Edit => (_state, list) => list.filter((record) => record.id !== id);
 
 const withAttendance = (state: WorkspaceState, edit: Edit): WorkspaceState => ({ ...state, attendance: edit(state, state.attendance as AttendanceEntry[]) });
 
 const peopleOf = (state: WorkspaceState) => ({ attendance: state.attendance }) as Partial<PeopleCatalog>;
-const shown = (list: unknown) => (list as AttendanceEntry[]).map((record) => `${record.id}${record.status === "Leave" ? "*" : ""}`);
+const MARKS: Record<string, string> = { Leave: "*", Present: "+" };
+const shown = (list: unknown) => (list as AttendanceEntry[]).map((record) => `${record.id}${MARKS[record.status] ?? ""}`);
 
 describe("a screen's attendance edit carried onto a catalog another writer stored meanwhile", () => {
   it.each<[string, Edit, Edit, string[] | "stale"]>([
@@ -39,7 +40,8 @@ describe("a screen's attendance edit carried onto a catalog another writer store
     ["other adds, screen removes", add("a4", "2025-03-20"), remove("a2"), ["a1", "a3", "a4"]],
     ["other changes, screen adds", change("a1"), add("a5", "2025-03-21"), ["a1*", "a2", "a3", "a5"]],
     ["other changes, screen changes another", change("a1"), change("a2"), ["a1*", "a2*", "a3"]],
-    ["other changes, screen changes the same", change("a1"), change("a1"), "stale"],
+    ["other changes, screen changes the same alike", change("a1"), change("a1"), ["a1*", "a2", "a3"]],
+    ["other changes, screen changes the same otherwise", change("a1"), change("a1", "Present"), "stale"],
     ["other changes, screen removes another", change("a1"), remove("a2"), ["a1*", "a3"]],
     ["other changes, screen removes the same", change("a1"), remove("a1"), "stale"],
     ["other removes, screen adds after it", remove("a3"), add("a5", "2025-03-21"), ["a1", "a2", "a5"]],
@@ -143,6 +145,8 @@ describe("a people edit on a workspace another writer stored meanwhile, with zon
   };
   const movesClient: Other = (state) => ({ ...state, clients: state.clients.map((client) => ({ ...client, city: "Galle" })) });
   const movesEmployee: Other = (state) => ({ ...state, employees: state.employees.map((employee) => (employee.id === "emp" ? { ...employee, city: "Galle" } : employee)) });
+  const renamesClient: Other = (state) => ({ ...state, clients: state.clients.map((client) => ({ ...client, name: "Kasun" })) });
+  const renamesEmployee: Other = (state) => ({ ...state, employees: state.employees.map((employee) => (employee.id === "emp" ? { ...employee, name: "Kasun" } : employee)) });
 
   it.each<[string, "clients" | "employees", "none" | "assigned", Other, "carried" | "stale"]>([
     ["client stored without zones, another client added", "clients", "none", addsClient, "carried"],
@@ -151,15 +155,22 @@ describe("a people edit on a workspace another writer stored meanwhile, with zon
     ["employee stored without zones, the workday set", "employees", "none", setsWorkday, "carried"],
     ["client stored with zones, its zone renamed", "clients", "assigned", renamesZone, "carried"],
     ["employee stored with zones, its zone renamed", "employees", "assigned", renamesZone, "carried"],
-    ["client the other writer moved to another city", "clients", "none", movesClient, "stale"],
-    ["employee the other writer moved to another city", "employees", "assigned", movesEmployee, "stale"],
+    ["client the other writer moved to another city, which it keeps", "clients", "none", movesClient, "carried"],
+    ["employee the other writer moved to another city, which it keeps", "employees", "assigned", movesEmployee, "carried"],
+    ["client the other writer renamed", "clients", "none", renamesClient, "stale"],
+    ["employee the other writer renamed", "employees", "assigned", renamesEmployee, "stale"],
   ])("%s", (_name, list, storedZones, other, expected) => {
     const stored = base(storedZones);
     const shown = assignZones(stored);
     const id = list === "clients" ? "cl" : "emp";
     const renamed = (shown[list] as JsonRecord[]).map((record) => (record.id === id ? { ...record, name: "Renamed" } : record));
-    const carried = catalogOnStored("save_people_catalog", shown, { [list]: renamed }, other(stored)) as JsonRecord | undefined;
+    const theirs = other(stored);
+    const carried = catalogOnStored("save_people_catalog", shown, { [list]: renamed }, theirs) as JsonRecord | undefined;
     if (expected === "stale") expect(carried).toBeUndefined();
-    else expect((carried?.[list] as JsonRecord[]).find((record) => record.id === id)?.name).toBe("Renamed");
+    else {
+      const record = (carried?.[list] as JsonRecord[]).find((candidate) => candidate.id === id);
+      expect(record?.name).toBe("Renamed");
+      expect(record?.city).toBe((theirs[list] as JsonRecord[]).find((candidate) => candidate.id === id)?.city);
+    }
   });
 });

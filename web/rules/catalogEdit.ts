@@ -1,10 +1,12 @@
 // A catalog screen saves its whole catalog, built on the workspace it shows.
 // When another writer has stored since, that catalog would put back what the
 // other writer changed; instead the screen's own edit (the records it added,
-// changed or removed, and the other members it set) is carried onto the
-// stored catalog, and the result is checked again as the screen checked it.
-// An edit whose record is gone or was changed meanwhile no longer applies.
+// removed, or the fields of a record it changed, and the other members it set)
+// is carried onto the stored catalog, and the result is checked again as the
+// screen checked it. An edit of a record that is gone, of a field changed
+// meanwhile, or removing a record changed meanwhile, no longer applies.
 import { sameJson } from "./canonicalJson";
+import { STALE, carriedEdit } from "./carriedEdit";
 import { catalogMembers } from "./catalogMerge";
 import { isRecord, type JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
@@ -25,6 +27,9 @@ interface CatalogRule {
    */
   derived?: readonly string[];
 }
+
+// Stamped on a record at each save: two saves of different fields both stamp it.
+const STAMPED = ["updatedAt"];
 
 const CATALOG_RULES: Record<string, CatalogRule> = {
   save_service_catalog: {
@@ -47,9 +52,6 @@ const CATALOG_RULES: Record<string, CatalogRule> = {
   },
 };
 
-/** Marks an edit that no longer applies to the stored catalog. */
-const STALE = Symbol("stale");
-
 // A list whose elements are records with distinct text ids, by id; none otherwise.
 function recordsById(list: unknown): Map<string, JsonRecord> | undefined {
   if (list === undefined) return new Map();
@@ -65,27 +67,25 @@ function recordsById(list: unknown): Map<string, JsonRecord> | undefined {
 const unchanged = (before: unknown, after: unknown) => before === after || sameJson(before, after);
 
 // Whether a record holds the same data as another, its derived fields aside.
-type SameRecord = (before: unknown, after: unknown) => boolean;
-
-function sameRecordBut(derived: readonly string[] = []): SameRecord {
-  if (derived.length === 0) return unchanged;
+function sameRecordBut(derived: readonly string[]): (before: unknown, after: unknown) => boolean {
   const without = (record: JsonRecord) => Object.fromEntries(Object.entries(record).filter(([key]) => !derived.includes(key)));
   return (before, after) => unchanged(before, after) || (isRecord(before) && isRecord(after) && sameJson(without(before), without(after)));
 }
 
-// A member the screen set whole: the stored value when the screen left it as
-// it was, the screen's when the stored one is still the one it started from.
+// A member the screen set whole, carried as one value; a member the stored
+// catalog lacks counts as the one the screen started from.
 function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknown {
-  if (unchanged(origin, edited)) return stored === undefined ? edited : stored;
-  return unchanged(origin, stored) ? edited : STALE;
+  return carriedEdit(origin, edited, stored === undefined ? origin : stored);
 }
 
-// A list of records: the stored list with the records the screen changed put
-// in their places, those it removed left out, and those it added placed after
-// the record they follow on the screen (first when they lead it, last when
-// that record is gone). An added record whose number another writer has
-// given meanwhile no longer applies: the screen numbers it again.
-function carriedRecords(origin: unknown, edited: unknown, stored: unknown, same: SameRecord = unchanged): unknown {
+// A list of records: the stored list with the fields the screen changed
+// carried onto their records in place, the records it removed left out, and
+// those it added placed after the record they follow on the screen (first
+// when they lead it, last when that record is gone). An added record whose
+// number another writer has given meanwhile no longer applies: the screen
+// numbers it again.
+function carriedRecords(origin: unknown, edited: unknown, stored: unknown, derived: readonly string[]): unknown {
+  const same = sameRecordBut(derived);
   const originById = recordsById(origin);
   const storedById = recordsById(stored);
   if (!originById || !storedById || !Array.isArray(edited)) return carriedValue(origin, edited, stored);
@@ -108,9 +108,15 @@ function carriedRecords(origin: unknown, edited: unknown, stored: unknown, same:
   for (const id of originById.keys()) if (!editedIds.has(id)) replaced.set(id, undefined);
   const storedNumbers = new Set([...storedById.values()].map((record) => record.number).filter((number) => number !== undefined));
   for (const records of addedAfter.values()) if (records.some((record) => record.number !== undefined && storedNumbers.has(record.number))) return STALE;
-  for (const id of replaced.keys()) {
+  for (const [id, record] of replaced) {
     const now = storedById.get(id);
-    if (now === undefined || !same(originById.get(id), now)) return STALE;
+    if (record === undefined) {
+      if (now === undefined || !same(originById.get(id), now)) return STALE;
+      continue;
+    }
+    const carried = carriedEdit<JsonRecord | undefined>(originById.get(id), record, now, derived);
+    if (carried === STALE) return STALE;
+    replaced.set(id, carried);
   }
   const result: unknown[] = [...(addedAfter.get(undefined) ?? [])];
   addedAfter.delete(undefined);
@@ -136,15 +142,16 @@ export function catalogOnStored(command: string, origin: WorkspaceState, catalog
   if (rule === undefined) return undefined;
   const from = rule.of(origin);
   const onto = rule.of(stored);
+  const derived = [...(rule.derived ?? []), ...STAMPED];
   if (Array.isArray(from)) {
-    const carried = carriedRecords(from, catalog, onto, sameRecordBut(rule.derived));
+    const carried = carriedRecords(from, catalog, onto, derived);
     return carried === STALE ? undefined : rule.check(carried, onto);
   }
   if (!isRecord(from) || !isRecord(onto) || !isRecord(catalog)) return undefined;
   const sent = catalogMembers(command).filter((member) => Object.hasOwn(catalog, member));
   const carried: JsonRecord = { ...onto };
   for (const member of sent) {
-    carried[member] = carriedRecords(from[member], catalog[member], onto[member], sameRecordBut(rule.derived));
+    carried[member] = carriedRecords(from[member], catalog[member], onto[member], derived);
     if (carried[member] === STALE) return undefined;
   }
   // The rule checks a whole catalog; only the members the screen sent are stored.

@@ -43,8 +43,8 @@ const throughJson: Taken = (value) => {
 // held ones stays true of them.
 function keptFrom(held: unknown, stored: unknown, take: Taken): unknown {
   if (held === undefined) return take(stored);
-  if (!Array.isArray(held) || !Array.isArray(stored)) return sameJson(held, stored) ? held : take(stored);
-  const same = (kept: unknown, element: unknown) => kept === element || sameJson(kept, element);
+  if (!Array.isArray(held) || !Array.isArray(stored)) return sameJson(held, stored, true) ? held : take(stored);
+  const same = (kept: unknown, element: unknown) => kept === element || sameJson(kept, element, true);
   let byId: Map<unknown, JsonRecord> | undefined;
   const kept = stored.map((element, index) => {
     if (index < held.length && same(held[index], element)) return held[index];

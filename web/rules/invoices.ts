@@ -1,11 +1,11 @@
 // The invoice of a completed work order: billed at the agreed quotation while
 // the quoted service is the one worked, else by the billing service's pricing
 // type (a fixed fee, or labour hours at the employee's hourly cost).
-import { MAX_FIXED_UNITS, checkedAmount, formatFixed, grandTotal, parseFixed, priceProductLines, type MoneyCents, type QuantityThousandths } from "./amounts";
+import { MAX_FIXED_UNITS, checkedAmount, formatFixed, grandTotal, isFixedUnits, parseFixed, priceProductLines, type MoneyCents, type QuantityThousandths } from "./amounts";
 import { timestampOf } from "./dates";
 import type { Employee } from "./employees";
 import { fail } from "./failure";
-import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE, materialLinesToForm, orderMaterialLines, type WarrantyPolicy } from "./productLines";
 import { invoiceNumber, type InvoiceNumber } from "./recordNumbers";
 import { QUOTE_VERSION } from "./requests";
@@ -77,7 +77,7 @@ function isAgreedBasis(order: JsonRecord): boolean {
 
 function hourlyCharge(employee: Employee | undefined, labor: unknown): ServiceCharge {
   const hourlyCostCents = employee?.hourlyLaborCostCents;
-  if (!isNonNegativeSafeInteger(hourlyCostCents)) fail("Set The Assigned Employee Hourly Labor Cost.");
+  if (!isFixedUnits(hourlyCostCents)) fail("Set The Assigned Employee Hourly Labor Cost.");
   const hours = isBlank(labor) ? 0 : parseFixed(labor, LABOR_HOUR_DECIMALS, "Labor Hours");
   const charge = (BigInt(hours) * BigInt(hourlyCostCents) + LABOR_HOUR_UNITS / 2n) / LABOR_HOUR_UNITS;
   if (charge > BigInt(MAX_FIXED_UNITS)) fail("Invoice Total Is Too Large.");
@@ -86,12 +86,12 @@ function hourlyCharge(employee: Employee | undefined, labor: unknown): ServiceCh
 
 function serviceChargeOf(order: JsonRecord, service: JsonRecord, employee: Employee | undefined): ServiceCharge {
   if (isAgreedBasis(order)) {
-    if (!isNonNegativeSafeInteger(order.serviceChargeCents)) fail("Invalid Agreed Service Charge.");
+    if (!isFixedUnits(order.serviceChargeCents)) fail("Invalid Agreed Service Charge.");
     return { serviceChargeCents: order.serviceChargeCents, hourlyCostCents: null, laborHours: null };
   }
   if (service.pricingType === "Fixed Rate") {
     const fee = service.standardFeeCents;
-    if (!isNonNegativeSafeInteger(fee)) fail("Enter A Standard Fee For This Service.");
+    if (!isFixedUnits(fee)) fail("Enter A Standard Fee For This Service.");
     return { serviceChargeCents: fee, hourlyCostCents: null, laborHours: null };
   }
   if (service.pricingType === "Hourly Labor") return hourlyCharge(employee, order.labor);
@@ -99,7 +99,7 @@ function serviceChargeOf(order: JsonRecord, service: JsonRecord, employee: Emplo
 }
 
 function invoiceMaterial(line: JsonRecord): InvoiceMaterial {
-  if (!isNonNegativeSafeInteger(line.lineTotalCents)) fail("Invalid Material Total.");
+  if (!isFixedUnits(line.lineTotalCents)) fail("Invalid Material Total.");
   const material: InvoiceMaterial = {
     name: textOf(line.name),
     quantityMillis: line.quantityMillis as number,
@@ -138,7 +138,7 @@ export function buildInvoice(state: InvoiceState, order: JsonRecord, preview = f
   const employee = (state.employees ?? []).find((candidate) => candidate.id === order.employeeId);
   const charge = serviceChargeOf(order, service, employee);
   const equipmentChargeCents = order.equipmentChargeCents ?? 0;
-  if (!isNonNegativeSafeInteger(equipmentChargeCents)) fail("Invalid Equipment Charge.");
+  if (!isFixedUnits(equipmentChargeCents)) fail("Invalid Equipment Charge.");
   const materials = invoiceMaterials(order);
   const productsSubtotalCents = checkedAmount(materials.reduce((sum, line) => sum + BigInt(line.lineTotalCents), 0n));
   const pricingType = textOf(service.pricingType);

@@ -142,6 +142,11 @@ function addMainAddressSite(state: WorkspaceState, clientId: string, address: Pl
   return site.id;
 }
 
+/** The editor's form of a saved plan; a plan without an equipment list gets an empty one. */
+export function planForm(plan: JsonRecord): JsonRecord {
+  return { ...plan, equipmentIds: Array.isArray(plan.equipmentIds) ? [...plan.equipmentIds] : [] };
+}
+
 /** Saves a plan (the save action on maintenance); every plan is numbered first. Gives the saved plan. */
 export function saveMaintenancePlan(state: WorkspaceState, data: JsonRecord, now: string): MaintenancePlan {
   state.maintenance = numberMaintenancePlans(state.maintenance);

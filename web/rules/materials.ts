@@ -1,6 +1,6 @@
 // Material lines of a work order (the products actually used) and the
 // material profit of completed work.
-import { isFixedUnits, priceProductLines, type MoneyCents } from "./amounts";
+import { MAX_FIXED_UNITS, priceProductLines, storedAmount, type MoneyCents } from "./amounts";
 import { colomboToday } from "./dates";
 import { fail } from "./failure";
 import { isRecord, textOf, type JsonRecord } from "./json";
@@ -61,33 +61,33 @@ export function buildMaterialLines(
       sku: stored?.sku ?? textOf(product?.sku),
       custom: false,
       unitOfMeasure: stored?.unitOfMeasure || product?.unitOfMeasure || DEFAULT_UNIT_OF_MEASURE,
-      purchaseCostCents: stored ? (stored.purchaseCostCents ?? null) : (product?.purchaseCostCents ?? null),
+      purchaseCostCents: storedAmount(stored ? stored.purchaseCostCents : product?.purchaseCostCents),
       ...amounts,
     };
   });
 }
 
-// Purchase cost times quantity in thousandths, rounded half away from zero.
-function lineCost(purchaseCostCents: MoneyCents, quantityMillis: number): MoneyCents {
-  const sign = purchaseCostCents < 0 ? -1n : 1n;
-  const magnitude = BigInt(Math.abs(purchaseCostCents));
-  return Number((sign * (magnitude * BigInt(quantityMillis) + 500n)) / 1000n);
+// Purchase cost times quantity in thousandths, rounded half up; past the
+// limit of an amount the line has no cost it can show.
+function lineCost(purchaseCostCents: MoneyCents, quantityMillis: number): MoneyCents | null {
+  const cost = (BigInt(purchaseCostCents) * BigInt(quantityMillis) + 500n) / 1000n;
+  return cost > BigInt(MAX_FIXED_UNITS) ? null : Number(cost);
 }
 
 /**
  * Revenue, cost and profit of the materials of every completed work order. A
- * stored figure that is not an amount gives the line no revenue or cost, and
- * the line then counts as nothing in the totals.
+ * stored figure that is not an amount (a negative cost included) gives the
+ * line no revenue or cost, and the line then counts as nothing in the totals.
  */
 export function materialProfit(state: MaterialState): MaterialProfit {
   const rows: MaterialProfitRow[] = (state.orders ?? [])
     .filter((order) => isRecord(order) && order.status === "Completed")
     .flatMap((order) =>
       orderMaterialLines(order).map((line) => {
-        const cost: unknown = line.purchaseCostCents;
-        const quantity: unknown = line.quantityMillis;
-        const costCents = Number.isSafeInteger(cost) && isFixedUnits(quantity) ? lineCost(cost as number, quantity) : null;
-        const revenueCents = isFixedUnits(line.lineTotalCents) ? line.lineTotalCents : null;
+        const cost = storedAmount(line.purchaseCostCents);
+        const quantity = storedAmount(line.quantityMillis);
+        const costCents = cost !== null && quantity !== null ? lineCost(cost, quantity) : null;
+        const revenueCents = storedAmount(line.lineTotalCents);
         return {
           ...line,
           orderId: textOf(order.id),

@@ -6,7 +6,7 @@
 // their amount rules, and every other rule (its links, the uniqueness of its
 // numbers, the limits) still holds for it.
 import { sameJson } from "./canonicalJson";
-import { isFixedUnits } from "./amounts";
+import { isOddAmount } from "./amounts";
 import { isRecord, type JsonRecord } from "./json";
 
 // Where a record keeps amounts: its own members, the members of a record it
@@ -41,8 +41,7 @@ export type AmountFamily = keyof typeof AMOUNT_FIELDS;
 function oddIn(record: unknown, fields: readonly string[]): boolean {
   if (!isRecord(record)) return false;
   for (const field of fields) {
-    const value = record[field];
-    if (value !== undefined && value !== null && !isFixedUnits(value)) return true;
+    if (isOddAmount(record[field])) return true;
   }
   return false;
 }

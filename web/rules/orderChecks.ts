@@ -1,9 +1,9 @@
 // The whole-state rules of work-order records: details, materials and stock,
 // equipment, visit data and the stored service report.
-import { divideHalfUp } from "./amounts";
+import { divideHalfUp, isFixedUnits, isOddAmount } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { fail } from "./failure";
-import { allDistinct, isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { allDistinct, isBlank, isRecord, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { isAcceptableUnit } from "./products";
 import { hasValidWarrantyExpiry } from "./warranties";
@@ -23,8 +23,8 @@ export interface IdIndex {
   has(id: unknown): boolean;
 }
 
-function isPositiveSafeInteger(value: unknown): boolean {
-  return isNonNegativeSafeInteger(value) && value > 0;
+function isPositiveAmount(value: unknown): boolean {
+  return isFixedUnits(value) && value > 0;
 }
 
 function isPositiveQuantity(value: unknown): boolean {
@@ -48,11 +48,16 @@ const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_
 const idOf = (record: JsonRecord): unknown => record.id;
 const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? allocation.productId : allocation);
 
-/** Step 7: attachments, charges (unless the order's odd amounts are excused), warranties, status and the older work details. */
+/**
+ * The order's own details: its attachments, its equipment charge (unless the
+ * order's odd amounts are excused), the warranty expiry of each product line,
+ * its status, the older work details (audit, parts, checklist, photos, labour
+ * and signature), and a report that is text when there is one.
+ */
 export function checkOrderDetails(order: JsonRecord, amountsExcused = false): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
-  if (!amountsExcused && !(charge === undefined || charge === null || isNonNegativeSafeInteger(charge))) fail("Invalid Equipment Charge.");
+  if (!amountsExcused && isOddAmount(charge)) fail("Invalid Equipment Charge.");
   if (!hasValidWarrantyExpiries(order)) fail("Invalid Product Warranty Expiry.");
   if (!isOrderStatus(order.status)) fail("Invalid order status");
   for (const key of DETAIL_LISTS) if (!Array.isArray(order[key])) fail("Invalid work-order details");
@@ -72,13 +77,13 @@ function isLineSnapshot(line: JsonRecord, products: IdIndex, amountsExcused: boo
     typeof line.name === "string" && line.name.trim() !== "" &&
     (line.custom === true || products.has(line.productId)) &&
     isAcceptableUnit(line.unitOfMeasure ?? DEFAULT_UNIT_OF_MEASURE) &&
-    (amountsExcused || cost === undefined || cost === null || isNonNegativeSafeInteger(cost))
+    (amountsExcused || !isOddAmount(cost))
   );
 }
 
 function isRepricedTotal(line: JsonRecord): boolean {
   const { quantityMillis, unitPriceCents, lineTotalCents } = line;
-  if (!isNonNegativeSafeInteger(quantityMillis) || !isNonNegativeSafeInteger(unitPriceCents)) return false;
+  if (!isFixedUnits(quantityMillis) || !isFixedUnits(unitPriceCents)) return false;
   return divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n) === BigInt(lineTotalCents as number);
 }
 
@@ -87,11 +92,16 @@ function checkStockAllocations(allocations: unknown, products: IdIndex, amountsE
   const valid = Array.isArray(allocations) && allDistinct(allocations, productIdOf) &&
     allocations.every((allocation) =>
       isRecord(allocation) && products.has(allocation.productId) &&
-      (amountsExcused || isPositiveSafeInteger(allocation.quantityMillis)) && typeof allocation.tracked === "boolean");
+      (amountsExcused || isPositiveAmount(allocation.quantityMillis)) && typeof allocation.tracked === "boolean");
   if (!valid) fail("Invalid Stock Allocation.");
 }
 
-/** Step 12: material lines and the stock the order holds; their amounts are left alone when the order's odd amounts are excused. */
+/**
+ * The order's product lines and the stock it holds: each line a distinct
+ * snapshot of a known product (or a custom one) in a known unit, its total the
+ * quantity times the unit price; each allocation a known product, once. Their
+ * amounts are left alone when the order's odd amounts are excused.
+ */
 export function checkOrderMaterials(order: JsonRecord, products: IdIndex, amountsExcused = false): void {
   const lines = order.materialLines;
   if (lines !== undefined) {
@@ -100,7 +110,7 @@ export function checkOrderMaterials(order: JsonRecord, products: IdIndex, amount
     }
     for (const line of lines) {
       if (!isLineSnapshot(line, products, amountsExcused)) fail("Invalid Work Order Product Snapshot.");
-      if (!amountsExcused && (!Number.isSafeInteger(line.lineTotalCents) || !isRepricedTotal(line))) fail("Invalid Material Total.");
+      if (!amountsExcused && (!isFixedUnits(line.lineTotalCents) || !isRepricedTotal(line))) fail("Invalid Material Total.");
     }
   }
   checkStockAllocations(order.stockAllocations, products, amountsExcused);
@@ -115,7 +125,11 @@ function isPdfReport(report: string): boolean {
   }
 }
 
-/** Step 16: equipment, the request it came from, the visit data and the stored report. */
+/**
+ * What the order points to and what it keeps of its visit: known equipment,
+ * each once; the request it came from; a date with its time and a duration
+ * when it is scheduled; a stored report that is a PDF.
+ */
 export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex): void {
   const ids = order.equipmentIds;
   if (ids !== undefined && !(Array.isArray(ids) && allDistinct(ids) && ids.every((id) => equipment.has(id)))) {

@@ -1,16 +1,18 @@
 // Converting a service request into its work order: the order carries every
 // field of the request, starts unscheduled, and its quoted product lines
 // become the material lines that hold stock.
-import { formatFixed } from "./amounts";
+import { INVALID_STORED_AMOUNT, formatFixed, isOddAmount, oddAmountRefusal, storedAmount } from "./amounts";
 import { quotationAmountIssue } from "./documentAmounts";
 import { assignedEmployeeIssue } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { buildMaterialLines } from "./materials";
+import { holdsOddAmount } from "./oddAmounts";
 import { materialLinesToForm, type MaterialLine } from "./productLines";
 import { newRecordId, nextRecordNumber } from "./recordNumbers";
 import { QUOTE_VERSION } from "./requests";
+import { isAmountRate } from "./serviceRates";
 import { workServiceFields, type Service } from "./services";
 import { allocateStock } from "./stock";
 import { requestedVisitIssue } from "./visits";
@@ -36,6 +38,27 @@ function checkRequestAssignment(state: WorkspaceState, request: JsonRecord): voi
   }
 }
 
+/**
+ * Why the request's amounts cannot be carried into a work order: the first
+ * quoted amount the editor asks for, a saved service rate that is not one
+ * (saving the request again takes it anew from the service), or a stored
+ * amount that is not one anywhere else; the empty text when all are amounts.
+ */
+function conversionAmountIssue(request: JsonRecord, quoted: boolean): string {
+  const quotedIssue = quoted ? quotationAmountIssue(request) : "";
+  if (quotedIssue) return quotedIssue;
+  const rate = request.serviceSnapshot;
+  if (quoted && !(isRecord(rate) && isAmountRate(rate))) {
+    return oddAmountRefusal("Service Rate", textOf(request.number), "The Request And Save It");
+  }
+  return holdsOddAmount("requests", request) ? INVALID_STORED_AMOUNT : "";
+}
+
+// The quoted lines as the order keeps them: a purchase cost that is not an amount is not carried over.
+function carriedLines(lines: unknown[]): unknown[] {
+  return lines.map((line) => (isRecord(line) && isOddAmount(line.purchaseCostCents) ? { ...line, purchaseCostCents: null } : line));
+}
+
 /** The work order of a request: the one it has, else a new one added to the state. */
 export function convertRequest(state: WorkspaceState, requestId: unknown, now: string, owner: string): MadeOrder {
   const index = state.requests.findIndex((request) => request.id === requestId);
@@ -46,7 +69,7 @@ export function convertRequest(state: WorkspaceState, requestId: unknown, now: s
   checkRequestAssignment(state, request);
   const quoted = request.quoteVersion === QUOTE_VERSION;
   // The order agrees to the quotation's amounts: one that is not an amount is asked for in the request first.
-  const amountIssue = quoted ? quotationAmountIssue(request) : "";
+  const amountIssue = conversionAmountIssue(request, quoted);
   if (amountIssue) fail(amountIssue);
   const service = (state.services as Service[]).find((candidate) => candidate.id === request.serviceId);
   const snapshotName = isRecord(request.serviceSnapshot) ? textOf(request.serviceSnapshot.name) : "";
@@ -56,7 +79,8 @@ export function convertRequest(state: WorkspaceState, requestId: unknown, now: s
     id: newRecordId(),
     number: nextRecordNumber(state.orders as JsonRecord[], "WO", "afterHyphen"),
     requestId: request.id,
-    quotedEquipmentChargeCents: typeof request.equipmentChargeCents === "number" ? request.equipmentChargeCents : 0,
+    ...(Array.isArray(request.productLines) ? { productLines: carriedLines(request.productLines) } : {}),
+    quotedEquipmentChargeCents: storedAmount(request.equipmentChargeCents) ?? 0,
     duration: quoted ? request.duration : (service?.duration ?? DEFAULT_VISIT_MINUTES),
     serviceName,
     price: quoted ? Number(formatFixed(request.serviceChargeCents, 2)) : (service?.price ?? 0),

@@ -2,12 +2,12 @@
 // and the order's history stay as stored, the work service and assignment are
 // checked, the visit is checked, materials are priced, equipment attached and
 // stock moved for the new lines.
-import { parseFixed } from "./amounts";
+import { carriedAmount, oddAmountRefusal, parseFixed, storedFixedText } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment } from "./equipment";
 import { fail } from "./failure";
-import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, isText, replacedAt, textOf, type JsonRecord } from "./json";
 import { buildMaterialLines } from "./materials";
 import { checkFinalOrderChanges, orderFieldChanged, sameMaterialLines } from "./orderFinality";
 import { visitIssue } from "./orderVisits";
@@ -29,6 +29,8 @@ const AGREED_FIELDS = [
 ];
 // Fields of the editor's form that are read here and not stored.
 const FORM_ONLY_FIELDS = ["materialDraft", "equipmentCharge"];
+/** The work description texts, each multi-line and at most 10000 characters. */
+export const WORK_TEXT_FIELDS = ["findings", "followup", "notes", "actionInstructions"] as const;
 const SLOT_FIELDS = ["date", "time", "duration", "employeeId"];
 const WORKING_STATUSES = ["Scheduled", "In Progress"];
 
@@ -41,7 +43,7 @@ function keepFrom(target: JsonRecord, source: JsonRecord, keys: readonly string[
 
 function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): number {
   if (data.equipmentCharge !== undefined) return isBlank(data.equipmentCharge) ? 0 : parseFixed(data.equipmentCharge, 2, "Equipment Charge");
-  return typeof stored.equipmentChargeCents === "number" ? stored.equipmentChargeCents : 0;
+  return carriedAmount(stored.equipmentChargeCents, oddAmountRefusal("Equipment Charge", textOf(stored.number), "The Work Order"));
 }
 
 function applyWorkService(next: JsonRecord, stored: JsonRecord, data: JsonRecord, service: Service | undefined): void {
@@ -96,6 +98,17 @@ function applyMaterials(state: WorkspaceState, stored: JsonRecord, next: JsonRec
   const lines = buildMaterialLines(state, draft as JsonRecord[], orderMaterialLines(stored));
   if (invoiced && !sameMaterialLines(orderMaterialLines(stored), lines)) fail("An Invoiced Work Order Cannot Change Its Products.");
   next.materialLines = lines;
+}
+
+/** The form an editor of a saved work order sends for it while nothing is changed. */
+export function workOrderForm(order: JsonRecord): JsonRecord {
+  const form: JsonRecord = { ...order };
+  form.attachments = Array.isArray(order.attachments) ? order.attachments : [];
+  const charge = order.equipmentChargeCents;
+  form.equipmentCharge = charge === 0 ? "" : storedFixedText(charge, 2);
+  for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
+  form.labor = order.labor ?? 0;
+  return form;
 }
 
 /** Saves an edited work order over the stored one, in the state's order list; gives the saved order. */

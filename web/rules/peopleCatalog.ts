@@ -1,13 +1,13 @@
 // The people catalog: clients, employees, roles and attendance, saved whole by
 // the people screens outside the workflow reducer.
-import { INVALID_STORED_AMOUNT } from "./amounts";
+import { isOddAmount, oddAmountRefusal, recordLabel } from "./amounts";
 import { DEFAULT_STANDARD_MINUTES, MAX_STANDARD_MINUTES, MIN_STANDARD_MINUTES, checkAttendanceList, type AttendanceEntry } from "./attendance";
 import { clientFormIssues, clientToForm, type Client } from "./clients";
 import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm, type Employee } from "./employees";
 import { fail } from "./failure";
 import { failOnFirstIssue } from "./fieldIssues";
 import { checkImageDataUrl } from "./imageDataUrl";
-import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { isBlank, isRecord, type JsonRecord } from "./json";
 import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { nextRecordNumbers } from "./recordNumbers";
 import { checkRecordTexts, validateText } from "./textValidation";
@@ -117,7 +117,7 @@ function checkEmployeeProfile(employee: Employee, amountsExcused = false): void 
   const version = employee.profileVersion;
   if (version === LEGACY_EMPLOYEE_PROFILE_VERSION || version === EMPLOYEE_PROFILE_VERSION) {
     const cost = employee.hourlyLaborCostCents;
-    if (!amountsExcused && !(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail(INVALID_STORED_AMOUNT);
+    if (!amountsExcused && isOddAmount(cost)) fail(oddAmountRefusal("Hourly Labor Cost", recordLabel(employee), "Employees → Edit"));
     failOnFirstIssue(employeeFormIssues(employeeToForm(employee), version === LEGACY_EMPLOYEE_PROFILE_VERSION));
   }
 }

@@ -1,7 +1,19 @@
 // The product catalog: parts and materials with a selling price, an optional
 // purchase cost, optional tracked stock with a low-stock alert and an optional
 // warranty policy.
-import { formatFixed, formatQuantity, parseFixed, parseOptionalFixed, plainDecimalText, type MoneyCents, type QuantityThousandths } from "./amounts";
+import {
+  formatFixed,
+  isFixedUnits,
+  isOddAmount,
+  parseFixed,
+  parseOptionalFixed,
+  plainDecimalText,
+  storedAmount,
+  storedFixedText,
+  storedQuantityText,
+  type MoneyCents,
+  type QuantityThousandths,
+} from "./amounts";
 import { timestampOf } from "./dates";
 import { fail } from "./failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
@@ -90,16 +102,13 @@ export function isAcceptableUnit(unit: unknown): boolean {
   return text.length <= MAX_UNIT_LENGTH && LETTER.test(text);
 }
 
-function hasStock(value: unknown): value is number {
-  return value !== null && value !== undefined;
-}
-
+/** The stock status of a product; a stored stock or alert that is not a quantity reads as not set, as the screens show it. */
 export function stockStatus(product: { availableStockMillis?: unknown; lowStockAlertMillis?: unknown }): StockStatus {
-  const stock = product.availableStockMillis;
-  const alert = product.lowStockAlertMillis;
+  const stock = storedAmount(product.availableStockMillis);
+  const alert = storedAmount(product.lowStockAlertMillis);
   if (stock === 0) return "Out Of Stock";
-  if (hasStock(stock) && hasStock(alert) && stock <= alert) return "Low Stock";
-  return hasStock(stock) ? "In Stock" : "Untracked";
+  if (stock !== null && alert !== null && stock <= alert) return "Low Stock";
+  return stock !== null ? "In Stock" : "Untracked";
 }
 
 function textFieldIssue(field: TextField, value: unknown, descriptionRequired: boolean): string {
@@ -212,8 +221,7 @@ export function buildProduct(form: ProductForm, stored: Product | null | undefin
 }
 
 function amountText(value: unknown, decimals: number): string {
-  if (!isNonNegativeSafeInteger(value)) return "";
-  return decimals === 3 ? formatQuantity(value) : formatFixed(value, decimals);
+  return decimals === 3 ? storedQuantityText(value) : storedFixedText(value, decimals);
 }
 
 /** The editable form of a product: amounts as decimal texts, unset values as empty texts. */
@@ -255,10 +263,6 @@ export function migrateProducts(products: readonly Product[]): Product[] {
   return upgraded;
 }
 
-function isOptionalAmount(value: unknown): boolean {
-  return value === undefined || value === null || isNonNegativeSafeInteger(value);
-}
-
 // Products that passed every check that reads the product alone, with no
 // description asked of it. Records are replaced, never changed in place, so
 // such a product passes those checks again, and only its identity against the
@@ -296,7 +300,7 @@ function checkCatalogProduct(product: Product, stored: Product | undefined, cata
   if (!isNonNegativeSafeInteger(product.stockRevision)) fail("Invalid Stock Revision.");
   checkIdentity();
   if (amountsExcused) return checkAllButAmounts(product, descriptionRequired);
-  if (!isNonNegativeSafeInteger(product.unitPriceCents) || ![product.purchaseCostCents, product.availableStockMillis, product.lowStockAlertMillis].every(isOptionalAmount)) {
+  if (!isFixedUnits(product.unitPriceCents) || [product.purchaseCostCents, product.availableStockMillis, product.lowStockAlertMillis].some(isOddAmount)) {
     fail("Invalid Product Amount.");
   }
   const rebuilt = buildProduct(productToForm(product), product, catalog, descriptionRequired);

@@ -4,7 +4,7 @@
 import { MAX_FIXED_UNITS, MAX_PRODUCT_ROWS, grandTotal, isFixedUnits, lineTotalOf } from "./amounts";
 import { typedCustomerSnapshot } from "./customers";
 import { fail } from "./failure";
-import { allDistinct, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { allDistinct, isRecord, textOf, type JsonRecord } from "./json";
 import type { IdIndex } from "./orderChecks";
 import { RATE_UNIT, repriceSavedService, type PricedService } from "./serviceRates";
 import { requestedVisitFields } from "./visits";
@@ -137,7 +137,7 @@ export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups,
     fail("Invalid saved service calculation.");
   }
   const equipmentCharge = quotedEquipmentCharge(state, record);
-  if (!isNonNegativeSafeInteger(equipmentCharge)) fail("Invalid Quoted Equipment Charge.");
+  if (!isFixedUnits(equipmentCharge)) fail("Invalid Quoted Equipment Charge.");
   checkLines(state, lines);
   if (!savedTotalsMatch(record, lines, repriced.serviceChargeCents, equipmentCharge)) fail("Invalid saved request totals.");
 }

@@ -2,7 +2,7 @@
 // request prices the chosen service at a recorded rate version, prices the
 // product rows, snapshots the customer and the seller, and is a new revision
 // of its quotation.
-import { formatFixed, grandTotal, parseFixed, priceProductLines, type MinuteHundredths, type MoneyCents } from "./amounts";
+import { carriedAmount, formatFixed, grandTotal, oddAmountRefusal, parseFixed, priceProductLines, storedAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
 import type { Attachment } from "./attachments";
 import { savedClientSnapshot, typedCustomerSnapshot, type CustomerSnapshot } from "./customers";
 import { timestampOf } from "./dates";
@@ -14,7 +14,7 @@ import { plainText } from "./plainTexts";
 import { DEFAULT_UNIT_OF_MEASURE, type ProductLine } from "./productLines";
 import type { Product } from "./products";
 import { newRecordId, quotationNumber, type RecordId, type RecordNumber } from "./recordNumbers";
-import { applyPricingBasis, LEGACY_REVISION, serviceRateSnapshot, type PricingBasis, type ServiceRateSnapshot } from "./serviceRates";
+import { applyPricingBasis, isAmountRate, LEGACY_REVISION, serviceRateSnapshot, type PricingBasis, type ServiceRateSnapshot } from "./serviceRates";
 import type { Service } from "./services";
 import { intakeVersionOf, requestedVisitFields, requestedVisitIssue, MAX_VISIT_MINUTES } from "./visits";
 import { lineWarranty } from "./warranties";
@@ -110,7 +110,9 @@ export function checkQuotedDuration(durationHundredths: MinuteHundredths): void 
 
 function rateVersionOf(service: Service, form: JsonRecord, stored: JsonRecord | null | undefined): ServiceRateSnapshot {
   const storedSnapshot = isRecord(stored?.serviceSnapshot) ? (stored.serviceSnapshot as ServiceRateSnapshot) : null;
-  const keepsRate = stored?.quoteVersion === QUOTE_VERSION && stored.serviceId === service.id && storedSnapshot !== null && form.serviceVersion === storedSnapshot.version;
+  // A saved rate whose figures another tool made other than amounts is taken again from the service's versions.
+  const keepsRate = stored?.quoteVersion === QUOTE_VERSION && stored.serviceId === service.id && storedSnapshot !== null &&
+    form.serviceVersion === storedSnapshot.version && isAmountRate(storedSnapshot);
   if (keepsRate) return storedSnapshot;
   if (service.active === false) fail("Choose an active service.");
   const wanted = textOf(form.serviceVersion) || textOf(service.revision) || LEGACY_REVISION;
@@ -146,7 +148,7 @@ function quotedLines(state: RequestState, form: JsonRecord, stored: JsonRecord |
       name,
       sku: custom ? "" : (storedLine?.sku ?? textOf(product?.sku)),
       unitOfMeasure: storedLine?.unitOfMeasure || product?.unitOfMeasure || DEFAULT_UNIT_OF_MEASURE,
-      purchaseCostCents: storedLine && "purchaseCostCents" in storedLine ? storedLine.purchaseCostCents : (product?.purchaseCostCents ?? null),
+      purchaseCostCents: storedAmount(storedLine && "purchaseCostCents" in storedLine ? storedLine.purchaseCostCents : product?.purchaseCostCents),
       quantityMillis: row.quantityMillis,
       unitPriceCents: row.unitPriceCents,
       lineTotalCents: row.lineTotalCents,
@@ -205,7 +207,7 @@ function saveClient(state: RequestState, form: JsonRecord, customer: CustomerSna
 
 function equipmentChargeOf(form: JsonRecord, stored: JsonRecord | null | undefined): MoneyCents {
   if (form.equipmentCharge !== undefined) return isBlank(form.equipmentCharge) ? 0 : parseFixed(form.equipmentCharge, 2, "Equipment Charge");
-  return typeof stored?.equipmentChargeCents === "number" ? stored.equipmentChargeCents : 0;
+  return carriedAmount(stored?.equipmentChargeCents, oddAmountRefusal("Equipment Charge", textOf(stored?.number), "The Request"));
 }
 
 function sellerOf(settings: JsonRecord): QuotationSeller {

@@ -1,8 +1,8 @@
 // Service rates: a rate version is a base price for a base duration, and a
 // quotation is priced from it either by duration or by charge.
-import { divideHalfUp, isFixedUnits, parseFixed, scaledAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
+import { divideHalfUp, isFixedUnits, parseFixed, scaledAmount, storedAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
 import { fail } from "./failure";
-import { isNonNegativeSafeInteger, textOf, type JsonRecord } from "./json";
+import { textOf, type JsonRecord } from "./json";
 
 export const RATE_UNIT = "currency/minute";
 export const LEGACY_REVISION = "legacy";
@@ -63,11 +63,17 @@ export function serviceRateSnapshot(service: {
   };
 }
 
+/** Whether a saved rate's base price and duration are amounts the program stores, the duration above zero. */
+export function isAmountRate(rate: { baseDurationHundredths?: unknown; basePriceCents?: unknown }): boolean {
+  const duration = storedAmount(rate.baseDurationHundredths);
+  return duration !== null && duration > 0 && storedAmount(rate.basePriceCents) !== null;
+}
+
 /** The price per minute of a rate as a decimal text: 4500.00 for 90 minutes gives "50". */
 export function ratePerMinuteText(rate: { baseDurationHundredths?: unknown; basePriceCents?: unknown }): string {
   const duration = rate.baseDurationHundredths;
   if (typeof duration !== "number" || !(duration > 0)) fail("Base duration must be greater than zero.");
-  if (!Number.isSafeInteger(duration) || !isNonNegativeSafeInteger(rate.basePriceCents)) fail("Invalid service rate.");
+  if (!isFixedUnits(duration) || !isFixedUnits(rate.basePriceCents)) fail("Invalid service rate.");
   const price = BigInt(rate.basePriceCents);
   const perMinute = divideHalfUp(price * 10n ** BigInt(PER_MINUTE_DECIMALS), BigInt(duration));
   if (price > 0n && perMinute === 0n) return "< 0.000001";
@@ -85,11 +91,9 @@ interface UnitReader<S> {
 }
 
 function priceAtRate<S>(rate: RateFields, read: UnitReader<S>, source: S, basis: unknown): PricedService {
-  const duration = rate.baseDurationHundredths;
-  const price = rate.basePriceCents;
-  if (!isNonNegativeSafeInteger(duration) || duration === 0 || !isNonNegativeSafeInteger(price)) {
-    fail("Invalid service rate.");
-  }
+  if (!isAmountRate(rate)) fail("Invalid service rate.");
+  const duration = rate.baseDurationHundredths as number;
+  const price = rate.basePriceCents as number;
   if (basis === "duration") {
     const durationHundredths = read.duration(source);
     return { durationHundredths, serviceChargeCents: scaledAmount(durationHundredths, price, duration) };

@@ -1,10 +1,10 @@
 // The service catalog: what the business sells as work. Every change of a
 // service's name, duration or price opens a new rate version, and every
 // earlier version stays in the service for the quotations priced with it.
-import { formatFixed, parseFixed, type MoneyCents } from "./amounts";
+import { formatFixed, isAmountSet, isFixedUnits, oddAmountRefusal, parseFixed, recordLabel, storedAmount, type MoneyCents } from "./amounts";
 import { timestampOf } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { LEGACY_REVISION, parseServiceRate, serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
@@ -69,9 +69,12 @@ function standardFeeOf(form: JsonRecord, stored: Service | null | undefined): Mo
   return isBlank(text) ? null : parseFixed(text, 2, "Standard Fee");
 }
 
+// The stored fee as the editor writes it; a save that carries a fee that is not an amount is refused, naming the service.
 function feeText(service: Service | null | undefined): string {
   const fee = service?.standardFeeCents;
-  return fee === null || fee === undefined ? "" : formatFixed(fee, 2);
+  if (!isAmountSet(fee)) return "";
+  if (!isFixedUnits(fee)) fail(oddAmountRefusal("Standard Fee", recordLabel(service as Service), "Services → Edit"));
+  return formatFixed(fee, 2);
 }
 
 function estimatedDurationOf(value: unknown): number | null {
@@ -220,7 +223,7 @@ export function workServiceFields(service: Service): WorkServiceFields {
       name: textOf(service.name),
       number: textOf(service.number),
       pricingType: textOf(service.pricingType),
-      standardFeeCents: isNonNegativeSafeInteger(service.standardFeeCents) ? service.standardFeeCents : null,
+      standardFeeCents: storedAmount(service.standardFeeCents),
       defaultInstructions,
       estimatedDuration: typeof service.estimatedDuration === "number" ? service.estimatedDuration : null,
     },

@@ -159,6 +159,35 @@ export function settingsIssues(settings: JsonRecord, preferencesOnly = false): S
   return [...(preferencesOnly ? [] : profileIssues(normalized)), ...preferenceIssues(normalized)];
 }
 
+const DAY_FIELD = /^hours\.(\d+)$/;
+
+/**
+ * The settings as the fields the owner edits one by one: each day of the
+ * opening hours is a field of its own ("hours.1" is Monday), so that two
+ * edits of different days are edits of different fields.
+ */
+export function settingsFields(settings: JsonRecord): JsonRecord {
+  if (!Array.isArray(settings.hours)) return settings;
+  const { hours, ...fields } = settings;
+  hours.forEach((day: unknown, index) => {
+    fields[`hours.${index}`] = day;
+  });
+  return fields;
+}
+
+/** The settings of their fields, the days gathered back into the opening hours in weekday order. */
+export function settingsOfFields(fields: JsonRecord): JsonRecord {
+  const settings: JsonRecord = {};
+  const days: [number, unknown][] = [];
+  for (const [key, value] of Object.entries(fields)) {
+    const day = DAY_FIELD.exec(key);
+    if (day) days.push([Number(day[1]), value]);
+    else settings[key] = value;
+  }
+  if (days.length > 0) settings.hours = days.sort(([a], [b]) => a - b).map(([, value]) => value);
+  return settings;
+}
+
 /** The settings after a change: the payload over the current settings, normalised and checked. */
 export function changedSettings(current: BusinessSettings, payload: JsonRecord): BusinessSettings {
   const next = normalizeSettings({ ...current, ...payload } as BusinessSettings);

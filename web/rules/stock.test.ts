@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { MAX_FIXED_UNITS } from "./amounts";
 import type { JsonRecord } from "./json";
 import { allocateStock } from "./stock";
 
@@ -72,8 +73,8 @@ describe("allocateStock", () => {
     expect(() => allocateStock(workspace(), order, stored)).toThrow(message);
   });
 
-  it("refuses a stock that would leave the safe range", () => {
-    const state = { products: [{ id: "big", name: "Big", availableStockMillis: Number.MAX_SAFE_INTEGER }] };
+  it("refuses a stock that would pass the limit of a stored amount", () => {
+    const state = { products: [{ id: "big", name: "Big", availableStockMillis: MAX_FIXED_UNITS - 5 }] };
     const stored = { stockAllocations: [{ productId: "big", quantityMillis: 10, tracked: true }] };
     expect(() => allocateStock(state, { status: "Cancelled" }, stored)).toThrow("Stock Quantity Is Too Large.");
   });

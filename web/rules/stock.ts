@@ -1,13 +1,14 @@
 // Stock allocation: a work order holds the stock of its material lines. Stock
 // is taken when a line is added or increased and returned when it is reduced,
 // removed or the order is cancelled.
-import type { QuantityThousandths } from "./amounts";
+import { MAX_FIXED_UNITS, invalidAmountMessage, isAmountSet, oddAmountRefusal, recordLabel, storedAmount, type QuantityThousandths } from "./amounts";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
 import { orderMaterialLines } from "./productLines";
 import type { Product } from "./products";
 
 export const MAX_ORDER_PRODUCT_ROWS = 100;
+const STOCK_TOO_LARGE = "Stock Quantity Is Too Large.";
 
 export interface StockAllocation {
   productId: string;
@@ -17,67 +18,101 @@ export interface StockAllocation {
 
 interface StockChange {
   index: number;
-  change: number;
+  remaining: number;
 }
 
-function isTracked(product: Product): boolean {
-  return product.availableStockMillis !== null && product.availableStockMillis !== undefined;
+// A quantity per product, or null for a product whose stored quantity is not one.
+type Quantities = Map<string, number | null>;
+
+// Adds a quantity to a product's sum; one that is not a quantity leaves the sum unknown.
+function added(quantities: Quantities, productId: string, quantity: number | null): void {
+  const sum = quantities.has(productId) ? (quantities.get(productId) as number | null) : 0;
+  quantities.set(productId, sum === null || quantity === null ? null : sum + quantity);
 }
 
-// The quantity of each catalog product on the order's lines; custom items hold no stock.
-function neededQuantities(order: JsonRecord): Map<string, number> {
-  const needed = new Map<string, number>();
-  if (order.status === "Cancelled") return needed;
+// The quantity of each catalog product on the order's lines (custom items
+// hold no stock), null for a product with a line whose quantity is not one.
+function linesQuantities(order: JsonRecord): Quantities {
+  const quantities: Quantities = new Map();
+  if (order.status === "Cancelled") return quantities;
   for (const line of orderMaterialLines(order)) {
     if (line.custom === true || !line.productId) continue;
-    needed.set(line.productId, (needed.get(line.productId) ?? 0) + line.quantityMillis);
+    added(quantities, line.productId, storedAmount(line.quantityMillis));
   }
-  return needed;
+  return quantities;
 }
 
-function previousTrackedQuantities(stored: JsonRecord | null | undefined): Map<string, number> {
-  const previous = new Map<string, number>();
+// What the order needs now; a line whose quantity is not one is asked for as the editor asks.
+function neededQuantities(order: JsonRecord): Map<string, number> {
+  const needed = linesQuantities(order);
+  for (const [productId, quantity] of needed) {
+    if (quantity === null) {
+      const row = orderMaterialLines(order).findIndex((line) => line.productId === productId && storedAmount(line.quantityMillis) === null);
+      fail(invalidAmountMessage(`Product ${row + 1} quantity`));
+    }
+    if (quantity > MAX_FIXED_UNITS) fail(STOCK_TOO_LARGE);
+  }
+  return needed as Map<string, number>;
+}
+
+/**
+ * What the stored order holds of each product whose stock it took. An
+ * allocation whose quantity another tool made something other than an amount
+ * is read as what the stored order's lines needed of that product, which is
+ * what the program allocated; where those lines cannot tell either, as what
+ * the order needs now, so that stock of that product does not move.
+ */
+function previousTrackedQuantities(stored: JsonRecord | null | undefined, needed: Map<string, number>): Map<string, number> {
+  const previous: Quantities = new Map();
   const allocations = Array.isArray(stored?.stockAllocations) ? stored.stockAllocations : [];
   for (const allocation of allocations) {
     if (!isRecord(allocation) || allocation.tracked !== true) continue;
-    const productId = textOf(allocation.productId);
-    previous.set(productId, (previous.get(productId) ?? 0) + Number(allocation.quantityMillis));
+    added(previous, textOf(allocation.productId), storedAmount(allocation.quantityMillis));
   }
-  return previous;
+  const storedLines = stored ? linesQuantities(stored) : new Map<string, number | null>();
+  const read = new Map<string, number>();
+  for (const [productId, quantity] of previous) {
+    read.set(productId, quantity ?? storedLines.get(productId) ?? needed.get(productId) ?? 0);
+  }
+  return read;
 }
 
 /**
  * Moves stock for a work order against the stored order and sets its
  * stockAllocations; every check runs before any stock changes, and moved stock
- * gives the state a new products list instead of changing the one it has.
+ * gives the state a new products list instead of changing the one it has. A
+ * product's stock is tracked when it is set; one set to something that is not
+ * a quantity is never moved: a move it needs is refused.
  */
 export function allocateStock<T extends JsonRecord>(state: { products: JsonRecord[] }, order: T, stored: JsonRecord | null | undefined): T & { stockAllocations: StockAllocation[] } {
   const products = state.products as Product[];
   if (orderMaterialLines(order).length > MAX_ORDER_PRODUCT_ROWS) fail("A Work Order Can Have Up To 100 Product Rows.");
   const needed = neededQuantities(order);
-  const previous = previousTrackedQuantities(stored);
+  const previous = previousTrackedQuantities(stored, needed);
   const allocations: StockAllocation[] = [];
   const changes: StockChange[] = [];
   for (const productId of new Set([...previous.keys(), ...needed.keys()])) {
     const index = products.findIndex((product) => product.id === productId);
     if (index < 0) fail("Work Order Product Was Not Found.");
     const product = products[index];
-    const tracked = isTracked(product);
-    if (tracked) {
-      const change = (needed.get(productId) ?? 0) - (previous.get(productId) ?? 0);
-      const remaining = Number(product.availableStockMillis) - change;
+    const tracked = isAmountSet(product.availableStockMillis);
+    const change = (needed.get(productId) ?? 0) - (previous.get(productId) ?? 0);
+    if (tracked && change !== 0) {
+      const available = storedAmount(product.availableStockMillis);
+      if (available === null) fail(oddAmountRefusal("Available Stock", recordLabel(product), "Products → Stock → Update Stock", "Quantity"));
+      const remaining = available - change;
       if (remaining < 0) fail(`Insufficient Stock For ${textOf(product.name)}.`);
-      if (!Number.isSafeInteger(remaining)) fail("Stock Quantity Is Too Large.");
-      if (change !== 0) changes.push({ index, change });
+      if (remaining > MAX_FIXED_UNITS) fail(STOCK_TOO_LARGE);
+      changes.push({ index, remaining });
     }
     if (needed.has(productId)) allocations.push({ productId, quantityMillis: needed.get(productId) as number, tracked });
   }
   if (changes.length > 0) {
     const moved = products.slice();
-    for (const { index, change } of changes) {
+    for (const { index, remaining } of changes) {
       const product = products[index];
       const revision = isNonNegativeSafeInteger(product.stockRevision) ? product.stockRevision : 0;
-      moved[index] = { ...product, availableStockMillis: Number(product.availableStockMillis) - change, stockRevision: revision + 1 };
+      moved[index] = { ...product, availableStockMillis: remaining, stockRevision: revision + 1 };
     }
     state.products = moved;
   }

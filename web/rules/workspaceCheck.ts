@@ -1,11 +1,12 @@
 // The whole-state check: the last gate before a state is committed or
 // restored. It fails with the first problem it meets, in a fixed order, and
 // changes nothing except giving a schema-1 state its later collections.
+import { isFixedUnits, isOddAmount } from "./amounts";
 import { productImageIssue } from "./catalogItems";
 import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isNonNegativeSafeInteger, isRecord, type JsonRecord } from "./json";
+import { isBlank, isRecord, type JsonRecord } from "./json";
 import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
@@ -97,7 +98,7 @@ export function checkEmployeeRecord(employee: JsonRecord, amountsExcused = false
   requiredText(employee.name, "Employee name");
   requiredText(employee.role, "Role");
   const cost = employee.hourlyLaborCostCents;
-  if (!amountsExcused && !(cost === undefined || cost === null || isNonNegativeSafeInteger(cost))) fail("Invalid Employee Hourly Labor Cost.");
+  if (!amountsExcused && isOddAmount(cost)) fail("Invalid Employee Hourly Labor Cost.");
 }
 
 function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex, excused: OddAmountsExcused): void {
@@ -154,7 +155,7 @@ export function checkServiceRecord(service: JsonRecord): void {
 /** What the whole check asks of one product on its own; its price is left alone when its odd amounts are excused. */
 export function checkProductRecord(product: JsonRecord, amountsExcused = false): void {
   requiredText(product.name, "Product name");
-  if ((!amountsExcused && !isNonNegativeSafeInteger(product.unitPriceCents)) || typeof product.active !== "boolean") fail("Invalid product price or status");
+  if ((!amountsExcused && !isFixedUnits(product.unitPriceCents)) || typeof product.active !== "boolean") fail("Invalid product price or status");
   const imageMessage = productImageIssue(product.image);
   if (imageMessage) fail(imageMessage);
 }

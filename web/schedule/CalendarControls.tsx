@@ -7,6 +7,7 @@ import { UnbrokenParts } from "../widgets/UnbrokenParts";
 import { PERIOD_HEADING_BETWEEN, tabForKey, type ServiceOption } from "./calendarView";
 import { CALENDAR_STATUSES, type CalendarFilters } from "./calendarVisits";
 import { CALENDAR_VIEWS, type CalendarView } from "./calendarPeriods";
+import { placeFocus } from "../widgets/placeFocus";
 
 type CalendarControlsProps = {
   text: (key: string) => string;
@@ -39,7 +40,8 @@ export function CalendarControls(props: CalendarControlsProps) {
     if (next === null) return;
     event.preventDefault();
     setView(CALENDAR_VIEWS[next]);
-    tabs.current?.querySelectorAll<HTMLElement>('[role="tab"]')[next]?.focus();
+    const tab = tabs.current?.querySelectorAll<HTMLElement>('[role="tab"]')[next];
+    if (tab) placeFocus(tab);
   };
   return (
     <section className="panel cal-controls">

@@ -15,6 +15,8 @@ import { CalendarYear } from "./CalendarYear";
 import { ScheduleVisitDialog, type ScheduleRequest } from "./ScheduleVisitDialog";
 import { UnscheduledPanel } from "./UnscheduledPanel";
 import "./calendar.css";
+import { placeFocus } from "../widgets/placeFocus";
+import { useMessageLine } from "../widgets/useMessageLine";
 
 type CalendarScreenProps = Pick<ScreenProps, "workspace" | "translate" | "open" | "language" | "action">;
 
@@ -31,14 +33,14 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
   const [anchorMoves, setAnchorMoves] = useState(0);
   const [filters, setFilters] = useState(NO_FILTERS);
   const [scheduling, setScheduling] = useState<{ visit: CalendarVisit; date: string } | null>(null);
-  const [notice, setNotice] = useState("");
+  const [notice, setNotice, noticeTurn] = useMessageLine();
   const [heldPages, setHeldPages] = useState<CalendarPages | null>(null);
   // Choosing a day or a month replaces the grid that held the focus: the
   // period's heading takes it, so that the next Tab starts from the new view.
   const headingRef = useRef<HTMLHeadingElement>(null);
   const [dayChoices, setDayChoices] = useState(0);
   useEffect(() => {
-    if (dayChoices > 0) headingRef.current?.focus();
+    if (dayChoices > 0 && headingRef.current) placeFocus(headingRef.current);
   }, [dayChoices]);
 
   const text = useCallback((key: string) => calendarLabel(language, key, translate), [language, translate]);
@@ -118,7 +120,7 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
         legend={legend}
       />
       {notice && (
-        <p className="cal-schedule-notice" role="status">
+        <p key={noticeTurn} className="cal-schedule-notice" role="status">
           {notice}
         </p>
       )}

@@ -7,6 +7,7 @@ import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { ErrorLine } from "./ErrorLine";
 import { SectionTabs } from "../widgets/SectionTabs";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useSectionMoveFocus } from "../widgets/useSectionMoveFocus";
@@ -16,7 +17,7 @@ import {
   clientOptions,
   employeeOptions,
   equipmentOptions,
-  sectionOfMessage,
+  fieldOfMessage,
   serviceOptions,
   siteOptions,
   type PlanOption,
@@ -31,6 +32,7 @@ type EditorProps = {
 
 const MAX_NAME_LENGTH = 180;
 const MAX_NOTES_LENGTH = 10_000;
+const MESSAGE_ID = "plan-editor-message";
 
 function Options({ first, options }: { first: string; options: readonly PlanOption[] }) {
   return (
@@ -52,6 +54,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
   const [error, setError, errorTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
   const actions = useSectionMoveFocus<HTMLDivElement>();
   const savingRef = useRef(false);
   const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
@@ -72,8 +75,10 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
       buildMaintenancePlan(structuredClone(state), form, stored);
     } catch (failure) {
       const message = failureMessage(failure);
+      const refused = fieldOfMessage(message);
       setError(message);
-      setSection(PLAN_SECTIONS.indexOf(sectionOfMessage(message)));
+      setSection(PLAN_SECTIONS.indexOf(refused.section));
+      if (refused.fieldId) refuseField(refused.fieldId, message);
       return;
     }
     savingRef.current = true;
@@ -98,20 +103,20 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
           {section === 0 && (
             <div className="form-grid">
               <Field label="Plan Name" wide>
-                <input aria-label="Plan Name" value={textOf(form.name)} maxLength={MAX_NAME_LENGTH} onChange={(event) => change("name", event.target.value)} />
+                <input id="plan-name" aria-label="Plan Name" value={textOf(form.name)} maxLength={MAX_NAME_LENGTH} onChange={(event) => change("name", event.target.value)} />
               </Field>
               <Field label="Client">
-                <select aria-label="Plan Client" value={textOf(form.clientId)} onChange={(event) => change("clientId", event.target.value)}>
+                <select id="plan-client" aria-label="Plan Client" value={textOf(form.clientId)} onChange={(event) => change("clientId", event.target.value)}>
                   <Options first="Select Client" options={clientOptions(state)} />
                 </select>
               </Field>
               <Field label="Service">
-                <select aria-label="Plan Service" value={textOf(form.serviceId)} onChange={(event) => change("serviceId", event.target.value)}>
+                <select id="plan-service" aria-label="Plan Service" value={textOf(form.serviceId)} onChange={(event) => change("serviceId", event.target.value)}>
                   <Options first="Select Service" options={serviceOptions(state, stored?.serviceId)} />
                 </select>
               </Field>
               <Field label="Service Location" wide>
-                <select aria-label="Plan Site" value={textOf(form.siteId)} onChange={(event) => change("siteId", event.target.value)}>
+                <select id="plan-site" aria-label="Plan Site" value={textOf(form.siteId)} onChange={(event) => change("siteId", event.target.value)}>
                   <Options first="Use Client Address" options={siteOptions(state, form.clientId)} />
                 </select>
               </Field>
@@ -120,11 +125,11 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
           {section === 1 && (
             <div className="form-grid">
               <Field label="Assigned Employee (Optional)" wide>
-                <select aria-label="Plan Employee" value={textOf(form.employeeId)} onChange={(event) => change("employeeId", event.target.value)}>
+                <select id="plan-employee" aria-label="Plan Employee" value={textOf(form.employeeId)} onChange={(event) => change("employeeId", event.target.value)}>
                   <Options first="Assign When Scheduling" options={employeeOptions(state, form.serviceId)} />
                 </select>
               </Field>
-              <fieldset className="maintenance-equipment-list">
+              <fieldset id="plan-equipment" className="maintenance-equipment-list">
                 <legend>Equipment (Optional)</legend>
                 {equipmentOptions(state, storedEquipment).map((option) => (
                   <label key={option.value}>
@@ -142,10 +147,11 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
           {section === 2 && (
             <div className="form-grid">
               <Field label="Next Due Date">
-                <input type="date" dir="ltr" aria-label="Plan Next Due" value={textOf(form.nextDue)} onChange={(event) => change("nextDue", event.target.value)} />
+                <input id="plan-next-due" type="date" dir="ltr" aria-label="Plan Next Due" value={textOf(form.nextDue)} onChange={(event) => change("nextDue", event.target.value)} />
               </Field>
               <Field label="Repeat Every (Days)">
                 <input
+                  id="plan-interval"
                   type="number"
                   dir="ltr"
                   aria-label="Repeat Every (Days)"
@@ -157,17 +163,17 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
                 />
               </Field>
               <Field label="Status">
-                <select aria-label="Plan Status" value={form.active === false ? "Inactive" : "Active"} onChange={(event) => change("active", event.target.value === "Active")}>
+                <select id="plan-status" aria-label="Plan Status" value={form.active === false ? "Inactive" : "Active"} onChange={(event) => change("active", event.target.value === "Active")}>
                   <option value="Active">Active</option>
                   <option value="Inactive">Inactive</option>
                 </select>
               </Field>
               <Field label="Notes (Optional)" wide>
-                <textarea aria-label="Plan Notes" rows={4} maxLength={MAX_NOTES_LENGTH} value={textOf(form.notes)} onChange={(event) => change("notes", event.target.value)} />
+                <textarea id="plan-notes" aria-label="Plan Notes" rows={4} maxLength={MAX_NOTES_LENGTH} value={textOf(form.notes)} onChange={(event) => change("notes", event.target.value)} />
               </Field>
             </div>
           )}
-          <ErrorLine message={error} turn={errorTurn} />
+          <ErrorLine message={error} turn={errorTurn} id={MESSAGE_ID} />
         </div>
         <div className="dialog-actions" ref={actions.row}>
           <button type="button" disabled={saving} onClick={close}>

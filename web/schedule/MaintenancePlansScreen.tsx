@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import { colomboToday } from "../rules/dates";
+import { planForm } from "../rules/maintenance";
 import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
@@ -11,7 +12,7 @@ import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusBadge } from "../widgets/StatusBadge";
 import { MaintenancePlanEditor } from "./MaintenancePlanEditor";
-import { DUE_STATES, dueState, initialPlanStatus, newPlanForm, planDetails, planForm, planRows } from "./maintenancePlans";
+import { DUE_STATES, dueState, initialPlanStatus, newPlanForm, planDetails, planRows } from "./maintenancePlans";
 import "./schedule.css";
 
 type MaintenanceProps = Pick<ScreenProps, "workspace" | "action" | "open" | "initialFilter">;
@@ -51,8 +52,9 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
     }
   };
 
+  // The plan is saved as an edit of the form the editor opened with.
   const savePlan = async (form: JsonRecord) => {
-    await action("save", { collection: "maintenance", data: form });
+    await action("save", { collection: "maintenance", data: form }, { collection: "maintenance", data: editing });
     setEditing(null);
   };
 

@@ -7,6 +7,7 @@ import { useMessageLine } from "../widgets/useMessageLine";
 import { ErrorLine } from "./ErrorLine";
 import type { CalendarVisit } from "./calendarVisits";
 import { employeeChoices, startingTime } from "./scheduleChoices";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 export interface ScheduleRequest {
   kind: string;
@@ -33,6 +34,8 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
   const [error, setError, errorTurn] = useMessageLine();
   const [scheduling, setScheduling] = useState(false);
   const schedulingRef = useRef(false);
+  // "Schedule Visit" is disabled while the visit is stored: a refused one gives the focus back.
+  const holdFocus = useFocusBack(scheduling);
   const choices = employeeChoices(state, visit, date, time);
   const noneOffered = choices.length === 0;
 
@@ -40,6 +43,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
     event.preventDefault();
     if (schedulingRef.current) return;
     schedulingRef.current = true;
+    holdFocus();
     setScheduling(true);
     setError("");
     try {

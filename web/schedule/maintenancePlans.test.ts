@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { isOverduePlan } from "../rules/attention";
-import { changePlanField, dueState, employeeOptions, initialPlanStatus, planDetails, planRows, sectionOfMessage, type PlanFilters } from "./maintenancePlans";
+import { changePlanField, dueState, employeeOptions, initialPlanStatus, planDetails, planRows, fieldOfMessage, type PlanFilters } from "./maintenancePlans";
 
 const TODAY = "2025-03-10";
 
@@ -63,16 +63,21 @@ describe("the overview's overdue link", () => {
 
 describe("the plan editor", () => {
   it.each([
-    ["Repeat Interval Must Be 1–3650 Days.", "Schedule"],
-    ["Choose A Valid Next Due Date.", "Schedule"],
-    ["Choose A Valid Plan Status.", "Schedule"],
-    ["Notes must be at most 10000 characters.", "Schedule"],
-    ["Choose Valid Active Equipment.", "Resources"],
-    ["Choose An Active Employee In This Service Category.", "Resources"],
-    ["Choose A Client.", "Client & Service"],
-    ["choose valid active equipment.", "Client & Service"],
-  ])("%s opens %s", (message, section) => {
-    expect(sectionOfMessage(message)).toBe(section);
+    ["Repeat Interval Must Be 1–3650 Days.", "Schedule", "plan-interval"],
+    ["Choose A Valid Next Due Date.", "Schedule", "plan-next-due"],
+    ["Choose A Valid Plan Status.", "Schedule", "plan-status"],
+    ["Notes must be at most 10000 characters.", "Schedule", "plan-notes"],
+    ["Choose Valid Active Equipment.", "Resources", "plan-equipment"],
+    ["Choose An Active Employee In This Service Category.", "Resources", "plan-employee"],
+    ["Plan Name Is Required.", "Client & Service", "plan-name"],
+    ["Choose A Site Belonging To This Client.", "Client & Service", "plan-site"],
+    ["Add A Client Service Address Or Choose An Existing Site.", "Client & Service", "plan-site"],
+    ["Choose A Client.", "Client & Service", "plan-client"],
+    ["Choose An Active Service.", "Client & Service", "plan-service"],
+    ["Maintenance Plan Not Found.", "Client & Service", null],
+    ["choose valid active equipment.", "Client & Service", null],
+  ])("%s opens %s on %s", (message, section, fieldId) => {
+    expect(fieldOfMessage(message)).toEqual({ section, fieldId });
   });
 
   it("clears the site with another client and the employee with another service", () => {

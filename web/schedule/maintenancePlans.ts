@@ -57,10 +57,6 @@ export function newPlanForm(today: string): JsonRecord {
   return { name: "", clientId: "", siteId: "", serviceId: "", employeeId: "", equipmentIds: [], interval: NEW_PLAN_INTERVAL, nextDue: today, active: true, notes: "" };
 }
 
-/** The form of a saved plan; a plan without an equipment list gets an empty one. */
-export function planForm(plan: JsonRecord): JsonRecord {
-  return { ...plan, equipmentIds: Array.isArray(plan.equipmentIds) ? [...plan.equipmentIds] : [] };
-}
 
 /** The form after one field changed: another client clears the site, another service the employee. */
 export function changePlanField(form: JsonRecord, key: string, value: unknown): JsonRecord {
@@ -70,11 +66,26 @@ export function changePlanField(form: JsonRecord, key: string, value: unknown): 
   return next;
 }
 
-/** The editor section a refusal concerns, by the words of its message. */
-export function sectionOfMessage(message: string): PlanSection {
-  if (["Interval", "Due", "Status", "Notes"].some((word) => message.includes(word))) return "Schedule";
-  if (["Equipment", "Employee"].some((word) => message.includes(word))) return "Resources";
-  return "Client & Service";
+// The field a refusal of the plan rules names, by the words of its message,
+// tried in this order: an employee's message speaks of a service category, a
+// site's of its client.
+const MESSAGE_FIELDS: ReadonlyArray<readonly [string, PlanSection, string]> = [
+  ["Interval", "Schedule", "plan-interval"],
+  ["Due", "Schedule", "plan-next-due"],
+  ["Status", "Schedule", "plan-status"],
+  ["Notes", "Schedule", "plan-notes"],
+  ["Equipment", "Resources", "plan-equipment"],
+  ["Employee", "Resources", "plan-employee"],
+  ["Plan Name", "Client & Service", "plan-name"],
+  ["Site", "Client & Service", "plan-site"],
+  ["Client", "Client & Service", "plan-client"],
+  ["Service", "Client & Service", "plan-service"],
+];
+
+/** The editor section a refusal concerns and the id of the field it names, none when it names none. */
+export function fieldOfMessage(message: string): { section: PlanSection; fieldId: string | null } {
+  const named = MESSAGE_FIELDS.find(([word]) => message.includes(word));
+  return named ? { section: named[1], fieldId: named[2] } : { section: "Client & Service", fieldId: null };
 }
 
 export function clientOptions(state: StateRecords): PlanOption[] {

@@ -2,6 +2,7 @@
 // Home and End move it (within the grid) and the focus follows.
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { gridDayForKey } from "./calendarView";
+import { placeFocus } from "../widgets/placeFocus";
 
 export function useGridFocus(initial: string, first: string, last: string) {
   const [focused, setFocused] = useState(initial);
@@ -12,7 +13,8 @@ export function useGridFocus(initial: string, first: string, last: string) {
   useEffect(() => {
     if (!moved.current) return;
     moved.current = false;
-    grid.current?.querySelector<HTMLElement>(`[data-grid-day="${held}"]`)?.focus();
+    const day = grid.current?.querySelector<HTMLElement>(`[data-grid-day="${held}"]`);
+    if (day) placeFocus(day);
   }, [held]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLElement>, date: string) => {

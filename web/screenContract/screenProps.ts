@@ -18,6 +18,10 @@ export interface SettingsPageProps {
   /** The preferences copy of the workspace settings, edited as the page's draft. */
   settings: JsonRecord;
   setSettings: (settings: JsonRecord) => void;
+  /** The stored settings the draft began from. */
+  origin: JsonRecord;
+  /** Begins the draft again from stored settings, showing `draft` (the stored settings when not given). */
+  restartDraft: (stored: JsonRecord, draft?: JsonRecord) => void;
   theme: Theme;
   setTheme: (theme: Theme) => void;
   logout: () => Promise<void>;
@@ -34,11 +38,15 @@ export interface ScreenProps {
   notify: (text: string) => void;
   open: (kind: string, data?: unknown) => void;
   close: () => void;
-  action: (name: string, payload: unknown) => Promise<unknown>;
-  save: (collection: string, data: unknown) => Promise<unknown>;
+  /** Runs a workflow action; a payload that is a whole record or section names the form its screen opened as `origin`. */
+  action: (name: string, payload: unknown, origin?: unknown) => Promise<unknown>;
+  /** Saves a record of a collection; `origin` is the record's form as the editor opened it. */
+  save: (collection: string, data: unknown, origin?: unknown) => Promise<unknown>;
   run: (task: () => Promise<unknown>) => Promise<void>;
   busy: boolean;
   error: string;
+  /** The error line's turn: a new one draws the line anew, the same message included. */
+  errorTurn: number;
   name: (collection: string, id: string, field?: string) => string;
   newRequest: (clientId?: string) => void;
   t: (label: string) => string;

@@ -60,7 +60,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
         </label>
         <AlertLine message={password.message} turn={password.messageTurn} />
         {password.success && (
-          <p className="success" role="status">
+          <p key={password.successTurn} className="success" role="status">
             {password.success}
           </p>
         )}

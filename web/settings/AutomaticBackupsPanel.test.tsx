@@ -25,7 +25,7 @@ describe("the automatic backups panel", () => {
     const backUpNow = screen.getByRole("button", { name: "Back up now" });
     fireEvent.click(backUpNow);
     fireEvent.click(backUpNow);
-    finish({ ...STATUS, copies: [{ name: "quorin-b1-x.json", createdAt: "2026-03-01T08:05:09.120Z", size: 10_342 }], lastSavedAt: "2026-03-01T08:05:09.120Z" });
+    finish({ ...STATUS, copies: [{ name: "quorin-b1-x.json", createdAt: "2026-03-01T08:05:09.120Z", size: 10_342, restorable: true }], lastSavedAt: "2026-03-01T08:05:09.120Z" });
     expect(await screen.findByText("10.1 KB")).toBeTruthy();
     expect(bridge.paths().filter((path) => path === "backups/run")).toHaveLength(1);
     expect(notify).toHaveBeenCalledWith("Workspace Backup Saved");
@@ -57,6 +57,15 @@ describe("the automatic backups panel", () => {
     await waitFor(() => expect(notify).toHaveBeenCalledTimes(1));
     fireEvent.click(backUpNow, { detail: 1 });
     await waitFor(() => expect(bridge?.paths().filter((path) => path === "backups/run")).toHaveLength(2));
+  });
+
+  it("offers a restore only of the copies the backend can restore", async () => {
+    const copy = (name: string, restorable: boolean) => ({ name, createdAt: "2026-03-01T08:05:09.120Z", size: 1_024, restorable });
+    bridge = installFakeBridge({ "backups/status": { ...STATUS, copies: [copy("quorin-b1-a.json", false), copy("quorin-b1-b.json", true)] } });
+    render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={() => undefined} onRestore={() => undefined} />);
+    const rows = await screen.findAllByRole("row");
+    const buttonsOf = (row: HTMLElement) => Array.from(row.querySelectorAll("button"), (button) => button.textContent);
+    expect(rows.slice(1).map(buttonsOf)).toEqual([["Download"], ["Download", "Restore"]]);
   });
 
   it("changes nothing and says nothing when the folder dialog is cancelled", async () => {

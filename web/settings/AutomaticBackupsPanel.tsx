@@ -235,9 +235,11 @@ function BackupStatusView({ status, busy, download, restore }: StatusViewProps) 
                     <button type="button" className="button" onClick={() => download(copy.name)}>
                       Download
                     </button>
-                    <button type="button" disabled={busy} onClick={() => restore(copy.name)}>
-                      Restore
-                    </button>
+                    {copy.restorable && (
+                      <button type="button" disabled={busy} onClick={() => restore(copy.name)}>
+                        Restore
+                      </button>
+                    )}
                   </td>
                 </tr>
               ))}

@@ -26,7 +26,7 @@ export function RestoreQuestion({ restore }: { restore: Restore }) {
           I have kept a backup and want to replace this workspace.
         </label>
         {restore.dialogMessage && (
-          <p className={restore.dialogMessage === "Backup Saved" ? "success" : "error"} role="status">
+          <p key={restore.dialogMessageTurn} className={restore.dialogMessage === "Backup Saved" ? "success" : "error"} role="status">
             {restore.dialogMessage}
           </p>
         )}

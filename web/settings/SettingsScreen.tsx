@@ -14,9 +14,13 @@ import {
   Truck,
   type LucideIcon,
 } from "lucide-react";
+import { WORKSPACE_CHANGED, latestWorkspace } from "../rules/backendClient";
+import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
+import type { Workspace } from "../rules/workspace";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { AccountSection } from "./AccountSection";
 import { AppearanceSection } from "./AppearanceSection";
@@ -27,7 +31,7 @@ import { GettingStartedSection } from "./GettingStartedSection";
 import { LanguageLayoutSection } from "./LanguageLayoutSection";
 import { OpeningHoursSection } from "./OpeningHoursSection";
 import type { DraftKit } from "./SettingControl";
-import { isDraftDirty, issuesAfterEdit, settingFieldId, withSetting } from "./settingsDraft";
+import { draftOnStored, isDraftDirty, issuesAfterEdit, settingFieldId, withSetting } from "./settingsDraft";
 import {
   isDraftSection,
   sectionDisplayName,
@@ -43,6 +47,7 @@ import { usePasswordChange } from "./usePasswordChange";
 import { useRestore } from "./useRestore";
 import { VisitPreferencesSection } from "./VisitPreferencesSection";
 import "./settings.css";
+import { placeFocus } from "../widgets/placeFocus";
 
 const SECTION_ICONS: Readonly<Record<SettingsSection, LucideIcon>> = {
   "Business profile": Building2,
@@ -79,6 +84,8 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const [saving, setSaving] = useState(false);
   const [focus, setFocus] = useState({ key: "", stamp: 0 });
   const savingRef = useRef(false);
+  // "Save settings" is disabled while the settings are stored: the focus comes back to it.
+  const holdFocus = useFocusBack(saving);
   const dirty = isDraftDirty(draft, workspace.state?.settings);
 
   const password = usePasswordChange();
@@ -86,7 +93,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     notify,
     restored: (restored) => {
       screen.applyWorkspace(restored);
-      setSettings({ ...(restored.state?.settings ?? {}) });
+      page.restartDraft({ ...(restored.state?.settings ?? {}) });
       setIssues([]);
       setTopMessage("");
       setStatus("");
@@ -96,13 +103,21 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   useEffect(() => {
     if (!focus.key) return;
     const field = document.getElementById(settingFieldId(focus.key));
-    field?.focus({ preventScroll: true });
-    field?.scrollIntoView?.({ block: "center" });
+    if (!field) return;
+    placeFocus(field, { preventScroll: true });
+    field.scrollIntoView?.({ block: "center" });
   }, [focus]);
 
   const openIssue = (issue: SettingsIssue) => {
     page.setSection(issue.section);
     setFocus((held) => ({ key: issue.key, stamp: held.stamp + 1 }));
+  };
+
+  // Refused because another copy stored first: the draft goes on from the settings as stored, with the owner's
+  // edits kept, so that saving again stores them over what the other copy stored.
+  const keepDraftOnStored = async () => {
+    const stored = (await latestWorkspace<Workspace>().catch(() => undefined))?.state?.settings;
+    if (stored) page.restartDraft({ ...stored }, draftOnStored(page.origin, draft, stored));
   };
 
   const change = (key: string, value: unknown) => {
@@ -124,15 +139,17 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
-      const stored = await screen.action("settings", normalizeSettings(draft));
-      setSettings({ ...(stored as JsonRecord) });
+      const stored = await screen.action("settings", normalizeSettings(draft), normalizeSettings(page.origin));
+      page.restartDraft({ ...(stored as JsonRecord) });
       setIssues([]);
       setStatus(SAVED);
       notify(SAVED);
     } catch (failure) {
-      setTopMessage(failure instanceof Error ? failure.message : String(failure));
+      setTopMessage(failureMessage(failure));
+      if (failureMessage(failure) === WORKSPACE_CHANGED) await keepDraftOnStored();
     } finally {
       savingRef.current = false;
       setSaving(false);

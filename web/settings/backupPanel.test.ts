@@ -30,8 +30,9 @@ describe("backup panel", () => {
   });
 
   it.each([
-    ["a failed run", { lastError: "Disk full", copies: [{ name: "a", size: 1 }] }, "The latest backup could not finish", "On the next check"],
-    ["a saved copy", { copies: [{ name: "a", size: 1 }] }, "Your saved workspace has a backup", "On the next check"],
+    ["a failed run", { lastError: "Disk full", copies: [{ name: "a", size: 1, restorable: true }] }, "The latest backup could not finish", "On the next check"],
+    ["a saved copy", { copies: [{ name: "a", size: 1, restorable: true }] }, "Your saved workspace has a backup", "On the next check"],
+    ["only copies that cannot be restored", { copies: [{ name: "a", size: 1, restorable: false }, { name: "b", size: 1 }] }, "Your first saved backup is ready to create", "On the next check"],
     ["backups turned off", { enabled: false }, "Your first saved backup is ready to create", "Automatic backups disabled"],
   ])("words %s", (_name, report, title, next) => {
     const status = readBackupStatus(report);

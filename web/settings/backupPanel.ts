@@ -6,6 +6,8 @@ export interface BackupCopy {
   createdAt: string | null;
   size: number;
   businessName: string;
+  /** Whether a restore takes it, as the backend's listing says. */
+  restorable: boolean;
 }
 
 export interface BackupStatus {
@@ -67,10 +69,10 @@ export function keptCopiesText(keep: number | string): string {
   return keep === "" ? String(DEFAULT_KEEP_SHOWN) : String(keep);
 }
 
-/** The health line's title. */
+/** The health line's title: a backup is there once a copy can be restored. */
 export function healthTitle(status: BackupStatus): string {
   if (status.lastError) return "The latest backup could not finish";
-  return status.copies.length > 0 ? "Your saved workspace has a backup" : "Your first saved backup is ready to create";
+  return status.copies.some((copy) => copy.restorable) ? "Your saved workspace has a backup" : "Your first saved backup is ready to create";
 }
 
 /** When the next copy is due, as the panel words it. */
@@ -91,6 +93,7 @@ export function readBackupStatus(answer: unknown): BackupStatus {
       createdAt: time(copy.createdAt),
       size: typeof copy.size === "number" ? copy.size : 0,
       businessName: text(copy.businessName),
+      restorable: copy.restorable === true,
     })),
     customFolder: text(report.customFolder),
     defaultFolder: text(report.defaultFolder),

@@ -1,5 +1,5 @@
 import { defaultHours } from "../rules/settings";
-import { isDraftDirty, issuesAfterEdit, settingFieldId, withSetting, zoomStep } from "./settingsDraft";
+import { draftOnStored, isDraftDirty, issuesAfterEdit, settingFieldId, withSetting, zoomStep } from "./settingsDraft";
 import { sectionEyebrow, shownSection } from "./settingsSections";
 
 describe("settings draft", () => {
@@ -41,6 +41,18 @@ describe("settings draft", () => {
     ];
     expect(issuesAfterEdit(issues, "hours.1").map((issue) => issue.key)).toEqual(["hours.10", "name"]);
     expect(issuesAfterEdit(issues, "name").map((issue) => issue.key)).toEqual(["hours.1.end", "hours.10"]);
+  });
+
+  it("moves a refused draft onto the stored settings, keeping the owner's edits over the other copy's", () => {
+    const origin = { name: "Ceylon Cooling", phone: "+94112345678", website: "", hours: defaultHours() };
+    const draft = { ...withSetting(origin, "hours.1.start", "09:00"), phone: "+94770000000", website: "https://coolair.lk" };
+    const stored = { ...withSetting(origin, "hours.2.open", false), name: "Ceylon Cooling Ltd", phone: "+94119999999" };
+    expect(draftOnStored(origin, draft, stored)).toEqual({
+      name: "Ceylon Cooling Ltd",
+      phone: "+94770000000",
+      website: "https://coolair.lk",
+      hours: withSetting(withSetting(origin, "hours.1.start", "09:00"), "hours.2.open", false).hours,
+    });
   });
 
   it("calls a draft dirty by its data, not by the order of its keys", () => {

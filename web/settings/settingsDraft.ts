@@ -1,7 +1,8 @@
 // The settings draft: field ids, edits by key path, issues and text size steps.
 import { sameJson } from "../rules/canonicalJson";
+import { editedFields, withFieldsOf } from "../rules/carriedEdit";
 import { isRecord, type JsonRecord } from "../rules/json";
-import type { SettingsIssue } from "../rules/settings";
+import { settingsFields, settingsOfFields, type SettingsIssue } from "../rules/settings";
 
 export const ZOOM_MIN = 80;
 export const ZOOM_MAX = 140;
@@ -36,6 +37,12 @@ export function issuesAfterEdit(issues: readonly SettingsIssue[], key: string): 
 /** The first issue that names a key, if any. */
 export function issueOf(issues: readonly SettingsIssue[], key: string): SettingsIssue | undefined {
   return issues.find((issue) => issue.key === key);
+}
+
+/** The draft moved onto stored settings: those settings, with each field the draft changed from its origin as the draft holds it. */
+export function draftOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord): JsonRecord {
+  const drafted = settingsFields(draft);
+  return settingsOfFields(withFieldsOf(settingsFields(stored), drafted, editedFields(settingsFields(origin), drafted)));
 }
 
 /** Whether the draft differs from the saved settings, whatever the order of their keys. */

@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 export const PASSWORD_RULE = "Enter your current password and matching new passwords of at least eight characters.";
 export const PASSWORD_UPDATED = "Password updated. Other sessions have been signed out.";
@@ -19,10 +20,12 @@ export function passwordFormMessage(form: PasswordForm): string {
 export function usePasswordChange() {
   const [form, setForm] = useState<PasswordForm>(EMPTY_FORM);
   const [message, setMessage, messageTurn] = useMessageLine();
-  const [success, setSuccess] = useState("");
+  const [success, setSuccess, successTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const [shown, setShown] = useState(false);
   const savingRef = useRef(false);
+  // "Change password" is disabled while the change is sent: the focus comes back to it.
+  const holdFocus = useFocusBack(saving);
 
   const submit = async () => {
     if (savingRef.current) return;
@@ -34,6 +37,7 @@ export function usePasswordChange() {
       return;
     }
     savingRef.current = true;
+    holdFocus();
     setSaving(true);
     try {
       await apiRequest("password", { ...form });
@@ -49,7 +53,7 @@ export function usePasswordChange() {
   };
 
   const edit = (key: keyof PasswordForm, value: string) => setForm((held) => ({ ...held, [key]: value }));
-  return { form, edit, message, messageTurn, success, saving, shown, setShown, submit };
+  return { form, edit, message, messageTurn, success, successTurn, saving, shown, setShown, submit };
 }
 
 export type PasswordChange = ReturnType<typeof usePasswordChange>;

@@ -3,6 +3,7 @@ import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
+import { useFocusBack } from "../widgets/useFocusBack";
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
@@ -17,9 +18,11 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   const [candidate, setCandidate] = useState<RestoreCandidate | null>(null);
   const [confirmed, setConfirmed] = useState(false);
   const [fileMessage, setFileMessage, fileMessageTurn] = useMessageLine();
-  const [dialogMessage, setDialogMessage] = useState("");
+  const [dialogMessage, setDialogMessage, dialogMessageTurn] = useMessageLine();
   const [restoring, setRestoring] = useState(false);
   const restoringRef = useRef(false);
+  // The question's buttons are disabled while the restore runs: a refused one gives the focus back.
+  const holdFocus = useFocusBack(restoring);
 
   /** Saves a fresh backup through the save dialog; gives the notice shown, or the empty text when cancelled. */
   const exportBackup = async (): Promise<string> => {
@@ -55,6 +58,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   const restore = async () => {
     if (!candidate || !confirmed || restoringRef.current) return;
     restoringRef.current = true;
+    holdFocus();
     setRestoring(true);
     setDialogMessage("");
     try {
@@ -74,7 +78,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     if (!restoringRef.current) setCandidate(null);
   };
 
-  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, dialogMessage, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
+  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, dialogMessage, dialogMessageTurn, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
 }
 
 export type Restore = ReturnType<typeof useRestore>;

@@ -4,6 +4,9 @@ import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { Dialog } from "./Dialog";
 import { SavedDetailsCard } from "./SavedDetailsCard";
+import { drawUnlessHidden } from "./drawn.fixture";
+
+beforeAll(drawUnlessHidden);
 
 function Opener({ children }: { children: (close: () => void) => React.ReactNode }) {
   const [open, setOpen] = useState(false);
@@ -30,6 +33,9 @@ function SkillsDialog() {
           </li>
         ))}
       </ul>
+      <div style={{ display: "none" }}>
+        <button type="button">Narrow window only</button>
+      </div>
       <button type="button">Save</button>
     </Dialog>
   );
@@ -121,7 +127,7 @@ describe("Dialog", () => {
     expect(outside).not.toHaveBeenCalled();
   });
 
-  it("keeps Tab inside the dialog, wrapping both ways and skipping disabled controls", async () => {
+  it("keeps Tab inside the dialog, wrapping both ways and skipping disabled controls and those the layout leaves out", async () => {
     const user = userEvent.setup();
     render(
       <>
@@ -133,6 +139,9 @@ describe("Dialog", () => {
           <button type="button" disabled>
             Disabled
           </button>
+          <div style={{ display: "none" }}>
+            <button type="button">Narrow window only</button>
+          </div>
         </Dialog>
       </>,
     );
@@ -218,7 +227,7 @@ describe("SavedDetailsCard", () => {
     await user.click(screen.getByRole("button", { name: "Close" }));
     expect(close).toHaveBeenCalledTimes(1);
   });
-  it("gives the focus to the control standing where a removed one stood, never to the page body", async () => {
+  it("gives the focus to the drawn control standing where a removed one stood, never to the page body", async () => {
     const user = userEvent.setup();
     render(<SkillsDialog />);
     const steps: Array<[string, string]> = [

@@ -2,23 +2,25 @@ import { useEffect, useRef, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { isInnermostDialog, pushDialog, removeDialog } from "./dialogStack";
 import { FOCUSABLE_CONTROLS, keepFocusOnRemoval, returnFocusTo } from "./focusAfterRemoval";
+import { isDrawn } from "./isDrawn";
+import { placeFocus } from "./placeFocus";
 
 
 type DialogProps = { title: string; close: () => void; className?: string; children?: ReactNode };
 
-/** Keeps Tab and Shift+Tab inside the dialog, wrapping at either end. */
+/** Keeps Tab and Shift+Tab inside the dialog, wrapping at either end of its drawn controls. */
 function trapTab(event: KeyboardEvent, dialog: HTMLElement): void {
-  const focusable = Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE_CONTROLS));
+  const focusable = Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE_CONTROLS)).filter(isDrawn);
   if (focusable.length === 0) return;
   const first = focusable[0];
   const last = focusable[focusable.length - 1];
   const active = document.activeElement;
   if (event.shiftKey && (active === first || active === dialog)) {
     event.preventDefault();
-    last.focus();
+    placeFocus(last);
   } else if (!event.shiftKey && active === last) {
     event.preventDefault();
-    first.focus();
+    placeFocus(first);
   }
 }
 
@@ -34,7 +36,7 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
     const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     const focusBack = opener ? returnFocusTo(opener, FOCUSABLE_CONTROLS) : null;
     pushDialog(dialog);
-    dialog.focus();
+    placeFocus(dialog);
 
     const onKeyDown = (event: KeyboardEvent) => {
       if (!isInnermostDialog(dialog)) return;

@@ -62,4 +62,18 @@ describe("PdfDownload", () => {
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", message);
     expect(calls.some((call) => call.command === "save_quotation_pdf")).toBe(false);
   });
+
+  it("draws a refusal's line anew at each press, the same message included, so that each press is read out", async () => {
+    const user = userEvent.setup();
+    const calls = bridge({});
+    render(<PdfDownload href="/api/invoice?id=o1" refusal="Invoice INV-0002 holds a total that is not an amount.">Download PDF</PdfDownload>);
+    await user.click(screen.getByRole("button"));
+    const first = screen.getByRole("alert");
+    await user.click(screen.getByRole("button"));
+    const second = screen.getByRole("alert");
+    expect(second.textContent).toBe("Invoice INV-0002 holds a total that is not an amount.");
+    expect(second).not.toBe(first);
+    expect(first.isConnected).toBe(false);
+    expect(calls).toEqual([]);
+  });
 });

@@ -2,6 +2,8 @@ import { useRef, useState, type ReactNode } from "react";
 import { invokeCommand } from "../rules/backendClient";
 import { failureMessage } from "../rules/failure";
 import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
+import { useFocusBack } from "./useFocusBack";
+import { useMessageLine } from "./useMessageLine";
 import "./pdfDownload.css";
 
 type PdfDownloadProps = {
@@ -30,9 +32,11 @@ async function downloadPdf(href: string, filename: string | undefined): Promise<
 /** The one button through which every PDF of the workspace reaches the disk. */
 export function PdfDownload({ href, filename, children, className = "", notify, refusal = "" }: PdfDownloadProps) {
   const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
-  const [status, setStatus] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
+  const [status, setStatus, statusTurn] = useMessageLine();
   const busyRef = useRef(false);
+  // The button is disabled while the document is made: the focus comes back to it.
+  const holdFocus = useFocusBack(busy);
 
   async function download() {
     if (busyRef.current) return;
@@ -42,6 +46,7 @@ export function PdfDownload({ href, filename, children, className = "", notify, 
       return;
     }
     busyRef.current = true;
+    holdFocus();
     setBusy(true);
     setError("");
     setStatus("");
@@ -64,12 +69,12 @@ export function PdfDownload({ href, filename, children, className = "", notify, 
         {busy ? "Preparing PDF…" : children}
       </button>
       {error && (
-        <span className="error" role="alert">
+        <span key={errorTurn} className="error" role="alert">
           {error}
         </span>
       )}
       {status && (
-        <small className="pdf-download-status" role="status">
+        <small key={statusTurn} className="pdf-download-status" role="status">
           {status}
         </small>
       )}

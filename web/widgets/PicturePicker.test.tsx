@@ -32,12 +32,17 @@ describe("PicturePicker", () => {
     expect(reading.mock.calls).toEqual([[true], [true], [false]]);
   });
 
-  it("shows a failed read's message and keeps the picture", async () => {
+  it("shows a failed read's message and keeps the picture; the same file refused again says it anew", async () => {
     const change = vi.fn();
     render(<PicturePicker entity="Client" value="data:kept" change={change} />);
     choose("big.jpg");
     await act(async () => reads[0].reject(new Error("Choose A PNG, JPG Or WebP Picture Up To 5 MB.")));
+    const first = screen.getByRole("alert");
+    expect(first.textContent).toBe("Choose A PNG, JPG Or WebP Picture Up To 5 MB.");
+    choose("big.jpg");
+    await act(async () => reads[1].reject(new Error("Choose A PNG, JPG Or WebP Picture Up To 5 MB.")));
     expect(screen.getByRole("alert").textContent).toBe("Choose A PNG, JPG Or WebP Picture Up To 5 MB.");
+    expect(first.isConnected).toBe(false);
     expect(change).not.toHaveBeenCalled();
   });
 

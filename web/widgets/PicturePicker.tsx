@@ -14,7 +14,7 @@ type PicturePickerProps = {
 /** The profile-picture chooser; of overlapping reads only the latest may set the picture. */
 export function PicturePicker({ entity, value, change, reading = () => undefined }: PicturePickerProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const { message, choose, remove } = useLatestPictureRead({ change, reading });
+  const { message, messageTurn, choose, remove } = useLatestPictureRead({ change, reading });
 
   const openChooser = () => inputRef.current?.click();
 
@@ -40,7 +40,7 @@ export function PicturePicker({ entity, value, change, reading = () => undefined
       </div>
       <PictureFileInput inputRef={inputRef} label={`${entity} Picture File`} choose={choose} />
       {message && (
-        <p className="error people-picture-message" role="alert">
+        <p key={messageTurn} className="error people-picture-message" role="alert">
           {message}
         </p>
       )}

@@ -8,7 +8,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { ChevronDown, Search } from "lucide-react";
-import { isPlacedFocus } from "./placeFocus";
+import { isPlacedFocus, placeFocus } from "./placeFocus";
 import { useFollowingPlacement, useOutsidePress } from "./usePopup";
 import { placePopup, type PopupPlacement } from "./popupPlacement";
 
@@ -118,7 +118,7 @@ export function SearchSelect<Option>({
     setOpen(false);
     setHighlight(0);
     setBrowsedByKeys(false);
-    inputRef.current?.focus();
+    if (inputRef.current) placeFocus(inputRef.current);
   };
 
   const moveHighlight = (step: 1 | -1) => {
@@ -158,7 +158,7 @@ export function SearchSelect<Option>({
     setShowAll(browseAll);
     if (browseAll && !wasShowingAll) setOpen(true);
     else setOpen((current) => !current);
-    inputRef.current?.focus();
+    if (inputRef.current) placeFocus(inputRef.current);
   };
 
   const activeDescendant = open && shown.length > 0 ? optionId(Math.min(highlight, shown.length - 1)) : undefined;

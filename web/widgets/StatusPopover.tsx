@@ -6,6 +6,8 @@ import { useFollowingPlacement, useOutsidePress } from "./usePopup";
 import { placePopup, type PopupPlacement } from "./popupPlacement";
 import { statusClass } from "./StatusBadge";
 import "./statusPopover.css";
+import { placeFocus } from "./placeFocus";
+import { useMessageLine } from "./useMessageLine";
 
 /** The menu is at least this wide, so that the longest status fits on one line. */
 const MENU_MIN_WIDTH = 200;
@@ -42,7 +44,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
   const buttonRef = useRef<HTMLButtonElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
   const [open, setOpen] = useState(false);
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
   const [choosing, setChoosing] = useState(false);
   const [placement, setPlacement] = useState<PopupPlacement | null>(null);
 
@@ -52,14 +54,15 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
 
   const closeMenu = useCallback((refocus: boolean) => {
     setOpen(false);
-    if (refocus) buttonRef.current?.focus();
+    if (refocus && buttonRef.current) placeFocus(buttonRef.current);
   }, []);
 
   useFollowingPlacement(open, place);
 
   const placed = placement !== null;
   useEffect(() => {
-    if (open && placed) menuRef.current?.querySelector<HTMLElement>("[role=menuitemradio]")?.focus();
+    const first = open && placed ? menuRef.current?.querySelector<HTMLElement>("[role=menuitemradio]") : null;
+    if (first) placeFocus(first);
   }, [open, placed]);
 
   useOutsidePress(open, [buttonRef, menuRef], () => setOpen(false));
@@ -97,7 +100,8 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
     const items = Array.from(menuRef.current?.querySelectorAll<HTMLElement>("[role=menuitemradio]") ?? []);
     const current = items.indexOf(document.activeElement as HTMLElement);
     const step = event.key === "ArrowDown" ? 1 : -1;
-    items[(current + step + items.length) % items.length]?.focus();
+    const next = items[(current + step + items.length) % items.length];
+    if (next) placeFocus(next);
   };
 
   const menuName = `${id} ${label}`;
@@ -151,7 +155,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
               </button>
             ))}
             {message && (
-              <p className="error registry-status-message" role="alert">
+              <p key={messageTurn} className="error registry-status-message" role="alert">
                 {message}
               </p>
             )}

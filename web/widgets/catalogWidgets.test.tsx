@@ -4,6 +4,9 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { CityListEntry } from "./CityListEntry";
 import { StatusPopover } from "./StatusPopover";
+import { drawUnlessHidden } from "./drawn.fixture";
+
+beforeAll(drawUnlessHidden);
 
 describe("StatusPopover", () => {
   function Status({ change }: { change: (value: string) => Promise<unknown> }) {

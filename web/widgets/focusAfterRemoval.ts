@@ -2,6 +2,7 @@
 // skill, attachment or row): the control that now stands where it stood, or
 // for the last of a list the one before it, so that the keyboard carries on
 // from there instead of from the page body.
+import { isDrawn } from "./isDrawn";
 import { placeFocus } from "./placeFocus";
 
 /** The controls that take the focus by keyboard. */
@@ -43,9 +44,9 @@ function placeOfRemoval(records: readonly MutationRecord[], node: Node): Removal
   return { parent: record.target, next: record.nextSibling?.isConnected ? record.nextSibling : null };
 }
 
-/** Focuses the control of `selector` in `within` that stands at the place, else `within` itself. */
+/** Focuses the drawn control of `selector` in `within` that stands at the place, else `within` itself. */
 function focusAtPlace(within: HTMLElement, selector: string, place: RemovalPlace): void {
-  placeFocus(successorOf(Array.from(within.querySelectorAll<HTMLElement>(selector)), place) ?? within);
+  placeFocus(successorOf(Array.from(within.querySelectorAll<HTMLElement>(selector)).filter(isDrawn), place) ?? within);
 }
 
 /** The same within the dialog that holds the place, or the page. */

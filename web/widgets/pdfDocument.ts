@@ -48,15 +48,18 @@ export function generatedPdfOf(answer: unknown): GeneratedPdf {
 
 /**
  * The file name a PDF is offered under: the given name, else the suggested
- * one, else "QUORIN-Document"; a final ".pdf" of any case comes off, every
- * UTF-16 unit other than ASCII letters, digits, "_", space, "." and "-"
- * becomes "-", at most 90 are kept, and ".pdf" goes back on.
+ * one, else "QUORIN-Document"; trailing dots and then a final ".pdf" of any
+ * case come off, every UTF-16 unit other than ASCII letters, digits, "_",
+ * space, "." and "-" becomes "-", at most 90 are kept, without trailing dots,
+ * and ".pdf" goes back on.
  */
 export function pdfFileName(given: string | undefined, suggested: string): string {
   const name = given || suggested || `${FALLBACK_NAME}.pdf`;
   const cleaned = name
+    .replace(/\.+$/, "")
     .replace(/\.pdf$/i, "")
     .replace(/[^A-Za-z0-9_ .-]/g, "-")
-    .slice(0, MAX_NAME_LENGTH);
+    .slice(0, MAX_NAME_LENGTH)
+    .replace(/\.+$/, "");
   return `${cleaned || FALLBACK_NAME}.pdf`;
 }

@@ -1,9 +1,10 @@
 // A form whose checks name the field they refuse: the field gets the focus,
-// placed by the program, and is tied to the form's message line while that
+// placed by the program once the form has drawn it (a refusal may first open
+// the field's section), and is tied to the form's message line while that
 // refusal is the message shown there.
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { placeFocus } from "./placeFocus";
-import { useMessageTie } from "./useMessageTie";
+import { fieldControl, useMessageTie } from "./useMessageTie";
 
 /**
  * Given the id of the form's message line and the message it shows, answers
@@ -11,11 +12,12 @@ import { useMessageTie } from "./useMessageTie";
  * shows that message on the line.
  */
 export function useFieldRefusal(messageId: string, shown: string): (fieldId: string, message: string) => void {
-  const [refused, setRefused] = useState({ field: "", message: "" });
+  const [refused, setRefused] = useState({ field: "", message: "", turn: 0 });
   useMessageTie(refused.field, messageId, shown !== "" && shown === refused.message);
-  return useCallback((fieldId: string, message: string) => {
-    setRefused({ field: fieldId, message });
-    const field = document.getElementById(fieldId);
-    if (field) placeFocus(field);
-  }, []);
+  useEffect(() => {
+    if (refused.turn === 0) return;
+    const control = fieldControl(refused.field);
+    if (control) placeFocus(control);
+  }, [refused]);
+  return useCallback((fieldId: string, message: string) => setRefused((held) => ({ field: fieldId, message, turn: held.turn + 1 })), []);
 }

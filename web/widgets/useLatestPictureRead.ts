@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef } from "react";
 import { failureMessage } from "../rules/failure";
 import { readPictureFile } from "./pictureFile";
+import { useMessageLine } from "./useMessageLine";
 
 type PictureReadOptions = {
   change: (value: string) => void;
@@ -18,7 +19,7 @@ export function useLatestPictureRead({ change, reading = () => undefined, read =
   const latestRead = useRef(0);
   const readingRef = useRef(reading);
   readingRef.current = reading;
-  const [message, setMessage] = useState("");
+  const [message, setMessage, messageTurn] = useMessageLine();
 
   useEffect(
     () => () => {
@@ -51,5 +52,5 @@ export function useLatestPictureRead({ change, reading = () => undefined, read =
     setMessage("");
   };
 
-  return { message, choose, remove };
+  return { message, messageTurn, choose, remove };
 }

@@ -3,18 +3,21 @@
 // one section, "Back" on the second): the focus then goes to the first field of
 // the section now shown instead of falling to the page.
 import { useEffect, useRef, useState } from "react";
+import { isDrawn } from "./isDrawn";
 import { placeFocus } from "./placeFocus";
 
 const CONTROLS = "input, select, textarea, button, [tabindex]";
-// The tab strip and the button row stay where they are; hidden sections and
-// read-only figures are not where a move should land.
+// The tab strip and the button row stay where they are; hidden sections,
+// controls the layout leaves out and read-only figures are not where a move
+// should land.
 const PASSED_BY = '[role="tablist"], .dialog-actions, [hidden]';
 
-/** The first control of the form's shown section that takes typing or a press. */
+/** The first drawn control of the form's shown section that takes typing or a press. */
 export function firstSectionControl(form: HTMLElement): HTMLElement | null {
   for (const control of form.querySelectorAll<HTMLElement>(CONTROLS)) {
     if (control.closest(PASSED_BY) || control.matches(":disabled") || control.tabIndex < 0) continue;
     if (control instanceof HTMLInputElement && (control.readOnly || control.type === "hidden")) continue;
+    if (!isDrawn(control)) continue;
     return control;
   }
   return null;

@@ -114,7 +114,7 @@ bool is_copy_of(const CopyEnvelope& envelope, const std::string& business_id) {
 
 Json backup_copy_json(const BackupCopy& copy) {
   return Json{{"businessName", copy.business_name}, {"createdAt", copy.created_at}, {"name", copy.name},
-              {"size", copy.size}};
+              {"restorable", copy.restorable},      {"size", copy.size}};
 }
 
 std::filesystem::path workspace_backup_dir(const std::filesystem::path& data_folder, const std::string& business_id,
@@ -151,7 +151,7 @@ std::vector<BackupCopy> list_saved_backups(const std::filesystem::path& data_fol
   std::set<std::string> present;
   while (struct dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    if (!is_workspace_backup_name(business_id, name)) continue;
+    if (!is_workspace_backup_name(business_id, name) || !is_valid_utf8(name)) continue;
     std::filesystem::path path = folder / name;
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
@@ -159,7 +159,7 @@ std::vector<BackupCopy> list_saved_backups(const std::filesystem::path& data_fol
     std::optional<CopyEnvelope> envelope = cached_envelope(path, identity_of(info));
     if (!envelope || !is_copy_of(*envelope, business_id)) continue;
     copies.push_back(BackupCopy{name, envelope->exported_at, uint64_t(info.st_size), envelope->business_name,
-                                is_backup_version(envelope->version)});
+                                check_restorable(*envelope).ok()});
   }
   ::closedir(dir);
   forget_missing(folder, present);
@@ -170,14 +170,6 @@ std::vector<BackupCopy> list_saved_backups(const std::filesystem::path& data_fol
     return a.name > b.name;
   });
   return copies;
-}
-
-void remember_written_copy(const std::filesystem::path& path, CopyEnvelope envelope) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0) return;
-  EnvelopeCache& cache = envelope_cache();
-  std::lock_guard guard(cache.lock);
-  cache.entries[path.string()] = CachedEnvelope{identity_of(info), std::move(envelope)};
 }
 
 }  // namespace quorin

@@ -18,12 +18,12 @@ struct BackupCopy {
   Json created_at;  // the copy's exportedAt as written, normally a text
   uint64_t size = 0;
   std::string business_name;
-  // Whether reading it back takes it: the listing shows a copy of another
-  // version, which "backups/copy" and a restore refuse.
+  // Whether a restore takes it (check_restorable): the listing also shows a
+  // copy of another version, or of a state that is not a workspace's.
   bool restorable = true;
 };
 
-// {businessName, createdAt, name, size}.
+// {businessName, createdAt, name, restorable, size}.
 Json backup_copy_json(const BackupCopy& copy);
 
 // The policy's folder joined with the business id when it is set, else the
@@ -40,16 +40,14 @@ bool is_workspace_backup_name(const std::string& business_id, const std::string&
 
 // The copies of the business's folder, newest first (by createdAt, then by
 // name, both descending; a createdAt that is not a text counts as empty). Only
-// regular files with a copy's name whose envelope is managed by this program,
-// names this business and has its format. Never fails: what cannot be read,
-// or is not one JSON value, is left out. Each copy's envelope is read once,
-// without parsing the copy (backups/copy_envelope.h), and kept while the file
-// stays the same, so repeated listings read only new files.
+// regular files with a copy's name, in UTF-8 (a name shown otherwise would not
+// reach the file), whose envelope is managed by this program, names this
+// business and has its format. Never fails: what cannot be read, or is not
+// one JSON value, is left out. Each copy's envelope is read once, from the
+// file as written, without parsing the copy (backups/copy_envelope.h), and
+// kept while the file stays the same, so repeated listings read only new
+// files.
 std::vector<BackupCopy> list_saved_backups(const std::filesystem::path& data_folder, const std::string& business_id,
                                            const std::string& policy_folder);
-
-// Records the envelope of a copy this process has just written, so that the
-// next listing need not read it back.
-void remember_written_copy(const std::filesystem::path& path, CopyEnvelope envelope);
 
 }  // namespace quorin

@@ -8,6 +8,8 @@
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
 #include "backups/backup_time.h"
+#include "backups/copy_envelope.h"
+#include "backups/workspace_id.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -22,7 +24,11 @@ Result<Json> backups_run(const std::filesystem::path& data_folder, const std::st
                          const std::string& stored_state, const Clock& clock) {
   auto state = read_json(stored_state);
   if (!state) return state.failure();
-  auto name = run_backup(data_folder, business_id, std::move(*state), kManualBackup, clock);
+  if (Status id = check_workspace_id(business_id); !id) return id.failure();
+  // The status is listed before another run can prune the folder, so that
+  // the copy it names is there.
+  std::lock_guard guard(backup_policy_lock(data_folder, business_id));
+  auto name = run_backup_locked(data_folder, business_id, std::move(*state), kManualBackup, clock);
   if (!name) return name.failure();
   auto status = backup_status(data_folder, business_id);
   if (!status) return status;
@@ -54,22 +60,17 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
 
 Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
                       const Json& body, const Clock& clock) {
-  auto member = [&](const char* key) -> Json {
-    if (!body.is_object()) return nullptr;
-    auto it = body.find(key);
-    return it == body.end() ? Json(nullptr) : *it;
-  };
-  if (member("format") != kBackupFormat || !is_backup_version(member("version"))) return fail(kNotABackupMessage);
-  // A state that is not an object would leave a workspace nothing can open.
-  Json state = member("state");
-  if (!state.is_object()) return fail(kInvalidWorkspaceStateMessage);
+  // What the listing offers to restore, and nothing else: a state that is
+  // not a workspace's would leave one that nothing can open.
+  if (Status restorable = check_restorable(copy_envelope_of(body)); !restorable) return restorable;
+  const std::string state = write_json(body.at("state"));
 
   // The policy lock comes before the store, as for the automatic backups,
   // which read the state while holding it.
   std::lock_guard guard(backup_policy_lock(data_folder, business_id));
   std::optional<WrittenCopy> safety;
   Status restored =
-      replace_workspace_state(db, business_id, write_json(state), [&](const std::string& replaced) -> Status {
+      replace_workspace_state(db, business_id, state, [&](const std::string& replaced) -> Status {
         auto current = read_json(replaced);
         if (!current) return current.failure();
         auto written = write_backup_copy(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);

@@ -8,14 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "backups/backup_file.h"
 #include "base/clock.h"
 #include "base/json.h"
 #include "base/result.h"
 #include "db/database.h"
 
 namespace quorin {
-
-inline constexpr const char* kNotABackupMessage = "This is not an QUORIN KVT backup";
 
 // "backup": a fresh BackupFile of the stored state without `reason`, its
 // exportedAt in the offset form (+00:00); nothing is written.
@@ -38,11 +37,11 @@ Result<Json> backups_copy(const std::filesystem::path& data_folder, const std::s
 Result<Json> backups_preferences(const std::filesystem::path& data_folder, const std::string& business_id,
                                  const Json& body);
 
-// "restore", up to the store write: checks the body (format "quorin-kvt",
-// version 1, a `state` object), then, in one store transaction, reads the
-// stored state, writes it as a "before-restore" copy and only then stores the
-// body's state: a commit lands before it, and is in the copy, or finds the
-// revision moved on. The caller reads the business back and answers its
+// "restore", up to the store write: checks the body as the listing does
+// (check_restorable, backups/copy_envelope.h), then, in one store
+// transaction, reads the stored state, writes it as a "before-restore" copy
+// and only then stores the body's state: a commit lands before it, and is in
+// the copy, or finds the revision moved on. The caller reads the business back and answers its
 // Workspace.
 Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
                       const Json& body, const Clock& clock);

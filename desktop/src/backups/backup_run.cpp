@@ -15,11 +15,26 @@
 namespace quorin {
 namespace {
 
-// Keeps the newest `keep` copies that can be restored (at least one) and
-// removes the other restorable copies that the listing shows; removals that
-// fail are left for a later run.
-void prune_copies(const std::filesystem::path& data_folder, const std::string& business_id, const BackupPolicy& policy) {
+std::string created_at_text(const BackupCopy& copy) {
+  return copy.created_at.is_string() ? copy.created_at.get<std::string>() : std::string();
+}
+
+// Keeps the copy the run has just written and the newest copies that can be
+// restored, `keep` of them in all (at least one), and removes the other
+// restorable copies that the listing shows; removals that fail are left for a
+// later run. Copies dated after the run (made while the clock ran ahead) come
+// after those of its time or before: they never push a present one out.
+void prune_copies(const std::filesystem::path& data_folder, const std::string& business_id,
+                  const WrittenCopy& written) {
+  const BackupPolicy& policy = written.policy;
+  const std::string run_time = policy.last_attempt_at.value_or("");
   std::vector<BackupCopy> copies = list_saved_backups(data_folder, business_id, policy.folder);
+  auto rank = [&](const BackupCopy& copy) {
+    if (copy.name == written.name) return 0;
+    return created_at_text(copy) <= run_time ? 1 : 2;
+  };
+  std::stable_sort(copies.begin(), copies.end(),
+                   [&](const BackupCopy& a, const BackupCopy& b) { return rank(a) < rank(b); });
   size_t keep = static_cast<size_t>(std::max<int64_t>(policy.keep, 1));
   std::filesystem::path folder = workspace_backup_dir(data_folder, business_id, policy.folder);
   // Only copies that can be restored take a place of `keep`; one that cannot
@@ -60,13 +75,12 @@ Result<WrittenCopy> write_backup_copy(const std::filesystem::path& data_folder, 
     (void)save_backup_policy(data_folder, business_id, policy);
     return written.failure();
   }
-  remember_written_copy(folder / name, copy_envelope_of(file));
   return WrittenCopy{std::move(name), std::move(policy)};
 }
 
 Result<std::string> finish_backup_run(const std::filesystem::path& data_folder, const std::string& business_id,
                                       WrittenCopy copy) {
-  prune_copies(data_folder, business_id, copy.policy);
+  prune_copies(data_folder, business_id, copy);
   copy.policy.last_saved_at = copy.policy.last_attempt_at;
   copy.policy.last_error.clear();
   if (Status saved = save_backup_policy(data_folder, business_id, copy.policy); !saved) return saved.failure();

@@ -19,11 +19,14 @@ inline constexpr const char* kBeforeRestoreBackup = "before-restore";
 
 // Writes a copy of the state (pass it by move when it is not needed
 // afterwards) with the reason ("manual", "automatic" or
-// "before-restore"), prunes the folder and records the attempt in the policy;
-// gives the new copy's file name. Fails with "Invalid Backup Workspace.", the
-// policy's message (nothing written), the operating system's text when the
-// copy cannot be written (recorded as the policy's lastError), or the policy
-// write's text after a copy that was written.
+// "before-restore"), prunes the folder down to the policy's `keep` copies that
+// can be restored and records the attempt in the policy; gives the new copy's
+// file name. The pruning never removes the copy just written, and counts the
+// copies dated after it (made while the clock ran ahead) last. Fails with
+// "Invalid Backup Workspace.", the policy's message (nothing written), the
+// operating system's text when the copy cannot be written (recorded as the
+// policy's lastError), or the policy write's text after a copy that was
+// written.
 Result<std::string> run_backup(const std::filesystem::path& data_folder, const std::string& business_id,
                                Json state, const std::string& reason, const Clock& clock);
 

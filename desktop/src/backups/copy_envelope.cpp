@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backups/backup_file.h"
 #include "base/json_scanner.h"
+#include "db/workspace_state.h"
 
 namespace quorin {
 namespace {
 
 constexpr size_t kPieceBytes = size_t{1} << 20;
+
+// A state's schema as the interface compares it: any number equal to 1.
+bool is_current_schema(const Json& schema) { return schema.is_number() && schema.get<double>() == 1.0; }
 
 // Where a value lies in the copy, as far as the envelope cares.
 enum class Place { elsewhere, top, state, settings };
@@ -44,21 +49,40 @@ class EnvelopeScan {
     scanner_.space();
     if (!scanner_.take(':')) return false;
     scanner_.space();
+    // A member read again replaces what its earlier reading found.
     if (place == Place::top) {
       if (Json* kept = envelope_member(name)) return kept_value(*kept);
       if (name == "state") {
-        envelope_.business_name.clear();
+        forget_settings();
+        envelope_.state_is_object = scanner_.peek() == '{';
+        envelope_.schema_is_current = false;
         return value(Place::state);
       }
     } else if (place == Place::state && name == "settings") {
-      envelope_.business_name.clear();
+      forget_settings();
+      envelope_.settings_is_object = scanner_.peek() == '{';
       return value(Place::settings);
+    } else if (place == Place::state && name == "schema") {
+      envelope_.schema_is_current = false;
+      const int first = scanner_.peek();
+      if (first != '-' && (first < '0' || first > '9')) return scanner_.value();
+      Json schema;
+      if (!kept_value(schema)) return false;
+      envelope_.schema_is_current = is_current_schema(schema);
+      return true;
     } else if (place == Place::settings && name == "name") {
       envelope_.business_name.clear();
-      if (scanner_.peek() != '"') return scanner_.value();
+      envelope_.name_is_text = scanner_.peek() == '"';
+      if (!envelope_.name_is_text) return scanner_.value();
       return scanner_.string(&envelope_.business_name);
     }
     return scanner_.value();
+  }
+
+  void forget_settings() {
+    envelope_.settings_is_object = false;
+    envelope_.name_is_text = false;
+    envelope_.business_name.clear();
   }
 
   // The value of a member the envelope keeps, read from its own text.
@@ -122,14 +146,25 @@ CopyEnvelope copy_envelope_of(const Json& copy) {
   envelope.source_business = member_or_null(copy, "sourceBusiness");
   envelope.version = member_or_null(copy, "version");
   const Json& state = member_or_null(copy, "state");
-  if (state.is_object()) {
-    const Json& settings = member_or_null(state, "settings");
-    if (settings.is_object()) {
-      const Json& name = member_or_null(settings, "name");
-      if (name.is_string()) envelope.business_name = name.get<std::string>();
-    }
-  }
+  envelope.state_is_object = state.is_object();
+  if (!state.is_object()) return envelope;
+  envelope.schema_is_current = is_current_schema(member_or_null(state, "schema"));
+  const Json& settings = member_or_null(state, "settings");
+  envelope.settings_is_object = settings.is_object();
+  if (!settings.is_object()) return envelope;
+  const Json& name = member_or_null(settings, "name");
+  envelope.name_is_text = name.is_string();
+  if (name.is_string()) envelope.business_name = name.get<std::string>();
   return envelope;
+}
+
+Status check_restorable(const CopyEnvelope& envelope) {
+  if (envelope.format != kBackupFormat || !is_backup_version(envelope.version)) return fail(kNotABackupMessage);
+  if (!envelope.state_is_object || !envelope.schema_is_current || !envelope.settings_is_object ||
+      !envelope.name_is_text) {
+    return fail(kInvalidWorkspaceStateMessage);
+  }
+  return {};
 }
 
 }  // namespace quorin

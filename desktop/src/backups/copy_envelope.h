@@ -4,7 +4,7 @@
 // listing one neither parses nor holds it: a scan reads it in pieces, takes
 // exactly the texts that reading the copy back (read_saved_backup) takes, so
 // that a copy whose text cannot be restored is never listed, and builds only
-// the few values the listing shows.
+// the few values the listing and the restore check look at.
 
 #include <cstddef>
 #include <optional>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "base/result.h"
 
 namespace quorin {
 
@@ -22,7 +23,20 @@ struct CopyEnvelope {
   Json source_business;             // null when absent
   Json version;                     // null when absent
   std::string business_name;        // state.settings.name when a text, else empty
+  // What a restore asks of the state.
+  bool state_is_object = false;
+  bool schema_is_current = false;   // state.schema is a number equal to 1
+  bool settings_is_object = false;  // state.settings
+  bool name_is_text = false;        // state.settings.name
 };
+
+// Whether a restore takes the backup: its format is "quorin-kvt", its version
+// the whole number 1, and its state an object whose schema is 1 and whose
+// settings are an object with a text as its name. The one answer that the
+// listing shows, the pruning counts and the restore keeps to. Fails with
+// "This is not an QUORIN KVT backup" for the envelope, "Invalid workspace
+// state" for the state.
+Status check_restorable(const CopyEnvelope& envelope);
 
 // The envelope of the copy read from the open file, or none when it cannot be
 // read, is not UTF-8 throughout or is not one JSON value as read_json takes

@@ -1,5 +1,7 @@
 #include "base/json.h"
 
+#include <algorithm>
+
 namespace quorin {
 
 std::string write_json(const Json& value) {
@@ -28,6 +30,31 @@ std::string json_error_text(const Json::exception& error) {
   constexpr std::string_view kPlainParseError = "parse error: ";
   if (text.starts_with(kPlainParseError)) text.erase(0, kPlainParseError.size());
   return text;
+}
+
+int json_nesting(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    } else if (c == '\0') {
+      break;  // the reader's text ends there
+    }
+  }
+  return deepest;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,7 +65,12 @@ Status prepare_data_folder(const std::filesystem::path& data_folder) {
   // drop the locks this process's connections hold on it.
   if (::access(data_folder.c_str(), W_OK | X_OK) != 0) return unwritable_data_folder(data_folder, std::strerror(errno));
   for (const char* suffix : kStoreFileSuffixes) {
-    const std::filesystem::path file = data_folder / (std::string(kDatabaseFileName) + suffix);
+    const std::string name = std::string(kDatabaseFileName) + suffix;
+    const std::filesystem::path file = data_folder / name;
+    struct stat info;
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return unwritable_data_folder(data_folder, name + (S_ISDIR(info.st_mode) ? " is a folder" : " is not a file"));
+    }
     if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
       return unwritable_data_folder(data_folder, std::strerror(errno));
     }

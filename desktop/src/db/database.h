@@ -116,7 +116,8 @@ struct Database {
 // that cannot be written would open read-only and fail only at the first
 // save. Fails with "The data folder <folder> cannot be written (<the
 // system's reason>). Make it writable for your account, then start QUORIN
-// KVT again."
+// KVT again.", the reason being "<file name> is a folder" (or "is not a
+// file") where a store file's name is taken by something else.
 Status prepare_data_folder(const std::filesystem::path& data_folder);
 
 // Prepares the data folder, opens (or creates) the database file in it in WAL

@@ -152,7 +152,10 @@ Result<std::vector<std::filesystem::path>> fold_in_business(Database& db, const 
     taken.push_back(path);
   }
   if (changed) {
-    Status written = write_stored_text(db, stored.id, write_json(*state));
+    const std::string text = write_json(*state);
+    // Files that would nest the state too deep stay where they are.
+    if (!check_state_nesting(text)) return std::vector<std::filesystem::path>();
+    Status written = write_stored_text(db, stored.id, text);
     if (!written) return written.failure();
   }
   return taken;

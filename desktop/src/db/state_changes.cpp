@@ -12,12 +12,16 @@ namespace {
 
 Failure invalid() { return fail(kInvalidWorkspaceStateMessage); }
 
-// The levels of arrays and objects around a value in the text that records
-// the changes (written_state_changes): a value set lies in {"set":{member:
-// value}}, an element put in {"lists":{member:[{"put":[element]}]}}. Each is
-// one level shallower in the state itself.
-constexpr int kSetValueLevels = 2;
-constexpr int kPutElementLevels = 5;
+// The levels of arrays and objects around a value: in the state, and in the
+// text that records the changes (written_state_changes), where a value set
+// lies in {"set":{member:value}} and an element put in
+// {"lists":{member:[{"put":[element]}]}}.
+struct Around {
+  int in_state;
+  int in_changes;
+};
+constexpr Around kValueSet{1, 2};
+constexpr Around kElementPut{2, 5};
 
 // The levels of arrays and objects the value opens, itself included.
 int nesting(const Json& value) {
@@ -27,20 +31,25 @@ int nesting(const Json& value) {
   return deepest + 1;
 }
 
+bool fits(Around around, const Json& value) {
+  const int levels = nesting(value);
+  return around.in_state + levels <= kMaxStateDepth && around.in_changes + levels <= kMaxJsonDepth;
+}
+
 // Every value the changes set and every element they put lies within
-// kMaxJsonDepth levels in the recorded changes, and so in the state they make:
-// whatever a commit stores, as a pending change or written whole, every reader
-// can read back.
+// kMaxJsonDepth levels in the recorded changes, and within kMaxStateDepth in
+// the state they make: whatever a commit stores, as a pending change or
+// written whole, every reader can read back, its backups included.
 Status check_nesting(const StateChanges& changes) {
   for (const auto& [member, value] : changes.set) {
-    if (kSetValueLevels + nesting(value) > kMaxJsonDepth) return fail(kJsonTooDeepMessage);
+    if (!fits(kValueSet, value)) return fail(kJsonTooDeepMessage);
   }
   for (const auto& [member, segments] : changes.lists) {
     for (const ListSegment& segment : segments) {
       const auto* put = std::get_if<PutElements>(&segment);
       if (!put) continue;
       for (const Json& element : put->values) {
-        if (kPutElementLevels + nesting(element) > kMaxJsonDepth) return fail(kJsonTooDeepMessage);
+        if (!fits(kElementPut, element)) return fail(kJsonTooDeepMessage);
       }
     }
   }

@@ -45,7 +45,8 @@ Result<StateChanges> read_state_changes(Json changes);
 // two runs share an element (runs may come in any order), so the state never
 // grows by more than what the changes put and set; and with "JSON nested
 // deeper than 512 levels" when a value set or an element put would lie deeper
-// than kMaxJsonDepth in the changes as written_state_changes writes them.
+// than kMaxJsonDepth in the changes as written_state_changes writes them, or
+// deeper than kMaxStateDepth in the state.
 //
 // Changes already recorded in the store (ChangesOrigin::Recorded) are read as
 // they were accepted: rows written before the store refused shared runs may

@@ -160,6 +160,7 @@ Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhe
 }  // namespace
 
 Status save_workspace_state(Database& db, const std::string& business_id, const std::string& state) {
+  if (Status nested = check_state_nesting(state); !nested) return nested;
   return with_lock(db, [&](Database& db) -> Status {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
@@ -171,6 +172,7 @@ Status save_workspace_state(Database& db, const std::string& business_id, const 
 
 Status replace_workspace_state(Database& db, const std::string& business_id, const std::string& state,
                                const std::function<Status(const std::string& replaced)>& keep) {
+  if (Status nested = check_state_nesting(state); !nested) return nested;
   return with_lock(db, [&](Database& db) -> Status {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
@@ -187,6 +189,7 @@ Status replace_workspace_state(Database& db, const std::string& business_id, con
 }
 
 Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state) {
+  if (Status nested = check_state_nesting(state); !nested) return nested.failure();
   return with_lock(db, [&](Database& db) -> Result<Business> {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();

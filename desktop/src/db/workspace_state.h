@@ -25,7 +25,9 @@ inline constexpr const char* kStaleRevisionMessage = "The workspace changed whil
 
 // Replaces the business's state with the given text, stored as given: callers
 // pass the compact, key-sorted text of write_json. Fails with "Business not
-// found" when no business has the id.
+// found" when no business has the id, and with "JSON nested deeper than 512
+// levels" for a state nesting deeper than kMaxStateDepth (as do the other
+// writes of a whole state below), which nothing could restore once backed up.
 Status save_workspace_state(Database& db, const std::string& business_id, const std::string& state);
 
 // The same, giving the business's row as it stands once the state is

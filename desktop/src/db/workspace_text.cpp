@@ -196,6 +196,11 @@ Result<std::string> current_state_string(Database& db, const StoredWorkspace& st
   return current_state_string(db, stored, std::move(*text));
 }
 
+Status check_state_nesting(std::string_view text) {
+  if (json_nesting(text) > kMaxStateDepth) return fail(kJsonTooDeepMessage);
+  return {};
+}
+
 Status write_stored_text(Database& db, const std::string& business_id, const std::string& text) {
   Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
   if (!update) return update.failure();

@@ -80,6 +80,10 @@ Result<std::string> current_state_string(Database& db, const StoredWorkspace& st
 // The same, reading the stored text itself.
 Result<std::string> current_state_string(Database& db, const StoredWorkspace& stored);
 
+// Refuses a state text handed in whole that nests deeper than kMaxStateDepth,
+// with kJsonTooDeepMessage: its backups could not be restored.
+Status check_state_nesting(std::string_view text);
+
 // Stores the text as the business's state; "Business not found" when no
 // business has the id. The store drops the pending changes and moves the
 // revision and the text generation.

@@ -23,10 +23,14 @@ void api_call(std::shared_ptr<BackendState> backend, std::string path, std::opti
               IpcResponder responder, UpdateInstaller install_update) {
   if (path == kUpdateInstallPath) {
     answer_on_blocking_pool(kTaskName, responder, [backend, install_update = std::move(install_update)]() -> ApiResult {
-      Result<SignedInSession> owner = require_owner_session(*backend);
-      if (!owner) return owner.failure();
-      if (holds_unsaved_work(*backend)) return fail(kSaveBeforeUpdateMessage);
-      return run_install_alone(*backend->update_install, [&] { return install_update(*backend); });
+      const auto owner_with_nothing_unsaved = [&backend]() -> Status {
+        Result<SignedInSession> owner = require_owner_session(*backend);
+        if (!owner) return owner.failure();
+        if (holds_unsaved_work(*backend)) return fail(kSaveBeforeUpdateMessage);
+        return {};
+      };
+      return run_install_after_check(*backend->update_install, owner_with_nothing_unsaved,
+                                     [&] { return install_update(*backend); });
     });
     return;
   }

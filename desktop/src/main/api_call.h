@@ -2,8 +2,8 @@
 // The body of the `api_call` command: the interface's one road to the local
 // backend. The path "updates/install" (exactly those 15 characters) is served
 // by the update install after the owner and unsaved-work checks, one install
-// at a time; the
-// paths "workspace" and "login" (leading "/" aside) are answered with the
+// at a time, and never for a caller checked before a sign-out; the paths
+// "workspace" and "login" (leading "/" aside) are answered with the
 // text their routes' answers are written as, the state copied in from its
 // stored text; every other path goes to the route dispatcher. All run on the
 // pool for blocking work, one task per call, so calls overlap; the answer goes

@@ -25,6 +25,7 @@ std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::s
   backend->request_draft = std::make_shared<std::atomic<bool>>(false);
   backend->settings_draft = std::make_shared<std::atomic<bool>>(false);
   backend->update_install = std::make_shared<UpdateInstallRun>();
+  backend->saves_under_way = std::make_shared<std::atomic<int>>(0);
   backend->services.sync_company_profile = [services = &backend->services](
                                                 const PortalState& portal, const std::string& profile_token,
                                                 const Json& profile) {
@@ -40,7 +41,17 @@ std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::s
 
 bool holds_unsaved_work(const BackendState& backend) {
   return (backend.request_draft && backend.request_draft->load()) ||
-         (backend.settings_draft && backend.settings_draft->load());
+         (backend.settings_draft && backend.settings_draft->load()) ||
+         (backend.saves_under_way && backend.saves_under_way->load() > 0);
+}
+
+SaveUnderWay::SaveUnderWay(const std::shared_ptr<BackendState>& backend)
+    : count_(backend ? backend->saves_under_way : nullptr) {
+  if (count_) ++*count_;
+}
+
+SaveUnderWay::~SaveUnderWay() {
+  if (count_) --*count_;
 }
 
 void register_backend_state(std::shared_ptr<BackendState> backend) {

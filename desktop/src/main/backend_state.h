@@ -54,31 +54,35 @@ struct BackendServices {
 };
 
 struct BackendState {
-  // 1. The running program's version, "1.0.0"; the Workspace's `version`.
+  // The running program's version, "1.0.0"; the Workspace's `version`.
   std::string app_version;
-  // 2. The one connection to the local store, behind its own lock.
+  // The one connection to the local store, behind its own lock.
   std::shared_ptr<Database> database;
-  // 3. The portal configuration, the maker's folder and the installation id.
+  // The portal configuration, the maker's folder and the installation id.
   std::shared_ptr<const PortalState> portal;
-  // 4. Where the database, the backup policies and the default backups live.
+  // Where the database, the backup policies and the default backups live.
   std::shared_ptr<const std::filesystem::path> data_folder;
-  // 5. The Google sign-ins in progress, behind the OAuth lock.
+  // The Google sign-ins in progress, behind the OAuth lock.
   std::shared_ptr<PendingGoogleSignIns> google_sign_ins;
-  // 6. True while an editor of the interface holds unsaved changes; changed
-  //    only by the "request-draft" route, read without a lock.
+  // True while an editor of the interface holds unsaved changes; changed
+  // only by the "request-draft" route, read without a lock.
   std::shared_ptr<std::atomic<bool>> request_draft;
-  // 7. The token of the signed-in session; none while signed out.
+  // The token of the signed-in session; none while signed out.
   Guarded<std::optional<std::string>> session_token;
-  // 8. The portal profile token of each session given one at sign-in.
+  // The portal profile token of each session given one at sign-in.
   Guarded<std::map<std::string, std::string>> profile_tokens;
-  // 9. The business whose workspace is open; read by the automatic backups.
+  // The business whose workspace is open; read by the automatic backups.
   Guarded<std::optional<std::string>> signed_in_business;
-  // 10. True while the settings page holds a draft the owner has not agreed
-  //     to lose; changed only by the "settings-draft" route, read without a
-  //     lock by the update install.
+  // True while the settings page holds a draft the owner has not agreed to
+  // lose; changed only by the "settings-draft" route, read without a lock by
+  // the update install.
   std::shared_ptr<std::atomic<bool>> settings_draft;
-  // 11. The update install, shared with "updates/cancel".
+  // The update install, shared with "updates/cancel".
   std::shared_ptr<UpdateInstallRun> update_install;
+  // 12. How many saves are under way: a save or folder dialog open, or the
+  //     file chosen in it being written (SaveUnderWay below); read without a
+  //     lock by the update install.
+  std::shared_ptr<std::atomic<int>> saves_under_way;
 
   // The device owner's e-mail once the record has been read: the record is
   // never changed after it is written, so it is read from disk only until
@@ -89,11 +93,27 @@ struct BackendState {
 };
 
 // Whether an editor or the settings page holds work the program must not end
-// over: an update install is then refused, at its start and at its end.
+// over, or a save is under way: an update install is then refused, at its
+// start and at its end.
 bool holds_unsaved_work(const BackendState& backend);
 
+// A save under way for as long as this lives: from before its dialog opens
+// until the chosen file is written, or the dialog was cancelled. Counts in
+// the given state, and nowhere when it is none (no state registered yet).
+class SaveUnderWay {
+ public:
+  explicit SaveUnderWay(const std::shared_ptr<BackendState>& backend);
+  ~SaveUnderWay();
+  SaveUnderWay(const SaveUnderWay&) = delete;
+  SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+
+ private:
+  std::shared_ptr<std::atomic<int>> count_;
+};
+
 // A new state with nobody signed in, no Google sign-in pending, both draft
-// flags clear, no update install and the real portal and backup services.
+// flags clear, no save under way, no update install and the real portal and
+// backup services.
 std::shared_ptr<BackendState> make_backend_state(std::string app_version, std::shared_ptr<Database> database,
                                                  std::shared_ptr<const PortalState> portal,
                                                  std::filesystem::path data_folder);

@@ -50,6 +50,15 @@ Result<Json> run_window_toggle_maximize(const CommandServices& services, const I
   return window_toggle_maximize(services.windows, call.window_label);
 }
 
+// A file command's body, counted as a save under way from before its dialog
+// opens until it has written its file: the program does not end for an
+// update meanwhile.
+template <Body body>
+Result<Json> counted_as_save(const CommandServices& services, const IpcCall& call) {
+  SaveUnderWay save(registered_backend_state());
+  return body(services, call);
+}
+
 Result<Json> run_save_quotation_pdf(const CommandServices& services, const IpcCall& call) {
   return save_quotation_pdf(call, services.dialogs);
 }
@@ -130,15 +139,15 @@ constexpr Command kCommands[] = {
     {"generate_pdf", start_generate_pdf},
     {"window_close", synchronous<run_window_close>},
     {"save_registry", asynchronous<run_save_catalog<kRegistry>>},
-    {"save_json_file", asynchronous<run_save_json_file>},
+    {"save_json_file", asynchronous<counted_as_save<run_save_json_file>>},
     {"window_minimize", synchronous<run_window_minimize>},
-    {"save_export_file", asynchronous<run_save_export_file>},
+    {"save_export_file", asynchronous<counted_as_save<run_save_export_file>>},
     {"window_start_drag", synchronous<run_window_start_drag>},
-    {"save_quotation_pdf", asynchronous<run_save_quotation_pdf>},
+    {"save_quotation_pdf", asynchronous<counted_as_save<run_save_quotation_pdf>>},
     {"save_people_catalog", asynchronous<run_save_catalog<kPeople>>},
     {"save_service_catalog", asynchronous<run_save_catalog<kServices>>},
     {"save_product_catalog", asynchronous<run_save_catalog<kProducts>>},
-    {"choose_backup_folder", asynchronous<run_choose_backup_folder>},
+    {"choose_backup_folder", asynchronous<counted_as_save<run_choose_backup_folder>>},
     {"window_toggle_maximize", synchronous<run_window_toggle_maximize>},
 };
 
@@ -156,15 +165,12 @@ bool invoke_command(const Services& services, const IpcCall& call, const IpcResp
 
 void use_program_services(CommandServices& services, const std::shared_ptr<Application>& app) {
   std::weak_ptr<Application> weak = app;
-  services.dialogs = gtk_file_dialogs(
-      [weak](std::function<void()> task) {
-        auto shell = weak.lock();
-        return shell && shell->post_to_main(std::move(task));
-      },
-      [weak]() -> void* {
-        auto shell = weak.lock();
-        return shell ? shell->native_window(kMainWindowLabel) : nullptr;
-      });
+  // A dialog is asked for from the pool through the main loop's queue alone;
+  // its parent window is looked for on the main thread.
+  services.dialogs = gtk_file_dialogs(app->main_thread_poster(), [weak]() -> void* {
+    auto shell = weak.lock();
+    return shell ? shell->native_window(kMainWindowLabel) : nullptr;
+  });
   services.windows = shell_window_control(weak);
 }
 

@@ -129,8 +129,14 @@ Result<SignedInSession> require_owner_session(BackendState& backend, bool with_s
   if (!owner->has_value() || normalize_email((*found)->business.email) != normalize_email(**owner)) {
     return fail(kOwnerAccountRequiredMessage);
   }
-  if (auto session = backend.session_token.lock()) **session = token;
-  if (auto signed_in = backend.signed_in_business.lock()) **signed_in = (*found)->business.id;
+  // A sign-out, or a sign-in after it, may have come while the session was
+  // looked up: the check holds only while its session is still the current
+  // one, and an ended session is never made current again.
+  {
+    auto session = backend.session_token.lock();
+    if (!session || **session != token) return fail(kPleaseSignInMessage);
+    if (auto signed_in = backend.signed_in_business.lock()) **signed_in = (*found)->business.id;
+  }
   return std::move(**found);
 }
 

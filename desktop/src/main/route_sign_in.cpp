@@ -110,6 +110,9 @@ ApiResult sign_out(BackendState& backend) {
   // the owner signed in, rather than signed out here and not in the store.
   Status deleted = delete_all_sessions(*backend.database);
   if (!deleted) return deleted.failure();
+  // An install whose owner was checked before the sessions went, and claimed
+  // since, stops as well; one not yet claimed is refused.
+  (void)stop_update_install(*backend.update_install, kInstallStopWait);
   std::optional<std::string> token;
   if (auto session = backend.session_token.lock()) token = std::exchange(**session, std::nullopt);
   if (token) {

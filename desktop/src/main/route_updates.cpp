@@ -49,19 +49,19 @@ Result<Json> install_signed_update(const BackendState& backend, const std::strin
   return install_update(settings, hooks);
 }
 
-UpdateInstaller program_update_installer(const GeneratedContext& context, std::weak_ptr<Application> app,
+UpdateInstaller program_update_installer(const GeneratedContext& context, const std::shared_ptr<Application>& app,
                                          const std::optional<std::string>& test_public_key) {
   std::string public_key = test_public_key.value_or(context.config.plugins.at("updater").value("pubkey", ""));
   std::string running_version = version_text(context.package.version);
-  return [public_key, running_version, app](const BackendState& backend) -> Result<Json> {
-    const MainThreadPoster post = [app](std::function<void()> task) {
-      auto shell = app.lock();
-      return shell && shell->post_to_main(std::move(task));
-    };
+  // The install runs on the pool and reaches the application only from the
+  // main thread, through the loop's queue.
+  MainThreadPoster post = app->main_thread_poster();
+  std::weak_ptr<Application> shell = app;
+  return [public_key, running_version, post, shell](const BackendState& backend) -> Result<Json> {
     return install_signed_update(backend, public_key, running_version, [&](const std::filesystem::path& installer) {
-      return start_installer_on_main_thread(post, [&backend, installer, app] {
-        return start_installer_and_end(backend, installer, [app] {
-          if (auto shell = app.lock()) shell->request_exit(kExitAfterInstallerStarted);
+      return start_installer_on_main_thread(post, [&backend, installer, shell] {
+        return start_installer_and_end(backend, installer, [shell] {
+          if (auto app = shell.lock()) app->request_exit(kExitAfterInstallerStarted);
         });
       });
     });

@@ -50,7 +50,7 @@ Result<Json> install_signed_update(const BackendState& backend, const std::strin
 // The program's installer: the built-in update key, unless the automated test
 // build gives its own; the last step runs on the main thread, whose event
 // loop it ends.
-UpdateInstaller program_update_installer(const GeneratedContext& context, std::weak_ptr<Application> app,
+UpdateInstaller program_update_installer(const GeneratedContext& context, const std::shared_ptr<Application>& app,
                                          const std::optional<std::string>& test_public_key = std::nullopt);
 
 }  // namespace quorin

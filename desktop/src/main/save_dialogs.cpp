@@ -2,9 +2,7 @@
 
 #include <glib.h>
 
-#include <algorithm>
-#include <cctype>
-
+#include "base/file_names.h"
 #include "platform/replace_file.h"
 
 namespace quorin {
@@ -15,12 +13,6 @@ struct SaveBody {
   const char* wrong_choice;
   const char* dialog_failed;
 };
-
-bool equals_ignoring_ascii_case(const std::string& left, const std::string& right) {
-  return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
 
 bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
@@ -35,9 +27,7 @@ ChosenPath save_with_dialog(const FileDialogs& dialogs, const SaveBody& body, co
   if (!answer.ok()) return fail(body.dialog_failed);
   if (!answer.value()) return std::optional<std::string>();
   const std::string& path = **answer;
-  auto extension = path_extension(path);
-  if (!is_answerable_path(path) || !is_absolute(path) || !extension ||
-      !equals_ignoring_ascii_case(*extension, body.spec.extension)) {
+  if (!is_answerable_path(path) || !is_absolute(path) || !has_extension(path, body.spec.extension)) {
     return fail(body.wrong_choice);
   }
   Status written = write_file_replacing(path, bytes);
@@ -46,14 +36,6 @@ ChosenPath save_with_dialog(const FileDialogs& dialogs, const SaveBody& body, co
 }
 
 }  // namespace
-
-std::optional<std::string> path_extension(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return std::nullopt;
-  return name.substr(dot + 1);
-}
 
 ChosenPath save_json_file_dialog(const FileDialogs& dialogs, const std::string& suggested_name,
                                  const std::string& content) {

@@ -32,8 +32,4 @@ ChosenPath save_quotation_pdf_dialog(const FileDialogs& dialogs, const std::stri
 // The chosen folder; nothing is written.
 ChosenPath choose_backup_folder_dialog(const FileDialogs& dialogs);
 
-// The extension of a path: what follows the last "." of its last component,
-// when that "." is not the component's first character.
-std::optional<std::string> path_extension(const std::string& path);
-
 }  // namespace quorin

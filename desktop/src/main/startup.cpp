@@ -83,7 +83,8 @@ Result<std::filesystem::path> choose_data_folder() {
   const char* configured = std::getenv("QUORIN_DATA_DIR");
   auto application_folder = application_data_folder(kAppIdentifier);
   if (!application_folder.ok()) return application_folder.failure();
-  if (configured) return std::filesystem::path(configured);
+  // An empty value counts as unset, as for the XDG folders.
+  if (configured && *configured) return std::filesystem::path(configured);
   return *application_folder;
 }
 

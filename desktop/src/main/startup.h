@@ -33,8 +33,9 @@ struct TestBuildSwitches {
 // window when the program file has already put it on screen.
 int run_app(const TestBuildSwitches& switches = {}, const OpenedSplash& opened = {});
 
-// The data folder: QUORIN_DATA_DIR when set, else the per-user folder named by
-// the application identifier (which must resolve either way).
+// The data folder: QUORIN_DATA_DIR when set to a value that is not empty,
+// else the per-user folder named by the application identifier (which must
+// resolve either way).
 Result<std::filesystem::path> choose_data_folder();
 
 // Opens the store in the data folder, loads the portal configuration and

@@ -1,14 +1,22 @@
 #include "main/update_install_run.h"
 
+#include "updater/update_check.h"
+
 namespace quorin {
 
-bool claim_update_install(UpdateInstallRun& run) {
+uint64_t update_install_stops(UpdateInstallRun& run) {
   std::lock_guard lock(run.mutex);
-  if (run.running.load()) return false;
+  return run.stops;
+}
+
+Status claim_update_install(UpdateInstallRun& run, uint64_t stops_seen) {
+  std::lock_guard lock(run.mutex);
+  if (run.running.load()) return fail(kUpdateAlreadyRunningMessage);
+  if (run.stops != stops_seen) return fail(kUpdateCancelledMessage);
   run.running.store(true);
   run.cancel.store(false);
   run.working = true;
-  return true;
+  return {};
 }
 
 Result<Json> run_claimed_install(UpdateInstallRun& run, const std::function<Result<Json>()>& install) {
@@ -30,8 +38,11 @@ Result<Json> run_claimed_install(UpdateInstallRun& run, const std::function<Resu
   return answer;
 }
 
-Result<Json> run_install_alone(UpdateInstallRun& run, const std::function<Result<Json>()>& install) {
-  if (!claim_update_install(run)) return fail(kUpdateAlreadyRunningMessage);
+Result<Json> run_install_after_check(UpdateInstallRun& run, const std::function<Status()>& check,
+                                     const std::function<Result<Json>()>& install) {
+  const uint64_t stops_seen = update_install_stops(run);
+  if (Status checked = check(); !checked) return checked.failure();
+  if (Status claimed = claim_update_install(run, stops_seen); !claimed) return claimed.failure();
   return run_claimed_install(run, install);
 }
 
@@ -44,6 +55,7 @@ bool cancel_update_install(UpdateInstallRun& run) {
 
 bool stop_update_install(UpdateInstallRun& run, std::chrono::milliseconds limit) {
   std::unique_lock lock(run.mutex);
+  ++run.stops;
   if (!run.working) return true;
   run.cancel.store(true);
   return run.settled.wait_for(lock, limit, [&run] { return !run.working; });

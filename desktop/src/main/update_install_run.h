@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -18,9 +19,9 @@ inline constexpr const char* kUpdateAlreadyRunningMessage = "An update is alread
 // How long a sign-out or the ending program waits for an install it stopped.
 inline constexpr std::chrono::seconds kInstallStopWait{10};
 
-// `running`, `cancel` and `working` change only under `mutex`, so that a
-// claim, a cancel and a stop each see the others whole; the flags are atomic
-// for the readers that look without the lock.
+// `running`, `cancel`, `working` and `stops` change only under `mutex`, so
+// that a claim, a cancel and a stop each see the others whole; the flags are
+// atomic for the readers that look without the lock.
 struct UpdateInstallRun {
   std::mutex mutex;
   // Claimed by the install that runs; kept once its installer has started,
@@ -33,26 +34,40 @@ struct UpdateInstallRun {
   // returned.
   bool working = false;
   std::condition_variable settled;
+  // How many stops have been asked for: an install whose caller was checked
+  // before the latest is refused.
+  uint64_t stops = 0;
 };
 
-// Claims the one install for a new run: false while another runs. Any
-// earlier cancel is cleared in the same step, so a cancel that comes once the
-// install shows as running always reaches it.
-bool claim_update_install(UpdateInstallRun& run);
+// How many stops have been asked for so far: read before the caller of an
+// install is checked.
+uint64_t update_install_stops(UpdateInstallRun& run);
+
+// Claims the one install for a new run whose caller was checked once
+// `stops_seen` stops had been asked for. Refused with "An update is already
+// being installed." while another runs, and with "The update download was
+// cancelled." when a stop has come since, as an install that ran then would
+// have been. Any earlier cancel is cleared in the same step, so a cancel that
+// comes once the install shows as running always reaches it.
+Status claim_update_install(UpdateInstallRun& run, uint64_t stops_seen);
 
 // Runs `install` on the claim just taken. The claim ends with it unless its
 // answer is {installed: true}.
 Result<Json> run_claimed_install(UpdateInstallRun& run, const std::function<Result<Json>()>& install);
 
-// Claims the install and runs `install`; while another runs it is refused
-// with "An update is already being installed.".
-Result<Json> run_install_alone(UpdateInstallRun& run, const std::function<Result<Json>()>& install);
+// Checks the caller with `check` (its failure is the answer), then claims the
+// install and runs `install`. The check and the claim are one step against a
+// stop: a sign-out or the program's end asked for once the check has begun
+// refuses the claim, or stops the install if it came after the claim.
+Result<Json> run_install_after_check(UpdateInstallRun& run, const std::function<Status()>& check,
+                                     const std::function<Result<Json>()>& install);
 
 // Asks the install that runs, if any, to stop. True when one runs.
 bool cancel_update_install(UpdateInstallRun& run);
 
-// Asks the install that runs, if any, to stop and waits up to `limit` for
-// its body to return. True when none runs any more.
+// Asks the install that runs, if any, to stop, refuses every install whose
+// caller was checked before now, and waits up to `limit` for the running
+// install's body to return. True when none runs any more.
 bool stop_update_install(UpdateInstallRun& run, std::chrono::milliseconds limit);
 
 }  // namespace quorin

@@ -13,11 +13,20 @@ void append_nonempty_fields(DocumentLines& lines, const Json& record, std::initi
   }
 }
 
+int64_t printed_amount(const Json& record, std::string_view key) { return stored_amount(member(record, key)).value_or(0); }
+
+void append_line_amounts(std::vector<PrintedAmount>& amounts, const Json& line, size_t n) {
+  const std::string product = "Product " + std::to_string(n);
+  amounts.push_back({product + " Quantity", member(line, "quantityMillis")});
+  amounts.push_back({product + " Unit Price", member(line, "unitPriceCents")});
+  amounts.push_back({product + " Total", member(line, "lineTotalCents")});
+}
+
 std::string product_line_text(const Json& line, std::string_view currency, std::string_view fallback_unit) {
   std::string unit = has_text(line, "unitOfMeasure") ? text_field(line, "unitOfMeasure") : std::string(fallback_unit);
-  return text_field(line, "name") + ": " + pdf_fixed_text(integer_field(line, "quantityMillis"), 3, false) + " " +
-         unit + " x " + pdf_money_text(integer_field(line, "unitPriceCents"), currency) + " = " +
-         pdf_money_text(integer_field(line, "lineTotalCents"), currency);
+  return text_field(line, "name") + ": " + pdf_fixed_text(printed_amount(line, "quantityMillis"), 3, false) + " " +
+         unit + " x " + pdf_money_text(printed_amount(line, "unitPriceCents"), currency) + " = " +
+         pdf_money_text(printed_amount(line, "lineTotalCents"), currency);
 }
 
 std::vector<std::string> collect_names(const Json& list) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "pdf/stored_amount.h"
 
 namespace quorin {
 
@@ -14,6 +15,14 @@ using DocumentLines = std::vector<std::string>;
 
 // Appends each listed field of `record` that is a non-empty text, in order.
 void append_nonempty_fields(DocumentLines& lines, const Json& record, std::initializer_list<std::string_view> keys);
+
+// A stored amount of `record` as a document prints it, once the document has
+// found every amount it prints to be one (first_odd_amount); an optional
+// amount that is not set prints as 0.
+int64_t printed_amount(const Json& record, std::string_view key);
+
+// The amounts of a product line, labelled "Product {n} Quantity" and so on.
+void append_line_amounts(std::vector<PrintedAmount>& amounts, const Json& line, size_t n);
 
 // "name: 1.500 Units x LKR 2,500.00 = LKR 3,750.00"; the unit falls back to
 // `fallback_unit` when it is not a text.

@@ -45,6 +45,22 @@ void append_materials(DocumentLines& lines, const Json& invoice, const Json& ord
   }
 }
 
+// The label of the first amount the invoice prints that is not one; empty when every one is.
+std::string odd_invoice_amount(const Json& invoice, const Json& order) {
+  std::vector<PrintedAmount> amounts;
+  if (text_field(invoice, "pricingType") == "Hourly Labor") {
+    amounts.push_back({"Hourly Labor Cost", member(invoice, "hourlyCostCents"), true});
+  }
+  amounts.push_back({"Service Charge", member(invoice, "serviceChargeCents")});
+  amounts.push_back({"Equipment Charge", member(invoice, "equipmentChargeCents"), true});
+  amounts.push_back({"Products Subtotal", member(invoice, "productsSubtotalCents")});
+  amounts.push_back({"Grand Total", member(invoice, "grandTotalCents")});
+  if (const Json* materials = material_lines(invoice, order)) {
+    for (size_t i = 0; i < materials->size(); ++i) append_line_amounts(amounts, (*materials)[i], i + 1);
+  }
+  return first_odd_amount(amounts);
+}
+
 std::string contact_of(const Json& customer) {
   if (has_text(customer, "mobile")) return text_field(customer, "mobile");
   return text_field(customer, "phone");
@@ -76,15 +92,15 @@ DocumentLines invoice_lines(const Json& state, const Json& order, const Json& in
     const Json* hours = member(invoice, "laborHours");
     lines.push_back("Employee: " + text_field(invoice, "employeeName"));
     lines.push_back("Labor Hours: " + (hours != nullptr ? write_json(*hours) : std::string("null")));
-    lines.push_back("Hourly Labor Cost: " + pdf_money_text(integer_field(invoice, "hourlyCostCents"), currency));
+    lines.push_back("Hourly Labor Cost: " + pdf_money_text(printed_amount(invoice, "hourlyCostCents"), currency));
   }
-  lines.push_back("Service Charge: " + pdf_money_text(integer_field(invoice, "serviceChargeCents"), currency));
+  lines.push_back("Service Charge: " + pdf_money_text(printed_amount(invoice, "serviceChargeCents"), currency));
   lines.push_back("");
   append_materials(lines, invoice, order, currency);
-  int64_t equipment_charge = integer_field(invoice, "equipmentChargeCents");
+  int64_t equipment_charge = printed_amount(invoice, "equipmentChargeCents");
   if (equipment_charge > 0) lines.push_back("Equipment Charge: " + pdf_money_text(equipment_charge, currency));
-  lines.push_back("Products Subtotal: " + pdf_money_text(integer_field(invoice, "productsSubtotalCents"), currency));
-  lines.push_back("Grand Total: " + pdf_money_text(integer_field(invoice, "grandTotalCents"), currency));
+  lines.push_back("Products Subtotal: " + pdf_money_text(printed_amount(invoice, "productsSubtotalCents"), currency));
+  lines.push_back("Grand Total: " + pdf_money_text(printed_amount(invoice, "grandTotalCents"), currency));
   return lines;
 }
 
@@ -95,6 +111,9 @@ Result<GeneratedDocument> render_invoice_pdf(const Json& state, std::string_view
   const Json* invoice = order != nullptr ? object_field(*order, "invoice") : nullptr;
   if (invoice == nullptr) return fail("Generate The Invoice First.");
   std::string number = has_text(*invoice, "number") ? text_field(*invoice, "number") : "INV";
+  if (std::string odd = odd_invoice_amount(*invoice, *order); !odd.empty()) {
+    return fail(odd + " Of " + number + " Is Not A Valid Amount.");
+  }
   return GeneratedDocument{number + ".pdf", write_text_pdf(invoice_lines(state, *order, *invoice, number))};
 }
 

@@ -66,6 +66,20 @@ void append_products(DocumentLines& lines, const Json& request, const std::strin
   }
 }
 
+// The label of the first amount the quotation prints that is not one, in the
+// order the request editor asks for them; empty when every one is.
+std::string odd_quotation_amount(const Json& request) {
+  std::vector<PrintedAmount> amounts = {{"Service Charge", member(request, "serviceChargeCents")},
+                                        {"Service Duration", member(request, "durationHundredths")}};
+  if (const Json* products = list_field(request, "productLines")) {
+    for (size_t i = 0; i < products->size(); ++i) append_line_amounts(amounts, (*products)[i], i + 1);
+  }
+  amounts.push_back({"Equipment Charge", member(request, "equipmentChargeCents"), true});
+  amounts.push_back({"Products Subtotal", member(request, "productsSubtotalCents")});
+  amounts.push_back({"Quotation Total", member(request, "grandTotalCents")});
+  return first_odd_amount(amounts);
+}
+
 DocumentLines quotation_lines(const Json& state, const Json& request, const std::string& number) {
   const Json empty = Json::object();
   const Json* quotation_object = object_field(request, "quotation");
@@ -93,8 +107,8 @@ DocumentLines quotation_lines(const Json& state, const Json& request, const std:
   lines.push_back("");
   const Json* service = member(request, "serviceSnapshot");
   lines.push_back("Service: " + (service != nullptr ? text_field(*service, "name") : std::string()));
-  lines.push_back("Duration: " + pdf_fixed_text(integer_field(request, "durationHundredths"), 2, false) + " Minutes");
-  lines.push_back("Service Charge: " + pdf_money_text(integer_field(request, "serviceChargeCents"), currency));
+  lines.push_back("Duration: " + pdf_fixed_text(printed_amount(request, "durationHundredths"), 2, false) + " Minutes");
+  lines.push_back("Service Charge: " + pdf_money_text(printed_amount(request, "serviceChargeCents"), currency));
   lines.push_back("");
   lines.push_back("Required Equipment");
   append_equipment(lines, request);
@@ -107,7 +121,7 @@ DocumentLines quotation_lines(const Json& state, const Json& request, const std:
   if (attachments != nullptr && !attachments->empty()) {
     lines.push_back("Attachments: " + join_texts(collect_names(*attachments), ", "));
   }
-  int64_t equipment_charge = integer_field(request, "equipmentChargeCents");
+  int64_t equipment_charge = printed_amount(request, "equipmentChargeCents");
   if (equipment_charge > 0) lines.push_back("Equipment Charge: " + pdf_money_text(equipment_charge, currency));
   const Json* employee = member(quotation, "assignedEmployee");
   if (employee != nullptr && has_text(*employee, "name")) {
@@ -118,8 +132,8 @@ DocumentLines quotation_lines(const Json& state, const Json& request, const std:
                                                                       : "Products Supplied By Client");
   append_products(lines, request, currency);
   lines.push_back("");
-  lines.push_back("Products Subtotal: " + pdf_money_text(integer_field(request, "productsSubtotalCents"), currency));
-  lines.push_back("TOTAL QUOTATION: " + pdf_money_text(integer_field(request, "grandTotalCents"), currency));
+  lines.push_back("Products Subtotal: " + pdf_money_text(printed_amount(request, "productsSubtotalCents"), currency));
+  lines.push_back("TOTAL QUOTATION: " + pdf_money_text(printed_amount(request, "grandTotalCents"), currency));
   lines.push_back("");
   lines.push_back("Requested Work: " + text_field(request, "issue"));
   if (has_nonempty_text(request, "notes")) lines.push_back("Notes: " + text_field(request, "notes"));
@@ -139,6 +153,9 @@ Result<GeneratedDocument> render_quotation_pdf(const Json& state, std::string_vi
   if (!is_priced(*request)) return fail("Complete And Save A Priced Request First.");
   const Json* quotation = object_field(*request, "quotation");
   std::string number = quotation_number(*request, quotation != nullptr ? *quotation : Json::object());
+  if (std::string odd = odd_quotation_amount(*request); !odd.empty()) {
+    return fail(odd + " Of " + number + " Is Not A Valid Amount. Open The Request And Save It To Correct It.");
+  }
   return GeneratedDocument{file_name_of(number), write_text_pdf(quotation_lines(state, *request, number))};
 }
 

@@ -5,14 +5,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/file_names.h"
+
 namespace quorin {
 
 std::string with_offered_extension(const std::string& path, const std::string& extension) {
-  if (extension.empty()) return path;
-  std::string name = std::filesystem::path(path).filename().string();
-  auto dot = name.rfind('.');
-  if (dot != std::string::npos && dot != 0) return path;
-  std::string extended = path + "." + extension;
+  const std::string extended = with_extension(path, extension);
+  if (extended == path) return path;
   std::error_code ignored;
   // The dialog asked before replacing only the name the user typed.
   return std::filesystem::exists(extended, ignored) ? path : extended;

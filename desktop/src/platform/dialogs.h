@@ -39,9 +39,9 @@ struct FileDialogs {
 // The window that the dialogs belong to (a GtkWindow*), or null.
 using DialogParent = std::function<void*()>;
 
-// A chosen file name without an extension gets the offered one, unless a
-// file of that longer name exists: the dialog asked before replacing only the
-// name the user typed.
+// A chosen file name without an extension gets the offered one, as
+// with_extension gives it (base/file_names.h), unless a file of that name
+// exists: the dialog asked before replacing only the name the user typed.
 std::string with_offered_extension(const std::string& path, const std::string& extension);
 
 // GtkFileChooserNative dialogs, shown on the main thread through `post`, modal

@@ -45,6 +45,32 @@ struct PostedTasks {
   bool loop_ended = false;
 };
 
+// Queues `task` for the main loop, unless the loop has ended.
+bool post_task(const std::shared_ptr<PostedTasks>& posted, std::function<void()> task) {
+  {
+    std::lock_guard lock(posted->mutex);
+    if (posted->loop_ended) return false;
+    posted->queue.push_back(std::move(task));
+  }
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        PostedTasks& posted = **static_cast<std::shared_ptr<PostedTasks>*>(data);
+        std::function<void()> task;
+        {
+          std::lock_guard lock(posted.mutex);
+          if (posted.queue.empty()) return G_SOURCE_REMOVE;
+          task = std::move(posted.queue.front());
+          posted.queue.pop_front();
+        }
+        task();
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<PostedTasks>(posted),
+      [](gpointer data) { delete static_cast<std::shared_ptr<PostedTasks>*>(data); });
+  return true;
+}
+
 // Signal user data: which window a web view belongs to.
 struct ViewLink {
   Application::Impl* impl;
@@ -123,11 +149,13 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
 
   ScriptReply to{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))),
                  entry ? WEBKIT_WEB_VIEW(g_object_ref(entry->view)) : nullptr};
-  auto* shell = impl->self;
-  // Every answer reaches the page as JSON text, or as a failure's message.
-  auto deliver = [shell, to](Result<std::string> answer) {
-    auto send = [to, answer = std::move(answer)]() mutable { answer_script_message(to, std::move(answer)); };
-    if (!shell->post_to_main(std::move(send))) drop_script_reply(to);
+  // Every answer reaches the page as JSON text, or as a failure's message,
+  // on the main thread. The answer may come from a thread of the pool after
+  // the loop has ended and the application is gone: it then goes nowhere,
+  // and the references stay held, since letting go of the last one there
+  // would finalise the reply or the web view away from the main thread.
+  auto deliver = [post = impl->self->main_thread_poster(), to](Result<std::string> answer) {
+    (void)post([to, answer = std::move(answer)]() mutable { answer_script_message(to, std::move(answer)); });
   };
   IpcResponder responder(
       [deliver](Result<Json> result) {
@@ -487,29 +515,10 @@ Status Application::allow_automation(const std::string& label, const std::filesy
   return {};
 }
 
-bool Application::post_to_main(std::function<void()> task) {
-  {
-    std::lock_guard lock(impl_->posted->mutex);
-    if (impl_->posted->loop_ended) return false;
-    impl_->posted->queue.push_back(std::move(task));
-  }
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        PostedTasks& posted = **static_cast<std::shared_ptr<PostedTasks>*>(data);
-        std::function<void()> task;
-        {
-          std::lock_guard lock(posted.mutex);
-          if (posted.queue.empty()) return G_SOURCE_REMOVE;
-          task = std::move(posted.queue.front());
-          posted.queue.pop_front();
-        }
-        task();
-        return G_SOURCE_REMOVE;
-      },
-      new std::shared_ptr<PostedTasks>(impl_->posted),
-      [](gpointer data) { delete static_cast<std::shared_ptr<PostedTasks>*>(data); });
-  return true;
+bool Application::post_to_main(std::function<void()> task) { return post_task(impl_->posted, std::move(task)); }
+
+MainThreadPoster Application::main_thread_poster() const {
+  return [posted = impl_->posted](std::function<void()> task) { return post_task(posted, std::move(task)); };
 }
 
 void Application::request_exit(int code) {

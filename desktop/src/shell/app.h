@@ -6,7 +6,9 @@
 // main thread; exit codes.
 //
 // Everything that touches a window runs on the main thread. post_to_main and
-// request_exit may be called from any thread.
+// request_exit may be called from any thread; a thread that may outlive the
+// application (those of the blocking pool) holds main_thread_poster()
+// instead, never the application.
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "platform/main_thread.h"
 #include "shell/assets.h"
 #include "shell/ipc.h"
 
@@ -105,6 +108,10 @@ class Application : public std::enable_shared_from_this<Application> {
   // still queued when the loop ends is dropped unrun: run() destroys it, on
   // the main thread, before it returns.
   bool post_to_main(std::function<void()> task);
+  // Queues on the same main loop as post_to_main, holding that queue alone:
+  // once the loop has ended it refuses, even after the application is gone,
+  // and touches nothing of it.
+  MainThreadPoster main_thread_poster() const;
   // Ends the event loop; run() then returns `code`.
   void request_exit(int code);
   int run();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/encoding.h"
+#include "base/file_names.h"
 
 namespace quorin {
 namespace {
@@ -79,22 +80,14 @@ std::optional<std::string_view> known_extension(std::string_view type) {
   return known->second;
 }
 
-// Where the name's extension begins (its last "."), when it has one: a dot
-// after the name's first character, with something after it.
-size_t extension_start(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return std::string_view::npos;
-  return dot;
-}
-
 // The name cut to the longest a file may have, at the start of a UTF-8
 // character, its extension kept.
 std::string shortened(std::string_view name) {
   if (name.size() <= kLongestFileNameBytes) return std::string(name);
-  const size_t dot = extension_start(name);
+  const std::optional<std::string_view> own = file_extension(name);
+  // The extension with its dot, the last bytes of the name.
   const std::string_view extension =
-      dot != std::string_view::npos && name.size() - dot <= kLongestKeptExtensionBytes ? name.substr(dot)
-                                                                                        : std::string_view();
+      own && own->size() < kLongestKeptExtensionBytes ? name.substr(name.size() - own->size() - 1) : std::string_view();
   size_t cut = kLongestFileNameBytes - extension.size();
   while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
   return std::string(name.substr(0, cut)) + std::string(extension);
@@ -152,10 +145,12 @@ std::string unnamed_attachment_name(std::string_view type) {
 
 std::string offered_download_name(std::string_view address, std::string_view suggested, std::string_view type) {
   if (named_after_address(address, suggested)) return unnamed_attachment_name(type);
-  std::string name(suggested);
-  if (extension_start(name) == std::string_view::npos) {
-    if (std::optional<std::string_view> extension = known_extension(type)) name += "." + std::string(*extension);
-  }
+  const std::optional<std::string_view> extension = known_extension(type);
+  std::string name = with_extension(suggested, extension.value_or(""));
+  // Trailing dots name nothing; a name of its type's extension alone names no
+  // file in particular.
+  while (name.ends_with('.')) name.pop_back();
+  if (name.empty() || (extension && is_bare_extension(name, *extension))) return unnamed_attachment_name(type);
   return shortened(name);
 }
 

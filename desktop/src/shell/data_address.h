@@ -33,10 +33,12 @@ std::string unnamed_attachment_name(std::string_view type);
 
 // The name a download of `type` from `address` is offered under, given the
 // name the web engine suggests: "attachment" with the type's extension when
-// the engine named it after the address; the type's extension added to a
+// the engine named it after the address, or when the name is nothing but
+// dots or the type's extension (".txt"); the type's extension added to a
 // name without one (the engine cuts a link's name at a NUL, and gives back
-// the extension it lost for some types only); and a name longer than a file
-// name may be (255 bytes) cut at a character's start, its extension kept.
+// the extension it lost for some types only), trailing dots dropped
+// ("Notes." gives "Notes.txt"); and a name longer than a file name may be
+// (255 bytes) cut at a character's start, its extension kept.
 std::string offered_download_name(std::string_view address, std::string_view suggested, std::string_view type);
 
 }  // namespace quorin

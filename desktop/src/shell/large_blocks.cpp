@@ -6,17 +6,20 @@
 
 #include <cstdlib>
 
+#include "base/child_environment.h"
+
 namespace quorin {
 
 namespace {
 
+constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
 constexpr std::string_view kThresholdTunable = "glibc.malloc.mmap_threshold";
 constexpr std::string_view kLargePagesTunable = "glibc.malloc.hugetlb";
 // Set for the program started again, and taken away as it starts.
 constexpr const char* kStartedAgainVariable = "QUORIN_STARTED_AGAIN";
 
 std::string given_tunables() {
-  const char* given = std::getenv("GLIBC_TUNABLES");
+  const char* given = std::getenv(kTunablesVariable);
   return given ? given : "";
 }
 
@@ -36,10 +39,11 @@ std::string tunables_with_large_block_settings(std::string_view tunables) {
 }
 
 void return_large_blocks_when_freed() {
+  remember_given_variable(kTunablesVariable);
   const std::string tunables = given_tunables();
   // A threshold the environment sets already holds here and in every child.
   const bool threshold_given = tunables.find(kThresholdTunable) != std::string::npos;
-  setenv("GLIBC_TUNABLES", tunables_with_large_block_settings(tunables).c_str(), 1);
+  setenv(kTunablesVariable, tunables_with_large_block_settings(tunables).c_str(), 1);
   if (!threshold_given) mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 }
 
@@ -56,15 +60,16 @@ void start_again_with_large_block_settings(char** argv) {
   const std::string tunables = given_tunables();
   const std::string wanted = tunables_with_large_block_settings(tunables);
   if (wanted == tunables) return;
-  setenv("GLIBC_TUNABLES", wanted.c_str(), 1);
+  remember_given_variable(kTunablesVariable);
+  setenv(kTunablesVariable, wanted.c_str(), 1);
   setenv(kStartedAgainVariable, "1", 1);
   execv("/proc/self/exe", argv);
   // Not started again: this process keeps the environment it began with.
   unsetenv(kStartedAgainVariable);
   if (tunables.empty()) {
-    unsetenv("GLIBC_TUNABLES");
+    unsetenv(kTunablesVariable);
   } else {
-    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    setenv(kTunablesVariable, tunables.c_str(), 1);
   }
 }
 

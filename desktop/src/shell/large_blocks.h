@@ -28,8 +28,9 @@ inline constexpr int kLargeBlockBytes = 1024 * 1024;
 std::string tunables_with_large_block_settings(std::string_view tunables);
 
 // Fixes the threshold in this process and, through GLIBC_TUNABLES, in the
-// web engine's processes started after the call. Called before GTK starts,
-// and again by whoever builds web views.
+// web engine's processes started after the call; the other programs this one
+// starts get the tunables it was given (base/child_environment.h). Called
+// before GTK starts, and again by whoever builds web views.
 void return_large_blocks_when_freed();
 
 // glibc reads its tunables only as a program starts: when this one started

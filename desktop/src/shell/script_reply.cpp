@@ -15,6 +15,13 @@
 namespace quorin {
 namespace {
 
+// Lets go of the references once the answer is given.
+void drop_script_reply(ScriptReply to) {
+  webkit_script_message_reply_unref(to.reply);
+  g_object_unref(to.context);
+  if (to.view) g_object_unref(to.view);
+}
+
 // An answer this large has just held a state-sized block of the pool's heap;
 // once it is sent, the freed pages go back to the system.
 constexpr size_t kLargeAnswerBytes = 1 << 20;
@@ -102,12 +109,6 @@ void answer_script_message(ScriptReply to, Result<std::string> answer) {
   }
   if (to.view && answer.value().size() >= kLargeAnswerBytes && send_through_page(to, answer.value())) return;
   answer_with_text(to, std::move(answer.value()));
-}
-
-void drop_script_reply(ScriptReply to) {
-  webkit_script_message_reply_unref(to.reply);
-  g_object_unref(to.context);
-  if (to.view) g_object_unref(to.view);
 }
 
 }  // namespace quorin

@@ -33,7 +33,4 @@ struct ScriptReply {
 // fails with kAnswerTooLargeMessage.
 void answer_script_message(ScriptReply to, Result<std::string> answer);
 
-// Lets go of the references without answering.
-void drop_script_reply(ScriptReply to);
-
 }  // namespace quorin

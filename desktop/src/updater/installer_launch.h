@@ -1,9 +1,10 @@
 #pragma once
-// Starting a verified update package, from its private folder (see
-// package_file.h), directly with posix_spawn, without a shell, with only the
-// standard input, output and error open and without the variables that let a
-// program be driven or inspected from outside (automation, the web engine's
-// remote inspector).
+// Starting a verified update package from its private folder (see
+// package_file.h) as the program starts every other (platform/child_programs.h):
+// directly, without a shell, from default signals, with only the standard
+// input, output and error open, and with the environment this program was
+// given, less the variables that let a program be driven or inspected from
+// outside.
 
 #include <filesystem>
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/temporary_folder.h"
 #include "updater/minisign.h"
 #include "updater/package_file.h"
 #include "updater/release.h"
@@ -113,8 +114,10 @@ Result<Json> install_update(const UpdateSettings& settings, const InstallHooks& 
   if (url_scheme(release->url) != "https" || !release->url.starts_with("https://")) {
     return fail(kArtifactsRequireHttpsMessage);
   }
-  auto file = PackageFile::create(settings.package_parent.empty() ? std::filesystem::temp_directory_path()
-                                                                  : settings.package_parent);
+  Result<std::filesystem::path> parent =
+      settings.package_parent.empty() ? temporary_folder() : Result<std::filesystem::path>(settings.package_parent);
+  if (!parent) return parent.failure();
+  auto file = PackageFile::create(*parent);
   if (!file) return file.failure();
   if (Status downloaded = download_package(release->url, settings, hooks, *file); !downloaded) {
     return downloaded.failure();

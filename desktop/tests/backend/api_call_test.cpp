@@ -1,7 +1,8 @@
 // The api_call command: answers come from the pool for blocking work, calls
 // overlap and each gets its own answer, "updates/install" passes the owner
 // and unsaved-work checks first, runs one at a time and is stopped by a
-// sign-out, and "login" answers as its route does.
+// sign-out, even one that comes between its check and its claim, and "login"
+// answers as its route does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 
 #include "backend/backend_fixture.h"
 #include "main/api_call.h"
+#include "main/owner_session.h"
+#include "main/update_install_run.h"
 
 namespace quorin::testing {
 namespace {
@@ -150,15 +153,28 @@ TEST_F(ApiCallTest, InstallChecksTheOwnerBeforeTheDraftFlag) {
   EXPECT_EQ(installs_, 0);
 }
 
-TEST_F(ApiCallTest, InstallIsRefusedWhileARequestOrTheSettingsHoldUnsavedWork) {
+TEST_F(ApiCallTest, InstallIsRefusedWhileARequestOrTheSettingsHoldUnsavedWorkOrASaveIsUnderWay) {
   sign_in_owner();
-  for (const auto& flag : {backend_->request_draft, backend_->settings_draft}) {
-    flag->store(true);
+  struct Case {
+    const char* name;
+    std::shared_ptr<std::atomic<bool>> flag;  // raised; none: a save under way instead
+  };
+  const Case cases[] = {{"a request", backend_->request_draft},
+                        {"the settings", backend_->settings_draft},
+                        {"a save dialog open", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<SaveUnderWay> save;
+    if (c.flag) {
+      c.flag->store(true);
+    } else {
+      save.emplace(backend_);
+    }
     auto future = start_call(backend_, "updates/install", Json{{"ignored", true}}, counting_installer());
     Result<Json> answer = wait_for(future);
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error(), "Save your work before installing an update.");
-    flag->store(false);
+    if (c.flag) c.flag->store(false);
   }
   EXPECT_EQ(installs_, 0);
   EXPECT_FALSE(backend_->update_install->running.load());
@@ -225,6 +241,59 @@ TEST_F(ApiCallTest, ASignOutStopsARunningInstallAndWaitsUntilItHasEnded) {
   (void)cancel_update_install(*backend_->update_install);
   EXPECT_EQ(wait_for(install).error(), "The update download was cancelled.");
   EXPECT_FALSE(backend_->update_install->running.load());
+}
+
+// A sign-out that falls between the owner's check and the install's claim:
+// nothing is installed for nobody, whichever of the sign-out's steps comes
+// after the check.
+TEST_F(ApiCallTest, ASignOutBetweenTheOwnerCheckAndTheClaimStartsNoInstall) {
+  const auto owner_check = [this]() -> Status {
+    Result<SignedInSession> owner = require_owner_session(*backend_);
+    if (!owner) return owner.failure();
+    return {};
+  };
+  const auto counted_install = [this]() -> Result<Json> {
+    ++installs_;
+    return Json{{"installed", true}};
+  };
+
+  // The whole sign-out comes once the check has passed.
+  const Business owner = sign_in_owner();
+  Result<Json> answer = run_install_after_check(
+      *backend_->update_install,
+      [&]() -> Status {
+        Status checked = owner_check();
+        EXPECT_EQ(*call("logout"), (Json{{"ok", true}}));
+        return checked;
+      },
+      counted_install);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "The update download was cancelled.");
+
+  // The sign-out has stopped installs already when the check begins, and its
+  // sessions go only once the check has passed: the store's lock holds it
+  // between the two.
+  ASSERT_TRUE(create_session(*backend_, owner, std::nullopt).ok());
+  UpdateInstallRun& run = *backend_->update_install;
+  std::unique_lock store(backend_->database->lock);
+  const uint64_t stops_before = update_install_stops(run);
+  std::thread sign_out([this] { EXPECT_EQ(*call("logout"), (Json{{"ok", true}})); });
+  while (update_install_stops(run) == stops_before) std::this_thread::yield();
+  answer = run_install_after_check(
+      run,
+      [&]() -> Status {
+        // Passed while the sessions are there; the sign-out then ends.
+        store.unlock();
+        sign_out.join();
+        return {};
+      },
+      counted_install);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "The update download was cancelled.");
+
+  EXPECT_EQ(installs_, 0);
+  EXPECT_FALSE(run.running.load());
+  EXPECT_EQ(require_owner_session(*backend_).error(), "Please sign in");
 }
 
 TEST_F(ApiCallTest, InstallRunsForTheOwnerWithNothingUnsaved) {

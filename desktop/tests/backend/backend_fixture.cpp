@@ -1,6 +1,7 @@
 #include "backend/backend_fixture.h"
 
 #include "db/database.h"
+#include "db/statement.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "owner/device_owner_record.h"
@@ -70,6 +71,15 @@ std::string BackendTest::stored_state(const std::string& business_id) {
   Result<std::optional<Business>> business = get_business(*backend_->database, business_id);
   if (!business || !business->has_value()) throw std::runtime_error("business missing");
   return (*business)->state;
+}
+
+void BackendTest::write_state_column(const std::string& business_id, const std::string& state) {
+  Database& db = *backend_->database;
+  std::lock_guard guard(db.lock);
+  Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
+  ASSERT_TRUE(update) << update.error();
+  Result<int64_t> changed = update->bind(1, state).bind(2, business_id).run();
+  ASSERT_TRUE(changed) << changed.error();
 }
 
 }  // namespace quorin::testing

@@ -41,6 +41,8 @@ class BackendTest : public ::testing::Test {
 
   ApiResult call(const std::string& path, std::optional<Json> body = std::nullopt);
   std::string stored_state(const std::string& business_id);
+  // Writes the state column as another tool would, past the store's checks.
+  void write_state_column(const std::string& business_id, const std::string& state);
 
   std::filesystem::path data_folder_;
   std::filesystem::path vendor_folder_;

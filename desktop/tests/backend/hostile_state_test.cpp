@@ -20,7 +20,8 @@ TEST_F(HostileStateTest, AStoredStateNestedPastTheLimitIsRefusedAndNothingChange
   const Business business = sign_in_owner();
   for (size_t depth : {1'000, 200'000}) {
     const std::string deep = R"({"settings":{"name":"Acme"},"orders":)" + deep_arrays(depth) + "}";
-    ASSERT_TRUE(save_workspace_state(*backend_->database, business.id, deep));
+    EXPECT_EQ(save_workspace_state(*backend_->database, business.id, deep).error(), kJsonTooDeepMessage);
+    write_state_column(business.id, deep);
     ApiResult read = call("workspace");
     ASSERT_FALSE(read.ok()) << depth;
     EXPECT_EQ(read.error(), kJsonTooDeepMessage);

@@ -2,12 +2,18 @@
 // behaviour when an earlier holder failed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <thread>
 
 #include "backend/backend_fixture.h"
 #include "db/default_state.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
+#include "platform/new_file.h"
 
 namespace quorin::testing {
 namespace {
@@ -107,6 +113,49 @@ TEST_F(BackendTest, GuardPassesOnTheOwnerRecordsFailure) {
   Result<SignedInSession> session = require_owner_session(*backend_);
   ASSERT_FALSE(session.ok());
   EXPECT_EQ(session.error(), "The saved device owner lacks Windows protection.");
+}
+
+// The guard's check of the session is held between the store's answer and
+// the device owner's record (a pipe in the record's place, which the check
+// opens once the store has answered), while the session ends.
+TEST_F(BackendTest, AGuardPassedAsTheSessionEndsLeavesItEnded) {
+  struct Case {
+    const char* label;
+    bool signs_in_again;  // the owner signs in anew before the check ends
+  };
+  const Business owner = sign_in_owner();
+  for (const Case c : {Case{"signed out", false}, Case{"signed out and in again", true}}) {
+    SCOPED_TRACE(c.label);
+    backend_ = start_backend();  // forget the remembered owner
+    ASSERT_TRUE(create_session(*backend_, owner, std::nullopt).ok());
+    const std::filesystem::path record = vendor_folder_ / "device-owner.bin";
+    std::string sealed;
+    ASSERT_TRUE(read_whole_file(record, sealed));
+    std::filesystem::remove(record);
+    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+
+    std::optional<Result<SignedInSession>> checked;
+    std::thread check([&] { checked = require_owner_session(*backend_); });
+    const int pipe = ::open(record.c_str(), O_WRONLY | O_CLOEXEC);  // the check has passed the store
+    ASSERT_GE(pipe, 0);
+    EXPECT_EQ(*call("logout"), (Json{{"ok", true}}));
+    std::optional<std::string> renewed;
+    if (c.signs_in_again) {
+      ASSERT_TRUE(create_session(*backend_, owner, std::nullopt).ok());
+      renewed = current_token(*backend_);
+    }
+    ASSERT_EQ(::write(pipe, sealed.data(), sealed.size()), static_cast<ssize_t>(sealed.size()));
+    ::close(pipe);
+    check.join();
+
+    ASSERT_FALSE(checked->ok());
+    EXPECT_EQ(checked->error(), "Please sign in");
+    EXPECT_EQ(current_token(*backend_), renewed);
+    EXPECT_EQ(**backend_->signed_in_business.lock(), c.signs_in_again ? std::optional(owner.id) : std::nullopt);
+    EXPECT_EQ(require_owner_session(*backend_).ok(), c.signs_in_again);
+    std::filesystem::remove(record);
+    std::ofstream(record, std::ios::binary) << sealed;
+  }
 }
 
 struct PoisonedCase {

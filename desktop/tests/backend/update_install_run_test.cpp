@@ -22,7 +22,7 @@ TEST(UpdateInstallRunTest, TheEndStopsADownloadAndWaitsUntilItsBodyHasReturned) 
   std::atomic<bool> package_removed{false};
   // The body looks for a cancel as the download's watch does, then cleans up.
   std::thread install([&] {
-    (void)run_install_alone(run, [&]() -> Result<Json> {
+    (void)run_install_after_check(run, [] { return Status(); }, [&]() -> Result<Json> {
       begun.set_value();
       while (!run.cancel.load()) std::this_thread::yield();
       package_removed = true;
@@ -41,9 +41,10 @@ TEST(UpdateInstallRunTest, ACancelThatComesOnceTheInstallIsClaimedReachesIt) {
   UpdateInstallRun run;
   EXPECT_FALSE(cancel_update_install(run)) << "nothing runs to be cancelled";
   run.cancel.store(true);  // as an earlier install's cancel leaves it
-  ASSERT_TRUE(claim_update_install(run));
+  ASSERT_TRUE(claim_update_install(run, update_install_stops(run)).ok());
   EXPECT_FALSE(run.cancel.load()) << "an earlier install's cancel carried over";
-  EXPECT_FALSE(claim_update_install(run)) << "claimed twice";
+  EXPECT_EQ(claim_update_install(run, update_install_stops(run)).error(), "An update is already being installed.")
+      << "claimed twice";
 
   // The owner presses Cancel the moment the install shows as running, before
   // its body has begun.
@@ -71,7 +72,7 @@ TEST(UpdateInstallRunTest, NothingWaitsWhenNoDownloadRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UpdateInstallRun run;
-    (void)run_install_alone(run, [&] { return c.answer; });
+    (void)run_install_after_check(run, [] { return Status(); }, [&] { return c.answer; });
     EXPECT_EQ(run.running.load(), c.claim_kept);
     // A limit of none: a wait would fail.
     EXPECT_TRUE(stop_update_install(run, 0ms));
@@ -81,7 +82,8 @@ TEST(UpdateInstallRunTest, NothingWaitsWhenNoDownloadRuns) {
 
 TEST(UpdateInstallRunTest, ABodyThatThrowsEndsItsClaim) {
   UpdateInstallRun run;
-  EXPECT_THROW((void)run_install_alone(run, []() -> Result<Json> { throw std::runtime_error("broken"); }),
+  EXPECT_THROW((void)run_install_after_check(
+                   run, [] { return Status(); }, []() -> Result<Json> { throw std::runtime_error("broken"); }),
                std::runtime_error);
   EXPECT_FALSE(run.running.load());
   EXPECT_TRUE(stop_update_install(run, 0ms));

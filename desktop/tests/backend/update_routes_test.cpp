@@ -1,6 +1,6 @@
 // The last step of an update install: the program ends for the installer only
-// when nothing unsaved is held and the install was not cancelled by then; a
-// last step the event loop never runs fails the install.
+// when nothing unsaved is held, no save is under way and the install was not
+// cancelled by then; a last step the event loop never runs fails the install.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,17 +25,22 @@ TEST_F(BackendTest, TheLastStepOfAnInstallStartsNothingOverUnsavedWorkOrACancel)
   struct Case {
     const char* name;
     std::shared_ptr<std::atomic<bool>> flag;  // raised before the step; none: nothing held
+    bool save_under_way;                      // a save dialog open, or its file being written
     bool cancelled;
     const char* message;  // empty: the installer starts and the program ends
   };
   const Case cases[] = {
-      {"an unsaved request", backend_->request_draft, false, "Save your work before installing an update."},
-      {"an unsaved settings draft", backend_->settings_draft, false, "Save your work before installing an update."},
-      {"a cancel", nullptr, true, "The update download was cancelled."},
-      {"nothing held", nullptr, false, ""},
+      {"an unsaved request", backend_->request_draft, false, false, "Save your work before installing an update."},
+      {"an unsaved settings draft", backend_->settings_draft, false, false,
+       "Save your work before installing an update."},
+      {"a save under way", nullptr, true, false, "Save your work before installing an update."},
+      {"a cancel", nullptr, false, true, "The update download was cancelled."},
+      {"nothing held", nullptr, false, false, ""},
   };
   for (const Case& c : cases) {
     if (c.flag) c.flag->store(true);
+    std::optional<SaveUnderWay> save;
+    if (c.save_under_way) save.emplace(backend_);
     backend_->update_install->cancel.store(c.cancelled);
     int ended = 0;
     Status step = start_installer_and_end(*backend_, installer, [&] { ++ended; });

@@ -146,7 +146,7 @@ class ProfileSync : public BackendTest, public ::testing::WithParamInterface<Pro
 TEST_P(ProfileSync, SendsTheProfileOnlyWhenItChangedAndATokenIsKept) {
   const ProfileCase& c = GetParam();
   Business owner = sign_in_owner();
-  ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, c.stored).ok());
+  write_state_column(owner.id, c.stored);
   if (c.profile_token) give_profile_token("profile-token-1");
   const Json incoming = Json::parse(c.incoming);
   ApiResult answer = call("db/commit-state", Json{{"state", incoming}});

@@ -52,7 +52,7 @@ class StoredBusinessTest : public BackupTest {
   // A state as the store keeps it: compact, keys sorted, with clock sessions.
   const std::string stored_ =
       R"({"attendance":[{"id":"a1","sessions":[{"end":null,"start":"2026-03-01T02:30:00.000Z"}]}],)"
-      R"("clients":[{"id":"c1","name":"Nimal Perera"}],"settings":{"currency":"LKR","name":"Cool Air"}})";
+      R"("clients":[{"id":"c1","name":"Nimal Perera"}],"schema":1,"settings":{"currency":"LKR","name":"Cool Air"}})";
 };
 
 // The permission bits of a file or folder.

@@ -6,6 +6,8 @@
 #include "backup_fixture.h"
 #include "backups/backup_folder.h"
 #include "backups/backup_policy.h"
+#include "backups/automatic_backup.h"
+#include "backups/backup_routes.h"
 #include "backups/backup_run.h"
 #include "backups/copy_envelope.h"
 
@@ -14,11 +16,15 @@ namespace {
 
 using BackupRunTest = BackupTest;
 
-const Json kState = {{"settings", {{"name", "Cool Air"}}}, {"clients", Json::array({{{"id", "c1"}}})}};
+const Json kState = {{"clients", Json::array({{{"id", "c1"}}})}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
 
 Json copy_envelope(const std::string& business, Json exported_at, const std::string& name = "Cool Air") {
-  return Json{{"exportedAt", std::move(exported_at)}, {"format", "quorin-kvt"},       {"managedBy", "quorin-kvt"},
-              {"reason", "manual"},                   {"sourceBusiness", business}, {"state", {{"settings", {{"name", name}}}}},
+  return Json{{"exportedAt", std::move(exported_at)},
+              {"format", "quorin-kvt"},
+              {"managedBy", "quorin-kvt"},
+              {"reason", "manual"},
+              {"sourceBusiness", business},
+              {"state", {{"schema", 1}, {"settings", {{"name", name}}}}},
               {"version", 1}};
 }
 
@@ -34,7 +40,7 @@ TEST_F(BackupRunTest, ARunWritesANamedPrivateCopyAndRecordsItInThePolicy) {
   EXPECT_EQ(read_file(default_folder() / *name),
             std::string(R"({"exportedAt":"2026-03-01T08:05:09.120Z","format":"quorin-kvt","managedBy":"quorin-kvt",)") +
                 R"("reason":"manual","sourceBusiness":")" + kBusinessId +
-                R"(","state":{"clients":[{"id":"c1"}],"settings":{"name":"Cool Air"}},"version":1})");
+                R"(","state":{"clients":[{"id":"c1"}],"schema":1,"settings":{"name":"Cool Air"}},"version":1})");
   EXPECT_EQ(mode_of(folder_ / "backups"), 0700u);
   EXPECT_EQ(mode_of(default_folder()), 0700u);
   EXPECT_EQ(mode_of(default_folder() / *name), 0600u);
@@ -61,47 +67,190 @@ TEST_F(BackupRunTest, ARunKeepsTheNewestCopiesUpToKeep) {
   EXPECT_EQ(copy_names(), expected);
 }
 
-// A copy that cannot be read back takes no place of keep from a sound copy,
-// and it is never removed: one damaged inside a text is not even listed; one
-// whose version was changed is listed (as the listing shows every envelope of
-// the business's), but a restore refuses it.
+// A damage done to a copy's text.
+using Damage = std::function<void(std::string&)>;
+
+Damage in_copy(std::function<void(Json&)> change) {
+  return [change](std::string& text) {
+    Json copy = Json::parse(text);
+    change(copy);
+    text = write_json(copy);
+  };
+}
+
+std::vector<std::string> listed_names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const BackupCopy& copy : list_saved_backups(folder, kBusinessId, "")) names.push_back(copy.name);
+  return names;
+}
+
+// A copy that a restore refuses takes no place of keep from a sound copy, and
+// it is never removed: one damaged inside a text is not even listed; one whose
+// version or state a restore refuses is listed as one that cannot be restored.
+// With keep copies of it newer than keep sound ones, a run keeps its own and
+// the newest sound ones.
 TEST_F(BackupRunTest, ACopyThatCannotBeRestoredTakesNoPlaceOfKeep) {
-  struct Damage {
+  struct Case {
     const char* name;
-    std::function<void(std::string&)> apply;
+    Damage damage;
     bool listed;
   };
-  const Damage damages[] = {
+  const Case cases[] = {
       {"a byte that is not UTF-8 inside a text", [](std::string& text) { text[text.find(R"("c1")") + 2] = '\xff'; },
        false},
-      {"its version changed", [](std::string& text) { text[text.find(R"("version":1)") + 10] = '2'; }, true},
+      {"version 2", in_copy([](Json& copy) { copy["version"] = 2; }), true},
+      {"version 1.0", in_copy([](Json& copy) { copy["version"] = 1.0; }), true},
+      {"state null", in_copy([](Json& copy) { copy["state"] = nullptr; }), true},
+      {"state a list", in_copy([](Json& copy) { copy["state"] = Json::array(); }), true},
+      {"schema 2", in_copy([](Json& copy) { copy["state"]["schema"] = 2; }), true},
+      {"schema a text", in_copy([](Json& copy) { copy["state"]["schema"] = "1"; }), true},
+      {"no schema", in_copy([](Json& copy) { copy["state"].erase("schema"); }), true},
+      {"settings a list", in_copy([](Json& copy) { copy["state"]["settings"] = Json::array(); }), true},
+      {"business name a number", in_copy([](Json& copy) { copy["state"]["settings"]["name"] = 7; }), true},
+      {"no business name", in_copy([](Json& copy) { copy["state"]["settings"].erase("name"); }), true},
   };
-  for (const Damage& damage : damages) {
-    SCOPED_TRACE(damage.name);
-    std::filesystem::remove_all(default_folder());
-    write_policy(Json{{"keep", 2}});
-    auto older = run_backup(folder_, kBusinessId, kState, "manual", clock());
-    now_ += kHourMillis;
-    auto damaged = run_backup(folder_, kBusinessId, kState, "manual", clock());
-    ASSERT_TRUE(older.ok() && damaged.ok());
-    std::string text = read_file(default_folder() / *damaged);
-    damage.apply(text);
-    write_file(default_folder() / "damaged.tmp", text);
-    std::filesystem::rename(default_folder() / "damaged.tmp", default_folder() / *damaged);
+  for (const Case& c : cases) {
+    for (int keep = 1; keep <= 3; ++keep) {
+      SCOPED_TRACE(std::string(c.name) + ", keep " + std::to_string(keep));
+      std::filesystem::remove_all(default_folder());
+      write_policy(Json{{"keep", keep}});
+      auto run = [&] {
+        now_ += kHourMillis;
+        auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
+        EXPECT_TRUE(name.ok()) << name.error();
+        return name.ok() ? *name : std::string();
+      };
+      std::vector<std::string> sound, damaged;
+      for (int i = 0; i < keep; ++i) sound.push_back(run());
+      for (int i = 0; i < keep; ++i) {
+        damaged.push_back(run());
+        std::string text = read_file(default_folder() / damaged.back());
+        c.damage(text);
+        write_file(default_folder() / "damaged.tmp", text);
+        std::filesystem::rename(default_folder() / "damaged.tmp", default_folder() / damaged.back());
+      }
+      const std::string newest = run();
 
-    now_ += kHourMillis;
-    auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
-    ASSERT_TRUE(newest.ok());
-    std::vector<std::string> on_disk = {*older, *damaged, *newest};
-    std::sort(on_disk.begin(), on_disk.end());
-    EXPECT_EQ(copy_names(), on_disk);
-    std::vector<std::string> listed;
-    for (const BackupCopy& copy : list_saved_backups(folder_, kBusinessId, "")) listed.push_back(copy.name);
-    const std::vector<std::string> expected =
-        damage.listed ? std::vector<std::string>{*newest, *damaged, *older} : std::vector<std::string>{*newest, *older};
-    EXPECT_EQ(listed, expected);
-    now_ += kHourMillis;
+      std::vector<std::string> on_disk(sound.begin() + 1, sound.end());
+      on_disk.insert(on_disk.end(), damaged.begin(), damaged.end());
+      on_disk.push_back(newest);
+      std::sort(on_disk.begin(), on_disk.end());
+      EXPECT_EQ(copy_names(), on_disk);
+
+      std::vector<std::string> expected = {newest};
+      if (c.listed) expected.insert(expected.end(), damaged.rbegin(), damaged.rend());
+      expected.insert(expected.end(), sound.rbegin(), sound.rend() - 1);
+      const std::vector<BackupCopy> listed = list_saved_backups(folder_, kBusinessId, "");
+      std::vector<std::string> names;
+      for (const BackupCopy& copy : listed) {
+        names.push_back(copy.name);
+        const bool is_damaged = std::find(damaged.begin(), damaged.end(), copy.name) != damaged.end();
+        EXPECT_EQ(copy.restorable, !is_damaged) << copy.name;
+        EXPECT_EQ(backup_copy_json(copy)["restorable"], !is_damaged) << copy.name;
+      }
+      EXPECT_EQ(names, expected);
+    }
   }
+}
+
+// A state nested to the reader's limit gives a copy one level deeper, which
+// cannot be read back: the run writes it, but it is not listed, and it takes
+// no place of the sound copy.
+TEST_F(BackupRunTest, AWrittenCopyIsListedOnlyAsTheReaderTakesIt) {
+  write_policy(Json{{"keep", 1}});
+  auto sound = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(sound.ok());
+  Json deep = Json::array();
+  for (int level = 2; level < kMaxJsonDepth; ++level) deep = Json::array({std::move(deep)});
+  Json state = kState;
+  state["deep"] = std::move(deep);
+  now_ += kHourMillis;
+  auto unreadable = run_backup(folder_, kBusinessId, state, "manual", clock());
+  ASSERT_TRUE(unreadable.ok());
+  EXPECT_EQ(copy_names(), (std::vector<std::string>{std::min(*sound, *unreadable), std::max(*sound, *unreadable)}));
+  EXPECT_EQ(listed_names(folder_), std::vector<std::string>{*sound});
+}
+
+// After the clock was set back, the copies made while it ran ahead are dated
+// in the future. A run keeps the copy it has just written, whichever road it
+// takes, and a copy dated in the future never pushes a present one out.
+TEST_F(BackupRunTest, CopiesDatedInTheFutureNeverPushTheNewCopyOrAPresentOneOut) {
+  struct Road {
+    const char* name;
+    std::function<std::string()> run;
+  };
+  const Road roads[] = {
+      {"back up now",
+       [this] {
+         auto report = backups_run(folder_, kBusinessId, write_json(kState), clock());
+         EXPECT_TRUE(report.ok()) << report.error();
+         if (!report) return std::string();
+         const std::string name = (*report)["savedCopy"].get<std::string>();
+         std::vector<std::string> reported;
+         for (const Json& copy : (*report)["copies"]) reported.push_back(copy["name"].get<std::string>());
+         EXPECT_NE(std::find(reported.begin(), reported.end(), name), reported.end()) << "the answer lists its copy";
+         return name;
+       }},
+      {"the automatic run",
+       [this] {
+         const auto before = copy_names();
+         EXPECT_TRUE(maybe_run_automatic_backup(
+             folder_, kBusinessId, [] { return std::optional<Json>(kState); }, clock()));
+         for (const std::string& name : copy_names()) {
+           if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+         }
+         return std::string();
+       }},
+  };
+  constexpr int64_t kDayMillis = 24 * kHourMillis;
+  for (const Road& road : roads) {
+    for (bool with_present_copy : {false, true}) {
+      SCOPED_TRACE(std::string(road.name) + (with_present_copy ? ", a present copy kept" : ""));
+      std::filesystem::remove_all(default_folder());
+      std::filesystem::remove(policy_file());
+      write_policy(Json{{"keep", 2}});
+      std::vector<std::string> ahead;
+      for (int day : {30, 31}) {
+        now_ = kRunMillis + day * kDayMillis;
+        ahead.push_back(*run_backup(folder_, kBusinessId, kState, "automatic", clock()));
+      }
+      // The clock set back, a day before the run.
+      std::vector<std::string> kept;
+      if (with_present_copy) {
+        now_ = kRunMillis - kDayMillis;
+        kept.push_back(*run_backup(folder_, kBusinessId, kState, "automatic", clock()));
+      }
+      now_ = kRunMillis;
+      const std::string written = road.run();
+      ASSERT_FALSE(written.empty());
+      kept.push_back(written);
+      if (!with_present_copy) kept.push_back(ahead.back());
+      std::sort(kept.begin(), kept.end());
+      EXPECT_EQ(copy_names(), kept);
+      const std::vector<std::string> listed = listed_names(folder_);
+      EXPECT_NE(std::find(listed.begin(), listed.end(), written), listed.end());
+    }
+  }
+}
+
+// A name that is not UTF-8 cannot be shown as it is, so a listed one could
+// not be reached: such a copy is neither listed nor counted against keep.
+TEST_F(BackupRunTest, ACopyWhoseNameIsNotUtf8IsNeitherListedNorCounted) {
+  write_policy(Json{{"keep", 2}});
+  auto sound = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(sound.ok());
+  now_ += kHourMillis;
+  auto renamed = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(renamed.ok());
+  const std::string odd_name = copy_name("\xff\xfe");
+  std::filesystem::rename(default_folder() / *renamed, default_folder() / odd_name);
+  EXPECT_EQ(listed_names(folder_), std::vector<std::string>{*sound});
+
+  now_ += kHourMillis;
+  auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(newest.ok());
+  EXPECT_EQ(listed_names(folder_), (std::vector<std::string>{*newest, *sound}));
+  EXPECT_TRUE(std::filesystem::exists(default_folder() / odd_name));
 }
 
 TEST_F(BackupRunTest, KeepBelowOneStillKeepsTheNewCopy) {
@@ -151,21 +300,21 @@ TEST_F(BackupRunTest, TheListingOrdersNewestFirstAndLeavesOutWhatIsNotACopyOfThe
   EXPECT_EQ(copies[5].created_at, Json(nullptr));
   EXPECT_EQ(write_json(backup_copy_json(copies[0])),
             R"({"businessName":"Later","createdAt":"2026-03-02T08:00:00.000Z","name":")" + copy_name("c-cccccccc") +
-                R"(","size":)" + std::to_string(copies[0].size) + "}");
+                R"(","restorable":true,"size":)" + std::to_string(copies[0].size) + "}");
 
   // Pruning removes only listed copies that can be restored: the copy of
-  // another version, listed, stays too.
+  // another version and the one whose state is a list, listed, stay too.
   write_policy(Json{{"keep", 1}});
   now_ += 40 * 24 * kHourMillis;
   auto newest = run_backup(folder_, kBusinessId, kState, "manual", clock());
   ASSERT_TRUE(newest.ok());
-  for (const char* kept : {"other", "unmanaged", "foreign", "broken", "folder", "link", "version-two"}) {
+  for (const char* kept : {"other", "unmanaged", "foreign", "broken", "folder", "link", "version-two", "numbered"}) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(default_folder() / copy_name(kept)))) << kept;
   }
   EXPECT_FALSE(std::filesystem::exists(default_folder() / copy_name("c-cccccccc")));
   std::vector<std::string> left;
   for (const BackupCopy& copy : list_saved_backups(folder_, kBusinessId, "")) left.push_back(copy.name);
-  EXPECT_EQ(left, (std::vector<std::string>{*newest, copy_name("version-two")}));
+  EXPECT_EQ(left, (std::vector<std::string>{*newest, copy_name("version-two"), copy_name("numbered")}));
 }
 
 TEST_F(BackupRunTest, AMissingFolderListsNothing) {

@@ -26,7 +26,7 @@ namespace {
 using BackupStatusTest = BackupTest;
 using RestoreTest = StoredBusinessTest;
 
-const Json kState = {{"settings", {{"name", "Cool Air"}}}};
+const Json kState = {{"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
 
 TEST_F(BackupStatusTest, WithoutPolicyOrCopiesTheStatusShowsTheDefaults) {
   auto status = backup_status(folder_, kBusinessId);
@@ -272,6 +272,9 @@ TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
       {"no state", [](Json& b) { b.erase("state"); }, "Invalid workspace state"},
       {"state a list", [](Json& b) { b["state"] = Json::array(); }, "Invalid workspace state"},
       {"state null", [](Json& b) { b["state"] = nullptr; }, "Invalid workspace state"},
+      {"schema 2", [](Json& b) { b["state"]["schema"] = 2; }, "Invalid workspace state"},
+      {"no settings", [](Json& b) { b["state"].erase("settings"); }, "Invalid workspace state"},
+      {"business name a number", [](Json& b) { b["state"]["settings"]["name"] = 1; }, "Invalid workspace state"},
   };
   for (const Case& c : cases) {
     Json body = good;
@@ -284,10 +287,49 @@ TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
   EXPECT_TRUE(copy_names().empty()) << "no safety copy for a refused body";
 }
 
+// Whether a copy can be restored is one answer: the listing offers a
+// restore of exactly the copies that the restore then takes.
+TEST_F(RestoreTest, TheListingOffersARestoreOfExactlyTheCopiesTheRestoreTakes) {
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> change;
+    bool restorable;
+  };
+  const Case cases[] = {
+      {"a sound copy", [](Json&) {}, true},
+      {"schema written 1.0", [](Json& c) { c["state"]["schema"] = 1.0; }, true},
+      {"an empty business name", [](Json& c) { c["state"]["settings"]["name"] = ""; }, true},
+      {"version 2", [](Json& c) { c["version"] = 2; }, false},
+      {"state null", [](Json& c) { c["state"] = nullptr; }, false},
+      {"schema 2", [](Json& c) { c["state"]["schema"] = 2; }, false},
+      {"schema null", [](Json& c) { c["state"]["schema"] = nullptr; }, false},
+      {"settings null", [](Json& c) { c["state"]["settings"] = nullptr; }, false},
+      {"business name a list", [](Json& c) { c["state"]["settings"]["name"] = Json::array({"Cool Air"}); }, false},
+  };
+  Json sound = make_backup_file(Json::parse(stored_), kBusinessId, "2026-03-01T08:05:09.120Z");
+  sound["reason"] = "manual";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Json copy = sound;
+    cases[i].change(copy);
+    write_file(default_folder() / (std::string("quorin-") + kBusinessId + "-case-" + std::to_string(i) + ".json"),
+               write_json(copy));
+  }
+  const std::vector<BackupCopy> listed = list_saved_backups(folder_, kBusinessId, "");
+  ASSERT_EQ(listed.size(), std::size(cases));
+  for (const BackupCopy& copy : listed) {
+    const size_t index = std::stoul(copy.name.substr(copy.name.rfind('-') + 1));
+    const Case& c = cases[index];
+    EXPECT_EQ(copy.restorable, c.restorable) << c.name;
+    Json body = sound;
+    c.change(body);
+    EXPECT_EQ(restore_backup(*db_, folder_, kBusinessId, body, clock()).ok(), c.restorable) << c.name;
+  }
+}
+
 TEST_F(RestoreTest, ABackupOfAnotherBusinessRestoresIntoThisOne) {
-  Json body = *backup_download(kOtherBusinessId, R"({"settings":{"name":"Other"}})", clock());
+  Json body = *backup_download(kOtherBusinessId, R"({"schema":1,"settings":{"name":"Other"}})", clock());
   ASSERT_TRUE(restore_backup(*db_, folder_, kBusinessId, body, clock()).ok());
-  EXPECT_EQ(stored_state(), R"({"settings":{"name":"Other"}})");
+  EXPECT_EQ(stored_state(), R"({"schema":1,"settings":{"name":"Other"}})");
 }
 
 TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
@@ -296,7 +338,7 @@ TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
                                    Json{{"enabled", true}, {"frequencyHours", 24}, {"keep", 5},
                                         {"folder", (folder_ / "occupied").string()}})
                   .ok());
-  Json body = *backup_download(kBusinessId, R"({"settings":{"name":"Other"}})", clock());
+  Json body = *backup_download(kBusinessId, R"({"schema":1,"settings":{"name":"Other"}})", clock());
   Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_FALSE(restored.ok());
   EXPECT_EQ(restored.error(), "Not a directory");
@@ -356,7 +398,8 @@ TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {
     restores_begun.notify_all();
     acknowledged_count.wait(before);
     now_ += 1000;
-    Json body = *backup_download(kBusinessId, write_json(Json{{"restored", restore}}), clock());
+    const Json restored_state = {{"restored", restore}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
+    Json body = *backup_download(kBusinessId, write_json(restored_state), clock());
     Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
     EXPECT_TRUE(restored) << restored.error();
   }
@@ -389,7 +432,7 @@ TEST_F(RestoreTest, TheFirstRestoreReadsTheSavedCopiesOnlyOnceAnotherCopyCanSave
   for (int client = 0; client < 6'000; ++client) {
     clients.push_back({{"id", "client-" + std::to_string(client)}, {"notes", std::string(300, 'c')}});
   }
-  const Json large = {{"clients", clients}, {"settings", {{"name", "Cool Air"}}}};
+  const Json large = {{"clients", clients}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
   std::set<std::string> earlier;
   for (int day = 10; day < 22; ++day) {
     const std::string time = "2026-02-" + std::to_string(day) + "T08:00:00.000Z";
@@ -429,7 +472,8 @@ TEST_F(RestoreTest, TheFirstRestoreReadsTheSavedCopiesOnlyOnceAnotherCopyCanSave
       }
     }
   });
-  Json body = *backup_download(kBusinessId, write_json(Json{{"restored", true}}), clock());
+  const Json restored_state = {{"restored", true}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
+  Json body = *backup_download(kBusinessId, write_json(restored_state), clock());
   Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_EQ(::write(stop[1], "x", 1), 1);
   watcher.join();

@@ -59,5 +59,24 @@ TEST(JsonDepth, OtherFaultsKeepTheReadersOwnText) {
   EXPECT_EQ(*read_json(R"({"b":[1,{"c":null}],"a":"x"})"), Json::parse(R"({"a":"x","b":[1,{"c":null}]})"));
 }
 
+// The nesting counted in a text, without parsing it: brackets and quotes
+// inside texts, escaped or not, do not count; the reader's text ends at a
+// zero byte.
+TEST(JsonDepth, TheNestingOfATextIsItsDeepestValue) {
+  const std::pair<std::string, int> cases[] = {
+      {"", 0},
+      {"12", 0},
+      {R"("[{")", 0},
+      {"[]", 1},
+      {R"([1,{"a":[2,[3]]},{}])", 4},
+      {R"({"a":"\"[[[","b":"\\","c":[]})", 2},
+      {R"([{"a":"\\"},["x"]])", 2},
+      {nested(kMaxJsonDepth), kMaxJsonDepth},
+      {nested_objects(kMaxJsonDepth + 1), kMaxJsonDepth + 1},
+      {std::string("[1]\0[[[", 7), 1},
+  };
+  for (const auto& [text, levels] : cases) EXPECT_EQ(json_nesting(text), levels) << text.substr(0, 40);
+}
+
 }  // namespace
 }  // namespace quorin

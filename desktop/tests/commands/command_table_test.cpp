@@ -9,6 +9,8 @@
 #include <future>
 #include <thread>
 
+#include "commands/temp_folder.h"
+#include "main/backend_state.h"
 #include "main/command_permissions.h"
 
 namespace quorin {
@@ -191,6 +193,52 @@ TEST(CommandTable, FileCommandsRunOnThePoolAndOverlap) {
     EXPECT_NE(answer->thread, std::this_thread::get_id());
   }
   EXPECT_EQ(*folder.get(), Json("/srv/backups"));
+}
+
+// An update's last step must not end the program under an open dialog or a
+// file being written: each file command counts as a save under way from
+// before its dialog opens until its file is in place.
+TEST(CommandTable, FileCommandsAreSavesUnderWayUntilTheirFileIsWritten) {
+  testing::TempFolder folder;
+  auto backend = make_backend_state("1.0.0", nullptr, nullptr, folder.path);
+  register_backend_state(backend);
+  struct Case {
+    const char* command;
+    Json args;
+    std::optional<std::string> bytes;
+    const char* chosen;  // in the folder; the folder itself for a folder dialog
+  };
+  const Case cases[] = {
+      {"save_json_file", {{"filename", "a.json"}, {"content", "{}"}}, std::nullopt, "a.json"},
+      {"save_export_file", {{"filename", "a.csv"}}, "x,y\n", "a.csv"},
+      {"save_quotation_pdf", {{"filename", "a.pdf"}}, "%PDF-1.4\n", "a.pdf"},
+      {"choose_backup_folder", Json::object(), std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string chosen = c.chosen[0] ? folder.file(c.chosen) : folder.path.string();
+    std::optional<bool> held_while_open;
+    auto services = std::make_shared<CommandServices>();
+    services->dialogs.choose_save_path = [&](const SaveDialogSpec&) -> DialogAnswer {
+      held_while_open = holds_unsaved_work(*backend);
+      return std::optional<std::string>(chosen);
+    };
+    services->dialogs.choose_folder = [&](const FolderDialogSpec&) -> DialogAnswer {
+      held_while_open = holds_unsaved_work(*backend);
+      return std::optional<std::string>(chosen);
+    };
+    IpcCall call = call_of(c.command, c.args);
+    call.bytes = c.bytes;
+    Answer answer;
+    ASSERT_TRUE(invoke_command(services, call, answer.responder()));
+    Result<Json> result = answer.get();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(*result, Json(chosen));
+    EXPECT_EQ(held_while_open, std::optional<bool>(true));
+    EXPECT_FALSE(holds_unsaved_work(*backend)) << "the save was still counted once answered";
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+  }
+  register_backend_state(nullptr);
 }
 
 TEST(CommandTable, AsynchronousArgumentFaultsAreAnswered) {

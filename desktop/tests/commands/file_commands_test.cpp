@@ -195,7 +195,9 @@ TEST(FileCommands, BareChosenNamesGetTheOfferedExtensionUnlessTaken) {
       {folder.file("quote"), folder.file("quote.pdf")},
       {folder.file("quote.PDF"), folder.file("quote.PDF")},
       {folder.file("quote.txt"), folder.file("quote.txt")},
-      {folder.file(".pdf"), folder.file(".pdf.pdf")},
+      {folder.file(".pdf"), folder.file(".pdf")},
+      {folder.file("quote."), folder.file("quote.pdf")},
+      {folder.file("quote.pdf."), folder.file("quote.pdf")},
       {folder.file("taken"), folder.file("taken")},
   };
   for (const auto& test : cases) EXPECT_EQ(with_offered_extension(test.chosen, "pdf"), test.offered) << test.chosen;
@@ -214,6 +216,8 @@ TEST(FileCommands, CheckTheUsersChoice) {
        std::optional<std::string>(folder.file("a.txt")), fail("Choose A JSON File")},
       {"json file named only .json", Command::Json, json_call("a.json", "x"),
        std::optional<std::string>(folder.file(".json")), fail("Choose A JSON File")},
+      {"pdf file named only .pdf", Command::Pdf, pdf_call("a.pdf", "%PDF-"),
+       std::optional<std::string>(folder.file(".pdf")), fail("Choose A PDF File")},
       {"json path without extension", Command::Json, json_call("a.json", "x"),
        std::optional<std::string>(folder.file("backup")), fail("Choose A JSON File")},
       {"png chosen for a csv", Command::Export, export_call("a.csv", "x"),

@@ -1,5 +1,6 @@
 // Under a private X server: the real GTK save dialog opens on the suggested
-// name and a cancel answers null; the close guard holds the real main window
+// name and a cancel answers null; a download's save dialog is a save under way
+// while it is open; the close guard holds the real main window
 // open until the user agrees, and the main window's end ends the loop with
 // exit code 0 while the splash window's does not.
 
@@ -11,6 +12,7 @@
 #include "commands/temp_folder.h"
 #include "main/backend_state.h"
 #include "main/command_table.h"
+#include "main/download_saving.h"
 #include "main/window_events.h"
 #include "support/xvfb.h"
 
@@ -116,6 +118,53 @@ TEST(RealWindows, SaveDialogCancelledAnswersNull) {
   EXPECT_EQ(seen.current_name, "QTN-0007.pdf");
   EXPECT_EQ(seen.filter, "PDF Documents (*.pdf)");
   EXPECT_EQ(seen.shown, (std::vector<std::string>{"a.pdf", "OLD.PDF", "Mixed.Pdf"}));
+}
+
+// An update's last step runs on the main thread while a download's save
+// dialog may stand open there: the dialog counts as a save under way until it
+// has closed and the file chosen has been written.
+TEST(RealWindows, ADownloadsSaveDialogIsASaveUnderWayUntilItsFileIsWritten) {
+  ASSERT_TRUE(testing::ensure_display());
+  testing::TempFolder folder;
+  auto backend = make_backend_state("1.0.0", nullptr, nullptr, folder.path);
+  register_backend_state(backend);
+  ShellOptions options;
+  save_downloads_with_dialog(options);
+  const auto choose_download_path = options.choose_download_path;
+  auto built = Application::build(std::move(options));
+  ASSERT_TRUE(built.ok()) << built.error();
+  std::shared_ptr<Application> app = *built;
+  ASSERT_TRUE(app->create_window(plain_window("main")).ok());
+
+  struct Seen {
+    std::shared_ptr<BackendState> backend;
+    std::optional<bool> while_open;
+    std::optional<bool> while_written;
+  } seen{backend, std::nullopt, std::nullopt};
+  app->post_to_main([&seen, app, choose_download_path] {
+    choose_download_path(*app, "main", "Notes.txt", [&seen, app](std::optional<std::string>) {
+      // Here the shell writes the file chosen.
+      seen.while_written = holds_unsaved_work(*seen.backend);
+      app->post_to_main([app] { app->request_exit(0); });
+    });
+  });
+  g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        GtkWidget* dialog = open_file_chooser();
+        if (!dialog) return G_SOURCE_CONTINUE;
+        auto* seen = static_cast<Seen*>(data);
+        seen->while_open = holds_unsaved_work(*seen->backend);
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_REMOVE;
+      },
+      &seen);
+  exit_after_timeout(app);
+  ASSERT_EQ(app->run(), 0) << "the dialog was never answered";
+  register_backend_state(nullptr);
+  EXPECT_EQ(seen.while_open, std::optional<bool>(true));
+  EXPECT_EQ(seen.while_written, std::optional<bool>(true));
+  EXPECT_FALSE(holds_unsaved_work(*backend)) << "the save was still counted once the dialog had closed";
 }
 
 TEST(RealWindows, CloseGuardAndExitCode) {

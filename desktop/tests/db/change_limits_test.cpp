@@ -5,6 +5,7 @@
 // stored, or stored and read back the same from a reopened store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "db/accounts.h"
@@ -134,37 +135,46 @@ TEST_P(ChangeLimitsTest, TheRunsOfAListKeepEachStoredElementAtMostOnce) {
   }
 }
 
-// A value lies in the recorded changes as deep as its own levels and those
-// around it there: two for a value set, five for an element put, three for an
-// element of a list set whole. The cases make the changes 510 to 513 levels
-// deep, where the limit is 512.
+// Whether a value whose own levels are `levels`, with those around it in the
+// state and in the recorded changes, may be stored: within kMaxStateDepth in
+// the state (its backups nest it deeper) and kMaxJsonDepth in the changes.
+bool fits(int levels, int in_state, int in_changes) {
+  return levels + in_state <= kMaxStateDepth && levels + in_changes <= kMaxJsonDepth;
+}
+
+// A value lies in the state below the levels of the state's top (one for a
+// value set, two for an element), and in the recorded changes below two for
+// a value set, five for an element put, three for an element of a list set
+// whole. The cases cross each of the two limits, one level on either side.
 TEST_P(ChangeLimitsTest, ACommitIsStoredOnlyWhenEveryReaderCanReadItBack) {
   struct Position {
     const char* name;
-    int around;
+    int in_state;
+    int in_changes;
     Json (*changes)(int levels);
     Json (*expected)(int levels);
   };
   const Position positions[] = {
-      {"a member set", 2, [](int n) { return Json{{"set", Json{{"deep", nested(n)}}}}; },
+      {"a member set", 1, 2, [](int n) { return Json{{"set", Json{{"deep", nested(n)}}}}; },
        [](int n) {
          Json state = kBase;
          state["deep"] = nested(n);
          return state;
        }},
-      {"a list set whole", 3, [](int n) { return Json{{"set", Json{{"orders", Json::array({nested(n)})}}}}; },
+      {"a list set whole", 2, 3, [](int n) { return Json{{"set", Json{{"orders", Json::array({nested(n)})}}}}; },
        [](int n) {
          Json state = kBase;
          state["orders"] = Json::array({nested(n)});
          return state;
        }},
-      {"an element put", 5, [](int n) { return orders_rebuilt(Json::array({Json::array({0, 3}), put(nested(n))})); },
+      {"an element put", 2, 5,
+       [](int n) { return orders_rebuilt(Json::array({Json::array({0, 3}), put(nested(n))})); },
        [](int n) {
          Json state = kBase;
          state["orders"].push_back(nested(n));
          return state;
        }},
-      {"a record put", 5, [](int n) { return orders_rebuilt(Json::array({put(deep_record("o4", n))})); },
+      {"a record put", 2, 5, [](int n) { return orders_rebuilt(Json::array({put(deep_record("o4", n))})); },
        [](int n) {
          Json state = kBase;
          state["orders"] = Json::array({deep_record("o4", n)});
@@ -172,53 +182,57 @@ TEST_P(ChangeLimitsTest, ACommitIsStoredOnlyWhenEveryReaderCanReadItBack) {
        }},
   };
   for (const Position& position : positions) {
-    for (int depth = 510; depth <= 513; ++depth) {
+    const int last_fitting = std::min(kMaxStateDepth - position.in_state, kMaxJsonDepth - position.in_changes);
+    for (int levels = last_fitting - 1; levels <= last_fitting + 2; ++levels) {
       start_from(kBase);
-      const int levels = depth - position.around;
-      const std::string label = std::string(position.name) + " at " + std::to_string(depth);
+      const std::string label = std::string(position.name) + " of " + std::to_string(levels) + " levels";
       Result<StateChanges> changes = read_state_changes(position.changes(levels));
       ASSERT_TRUE(changes) << label;
       expect(commit_state_changes(*db_, "b", view(), std::move(*changes)),
-             depth > kMaxJsonDepth ? kJsonTooDeepMessage : nullptr, kBase, position.expected(levels), label);
+             fits(levels, position.in_state, position.in_changes) ? nullptr : kJsonTooDeepMessage, kBase,
+             position.expected(levels), label);
     }
   }
 }
 
 // A catalog is placed a level below the state's top, and the elements it adds
 // to a list the state holds may be recorded as elements put: a catalog nesting
-// 512 levels, which its own text may, never fits.
+// 512 levels, which its own text may, never fits. The cases cross the first
+// limit each position meets, one level on either side.
 TEST_P(ChangeLimitsTest, ACatalogIsStoredOnlyWhenEveryReaderCanReadItBack) {
   struct Position {
     const char* name;
     const char* kind;
     const char* member;
     bool member_held;  // its new elements are then put into the list the state holds
-    int around;        // the levels its recorded changes add to the catalog's own
+    int in_state;      // the levels the state adds to the catalog's own
+    int in_changes;    // the levels its recorded changes add to the catalog's own
   };
   const Position positions[] = {
-      {"services set whole", "services", "services", false, 2},
-      {"services put", "services", "services", true, 4},
-      {"equipment put", "registry", "equipment", true, 3},
-      {"clients set whole", "people", "clients", false, 1},
+      {"services set whole", "services", "services", false, 1, 2},
+      {"services put", "services", "services", true, 1, 4},
+      {"equipment put", "registry", "equipment", true, 0, 3},
+      {"clients set whole", "people", "clients", false, 0, 1},
   };
   for (const Position& position : positions) {
-    for (int depth = 510; depth <= 513; ++depth) {
+    const int last_fitting = std::min(kMaxStateDepth - position.in_state, kMaxJsonDepth - position.in_changes);
+    for (int levels = last_fitting - 1; levels <= last_fitting + 2; ++levels) {
       Json base = kBase;
       if (!position.member_held) base.erase(position.member);
       start_from(base);
-      const std::string label = std::string(position.name) + " at " + std::to_string(depth);
-      const int levels = depth - position.around;
+      const std::string label = std::string(position.name) + " of " + std::to_string(levels) + " levels";
       const bool whole_catalog = std::string(position.kind) == "services";
       const Json list = Json::array({deep_record("new", levels - (whole_catalog ? 1 : 2))});
       const Json catalog = whole_catalog ? list : Json{{position.member, list}};
       Json expected = base;
       expected[position.member] = list;
-      Result<CommittedChanges> stored = store_catalog(*db_, "b", position.kind, catalog);
       // A list the state holds takes the new elements as elements put only
       // while the kept state holds its elements' own text; otherwise the list
-      // is set whole, two levels shallower, and fits.
-      const bool set_instead = position.member_held && depth == kMaxJsonDepth + 1 && stored;
-      expect(stored, depth > kMaxJsonDepth && !set_instead ? kJsonTooDeepMessage : nullptr, base, expected, label);
+      // is set whole, two levels shallower in the changes but not in the
+      // state, whose limit then decides.
+      expect(store_catalog(*db_, "b", position.kind, catalog),
+             fits(levels, position.in_state, position.in_changes) ? nullptr : kJsonTooDeepMessage, base, expected,
+             label);
     }
   }
 }

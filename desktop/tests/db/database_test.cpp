@@ -92,7 +92,14 @@ TEST_F(DatabaseOpenTest, FileThatIsNotADatabaseFailsWithTheEnginesMessage) {
   EXPECT_EQ(db.error(), "file is not a database");
 }
 
-enum class Refusal { FolderCannotBeMade, ReadOnlyDisk, ImmutableStore, ImmutableLog, ImmutableSharedMemory };
+enum class Refusal {
+  FolderCannotBeMade,
+  StoreIsAFolder,
+  ReadOnlyDisk,
+  ImmutableStore,
+  ImmutableLog,
+  ImmutableSharedMemory
+};
 
 struct UnwritableCase {
   const char* name;
@@ -112,6 +119,9 @@ class UnwritableDataFolderTest : public StoreTest, public ::testing::WithParamIn
       case Refusal::FolderCannotBeMade:
         std::ofstream(folder_ / "occupied") << "a file, not a folder";
         return folder_ / "occupied" / "data";
+      case Refusal::StoreIsAFolder:
+        std::filesystem::create_directories(database_file());
+        return folder_;
       case Refusal::ReadOnlyDisk:
         folder_ = folder_ / "disk";
         disk_ = std::make_unique<testing::SmallDisk>(folder_, 1 << 20);
@@ -155,6 +165,7 @@ TEST_P(UnwritableDataFolderTest, TheOpenNamesTheDataFolderThatCannotBeWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, UnwritableDataFolderTest,
     ::testing::Values(UnwritableCase{"folder_that_cannot_be_made", Refusal::FolderCannotBeMade, "Not a directory"},
+                      UnwritableCase{"store_that_is_a_folder", Refusal::StoreIsAFolder, "quorin.sqlite is a folder"},
                       UnwritableCase{"read_only_disk", Refusal::ReadOnlyDisk, "Read-only file system"},
                       UnwritableCase{"read_only_store", Refusal::ImmutableStore, "Operation not permitted"},
                       UnwritableCase{"read_only_log", Refusal::ImmutableLog, "Operation not permitted"},

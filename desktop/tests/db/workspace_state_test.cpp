@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "db/accounts.h"
@@ -87,6 +88,35 @@ TEST_F(WorkspaceStateTest, RefusedWritesLeaveTheStateInPlace) {
   // The failed transactions were rolled back: the connection works on.
   shell("DROP TRIGGER refuse");
   EXPECT_TRUE(save_workspace_state(*db_, "b", "{}"));
+}
+
+// Every write of a whole state keeps to the depth its backups can be
+// restored from, one level either side of it; brackets inside a text do not
+// count.
+TEST_F(WorkspaceStateTest, WholeStatesNestedDeeperThanTheirBackupsCanBeRestoredFromAreRefused) {
+  auto state_of_depth = [](int depth) {
+    return R"({"deep":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + R"(,"note":"[[{"[{"})";
+  };
+  const std::function<Status(const std::string&)> writes[] = {
+      [&](const std::string& state) { return save_workspace_state(*db_, "b", state); },
+      [&](const std::string& state) {
+        Result<Business> committed = commit_workspace_state(*db_, "b", state);
+        return committed ? Status() : Status(committed.failure());
+      },
+      [&](const std::string& state) {
+        return replace_workspace_state(*db_, "b", state, [](const std::string&) { return Status(); });
+      },
+  };
+  for (const auto& write : writes) {
+    const std::string fitting = state_of_depth(kMaxStateDepth);
+    ASSERT_TRUE(write(fitting));
+    EXPECT_EQ(stored(), fitting);
+    Status refused = write(state_of_depth(kMaxStateDepth + 1));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), kJsonTooDeepMessage);
+    EXPECT_EQ(stored(), fitting);
+    ASSERT_TRUE(write(kStoredState));
+  }
 }
 
 TEST_F(WorkspaceStateTest, WriterKilledMidwayLeavesAWholeState) {

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "base/temporary_folder.h"
 #include "host/host_protocol.h"
 #include "host/host_services.h"
 #include "main/app_config.h"
@@ -105,7 +106,9 @@ struct DataFolder {
 };
 
 Result<std::filesystem::path> make_temporary_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quorin-host-XXXXXX").string();
+  Result<std::filesystem::path> parent = temporary_folder();
+  if (!parent) return parent.failure();
+  std::string pattern = (*parent / "quorin-host-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return fail("Unable to create a temporary data folder");
   return std::filesystem::path(pattern);
 }
@@ -154,6 +157,7 @@ int run() {
 
   Output output;
   LineReader input;
+  auto dialog_gate = std::make_shared<DialogGate>();
   std::string line;
   while (input.next(line)) {
     if (line.empty()) continue;
@@ -164,15 +168,29 @@ int run() {
       continue;
     }
     IpcResponder responder = responder_for(request->id, output);
+    if (!request->host.empty()) {
+      if (request->host == "hold-dialogs") {
+        dialog_gate->hold();
+      } else if (request->host == "open-dialogs") {
+        dialog_gate->open();
+      } else {
+        responder.reject("Unknown host request: " + request->host);
+        continue;
+      }
+      responder.answer(Json(nullptr));
+      continue;
+    }
     const IpcCall& call = request->call;
     if (auto refusal = check_command(authority, call.command, {call.window_label, call.window_label, call.page_url})) {
       responder.reject(*refusal);
       continue;
     }
     auto services = std::make_shared<CommandServices>(base);
-    services->dialogs = scripted_dialogs(request->dialog);
+    services->dialogs = scripted_dialogs(request->dialog, dialog_gate);
     if (!invoke_command(services, call, responder)) responder.reject(command_not_found_message(call.command));
   }
+  // Nobody is left to answer a dialog held open.
+  dialog_gate->open();
   output.wait_until_idle();
   register_backend_state(nullptr);
   return 0;

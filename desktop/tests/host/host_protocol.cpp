@@ -13,6 +13,12 @@ Result<HostRequest> read_request(std::string_view line) {
   auto message = read_message_with_bytes(line);
   if (!message.ok()) return message.failure();
   Json& members = message->members;
+  if (auto host = members.find("host"); host != members.end() && host->is_string()) {
+    HostRequest request;
+    request.id = members.value("id", Json(nullptr));
+    request.host = host->get<std::string>();
+    return request;
+  }
   auto command = members.find("cmd");
   if (command == members.end() || !command->is_string()) return fail(kInvalidMessage);
 

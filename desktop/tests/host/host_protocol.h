@@ -2,8 +2,12 @@
 // The test host's lines. A request is one JSON object per line:
 //   {"id": <any>, "cmd": <command name>, "args": <object>, "dialog": <answer>}
 // where "dialog", when present, is what a dialog of this call answers: a path
-// text, or null for a cancelled dialog. Each answer is one line, written when
-// the call completes:
+// text, or null for a cancelled dialog. A line for the host itself is
+//   {"id": <any>, "host": "hold-dialogs" | "open-dialogs"}
+// after "hold-dialogs" every dialog shown stays open, as one the owner has
+// not answered yet, until "open-dialogs" (or the end of input) lets them all
+// answer. Each answer is one line, written when the call completes (at once
+// for a line for the host, whose value is null):
 //   {"id": <id>, "ok": true, "value": <JSON>} or {"id": <id>, "ok": false, "error": <text>}
 
 #include <optional>
@@ -26,6 +30,7 @@ struct HostRequest {
   Json id;
   IpcCall call;
   DialogScript dialog;
+  std::string host;  // what a line for the host asks; empty for a call
 };
 
 // Fails with "Invalid IPC message" for a line that is not such an object.

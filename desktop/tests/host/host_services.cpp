@@ -29,12 +29,32 @@ void record(WindowLog& log, const char* request, const std::string& label) {
 
 }  // namespace
 
-FileDialogs scripted_dialogs(const DialogScript& script) {
+void DialogGate::hold() {
+  std::lock_guard guard(lock);
+  held = true;
+}
+
+void DialogGate::open() {
+  {
+    std::lock_guard guard(lock);
+    held = false;
+  }
+  opened.notify_all();
+}
+
+void DialogGate::wait_while_held() {
+  std::unique_lock guard(lock);
+  opened.wait(guard, [this] { return !held; });
+}
+
+FileDialogs scripted_dialogs(const DialogScript& script, std::shared_ptr<DialogGate> gate) {
   FileDialogs dialogs;
-  dialogs.choose_save_path = [script](const SaveDialogSpec& spec) -> DialogAnswer {
+  dialogs.choose_save_path = [script, gate](const SaveDialogSpec& spec) -> DialogAnswer {
+    gate->wait_while_held();
     return script.given ? script.path : configured_answer(spec.suggested_name);
   };
-  dialogs.choose_folder = [script](const FolderDialogSpec&) -> DialogAnswer {
+  dialogs.choose_folder = [script, gate](const FolderDialogSpec&) -> DialogAnswer {
+    gate->wait_while_held();
     return script.given ? script.path : configured_answer("");
   };
   return dialogs;

@@ -18,6 +18,7 @@
 //                           installer is started; the host goes on); unset:
 //                           every install is refused
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +30,18 @@
 
 namespace quorin::host {
 
-FileDialogs scripted_dialogs(const DialogScript& script);
+// Holds the dialogs shown while it is closed (see host_protocol.h).
+struct DialogGate {
+  std::mutex lock;
+  std::condition_variable opened;
+  bool held = false;
+
+  void hold();
+  void open();
+  void wait_while_held();
+};
+
+FileDialogs scripted_dialogs(const DialogScript& script, std::shared_ptr<DialogGate> gate);
 
 struct WindowLog {
   std::mutex lock;

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <regex>
+#include <vector>
 
 #include "shell/content_policy.h"
 
@@ -49,12 +50,11 @@ TEST(AppConfig, SemanticVersions) {
   }
 }
 
-TEST(EmbeddedAssets, HoldsTheNineFilesAndTheScriptHashOfTheServedScript) {
+TEST(EmbeddedAssets, HoldsThePagesTheLicencesAndTheScriptHashOfTheServedScript) {
   const AssetTable& table = embedded_assets();
-  ASSERT_EQ(table.files.size(), 9u);
+  ASSERT_EQ(table.files.size(), 15u);
   for (const char* path : {"/index.html", "/splash.html", "/branding/splash.css", "/branding/quorin-kvt.png",
-                           "/branding/quorin-wordmark.svg", "/branding/quorin-wordmark-source.png",
-                           "/licenses/sri-lanka-cities.txt"}) {
+                           "/branding/quorin-wordmark.svg", "/branding/quorin-wordmark-source.png"}) {
     EXPECT_TRUE(table.files.count(path)) << path;
   }
   std::string index = serve_asset(table, "/index.html")->bytes;
@@ -69,6 +69,31 @@ TEST(EmbeddedAssets, HoldsTheNineFilesAndTheScriptHashOfTheServedScript) {
   EXPECT_EQ(table.script_hash.size(), 53u);
   EXPECT_TRUE(table.inline_script_hashes.at("/index.html").empty());
   EXPECT_TRUE(table.inline_script_hashes.at("/splash.html").empty());
+}
+
+// The city list and every library whose code the program or its interface
+// carries: each licence is served as text under its own path.
+TEST(EmbeddedAssets, ServesTheLicenceOfEachCarriedLibrary) {
+  struct Case {
+    const char* path;
+    std::vector<const char*> holds;
+  };
+  const Case cases[] = {
+      {"/licenses/sri-lanka-cities.txt", {"Copyright (c) 2016 Maduka Jayalath"}},
+      {"/licenses/nlohmann-json.txt", {"Copyright (c) 2013-2022 Niels Lohmann", "MIT License"}},
+      {"/licenses/react.txt", {"react ", "Meta Platforms", "MIT License"}},
+      {"/licenses/react-dom.txt", {"react-dom ", "Meta Platforms", "MIT License"}},
+      {"/licenses/scheduler.txt", {"scheduler ", "Meta Platforms", "MIT License"}},
+      {"/licenses/lucide-react.txt", {"lucide-react ", "ISC License", "Cole Bemis"}},
+      {"/licenses/libphonenumber-js.txt", {"libphonenumber-js ", "(The MIT License)", "Apache License"}},
+  };
+  for (const auto& test : cases) {
+    auto served = serve_asset(embedded_assets(), test.path);
+    ASSERT_TRUE(served.has_value()) << test.path;
+    EXPECT_EQ(served->path, test.path);
+    EXPECT_EQ(served->mime_type, "text/plain; charset=utf-8") << test.path;
+    for (const char* text : test.holds) EXPECT_NE(served->bytes.find(text), std::string::npos) << test.path << ": " << text;
+  }
 }
 
 TEST(EmbeddedAssets, UnknownPathsFallBackToTheInterfacePage) {

@@ -21,6 +21,7 @@ TEST(DownloadSaving, TheDialogOffersTheFilesOwnNameAndKind) {
       {"Terms.v2.docx", "DOCX Files (*.docx)", "docx"},
       {"README", "", ""},  // no kind to offer: every file, and the name as typed
       {".hidden", "", ""},
+      {"Notes.", "", ""},
   };
   for (const auto& test : cases) {
     SaveDialogSpec spec = download_save_dialog(test.name);

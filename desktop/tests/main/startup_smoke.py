@@ -39,11 +39,11 @@ def wait_exit(process, seconds):
         return None
 
 
-def expect_start_failure(env, program, message, shot):
+def expect_start_failure(env, program, message, shot, as_user=()):
     """The program shows the start-up failure dialog alone, with no splash
     window behind it, writes the message to standard error and ends with 1
     once the dialog is dismissed."""
-    app = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+    app = subprocess.Popen([*as_user, program], env=env, stderr=subprocess.PIPE, text=True)
     dialog = []
     deadline = time.monotonic() + 30
     while not dialog and time.monotonic() < deadline:
@@ -60,6 +60,28 @@ def expect_start_failure(env, program, message, shot):
     stderr = app.stderr.read()
     check(code == 1, f"a failed start ended with {code}, not 1")
     check(message in stderr, f"standard error did not carry the failure: {stderr!r}")
+
+
+# The user who is not root that the tests start the program as: nobody when
+# they run as root, through setpriv; themselves otherwise.
+NOT_ROOT = (["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"] if os.geteuid() == 0 else [])
+
+
+def reachable_program(program, folder):
+    """The program, or a copy of it with its library in the folder when the
+    user who is not root cannot reach the build's."""
+    library = os.path.join(os.path.dirname(program), "libquorin-kvt-program.so")
+    if subprocess.run([*NOT_ROOT, "test", "-x", program, "-a", "-r", library]).returncode == 0:
+        return program
+    for path in (program, library):
+        shutil.copy2(path, folder)
+    return os.path.join(folder, os.path.basename(program))
+
+
+def give_to_user(*paths):
+    if NOT_ROOT:
+        for path in paths:
+            os.chown(path, 65534, 65534)
 
 
 server, display = start_x()
@@ -123,6 +145,37 @@ try:
                 subprocess.run(["umount", folder], check=False)
         else:
             print("skipped: a read-only disk cannot be mounted here")
+
+    # A store file's name taken by a folder: the same, naming the data folder.
+    with tempfile.TemporaryDirectory() as data:
+        os.mkdir(os.path.join(data, "quorin.sqlite"))
+        expect_start_failure(dict(env, QUORIN_DATA_DIR=data), program,
+                             f"The data folder {data} cannot be written (quorin.sqlite is a folder).",
+                             "6-store-is-a-folder-dialog.png")
+
+    # Started by a user who is not root, a data folder, and a store file in a
+    # writable one, that the user may not write: the same, wherever the tests
+    # run, with no disk to mount and no file to mark.
+    with tempfile.TemporaryDirectory() as shared:
+        os.chmod(shared, 0o755)
+        own_program = reachable_program(program, shared)
+        env_user = {key: value for key, value in env.items() if key != "XDG_RUNTIME_DIR"}
+        env_user["HOME"] = shared
+        closed_folder = os.path.join(shared, "closed-folder")
+        os.mkdir(closed_folder)
+        give_to_user(closed_folder)
+        os.chmod(closed_folder, 0o555)
+        read_only_store = os.path.join(shared, "read-only-store")
+        os.mkdir(read_only_store, 0o700)
+        store = os.path.join(read_only_store, "quorin.sqlite")
+        open(store, "wb").close()
+        give_to_user(read_only_store, store)
+        os.chmod(store, 0o400)
+        for folder, shot in ((closed_folder, "7-folder-not-writable-dialog.png"),
+                             (read_only_store, "8-store-not-writable-dialog.png")):
+            expect_start_failure(dict(env_user, QUORIN_DATA_DIR=folder), own_program,
+                                 f"The data folder {folder} cannot be written (Permission denied).", shot,
+                                 as_user=NOT_ROOT)
 
     # A program file without its program library beside it: the same.
     with tempfile.TemporaryDirectory() as alone:

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "base/child_environment.h"
+#include "base/temporary_folder.h"
 #include "shell/large_blocks.h"
+#include "support/fresh_folder.h"
 
 namespace quorin::testing {
 namespace {
@@ -46,26 +49,49 @@ TEST(LargeBlocksTest, TheSettingsJoinTheTunablesGiven) {
   }
 }
 
-TEST(LargeBlocksTest, ChildProcessesInheritTheSettings) {
-  setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=2", 1);
-  return_large_blocks_when_freed();
-  return_large_blocks_when_freed();
-  EXPECT_EQ(std::string(std::getenv("GLIBC_TUNABLES")),
-            "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=" + std::to_string(kLargeBlockBytes) +
-                ":glibc.malloc.hugetlb=1");
-  unsetenv("GLIBC_TUNABLES");
+// The tunables a program this one starts (the installer, the browser) is
+// given, or "<none>".
+std::string tunables_passed_on() {
+  for (const std::string& variable : child_environment()) {
+    if (variable.starts_with("GLIBC_TUNABLES=")) return variable.substr(variable.find('=') + 1);
+  }
+  return "<none>";
+}
+
+TEST(LargeBlocksTest, TheWebEnginesProcessesInheritTheSettingsAndOtherProgramsWhatWasGiven) {
+  const std::string settings =
+      "glibc.malloc.mmap_threshold=" + std::to_string(kLargeBlockBytes) + ":glibc.malloc.hugetlb=1";
+  struct Case {
+    const char* name;
+    std::optional<std::string> given;
+  };
+  const Case cases[] = {{"others given", "glibc.malloc.arena_max=2"}, {"none given", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // As the program starts: what earlier tests of this process set is gone.
+    unsetenv("QUORIN_GIVEN_GLIBC_TUNABLES");
+    unsetenv("GLIBC_TUNABLES");
+    if (c.given) setenv("GLIBC_TUNABLES", c.given->c_str(), 1);
+    return_large_blocks_when_freed();
+    return_large_blocks_when_freed();
+    EXPECT_EQ(std::string(std::getenv("GLIBC_TUNABLES")), c.given ? *c.given + ":" + settings : settings);
+    EXPECT_EQ(tunables_passed_on(), c.given.value_or("<none>"));
+    unsetenv("GLIBC_TUNABLES");
+    unsetenv("QUORIN_GIVEN_GLIBC_TUNABLES");
+  }
 }
 
 constexpr const char* kReportVariable = "QUORIN_TEST_TUNABLES_REPORT";
 
 TEST(LargeBlocksTest, AProgramStartedWithoutTheSettingsStartsAgainWithThem) {
   if (const char* report = std::getenv(kReportVariable)) {
-    // This is the run started again: it says what it was given.
-    std::ofstream(report) << std::getenv("GLIBC_TUNABLES") << "|" << ::testing::GTEST_FLAG(filter);
+    // This is the run started again: it says what it was given, and what
+    // the programs it starts would be given.
+    std::ofstream(report) << std::getenv("GLIBC_TUNABLES") << "|" << tunables_passed_on() << "|"
+                          << ::testing::GTEST_FLAG(filter);
     return;
   }
-  const std::filesystem::path report =
-      std::filesystem::temp_directory_path() / ("quorin-tunables-" + std::to_string(getpid()));
+  const std::filesystem::path report = fresh_folder() / "tunables";
   const std::string filter = "--gtest_filter=LargeBlocksTest.AProgramStartedWithoutTheSettingsStartsAgainWithThem";
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -85,7 +111,8 @@ TEST(LargeBlocksTest, AProgramStartedWithoutTheSettingsStartsAgainWithThem) {
   given << std::ifstream(report).rdbuf();
   std::filesystem::remove(report);
   EXPECT_EQ(given.str(), "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=" + std::to_string(kLargeBlockBytes) +
-                             ":glibc.malloc.hugetlb=1|LargeBlocksTest.AProgramStartedWithoutTheSettingsStartsAgainWithThem");
+                             ":glibc.malloc.hugetlb=1|glibc.malloc.arena_max=2|"
+                             "LargeBlocksTest.AProgramStartedWithoutTheSettingsStartsAgainWithThem");
 }
 
 // What the counting program reported: a line for each start, and how it ended.
@@ -127,7 +154,12 @@ struct ProgramCopy {
   std::filesystem::path folder;
   std::filesystem::path program;
   ProgramCopy() {
-    std::string name = (std::filesystem::temp_directory_path() / "quorin-started-again-XXXXXX").string();
+    Result<std::filesystem::path> parent = temporary_folder();
+    if (!parent) {
+      ADD_FAILURE() << parent.error();
+      return;
+    }
+    std::string name = (*parent / "quorin-started-again-XXXXXX").string();
     if (!mkdtemp(name.data())) return;
     folder = name;
     std::filesystem::permissions(folder, std::filesystem::perms(0755));

@@ -1,5 +1,7 @@
-// A machine draws without OpenGL only when it has no render node, and what
-// the environment already says about drawing is kept.
+// A machine draws without OpenGL only when it has no render node, what the
+// environment already says about drawing is kept, and the programs this one
+// starts are given what it was given.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/child_environment.h"
 #include "shell/software_drawing.h"
 #include "support/fresh_folder.h"
 
@@ -37,18 +40,28 @@ TEST(SoftwareDrawingTest, ARenderNodeMeansAGraphicsProcessor) {
 
 TEST(SoftwareDrawingTest, WithoutARenderNodeKeepsWhatTheEnvironmentSays) {
   const auto folder = fresh_folder();
-  unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
-  unsetenv("WEBKIT_WEB_RENDER_DEVICE_FILE");
+  const char* const variables[] = {"GDK_GL", "WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_WEB_RENDER_DEVICE_FILE"};
+  // As the program starts: what earlier tests of this process set is gone.
+  for (const char* name : variables) {
+    unsetenv(name);
+    unsetenv((std::string("QUORIN_GIVEN_") + name).c_str());
+  }
   setenv("GDK_GL", "always", 1);
 
   EXPECT_TRUE(use_software_drawing(folder));
   EXPECT_STREQ(std::getenv("GDK_GL"), "always");
   EXPECT_STREQ(std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER"), "1");
   EXPECT_STREQ(std::getenv("WEBKIT_WEB_RENDER_DEVICE_FILE"), "/dev/null");
+  // The programs this one starts (the browser) draw as they would have.
+  const std::vector<std::string> given = child_environment();
+  EXPECT_THAT(given, ::testing::Contains("GDK_GL=always"));
+  EXPECT_THAT(given, ::testing::Not(::testing::Contains(::testing::StartsWith("WEBKIT_DISABLE_DMABUF_RENDERER="))));
+  EXPECT_THAT(given, ::testing::Not(::testing::Contains(::testing::StartsWith("WEBKIT_WEB_RENDER_DEVICE_FILE="))));
 
-  unsetenv("GDK_GL");
-  unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
-  unsetenv("WEBKIT_WEB_RENDER_DEVICE_FILE");
+  for (const char* name : variables) {
+    unsetenv(name);
+    unsetenv((std::string("QUORIN_GIVEN_") + name).c_str());
+  }
   std::ofstream(folder / "renderD128").put('\n');
   EXPECT_FALSE(use_software_drawing(folder));
   EXPECT_EQ(std::getenv("GDK_GL"), nullptr);

@@ -1,11 +1,15 @@
 #include "support/started_report.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
+
+#include "base/child_environment.h"
 
 namespace quorin::testing {
 
@@ -24,7 +28,12 @@ std::optional<StartedReport> wait_for_started_report(const std::filesystem::path
     if (kind == "program") report.program = value;
     if (kind == "argument") report.arguments.push_back(value);
     if (kind == "descriptor") report.descriptors.insert(std::stoi(value));
-    if (kind == "variable") report.variables.insert(value.substr(0, value.find('=')));
+    if (kind == "ignored") report.ignored_signals.insert(std::stoi(value));
+    if (kind == "blocked") report.blocked_signals.insert(std::stoi(value));
+    if (kind == "variable") {
+      const size_t equals = value.find('=');
+      report.variables[value.substr(0, equals)] = equals == std::string::npos ? "" : value.substr(equals + 1);
+    }
   }
   return report;
 }
@@ -37,7 +46,8 @@ std::set<int> open_standard_descriptors() {
   return standard;
 }
 
-StartedAmidExtras start_amid_extras(const std::filesystem::path& path, const std::function<std::string()>& start) {
+StartedAmidExtras start_amid_extras(const std::filesystem::path& path, const std::function<std::string()>& start,
+                                    const std::optional<std::string>& given_tunables) {
   std::filesystem::remove(path);
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) return {"cannot make a pipe", {}};
@@ -45,7 +55,24 @@ StartedAmidExtras start_amid_extras(const std::filesystem::path& path, const std
   for (const char* name : kWithheldVariables) setenv(name, "127.0.0.1:9", 1);
   setenv(kKeptVariable, "/data/kept", 1);
   setenv(kStartedReportVariable, path.c_str(), 1);
+  if (given_tunables) setenv("GLIBC_TUNABLES", given_tunables->c_str(), 1);
+  remember_given_variable("GLIBC_TUNABLES");
+  setenv("GLIBC_TUNABLES", kOwnTunables, 1);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &before);
+  sigset_t blocked, mask_before;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigaddset(&blocked, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &mask_before);
+
   const std::string failure = start();
+
+  ::pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+  ::sigaction(SIGPIPE, &before, nullptr);
+  unsetenv("GLIBC_TUNABLES");
+  unsetenv("QUORIN_GIVEN_GLIBC_TUNABLES");
   for (const char* name : kWithheldVariables) unsetenv(name);
   unsetenv(kKeptVariable);
   unsetenv(kStartedReportVariable);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,7 +19,9 @@ struct StartedReport {
   std::filesystem::path program;
   std::vector<std::string> arguments;
   std::set<int> descriptors;
-  std::set<std::string> variables;  // by name
+  std::set<int> ignored_signals;
+  std::set<int> blocked_signals;
+  std::map<std::string, std::string> variables;  // by name
 };
 
 // Waits up to a minute for the report at `path` and reads it; none when it
@@ -35,15 +38,23 @@ inline constexpr const char* kWithheldVariables[] = {"QUORIN_AUTOMATION", "QUORI
 // A variable of this process's own, which a started program keeps.
 inline constexpr const char* kKeptVariable = "QUORIN_DATA_DIR";
 
+// What this process sets for itself while it starts the stand-in, which a
+// started program is given as this process was given it.
+inline constexpr const char* kOwnTunables = "glibc.malloc.mmap_threshold=1048576";
+inline constexpr const char* kGivenTunables = "glibc.malloc.arena_max=2";
+
 // Runs `start` (which starts the stand-in) while this process holds
 // descriptors a program may inherit (a pipe and /dev/null), every withheld
-// variable, the kept one and the report's, and takes them all away again;
-// then waits for the stand-in's report at `path`. An error text when the
-// start failed or no report came.
+// variable, the kept one and the report's, ignores SIGPIPE, blocks SIGUSR1
+// and SIGTERM in the calling thread and has set GLIBC_TUNABLES to
+// kOwnTunables for itself, having been given `given_tunables` (none: not set);
+// takes them all away again; then waits for the stand-in's report at `path`.
+// An error text when the start failed or no report came.
 struct StartedAmidExtras {
   std::string error;
   StartedReport report;
 };
-StartedAmidExtras start_amid_extras(const std::filesystem::path& path, const std::function<std::string()>& start);
+StartedAmidExtras start_amid_extras(const std::filesystem::path& path, const std::function<std::string()>& start,
+                                    const std::optional<std::string>& given_tunables = kGivenTunables);
 
 }  // namespace quorin::testing

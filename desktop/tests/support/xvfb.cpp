@@ -1,6 +1,7 @@
 #include "support/xvfb.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,9 @@ bool ensure_display() {
   if (pipe(pipe_fds) != 0) return false;
   server = fork();
   if (server == 0) {
+    // The server ends with the test, a crashed one too, rather than hold
+    // its output open for whoever reads it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(pipe_fds[0]);
     std::string fd = std::to_string(pipe_fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",

@@ -63,8 +63,11 @@ class UpdateInstallTest : public FeedTest {
            {kPackagePath, package.value_or(Reply{200, read_file(package_), "application/octet-stream"})}});
   }
 
-  Result<Json> install(const std::optional<std::string>& portal_base = std::nullopt) {
-    UpdateSettings settings{portal_base.value_or(base()), "1.0.0", public_key_, packages_, kPackageLimit, 1024, 300ms};
+  // With `package_parent` empty, the package goes under the temporary folder.
+  Result<Json> install(const std::optional<std::string>& portal_base = std::nullopt,
+                       std::optional<std::filesystem::path> package_parent = std::nullopt) {
+    UpdateSettings settings{portal_base.value_or(base()), "1.0.0", public_key_, package_parent.value_or(packages_),
+                            kPackageLimit, 1024, stall_window_};
     InstallHooks hooks;
     hooks.trust = HttpsTrust{ca_file()};
     hooks.cancelled = [this] { return cancelled_.load(); };
@@ -92,6 +95,9 @@ class UpdateInstallTest : public FeedTest {
   std::filesystem::path package_;
   std::filesystem::path packages_;
   std::atomic<bool> cancelled_{false};
+  // Long enough that a busy machine never reads a slow answer as a stall;
+  // the stall's own case shortens it.
+  std::chrono::milliseconds stall_window_ = 60s;
   bool hold_ = false;
   bool ended_ = false;
   int last_steps_ = 0;
@@ -188,10 +194,14 @@ TEST_F(UpdateInstallTest, AHostileFeedOrPackageIsRefusedWithItsMessageAndNothing
        nullptr, "Unable to download the update. Check your connection and try again."},
       {"package hangs up", [&] { offer("1.1.0", good, with([](Reply& r) { r.hang_up = true; })); }, nullptr,
        "Unable to download the update. Check your connection and try again."},
-      {"package stalls", [&] { offer("1.1.0", good, with([](Reply& r) { r.gate = "never"; r.gate_after = 10; })); },
+      {"package stalls", [&] {
+         stall_window_ = 300ms;
+         offer("1.1.0", good, with([](Reply& r) { r.gate = "never"; r.gate_after = 10; }));
+       },
        nullptr, "The update download stalled. Check your connection and try again."},
   };
   for (const Case& c : cases) {
+    stall_window_ = 60s;
     c.set_up();
     auto answer = install(c.portal);
     if (c.answer.is_null()) {
@@ -218,6 +228,23 @@ TEST_F(UpdateInstallTest, TheLastStepMayRefuseAndThenThePackageGoes) {
   EXPECT_TRUE(packages_left().empty());
   std::this_thread::sleep_for(200ms);
   EXPECT_FALSE(std::filesystem::exists(marker_));
+}
+
+TEST_F(UpdateInstallTest, ATemporaryFolderThatDoesNotExistFailsTheInstallWithItsName) {
+  offer("1.1.0", sign(package_, "release"));
+  const std::filesystem::path missing = test_folder_ / "no-such-folder";
+  const char* given = std::getenv("TMPDIR");
+  const std::string kept = given ? given : "";
+  setenv("TMPDIR", missing.c_str(), 1);
+  Result<Json> answer = install(std::nullopt, std::filesystem::path());
+  if (given) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Unable to use the temporary folder " + missing.string() + ": No such file or directory");
+  EXPECT_EQ(last_steps_, 0);
 }
 
 TEST_F(UpdateInstallTest, ADownloadGoesToItsPrivateFileAsItArrivesAndCanBeCancelled) {

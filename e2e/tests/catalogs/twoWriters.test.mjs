@@ -1,7 +1,8 @@
 // A catalog page saving while another copy of the program on the same data
 // folder stores the workspace: the page's own edit lands beside what the other
-// copy stored, and an edit of a record the other copy changed meanwhile is
-// refused with the stale message, stores nothing, and succeeds once tried again.
+// copy stored, in another record or in other fields of the same one, and an
+// edit of a field the other copy changed meanwhile is refused with the stale
+// message, stores nothing, and succeeds once tried again.
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
@@ -31,6 +32,12 @@ function service(number, name) {
   };
 }
 
+// The service renamed as the other copy's editor renames it: a rename is a new rate version.
+function renamed(stored, name) {
+  const version = { ...stored.versions.at(-1), name, version: `${stored.revision}-renamed` };
+  return { ...stored, name, revision: version.version, versions: [...stored.versions, version] };
+}
+
 const row = (page, text) => page.getByRole("table", { name: "Services Directory" }).getByRole("row").filter({ hasText: text });
 
 async function editFee(page, number, fee) {
@@ -42,7 +49,7 @@ async function editFee(page, number, fee) {
 }
 
 export function register(test) {
-  test("catalogs: a service saved while another copy of the program stores keeps both, and a stale edit is refused", async ({ browser, urls, screenshotDir }) => {
+  test("catalogs: a service saved while another copy of the program stores keeps both copies' fields, and a stale edit is refused", async ({ browser, urls, screenshotDir }) => {
     const session = await startSignedInHost({
       seed: (state) => {
         state.services = [service("SRV-0001", "Split AC Full Service")];
@@ -69,17 +76,29 @@ export function register(test) {
       ]);
       await row(page, "SRV-0002").waitFor();
 
-      // The other copy renames the first service; the page's fee change of it no longer applies.
+      // The other copy changes the second service's instructions; the page, still showing the old ones, its fee.
       ({ state } = await other.workspace());
-      const renamed = state.services.map((stored) => (stored.number === "SRV-0001" ? { ...stored, name: "Split AC Deep Service" } : stored));
-      await other.api("db/commit-state", { state: { ...state, services: renamed } });
+      const instructed = state.services.map((stored) => (stored.number === "SRV-0002" ? { ...stored, defaultInstructions: "Bring the blower" } : stored));
+      await other.api("db/commit-state", { state: { ...state, services: instructed } });
+      editor = await editFee(page, "SRV-0002", "4600");
+      await editor.waitFor({ state: "detached" });
+      ({ state } = await session.host.workspace());
+      assert.deepEqual(state.services.map((stored) => [stored.number, stored.defaultInstructions, stored.standardFeeCents]), [
+        ["SRV-0001", "", 500000],
+        ["SRV-0002", "Bring the blower", 460000],
+      ]);
+
+      // The other copy renames the first service, a new rate; the page's fee change of it no longer applies.
+      ({ state } = await other.workspace());
+      const renames = state.services.map((stored) => (stored.number === "SRV-0001" ? renamed(stored, "Split AC Deep Service") : stored));
+      await other.api("db/commit-state", { state: { ...state, services: renames } });
       editor = await editFee(page, "SRV-0001", "5500");
       await editor.getByText(STALE).waitFor();
       await shot("services-stale-edit-light-wide");
       ({ state } = await session.host.workspace());
       assert.deepEqual(state.services.map((stored) => [stored.name, stored.standardFeeCents]), [
         ["Split AC Deep Service", 500000],
-        ["Duct Cleaning", 450000],
+        ["Duct Cleaning", 460000],
       ]);
 
       // The page now shows what the other copy stored, and the same edit made again is stored.
@@ -90,7 +109,7 @@ export function register(test) {
       ({ state } = await other.workspace());
       assert.deepEqual(state.services.map((stored) => [stored.name, stored.standardFeeCents]), [
         ["Split AC Deep Service", 550000],
-        ["Duct Cleaning", 450000],
+        ["Duct Cleaning", 460000],
       ]);
       assert.deepEqual(problems(), []);
       await page.close();

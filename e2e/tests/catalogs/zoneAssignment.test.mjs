@@ -58,7 +58,8 @@ export function register(test) {
           }
         }
         const saves = session.host.calls.length;
-        await alert.getByRole("button").click();
+        // The alert holds the message alone; "Try Again" stands beside it, so that it keeps the focus when the message is said anew.
+        await alert.locator("xpath=..").getByRole("button").click();
         await alert.waitFor({ state: "detached" });
         assert.deepEqual(session.host.calls.slice(saves).map((call) => call.args?.path ?? call.cmd), ["db/commit-changes"]);
         ({ state } = await session.host.workspace());

@@ -3,8 +3,9 @@
 // first lines of long release notes, the notes in a box of their own, one
 // install at a time whatever page is open, Cancel while the package downloads,
 // and an install whose download ends while a request or the settings hold
-// unsaved work starting nothing; then one that starts its installer. And
-// "Check for updates", disabled while it checks, has the focus back after.
+// unsaved work, or a save dialog is open, starting nothing; then one that
+// starts its installer. And "Check for updates", disabled while it checks,
+// has the focus back after.
 import assert from "node:assert/strict";
 import { mkdir, mkdtemp, readdir, readFile, rm, stat } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -116,10 +117,13 @@ export function register(test) {
     const work = await mkdtemp(join(tmpdir(), "quorin-e2e-update-"));
     const packages = join(work, "tmp");
     await mkdir(packages);
+    // Where the host's save dialogs save, under the name they are offered.
+    const saved = join(work, "saved");
+    await mkdir(saved);
     const windowLog = join(work, "windows.log");
     const release = await makeTestRelease(work);
     const session = await startSignedInHost({
-      env: { QUORIN_HOST_UPDATE_KEY: release.publicKeyFile, QUORIN_HOST_WINDOW_LOG: windowLog, TMPDIR: packages },
+      env: { QUORIN_HOST_UPDATE_KEY: release.publicKeyFile, QUORIN_HOST_WINDOW_LOG: windowLog, TMPDIR: packages, QUORIN_HOST_DIALOG: saved },
     });
     let page = null;
     try {
@@ -193,6 +197,25 @@ export function register(test) {
       // The same words come next: the notice shown now must not be taken for the next install's.
       await page.evaluate(() => document.querySelector(".toast button")?.click());
       await page.locator(".toast").waitFor({ state: "detached" });
+
+      // A save dialog left open holds the install the same way; the backup is saved once the owner answers it.
+      await release.offer(portal, { packagePath: "/packages/held-for-save", gate: "save" });
+      dialog = await startInstall(page, portal, "/packages/held-for-save");
+      await dialog.getByRole("button", { name: "Close", exact: true }).click();
+      await host.holdDialogs();
+      await page.getByRole("navigation", { name: "Settings sections" }).getByRole("button", { name: "Backups & recovery" }).click();
+      await page.getByRole("button", { name: "Export local backup" }).click();
+      await until(async () => (await installAnswer(host)) === SAVE_FIRST, "the open save dialog never reached the native side");
+      await portal.open("save");
+      await page.locator(".toast", { hasText: SAVE_FIRST }).waitFor();
+      assert.deepEqual(await leftPackages(packages), []);
+      assert.equal(await exits(windowLog), 0);
+      await host.openDialogs();
+      await page.locator(".toast", { hasText: "Backup Saved" }).waitFor();
+      assert.ok(JSON.parse(await readFile(join(saved, "quorin-backup.json"), "utf8")), "the backup was not saved");
+      await page.evaluate(() => document.querySelector(".toast button")?.click());
+      await page.locator(".toast").waitFor({ state: "detached" });
+      await openAppUpdates(page);
 
       // A settings change made while the package downloads holds the install the same way.
       await release.offer(portal, { packagePath: "/packages/held-for-settings", gate: "settings" });

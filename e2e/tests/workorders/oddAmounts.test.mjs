@@ -8,6 +8,12 @@
 // field; once given, the save is stored. All are stored at once: a save leaves
 // the records it does not change as they were, so the owner mends them one at
 // a time, and a save elsewhere is taken while some are still odd.
+//
+// The second journey: a product whose stock is the text "1000", a work order
+// whose hold of it is the empty text and an employee whose hourly cost is past
+// the limit. The stock reads as untracked in every look; taking more of it and
+// clocking the employee in are refused, naming what to correct and where; the
+// order saved unchanged moves no stock; once corrected, each goes through.
 import assert from "node:assert/strict";
 import { goToPage } from "../directory/views.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
@@ -161,16 +167,88 @@ async function renameBusiness(page, session, name) {
   assert.deepEqual(await oddValues(session), odd);
 }
 
+const STOCK_REFUSED = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock To Correct It.";
+const COST_REFUSED = "Hourly Labor Cost Of EMP-0004 Kavi Silva Is Not A Valid Amount. Open Employees → Edit To Correct It.";
+
+/**
+ * Another tool writes the refrigerant's stock as the text "1000", WO-0002's
+ * hold of it as the empty text and Kavi's hourly cost past the limit of an
+ * amount, and takes away his day, so that he can clock in today; the page
+ * then reads the store again.
+ */
+async function storeOddStockAndCost(page, session) {
+  const { state } = await session.host.workspace();
+  const refrigerant = state.products.find((product) => product.number === "PRD-0001");
+  assert.equal(refrigerant.availableStockMillis, 1000);
+  refrigerant.availableStockMillis = "1000";
+  state.orders.find((order) => order.number === "WO-0002").stockAllocations[0].quantityMillis = "";
+  state.employees.find((employee) => employee.number === "EMP-0004").hourlyLaborCostCents = 9_000_000_000_001;
+  state.attendance = [];
+  await session.host.api("db/commit-state", { state });
+  await page.reload();
+  await page.locator(".app-shell").waitFor();
+}
+
+const storedProduct = async (session) => (await session.host.workspace()).state.products.find((product) => product.number === "PRD-0001");
+
+async function openStock(page) {
+  await page.locator('nav[aria-label="Main Navigation"] button[data-guide="products"]').click();
+  await page.locator(".catalog-page").waitFor();
+  await page.getByRole("tab", { name: "Stock" }).click();
+  return page.getByRole("table", { name: "Stock Directory" }).getByRole("row").filter({ hasText: "PRD-0001" });
+}
+
+async function openStockUpdate(page) {
+  await (await openStock(page)).getByRole("button", { name: "Update Stock" }).click();
+  const dialog = page.getByRole("dialog", { name: "Update Stock" });
+  await dialog.waitFor();
+  return dialog;
+}
+
+/** WO-0001's refrigerant line set to `quantity` kg in its editor and saved. */
+async function saveOrderQuantity(page, quantity) {
+  const dialog = await openOrder(page, "WO-0001");
+  await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+  await productsCard(dialog);
+  await dialog.getByLabel("Quantity").fill(quantity);
+  await dialog.getByRole("button", { name: "Save Work Order" }).click();
+  return dialog;
+}
+
+/** The Clock In button of an employee on today's attendance. */
+async function clockIn(page, number) {
+  await openEmployees(page);
+  await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button", { name: "HR & Attendance" }).click();
+  const row = page.getByRole("table", { name: "Daily Attendance" }).getByRole("row").filter({ hasText: number });
+  await row.getByRole("button", { name: "Clock In" }).click();
+}
+
+/**
+ * Runs a journey on the odd-amounts workspace against the real host, after
+ * `store` has written another tool's values into it; no page falls to the
+ * recovery view and no console error is logged.
+ */
+async function onOddWorkspace({ browser, urls, screenshotDir }, store, journey) {
+  const { oddAmountsWorkspace } = await importTypeScript("e2e/tests/workorders/oddAmountsSeed.ts");
+  const session = await startSignedInHost({ seed: () => oddAmountsWorkspace() });
+  let opened = null;
+  try {
+    opened = await openWorkspace(browser, urls, session);
+    const { page } = opened;
+    const shot = await lookShooter(page, screenshotDir, "oddamounts");
+    await store(page, session);
+    await journey(page, session, shot);
+    assert.equal(await page.getByText("Try again").count(), 0);
+    assert.deepEqual(opened.problems(), []);
+  } finally {
+    await opened?.page.close();
+    await session.close();
+  }
+}
+
 export function register(test) {
-  test("work orders, a request, a service and an employee holding stored amounts that are not amounts open with them empty, ask for them on save, and are mended one at a time against the real host", async ({ browser, urls, screenshotDir }) => {
-    const { oddAmountsWorkspace } = await importTypeScript("e2e/tests/workorders/oddAmountsSeed.ts");
-    const session = await startSignedInHost({ seed: () => oddAmountsWorkspace() });
-    let opened = null;
-    try {
-      opened = await openWorkspace(browser, urls, session);
-      const { page } = opened;
-      const shot = await lookShooter(page, screenshotDir, "oddamounts");
-      await storeOdd(page, session, Object.keys(ODD));
+  test("work orders, a request, a service and an employee holding stored amounts that are not amounts open with them empty, ask for them on save, and are mended one at a time against the real host", (context) =>
+    onOddWorkspace(context, (page, session) => storeOdd(page, session, Object.keys(ODD)), async (page, session, shot) => {
 
       for (const look of LOOKS) {
         await showLook(page, session, look);
@@ -262,12 +340,69 @@ export function register(test) {
       // The day keeps the rate it was stored with, which prices nothing; no other screen holds it.
       assert.equal(kaviToday((await session.host.workspace()).state).rateCents, "1500");
       await renameBusiness(page, session, "Lanka Cool");
+    }));
 
-      assert.equal(await page.getByText("Try again").count(), 0);
-      assert.deepEqual(opened.problems(), []);
-    } finally {
-      await opened?.page.close();
-      await session.close();
-    }
-  });
+  test("a product whose stored stock, a work order whose stored hold of it and an employee whose stored cost are not amounts: stock is never moved from them, attendance never takes the cost, each refusal names what to correct, against the real host", (context) =>
+    onOddWorkspace(context, storeOddStockAndCost, async (page, session, shot) => {
+      const odd = (await session.host.workspace()).state;
+
+      for (const look of LOOKS) {
+        await showLook(page, session, look);
+        const row = await openStock(page);
+        assert.deepEqual(await row.locator("td").allTextContents(), ["PRD-0001", "Refrigerant", "", "", "Untracked", "Update Stock"]);
+        await shot("stock-tab", look);
+        const update = await openStockUpdate(page);
+        assert.match(await update.textContent(), /Current Stock: Untracked/);
+        assert.equal(await update.getByLabel("Available Stock", { exact: true }).inputValue(), "");
+        await shot("stock-update", look);
+        await update.getByRole("button", { name: "Cancel" }).click();
+
+        const order = await saveOrderQuantity(page, "3");
+        await order.getByRole("alert").filter({ hasText: STOCK_REFUSED }).waitFor();
+        await focusIsOnAControl(page);
+        await shot("order-stock-refused", look);
+        await page.keyboard.press("Escape");
+        await page.getByRole("dialog", { name: "Discard unsaved work order?" }).getByRole("button", { name: "Discard changes" }).click();
+        await closeAll(page);
+
+        await clockIn(page, "EMP-0004");
+        await page.getByRole("alert").filter({ hasText: COST_REFUSED }).waitFor();
+        await focusIsOnAControl(page);
+        await shot("clock-in-refused", look);
+      }
+      await showLook(page, session, LOOKS[0]);
+      const after = (await session.host.workspace()).state;
+      assert.deepEqual([after.products, after.orders, after.attendance], [odd.products, odd.orders, odd.attendance], "a refusal stores nothing");
+
+      // WO-0002 saved unchanged: its hold reads as its 2 kg line, so the stock is not touched, and the hold is stored as 2 kg again.
+      let dialog = await openOrder(page, "WO-0002");
+      await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+      await dialog.getByRole("button", { name: "Save Work Order" }).click();
+      await dialog.waitFor({ state: "detached" });
+      assert.deepEqual((await stored(session, "orders", "WO-0002")).stockAllocations.map((hold) => hold.quantityMillis), [2000]);
+      assert.equal((await storedProduct(session)).availableStockMillis, "1000");
+
+      // The stock corrected where the refusal says, WO-0001 takes its third kilogram from it.
+      const update = await openStockUpdate(page);
+      await update.getByLabel("Available Stock", { exact: true }).fill("1");
+      await update.getByRole("button", { name: "Save Stock" }).click();
+      await update.waitFor({ state: "detached" });
+      assert.equal((await storedProduct(session)).availableStockMillis, 1000);
+      dialog = await saveOrderQuantity(page, "3");
+      await dialog.waitFor({ state: "detached" });
+      assert.equal((await storedProduct(session)).availableStockMillis, 0);
+      assert.deepEqual((await stored(session, "orders", "WO-0001")).stockAllocations.map((hold) => hold.quantityMillis), [3000]);
+
+      // Kavi's cost corrected in his editor, he clocks in at it.
+      const editor = await openEmployeeEditor(page, "EMP-0004");
+      const cost = editor.getByLabel(/^Hourly Labor Cost/);
+      assert.equal(await cost.inputValue(), "");
+      await cost.fill("1500");
+      await editor.getByRole("button", { name: "Save Changes ✓" }).click();
+      await editor.waitFor({ state: "detached" });
+      await clockIn(page, "EMP-0004");
+      await page.getByRole("table", { name: "Daily Attendance" }).getByRole("row").filter({ hasText: "EMP-0004" }).getByRole("button", { name: "Clock Out" }).waitFor();
+      const { state } = await session.host.workspace();
+      assert.deepEqual(state.attendance.map((entry) => entry.rateCents), [150000]);
+    }));
 }

@@ -8,6 +8,7 @@ import { sameJson } from "../../../web/rules/canonicalJson";
 import { heldWorkspace } from "../../../web/rules/heldWorkspace";
 import type { JsonRecord } from "../../../web/rules/json";
 import { reduceWorkspace } from "../../../web/rules/reducer";
+import { migrateServices, type Service } from "../../../web/rules/services";
 import { assignZones } from "../../../web/rules/serviceZones";
 import { applyPreferences } from "../../../web/rules/settings";
 import type { WorkspaceState } from "../../../web/rules/workspaceState";
@@ -99,7 +100,9 @@ async function runStep(step: RoadStep, seed: number): Promise<[string, string]> 
     if (step.kind === "elsewhere") return storeCatalogElsewhere();
     if (step.kind === "catalog") return saveCatalog(saveCatalogText, step.roll);
     if (step.kind === "preferences") return wholeRoad((state) => ({ ...state, settings: applyPreferences(step.update, state.settings) }), runs);
+    // An action sent without a service catalog runs on the stored services upgraded as the screens show them.
     return wholeRoad((state, owner) => {
+      state.services = migrateServices(state.services as Service[]);
       reduceWorkspace(state, step.step[0], step.step[1], owner);
       return assignZones(state);
     }, runs);

@@ -95,12 +95,12 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
         </button>
       </div>
       {output.generatedAt && (
-        <p className="record-count" role="status">
+        <p key={output.generatedTurn} className="record-count" role="status">
           Generated <bdi>{output.generatedAt}</bdi>
         </p>
       )}
       {output.error && (
-        <div className="error" role="alert">
+        <div key={output.errorTurn} className="error" role="alert">
           {output.error}
         </div>
       )}

@@ -1,7 +1,7 @@
 // The category reports: every saved record of a category as one flat row with
 // its whole detail, computed from the workspace state and never stored.
-import { formatFixed, scaledAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
-import { clockTotals, isClockEntry, type AttendanceEntry, type ClockSession } from "../../rules/attendance";
+import { formatFixed, scaledAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
+import { clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type ClockSession } from "../../rules/attendance";
 import { colomboDate, type Moment } from "../../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { numberMaintenancePlans } from "../../rules/maintenance";
@@ -41,7 +41,12 @@ export interface ReportRow {
 const DEFAULT_CURRENCY = "LKR";
 const MINUTES_PER_HOUR = 60;
 
-/** "LKR -1,234.50": the currency, a space, a minus for a negative amount and the grouped amount; empty when missing or not a stored amount. */
+/**
+ * "LKR -1,234.50": a worked-out figure that may be negative (a profit), with a
+ * minus for a negative one; empty when missing or past the limit of an amount
+ * either way. Stored amounts are never negative and are written with
+ * storedMoneyText, so a stored -1 shows empty.
+ */
 export function signedMoneyText(cents: unknown, currency: string = DEFAULT_CURRENCY): string {
   if (typeof cents !== "number") return "";
   const grouped = storedMoneyText(Math.abs(cents), currency);
@@ -60,8 +65,8 @@ function valueText(value: unknown): string {
   return typeof value === "number" && Number.isFinite(value) ? String(value) : textOf(value);
 }
 
-function hoursText(minutes: number): string {
-  return formatFixed(scaledAmount(Math.max(0, minutes), 100, MINUTES_PER_HOUR), 2);
+function hoursText(minutes: number | null): string {
+  return minutes === null ? "" : formatFixed(scaledAmount(Math.max(0, minutes), 100, MINUTES_PER_HOUR), 2);
 }
 
 // Records looked up by id, each collection indexed once per report.
@@ -115,7 +120,7 @@ function workOrderRow(lookup: RecordLookup, order: JsonRecord, date: string): Re
 function invoiceRow(lookup: RecordLookup, order: JsonRecord): ReportRow {
   const invoice = order.invoice as JsonRecord;
   const currency = textOf(invoice.currency) || DEFAULT_CURRENCY;
-  const money = (cents: unknown) => signedMoneyText(cents, currency);
+  const money = (cents: unknown) => storedMoneyText(cents, currency);
   const client = lookup.clientName(order);
   const date = businessDateOf(invoice.createdAt);
   const hasMaterials = Array.isArray(invoice.materials) && invoice.materials.length > 0;
@@ -132,7 +137,7 @@ function invoiceRow(lookup: RecordLookup, order: JsonRecord): ReportRow {
       ["Client", client],
       ["Date", date],
       ["Service Charge", money(invoice.serviceChargeCents)],
-      ["Equipment Charge", invoice.equipmentChargeCents ? money(invoice.equipmentChargeCents) : ""],
+      ["Equipment Charge", storedAmount(invoice.equipmentChargeCents) ? money(invoice.equipmentChargeCents) : ""],
       ["Products Total", hasMaterials ? money(invoice.productsSubtotalCents) : ""],
       ["Invoice Total", money(invoice.grandTotalCents)],
     ],
@@ -143,13 +148,15 @@ function materialProfitRows(state: WorkspaceState): ReportRow[] {
   const settingsCurrency = textOf(state.settings?.currency) || DEFAULT_CURRENCY;
   return materialProfit(state).rows.map((line) => {
     const order: JsonRecord = state.orders.find((candidate) => candidate.id === line.orderId) ?? {};
-    const money = (cents: unknown) => signedMoneyText(cents, textOf(order.currency) || settingsCurrency);
+    const currency = textOf(order.currency) || settingsCurrency;
+    const money = (cents: unknown) => storedMoneyText(cents, currency);
+    const profit = signedMoneyText(line.profitCents, currency);
     return {
       id: `${line.orderId}:${textOf(line.id)}`,
       number: line.orderNumber,
       name: textOf(line.name),
       date: textOf(order.date),
-      amount: money(line.profitCents),
+      amount: profit,
       sourceOrderId: line.orderId,
       fields: [
         ["Work Order ID", line.orderNumber],
@@ -160,7 +167,7 @@ function materialProfitRows(state: WorkspaceState): ReportRow[] {
         ["Unit", textOf(line.unitOfMeasure)],
         ["Selling Price", money(line.unitPriceCents)],
         ["Purchase Cost", money(line.purchaseCostCents)],
-        ["Material Profit", money(line.profitCents)],
+        ["Material Profit", profit],
       ],
     };
   });
@@ -196,7 +203,7 @@ function attendanceRow(lookup: RecordLookup, entry: AttendanceEntry, now: Moment
   const sessions = Array.isArray(entry.sessions) ? entry.sessions.filter(isRecord) : [];
   const totals = isClockEntry(entry)
     ? clockTotals({ ...entry, sessions }, now)
-    : { totalMinutes: Number(entry.totalMinutes) || 0, overtimeMinutes: Number(entry.overtimeMinutes) || 0 };
+    : { totalMinutes: storedMinutes(entry.totalMinutes), overtimeMinutes: storedMinutes(entry.overtimeMinutes) };
   const worked = hoursText(totals.totalMinutes);
   const name = lookup.field("employees", entry.employeeId);
   const number = lookup.field("employees", entry.employeeId, "number");
@@ -206,7 +213,7 @@ function attendanceRow(lookup: RecordLookup, entry: AttendanceEntry, now: Moment
     name,
     date: textOf(entry.date),
     status: attendanceStatus(entry, sessions),
-    quantity: `${worked} h`,
+    quantity: worked && `${worked} h`,
     fields: [
       ["Employee ID", number],
       ["Employee", name],

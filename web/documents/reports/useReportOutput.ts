@@ -4,24 +4,29 @@ import { flushSync } from "react-dom";
 import { invokeCommand } from "../../rules/backendClient";
 import { localDateTimeText } from "../../rules/dates";
 import { failureMessage } from "../../rules/failure";
+import { useMessageLine } from "../../widgets/useMessageLine";
 import { reportFileName, toCsv, utf8Bytes } from "./reportCsv";
 import type { ReportCategory, ReportRow } from "./reportRows";
 
 export interface ReportOutput {
   /** When the report was last saved or printed, in the computer's own format; empty before. */
   generatedAt: string;
+  /** The generated line's turn: each save or print draws it anew, in the same minute too. */
+  generatedTurn: number;
   exporting: boolean;
   /** While a print runs: the printed table exists only then, so a large report costs nothing on screen. */
   printing: boolean;
   error: string;
+  /** The error line's turn: a new one draws the line anew, the same message included. */
+  errorTurn: number;
   exportCsv: (category: ReportCategory, rows: readonly ReportRow[]) => Promise<void>;
   print: () => void;
 }
 
 export function useReportOutput(): ReportOutput {
-  const [generatedAt, setGeneratedAt] = useState("");
+  const [generatedAt, setGeneratedAt, generatedTurn] = useMessageLine();
   const [exporting, setExporting] = useState(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const [printing, setPrinting] = useState(false);
   const running = useRef(false);
 
@@ -66,5 +71,5 @@ export function useReportOutput(): ReportOutput {
     });
   };
 
-  return { generatedAt, exporting, printing, error, exportCsv, print };
+  return { generatedAt, generatedTurn, exporting, printing, error, errorTurn, exportCsv, print };
 }

@@ -18,7 +18,7 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action, no
   const state = workspace.state;
   const request = currentRequest(state, modal.data);
   const view = requestDetailsView(state, request);
-  const { converting, error, convert } = useConversion(request.id, action, open);
+  const { converting, error, errorTurn, convert } = useConversion(request.id, action, open);
   const order = view.orderId ? state.orders.find((candidate) => candidate.id === view.orderId) : undefined;
   const savedNotice = typeof modal.data.savedNotice === "string" ? modal.data.savedNotice : "";
 
@@ -76,7 +76,7 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action, no
         )}
         <p className="catalog-id">Request ID · {view.number}</p>
         {error && (
-          <p className="error" role="alert">
+          <p key={errorTurn} className="error" role="alert">
             {error}
           </p>
         )}

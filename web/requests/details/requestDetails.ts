@@ -1,6 +1,6 @@
 // What the details of a saved service request show: its customer, the work
 // asked for and, for a priced request, the quotation as it was saved.
-import { compactAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
+import { compactAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
 import type { Attachment } from "../../rules/attachments";
 import { joinAddress } from "../../rules/customers";
 import { localDateTimeText } from "../../rules/dates";
@@ -110,7 +110,7 @@ function quotationView(request: JsonRecord, currency: string): QuotationView {
   const snapshot: JsonRecord = isRecord(request.serviceSnapshot) ? request.serviceSnapshot : {};
   const companyProvides = request.productProvider === "company";
   const lines = companyProvides && Array.isArray(request.productLines) ? request.productLines.filter(isRecord) : [];
-  const equipmentCharge = typeof request.equipmentChargeCents === "number" ? request.equipmentChargeCents : 0;
+  const equipmentCharge = storedAmount(request.equipmentChargeCents) ?? 0;
   const rate = safeRate(snapshot);
   return {
     serviceName: textOf(snapshot.name),

@@ -6,7 +6,8 @@ import { REQUEST_PRIORITIES } from "../../rules/requests";
 import { Field } from "../../widgets/Field";
 import { SearchSelect } from "../../widgets/SearchSelect";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
-import { catalogServiceSnapshot, chooseService, typeService } from "./requestForm";
+import { catalogServiceSnapshot } from "../../rules/requestForm";
+import { chooseService, typeService } from "./requestForm";
 import { MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";
 

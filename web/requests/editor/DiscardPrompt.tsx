@@ -1,10 +1,13 @@
 import { useEffect, useRef } from "react";
 import { Dialog } from "../../widgets/Dialog";
+import { placeFocus } from "../../widgets/placeFocus";
 
 /** Asks before an edited request is closed: keep editing (focused) or discard the draft. */
 export function DiscardPrompt({ keep, discard }: { keep: () => void; discard: () => void }) {
   const keepRef = useRef<HTMLButtonElement>(null);
-  useEffect(() => keepRef.current?.focus(), []);
+  useEffect(() => {
+    if (keepRef.current) placeFocus(keepRef.current);
+  }, []);
   return (
     <Dialog title="Discard unsaved request?" close={keep} className="request-discard-dialog">
       <div className="dialog-body">

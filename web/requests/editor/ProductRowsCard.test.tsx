@@ -7,7 +7,7 @@ import { requestWorkspace } from "../../rules/requests.fixture";
 import type { LiveQuotation } from "./liveQuotation";
 import { ProductRowsCard } from "./ProductRowsCard";
 import { withNewProductRow } from "./productRows";
-import { requestToForm } from "./requestForm";
+import { requestToForm } from "../../rules/requestForm";
 
 const blankRequest = { clientId: "", priority: "Normal", issue: "", serviceId: "" } as JsonRecord;
 

@@ -27,7 +27,8 @@ import { LiveSummary } from "./LiveSummary";
 import { ProductRowsCard } from "./ProductRowsCard";
 import { QuotationSection } from "./QuotationSection";
 import { moneyText } from "./quoteText";
-import { chooseClient, requestToForm, type RequestForm } from "./requestForm";
+import { requestToForm, type RequestForm } from "../../rules/requestForm";
+import { chooseClient } from "./requestForm";
 import { cardOfStep, firstFailure, sectionOfStep, SAVE_STEPS, SECTION_STEPS, type CheckFailure } from "./sectionChecks";
 import { TeamCard } from "./TeamCard";
 import { rememberedTeamChoices, teamSlotOf } from "./teamChoices";
@@ -47,8 +48,10 @@ function savedNumber(request: JsonRecord): string {
 export function ServiceRequestEditor(screen: DialogProps) {
   const { workspace, modal, close, action, notify, apply, open } = screen;
   const state = workspace.state;
-  const [form, setForm] = useState<RequestForm>(() => requestToForm(state, modal.data));
-  const [loaded] = useState(() => formSnapshot(form));
+  // The form as the dialog opened it: a save sends the owner's edit of it.
+  const [opened] = useState<RequestForm>(() => requestToForm(state, modal.data));
+  const [form, setForm] = useState<RequestForm>(opened);
+  const [loaded] = useState(() => formSnapshot(opened));
   const [section, setSection] = useState(0);
   const [card, setCard] = useState(0);
   const [productRow, setProductRow] = useState(0);
@@ -59,7 +62,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [discarding, setDiscarding] = useState(false);
   const [clientForm, setClientForm] = useState<ClientForm | null>(null);
   const [error, setError, errorTurn] = useMessageLine();
-  const [success, setSuccess] = useState("");
+  const [success, setSuccess, successTurn] = useMessageLine();
   const [focusField, setFocusField] = useState("");
   // The field the last check's message speaks of, tied to that message while it shows.
   const [failedField, setFailedField] = useState({ field: "", message: "" });
@@ -145,7 +148,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setSaving(true);
     setError("");
     try {
-      const request = (await action("request", form)) as JsonRecord;
+      const request = (await action("request", form, opened)) as JsonRecord;
       const notice = `${savedNumber(request)} · Quotation Created`;
       notify(notice);
       // The toast stays under the details dialog, so the dialog says it too.
@@ -211,7 +214,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             {section !== 2 && <LiveSummary form={form} quote={quote} currency={currency} />}
           </div>
           {success && (
-            <p className="success request-success" role="status">
+            <p key={successTurn} className="success request-success" role="status">
               {success}
             </p>
           )}

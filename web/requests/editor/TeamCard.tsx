@@ -1,6 +1,6 @@
 import { textOf } from "../../rules/json";
 import { Field } from "../../widgets/Field";
-import type { RequestForm } from "./requestForm";
+import type { RequestForm } from "../../rules/requestForm";
 import { MAX_PREFERRED_WINDOW, MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
 import type { TeamChoices } from "./teamChoices";
 

@@ -5,7 +5,7 @@ import { grandTotal, parseFixed, priceProductLines, type MinuteHundredths, type 
 import { failureMessage } from "../../rules/failure";
 import { applyPricingBasis } from "../../rules/serviceRates";
 import { chosenEquipmentIds } from "../widgets/equipmentChoices";
-import type { RequestForm } from "./requestForm";
+import type { RequestForm } from "../../rules/requestForm";
 
 export interface LiveQuotation {
   durationHundredths: MinuteHundredths | null;

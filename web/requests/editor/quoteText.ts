@@ -4,7 +4,7 @@ import { textOf } from "../../rules/json";
 import { ratePerMinuteText } from "../../rules/serviceRates";
 import { chosenEquipmentIds } from "../widgets/equipmentChoices";
 import type { LiveQuotation } from "./liveQuotation";
-import type { RequestForm } from "./requestForm";
+import type { RequestForm } from "../../rules/requestForm";
 
 /** A figure as money in the form's currency; a missing figure is the empty text. */
 export function moneyText(cents: number | null, currency: string): string {

@@ -4,7 +4,8 @@ import { requestWorkspace, serviceAt } from "../../rules/requests.fixture";
 import { serviceRateSnapshot } from "../../rules/serviceRates";
 import { clientSuggestionDetail, clientSuggestionName } from "./clientChoices";
 import { liveQuotation } from "./liveQuotation";
-import { chooseClient, chooseService, editCharge, editDuration, requestToForm, typeClient, type RequestForm } from "./requestForm";
+import { requestToForm, type RequestForm } from "../../rules/requestForm";
+import { chooseClient, chooseService, editCharge, editDuration, typeClient } from "./requestForm";
 
 const state = requestWorkspace();
 const template = { clientId: "", siteId: "", assetId: "", priority: "Normal", issue: "", contact: "", preferred: "", serviceId: "" };

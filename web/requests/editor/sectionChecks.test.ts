@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../../rules/json";
 import { requestWorkspace } from "../../rules/requests.fixture";
-import { chooseClient, chooseService, requestToForm, type RequestForm } from "./requestForm";
+import { requestToForm, type RequestForm } from "../../rules/requestForm";
+import { chooseClient, chooseService } from "./requestForm";
 import { firstFailure, SAVE_STEPS, SECTION_STEPS } from "./sectionChecks";
 import { rememberedTeamChoices, teamChoices, teamSlotOf } from "./teamChoices";
 

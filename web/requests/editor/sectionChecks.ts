@@ -10,7 +10,7 @@ import { PRODUCT_PROVIDERS, REQUEST_PRIORITIES } from "../../rules/requests";
 import { applyPricingBasis } from "../../rules/serviceRates";
 import { validateText } from "../../rules/textValidation";
 import { requestedVisitFields, requestedVisitIssue, type VisitState } from "../../rules/visits";
-import type { RequestForm, RequestState } from "./requestForm";
+import type { RequestForm, RequestState } from "../../rules/requestForm";
 
 export type CheckState = RequestState & VisitState & { employees?: readonly JsonRecord[]; equipment?: readonly JsonRecord[] };
 

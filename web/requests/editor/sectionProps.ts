@@ -1,7 +1,7 @@
 import type { Dispatch, SetStateAction } from "react";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import type { LiveQuotation } from "./liveQuotation";
-import type { RequestForm } from "./requestForm";
+import type { RequestForm } from "../../rules/requestForm";
 
 /** What every section of the request editor draws from and changes. */
 export interface SectionProps {

@@ -5,7 +5,7 @@
 import { employeeHasSkillFor, type Employee } from "../../rules/employees";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { requestedVisitIssue, type VisitState } from "../../rules/visits";
-import type { RequestForm } from "./requestForm";
+import type { RequestForm } from "../../rules/requestForm";
 import { quotedMinutes } from "./sectionChecks";
 
 export type TeamState = VisitState & { employees?: readonly JsonRecord[] };

@@ -1,17 +1,27 @@
-import { useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { Dialog } from "../../widgets/Dialog";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { Field } from "../../widgets/Field";
+import { placeFocus } from "../../widgets/placeFocus";
+import { useFocusBack } from "../../widgets/useFocusBack";
 import { clientOfPass, PASS_NOT_FOUND } from "./passLookup";
 import "./record.css";
 
 /** Looks a client up by the code of the client's pass and starts a new service request for that client. */
-export function ScanPassDialog({ modal, close, workspace, run, busy, error, newRequest, t }: DialogProps) {
+export function ScanPassDialog({ modal, close, workspace, run, busy, error, errorTurn, newRequest, t }: DialogProps) {
   const [code, setCode] = useState(() => (typeof modal.data.code === "string" ? modal.data.code : ""));
+  const codeRef = useRef<HTMLInputElement>(null);
+  // "Find client" is disabled while the look-up runs: the focus comes back to it.
+  const holdFocus = useFocusBack(busy);
+  // The dialog takes the focus as it opens; the code box takes it right after.
+  useEffect(() => {
+    if (codeRef.current) placeFocus(codeRef.current);
+  }, []);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
     if (busy) return;
+    holdFocus();
     void run(async () => {
       const client = clientOfPass(workspace.state.clients, code);
       if (!client) throw new Error(PASS_NOT_FOUND);
@@ -23,11 +33,11 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, newR
     <Dialog title="Scan a client pass" close={close}>
       <form className="dialog-body request-scan-form" onSubmit={submit}>
         <Field label="Scan QR / barcode, then press Enter" wide>
-          <input value={code} required autoFocus autoComplete="off" spellCheck={false} onChange={(event) => setCode(event.target.value)} />
+          <input ref={codeRef} value={code} required autoComplete="off" spellCheck={false} onChange={(event) => setCode(event.target.value)} />
         </Field>
         <p className="request-scan-note">A keyboard-mode scanner can enter the stable pass identifier here.</p>
         {error && (
-          <p className="error" role="alert">
+          <p key={errorTurn} className="error" role="alert">
             {error}
           </p>
         )}

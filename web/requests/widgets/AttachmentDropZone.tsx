@@ -5,6 +5,7 @@ import { failureMessage } from "../../rules/failure";
 import { newRecordId } from "../../rules/recordNumbers";
 import { ATTACHMENT_ACCEPT, attachFiles, readFileAsDataUrl } from "./attachmentFiles";
 import "./widgets.css";
+import { useMessageLine } from "../../widgets/useMessageLine";
 
 type AttachmentDropZoneProps = {
   value: readonly Attachment[];
@@ -21,7 +22,7 @@ const FILE_READING = { readDataUrl: readFileAsDataUrl, newId: newRecordId };
 export function AttachmentDropZone({ value, change, reading, lockedIds = [] }: AttachmentDropZoneProps) {
   const [busy, setBusy] = useState(false);
   const [dragging, setDragging] = useState(false);
-  const [error, setError] = useState("");
+  const [error, setError, errorTurn] = useMessageLine();
   const busyRef = useRef(false);
   const inputRef = useRef<HTMLInputElement>(null);
   const full = value.length >= MAX_ATTACHMENTS;
@@ -115,7 +116,7 @@ export function AttachmentDropZone({ value, change, reading, lockedIds = [] }: A
         </ul>
       )}
       {error && (
-        <div className="error" role="alert">
+        <div key={errorTurn} className="error" role="alert">
           {error}
         </div>
       )}

@@ -4,6 +4,7 @@ import { textOf, type JsonRecord } from "../../rules/json";
 import { activeEquipment, chosenEquipmentIds, chosenEquipmentName, equipmentOptionDetail, toggleEquipment } from "./equipmentChoices";
 import { formCurrency } from "./formCurrency";
 import "./widgets.css";
+import { placeFocus } from "../../widgets/placeFocus";
 
 const CHARGE_MAX_LENGTH = 40;
 
@@ -29,7 +30,8 @@ export function EquipmentPicker({ state, draft, change, readOnly = false, charge
 
   useEffect(() => {
     if (!open) return;
-    listRef.current?.querySelector<HTMLElement>("[role=option]")?.focus();
+    const first = listRef.current?.querySelector<HTMLElement>("[role=option]");
+    if (first) placeFocus(first);
     const closeOutside = (event: PointerEvent) => {
       if (!pickerRef.current?.contains(event.target as Node)) setOpen(false);
     };
@@ -44,12 +46,12 @@ export function EquipmentPicker({ state, draft, change, readOnly = false, charge
       event.preventDefault();
       if (entries.length === 0) return;
       const step = event.key === "ArrowDown" ? 1 : -1;
-      entries[(at + step + entries.length) % entries.length].focus();
+      placeFocus(entries[(at + step + entries.length) % entries.length]);
     } else if (event.key === "Escape") {
       event.preventDefault();
       event.stopPropagation();
       setOpen(false);
-      buttonRef.current?.focus();
+      if (buttonRef.current) placeFocus(buttonRef.current);
     } else if ((event.key === "Enter" || event.key === " ") && at >= 0) {
       event.preventDefault();
       change(toggleEquipment(draft, String(options[at].id)));

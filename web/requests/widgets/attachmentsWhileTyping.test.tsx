@@ -4,7 +4,7 @@ import { useState, type ReactNode } from "react";
 import { fixtureWorkspace } from "../../rules/workspace.fixture";
 import { DetailsSection } from "../editor/DetailsSection";
 import type { LiveQuotation } from "../editor/liveQuotation";
-import { requestToForm, type RequestForm } from "../editor/requestForm";
+import { requestToForm, type RequestForm } from "../../rules/requestForm";
 import { WorkSection } from "../workOrder/WorkSection";
 import { orderToForm, type WorkOrderForm } from "../workOrder/workOrderForm";
 import { readFileAsDataUrl } from "./attachmentFiles";

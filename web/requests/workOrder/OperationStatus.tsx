@@ -1,7 +1,7 @@
-type OperationStatusProps = { error: string; errorTurn: number; notice?: string; progress?: string };
+type OperationStatusProps = { error: string; errorTurn: number; notice?: string; noticeTurn?: number; progress?: string };
 
 /** The dialog's line of what just happened: a failure, a success, or the progress of a long operation. */
-export function OperationStatus({ error, errorTurn, notice = "", progress = "" }: OperationStatusProps) {
+export function OperationStatus({ error, errorTurn, notice = "", noticeTurn = 0, progress = "" }: OperationStatusProps) {
   if (error) {
     return (
       <p key={errorTurn} className="error request-error" role="alert">
@@ -11,7 +11,7 @@ export function OperationStatus({ error, errorTurn, notice = "", progress = "" }
   }
   if (progress || notice) {
     return (
-      <p className="success work-order-status" role="status">
+      <p key={progress ? "progress" : noticeTurn} className="success work-order-status" role="status">
         {progress || notice}
       </p>
     );

@@ -45,7 +45,7 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
                 )}
               </fieldset>
             )}
-            <OperationStatus error={operations.error} errorTurn={operations.errorTurn} notice={operations.notice} progress={operations.progress} />
+            <OperationStatus error={operations.error} errorTurn={operations.errorTurn} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
           </div>
           {!resourceLayout && <WorkOrderTotals preview={preview} />}
         </div>

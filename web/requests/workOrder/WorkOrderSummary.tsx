@@ -63,7 +63,7 @@ export function WorkOrderSummary({ state, order, preview, final, operations, edi
             <OrderDownloads order={order} notify={notify} />
           </section>
         </div>
-        <OperationStatus error={operations.error || preview.error} errorTurn={operations.errorTurn} notice={operations.notice} progress={operations.progress} />
+        <OperationStatus error={operations.error || preview.error} errorTurn={operations.errorTurn} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
       </div>
       <div className="dialog-actions">
         <button type="button" onClick={close}>

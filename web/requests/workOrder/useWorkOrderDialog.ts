@@ -15,6 +15,7 @@ import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
+import { useFocusBack } from "../../widgets/useFocusBack";
 
 export interface WorkOrderOperations {
   running: boolean;
@@ -22,6 +23,8 @@ export interface WorkOrderOperations {
   /** The error line's turn, which draws the line anew for each failure. */
   errorTurn: number;
   notice: string;
+  /** The notice's turn, which draws it anew for each success. */
+  noticeTurn: number;
   progress: string;
   submit: () => Promise<void>;
   invoice: () => Promise<void>;
@@ -46,9 +49,11 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const [reading, setReading] = useState(false);
   const [running, setRunning] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
-  const [notice, setNotice] = useState("");
+  const [notice, setNotice, noticeTurn] = useMessageLine();
   const [progress, setProgress] = useState("");
   const runningRef = useRef(false);
+  // The dialog's buttons are disabled while an operation runs: the one pressed has the focus back.
+  const holdFocus = useFocusBack(running);
 
   const final = isFinalOrder(saved);
   const dirty = isFormDirty(form, reference);
@@ -71,6 +76,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     async (task: () => Promise<void>) => {
       if (runningRef.current) return;
       runningRef.current = true;
+      holdFocus();
       setRunning(true);
       setError("");
       setNotice("");
@@ -90,7 +96,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
         setProgress("");
       }
     },
-    [final],
+    [final, holdFocus],
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {
@@ -114,6 +120,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     error,
     errorTurn,
     notice,
+    noticeTurn,
     progress,
     submit: () =>
       operate(async () => {

@@ -1,9 +1,9 @@
 // The work-order editor's working record: the saved order with the fields the
 // editor needs beside it, its dirty check, and the changes that carry a rule
 // of their own (a first visit date, another service).
-import { storedFixedText } from "../../rules/amounts";
 import { isRecord, isText, textOf, type JsonRecord } from "../../rules/json";
 import { workServiceIdOf } from "../../rules/orderFinality";
+import { workOrderForm } from "../../rules/orderSave";
 import { workServiceFields, type ChecklistItem, type Service } from "../../rules/services";
 import { ORDER_STATUSES } from "../../rules/workOrders";
 
@@ -15,19 +15,9 @@ export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
 
 export type WorkOrderForm = JsonRecord;
 
-/** The work description texts, each multi-line and at most 10000 characters. */
-export const WORK_TEXT_FIELDS = ["findings", "followup", "notes", "actionInstructions"] as const;
-
-/** The editor's form of a saved work order. */
+/** The editor's form of a saved work order: the form it sends, and whether the order needs equipment. */
 export function orderToForm(order: JsonRecord): WorkOrderForm {
-  const form: WorkOrderForm = { ...order };
-  form.attachments = Array.isArray(order.attachments) ? order.attachments : [];
-  form.equipmentNeeded = Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0;
-  const charge = order.equipmentChargeCents;
-  form.equipmentCharge = charge === 0 ? "" : storedFixedText(charge, 2);
-  for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
-  form.labor = order.labor ?? 0;
-  return form;
+  return { ...workOrderForm(order), equipmentNeeded: Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0 };
 }
 
 /** The form with a new visit date; the first date of an unscheduled order moves it to the business's default status. */

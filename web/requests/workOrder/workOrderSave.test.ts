@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { workOrderForm } from "../../rules/orderSave";
 import { PNG_DATA } from "../../rules/requests.fixture";
 import { EQUIPMENT_REQUIRED, START_TIME_REQUIRED, formForSave, placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 
@@ -40,12 +41,12 @@ describe("the work-order save pipeline", () => {
     expect(sent).not.toHaveProperty("equipmentNeeded");
   });
 
-  it("sends nothing for an unchanged final order, and saves every other", async () => {
+  it("sends nothing for an unchanged final order, and saves every other as an edit of the saved order's form", async () => {
     const saved = { id: "o", status: "Completed" };
     const save = vi.fn(async (_collection: string, data: unknown) => ({ ...(data as object), saved: true }));
     expect(await saveWorkOrderForm(form, saved, true, true, save)).toBe(saved);
     expect(save).not.toHaveBeenCalled();
     expect(await saveWorkOrderForm(form, saved, false, true, save)).toMatchObject({ saved: true, labor: 2.5 });
-    expect(save).toHaveBeenCalledWith("orders", expect.objectContaining({ id: "o" }));
+    expect(save).toHaveBeenCalledWith("orders", expect.objectContaining({ id: "o" }), workOrderForm(saved));
   });
 });

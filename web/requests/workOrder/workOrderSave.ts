@@ -5,7 +5,8 @@ import { checkAttachments } from "../../rules/attachments";
 import { failureMessage } from "../../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
-import { RESOURCE_CARD, SECTION, WORK_TEXT_FIELDS, type WorkOrderForm } from "./workOrderForm";
+import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orderSave";
+import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
 export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
@@ -70,13 +71,14 @@ export function placeOfFailure(failure: unknown, final: boolean): FailurePlace |
   return null;
 }
 
-export type SaveCollection = (collection: string, data: unknown) => Promise<unknown>;
+export type SaveCollection = (collection: string, data: unknown, origin?: unknown) => Promise<unknown>;
 
 /**
- * Saves the form and gives the saved order. An unchanged final order is
- * taken as saved, and nothing is sent.
+ * Saves the form, as an edit of the form the saved order gives, and gives
+ * the saved order. An unchanged final order is taken as saved, and nothing
+ * is sent.
  */
 export async function saveWorkOrderForm(form: WorkOrderForm, saved: JsonRecord, unchanged: boolean, final: boolean, save: SaveCollection): Promise<JsonRecord> {
   if (final && unchanged) return saved;
-  return (await save("orders", formForSave(form))) as JsonRecord;
+  return (await save("orders", formForSave(form), workOrderForm(saved))) as JsonRecord;
 }

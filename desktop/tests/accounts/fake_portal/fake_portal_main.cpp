@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "accounts/fake_portal.h"
+#include "base/temporary_folder.h"
 
 namespace {
 
@@ -66,7 +67,10 @@ quorin::Result<quorin::testing::Reply> scripted_reply(const quorin::Json& script
     reply.body = script.value("body", "");
   }
   reply.content_type = script.value("contentType", reply.content_type);
-  for (const auto& [name, value] : script.value("headers", Json::object()).items()) {
+  // Held here: the loop's range refers into it, and a temporary would be gone
+  // before the first header is read.
+  const Json headers = script.value("headers", Json::object());
+  for (const auto& [name, value] : headers.items()) {
     reply.headers.emplace_back(name, value.get<std::string>());
   }
   if (script.contains("announcedLength")) reply.announced_length = script["announcedLength"].get<unsigned long long>();
@@ -120,7 +124,12 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-fake-portal-XXXXXX").string();
+    quorin::Result<std::filesystem::path> parent = quorin::temporary_folder();
+    if (!parent) {
+      std::cerr << "quorin-fake-portal: " << parent.error() << "\n";
+      return 1;
+    }
+    std::string pattern = (*parent / "quorin-fake-portal-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       std::perror("quorin-fake-portal");
       return 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/backend_fixture.h"
+#include "shell/ipc_message.h"
 
 namespace quorin::testing {
 namespace {
@@ -10,7 +11,7 @@ using BackupRoutesTest = BackendTest;
 // A state as the store keeps it: compact, keys sorted, with clock sessions.
 constexpr const char* kStoredState =
     R"({"attendance":[{"id":"a1","sessions":[{"end":null,"start":"2026-03-01T02:30:00.000Z"}]}],)"
-    R"("clients":[{"id":"c1","name":"Nimal Perera"}],"settings":{"name":"Cool Air"}})";
+    R"("clients":[{"id":"c1","name":"Nimal Perera"}],"schema":1,"settings":{"name":"Cool Air"}})";
 
 TEST_F(BackupRoutesTest, EveryBackupAndUpdateRouteNeedsTheOwnersSession) {
   for (const char* path : {"backup", "restore", "backups/run", "backups/copy?name=x", "backups/check",
@@ -71,6 +72,45 @@ TEST_F(BackupRoutesTest, ARestoreWithoutAWorkspaceStateIsRefusedBeforeAnyCopy) {
   EXPECT_EQ(call("restore", body).error(), "This is not an QUORIN KVT backup");
   EXPECT_EQ(stored_state(owner.id), kStoredState);
   EXPECT_FALSE(std::filesystem::exists(data_folder_ / "backups"));
+}
+
+// A state the store takes comes back from its backup through the message
+// that carries a restore to the program, read within the JSON depth limit
+// three levels further out: one level deeper, the store refuses the state,
+// and that message could not be read.
+TEST_F(BackupRoutesTest, AStateAtTheDepthLimitIsBackedUpAndRestoredThroughTheRestoreMessage) {
+  Business owner = sign_in_owner(kStoredState);
+  auto state_of_depth = [](int depth) {
+    Json deep = Json::array();
+    for (int level = 2; level < depth; ++level) deep = Json::array({std::move(deep)});
+    Json state = Json::parse(kStoredState);
+    state["deep"] = std::move(deep);
+    return state;
+  };
+  auto restore_message = [](const Json& copy) {
+    return write_json(Json{{"command", "api_call"}, {"args", {{"path", "restore"}, {"body", copy}}}});
+  };
+  EXPECT_EQ(call("db/commit-state", Json{{"state", state_of_depth(kMaxStateDepth + 1)}}).error(), kJsonTooDeepMessage);
+  EXPECT_EQ(stored_state(owner.id), kStoredState);
+  const Json deepest = state_of_depth(kMaxStateDepth);
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", deepest}}).ok());
+
+  ApiResult run = call("backups/run", Json::object());
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ((*run)["copies"][0]["restorable"], true);
+  ApiResult copy = call("backups/copy?name=" + (*run)["savedCopy"].get<std::string>());
+  ASSERT_TRUE(copy.ok()) << copy.error();
+  Result<IpcCall> message = read_ipc_message(restore_message(*copy));
+  ASSERT_TRUE(message) << message.error();
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", Json::parse(kStoredState)}}).ok());
+  ApiResult restored = call("restore", message->args["body"]);
+  ASSERT_TRUE(restored.ok()) << restored.error();
+  EXPECT_EQ(stored_state(owner.id), write_json(deepest));
+
+  Json deeper = *copy;
+  deeper["state"] = state_of_depth(kMaxStateDepth + 1);
+  EXPECT_FALSE(read_ipc_message(restore_message(deeper)));
+  EXPECT_EQ(call("restore", deeper).error(), kJsonTooDeepMessage);
 }
 
 TEST_F(BackupRoutesTest, PreferencesCheckAndStatusAnswerTheirReports) {

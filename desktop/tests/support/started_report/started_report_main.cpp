@@ -1,9 +1,10 @@
 // A stand-in for a program this one starts (the update installer, the
 // browser) that says what it was given: its own path, its arguments, each
-// descriptor open in it and each variable of its environment, a line each, in
-// the file that QUORIN_TEST_STARTED_REPORT names. The report appears whole,
-// by a rename.
+// descriptor open in it, each signal it ignores or blocks and each variable
+// of its environment, a line each, in the file that QUORIN_TEST_STARTED_REPORT
+// names. The report appears whole, by a rename.
 #include <dirent.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,15 @@ int main(int argc, char** argv) {
     lines += "descriptor " + name + "\n";
   }
   closedir(descriptors);
+  sigset_t blocked;
+  sigprocmask(SIG_BLOCK, nullptr, &blocked);
+  for (int number = 1; number < NSIG; ++number) {
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) {
+      lines += "ignored " + std::to_string(number) + "\n";
+    }
+    if (sigismember(&blocked, number) == 1) lines += "blocked " + std::to_string(number) + "\n";
+  }
   for (char** variable = environ; *variable; ++variable) lines += std::string("variable ") + *variable + "\n";
   std::ofstream(part) << lines;
   return std::rename(part.c_str(), report) == 0 ? 0 : 4;

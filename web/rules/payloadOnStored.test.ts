@@ -1,0 +1,84 @@
+import { describe, expect, it } from "vitest";
+import { STALE } from "./carriedEdit";
+import type { JsonRecord } from "./json";
+import { planForm } from "./maintenance";
+import { workOrderForm } from "./orderSave";
+import { payloadOnStored } from "./payloadOnStored";
+import { requestToForm } from "./requestForm";
+import { normalizeSettings, type DayHours } from "./settings";
+import { richWorkspace } from "./workspace.fixture";
+import type { WorkspaceState } from "./workspaceState";
+
+// The workspace a screen opened its form on; another writer then stores `theirs` of it.
+const opened = richWorkspace();
+const order = opened.orders[0];
+const request = opened.requests[1];
+const plan = opened.maintenance[0];
+
+type Theirs = (state: WorkspaceState) => void;
+const inList = (list: "orders" | "requests" | "maintenance", id: unknown, fields: JsonRecord): Theirs => (state) => {
+  (state as JsonRecord)[list] = (state[list] as JsonRecord[]).map((record) => (record.id === id ? { ...record, ...fields } : record));
+};
+const settingsOf = (fields: JsonRecord): Theirs => (state) => {
+  state.settings = { ...state.settings, ...fields };
+};
+const removed = (list: "orders", id: unknown): Theirs => (state) => {
+  state[list] = state[list].filter((record) => record.id !== id);
+};
+const nothing: Theirs = () => undefined;
+
+const settings = normalizeSettings(opened.settings);
+const withDay = (hours: readonly DayHours[], day: number, fields: Partial<DayHours>) => hours.map((entry, i) => (i === day ? { ...entry, ...fields } : entry));
+const orderForm = workOrderForm(order);
+const saveOrder = (data: JsonRecord) => ({ collection: "orders", data });
+const requestForm = requestToForm(opened, request);
+const planSave = (data: JsonRecord) => ({ collection: "maintenance", data });
+
+describe("payloadOnStored", () => {
+  it.each<[string, string, JsonRecord, JsonRecord, Theirs, JsonRecord | typeof STALE]>([
+    ["settings: the website beside the phone the other writer set",
+      "settings", settings, { ...settings, website: "https://coolair.lk" }, settingsOf({ phone: "+94112345678" }),
+      { ...settings, website: "https://coolair.lk", phone: "+94112345678" }],
+    ["settings: the phone the other writer set as well",
+      "settings", settings, { ...settings, phone: "+94770000000" }, settingsOf({ phone: "+94112345678" }), STALE],
+    ["settings: the owner's Monday hours beside the other writer's Tuesday",
+      "settings", settings, { ...settings, hours: withDay(settings.hours, 1, { start: "09:00" }) }, settingsOf({ hours: withDay(settings.hours, 2, { open: false }) }),
+      { ...settings, hours: withDay(withDay(settings.hours, 1, { start: "09:00" }), 2, { open: false }) }],
+    ["settings: Monday's hours the other writer changed as well",
+      "settings", settings, { ...settings, hours: withDay(settings.hours, 1, { start: "09:00" }) }, settingsOf({ hours: withDay(settings.hours, 1, { end: "18:00" }) }), STALE],
+    ["settings: a currency stored in other letters is the one the form showed",
+      "settings", settings, { ...settings, website: "https://coolair.lk" }, settingsOf({ currency: " lkr " }),
+      { ...settings, website: "https://coolair.lk" }],
+    ["a work order: the notes beside the findings the other writer set",
+      "save", saveOrder(orderForm), saveOrder({ ...orderForm, notes: "Bring the ladder" }), inList("orders", order.id, { findings: "Gas low" }),
+      saveOrder({ ...orderForm, notes: "Bring the ladder", findings: "Gas low" })],
+    ["a work order: an equipment charge the other writer set as well, told by its form",
+      "save", saveOrder(orderForm), saveOrder({ ...orderForm, equipmentCharge: "50.00" }), inList("orders", order.id, { equipmentChargeCents: 2500 }), STALE],
+    ["a work order the other writer removed",
+      "save", saveOrder(orderForm), saveOrder({ ...orderForm, notes: "Bring the ladder" }), removed("orders", order.id), STALE],
+    ["a request: the issue beside the notes the other writer set",
+      "request", requestForm, { ...requestForm, issue: "Leak in the indoor unit" }, inList("requests", request.id, { notes: "Gate code 4" }),
+      { ...requestForm, issue: "Leak in the indoor unit", notes: "Gate code 4" }],
+    ["a request: the issue the other writer set as well",
+      "request", requestForm, { ...requestForm, issue: "Leak in the indoor unit" }, inList("requests", request.id, { issue: "Water on the floor" }), STALE],
+    ["a maintenance plan: the name beside the due date the other writer moved",
+      "save", planSave(planForm(plan)), planSave({ ...planForm(plan), name: "Quarterly service" }), inList("maintenance", plan.id, { nextDue: "2025-06-01" }),
+      planSave({ ...planForm(plan), name: "Quarterly service", nextDue: "2025-06-01" })],
+    ["nothing stored since: the payload as sent",
+      "save", saveOrder(orderForm), saveOrder({ ...orderForm, notes: "Bring the ladder" }), nothing, saveOrder({ ...orderForm, notes: "Bring the ladder" })],
+  ])("%s", (_name, action, origin, payload, theirs, expected) => {
+    const stored = structuredClone(opened);
+    theirs(stored);
+    expect(payloadOnStored(action, payload, origin, stored)).toEqual(expected);
+  });
+
+  it.each<[string, string, JsonRecord, unknown]>([
+    ["an action without an origin", "settings", { ...settings, phone: "+94770000000" }, undefined],
+    ["a new record", "save", saveOrder({ notes: "New" }), saveOrder({ notes: "" })],
+    ["an action that edits no record or section", "role", { name: "Driver" }, { name: "" }],
+  ])("sends the payload as it is for %s", (_name, action, payload, origin) => {
+    const stored = structuredClone(opened);
+    settingsOf({ phone: "+94112345678" })(stored);
+    expect(payloadOnStored(action, payload, origin, stored)).toBe(payload);
+  });
+});

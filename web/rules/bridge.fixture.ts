@@ -42,8 +42,9 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
   let stored = JSON.stringify(state);
   let revision = 1;
   // The views handed out at the stored revision; the revision only moves on,
-  // so each names the stored state. A read names its view by the revision it
-  // read, as the native side names it by the state's generation.
+  // so each names the stored state. A read hands out the name the stored
+  // state goes by, the latest, or one named by the revision it read, as the
+  // native side names it by the state's generation.
   let views = new Set<string>();
   const store = (next: unknown, keptViews = new Set<string>()) => {
     stored = JSON.stringify(next);
@@ -52,7 +53,7 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
   };
   const storedState = () => upgradeStateCollections(JSON.parse(stored) as JsonRecord);
   const workspace = () => {
-    const view = `view-${revision}`;
+    const view = [...views].at(-1) ?? `view-${revision}`;
     views.add(view);
     return { id: "biz", email: "hello@coolair.lk", owner, version: "1.0.0", revision, view, state: storedState(), guideSeen: true };
   };

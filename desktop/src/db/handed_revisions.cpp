@@ -39,7 +39,14 @@ Result<ViewName> hand_out_view(Database& db, const std::string& business_id, int
 
 ViewName hand_out_view_locked(Database& db, const std::string& business_id, int64_t revision,
                               int64_t state_generation) {
-  ViewName name{revision, view_text(static_cast<uint64_t>(state_generation) ^ db.view_mask)};
+  const std::vector<HandedRevision>& handed = db.handed_revisions;
+  const auto known = std::find_if(handed.rbegin(), handed.rend(), [&](const HandedRevision& earlier) {
+    return earlier.business == business_id && earlier.revision == revision &&
+           earlier.state_generation == state_generation;
+  });
+  ViewName name = known != handed.rend()
+                      ? ViewName{revision, known->view}
+                      : ViewName{revision, view_text(static_cast<uint64_t>(state_generation) ^ db.view_mask)};
   remember_view_locked(db, business_id, name, state_generation);
   return name;
 }

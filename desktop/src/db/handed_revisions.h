@@ -8,12 +8,13 @@
 //
 // A revision alone is not enough: another tool may put an earlier copy of the
 // file back and another writer count on from there, so that one revision
-// comes back for another state. A read names its view by the generation of
-// the state read, which never comes back but with the very state it named,
-// masked by a value the process draws afresh whenever the file's schema moves
-// (as putting a file back moves it) and it forgets every view handed out: a
-// name forgotten never comes back, even for the same state. Two reads of one
-// state, between those moments, hand out the same name.
+// comes back for another state. A read hands out the name the state read
+// already goes by, so that the interface never holds two names of one state;
+// a state with none is named by its generation, which never comes back but
+// with the very state it named, masked by a value the process draws afresh
+// whenever the file's schema moves (as putting a file back moves it) and it
+// forgets every view handed out: a name forgotten never comes back, even for
+// the same state.
 //
 // A name never handed out, or forgotten, names no state, and a save in it is
 // refused as stale: the interface then reads the workspace again and is
@@ -42,8 +43,9 @@ struct ViewName {
 std::optional<ViewName> read_view_name(const Json& revision, const Json& view);
 
 // Hands the interface the view of the business's state at `revision`, of the
-// given state generation, both read from the store together, and remembers
-// its name as naming that state. Fails only with the poisoned-lock message.
+// given state generation, both read from the store together: the name the
+// state was last handed out or saved under, or a new one, remembered as
+// naming that state. Fails only with the poisoned-lock message.
 Result<ViewName> hand_out_view(Database& db, const std::string& business_id, int64_t revision,
                                int64_t state_generation);
 

@@ -52,7 +52,7 @@ TEST_F(CommitChangesTest, StoresTheChangesAndAnswersTheNextRevisionOfTheViewAndT
   ApiResult read = call("workspace");
   ASSERT_TRUE(read.ok());
   EXPECT_EQ((*read)["revision"], before["revision"].get<int64_t>() + 1);
-  EXPECT_NE((*read)["view"], before["view"]) << "a read names the state stored by a view of its own";
+  EXPECT_EQ((*read)["view"], before["view"]) << "a read names the state stored by the name its save was answered";
   EXPECT_EQ(write_json((*read)["state"]), expected);
   ASSERT_EQ(backup_checks_.size(), 1u);
   EXPECT_EQ(backup_checks_[0]["business"], owner_.id);

@@ -92,7 +92,8 @@ TEST_F(StateCommitTest, AStaleRevisionStoresNothing) {
 
 // The interface counts on from the name it holds: a commit answers the next
 // revision of the same view, and a catalog given as its text, answered
-// nothing, moves it on by one. Two reads of one state hand out one name.
+// nothing, moves it on by one. A state goes by one name: two reads of it, or
+// a read after the save that stored it, hand out the name it was given.
 TEST_F(StateCommitTest, EverySaveMovesTheRevisionHandedOutOnByOneInTheSameView) {
   const ViewName read = view();
   EXPECT_EQ(read.view.size(), 16u);
@@ -102,7 +103,10 @@ TEST_F(StateCommitTest, EverySaveMovesTheRevisionHandedOutOnByOneInTheSameView) 
   EXPECT_EQ(committed->name.revision, read.revision + 1);
   EXPECT_EQ(committed->name.view, read.view);
   ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({"s"})));
-  committed = commit(ViewName{read.revision + 2, read.view}, Json::parse(R"({"set":{"a":2}})"));
+  const ViewName after_catalog = view();
+  EXPECT_EQ(after_catalog.revision, read.revision + 2);
+  EXPECT_EQ(after_catalog.view, read.view);
+  committed = commit(after_catalog, Json::parse(R"({"set":{"a":2}})"));
   ASSERT_TRUE(committed) << committed.error();
   EXPECT_EQ(committed->name.revision, read.revision + 3);
   EXPECT_EQ(committed->name.view, read.view);

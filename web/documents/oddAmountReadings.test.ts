@@ -130,6 +130,17 @@ const READINGS: Array<[name: string, read: (odd: unknown) => void]> = [
     const order = taken(state, () => act(state, "convert", { id: request.id }));
     expect([(order.productLines as JsonRecord[])[0].purchaseCostCents, (order.materialLines as JsonRecord[])[0].purchaseCostCents]).toEqual([null, null]);
   }],
+  ["a custom request line's purchase cost, when the request is converted: not carried into the order", (odd) => {
+    const { state, request } = withRequest();
+    written(state, "requests", request.id, (stored) => ({ ...stored, productLines: withFirst(stored.productLines, { custom: true, purchaseCostCents: odd }) }));
+    const order = taken(state, () => act(state, "convert", { id: request.id }));
+    expect([(order.productLines as JsonRecord[])[0].purchaseCostCents, (order.materialLines as JsonRecord[])[0].purchaseCostCents]).toEqual([null, null]);
+  }],
+  ["a custom material line's purchase cost, when its work order is saved: dropped, and the save goes through", (odd) => {
+    const { state, order } = withOrder();
+    written(state, "orders", order.id, (stored) => ({ ...stored, materialLines: withFirst(stored.materialLines, { custom: true, purchaseCostCents: odd }) }));
+    expect((taken(state, () => saveOrder(state, { id: order.id, notes: "Bring a ladder" })).materialLines as JsonRecord[])[0].purchaseCostCents).toBeNull();
+  }],
   ["a request's saved service rate, when the request is converted: refused until the request is saved again", (odd) => {
     const { state, request } = withRequest();
     written(state, "requests", request.id, (stored) => ({ ...stored, serviceSnapshot: { ...(stored.serviceSnapshot as JsonRecord), basePriceCents: odd } }));

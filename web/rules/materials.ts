@@ -49,7 +49,7 @@ export function buildMaterialLines(
     const amounts = { quantityMillis: row.quantityMillis, unitPriceCents: row.unitPriceCents, lineTotalCents: row.lineTotalCents };
     if (row.custom === true) {
       if (!stored) fail("Choose A Registered Product.");
-      return { ...stored, ...amounts };
+      return { ...stored, purchaseCostCents: storedAmount(stored.purchaseCostCents), ...amounts };
     }
     const product = (state.products as readonly Product[] | undefined ?? []).find((candidate) => candidate.id === row.productId);
     if (!stored && (!product || product.active === false)) fail("Choose An Active Product.");

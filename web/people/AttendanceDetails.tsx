@@ -1,6 +1,6 @@
 import { isClockEntry, type AttendanceEntry } from "../rules/attendance";
 import { Dialog } from "../widgets/Dialog";
-import { formatDuration, sessionTime, storedDurationText } from "./attendanceModel";
+import { sessionTime, storedDurationText } from "./attendanceModel";
 
 type AttendanceDetailsProps = { entry: AttendanceEntry; name: string; close: () => void };
 
@@ -16,7 +16,7 @@ export function AttendanceDetails({ entry, name, close }: AttendanceDetailsProps
         </p>
         {clocked ? (
           <>
-            <p>Regular threshold: {formatDuration(entry.standardMinutes ?? 0)}</p>
+            <p>Regular threshold: {storedDurationText(entry.standardMinutes)}</p>
             <table aria-label="Clock Sessions">
               <thead>
                 <tr>

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useState } from "react";
 import { Clock } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { formatMoney } from "../rules/amounts";
-import { buildAttendanceEntry, clockInOut, DEFAULT_STANDARD_MINUTES, isClockEntry, type AttendanceEntry } from "../rules/attendance";
+import { buildAttendanceEntry, clockInOut, isClockEntry, storedStandardMinutes, type AttendanceEntry } from "../rules/attendance";
 import { colomboDate } from "../rules/dates";
 import type { Employee } from "../rules/employees";
 import { fail } from "../rules/failure";
@@ -22,7 +22,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
   const state = workspace.state;
   const employees = useMemo(() => (state.employees ?? []) as Employee[], [state.employees]);
   const stored = useMemo(() => (state.attendance ?? []) as AttendanceEntry[], [state.attendance]);
-  const standardMinutes = typeof state.attendanceStandardMinutes === "number" ? state.attendanceStandardMinutes : DEFAULT_STANDARD_MINUTES;
+  const standardMinutes = storedStandardMinutes(state.attendanceStandardMinutes);
   const [now, setNow] = useState(() => Date.now());
   const [day, setDay] = useState(() => colomboDate(Date.now()));
   const [month, setMonth] = useState(() => colomboDate(Date.now()).slice(0, 7));

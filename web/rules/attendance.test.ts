@@ -7,6 +7,7 @@ import {
   checkClockRecord,
   clockInOut,
   clockTotals,
+  storedStandardMinutes,
   type AttendanceEntry,
 } from "./attendance";
 import type { Employee } from "./employees";
@@ -199,6 +200,26 @@ describe("clockTotals", () => {
     expect(clockTotals(entry, at("2025-03-10T03:59:59.000Z"))).toEqual({ totalMinutes: 59, overtimeMinutes: 0, regularMinutes: 59 });
     expect(clockTotals(entry, at("2025-03-10T12:00:00.000Z"))).toEqual({ totalMinutes: 540, overtimeMinutes: 60, regularMinutes: 480 });
     expect(clockTotals(entry, at("2025-03-10T02:00:00.000Z")).totalMinutes).toBe(0);
+  });
+});
+
+describe("storedStandardMinutes", () => {
+  // Another tool may have stored anything as the regular workday: a clock-in
+  // then takes the default instead of a value its entry would be refused for.
+  it.each<[unknown, number]>([
+    [600, 600],
+    [30, 30],
+    [1440, 1440],
+    [undefined, 480],
+    [null, 480],
+    [29, 480],
+    [1441, 480],
+    [1.5, 480],
+    ["600", 480],
+    [[600], 480],
+    [true, 480],
+  ])("reads %j as %i", (stored, minutes) => {
+    expect(storedStandardMinutes(stored)).toBe(minutes);
   });
 });
 

@@ -87,6 +87,11 @@ function isStandardMinutes(value: unknown): value is number {
   return Number.isInteger(value) && (value as number) >= MIN_STANDARD_MINUTES && (value as number) <= MAX_STANDARD_MINUTES;
 }
 
+/** The stored regular workday new clock entries take: the default when none is stored or the stored one is not a workday's minutes. */
+export function storedStandardMinutes(value: unknown): number {
+  return isStandardMinutes(value) ? value : DEFAULT_STANDARD_MINUTES;
+}
+
 /** Worked, overtime and regular minutes of a clock entry; an open session counts up to now. */
 export function clockTotals(entry: { sessions?: readonly ClockSession[]; standardMinutes?: number }, now: Moment = Date.now()): ClockTotals {
   const nowMs = new Date(now).getTime();

@@ -30,7 +30,8 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
   const [error, setError, errorTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
   const refuseField = useFieldRefusal(MESSAGE_ID, error);
-  // Save is disabled while the profile is sent: the focus comes back to it.
+  // The logo and Save are disabled while a logo is read or the profile sent:
+  // the focus comes back to the one pressed.
   const holdFocus = useFocusBack(busy);
   // A message speaks of the profile as it was sent: an edit takes it away.
   const edited = () => setError("");
@@ -44,6 +45,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
       input.value = "";
       return;
     }
+    holdFocus();
     setBusy(true);
     try {
       setLogo(await readLogo(file));

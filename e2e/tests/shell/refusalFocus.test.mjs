@@ -1,7 +1,8 @@
 // Refusals and the focus the program moves, by keyboard against the real
 // backend, in light, dark, right to left and at 140 %: a refused PDF download
 // pressed again is read again with the focus kept on its button, a download
-// cancelled in the save dialog gives the focus back to its button; Next
+// or a report's export cancelled in the save dialog gives the focus back to
+// its button; Next
 // Section into "Resources & Team" lands on a control the window draws; a
 // settings refusal puts the caret in its box without opening its list; a
 // service zone refused for its cities sends the focus to the city entry, and a
@@ -39,7 +40,7 @@ const focused = (page) =>
 
 /** A backend whose save dialogs are all closed unanswered. */
 const cancellingDialogs = (host) => ({
-  invoke: (cmd, args) => host.invoke(cmd, args, cmd === "save_quotation_pdf" ? null : undefined),
+  invoke: (cmd, args) => host.invoke(cmd, args, cmd === "save_quotation_pdf" || cmd === "save_export_file" ? null : undefined),
 });
 
 async function seeded() {
@@ -85,6 +86,23 @@ export function register(test) {
         await page.keyboard.press("Enter");
         await page.waitForFunction(() => !document.querySelector(".pdf-download button[aria-busy=true]"));
         await page.waitForFunction(() => document.activeElement?.closest(".pdf-download") !== null);
+
+        // A report's export whose save dialog is closed, the same way.
+        await goToPage(page, "reports");
+        await page.getByLabel("Report Category").selectOption("Invoiced Sales");
+        const csv = page.getByRole("button", { name: "Generate CSV Report" });
+        await csv.evaluate((button) => {
+          button.dataset.disabledOnce = "";
+          new MutationObserver(() => {
+            if (button.disabled) button.dataset.disabledOnce = "yes";
+          }).observe(button, { attributes: true, attributeFilter: ["disabled"] });
+        });
+        await csv.focus();
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => {
+          const button = document.querySelector("[data-disabled-once=yes]");
+          return button !== null && !button.disabled && document.activeElement === button;
+        });
       }
       assert.deepEqual(problems(), []);
       await page.close();

@@ -4,6 +4,7 @@ import { flushSync } from "react-dom";
 import { invokeCommand } from "../../rules/backendClient";
 import { localDateTimeText } from "../../rules/dates";
 import { failureMessage } from "../../rules/failure";
+import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { reportFileName, toCsv, utf8Bytes } from "./reportCsv";
 import type { ReportCategory, ReportRow } from "./reportRows";
@@ -29,6 +30,8 @@ export function useReportOutput(): ReportOutput {
   const [error, setError, errorTurn] = useMessageLine();
   const [printing, setPrinting] = useState(false);
   const running = useRef(false);
+  // Generate CSV Report is disabled while the save dialog is open: the focus comes back to it.
+  const holdFocus = useFocusBack(exporting);
 
   // A print started another way (the browser's own menu) gets the table too.
   useEffect(() => {
@@ -45,6 +48,7 @@ export function useReportOutput(): ReportOutput {
   const exportCsv = async (category: ReportCategory, rows: readonly ReportRow[]) => {
     if (running.current) return;
     running.current = true;
+    holdFocus();
     setExporting(true);
     setError("");
     try {

@@ -92,25 +92,16 @@ void forget_missing(const std::filesystem::path& folder, const std::set<std::str
   }
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-std::string created_at_text(const Json& created_at) {
-  return created_at.is_string() ? created_at.get<std::string>() : std::string();
-}
-
 bool is_copy_of(const CopyEnvelope& envelope, const std::string& business_id) {
   return envelope.managed_by == kBackupFormat && envelope.source_business.is_string() &&
          envelope.source_business.get<std::string>() == business_id && envelope.format == kBackupFormat;
 }
 
 }  // namespace
+
+std::string created_at_text(const Json& created_at) {
+  return created_at.is_string() ? created_at.get<std::string>() : std::string();
+}
 
 Json backup_copy_json(const BackupCopy& copy) {
   return Json{{"businessName", copy.business_name}, {"createdAt", copy.created_at}, {"name", copy.name},
@@ -133,8 +124,8 @@ bool is_workspace_backup_name(const std::string& business_id, const std::string&
   std::string prefix = kCopyPrefix + business_id + "-";
   std::string_view extension = kCopyExtension;
   if (name.size() < prefix.size() + extension.size()) return false;
-  if (!equals_ignoring_ascii_case(std::string_view(name).substr(0, prefix.size()), prefix)) return false;
-  if (!equals_ignoring_ascii_case(std::string_view(name).substr(name.size() - extension.size()), extension)) {
+  if (!equal_ignoring_ascii_case(std::string_view(name).substr(0, prefix.size()), prefix)) return false;
+  if (!equal_ignoring_ascii_case(std::string_view(name).substr(name.size() - extension.size()), extension)) {
     return false;
   }
   return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&

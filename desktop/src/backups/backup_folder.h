@@ -23,6 +23,9 @@ struct BackupCopy {
   bool restorable = true;
 };
 
+// The copy's exportedAt when it is a text, else empty.
+std::string created_at_text(const Json& created_at);
+
 // {businessName, createdAt, name, restorable, size}.
 Json backup_copy_json(const BackupCopy& copy);
 

@@ -15,10 +15,6 @@
 namespace quorin {
 namespace {
 
-std::string created_at_text(const BackupCopy& copy) {
-  return copy.created_at.is_string() ? copy.created_at.get<std::string>() : std::string();
-}
-
 // Keeps the copy the run has just written and the newest copies that can be
 // restored, `keep` of them in all (at least one), and removes the other
 // restorable copies that the listing shows; removals that fail are left for a
@@ -31,7 +27,7 @@ void prune_copies(const std::filesystem::path& data_folder, const std::string& b
   std::vector<BackupCopy> copies = list_saved_backups(data_folder, business_id, policy.folder);
   auto rank = [&](const BackupCopy& copy) {
     if (copy.name == written.name) return 0;
-    return created_at_text(copy) <= run_time ? 1 : 2;
+    return created_at_text(copy.created_at) <= run_time ? 1 : 2;
   };
   std::stable_sort(copies.begin(), copies.end(),
                    [&](const BackupCopy& a, const BackupCopy& b) { return rank(a) < rank(b); });

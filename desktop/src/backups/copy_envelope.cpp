@@ -7,6 +7,7 @@
 
 #include "backups/backup_file.h"
 #include "base/json_scanner.h"
+#include "db/default_state.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -14,8 +15,10 @@ namespace {
 
 constexpr size_t kPieceBytes = size_t{1} << 20;
 
-// A state's schema as the interface compares it: any number equal to 1.
-bool is_current_schema(const Json& schema) { return schema.is_number() && schema.get<double>() == 1.0; }
+// A state's schema as the interface compares it: any number equal to this release's.
+bool is_current_schema(const Json& schema) {
+  return schema.is_number() && schema.get<double>() == kWorkspaceSchema;
+}
 
 // Where a value lies in the copy, as far as the envelope cares.
 enum class Place { elsewhere, top, state, settings };

@@ -1,5 +1,6 @@
 #include "base/encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -210,6 +211,12 @@ std::optional<std::string> from_base64(std::string_view text) {
     if (padding < 1) bytes.push_back(static_cast<char>(n & 0xff));
   }
   return bytes;
+}
+
+bool equal_ignoring_ascii_case(std::string_view left, std::string_view right) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 }  // namespace quorin

@@ -14,6 +14,9 @@ std::string to_hex(std::string_view bytes);
 // Accepts upper- and lower-case digits; none for odd length or a non-digit.
 std::optional<std::string> from_hex(std::string_view text);
 
+// Whether the two texts are the same but for the case of ASCII letters.
+bool equal_ignoring_ascii_case(std::string_view left, std::string_view right);
+
 // "%" and two hexadecimal digits become their byte; any other "%" stays as
 // it is, as browsers leave it.
 std::string percent_decoded(std::string_view text);

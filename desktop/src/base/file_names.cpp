@@ -1,6 +1,6 @@
 #include "base/file_names.h"
 
-#include <algorithm>
+#include "base/encoding.h"
 
 namespace quorin {
 namespace {
@@ -13,12 +13,6 @@ std::string_view last_component(std::string_view name) {
 std::string_view without_trailing_dots(std::string_view name) {
   while (name.ends_with('.')) name.remove_suffix(1);
   return name;
-}
-
-bool equal_ignoring_ascii_case(std::string_view left, std::string_view right) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                    [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 }  // namespace

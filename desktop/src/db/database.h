@@ -96,10 +96,6 @@ struct Database {
   // kHandedRevisionsKept, one per business, revision and view. Forgotten,
   // with the kept text, whenever the file's schema moves (db/layout.h).
   std::vector<HandedRevision> handed_revisions;
-  // Masks the state generations views are named by (db/handed_revisions.h);
-  // drawn again whenever the views handed out are forgotten. Used only while
-  // the lock is held.
-  uint64_t view_mask = 0;
   // The file's schema version when its layout was last checked (db/layout.h);
   // used only while the lock is held.
   std::optional<int64_t> layout_schema_version;

@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char* kOwnerRole = "Owner";
 constexpr const char* kOwnerEmployeeNumber = "EMP-0001";
-constexpr int kWorkspaceSchema = 1;
 constexpr int kDaysOfWeek = 7;
 
 // White space and line terminators of ECMAScript.

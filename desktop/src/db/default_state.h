@@ -9,6 +9,9 @@
 
 namespace quorin {
 
+// The schema of the workspace state this release reads and writes.
+inline constexpr int kWorkspaceSchema = 1;
+
 // Sign-in defaults, also taken when the given text is blank: a blank name or
 // type would give a state that every later workspace check refuses.
 inline constexpr const char* kDefaultBusinessName = "My service business";

@@ -9,25 +9,19 @@
 namespace quorin {
 namespace {
 
-// The masked generation as 16 hexadecimal digits, its highest byte first.
-std::string view_text(uint64_t masked) {
-  std::string bytes(sizeof masked, '\0');
-  for (size_t at = bytes.size(); at-- > 0; masked >>= 8) bytes[at] = static_cast<char>(masked & 0xff);
-  return to_hex(bytes);
-}
-
-uint64_t random_mask() {
-  const std::string bytes = random_bytes(sizeof(uint64_t));
-  uint64_t mask = 0;
-  for (unsigned char byte : bytes) mask = (mask << 8) | byte;
-  return mask;
-}
+// The bytes of a new view text, written as 16 hexadecimal digits.
+constexpr size_t kViewTextBytes = 8;
 
 }  // namespace
 
 std::optional<ViewName> read_view_name(const Json& revision, const Json& view) {
   if (!revision.is_number_integer() || !view.is_string()) return std::nullopt;
   return ViewName{revision.get<int64_t>(), view.get<std::string>()};
+}
+
+void put_view_name(Json& into, const ViewName& name) {
+  into["revision"] = name.revision;
+  into["view"] = name.view;
 }
 
 Result<ViewName> hand_out_view(Database& db, const std::string& business_id, int64_t revision,
@@ -46,7 +40,7 @@ ViewName hand_out_view_locked(Database& db, const std::string& business_id, int6
   });
   ViewName name = known != handed.rend()
                       ? ViewName{revision, known->view}
-                      : ViewName{revision, view_text(static_cast<uint64_t>(state_generation) ^ db.view_mask)};
+                      : ViewName{revision, to_hex(random_bytes(kViewTextBytes))};
   remember_view_locked(db, business_id, name, state_generation);
   return name;
 }
@@ -80,9 +74,6 @@ void follow_views_locked(Database& db, const std::string& business_id, int64_t r
   for (const ViewName& name : followed) remember_view_locked(db, business_id, name, written_generation);
 }
 
-void forget_handed_views(Database& db) {
-  db.handed_revisions.clear();
-  db.view_mask = random_mask();
-}
+void forget_handed_views(Database& db) { db.handed_revisions.clear(); }
 
 }  // namespace quorin

@@ -10,11 +10,9 @@
 // file back and another writer count on from there, so that one revision
 // comes back for another state. A read hands out the name the state read
 // already goes by, so that the interface never holds two names of one state;
-// a state with none is named by its generation, which never comes back but
-// with the very state it named, masked by a value the process draws afresh
-// whenever the file's schema moves (as putting a file back moves it) and it
-// forgets every view handed out: a name forgotten never comes back, even for
-// the same state.
+// a state with none gets a new random name. Whenever the file's schema moves
+// (as putting a file back moves it) the process forgets every view handed
+// out: a name forgotten names no state again, even the same one.
 //
 // A name never handed out, or forgotten, names no state, and a save in it is
 // refused as stale: the interface then reads the workspace again and is
@@ -41,6 +39,9 @@ struct ViewName {
 // The name a save sends as its "revision" and "view" members: none when the
 // revision is not an integer or the view not a text.
 std::optional<ViewName> read_view_name(const Json& revision, const Json& view);
+
+// Sets the name's "revision" and "view" members of an answer.
+void put_view_name(Json& into, const ViewName& name);
 
 // Hands the interface the view of the business's state at `revision`, of the
 // given state generation, both read from the store together: the name the
@@ -71,8 +72,8 @@ bool handed_out_for(const Database& db, const std::string& business_id, const Vi
 void follow_views_locked(Database& db, const std::string& business_id, int64_t revision, int64_t state_generation,
                          int64_t written_generation);
 
-// Forgets every view handed out, and draws a new mask, so that no name handed
-// out before is handed out again. Called with the lock held.
+// Forgets every view handed out, so that no name handed out before is taken
+// again. Called with the lock held.
 void forget_handed_views(Database& db);
 
 }  // namespace quorin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/encoding.h"
 #include "db/catalog_members.h"
 #include "db/state_changes.h"
 #include "db/workspace_state.h"
@@ -18,11 +19,6 @@ bool valid_business_id(const std::string& id) {
          std::all_of(id.begin(), id.end(), [](unsigned char c) { return c == '-' || std::isxdigit(c); });
 }
 
-bool same_id_ignoring_case(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // The signed-in owner's business, when the id names it.
 Result<SignedInSession> catalog_owner(const std::shared_ptr<BackendState>& backend, const std::string& business_id) {
   if (!backend) return fail(kBackendStateUnavailableMessage);
@@ -30,7 +26,7 @@ Result<SignedInSession> catalog_owner(const std::shared_ptr<BackendState>& backe
   Result<SignedInSession> owner = require_owner_session(*backend, false);
   if (!owner) return owner.failure();
   // The catalog goes to the signed-in business, never to one the caller names.
-  if (!valid_business_id(business_id) || !same_id_ignoring_case(business_id, owner->business.id)) {
+  if (!valid_business_id(business_id) || !equal_ignoring_ascii_case(business_id, owner->business.id)) {
     return fail(kInvalidCatalogMessage);
   }
   return owner;

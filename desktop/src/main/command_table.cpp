@@ -96,7 +96,9 @@ Result<Json> run_save_catalog(const CommandServices&, const IpcCall& call) {
         registered_backend_state(), *business_id, read_optional_json_arg(call, "revision").value_or(Json()),
         read_optional_json_arg(call, "view").value_or(Json()), std::move(*changes), kind);
     if (!stored.ok()) return stored.failure();
-    return Json{{"revision", stored->revision}, {"view", stored->view}};
+    Json answer = Json::object();
+    put_view_name(answer, *stored);
+    return answer;
   }
   auto catalog = read_text_arg(call, "catalog");
   if (!catalog.ok()) return catalog.failure();

@@ -263,8 +263,7 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
   if (committed->fold_due) fold_pending_changes_later(backend.database, business_id);
 
   Json answer = Json::object();
-  answer["revision"] = committed->name.revision;
-  answer["view"] = committed->name.view;
+  put_view_name(answer, committed->name);
   answer["result"] = body_member(request.body, "result");
   return answer;
 }

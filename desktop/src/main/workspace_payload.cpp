@@ -31,8 +31,7 @@ Result<Json> assemble_workspace(BackendState& backend, const Business& business,
   workspace["needsMasterPassword"] = business.master_password_set == 0;
   workspace["needsCompanySetup"] = needs_company_setup;
   workspace["state"] = std::move(state);
-  workspace["revision"] = handed.revision;
-  workspace["view"] = handed.view;
+  put_view_name(workspace, handed);
   return workspace;
 }
 

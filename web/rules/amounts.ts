@@ -3,7 +3,7 @@
 // below 2^53, where they are exact, and on BigInt beyond; results come back
 // only after the limit check, so nothing loses precision.
 import { fail } from "./failure";
-import { isBlank, isNonNegativeSafeInteger, isRecord, withFields } from "./json";
+import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, withFields } from "./json";
 
 export const MAX_FIXED_UNITS = 9_000_000_000_000;
 const MAX_FIXED_UNITS_BIG = BigInt(MAX_FIXED_UNITS);
@@ -105,8 +105,7 @@ export function oddAmountRefusal(field: string, record: string, where: string, k
 
 /** How a refusal names a catalog or people record: its number and name, "PRD-0001 Refrigerant". */
 export function recordLabel(record: { number?: unknown; name?: unknown }): string {
-  const text = (value: unknown) => (typeof value === "string" ? value : "");
-  return `${text(record.number)} ${text(record.name)}`.trim();
+  return `${textOf(record.number)} ${textOf(record.name)}`.trim();
 }
 
 /** A stored optional amount a save carries over: 0 when none is stored, the amount, or the refusal when it is not one. */

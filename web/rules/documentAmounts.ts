@@ -2,12 +2,10 @@
 // amounts it can write, but another tool may have written anything into the
 // store, and a document is never printed with a figure made up from such a
 // value: it is refused with what to mend instead.
-import { INVALID_STORED_AMOUNT, invalidAmountMessage, isFixedUnits } from "./amounts";
+import { INVALID_STORED_AMOUNT, invalidAmountMessage, isAmountSet, isFixedUnits } from "./amounts";
 import { isRecord, type JsonRecord } from "./json";
 
 type AmountCheck = readonly [value: unknown, message: string];
-
-const isMissing = (value: unknown): boolean => value === undefined || value === null;
 
 function firstIssue(checks: readonly AmountCheck[]): string {
   for (const [value, message] of checks) if (!isFixedUnits(value)) return message;
@@ -32,7 +30,7 @@ export function quotationAmountIssue(record: JsonRecord): string {
     [record.serviceChargeCents, invalidAmountMessage("Service charge")],
     [record.durationHundredths, invalidAmountMessage("Service duration")],
     ...lines,
-    [isMissing(record.equipmentChargeCents) ? 0 : record.equipmentChargeCents, invalidAmountMessage("Equipment Charge")],
+    [!isAmountSet(record.equipmentChargeCents) ? 0 : record.equipmentChargeCents, invalidAmountMessage("Equipment Charge")],
     [record.productsSubtotalCents, INVALID_STORED_AMOUNT],
     [record.grandTotalCents, INVALID_STORED_AMOUNT],
   ]);
@@ -47,12 +45,12 @@ export function invoiceAmountIssue(order: JsonRecord): string {
     : order.productProvider === "company"
       ? recordsOf(order.productLines)
       : [];
-  const hourly = invoice.pricingType === "Hourly Labor" && !isMissing(invoice.hourlyCostCents);
+  const hourly = invoice.pricingType === "Hourly Labor" && isAmountSet(invoice.hourlyCostCents);
   return firstIssue(
     [
       hourly ? invoice.hourlyCostCents : 0,
       invoice.serviceChargeCents,
-      isMissing(invoice.equipmentChargeCents) ? 0 : invoice.equipmentChargeCents,
+      !isAmountSet(invoice.equipmentChargeCents) ? 0 : invoice.equipmentChargeCents,
       invoice.productsSubtotalCents,
       invoice.grandTotalCents,
       ...materials.flatMap((line) => [line.quantityMillis, line.unitPriceCents, line.lineTotalCents]),

@@ -1,6 +1,6 @@
 // Material lines of a work order (the products actually used) and the
 // material profit of completed work.
-import { MAX_FIXED_UNITS, priceProductLines, storedAmount, type MoneyCents } from "./amounts";
+import { divideHalfUp, priceProductLines, storedAmount, type MoneyCents } from "./amounts";
 import { colomboToday } from "./dates";
 import { fail } from "./failure";
 import { isRecord, textOf, type JsonRecord } from "./json";
@@ -70,8 +70,7 @@ export function buildMaterialLines(
 // Purchase cost times quantity in thousandths, rounded half up; past the
 // limit of an amount the line has no cost it can show.
 function lineCost(purchaseCostCents: MoneyCents, quantityMillis: number): MoneyCents | null {
-  const cost = (BigInt(purchaseCostCents) * BigInt(quantityMillis) + 500n) / 1000n;
-  return cost > BigInt(MAX_FIXED_UNITS) ? null : Number(cost);
+  return storedAmount(Number(divideHalfUp(BigInt(purchaseCostCents) * BigInt(quantityMillis), 1000n)));
 }
 
 /**

@@ -1,7 +1,7 @@
 // The request editor's form of a request (a new-request template or a saved
 // request): what the editor opens with, and what it sends when nothing was
 // changed, so that a save can tell the fields the owner edited.
-import { compactAmount, isFixedUnits, storedFixedText } from "./amounts";
+import { compactAmount, isAmountSet, isOddAmount, storedFixedText } from "./amounts";
 import { savedClientSnapshot, type CustomerSnapshot } from "./customers";
 import { isRecord, textOf, type JsonRecord } from "./json";
 import { serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
@@ -104,14 +104,12 @@ function productRowsOf(request: JsonRecord): JsonRecord[] {
   }));
 }
 
-const isMissing = (value: unknown): boolean => value === undefined || value === null;
-
 // Another tool may have stored anything as the charge: one that is not an
 // amount shows empty, and the form is priced by its charge so that a save
 // asks for one.
 function pricingBasisOf(request: JsonRecord): string {
   const charge = request.serviceChargeCents;
-  return !isMissing(charge) && !isFixedUnits(charge) ? "charge" : textOf(request.pricingBasis) || "duration";
+  return isOddAmount(charge) ? "charge" : textOf(request.pricingBasis) || "duration";
 }
 
 /** The working form of the request handed to the editor; a request without an id is new and takes the strict intake. */
@@ -132,8 +130,8 @@ export function requestToForm(state: RequestState, request: JsonRecord): Request
     updateCustomer: false,
     ...service,
     pricingBasis: pricingBasisOf(request),
-    duration: compactAmount(isMissing(request.durationHundredths) ? snapshot?.baseDurationHundredths : request.durationHundredths),
-    serviceCharge: storedFixedText(isMissing(request.serviceChargeCents) ? snapshot?.basePriceCents : request.serviceChargeCents),
+    duration: compactAmount(!isAmountSet(request.durationHundredths) ? snapshot?.baseDurationHundredths : request.durationHundredths),
+    serviceCharge: storedFixedText(!isAmountSet(request.serviceChargeCents) ? snapshot?.basePriceCents : request.serviceChargeCents),
     currency: textOf(request.currency) || textOf(state.settings?.currency),
     requestedDate: textOf(request.requestedDate),
     requestedTime: textOf(request.requestedTime),

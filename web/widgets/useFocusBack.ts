@@ -1,7 +1,7 @@
 // A control disabled while the task it started runs loses the focus to the
 // page body in the web engine: it gets it back once the task is over, unless
 // the focus went somewhere else meanwhile.
-import { useEffect, useRef } from "react";
+import { useCallback, useEffect, useRef } from "react";
 import { placeFocus } from "./placeFocus";
 
 /** Gives what notes the focused control before a task that sets `busy` disables it. */
@@ -13,7 +13,7 @@ export function useFocusBack(busy: boolean): () => void {
     held.current = null;
     if (control.isConnected && (document.activeElement === null || document.activeElement === document.body)) placeFocus(control);
   }, [busy]);
-  return () => {
+  return useCallback(() => {
     held.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-  };
+  }, []);
 }

@@ -53,7 +53,11 @@ TEST_F(SignInText, EqualsTheWrittenWorkspaceForEveryStoredForm) {
 TEST_F(SignInText, TakesInChangesPendingOnTheStoredText) {
   const std::string id = owner_with_master_password(kMasterPassword)["id"];
   backend_->database->pending_changes_from_bytes = 0;
-  ASSERT_TRUE(save_workspace_state(*backend_->database, id, R"({"orders":[{"id":"o1"}],"settings":{"name":"Acme"}})"));
+  // A change far smaller than half the state: a fold is not yet due, so
+  // nothing folds it behind the test's back.
+  ASSERT_TRUE(save_workspace_state(*backend_->database, id,
+                                   R"({"note":")" + std::string(400, 'n') +
+                                       R"(","orders":[{"id":"o1"}],"settings":{"name":"Acme"}})"));
   ASSERT_TRUE(login(owner_login()));
   const Json read = *call("workspace");
   ApiResult committed = call("db/commit-changes",

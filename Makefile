@@ -25,8 +25,9 @@ all: native
 # Debian packages, Node.js and npm, then the npm packages of package-lock.json;
 # each only when missing.
 deps:
-	@missing=$$(for p in $(APT_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
+	@installed=$$(dpkg-query -W -f='$${Status} $${Package}\n' $(APT_PACKAGES) 2>/dev/null | \
+	  sed -n 's/^install ok installed //p'); \
+	missing=$$(for p in $(APT_PACKAGES); do grep -qx "$$p" <<<"$$installed" || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
@@ -36,8 +37,15 @@ deps:
 	  npm ci --no-audit --no-fund; \
 	fi
 
-web: deps
+# The interface is built again only when a file it is built from changed, so
+# that a start on a built tree neither checks the types, bundles nor relinks.
+WEB_INPUTS := $(shell find web desktop/notices -type f) package.json package-lock.json tsconfig.json vite.config.ts
+
+web: deps dist/index.html
+
+dist/index.html: $(WEB_INPUTS) | deps
 	npm run build
+	@touch $@
 
 native: web
 	cmake -S desktop -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -11,7 +11,7 @@ import { STALE } from "./carriedEdit";
 import { catalogOnStored } from "./catalogEdit";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, holdWorkspaceOf, isHeldWorkspace, isViewName, sameView, viewAfterSave, type HeldWorkspace } from "./heldWorkspace";
-import { isRecord, type JsonRecord } from "./json";
+import { isRecord, nestsWithin, type JsonRecord } from "./json";
 import { payloadOnStored } from "./payloadOnStored";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
@@ -19,7 +19,7 @@ import { checkServiceCatalog, migrateServices, type Service } from "./services";
 import { shareRepeatedTexts } from "./sharedTexts";
 import { applyPreferences } from "./settings";
 import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "./stateChanges";
-import { checkRecordTexts } from "./textValidation";
+import { checkRecordTexts, MAX_RECORD_DEPTH, RECORD_TOO_DEEP } from "./textValidation";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
 import type { WorkspaceState } from "./workspaceState";
@@ -33,6 +33,11 @@ export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;
 export const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
 const isStaleRefusal = (failure: unknown) => failure instanceof Error && failure.message === WORKSPACE_CHANGED;
 export const BACKUP_TOO_LARGE = "This workspace is larger than the 120 MB backup limit, so a backup of it could not be restored.";
+/**
+ * The deepest backup a restore takes: a state as deep as the store takes one
+ * (509 levels), one level down in the file; the native side takes the same.
+ */
+export const MAX_BACKUP_NESTING = 510;
 const BACKUP_FORMAT = "quorin-kvt";
 const BACKUP_VERSION = 1;
 
@@ -272,9 +277,12 @@ function commitPreferences(update: JsonRecord): Promise<ActionResponse> {
 
 // A backup is a stored workspace: a stored amount that is not one, which the
 // store it came from held (another tool wrote it), comes back as it was and is
-// mended in its editor, as in that store; every other rule holds.
+// mended in its editor, as in that store; a list it lacks comes back empty, as
+// the screens show it; it may nest as deep as the store keeps a state; every
+// other rule holds.
 async function restoreBackup(backup: JsonRecord): Promise<unknown> {
   if (backup.format !== BACKUP_FORMAT || backup.version !== BACKUP_VERSION) throw new Error(NOT_A_BACKUP);
+  if (!nestsWithin(backup, MAX_BACKUP_NESTING)) throw new Error(RECORD_TOO_DEEP);
   checkWorkspaceState(backup.state, undefined, backup.state);
   return forwarded("restore", backup);
 }
@@ -360,9 +368,12 @@ export function routeApiCall(path: string, body?: unknown): Promise<unknown> {
 /**
  * The single entry for backend paths; every text of a body is checked before
  * anything is sent, but an action's origin: the form as its screen opened it.
+ * A restore's body is a stored workspace, which may nest deeper than a typed
+ * record: it is held to the backup's nesting instead.
  */
 export async function apiRequest<T = unknown>(path: string, body?: unknown): Promise<T> {
-  if (body !== undefined) checkRecordTexts(isRecord(body) ? { ...body, origin: undefined } : body);
+  const maxDepth = routeOf(path) === "restore" ? MAX_BACKUP_NESTING : MAX_RECORD_DEPTH;
+  if (body !== undefined) checkRecordTexts(isRecord(body) ? { ...body, origin: undefined } : body, maxDepth);
   return (await routeApiCall(path, body)) as T;
 }
 

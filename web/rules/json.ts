@@ -56,3 +56,9 @@ export function replacedAt<T>(list: readonly T[], index: number, element: T): T[
   copy[index] = element;
   return copy;
 }
+
+/** Whether the value nests no more than `levels` arrays and objects deep, itself included. */
+export function nestsWithin(value: unknown, levels: number): boolean {
+  if (typeof value !== "object" || value === null) return true;
+  return levels > 0 && Object.values(value).every((member) => nestsWithin(member, levels - 1));
+}

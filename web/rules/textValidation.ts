@@ -158,18 +158,20 @@ function treatmentOfKey(key: string): KeyTreatment {
   return treatment;
 }
 
-function checkMember(value: unknown, key: string, depth: number): void {
-  if (depth > MAX_RECORD_DEPTH) fail("Record Nesting Is Too Deep.");
+export const RECORD_TOO_DEEP = "Record Nesting Is Too Deep.";
+
+function checkMember(value: unknown, key: string, depth: number, maxDepth: number): void {
+  if (depth > maxDepth) fail(RECORD_TOO_DEEP);
   const { skipped, textOnly, rule } = treatmentOfKey(key);
   if (skipped) return;
   if (typeof value === "string" && IMAGE_DATA_URL_START.test(value)) return;
   if (Array.isArray(value)) {
-    for (const element of value) checkMember(element, key, depth + 1);
+    for (const element of value) checkMember(element, key, depth + 1, maxDepth);
     return;
   }
   if (isRecord(value)) {
     if (textOnly) fail(`${rule.label} Must Be Text.`);
-    for (const memberKey of Object.keys(value)) checkMember(value[memberKey], memberKey, depth + 1);
+    for (const memberKey of Object.keys(value)) checkMember(value[memberKey], memberKey, depth + 1, maxDepth);
     return;
   }
   if (typeof value === "string" || textOnly) {
@@ -178,7 +180,10 @@ function checkMember(value: unknown, key: string, depth: number): void {
   }
 }
 
-/** Fails with the first text message found anywhere in a body, in document order. */
-export function checkRecordTexts(value: unknown): void {
-  checkMember(value, "", 0);
+/**
+ * Fails with the first text message found anywhere in a body, in document
+ * order, or when a value lies deeper than `maxDepth` levels in it.
+ */
+export function checkRecordTexts(value: unknown, maxDepth = MAX_RECORD_DEPTH): void {
+  checkMember(value, "", 0, maxDepth);
 }

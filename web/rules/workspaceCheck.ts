@@ -55,8 +55,9 @@ function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
 // Each collection indexed by id; building the index also finds repeated ids.
 function indexedCollections(state: unknown): Record<CollectionName, Map<unknown, JsonRecord>> {
   upgradeStateCollections(state);
+  const roles = isRecord(state) ? state.roles : undefined;
   const valid = isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings) &&
-    Array.isArray(state.roles) && state.roles.every((role) => typeof role === "string");
+    (roles === undefined || (Array.isArray(roles) && roles.every((role) => typeof role === "string")));
   if (!valid) fail("Unsupported backup format");
   const indexes: Partial<Record<CollectionName, Map<unknown, JsonRecord>>> = {};
   for (const name of COLLECTIONS) {

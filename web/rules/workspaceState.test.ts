@@ -34,10 +34,10 @@ describe("defaultWorkspaceState", () => {
 });
 
 describe("upgradeStateCollections", () => {
-  it("adds the missing later collections of a schema-1 state in place", () => {
+  it("adds every missing collection of a schema-1 state in place, empty, and keeps those there", () => {
     const state: Record<string, unknown> = { schema: 1, products: [{ id: "p" }] };
     expect(upgradeStateCollections(state)).toBe(state);
-    expect(state).toEqual({ schema: 1, products: [{ id: "p" }], equipment: [], serviceZones: [] });
+    expect(state).toEqual({ ...Object.fromEntries(COLLECTIONS.map((name) => [name, []])), schema: 1, products: [{ id: "p" }] });
   });
 
   it("leaves other schemas and non-objects alone", () => {

@@ -50,14 +50,15 @@ export const COLLECTIONS = [
 ] as const;
 export type CollectionName = (typeof COLLECTIONS)[number];
 
-// Collections added after the first states were written.
-const LATER_COLLECTIONS = ["products", "equipment", "serviceZones"] as const;
-
-/** Adds, in place, the collections that a schema-1 state written before them lacks. */
+/**
+ * Adds, in place, the collections that a schema-1 state lacks, empty: those
+ * written before they were added, and any another tool left out, as the
+ * screens show them.
+ */
 export function upgradeStateCollections<T>(state: T): T {
   if (typeof state === "object" && state !== null && (state as JsonRecord).schema === WORKSPACE_SCHEMA) {
     const record = state as JsonRecord;
-    for (const key of LATER_COLLECTIONS) {
+    for (const key of COLLECTIONS) {
       if (record[key] === undefined) record[key] = [];
     }
   }

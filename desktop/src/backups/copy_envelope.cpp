@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <unordered_set>
 
 #include "backups/backup_file.h"
 #include "base/json_scanner.h"
@@ -20,6 +22,31 @@ bool is_current_schema(const Json& schema) {
   return schema.is_number() && schema.get<double>() == kWorkspaceSchema;
 }
 
+bool is_collection(std::string_view name) {
+  return std::find(std::begin(kWorkspaceCollections), std::end(kWorkspaceCollections), name) !=
+         std::end(kWorkspaceCollections);
+}
+
+// Whether the value is a list of records with text ids unique in it.
+bool is_record_list(const Json& value) {
+  if (!value.is_array()) return false;
+  std::unordered_set<std::string> ids;
+  return std::all_of(value.begin(), value.end(), [&](const Json& record) {
+    if (!record.is_object()) return false;
+    auto id = record.find("id");
+    return id != record.end() && id->is_string() && ids.insert(id->get<std::string>()).second;
+  });
+}
+
+// The levels of arrays and objects the deepest value lies in, its outermost
+// container included.
+int nesting_of(const Json& value) {
+  if (!value.is_structured()) return 0;
+  int deepest = 0;
+  for (const Json& element : value) deepest = std::max(deepest, nesting_of(element));
+  return deepest + 1;
+}
+
 // Where a value lies in the copy, as far as the envelope cares.
 enum class Place { elsewhere, top, state, settings };
 
@@ -29,29 +56,50 @@ class EnvelopeScan {
 
   std::optional<CopyEnvelope> run() {
     if (!scanner_.start() || !value(Place::top) || !scanner_.finish()) return std::nullopt;
+    envelope_.nesting = scanner_.deepest();
     return std::move(envelope_);
   }
 
  private:
   bool value(Place place) {
     if (place == Place::elsewhere || scanner_.peek() != '{') return scanner_.value();
+    return members([&](const std::string& name) { return member(place, name); });
+  }
+
+  // Walks an object, handing each member's name to `read`, which reads its value.
+  template <typename Read>
+  bool members(Read&& read) {
     if (!scanner_.open('{')) return false;
     scanner_.space();
     if (scanner_.close('}')) return true;
     do {
       scanner_.space();
-      if (!member(place)) return false;
+      std::string name;
+      if (!scanner_.string(&name)) return false;
+      scanner_.space();
+      if (!scanner_.take(':')) return false;
+      scanner_.space();
+      if (!read(name)) return false;
       scanner_.space();
     } while (scanner_.take(','));
     return scanner_.close('}');
   }
 
-  bool member(Place place) {
-    std::string name;
-    if (!scanner_.string(&name)) return false;
+  // Walks an array, with `read` reading each element.
+  template <typename Read>
+  bool elements(Read&& read) {
+    if (!scanner_.open('[')) return false;
     scanner_.space();
-    if (!scanner_.take(':')) return false;
-    scanner_.space();
+    if (scanner_.close(']')) return true;
+    do {
+      scanner_.space();
+      if (!read()) return false;
+      scanner_.space();
+    } while (scanner_.take(','));
+    return scanner_.close(']');
+  }
+
+  bool member(Place place, const std::string& name) {
     // A member read again replaces what its earlier reading found.
     if (place == Place::top) {
       if (Json* kept = envelope_member(name)) return kept_value(*kept);
@@ -59,6 +107,8 @@ class EnvelopeScan {
         forget_settings();
         envelope_.state_is_object = scanner_.peek() == '{';
         envelope_.schema_is_current = false;
+        envelope_.roles_are_texts = true;
+        envelope_.lists_of_other_kinds.clear();
         return value(Place::state);
       }
     } else if (place == Place::state && name == "settings") {
@@ -73,6 +123,17 @@ class EnvelopeScan {
       if (!kept_value(schema)) return false;
       envelope_.schema_is_current = is_current_schema(schema);
       return true;
+    } else if (place == Place::state && name == "roles") {
+      return text_list(envelope_.roles_are_texts);
+    } else if (place == Place::state && is_collection(name)) {
+      bool sound = false;
+      if (!record_list(sound)) return false;
+      if (sound) {
+        envelope_.lists_of_other_kinds.erase(name);
+      } else {
+        envelope_.lists_of_other_kinds.insert(name);
+      }
+      return true;
     } else if (place == Place::settings && name == "name") {
       envelope_.business_name.clear();
       envelope_.name_is_text = scanner_.peek() == '"';
@@ -80,6 +141,41 @@ class EnvelopeScan {
       return scanner_.string(&envelope_.business_name);
     }
     return scanner_.value();
+  }
+
+  // Whether the value is a list of texts.
+  bool text_list(bool& sound) {
+    sound = scanner_.peek() == '[';
+    if (!sound) return scanner_.value();
+    return elements([&] {
+      if (scanner_.peek() != '"') sound = false;
+      return scanner_.value();
+    });
+  }
+
+  // Whether the value is a list of records with text ids unique in it.
+  bool record_list(bool& sound) {
+    sound = scanner_.peek() == '[';
+    if (!sound) return scanner_.value();
+    std::unordered_set<std::string> ids;
+    return elements([&] {
+      std::optional<std::string> id;
+      if (!record_id(id)) return false;
+      if (!id || !ids.insert(std::move(*id)).second) sound = false;
+      return true;
+    });
+  }
+
+  // A record's text id; none when the value is not an object or its last
+  // "id" is not a text.
+  bool record_id(std::optional<std::string>& id) {
+    if (scanner_.peek() != '{') return scanner_.value();
+    return members([&](const std::string& name) {
+      if (name != "id") return scanner_.value();
+      id.reset();
+      if (scanner_.peek() != '"') return scanner_.value();
+      return scanner_.string(&id.emplace());
+    });
   }
 
   void forget_settings() {
@@ -142,6 +238,7 @@ std::optional<CopyEnvelope> read_copy_envelope(std::string_view text, size_t pie
 
 CopyEnvelope copy_envelope_of(const Json& copy) {
   CopyEnvelope envelope;
+  envelope.nesting = nesting_of(copy);
   if (!copy.is_object()) return envelope;
   envelope.exported_at = member_or_null(copy, "exportedAt");
   envelope.format = member_or_null(copy, "format");
@@ -152,6 +249,14 @@ CopyEnvelope copy_envelope_of(const Json& copy) {
   envelope.state_is_object = state.is_object();
   if (!state.is_object()) return envelope;
   envelope.schema_is_current = is_current_schema(member_or_null(state, "schema"));
+  auto roles = state.find("roles");
+  envelope.roles_are_texts =
+      roles == state.end() || (roles->is_array() && std::all_of(roles->begin(), roles->end(),
+                                                                [](const Json& role) { return role.is_string(); }));
+  for (const char* name : kWorkspaceCollections) {
+    auto list = state.find(name);
+    if (list != state.end() && !is_record_list(*list)) envelope.lists_of_other_kinds.insert(name);
+  }
   const Json& settings = member_or_null(state, "settings");
   envelope.settings_is_object = settings.is_object();
   if (!settings.is_object()) return envelope;
@@ -163,9 +268,13 @@ CopyEnvelope copy_envelope_of(const Json& copy) {
 
 Status check_restorable(const CopyEnvelope& envelope) {
   if (envelope.format != kBackupFormat || !is_backup_version(envelope.version)) return fail(kNotABackupMessage);
+  if (envelope.nesting > kMaxCopyDepth) return fail(kJsonTooDeepMessage);
   if (!envelope.state_is_object || !envelope.schema_is_current || !envelope.settings_is_object ||
-      !envelope.name_is_text) {
+      !envelope.name_is_text || !envelope.roles_are_texts) {
     return fail(kInvalidWorkspaceStateMessage);
+  }
+  for (const char* name : kWorkspaceCollections) {
+    if (envelope.lists_of_other_kinds.contains(name)) return fail(std::string("Invalid ") + name + " data");
   }
   return {};
 }

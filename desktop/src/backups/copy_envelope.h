@@ -1,13 +1,15 @@
 #pragma once
-// What a folder listing needs of a saved copy: its envelope and the business
-// name in its state. A copy holds a whole workspace, tens of megabytes, so
-// listing one neither parses nor holds it: a scan reads it in pieces, takes
-// exactly the texts that reading the copy back (read_saved_backup) takes, so
-// that a copy whose text cannot be restored is never listed, and builds only
-// the few values the listing and the restore check look at.
+// What a folder listing needs of a saved copy: its envelope, the business
+// name in its state, and the outline a restore asks of that state. A copy
+// holds a whole workspace, tens of megabytes, so listing one neither parses
+// nor holds it: a scan reads it in pieces, takes exactly the texts that
+// reading the copy back (read_saved_backup) takes, so that a copy whose text
+// cannot be restored is never listed, and builds only the few values the
+// listing and the restore check look at.
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,14 +30,29 @@ struct CopyEnvelope {
   bool schema_is_current = false;   // state.schema is a number equal to 1
   bool settings_is_object = false;  // state.settings
   bool name_is_text = false;        // state.settings.name
+  bool roles_are_texts = true;      // state.roles absent, or a list of texts
+  // The collections of the state (kWorkspaceCollections) present as anything
+  // but a list of records with text ids unique in it. One that is absent is
+  // taken as empty, as the interface takes it.
+  std::set<std::string> lists_of_other_kinds;
+  int nesting = 0;  // levels of arrays and objects of the whole copy
 };
 
-// Whether a restore takes the backup: its format is "quorin-kvt", its version
-// the whole number 1, and its state an object whose schema is 1 and whose
-// settings are an object with a text as its name. The one answer that the
-// listing shows, the pruning counts and the restore keeps to. Fails with
-// "This is not an QUORIN KVT backup" for the envelope, "Invalid workspace
-// state" for the state.
+// The deepest copy a restore takes: a state as deep as the store takes, one
+// level down in the file. The interface sends the copy two levels further
+// down in its message, which is read within kMaxJsonDepth.
+inline constexpr int kMaxCopyDepth = kMaxStateDepth + 1;
+
+// Whether a restore takes the backup, here and in the interface: its format
+// is "quorin-kvt", its version the whole number 1; it nests no deeper than
+// kMaxCopyDepth; its state is an object whose schema is 1, whose settings are
+// an object with a text as its name, whose roles, when present, are texts and
+// whose collections, when present, are lists of records with text ids unique
+// in each. The one answer that the listing shows, the pruning counts and the
+// restore keeps to. Fails with "This is not an QUORIN KVT backup" for the
+// envelope, "JSON nested deeper than 512 levels" for the nesting, "Invalid
+// workspace state" for the state and "Invalid <collection> data" for the
+// first collection of another kind.
 Status check_restorable(const CopyEnvelope& envelope);
 
 // The envelope of the copy read from the open file, or none when it cannot be

@@ -234,7 +234,8 @@ bool JsonScanner::finish() {
 
 bool JsonScanner::open(char opening) {
   if (!take(opening)) return false;
-  return ++depth_ <= kMaxJsonDepth;
+  deepest_ = std::max(deepest_, ++depth_);
+  return depth_ <= kMaxJsonDepth;
 }
 
 bool JsonScanner::close(char closing) {

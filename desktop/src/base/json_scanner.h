@@ -75,6 +75,8 @@ class JsonScanner {
   // A string, its text with escapes undone appended to `decoded` when given.
   bool string(std::string* decoded);
 
+  // The most containers that were open at once so far.
+  int deepest() const { return deepest_; }
   // How many bytes of the text have been passed.
   size_t offset() const { return before_ + at_; }
   // While set, every byte passed is appended to the text.
@@ -108,6 +110,7 @@ class JsonScanner {
   size_t before_ = 0;  // bytes of the pieces before this one
   bool failed_ = false;
   int depth_ = 0;
+  int deepest_ = 0;
   std::string* capture_ = nullptr;
 };
 

@@ -91,10 +91,8 @@ Json default_workspace_state(const NewBusinessDetails& details, const std::strin
       {"settings", std::move(settings)},
       {"employees", Json::array({std::move(owner)})},
   };
-  for (const char* collection :
-       {"clients", "sites", "assets", "requests", "orders", "maintenance", "services", "products", "equipment",
-        "serviceZones"}) {
-    state[collection] = Json::array();
+  for (const char* collection : kWorkspaceCollections) {
+    if (!state.contains(collection)) state[collection] = Json::array();
   }
   return state;
 }

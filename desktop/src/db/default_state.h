@@ -12,6 +12,13 @@ namespace quorin {
 // The schema of the workspace state this release reads and writes.
 inline constexpr int kWorkspaceSchema = 1;
 
+// The record collections of a state, each a list of records with a text id
+// unique within it, in the order the interface checks them.
+inline constexpr const char* kWorkspaceCollections[] = {
+    "employees", "clients", "sites", "assets", "requests", "orders",
+    "maintenance", "services", "products", "equipment", "serviceZones",
+};
+
 // Sign-in defaults, also taken when the given text is blank: a blank name or
 // type would give a state that every later workspace check refuses.
 inline constexpr const char* kDefaultBusinessName = "My service business";

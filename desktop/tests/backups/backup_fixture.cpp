@@ -53,4 +53,6 @@ unsigned mode_of(const std::filesystem::path& path) {
   return info.st_mode & 07777;
 }
 
+Json nested_arrays(int levels) { return Json::parse(std::string(levels, '[') + std::string(levels, ']')); }
+
 }  // namespace quorin::testing

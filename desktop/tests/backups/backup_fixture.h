@@ -55,6 +55,9 @@ class StoredBusinessTest : public BackupTest {
       R"("clients":[{"id":"c1","name":"Nimal Perera"}],"schema":1,"settings":{"currency":"LKR","name":"Cool Air"}})";
 };
 
+// Arrays nested the given levels deep.
+Json nested_arrays(int levels);
+
 // The permission bits of a file or folder.
 unsigned mode_of(const std::filesystem::path& path);
 

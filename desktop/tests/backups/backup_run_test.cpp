@@ -108,6 +108,14 @@ TEST_F(BackupRunTest, ACopyThatCannotBeRestoredTakesNoPlaceOfKeep) {
       {"settings a list", in_copy([](Json& copy) { copy["state"]["settings"] = Json::array(); }), true},
       {"business name a number", in_copy([](Json& copy) { copy["state"]["settings"]["name"] = 7; }), true},
       {"no business name", in_copy([](Json& copy) { copy["state"]["settings"].erase("name"); }), true},
+      {"clients a number", in_copy([](Json& copy) { copy["state"]["clients"] = 5; }), true},
+      {"a client without a text id", in_copy([](Json& copy) { copy["state"]["clients"][0]["id"] = 1; }), true},
+      {"two clients of one id",
+       in_copy([](Json& copy) { copy["state"]["clients"].push_back(copy["state"]["clients"][0]); }), true},
+      {"roles holding a number", in_copy([](Json& copy) { copy["state"]["roles"] = Json::array({"Owner", 1}); }),
+       true},
+      {"nested one level past the deepest state the store takes",
+       in_copy([](Json& copy) { copy["state"]["settings"]["extra"] = nested_arrays(kMaxCopyDepth + 1 - 3); }), true},
   };
   for (const Case& c : cases) {
     for (int keep = 1; keep <= 3; ++keep) {

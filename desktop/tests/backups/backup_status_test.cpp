@@ -275,6 +275,13 @@ TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
       {"schema 2", [](Json& b) { b["state"]["schema"] = 2; }, "Invalid workspace state"},
       {"no settings", [](Json& b) { b["state"].erase("settings"); }, "Invalid workspace state"},
       {"business name a number", [](Json& b) { b["state"]["settings"]["name"] = 1; }, "Invalid workspace state"},
+      {"roles a text", [](Json& b) { b["state"]["roles"] = "Owner"; }, "Invalid workspace state"},
+      {"clients a number", [](Json& b) { b["state"]["clients"] = 5; }, "Invalid clients data"},
+      {"a site that is not a record", [](Json& b) { b["state"]["sites"] = Json::array({"s1"}); },
+       "Invalid sites data"},
+      {"nested past the deepest state the store takes",
+       [](Json& b) { b["state"]["settings"]["extra"] = nested_arrays(kMaxCopyDepth + 1 - 3); },
+       "JSON nested deeper than 512 levels"},
   };
   for (const Case& c : cases) {
     Json body = good;
@@ -305,6 +312,22 @@ TEST_F(RestoreTest, TheListingOffersARestoreOfExactlyTheCopiesTheRestoreTakes) {
       {"schema null", [](Json& c) { c["state"]["schema"] = nullptr; }, false},
       {"settings null", [](Json& c) { c["state"]["settings"] = nullptr; }, false},
       {"business name a list", [](Json& c) { c["state"]["settings"]["name"] = Json::array({"Cool Air"}); }, false},
+      // A list that is absent is taken as empty; one of another kind is refused.
+      {"no clients", [](Json& c) { c["state"].erase("clients"); }, true},
+      {"no roles", [](Json& c) { c["state"].erase("roles"); }, true},
+      {"roles null", [](Json& c) { c["state"]["roles"] = nullptr; }, false},
+      {"clients null", [](Json& c) { c["state"]["clients"] = nullptr; }, false},
+      {"clients a record", [](Json& c) { c["state"]["clients"] = Json{{"id", "c1"}}; }, false},
+      {"a client without an id", [](Json& c) { c["state"]["clients"][0].erase("id"); }, false},
+      {"two clients of one id", [](Json& c) { c["state"]["clients"].push_back(c["state"]["clients"][0]); }, false},
+      {"orders holding a list", [](Json& c) { c["state"]["orders"] = Json::array({Json::array()}); }, false},
+      {"roles holding a number", [](Json& c) { c["state"]["roles"] = Json::array({"Owner", 2}); }, false},
+      // As deep as the store takes a state, and one level deeper.
+      {"a record nested 40 levels", [](Json& c) { c["state"]["clients"][0]["extra"] = nested_arrays(40); }, true},
+      {"the deepest state the store takes",
+       [](Json& c) { c["state"]["settings"]["extra"] = nested_arrays(kMaxCopyDepth - 3); }, true},
+      {"one level deeper",
+       [](Json& c) { c["state"]["settings"]["extra"] = nested_arrays(kMaxCopyDepth + 1 - 3); }, false},
   };
   Json sound = make_backup_file(Json::parse(stored_), kBusinessId, "2026-03-01T08:05:09.120Z");
   sound["reason"] = "manual";

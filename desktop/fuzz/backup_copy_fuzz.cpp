@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               scanned->state_is_object == parsed.state_is_object &&
               scanned->schema_is_current == parsed.schema_is_current &&
               scanned->settings_is_object == parsed.settings_is_object &&
-              scanned->name_is_text == parsed.name_is_text);
+              scanned->name_is_text == parsed.name_is_text && scanned->roles_are_texts == parsed.roles_are_texts &&
+              scanned->lists_of_other_kinds == parsed.lists_of_other_kinds);
+  // The scan counts the levels of a member read again too, which the parsed
+  // copy leaves out: it may only find the copy deeper.
+  fuzz::check(scanned->nesting >= parsed.nesting);
+  if (scanned->nesting == parsed.nesting) {
+    fuzz::check(check_restorable(*scanned).ok() == check_restorable(parsed).ok());
+  }
   return 0;
 }

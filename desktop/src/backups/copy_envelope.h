@@ -35,7 +35,9 @@ struct CopyEnvelope {
   // but a list of records with text ids unique in it. One that is absent is
   // taken as empty, as the interface takes it.
   std::set<std::string> lists_of_other_kinds;
-  int nesting = 0;  // levels of arrays and objects of the whole copy
+  // Levels of arrays and objects of the whole copy; read from its text, a
+  // member read again counts too.
+  int nesting = 0;
 };
 
 // The deepest copy a restore takes: a state as deep as the store takes, one

@@ -5,6 +5,7 @@ usage: startup_smoke.py <program> <x_close_window> <screenshot folder>
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -12,11 +13,17 @@ import time
 
 from xwindows import MAIN, SPLASH, geometry, start_x, visible
 
+# Each step is printed as it goes, so that a run cut short shows where.
+sys.stdout.reconfigure(line_buffering=True)
 program, close_tool, shots = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(shots, exist_ok=True)
 failures = []
 # The splash closes once the main window shows; a busy machine may take a while to get there.
 SPLASH_GONE_SECONDS = 20
+# How long a start-up failure dialog, or a window's first paint, may take on a busy machine.
+DIALOG_SECONDS = 30
+# How long one call of an X tool may take; one that hangs is given up.
+TOOL_SECONDS = 10
 
 
 def check(condition, message):
@@ -25,39 +32,89 @@ def check(condition, message):
         print("FAIL:", message)
 
 
-def screenshot(env, name):
+def step(text):
+    print(f"-- {text}")
+
+
+def tool(args, env):
+    """Runs an X tool; false when it fails or hangs past TOOL_SECONDS."""
+    try:
+        return subprocess.run(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=TOOL_SECONDS).returncode == 0
+    except subprocess.TimeoutExpired:
+        print("gave up after", TOOL_SECONDS, "s:", " ".join(args))
+        return False
+
+
+def colours(env, window="root"):
+    """How many colours the window's place on the screen (or the whole screen)
+    holds; 0 when it cannot be taken. The screen is taken rather than the
+    window itself, whose own picture leaves out what the web view draws."""
+    try:
+        crop = []
+        if window != "root":
+            place = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env, capture_output=True,
+                                   text=True, timeout=TOOL_SECONDS).stdout
+            values = dict(line.split("=", 1) for line in place.split() if "=" in line)
+            crop = ["-crop", f"{values['WIDTH']}x{values['HEIGHT']}+{values['X']}+{values['Y']}"]
+        picture = subprocess.run(["import", "-window", "root", *crop, "png:-"], env=env, capture_output=True,
+                                 timeout=TOOL_SECONDS).stdout
+        counted = subprocess.run(["identify", "-format", "%k", "png:-"], input=picture, capture_output=True,
+                                 timeout=TOOL_SECONDS).stdout
+        return int(counted or b"0")
+    except (subprocess.TimeoutExpired, ValueError, KeyError):
+        return 0
+
+
+def screenshot(env, name, shown=None):
+    """The screen, once `shown` says what it should show is drawn."""
+    if shown is not None:
+        deadline = time.monotonic() + DIALOG_SECONDS
+        while not shown() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        check(shown(), f"nothing was drawn for {name}")
     path = os.path.join(shots, name)
-    subprocess.run(["import", "-window", "root", path], env=env, check=False)
+    tool(["import", "-window", "root", path], env)
     print("screenshot:", path)
 
 
 def wait_exit(process, seconds):
+    """The exit code, or None once the process had to be killed; its
+    standard error is read whole either way."""
     try:
-        return process.wait(timeout=seconds)
+        _, err = process.communicate(timeout=seconds)
+        return process.returncode, err or ""
     except subprocess.TimeoutExpired:
         process.kill()
-        return None
+        _, err = process.communicate()
+        return None, err or ""
 
 
-def expect_start_failure(env, program, message, shot, as_user=()):
+def expect_start_failure(env, command, message, shot):
     """The program shows the start-up failure dialog alone, with no splash
     window behind it, writes the message to standard error and ends with 1
     once the dialog is dismissed."""
-    app = subprocess.Popen([*as_user, program], env=env, stderr=subprocess.PIPE, text=True)
+    app = subprocess.Popen(command, env=env, stderr=subprocess.PIPE, text=True)
     dialog = []
-    deadline = time.monotonic() + 30
-    while not dialog and time.monotonic() < deadline:
+    deadline = time.monotonic() + DIALOG_SECONDS
+    while not dialog and time.monotonic() < deadline and app.poll() is None:
         dialog = visible(env, "QUORIN KVT — Unable to start")
         time.sleep(0.05)
     check(bool(dialog), f"no start-up failure dialog for: {message}")
     check(not visible(env, SPLASH), f"a splash window stayed up behind the failure: {message}")
     if dialog:
-        time.sleep(0.3)
-        screenshot(env, shot)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialog[0]], env=env)
-        subprocess.run(["xdotool", "key", "Return"], env=env)
-    code = wait_exit(app, 20)
-    stderr = app.stderr.read()
+        screenshot(env, shot, lambda: colours(env, dialog[0]) >= 2)
+        # Return dismisses the dialog once it has the focus; on a busy
+        # machine the focus may come late, so it is asked for again.
+        deadline = time.monotonic() + DIALOG_SECONDS
+        while app.poll() is None and time.monotonic() < deadline:
+            if tool(["xdotool", "windowfocus", "--sync", dialog[0]], env):
+                tool(["xdotool", "key", "Return"], env)
+            try:
+                app.wait(timeout=2)
+            except subprocess.TimeoutExpired:
+                pass
+    code, stderr = wait_exit(app, 20)
     check(code == 1, f"a failed start ended with {code}, not 1")
     check(message in stderr, f"standard error did not carry the failure: {stderr!r}")
 
@@ -84,26 +141,30 @@ def give_to_user(*paths):
             os.chown(path, 65534, 65534)
 
 
+# A stop asked of the test (ctest's timeout, an interrupt) ends it through its
+# clean-up, as a failure does.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+
 server, display = start_x()
 try:
     env = dict(os.environ, DISPLAY=display, WEBKIT_DISABLE_COMPOSITING_MODE="1")
 
-    # A normal start: splash first, then the main window once its page has loaded.
+    step("a normal start: splash first, then the main window once its page has loaded")
     with tempfile.TemporaryDirectory() as data:
         env_run = dict(env, QUORIN_DATA_DIR=os.path.join(data, "folder"))
         started = time.monotonic()
         app = subprocess.Popen([program, "--ignored-argument"], env=env_run, stderr=subprocess.PIPE, text=True)
         splash_seen = main_seen = None
-        splash_shot = False
         while time.monotonic() - started < 60 and main_seen is None:
             now = time.monotonic() - started
-            if splash_seen is None and visible(env, SPLASH):
-                splash_seen = now
-            if splash_seen is not None and not splash_shot and now - splash_seen > 0.3 and not visible(env, MAIN):
-                screenshot(env, "1-splash.png")
-                splash_shot = True
+            splash = visible(env, SPLASH)
             if visible(env, MAIN):
                 main_seen = now
+            elif splash_seen is None and splash:
+                splash_seen = now
+                # The splash's page draws its background first: the window is
+                # there once the screen is no longer one colour.
+                screenshot(env, "1-splash.png", lambda: colours(env) >= 2)
             time.sleep(0.02)
         check(splash_seen is not None, "the splash window never appeared")
         check(main_seen is not None, "the main window never appeared")
@@ -117,45 +178,44 @@ try:
             while visible(env, SPLASH) and time.monotonic() < splash_gone:
                 time.sleep(0.05)
             check(not visible(env, SPLASH), "the splash window stayed open after the main page loaded")
-            screenshot(env, "2-main.png")
+            screenshot(env, "2-main.png", lambda: colours(env, main) >= 2)
             helpers = subprocess.run(["ps", "--ppid", str(app.pid), "-o", "comm="], capture_output=True,
                                      text=True).stdout.split()
             check(sorted(helpers) == ["WebKitNetworkPr", "WebKitWebProces"],
                   f"the splash and the main window should share one network and one web process: {helpers}")
             check(os.path.isdir(os.path.join(data, "folder", "webview")), "no web-view data folder in the data folder")
             subprocess.run([close_tool, main], env=env, check=True)
-        code = wait_exit(app, 20)
+        code, _ = wait_exit(app, 20)
         check(code == 0, f"closing the main window ended the program with {code}, not 0")
 
-    # A data folder that cannot be created: the failure dialog, then exit code 1.
-    expect_start_failure(dict(env, QUORIN_DATA_DIR="/proc/quorin-cannot-create/data"), program,
+    step("a data folder that cannot be created: the failure dialog, then exit code 1")
+    expect_start_failure(dict(env, QUORIN_DATA_DIR="/proc/quorin-cannot-create/data"), [program],
                          "The data folder /proc/quorin-cannot-create/data cannot be written", "3-failure-dialog.png")
 
-    # A data folder on a read-only disk: the same, naming the folder, before
-    # anything is shown or opened.
+    # The disk is mounted in a mount namespace of the program's own, so that
+    # it goes with the program whatever ends the test.
+    step("a data folder on a read-only disk: the same, naming the folder, before anything is shown or opened")
     with tempfile.TemporaryDirectory() as data:
         folder = os.path.join(data, "read-only")
         os.mkdir(folder)
-        if subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", folder]).returncode == 0:
-            try:
-                expect_start_failure(dict(env, QUORIN_DATA_DIR=folder), program,
-                                     f"The data folder {folder} cannot be written (Read-only file system).",
-                                     "5-read-only-dialog.png")
-            finally:
-                subprocess.run(["umount", folder], check=False)
+        mounted = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                   'mount -t tmpfs -o ro,size=1m tmpfs "$1" && shift && exec "$@"', "sh", folder]
+        if subprocess.run([*mounted, "true"], stderr=subprocess.DEVNULL).returncode == 0:
+            expect_start_failure(dict(env, QUORIN_DATA_DIR=folder), [*mounted, program],
+                                 f"The data folder {folder} cannot be written (Read-only file system).",
+                                 "5-read-only-dialog.png")
         else:
             print("skipped: a read-only disk cannot be mounted here")
 
-    # A store file's name taken by a folder: the same, naming the data folder.
+    step("a store file's name taken by a folder: the same, naming the data folder")
     with tempfile.TemporaryDirectory() as data:
         os.mkdir(os.path.join(data, "quorin.sqlite"))
-        expect_start_failure(dict(env, QUORIN_DATA_DIR=data), program,
+        expect_start_failure(dict(env, QUORIN_DATA_DIR=data), [program],
                              f"The data folder {data} cannot be written (quorin.sqlite is a folder).",
                              "6-store-is-a-folder-dialog.png")
 
-    # Started by a user who is not root, a data folder, and a store file in a
-    # writable one, that the user may not write: the same, wherever the tests
-    # run, with no disk to mount and no file to mark.
+    step("started by a user who is not root, a data folder, and a store file in a writable one, that the user "
+         "may not write: the same")
     with tempfile.TemporaryDirectory() as shared:
         os.chmod(shared, 0o755)
         own_program = reachable_program(program, shared)
@@ -173,16 +233,15 @@ try:
         os.chmod(store, 0o400)
         for folder, shot in ((closed_folder, "7-folder-not-writable-dialog.png"),
                              (read_only_store, "8-store-not-writable-dialog.png")):
-            expect_start_failure(dict(env_user, QUORIN_DATA_DIR=folder), own_program,
-                                 f"The data folder {folder} cannot be written (Permission denied).", shot,
-                                 as_user=NOT_ROOT)
+            expect_start_failure(dict(env_user, QUORIN_DATA_DIR=folder), [*NOT_ROOT, own_program],
+                                 f"The data folder {folder} cannot be written (Permission denied).", shot)
 
-    # A program file without its program library beside it: the same.
+    step("a program file without its program library beside it: the same")
     with tempfile.TemporaryDirectory() as alone:
         copy = os.path.join(alone, os.path.basename(program))
         shutil.copy2(program, copy)
         library = os.path.join(alone, "libquorin-kvt-program.so")
-        expect_start_failure(env, copy, "Unable to load the program library: " + library, "4-no-library-dialog.png")
+        expect_start_failure(env, [copy], "Unable to load the program library: " + library, "4-no-library-dialog.png")
 finally:
     server.terminate()
     server.wait()

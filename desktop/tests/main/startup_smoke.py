@@ -32,8 +32,11 @@ def check(condition, message):
         print("FAIL:", message)
 
 
+STARTED = time.monotonic()
+
+
 def step(text):
-    print(f"-- {text}")
+    print(f"-- {time.monotonic() - STARTED:.0f} s: {text}")
 
 
 def tool(args, env):

@@ -3,12 +3,15 @@ import { clientToForm, type ClientForm } from "../../rules/clients";
 import { failureMessage } from "../../rules/failure";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { ClientEditorForm } from "../../people/ClientEditor";
-import { recordsWith, saveClient } from "../../people/clientSave";
+import { clientFormIn, recordsWith, saveClient } from "../../people/clientSave";
+import { storedWorkspace } from "../../people/peopleCatalogStore";
+import type { Workspace } from "../../rules/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { placeFocus } from "../../widgets/placeFocus";
 import { SectionTabs } from "../../widgets/SectionTabs";
+import { editBase, reopenIn, type OpenedForm } from "../../widgets/useEditingRoad";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { useMessageTie } from "../../widgets/useMessageTie";
@@ -119,8 +122,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
     }
   };
 
-  const saveClientForm = async (edited: ClientForm) => {
-    const client = await saveClient(workspace, edited, apply);
+  const saveClientForm = async (edited: ClientForm, origin: OpenedForm<ClientForm, Workspace>) => {
+    const client = await saveClient(editBase(origin, workspace), edited, apply);
     const withClient = { ...state, clients: recordsWith(state.clients, client) };
     const chosen = chooseClient(withClient, form, client);
     setForm({ ...chosen.form, siteId: "", assetId: "" });
@@ -182,7 +185,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </p>
           )}
           <ClientEditorForm
-            initial={clientForm}
+            opened={{ form: clientForm, base: workspace }}
+            reopen={reopenIn(storedWorkspace, clientForm, clientFormIn)}
             number={clientNumberFor(state.clients, clientForm.id)}
             state={state}
             close={() => setClientForm(null)}

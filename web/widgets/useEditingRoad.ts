@@ -72,7 +72,15 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
     [reopen, derived, label],
   );
 
-  return { origin, form, setForm, conflicts, send };
+  /** Begins again from a record as stored now (after a save, or a cancel): it is the origin and the draft. */
+  const restart = useCallback((next: OpenedForm<F, B>) => {
+    originRef.current = next;
+    setOrigin(next);
+    setFormState(next.form);
+    setConflicts([]);
+  }, []);
+
+  return { origin, form, setForm, conflicts, send, restart };
 }
 
 export type EditingRoad<F extends JsonRecord = JsonRecord, B = unknown> = ReturnType<typeof useEditingRoad<F, B>>;

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
 import { clientToForm, type ClientForm } from "../../rules/clients";
+import { latestWorkspace } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { ClientEditorForm } from "../../people/ClientEditor";
@@ -7,11 +8,12 @@ import { clientFormIn, recordsWith, saveClient } from "../../people/clientSave";
 import { storedWorkspace } from "../../people/peopleCatalogStore";
 import type { Workspace } from "../../rules/workspace";
 import { Dialog } from "../../widgets/Dialog";
+import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { placeFocus } from "../../widgets/placeFocus";
 import { SectionTabs } from "../../widgets/SectionTabs";
-import { editBase, reopenIn, type OpenedForm } from "../../widgets/useEditingRoad";
+import { editBase, reopenIn, useEditingRoad, type OpenedForm } from "../../widgets/useEditingRoad";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { useMessageTie } from "../../widgets/useMessageTie";
@@ -47,14 +49,23 @@ function savedNumber(request: JsonRecord): string {
   return textOf(quotation?.number) || textOf(request.number);
 }
 
+// The editor's form of the request as stored now (a new one's own form); none when it is gone.
+async function storedRequestForm(opened: RequestForm) {
+  if (textOf(opened.id) === "") return { form: opened, base: null };
+  const workspace = await latestWorkspace<Workspace>();
+  const stored = workspace.state.requests.find((request) => request.id === opened.id);
+  return stored && { form: requestToForm(workspace.state, stored), base: null };
+}
+
 /** The dialog in which a service request is taken and priced as a quotation. */
 export function ServiceRequestEditor(screen: DialogProps) {
   const { workspace, modal, close, action, notify, apply, open } = screen;
   const state = workspace.state;
   // The form as the dialog opened it: a save sends the owner's edit of it.
-  const [opened] = useState<RequestForm>(() => requestToForm(state, modal.data));
-  const [form, setForm] = useState<RequestForm>(opened);
-  const [loaded] = useState(() => formSnapshot(opened));
+  const [opened] = useState(() => ({ form: requestToForm(state, modal.data), base: null }));
+  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form) });
+  const { form, setForm } = road;
+  const loaded = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);
   const [section, setSection] = useState(0);
   const [card, setCard] = useState(0);
   const [productRow, setProductRow] = useState(0);
@@ -151,7 +162,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setSaving(true);
     setError("");
     try {
-      const request = (await action("request", form, opened)) as JsonRecord;
+      const request = (await road.send((sent, origin) => action("request", sent, origin.form), form)) as JsonRecord;
       const notice = `${savedNumber(request)} · Quotation Created`;
       notify(notice);
       // The toast stays under the details dialog, so the dialog says it too.
@@ -227,6 +238,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
               {error}
             </p>
           )}
+          <FieldConflicts conflicts={road.conflicts} />
           <SectionedEditorFooter
             totalClass="request-footer-total"
             total={moneyText(quote.grandTotalCents, currency)}

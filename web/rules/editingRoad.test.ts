@@ -1,11 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { conflictMessage, draftOnStored, fieldLabel, shownValue } from "./editingRoad";
+import type { JsonRecord } from "./json";
 
 // The equipment record as the editor opened it; each case gives the owner's draft and what another window stored.
 const origin = { id: "e1", name: "Chiller", manufacturer: "LG", cities: ["Galle"], zoneName: "South" };
 
 describe("draftOnStored", () => {
-  it.each<[string, object, object, object, string[]]>([
+  it.each<[string, JsonRecord, JsonRecord, JsonRecord, string[]]>([
     ["the other window changed another field: the owner's edit over what is stored, nothing in conflict",
       { ...origin, name: "Chiller South" }, { ...origin, manufacturer: "Daikin" },
       { ...origin, name: "Chiller South", manufacturer: "Daikin" }, []],

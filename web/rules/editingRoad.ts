@@ -26,6 +26,13 @@ export interface DraftOnStored {
   conflicts: FieldConflict[];
 }
 
+const CHANGED_ELSEWHERE = "Another window changed ";
+
+/** Whether a failure is a refusal because another window stored first: the store's own, or one naming the fields (the backup preferences' refusal). */
+export function isChangedElsewhere(failure: unknown, staleMessage: string): boolean {
+  return failure instanceof Error && (failure.message === staleMessage || failure.message.startsWith(CHANGED_ELSEWHERE));
+}
+
 /** A record the other window deleted: nothing of the edit can be stored. */
 export const DELETED_ELSEWHERE = "Another window deleted this record while you edited it. Nothing was saved.";
 
@@ -61,7 +68,7 @@ function listed(labels: readonly string[]): string {
 /** The refusal that names the fields another window changed too; `label` words a field. */
 export function conflictMessage(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): string {
   const names = listed([...new Set(conflicts.map((conflict) => label(conflict.field)))]);
-  return `Another window changed ${names} while you edited it. Nothing was saved: what is stored now is shown beside your entry, and saving again stores yours.`;
+  return `${CHANGED_ELSEWHERE}${names} while you edited it. Nothing was saved: what is stored now is shown beside your entry, and saving again stores yours.`;
 }
 
 /** A stored or typed value as the line beside a field shows it. */

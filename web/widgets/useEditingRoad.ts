@@ -4,7 +4,7 @@
 // editor goes on from what is stored now (see rules/editingRoad).
 import { useCallback, useRef, useState, type SetStateAction } from "react";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
-import { DELETED_ELSEWHERE, conflictMessage, draftOnStored, fieldLabel, type FieldConflict } from "../rules/editingRoad";
+import { DELETED_ELSEWHERE, conflictMessage, draftOnStored, fieldLabel, isChangedElsewhere, type FieldConflict } from "../rules/editingRoad";
 import type { JsonRecord } from "../rules/json";
 import type { Workspace } from "../rules/workspace";
 
@@ -24,7 +24,6 @@ export interface EditingRoadOptions<F extends JsonRecord, B> {
   label?: (field: string) => string;
 }
 
-const isStaleRefusal = (failure: unknown) => failure instanceof Error && failure.message === WORKSPACE_CHANGED;
 
 export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reopen, derived = [], label = fieldLabel }: EditingRoadOptions<F, B>) {
   const [origin, setOrigin] = useState(opened);
@@ -56,7 +55,7 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
         setConflicts([]);
         return answer;
       } catch (failure) {
-        if (!isStaleRefusal(failure)) throw failure;
+        if (!isChangedElsewhere(failure, WORKSPACE_CHANGED)) throw failure;
         const stored = await reopen().catch(() => null);
         if (stored === null) throw failure;
         if (stored === undefined) throw new Error(DELETED_ELSEWHERE);

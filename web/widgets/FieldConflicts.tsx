@@ -10,7 +10,7 @@ type FieldConflictsProps = {
 export function FieldConflicts({ conflicts, label = fieldLabel }: FieldConflictsProps) {
   if (conflicts.length === 0) return null;
   return (
-    <dl className="field-conflicts wide-cell" aria-label="Changed in another window">
+    <dl className="field-conflicts wide-cell" role="group" aria-label="Changed in another window">
       {conflicts.map((conflict) => (
         <div key={conflict.field} className="field-conflict">
           <dt>{label(conflict.field)}</dt>

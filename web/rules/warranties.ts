@@ -32,9 +32,12 @@ export interface ClientProductWarranty {
   status: ProductWarrantyStatus | "Cancelled";
 }
 
-function isWarrantyMonths(value: unknown): boolean {
-  return typeof value === "number" && Number.isInteger(value) && value >= MIN_WARRANTY_MONTHS && value <= MAX_WARRANTY_MONTHS;
+/** The one reading of a warranty's stored months: a whole number from 1 to 120, else null. */
+export function storedWarrantyMonths(value: unknown): number | null {
+  return typeof value === "number" && Number.isInteger(value) && value >= MIN_WARRANTY_MONTHS && value <= MAX_WARRANTY_MONTHS ? value : null;
 }
+
+const isWarrantyMonths = (value: unknown): boolean => storedWarrantyMonths(value) !== null;
 
 /** Months as typed in a form: a whole number, or a text of digits. */
 export function warrantyMonthsOf(value: unknown): number | null {

@@ -179,10 +179,13 @@ const READINGS: Array<[name: string, read: (odd: unknown) => void]> = [
     const { request } = withRequest();
     expect(quotationPdfRefusal({ ...request, grandTotalCents: odd })).toBe("Quotation Total Of QTN-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It.");
   }],
-  ["a request's equipment charge, when the request is converted: refused, naming the request and the field", (odd) => {
-    const { state, request } = withRequest();
-    written(state, "requests", request.id, (stored) => ({ ...stored, equipmentChargeCents: odd }));
-    expect(refusal(state, () => act(state, "convert", { id: request.id }))).toBe("Equipment Charge Of REQ-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It.");
+  ["a request's equipment charge, priced or never priced, when the request is converted: refused, naming the request and the field", (odd) => {
+    const refusals = [{}, { quoteVersion: undefined }].map((unpriced) => {
+      const { state, request } = withRequest();
+      written(state, "requests", request.id, (stored) => ({ ...stored, ...unpriced, equipmentChargeCents: odd }));
+      return refusal(state, () => act(state, "convert", { id: request.id }));
+    });
+    expect(refusals).toEqual(Array(2).fill("Equipment Charge Of REQ-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It."));
   }],
   ["an employee's hourly cost, when the employee clocks in: refused, naming the employee, never taken as a rate", (odd) => {
     const { state } = withRequest();

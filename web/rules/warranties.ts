@@ -39,6 +39,12 @@ export function storedWarrantyMonths(value: unknown): number | null {
 
 const isWarrantyMonths = (value: unknown): boolean => storedWarrantyMonths(value) !== null;
 
+/** Stored months as shown: "12 Months", or the empty text when they are not a warranty's. */
+export function warrantyMonthsText(value: unknown): string {
+  const months = storedWarrantyMonths(value);
+  return months === null ? "" : `${months} Months`;
+}
+
 /** Months as typed in a form: a whole number, or a text of digits. */
 export function warrantyMonthsOf(value: unknown): number | null {
   const months = typeof value === "string" && /^\s*\d+\s*$/.test(value) ? Number(value) : value;

@@ -11,7 +11,7 @@ namespace {
 constexpr int kLaborHourDecimals = 4;
 constexpr double kLaborHourUnits = 10'000.0;
 constexpr int64_t kMaxSafeInteger = 9'007'199'254'740'991;
-// Beyond this many characters no decimal text is within the limit, however many leading zeros it has.
+// The longest decimal text read as hours, as in the interface.
 constexpr size_t kMaxDecimalTextLength = 40;
 
 // A whole JSON number from `low` to `high`, written with or without a fraction part.

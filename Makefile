@@ -70,7 +70,7 @@ test-real: native
 
 # The readers of outside input, built with clang, AddressSanitizer and libFuzzer:
 # the command reader and dispatcher tests, the automated program closed during
-# an update, then each fuzz target from its seeds.
+# an update and during each long call, then each fuzz target from its seeds.
 fuzz-build: web
 	CC=clang-14 CXX=clang++-14 cmake -S desktop -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets commands_tests backend_tests quorin-test-host \
@@ -78,7 +78,7 @@ fuzz-build: web
 
 test-asan: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) \
-	  -R '^(IpcMessage|TestHost|CommandTable|ApiCallTest|FreeMemoryTest|BackendTest|Routes/RejectedRequest|HostileStateTest)\.|^(closed_application_asan|real_close_during_update)$$'
+	  -R '^(IpcMessage|TestHost|CommandTable|ApiCallTest|FreeMemoryTest|BackendTest|Routes/RejectedRequest|HostileStateTest)\.|^(closed_application_asan|real_close_during_update|real_close_during_long_calls)$$'
 	bash desktop/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz: fuzz-build

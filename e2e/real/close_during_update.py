@@ -76,10 +76,9 @@ class Rounds:
         except (WebDriverError, OSError):
             pass  # the window may go before the driver answers
 
-    def play(self, moment):
-        """Runs one round: the program started and signed in, `moment` asking for the install and closing, then
-        the checks once the program has ended. Gives whether the installer ran."""
-        self.run.release.marker.unlink(missing_ok=True)
+    def run_round(self, moment):
+        """The program started and signed in, `moment` asking and closing; then waits for the program's end and
+        checks that AddressSanitizer reported nothing."""
         session = self.start_signed_in()
         moment(self, session)
         self.run.wait_program_gone()
@@ -87,6 +86,12 @@ class Rounds:
         written = sorted(self.reports.iterdir())
         assert not written, "AddressSanitizer reported:\n" + "\n".join(path.read_text(errors="replace")
                                                                         for path in written)
+
+    def play(self, moment):
+        """Runs one round: the program started and signed in, `moment` asking for the install and closing, then
+        the checks once the program has ended. Gives whether the installer ran."""
+        self.run.release.marker.unlink(missing_ok=True)
+        self.run_round(moment)
         # A package stays only for the installer the program started as it ended, which then runs.
         installed = bool(packages_left(self.run))
         if installed:

@@ -59,6 +59,23 @@ describe("the automatic backups panel", () => {
     await waitFor(() => expect(bridge?.paths().filter((path) => path === "backups/run")).toHaveLength(2));
   });
 
+  it("shows a failed Back up now in the health line at once, and its message", async () => {
+    const failure = "Unable to use the folder /media/usb/b1: Not a directory";
+    let ran = false;
+    bridge = installFakeBridge({
+      "backups/status": () => (ran ? { ...STATUS, lastError: failure } : { ...STATUS, lastSavedAt: "2026-03-01T08:05:09.120Z" }),
+      "backups/run": () => {
+        ran = true;
+        return new Error(failure);
+      },
+    });
+    render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={() => undefined} onRestore={() => undefined} />);
+    fireEvent.click(await screen.findByRole("button", { name: "Back up now" }));
+    expect(await screen.findByText("The latest backup could not finish")).toBeTruthy();
+    expect(screen.getAllByText(failure).length).toBeGreaterThan(0);
+    expect(bridge.paths().filter((path) => path === "backups/status")).toHaveLength(2);
+  });
+
   it("offers a restore only of the copies the backend can restore", async () => {
     const copy = (name: string, restorable: boolean) => ({ name, createdAt: "2026-03-01T08:05:09.120Z", size: 1_024, restorable });
     bridge = installFakeBridge({ "backups/status": { ...STATUS, copies: [copy("quorin-b1-a.json", false), copy("quorin-b1-b.json", true)] } });

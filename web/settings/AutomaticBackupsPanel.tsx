@@ -107,6 +107,10 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
       try {
         setStatus(readBackupStatus(await apiRequest("backups/run", {})));
         notify("Workspace Backup Saved");
+      } catch (failure) {
+        // The failed run is recorded in the status: its health line says so at once.
+        await load(false).catch(() => undefined);
+        throw failure;
       } finally {
         lastBackupEnded.current = performance.now();
       }

@@ -1,12 +1,12 @@
 #include "backups/automatic_backup.h"
 
 #include <mutex>
-#include <thread>
 
 #include "backups/backup_policy.h"
 #include "backups/backup_run.h"
 #include "backups/backup_time.h"
 #include "backups/workspace_id.h"
+#include "base/program_threads.h"
 #include "db/accounts.h"
 
 namespace quorin {
@@ -62,8 +62,7 @@ void automatic_backup_turn(const BackupScheduler& scheduler) {
 }
 
 void backup_scheduler_thread(BackupScheduler scheduler) {
-  while (true) {
-    std::this_thread::sleep_for(kAutomaticBackupInterval);
+  while (!program_threads().wait_for_end(kAutomaticBackupInterval)) {
     try {
       automatic_backup_turn(scheduler);
     } catch (...) {

@@ -50,7 +50,7 @@ struct BackupScheduler {
 // store, its state parsed and the rule applied.
 void automatic_backup_turn(const BackupScheduler& scheduler);
 
-// The thread's body: a turn every 60 seconds, for the life of the process.
-[[noreturn]] void backup_scheduler_thread(BackupScheduler scheduler);
+// The thread's body: a turn every 60 seconds, until the program's end.
+void backup_scheduler_thread(BackupScheduler scheduler);
 
 }  // namespace quorin

@@ -15,6 +15,7 @@
 #include "backups/private_files.h"
 #include "backups/workspace_id.h"
 #include "base/encoding.h"
+#include "base/file_names.h"
 #include "base/random.h"
 
 namespace quorin {
@@ -142,7 +143,8 @@ std::vector<BackupCopy> list_saved_backups(const std::filesystem::path& data_fol
   std::set<std::string> present;
   while (struct dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    if (!is_workspace_backup_name(business_id, name) || !is_valid_utf8(name)) continue;
+    // Only what every action on a copy takes: its download takes its name.
+    if (!is_workspace_backup_name(business_id, name) || !is_backup_file_name(name)) continue;
     std::filesystem::path path = folder / name;
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;

@@ -65,7 +65,14 @@ Result<WrittenCopy> write_backup_copy(const std::filesystem::path& data_folder, 
   std::filesystem::path folder = workspace_backup_dir(data_folder, business_id, policy.folder);
   std::string name = backup_copy_name(business_id, run_time);
   Status written = create_private_folders(folder);
-  if (written) written = write_json_atomically(folder / name, file);
+  if (!written) written = fail("Unable to use the folder " + folder.string() + ": " + written.error());
+  if (written) {
+    // What runs cut off by a crash or a kill left goes before a new copy is written.
+    const int64_t now_seconds = clock() / 1000;
+    remove_ended_temporaries(folder, now_seconds);
+    remove_ended_temporaries(data_folder, now_seconds);
+    written = write_json_atomically(folder / name, file);
+  }
   if (!written) {
     policy.last_error = written.error();
     (void)save_backup_policy(data_folder, business_id, policy);

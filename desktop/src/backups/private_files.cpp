@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 
 #include "base/encoding.h"
 #include "base/flush_folder.h"
@@ -61,9 +63,34 @@ Status write_and_rename(const std::filesystem::path& temporary, const std::files
 
 std::string system_error_text(int error_number) { return std::strerror(error_number); }
 
+bool is_temporary_name(std::string_view name) {
+  constexpr std::string_view kJson = ".json.";
+  constexpr std::string_view kTmp = ".tmp";
+  constexpr size_t kHexDigits = kTemporarySuffixBytes * 2;
+  if (name.size() < kJson.size() + kHexDigits + kTmp.size() + 1 || !name.ends_with(kTmp)) return false;
+  name.remove_suffix(kTmp.size());
+  const std::string_view hex = name.substr(name.size() - kHexDigits);
+  if (hex.find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
+  name.remove_suffix(kHexDigits);
+  return name.ends_with(kJson);
+}
+
+void remove_ended_temporaries(const std::filesystem::path& folder, int64_t now_seconds) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::filesystem::path& path = entry->path();
+    if (!is_temporary_name(path.filename().string())) continue;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (now_seconds - int64_t(info.st_mtim.tv_sec) >= kEndedTemporaryAge.count()) ::unlink(path.c_str());
+  }
+}
+
 Status write_json_atomically(const std::filesystem::path& target, const Json& value) {
   if (target.has_parent_path()) {
-    if (Status created = create_private_folders(target.parent_path()); !created) return created;
+    if (Status created = create_private_folders(target.parent_path()); !created) {
+      return fail("Unable to use the folder " + target.parent_path().string() + ": " + created.error());
+    }
   }
   std::filesystem::path temporary = temporary_path(target);
   std::string bytes;
@@ -74,19 +101,20 @@ Status write_json_atomically(const std::filesystem::path& target, const Json& va
   }
   Status written = write_and_rename(temporary, target, bytes);
   ::unlink(temporary.c_str());
-  return written;
+  if (!written) return fail("Unable to write " + target.string() + ": " + written.error());
+  return {};
 }
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path) {
   FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
-  if (file.fd < 0) return fail(system_error_text(errno));
+  if (file.fd < 0) return fail("Unable to read " + path.string() + ": " + system_error_text(errno));
   std::string text;
   char buffer[1 << 16];
   while (true) {
     ssize_t count = ::read(file.fd, buffer, sizeof buffer);
     if (count < 0) {
       if (errno == EINTR) continue;
-      return fail(system_error_text(errno));
+      return fail("Unable to read " + path.string() + ": " + system_error_text(errno));
     }
     if (count == 0) break;
     text.append(buffer, static_cast<size_t>(count));

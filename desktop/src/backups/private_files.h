@@ -3,8 +3,11 @@
 // business, so folders made for them are 0700 and files 0600, and every file is
 // replaced whole, never rewritten in place.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "base/private_folders.h"
@@ -18,18 +21,30 @@ inline constexpr const char* kInvalidUtf8Message = "stream did not contain valid
 // (the target's name with ".json" replaced by ".json.<8 hex digits>.tmp"),
 // mode 0600, flushes it to the disk, renames it over the target and flushes
 // the folder. A crash or failure at any point leaves the previous target
-// whole. Fails with the operating system's error text of the first failed
-// step; the temporary file is removed in every case.
+// whole. Fails with "Unable to use the folder <folder>: " or "Unable to write
+// <target>: " and the operating system's error text of the first failed step;
+// the temporary file is removed in every case.
 Status write_json_atomically(const std::filesystem::path& target, const Json& value);
 
-// The whole file's bytes; symbolic links are not followed. Fails with the
-// operating system's error text.
+// The whole file's bytes; symbolic links are not followed. Fails with "Unable
+// to read <path>: " and the operating system's error text.
 Result<std::string> read_file_bytes(const std::filesystem::path& path);
 
 // The whole file as text, which must be UTF-8 ("stream did not contain valid
-// UTF-8"); symbolic links are not followed. Fails with the operating system's
-// error text.
+// UTF-8"); symbolic links are not followed. Fails as read_file_bytes does.
 Result<std::string> read_text_file(const std::filesystem::path& path);
+
+// A temporary file that was not written for this long belongs to a write
+// that has ended: one cut off by a crash, a kill or a full disk.
+inline constexpr std::chrono::seconds kEndedTemporaryAge{15 * 60};
+
+// Whether the name is one write_json_atomically gives its temporary files.
+bool is_temporary_name(std::string_view name);
+
+// Removes the folder's temporary files (above) of writes that have ended, by
+// the time given in seconds since the epoch; never follows a link, and goes
+// on past what it cannot remove.
+void remove_ended_temporaries(const std::filesystem::path& folder, int64_t now_seconds);
 
 // The text of errno for a failed system call.
 std::string system_error_text(int error_number);

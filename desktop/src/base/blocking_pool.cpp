@@ -1,7 +1,6 @@
 #include "base/blocking_pool.h"
 
-#include <system_error>
-#include <thread>
+#include "base/program_threads.h"
 
 namespace quorin {
 
@@ -9,30 +8,38 @@ BlockingPool::BlockingPool(size_t max_threads, std::chrono::milliseconds idle_ti
     : max_threads_(max_threads == 0 ? 1 : max_threads), idle_time_(idle_time) {}
 
 BlockingPool::~BlockingPool() {
+  stop();
   std::unique_lock lock(mutex_);
-  stopping_ = true;
-  queue_.clear();
-  task_ready_.notify_all();
   thread_ended_.wait(lock, [this] { return threads_ == 0; });
+}
+
+void BlockingPool::stop() {
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    dropped.swap(queue_);
+    task_ready_.notify_all();
+  }
+  // The dropped tasks go outside the lock: what they hold may answer a call.
 }
 
 bool BlockingPool::submit(std::function<void()> task) {
   std::unique_lock lock(mutex_);
+  if (stopping_) return false;
   queue_.push_back(std::move(task));
   if (idle_ >= queue_.size() || threads_ >= max_threads_) {
     task_ready_.notify_one();
     return true;
   }
   ++threads_;
-  try {
-    std::thread([this] { work(); }).detach();
-  } catch (const std::system_error&) {
-    --threads_;
-    if (threads_ > 0) return true;
-    queue_.pop_back();
-    return false;
-  }
-  return true;
+  if (program_threads().start("quorin-pool", [this] { work(); })) return true;
+  --threads_;
+  if (threads_ > 0) return true;
+  std::function<void()> dropped = std::move(queue_.back());
+  queue_.pop_back();
+  lock.unlock();
+  return false;
 }
 
 void BlockingPool::work() {
@@ -41,7 +48,7 @@ void BlockingPool::work() {
     ++idle_;
     const bool woken = task_ready_.wait_for(lock, idle_time_, [this] { return stopping_ || !queue_.empty(); });
     --idle_;
-    if (!woken || stopping_) break;
+    if (!woken || queue_.empty()) break;
     std::function<void()> task = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
@@ -57,8 +64,12 @@ void BlockingPool::work() {
 }
 
 BlockingPool& blocking_pool() {
-  // Never destroyed: detached workers may outlive static destruction.
-  static BlockingPool* pool = new BlockingPool();
+  // Never destroyed: the program's end stops it and waits for its threads.
+  static BlockingPool* pool = [] {
+    auto* created = new BlockingPool();
+    program_threads().when_ending([created] { created->stop(); });
+    return created;
+  }();
   return *pool;
 }
 

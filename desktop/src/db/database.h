@@ -55,12 +55,12 @@ struct CachedWorkspaceText {
 };
 
 // A view of a business's state this process handed its interface, by the
-// name the interface holds it under (db/handed_revisions.h), with the
+// name the interface holds it under (db/handed_views.h), with the
 // generation the state had then. A save naming it is taken only while the
 // store holds that state: a revision alone may come back for another state,
 // once another tool has put an earlier copy of the file in place and another
 // writer counts on from there.
-struct HandedRevision {
+struct HandedView {
   std::string business;
   int64_t revision = 0;
   std::string view;
@@ -70,7 +70,7 @@ struct HandedRevision {
 // How many views handed out are remembered, the latest kept. The interface
 // holds the last one it was given; the others cover answers that cross on
 // their way to it.
-inline constexpr size_t kHandedRevisionsKept = 16;
+inline constexpr size_t kHandedViewsKept = 16;
 
 struct Database {
   Database() = default;
@@ -93,9 +93,9 @@ struct Database {
   // Used only while the lock is held; one business at a time.
   std::optional<CachedWorkspaceText> workspace_text;
   // Used only while the lock is held; the latest last, at most
-  // kHandedRevisionsKept, one per business, revision and view. Forgotten,
+  // kHandedViewsKept, one per business, revision and view. Forgotten,
   // with the kept text, whenever the file's schema moves (db/layout.h).
-  std::vector<HandedRevision> handed_revisions;
+  std::vector<HandedView> handed_views;
   // The file's schema version when its layout was last checked (db/layout.h);
   // used only while the lock is held.
   std::optional<int64_t> layout_schema_version;

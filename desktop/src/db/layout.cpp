@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "db/handed_revisions.h"
+#include "db/handed_views.h"
 #include "db/sessions.h"
 #include "db/statement.h"
 
@@ -82,12 +82,15 @@ constexpr AddedColumn kAddedColumns[] = {
 // - the state generation moves with every write of the state, its text or a
 //   pending change: what a connection keeps of the state is used again only
 //   while it is the stored one, and a view handed to the interface names
-//   the state of one generation (db/handed_revisions.h). A fold writes the
+//   the state of one generation (db/handed_views.h). A fold writes the
 //   same state into the text and puts both the revision and the state
 //   generation back.
 // A row written whole (an outside INSERT OR REPLACE included) or removed
 // takes its pending changes with it; a pending change records the text it
-// was made on when its writer does not say.
+// was made on when its writer does not say. Whatever else another tool writes
+// of the state moves its generation too: a pending change updated or deleted,
+// a revision changed by hand (its generation left as it was) or deleted, the
+// count then kept on.
 constexpr StoreObject kWorkspaceTriggers[] = {
     {"workspace_revision_on_insert",
      "CREATE TRIGGER workspace_revision_on_insert AFTER INSERT ON businesses BEGIN "
@@ -115,6 +118,20 @@ constexpr StoreObject kWorkspaceTriggers[] = {
     {"workspace_changes_gone_with_business",
      "CREATE TRIGGER workspace_changes_gone_with_business AFTER DELETE ON businesses BEGIN "
      "DELETE FROM workspace_changes WHERE business=OLD.id; END"},
+    {"workspace_revision_on_changed_change",
+     "CREATE TRIGGER workspace_revision_on_changed_change AFTER UPDATE ON workspace_changes BEGIN "
+     "UPDATE workspace_revisions SET state_generation=random() WHERE business IN (OLD.business,NEW.business); END"},
+    {"workspace_revision_on_removed_change",
+     "CREATE TRIGGER workspace_revision_on_removed_change AFTER DELETE ON workspace_changes BEGIN "
+     "UPDATE workspace_revisions SET state_generation=random() WHERE business=OLD.business; END"},
+    {"workspace_revision_on_revision_by_hand",
+     "CREATE TRIGGER workspace_revision_on_revision_by_hand AFTER UPDATE ON workspace_revisions "
+     "WHEN NEW.state_generation IS OLD.state_generation BEGIN "
+     "UPDATE workspace_revisions SET state_generation=random() WHERE business=NEW.business; END"},
+    {"workspace_revision_kept_on_removal",
+     "CREATE TRIGGER workspace_revision_kept_on_removal AFTER DELETE ON workspace_revisions BEGIN "
+     "INSERT OR IGNORE INTO workspace_revisions(business,revision,text_generation,state_generation) "
+     "VALUES(OLD.business,OLD.revision+1,OLD.text_generation,random()); END"},
 };
 
 // Triggers of earlier layouts whose work the ones above now do.
@@ -156,15 +173,6 @@ Result<bool> query_flag(Database& db, const char* sql) {
   Result<int64_t> flag = query->integer(0);
   if (!flag) return flag.failure();
   return *flag != 0;
-}
-
-Result<int64_t> schema_version(Database& db) {
-  Result<Statement> query = Statement::prepare_cached(db, "PRAGMA schema_version");
-  if (!query) return query.failure();
-  Result<bool> row = query->step();
-  if (!row) return row.failure();
-  if (!*row) return fail(kNoRowsMessage);
-  return query->integer(0);
 }
 
 // Whether the file has every table, column and trigger of this layout, and a
@@ -289,6 +297,15 @@ Status bring_layout_up_to_date(Database& db) {
 
 }  // namespace
 
+Result<int64_t> schema_version(Database& db) {
+  Result<Statement> query = Statement::prepare_cached(db, "PRAGMA schema_version");
+  if (!query) return query.failure();
+  Result<bool> row = query->step();
+  if (!row) return row.failure();
+  if (!*row) return fail(kNoRowsMessage);
+  return query->integer(0);
+}
+
 Status keep_layout_current(Database& db) {
   Result<int64_t> version = schema_version(db);
   if (!version) return version.failure();
@@ -301,7 +318,7 @@ Status keep_layout_current(Database& db) {
   Result<bool> whole = layout_is_whole(db);
   if (!whole) return whole.failure();
   if (!*whole) {
-    Result<Transaction> transaction = Transaction::begin_write(db);
+    Result<Transaction> transaction = Transaction::begin_write_as_is(db);
     if (!transaction) return transaction.failure();
     // Another copy may have brought the file up to date while this one waited.
     whole = layout_is_whole(db);

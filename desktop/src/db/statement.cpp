@@ -1,5 +1,7 @@
 #include "db/statement.h"
 
+#include "db/layout.h"
+
 namespace quorin {
 
 namespace {
@@ -136,13 +138,44 @@ Status execute_batch(Database& db, const std::string& sql) {
   return {};
 }
 
-Result<Transaction> Transaction::begin(Database& db) {
-  Status begun = execute_batch(db, "BEGIN DEFERRED");
-  if (!begun) return begun.failure();
-  return Transaction(db);
+namespace {
+
+// How often a transaction begins again after the file changed its layout under
+// it; another tool putting files back that often in a row leaves the last one
+// to go on as it is.
+constexpr int kLayoutChecks = 3;
+
+// Whether the file's schema is the one whose layout was last checked.
+Result<bool> layout_unchanged(Database& db) {
+  Result<int64_t> version = schema_version(db);
+  if (!version) return version.failure();
+  return *version == db.layout_schema_version;
 }
 
-Result<Transaction> Transaction::begin_write(Database& db) {
+}  // namespace
+
+Result<Transaction> Transaction::begin_on_current_layout(Database& db, const char* sql) {
+  for (int check = 1;; ++check) {
+    {
+      Status begun = execute_batch(db, sql);
+      if (!begun) return begun.failure();
+      Transaction transaction(db);
+      // The first read fixes what the transaction sees: a file put in place
+      // since the layout was checked is checked again before anything else is
+      // read.
+      Result<bool> unchanged = layout_unchanged(db);
+      if (!unchanged) return unchanged.failure();
+      if (*unchanged || check == kLayoutChecks) return transaction;
+    }
+    if (Status current = keep_layout_current(db); !current) return current.failure();
+  }
+}
+
+Result<Transaction> Transaction::begin(Database& db) { return begin_on_current_layout(db, "BEGIN DEFERRED"); }
+
+Result<Transaction> Transaction::begin_write(Database& db) { return begin_on_current_layout(db, "BEGIN IMMEDIATE"); }
+
+Result<Transaction> Transaction::begin_write_as_is(Database& db) {
   Status begun = execute_batch(db, "BEGIN IMMEDIATE");
   if (!begun) return begun.failure();
   return Transaction(db);

@@ -93,6 +93,12 @@ class Transaction {
   // connection's writer up to the busy timeout, so that it never has to give
   // up halfway because another connection wrote after it read.
   static Result<Transaction> begin_write(Database& db);
+  // Both check, once the transaction sees the file, that its layout is the
+  // one last checked: another tool may have put a file in place since (the
+  // sqlite3 shell's .restore), and then the layout is checked again first.
+  //
+  // For the layout check alone: begins writing on the file as it stands.
+  static Result<Transaction> begin_write_as_is(Database& db);
   Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -102,6 +108,7 @@ class Transaction {
 
  private:
   explicit Transaction(Database& db) : db_(&db) {}
+  static Result<Transaction> begin_on_current_layout(Database& db, const char* sql);
   Database* db_;
 };
 

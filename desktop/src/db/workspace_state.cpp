@@ -4,7 +4,7 @@
 
 #include "db/accounts.h"
 #include "db/catalog_members.h"
-#include "db/handed_revisions.h"
+#include "db/handed_views.h"
 #include "db/state_log.h"
 #include "db/statement.h"
 #include "db/workspace_text.h"
@@ -124,6 +124,23 @@ Result<CommittedChanges> commit_written(Database& db, Transaction& transaction, 
   return answer;
 }
 
+// Puts the stored revision and state generation back to `stored`'s, for a
+// write that left the state as it was.
+Status keep_state_named(Database& db, const StoredWorkspace& stored) {
+  Result<Statement> keep = Statement::prepare(
+      db, "UPDATE workspace_revisions SET revision=?, state_generation=? WHERE business=? AND "
+          "(revision IS NOT ? OR state_generation IS NOT ?)");
+  if (!keep) return keep.failure();
+  Result<int64_t> kept = keep->bind(1, stored.revision)
+                             .bind(2, stored.state_generation)
+                             .bind(3, stored.business_id)
+                             .bind(4, stored.revision)
+                             .bind(5, stored.state_generation)
+                             .run();
+  if (!kept) return kept.failure();
+  return {};
+}
+
 Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhen when) {
   Result<Transaction> transaction = Transaction::begin_write(db);
   if (!transaction) return transaction.failure();
@@ -131,8 +148,10 @@ Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhe
   if (!stored) return stored.failure();
   if (stored->pending.count == 0) {
     if (stored->changes_on_other_texts == 0) return {};
+    // Changes never applied go; the state is the same.
     Status dropped = drop_changes_left_out(db, business_id, stored->generation, std::nullopt);
     if (!dropped) return dropped;
+    if (Status kept = keep_state_named(db, *stored); !kept) return kept;
     return transaction->commit();
   }
   Result<const OutlinedState*> current = current_workspace_text(db, *stored);
@@ -143,12 +162,7 @@ Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhe
   // The same state, now lying in the text just stored: the same revision and
   // state generation, so that a revision handed out stays good, and a new
   // text generation.
-  Result<Statement> keep =
-      Statement::prepare(db, "UPDATE workspace_revisions SET revision=?, state_generation=? WHERE business=?");
-  if (!keep) return keep.failure();
-  Result<int64_t> kept =
-      keep->bind(1, stored->revision).bind(2, stored->state_generation).bind(3, business_id).run();
-  if (!kept) return kept.failure();
+  if (Status kept = keep_state_named(db, *stored); !kept) return kept;
   Status committed = transaction->commit();
   if (!committed) return committed;
   written->stored.revision = stored->revision;

@@ -12,7 +12,7 @@
 #include "base/result.h"
 #include "db/accounts.h"
 #include "db/database.h"
-#include "db/handed_revisions.h"
+#include "db/handed_views.h"
 #include "db/state_changes.h"
 
 namespace quorin {
@@ -45,14 +45,14 @@ Status replace_workspace_state(Database& db, const std::string& business_id, con
 
 // The top-level "settings" member of the business's state as the Workspace
 // gives it, when the state is the one the named view was handed out for
-// (db/handed_revisions.h): an object holding that one member, or none when
+// (db/handed_views.h): an object holding that one member, or none when
 // the state has none. Fails with the stale-revision message for any other
 // state, and as current_workspace_text does.
 Result<Json> settings_at_revision(Database& db, const std::string& business_id, const ViewName& name);
 
 // The business's state as the Workspace gives it, written as write_json
 // writes it, with the name of a new view of it handed to the interface
-// (db/handed_revisions.h): read under the lock in one transaction, from the
+// (db/handed_views.h): read under the lock in one transaction, from the
 // kept state while it is current. Fails with "Business not found", the
 // reader's message for a stored text that is not JSON, or "Invalid workspace
 // state" for one that is not an object.

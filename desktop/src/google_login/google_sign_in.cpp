@@ -1,7 +1,8 @@
 #include "google_login/google_sign_in.h"
 
-#include <thread>
+#include <memory>
 
+#include "base/program_threads.h"
 #include "base/random.h"
 #include "google_login/authorization_url.h"
 #include "google_login/pkce.h"
@@ -71,9 +72,15 @@ Result<std::string> start_google_sign_in(std::shared_ptr<PendingGoogleSignIns> p
     if (auto attempts = pending->lock()) (*attempts)->erase(attempt_id);
     return opened.failure();
   }
-  std::thread(run_google_callback_server, std::move(*listener), pending, portal, attempt_id, client_id,
-              peers.portal_trust)
-      .detach();
+  auto served = std::make_shared<LoopbackListener>(std::move(*listener));
+  const bool started = program_threads().start(
+      "", [served, pending, portal, attempt_id, client_id, trust = peers.portal_trust]() mutable {
+        run_google_callback_server(std::move(*served), pending, portal, attempt_id, client_id, trust);
+      });
+  if (!started) {
+    if (auto attempts = pending->lock()) (*attempts)->erase(attempt_id);
+    return fail(kGoogleCallbackServerMessage);
+  }
   return attempt_id;
 }
 
@@ -136,7 +143,7 @@ void run_google_callback_server(LoopbackListener listener, std::shared_ptr<Pendi
                                 std::shared_ptr<const PortalState> portal, std::string attempt_id,
                                 std::string client_id, HttpsTrust portal_trust) {
   const auto deadline = SteadyClock::now() + kGoogleSignInLifetime;
-  while (SteadyClock::now() < deadline && attempt_present(*pending, attempt_id)) {
+  while (SteadyClock::now() < deadline && attempt_present(*pending, attempt_id) && !program_threads().ending()) {
     Result<std::optional<std::string>> request = listener.next_request(kCallbackWait);
     if (!request) return;
     if (!request->has_value()) continue;

@@ -39,6 +39,7 @@ inline constexpr const char* kGoogleSignInExpiredMessage = "Google sign-in expir
 inline constexpr const char* kGoogleSignInCancelledMessage = "Google sign-in was cancelled.";
 inline constexpr const char* kGoogleRefusedMessage = "Google could not authorize this sign-in.";
 inline constexpr const char* kGoogleCodeMissingMessage = "Google authorization code is missing.";
+inline constexpr const char* kGoogleCallbackServerMessage = "Google sign-in could not be started. Please try again.";
 
 // What an attempt reaches outside the program: the browser that shows
 // Google's consent page, and the trust for the portal exchange (the system's

@@ -1,9 +1,7 @@
 #include "main/automatic_backups.h"
 
-#include <system_error>
-#include <thread>
-
 #include "backups/automatic_backup.h"
+#include "base/program_threads.h"
 
 namespace quorin {
 
@@ -18,10 +16,8 @@ Status start_automatic_backup_thread(std::shared_ptr<BackendState> backend) {
     if (!signed_in) return std::nullopt;
     return **signed_in;
   };
-  try {
-    std::thread(backup_scheduler_thread, std::move(scheduler)).detach();
-  } catch (const std::system_error& error) {
-    return fail(std::string("Unable to start the automatic backups: ") + error.what());
+  if (!program_threads().start("quorin-backups", [scheduler] { backup_scheduler_thread(scheduler); })) {
+    return fail("Unable to start the automatic backups");
   }
   return {};
 }

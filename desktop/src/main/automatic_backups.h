@@ -1,6 +1,6 @@
 #pragma once
 // The automatic-backup thread of the running program: it checks the
-// signed-in business every minute for the life of the process.
+// signed-in business every minute until the program ends.
 
 #include <memory>
 

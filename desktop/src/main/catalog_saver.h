@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "db/handed_revisions.h"
+#include "db/handed_views.h"
 #include "main/backend_state.h"
 #include "shell/ipc.h"
 
@@ -28,7 +28,7 @@ Status save_catalog(const std::shared_ptr<BackendState>& backend, const std::str
 
 // The same catalog given as the changes it makes to the business's state in
 // the view named by `revision` and `view` (db/state_changes.h,
-// db/handed_revisions.h), after the same checks of who saves and the business
+// db/handed_views.h), after the same checks of who saves and the business
 // id: they may set or rebuild only the kind's own members and remove none
 // ("Invalid Catalog" otherwise, as for a revision that is not an integer or
 // a view that is not a text), and are stored as a commit of changes stores

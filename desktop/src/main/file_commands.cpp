@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/file_names.h"
 #include "main/command_args.h"
 
 namespace quorin {
@@ -13,7 +14,6 @@ constexpr const char* kUnsupportedExport = "Unsupported Export Format";
 constexpr const char* kInvalidExport = "Invalid Export File";
 
 constexpr size_t kMaxPdfNameBytes = 100;
-constexpr size_t kMaxBackupNameBytes = 140;
 constexpr size_t kMaxExportNameBytes = 140;
 constexpr std::string_view kPdfHeader = "%PDF-";
 
@@ -47,10 +47,7 @@ Status check_quotation_pdf(const std::string& filename, const std::string& bytes
 }
 
 Result<std::string> backup_suggested_name(const std::string& filename) {
-  if (filename.size() < 5 || !filename.ends_with(".json") || filename.size() > kMaxBackupNameBytes ||
-      !only_allowed_characters(filename, "-_ .:+")) {
-    return fail(kInvalidBackupName);
-  }
+  if (!is_backup_file_name(filename)) return fail(kInvalidBackupName);
   std::string suggested = filename;
   for (char& c : suggested) {
     if (c == ':' || c == '+') c = '-';

@@ -26,7 +26,7 @@ ApiResult commit_state_route(BackendState& backend, const RouteRequest& request)
 // object is answered by workspace_route itself.
 Result<std::string> workspace_answer_text(BackendState& backend);
 // {revision, view, changes, result}: the changes (db/state_changes.h) made to
-// the Workspace's state in the view of that name (db/handed_revisions.h),
+// the Workspace's state in the view of that name (db/handed_views.h),
 // stored with the same profile sync and backup check as a whole-state commit;
 // answers {revision, view, result} with the name of the state stored.
 ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <thread>
 
+#include "base/program_threads.h"
 #include "db/database.h"
 #include "db/workspace_state.h"
 #include "main/app_config.h"
@@ -17,6 +17,7 @@
 #include "main/command_table.h"
 #include "main/device_owner.h"
 #include "main/download_saving.h"
+#include "main/program_end.h"
 #include "main/route_updates.h"
 #include "main/update_install_run.h"
 #include "main/window_events.h"
@@ -145,12 +146,12 @@ void on_main_page_load(Application& app, const std::string&, PageLoad event) {
 
 void open_main_window_after_splash(std::shared_ptr<Application> app,
                                    std::chrono::steady_clock::time_point splash_opened) {
-  std::this_thread::sleep_until(splash_opened + kSplashHandOverDelay);
+  const auto delay = std::chrono::ceil<std::chrono::milliseconds>(splash_opened + kSplashHandOverDelay -
+                                                                  std::chrono::steady_clock::now());
+  if (delay.count() > 0 && program_threads().wait_for_end(delay)) return;
   bool queued = app->post_to_main([app] { hand_over_to_main_window(*app); });
-  if (!queued) {
-    show_startup_error("Unable to create the main window: the event loop has ended");
-    std::exit(1);
-  }
+  // The loop has ended: the program's end, which waits for this thread, follows.
+  if (!queued) std::cerr << "Unable to create the main window: the event loop has ended\n" << std::flush;
 }
 
 Result<std::shared_ptr<BackendState>> open_backend_state(const std::filesystem::path& data_folder) {
@@ -191,11 +192,10 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
   if (!backend.ok()) return backend.failure();
   if (switches.portal_authority) (*backend)->services.portal_trust.authority_file = switches.portal_authority;
   register_backend_state(*backend);
+  stop_update_install_at_end(*backend);
   if (Status started = start_automatic_backup_thread(*backend); !started) return started;
 
-  try {
-    std::thread(open_main_window_after_splash, app, splash_opened).detach();
-  } catch (const std::system_error&) {
+  if (!program_threads().start("", [app, splash_opened] { open_main_window_after_splash(app, splash_opened); })) {
     return fail("failed to spawn thread");
   }
   return {};
@@ -233,17 +233,9 @@ int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
     // The program file's splash window does not stay up behind the failure.
     if (opened.window) gtk_widget_destroy(GTK_WIDGET(opened.window));
     show_startup_error(setup.error());
-    return 1;
+    return end_program(1);
   }
-  const int code = (*app)->run();
-  if (std::shared_ptr<BackendState> backend = registered_backend_state()) {
-    // An update still downloading stops, and its partial package goes.
-    (void)stop_update_install(*backend->update_install, kInstallStopWait);
-    // The stored text is left whole when the program ends; a fold that fails
-    // leaves the changes pending, and they are read as before.
-    (void)fold_all_pending_changes(*backend->database);
-  }
-  return code;
+  return end_program((*app)->run());
 }
 
 }  // namespace quorin

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "db/flags.h"
-#include "db/handed_revisions.h"
+#include "db/handed_views.h"
 #include "db/workspace_state.h"
 
 namespace quorin {

@@ -13,7 +13,7 @@ namespace quorin {
 // needsCompanySetup, state, revision, view}: the name of a new view of the
 // state read with the business's row, its revision and its view text, handed
 // to the interface and remembered as naming the state of the generation read
-// with it (db/handed_revisions.h). A state object lacking "products",
+// with it (db/handed_views.h). A state object lacking "products",
 // "equipment" or "serviceZones" gets an empty array there, in the answer
 // only. Fails with the store's message or, for a stored state that is not
 // JSON, the reader's.

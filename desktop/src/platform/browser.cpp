@@ -1,6 +1,6 @@
 #include "platform/browser.h"
 
-#include "platform/child_programs.h"
+#include "base/child_programs.h"
 
 namespace quorin {
 

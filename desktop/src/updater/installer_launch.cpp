@@ -1,6 +1,6 @@
 #include "updater/installer_launch.h"
 
-#include "platform/child_programs.h"
+#include "base/child_programs.h"
 
 namespace quorin {
 

@@ -68,7 +68,8 @@ TEST_F(AutomaticBackupTest, ACopyPostponesTheNextAndAFailureRetriesAfterAMinute)
   Json body = {{"enabled", true}, {"frequencyHours", 1}, {"keep", 5}, {"folder", (folder_ / "occupied").string()}};
   ASSERT_TRUE(update_backup_policy(folder_, kBusinessId, body).ok());
   EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));
-  EXPECT_EQ(load_backup_policy(folder_, kBusinessId)->last_error, "Not a directory");
+  EXPECT_EQ(load_backup_policy(folder_, kBusinessId)->last_error,
+            "Unable to use the folder " + (folder_ / "occupied" / kBusinessId).string() + ": Not a directory");
   const std::string attempt = *load_backup_policy(folder_, kBusinessId)->last_attempt_at;
   now_ += 59 * kSecondMillis;
   EXPECT_FALSE(maybe_run_automatic_backup(folder_, kBusinessId, state_source(), clock()));

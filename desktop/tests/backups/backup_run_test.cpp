@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <regex>
+#include <set>
 
 #include "backup_fixture.h"
 #include "backups/backup_folder.h"
@@ -9,6 +10,7 @@
 #include "backups/automatic_backup.h"
 #include "backups/backup_routes.h"
 #include "backups/backup_run.h"
+#include "backups/backup_status.h"
 #include "backups/copy_envelope.h"
 
 namespace quorin::testing {
@@ -396,6 +398,73 @@ TEST_F(BackupRunTest, NamesAreCheckedWithoutRegardToAsciiCase) {
   for (const Case& c : cases) EXPECT_EQ(is_workspace_backup_name(kBusinessId, c.name), c.accepted) << c.name;
 }
 
+// Temporary files of runs cut off by a kill, in the copies' folder and in the
+// data folder (the policy's), go with the next run once they have not been
+// written for a while; one still being written and other files stay.
+TEST_F(BackupRunTest, ARunRemovesTheTemporariesOfRunsThatEnded) {
+  const auto ended = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  ASSERT_TRUE(run_backup(folder_, kBusinessId, kState, "manual", clock()).ok());
+  now_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+             .count();
+  struct Case {
+    std::filesystem::path path;
+    bool old;
+    bool removed;
+  };
+  const std::string copy_stem = std::string("quorin-") + kBusinessId + "-2026-03-01T08-05-09-120Z-0a0b0c0d";
+  const Case cases[] = {
+      {default_folder() / (copy_stem + ".json.1f2e3d4c.tmp"), true, true},
+      {folder_ / (std::string("backup-policy-") + kBusinessId + ".json.89abcdef.tmp"), true, true},
+      {default_folder() / (copy_stem + ".json.00112233.tmp"), false, false},
+      {default_folder() / (copy_stem + ".json.notahex0.tmp"), true, false},
+      {default_folder() / "notes.tmp", true, false},
+      {folder_ / "quorin.sqlite.tmp", true, false},
+  };
+  for (const Case& c : cases) {
+    write_file(c.path, "{}");
+    if (c.old) std::filesystem::last_write_time(c.path, ended);
+  }
+  ASSERT_TRUE(run_backup(folder_, kBusinessId, kState, "manual", clock()).ok());
+  for (const Case& c : cases) EXPECT_EQ(!std::filesystem::exists(c.path), c.removed) << c.path;
+}
+
+// A copy renamed by hand to a name its download would refuse is not listed:
+// every copy listed can be downloaded, read back and restored.
+TEST_F(BackupRunTest, OnlyCopiesWhoseNamesADownloadTakesAreListed) {
+  auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
+  ASSERT_TRUE(name.ok()) << name.error();
+  const std::string stem = std::string("quorin-") + kBusinessId + "-by-hand";
+  struct Case {
+    std::string name;
+    bool listed;
+  };
+  const Case cases[] = {
+      {stem + ".json", true},
+      {stem + " (copy).json", false},
+      {stem + ".JSON", false},
+      {stem + "-\xc3\xa9t\xc3\xa9.json", false},
+      {stem + std::string(140, 'x') + ".json", false},
+  };
+  for (const Case& c : cases) std::filesystem::copy_file(default_folder() / *name, default_folder() / c.name);
+  auto status = backup_status(folder_, kBusinessId);
+  ASSERT_TRUE(status.ok()) << status.error();
+  std::set<std::string> listed;
+  for (const Json& copy : (*status)["copies"]) listed.insert(copy["name"].get<std::string>());
+  EXPECT_TRUE(listed.contains(*name));
+  for (const Case& c : cases) EXPECT_EQ(listed.contains(c.name), c.listed) << c.name;
+}
+
+TEST_F(BackupRunTest, AFolderWhereThePolicyShouldBeIsNamedByEveryRoad) {
+  const std::filesystem::path policy = folder_ / (std::string("backup-policy-") + kBusinessId + ".json");
+  std::filesystem::create_directories(policy);
+  const std::string refusal = "Unable to read " + policy.string() + ": Is a directory";
+  EXPECT_EQ(run_backup(folder_, kBusinessId, kState, "manual", clock()).error(), refusal);
+  EXPECT_EQ(backup_status(folder_, kBusinessId).error(), refusal);
+  EXPECT_EQ(update_backup_policy(folder_, kBusinessId, Json{{"enabled", true}, {"frequencyHours", 24}, {"keep", 5}})
+                .error(),
+            refusal);
+}
+
 TEST_F(BackupRunTest, AFolderThatCannotBeCreatedFailsTheRunAndIsRecorded) {
   write_file(folder_ / "occupied", "a file where the folder should go");
   BackupPolicy policy;
@@ -405,9 +474,10 @@ TEST_F(BackupRunTest, AFolderThatCannotBeCreatedFailsTheRunAndIsRecorded) {
 
   auto name = run_backup(folder_, kBusinessId, kState, "manual", clock());
   ASSERT_FALSE(name.ok());
-  EXPECT_EQ(name.error(), "Not a directory");
+  const std::string refusal = "Unable to use the folder " + policy.folder + "/" + kBusinessId + ": Not a directory";
+  EXPECT_EQ(name.error(), refusal);
   auto recorded = load_backup_policy(folder_, kBusinessId);
-  EXPECT_EQ(recorded->last_error, "Not a directory");
+  EXPECT_EQ(recorded->last_error, refusal);
   EXPECT_EQ(recorded->last_attempt_at, "2026-03-01T08:05:09.120Z");
   EXPECT_EQ(recorded->last_saved_at, "2026-02-01T00:00:00.000Z");
 }

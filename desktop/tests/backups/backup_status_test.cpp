@@ -120,7 +120,7 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
 
   struct Case {
     std::optional<std::string> name;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {std::nullopt, "Choose A Saved Backup From This Workspace."},
@@ -136,7 +136,7 @@ TEST_F(BackupStatusTest, ASavedCopyIsReadBackOnlyWhenItIsThisBusinesssOwn) {
       {stem + "other.json", "Invalid Saved Backup."},
       {stem + "text.json", "Invalid Saved Backup."},
       {stem + "latin1.json", "Invalid Saved Backup."},
-      {stem + "dir.json", "Is a directory"},
+      {stem + "dir.json", "Unable to read " + (default_folder() / (stem + "dir.json")).string() + ": Is a directory"},
   };
   for (const Case& c : cases) {
     auto answer = backups_copy(folder_, kBusinessId, c.name);
@@ -364,7 +364,8 @@ TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
   Json body = *backup_download(kBusinessId, R"({"schema":1,"settings":{"name":"Other"}})", clock());
   Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_FALSE(restored.ok());
-  EXPECT_EQ(restored.error(), "Not a directory");
+  EXPECT_EQ(restored.error(),
+            "Unable to use the folder " + (folder_ / "occupied" / kBusinessId).string() + ": Not a directory");
   EXPECT_EQ(stored_state(), stored_);
 }
 

@@ -64,6 +64,11 @@ TEST_F(CrashSafetyTest, AWriterKilledMidwayLeavesThePreviousCopyWhole) {
 }
 
 TEST_F(CrashSafetyTest, AFailedCopyWriteKeepsThePreviousCopyAndIsRecorded) {
+  // The failure names the copy the run was writing.
+  const auto is_failed_write = [&](const std::string& error) {
+    return error.starts_with("Unable to write " + (default_folder() / "quorin-").string()) &&
+           error.ends_with(".json: File too large");
+  };
   const Json small = {{"settings", {{"name", "Cool Air"}}}};
   auto previous = run_backup(folder_, kBusinessId, small, "manual", clock());
   ASSERT_TRUE(previous.ok());
@@ -74,7 +79,7 @@ TEST_F(CrashSafetyTest, AFailedCopyWriteKeepsThePreviousCopyAndIsRecorded) {
   int code = in_child(
       [&] {
         auto name = run_backup(folder_, kBusinessId, large, "manual", clock());
-        return name.ok() ? 1 : name.error() == "File too large" ? 0 : 2;
+        return name.ok() ? 1 : is_failed_write(name.error()) ? 0 : 2;
       },
       64 * 1024);
   EXPECT_EQ(code, 0);
@@ -83,7 +88,7 @@ TEST_F(CrashSafetyTest, AFailedCopyWriteKeepsThePreviousCopyAndIsRecorded) {
   EXPECT_EQ(read_file(default_folder() / *previous), previous_text);
   auto policy = load_backup_policy(folder_, kBusinessId);
   ASSERT_TRUE(policy.ok()) << policy.error();
-  EXPECT_EQ(policy->last_error, "File too large");
+  EXPECT_TRUE(is_failed_write(policy->last_error)) << policy->last_error;
   EXPECT_EQ(policy->last_saved_at, "2026-03-01T08:05:09.120Z");
   EXPECT_EQ(policy->last_attempt_at, "2026-03-01T09:05:09.120Z");
 }
@@ -97,7 +102,8 @@ TEST_F(CrashSafetyTest, AFailedPolicyWriteKeepsThePreviousPolicy) {
   int code = in_child(
       [&] {
         auto policy = update_backup_policy(folder_, kBusinessId, body);
-        return policy.ok() ? 1 : policy.error() == "File too large" ? 0 : 2;
+        const std::string refusal = "Unable to write " + policy_file().string() + ": File too large";
+        return policy.ok() ? 1 : policy.error() == refusal ? 0 : 2;
       },
       1024);
   EXPECT_EQ(code, 0);

@@ -1,6 +1,7 @@
 // One reading of a file name's extension for the names the program offers and
 // the names the owner types: a name is given its kind's extension once, a
-// trailing dot is no extension, and a leading one begins no extension.
+// trailing dot is no extension, a leading one begins no extension and goes
+// when one is added, and what holds no letter or holds a space is no extension.
 #include "base/file_names.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,13 @@ TEST(FileNames, ANameIsGivenItsKindsExtensionOnce) {
       {"Notes.txt.", "", "Notes.txt", false},
       {".txt", "", ".txt", true},
       {".TXT.", "", ".TXT", true},
-      {".notes", "", ".notes.txt", false},
+      {".notes", "", "notes.txt", false},
+      {".pdf", "", "pdf.txt", false},
+      {"Invoice 17.12.2026", "", "Invoice 17.12.2026.txt", false},
+      {"Plan v2. Final", "", "Plan v2. Final.txt", false},
+      {"Backup.2026-12-17", "", "Backup.2026-12-17.txt", false},
+      {"Scan.mp4", "mp4", "Scan.mp4", false},
+      {"/srv/.notes", "", "/srv/notes.txt", false},
       {"..txt", "txt", "..txt", false},
       {"/srv/a.b/Notes", "", "/srv/a.b/Notes.txt", false},
       {"/srv/a.b/Notes.", "", "/srv/a.b/Notes.txt", false},

@@ -198,6 +198,7 @@ TEST(FileCommands, BareChosenNamesGetTheOfferedExtensionUnlessTaken) {
       {folder.file(".pdf"), folder.file(".pdf")},
       {folder.file("quote."), folder.file("quote.pdf")},
       {folder.file("quote.pdf."), folder.file("quote.pdf")},
+      {folder.file("Invoice 17.12.2026"), folder.file("Invoice 17.12.2026.pdf")},
       {folder.file("taken"), folder.file("taken")},
   };
   for (const auto& test : cases) EXPECT_EQ(with_offered_extension(test.chosen, "pdf"), test.offered) << test.chosen;

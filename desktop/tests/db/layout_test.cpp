@@ -10,6 +10,7 @@
 #include "db/sessions.h"
 #include "db/statement.h"
 #include "db/workspace_state.h"
+#include "db/workspace_text.h"
 #include "store_fixture.h"
 
 namespace quorin {
@@ -139,6 +140,38 @@ TEST_P(RestoredLayoutTest, TwoFilesPutBackOneAfterTheOtherAreNeverTakenForEachOt
   db = open();
   ASSERT_TRUE(db);
   EXPECT_EQ(current_state_text(*db, earlier.business)->text, write_json(expected));
+}
+
+// The sqlite3 shell's `.restore` landing after the running copy has checked
+// the layout and before its transaction begins: the transaction, reading or
+// writing, finds the layout brought up to date and the restored state.
+TEST_P(RestoredLayoutTest, AFilePutBackBeforeATransactionBeginsIsBroughtUpToDateFirst) {
+  const EarlierLayout& earlier = GetParam();
+  std::shared_ptr<Database> db = open();
+  ASSERT_TRUE(db);
+  const std::string copy = earlier_copy("earlier.sqlite", "SELECT 1");
+  struct Road {
+    const char* name;
+    Result<Transaction> (*begin)(Database&);
+  };
+  const Road roads[] = {{"reading", Transaction::begin}, {"writing", Transaction::begin_write}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Status read = with_lock(*db, [&](Database& db) -> Status {
+      shell(".restore " + copy);
+      Result<Transaction> transaction = road.begin(db);
+      if (!transaction) return transaction.failure();
+      Result<StoredWorkspace> stored = read_stored_workspace(db, earlier.business);
+      if (!stored) return stored.failure();
+      Result<const OutlinedState*> state = current_workspace_text(db, *stored);
+      if (!state) return state.failure();
+      Result<std::string> text = state_text(db, *stored, **state);
+      if (!text) return text.failure();
+      EXPECT_EQ(Json::parse(*text), Json::parse(earlier.state));
+      return {};
+    });
+    EXPECT_TRUE(read) << read.error();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

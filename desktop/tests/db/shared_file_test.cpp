@@ -190,7 +190,8 @@ TEST_F(SharedFileTest, TwoCopiesInterleavingAtRandomKeepEveryAcknowledgedChange)
 }
 
 // The sqlite3 shell writing the file while both copies have changes
-// pending: whatever it leaves is what both copies and a fresh one read, the
+// pending, the store's own tables of changes and revisions included: whatever
+// it leaves is what both copies and a fresh one read, the
 // owner is never kept out, and what either copy saves afterwards stays, the
 // revision counted again after an earlier copy of the file was put back
 // included.
@@ -223,6 +224,31 @@ TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAnd
        [&](const Json& before_changes, const Json&) {
          shell(".restore " + testing::shell_quoted(earlier));
          return before_changes;
+       }},
+      {"delete of the pending changes",
+       [&](const Json& before_changes, const Json&) {
+         shell("DELETE FROM workspace_changes");
+         return before_changes;
+       }},
+      {"update of a pending change",
+       [&](const Json& before_changes, const Json&) {
+         // The second copy's change becomes the first's again.
+         shell("UPDATE workspace_changes SET changes=(SELECT changes FROM workspace_changes ORDER BY id LIMIT 1) "
+               "WHERE id=(SELECT max(id) FROM workspace_changes)");
+         Json updated = before_changes;
+         updated["clients"][0]["name"] = std::string(20, 'A');
+         return updated;
+       }},
+      {"update of the revision's text generation",
+       [&](const Json& before_changes, const Json&) {
+         // The pending changes were made on another text now.
+         shell("UPDATE workspace_revisions SET text_generation=text_generation+1");
+         return before_changes;
+       }},
+      {"delete of the revision",
+       [&](const Json&, const Json& pending) {
+         shell("DELETE FROM workspace_revisions");
+         return pending;
        }},
   };
   for (const OutsideWrite& outside : writes) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "db/database.h"
-#include "db/handed_revisions.h"
+#include "db/handed_views.h"
 #include "support/fresh_folder.h"
 
 namespace quorin::testing {

@@ -23,6 +23,7 @@
 #include "main/app_config.h"
 #include "main/command_permissions.h"
 #include "main/command_table.h"
+#include "main/program_end.h"
 #include "main/startup.h"
 #include "portal/portal_state.h"
 
@@ -146,6 +147,7 @@ int run() {
     (*backend)->database->max_pending_changes = std::stoll(most);
   }
   register_backend_state(*backend);
+  stop_update_install_at_end(*backend);
 
   const CommandAuthority authority = create_command_authority(local_service_catalog_capability());
   auto window_log = std::make_shared<WindowLog>();
@@ -192,8 +194,10 @@ int run() {
   // Nobody is left to answer a dialog held open.
   dialog_gate->open();
   output.wait_until_idle();
+  // The program's own end: the folds and other work under way end first.
+  const int code = end_program(0);
   register_backend_state(nullptr);
-  return 0;
+  return code;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The views of a business's state this process has handed its interface
-// (Database::handed_revisions). The interface holds a view by its name, the
+// (Database::handed_views). The interface holds a view by its name, the
 // revision with a view text, and sends that name with every save it makes;
 // a save's answer names the state it stored by the next revision and the same
 // view text, as the interface counts one on from the name it held. A save is

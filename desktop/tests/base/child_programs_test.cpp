@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/child_programs.h"
+#include "base/child_programs.h"
 #include "support/fresh_folder.h"
 #include "support/stand_in_browser.h"
 #include "support/started_report.h"

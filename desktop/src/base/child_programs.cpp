@@ -1,4 +1,4 @@
-#include "platform/child_programs.h"
+#include "base/child_programs.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>

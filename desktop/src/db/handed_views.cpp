@@ -1,4 +1,4 @@
-#include "db/handed_revisions.h"
+#include "db/handed_views.h"
 
 #include <algorithm>
 
@@ -33,8 +33,8 @@ Result<ViewName> hand_out_view(Database& db, const std::string& business_id, int
 
 ViewName hand_out_view_locked(Database& db, const std::string& business_id, int64_t revision,
                               int64_t state_generation) {
-  const std::vector<HandedRevision>& handed = db.handed_revisions;
-  const auto known = std::find_if(handed.rbegin(), handed.rend(), [&](const HandedRevision& earlier) {
+  const std::vector<HandedView>& handed = db.handed_views;
+  const auto known = std::find_if(handed.rbegin(), handed.rend(), [&](const HandedView& earlier) {
     return earlier.business == business_id && earlier.revision == revision &&
            earlier.state_generation == state_generation;
   });
@@ -47,17 +47,17 @@ ViewName hand_out_view_locked(Database& db, const std::string& business_id, int6
 
 void remember_view_locked(Database& db, const std::string& business_id, const ViewName& name,
                           int64_t state_generation) {
-  std::vector<HandedRevision>& handed = db.handed_revisions;
-  std::erase_if(handed, [&](const HandedRevision& earlier) {
+  std::vector<HandedView>& handed = db.handed_views;
+  std::erase_if(handed, [&](const HandedView& earlier) {
     return earlier.business == business_id && earlier.revision == name.revision && earlier.view == name.view;
   });
-  if (handed.size() >= kHandedRevisionsKept) handed.erase(handed.begin());
-  handed.push_back(HandedRevision{business_id, name.revision, name.view, state_generation});
+  if (handed.size() >= kHandedViewsKept) handed.erase(handed.begin());
+  handed.push_back(HandedView{business_id, name.revision, name.view, state_generation});
 }
 
 bool handed_out_for(const Database& db, const std::string& business_id, const ViewName& name,
                     int64_t state_generation) {
-  return std::any_of(db.handed_revisions.begin(), db.handed_revisions.end(), [&](const HandedRevision& handed) {
+  return std::any_of(db.handed_views.begin(), db.handed_views.end(), [&](const HandedView& handed) {
     return handed.business == business_id && handed.revision == name.revision && handed.view == name.view &&
            handed.state_generation == state_generation;
   });
@@ -66,7 +66,7 @@ bool handed_out_for(const Database& db, const std::string& business_id, const Vi
 void follow_views_locked(Database& db, const std::string& business_id, int64_t revision, int64_t state_generation,
                          int64_t written_generation) {
   std::vector<ViewName> followed;
-  for (const HandedRevision& handed : db.handed_revisions) {
+  for (const HandedView& handed : db.handed_views) {
     if (handed.business == business_id && handed.revision == revision && handed.state_generation == state_generation) {
       followed.push_back(ViewName{revision + 1, handed.view});
     }
@@ -74,6 +74,6 @@ void follow_views_locked(Database& db, const std::string& business_id, int64_t r
   for (const ViewName& name : followed) remember_view_locked(db, business_id, name, written_generation);
 }
 
-void forget_handed_views(Database& db) { db.handed_revisions.clear(); }
+void forget_handed_views(Database& db) { db.handed_views.clear(); }
 
 }  // namespace quorin

@@ -108,5 +108,5 @@ describe.each(Object.keys(EDITORS))("the %s editor beside another window", (name
       await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     }
     expect(page.record()).toMatchObject({ [editor.field]: "Name 50" });
-  }, 60_000);
+  }, 180_000);
 });

@@ -94,15 +94,6 @@ export function isAmountSet(value: unknown): boolean {
   return value !== undefined && value !== null;
 }
 
-/**
- * The refusal of a step that needs a stored amount that is not one: the
- * field, the record ("WO-0007", "PRD-0001 Refrigerant") and where the owner
- * corrects it ("Products → Stock → Update Stock").
- */
-export function oddAmountRefusal(field: string, record: string, where: string, kind: "Amount" | "Quantity" = "Amount"): string {
-  return `${field} Of ${record} Is Not A Valid ${kind}. Open ${where} To Correct It.`;
-}
-
 /** How a refusal names a catalog or people record: its number and name, "PRD-0001 Refrigerant". */
 export function recordLabel(record: { number?: unknown; name?: unknown }): string {
   return `${textOf(record.number)} ${textOf(record.name)}`.trim();

@@ -1,7 +1,7 @@
 // Converting a service request into its work order: the order carries every
 // field of the request, starts unscheduled, and its quoted product lines
 // become the material lines that hold stock.
-import { INVALID_STORED_AMOUNT, formatFixed, isOddAmount, oddAmountRefusal, storedAmount } from "./amounts";
+import { INVALID_STORED_AMOUNT, formatFixed, isOddAmount, storedAmount } from "./amounts";
 import { quotationAmountIssue } from "./documentAmounts";
 import { assignedEmployeeIssue } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
@@ -18,6 +18,7 @@ import { allocateStock } from "./stock";
 import { requestedVisitIssue } from "./visits";
 import type { WorkspaceState } from "./workspaceState";
 import { DEFAULT_VISIT_MINUTES, unscheduledVisitFields } from "./workOrders";
+import { oddNumberRefusal } from "./storedNumbers";
 
 export interface MadeOrder {
   order: JsonRecord;
@@ -49,7 +50,7 @@ function conversionAmountIssue(request: JsonRecord, quoted: boolean): string {
   if (quotedIssue) return quotedIssue;
   const rate = request.serviceSnapshot;
   if (quoted && !(isRecord(rate) && isAmountRate(rate))) {
-    return oddAmountRefusal("Service Rate", textOf(request.number), "The Request And Save It");
+    return oddNumberRefusal("Service Rate", textOf(request.number), "amount", "The Request");
   }
   return holdsOddAmount("requests", request) ? INVALID_STORED_AMOUNT : "";
 }

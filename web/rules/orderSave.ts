@@ -2,7 +2,7 @@
 // and the order's history stay as stored, the work service and assignment are
 // checked, the visit is checked, materials are priced, equipment attached and
 // stock moved for the new lines.
-import { carriedAmount, oddAmountRefusal, parseFixed, storedFixedText } from "./amounts";
+import { carriedAmount, parseFixed, storedFixedText } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment } from "./equipment";
@@ -18,6 +18,7 @@ import { allocateStock } from "./stock";
 import { checkWarrantySupplyDates } from "./warranties";
 import type { WorkspaceState } from "./workspaceState";
 import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
+import { oddNumberRefusal } from "./storedNumbers";
 
 // What a save never changes, whatever the editor sends.
 const HISTORY_FIELDS = ["number", "requestId", "occurrence", "serviceName", "price", "report", "reportAt", "audit"];
@@ -43,7 +44,7 @@ function keepFrom(target: JsonRecord, source: JsonRecord, keys: readonly string[
 
 function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): number {
   if (data.equipmentCharge !== undefined) return isBlank(data.equipmentCharge) ? 0 : parseFixed(data.equipmentCharge, 2, "Equipment Charge");
-  return carriedAmount(stored.equipmentChargeCents, oddAmountRefusal("Equipment Charge", textOf(stored.number), "The Work Order"));
+  return carriedAmount(stored.equipmentChargeCents, oddNumberRefusal("Equipment Charge", textOf(stored.number), "amount", "The Work Order"));
 }
 
 function applyWorkService(next: JsonRecord, stored: JsonRecord, data: JsonRecord, service: Service | undefined): void {

@@ -6,12 +6,17 @@
 // record, and a step that needs it refuses with oddNumberRefusal. -0 reads as 0.
 import { MAX_FIXED_UNITS } from "./amounts";
 
-/** A kind of stored number: the word a refusal names it by, its decimals and its limits. */
+/**
+ * A kind of stored number: the word a refusal names it by, its decimals and
+ * its limits, and whether a plain decimal text is kept as well (as earlier
+ * versions kept labour hours and part quantities).
+ */
 export interface NumberKind {
   word: string;
   decimals: number;
   min: number;
   max: number;
+  text?: boolean;
 }
 
 const MAX_LABOR_HOURS = 100_000;
@@ -27,9 +32,9 @@ export const NUMBER_KINDS = {
   amount: { word: "Amount", decimals: 0, min: 0, max: MAX_FIXED_UNITS },
   quantity: { word: "Quantity", decimals: 0, min: 0, max: MAX_FIXED_UNITS },
   /** A part's quantity, kept in units of measure with up to three decimals. */
-  partQuantity: { word: "Quantity", decimals: 3, min: 0.001, max: MAX_PART_QUANTITY },
+  partQuantity: { word: "Quantity", decimals: 3, min: 0.001, max: MAX_PART_QUANTITY, text: true },
   /** Hours worked on a work order, with up to four decimals. */
-  laborHours: { word: "Number", decimals: 4, min: 0, max: MAX_LABOR_HOURS },
+  laborHours: { word: "Number", decimals: 4, min: 0, max: MAX_LABOR_HOURS, text: true },
   /** A visit's or a service's length in minutes, with up to two decimals. */
   duration: { word: "Duration", decimals: 2, min: 0.01, max: MAX_FIXED_UNITS / 100 },
   /** A service's price in the currency, with up to two decimals. */
@@ -58,11 +63,14 @@ function inSteps(value: number, decimals: number): boolean {
   return Number(value.toFixed(decimals)) === value;
 }
 
+const DECIMAL_TEXT = /^\d{1,15}(?:\.\d{1,15})?$/;
+
 /** The one reading of a stored number of a kind: the number, or null when it is not one the program stores. */
 export function readStored(kind: NumberKindName, value: unknown): number | null {
-  const { decimals, min, max } = NUMBER_KINDS[kind];
-  if (typeof value !== "number" || !Number.isFinite(value) || value < min || value > max || !inSteps(value, decimals)) return null;
-  return value === 0 ? 0 : value;
+  const rule: NumberKind = NUMBER_KINDS[kind];
+  const number = rule.text === true && typeof value === "string" && DECIMAL_TEXT.test(value) ? Number(value) : value;
+  if (typeof number !== "number" || !Number.isFinite(number) || number < rule.min || number > rule.max || !inSteps(number, rule.decimals)) return null;
+  return number === 0 ? 0 : number;
 }
 
 /** Whether a stored value is there (not missing, not null) and is not a number of the kind. */

@@ -167,8 +167,8 @@ async function renameBusiness(page, session, name) {
   assert.deepEqual(await oddValues(session), odd);
 }
 
-const STOCK_REFUSED = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock To Correct It.";
-const COST_REFUSED = "Hourly Labor Cost Of EMP-0004 Kavi Silva Is Not A Valid Amount. Open Employees → Edit To Correct It.";
+const STOCK_REFUSED = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Update Stock And Save It To Correct It.";
+const COST_REFUSED = "Hourly Labor Cost Of EMP-0004 Kavi Silva Is Not A Valid Amount. Open The Employee And Save It To Correct It.";
 
 /**
  * Another tool writes the refrigerant's stock as the text "1000", WO-0002's

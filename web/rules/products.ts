@@ -22,6 +22,7 @@ import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, withFields, type J
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
+import { readStored } from "./storedNumbers";
 import { warrantyMonthsOf, warrantyPolicyIssues } from "./warranties";
 
 export const UNITS_OF_MEASURE = ["Piece", "Metre", "Roll", "Litre", "Kg", "Box", "Set"] as const;
@@ -290,7 +291,7 @@ function checkCatalogProduct(product: Product, stored: Product | undefined, cata
     fail("Invalid Product Text Or Image.");
   }
   if (typeof product.active !== "boolean") fail("Choose A Valid Status.");
-  if (!isNonNegativeSafeInteger(product.stockRevision)) fail("Invalid Stock Revision.");
+  if (readStored("revision", product.stockRevision) === null) fail("Invalid Stock Revision.");
   checkIdentity();
   if (!isFixedUnits(product.unitPriceCents) || [product.purchaseCostCents, product.availableStockMillis, product.lowStockAlertMillis].some(isOddAmount)) {
     fail("Invalid Product Amount.");

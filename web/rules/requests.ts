@@ -16,9 +16,9 @@ import type { Product } from "./products";
 import { newRecordId, quotationNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { applyPricingBasis, isAmountRate, LEGACY_REVISION, serviceRateSnapshot, type PricingBasis, type ServiceRateSnapshot } from "./serviceRates";
 import type { Service } from "./services";
+import { oddNumberRefusal } from "./storedNumbers";
 import { intakeVersionOf, requestedVisitFields, requestedVisitIssue, MAX_VISIT_MINUTES } from "./visits";
 import { lineWarranty } from "./warranties";
-import { oddNumberRefusal } from "./storedNumbers";
 
 export const QUOTE_VERSION = 1;
 export const REQUEST_PRIORITIES = ["Low", "Normal", "High", "Urgent"] as const;

@@ -8,7 +8,7 @@ import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
 import { LEGACY_REVISION, parseServiceRate, serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
-import { oddNumberRefusal } from "./storedNumbers";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 
 export const SERVICE_PRICING_TYPES = ["", "Fixed Rate", "Hourly Labor"] as const;
 export const SERVICE_CATALOG_VERSION = 1;
@@ -210,6 +210,16 @@ export function checklistOf(instructions: string): ChecklistItem[] {
     .map((piece) => piece.trim())
     .filter((piece) => piece !== "")
     .map((text) => ({ text, done: false }));
+}
+
+/**
+ * What a new work order copies of its service: the duration (the default
+ * visit length for one that is not a duration) and the price (none for one
+ * that is not an amount); a stored value that is not a number is never copied.
+ */
+export function serviceVisitFields(service: Service | undefined, defaultMinutes: number): { duration: number; price: number | null } {
+  if (!service) return { duration: defaultMinutes, price: 0 };
+  return { duration: readStored("duration", service.duration) ?? defaultMinutes, price: readStored("servicePrice", service.price) };
 }
 
 /** The work-order fields that a service brings. */

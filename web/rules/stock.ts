@@ -1,7 +1,7 @@
 // Stock allocation: a work order holds the stock of its material lines. Stock
 // is taken when a line is added or increased and returned when it is reduced,
 // removed or the order is cancelled.
-import { MAX_FIXED_UNITS, invalidAmountMessage, isAmountSet, recordLabel, storedAmount, type QuantityThousandths } from "./amounts";
+import { MAX_FIXED_UNITS, isAmountSet, recordLabel, storedAmount, type QuantityThousandths } from "./amounts";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
 import { orderMaterialLines } from "./productLines";
@@ -43,13 +43,13 @@ function linesQuantities(order: JsonRecord): Quantities {
   return quantities;
 }
 
-// What the order needs now; a line whose quantity is not one is asked for as the editor asks.
+// What the order needs now; a line whose quantity is not one is refused, naming the order and the line.
 function neededQuantities(order: JsonRecord): Map<string, number> {
   const needed = linesQuantities(order);
   for (const [productId, quantity] of needed) {
     if (quantity === null) {
       const row = orderMaterialLines(order).findIndex((line) => line.productId === productId && storedAmount(line.quantityMillis) === null);
-      fail(invalidAmountMessage(`Product ${row + 1} quantity`));
+      fail(oddNumberRefusal(`Product ${row + 1} Quantity`, textOf(order.number), "quantity", "The Work Order"));
     }
     if (quantity > MAX_FIXED_UNITS) fail(STOCK_TOO_LARGE);
   }

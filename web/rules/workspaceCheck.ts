@@ -20,8 +20,6 @@ import { checkRecordTexts, EMAIL_PATTERN } from "./textValidation";
 import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
 
 const WEEK_DAYS = 7;
-const MIN_ZOOM = 80;
-const MAX_ZOOM = 140;
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 
 type Records = JsonRecord[];
@@ -99,8 +97,7 @@ const SETTINGS_RULES: Array<[members: readonly string[], check: (settings: JsonR
     if (!(DEFAULT_STATUS_OPTIONS as readonly unknown[]).includes(settings.defaultStatus)) fail("Invalid default visit status");
   }],
   [["zoom"], (settings) => {
-    const zoom = settings.zoom;
-    if (!(typeof zoom === "number" && zoom >= MIN_ZOOM && zoom <= MAX_ZOOM)) fail("Text size must be 80–140%");
+    if (readStored("textSize", settings.zoom) === null) fail("Text size must be 80–140%");
   }],
 ];
 

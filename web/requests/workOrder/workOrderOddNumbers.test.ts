@@ -51,7 +51,7 @@ function refusalOf(save: () => unknown): string {
 describe.each(ORDERS)("the editor of %s", (_order, made) => {
   it.each(FIELDS)("holding %s shows it empty, refuses a document naming it instead of storing 0 or a rounding of it, and takes a sound one in its place", (_name, write, shown, refusal, correction, saved) => {
     const { state, id } = made();
-    state.orders = state.orders.map((order) => (order.id === id ? write(order) : order));
+    state.orders = state.orders.map((order) => (order.id === id ? { ...write(order), id } : order));
     const stored = state.orders.find((order) => order.id === id) as JsonRecord;
     const number = stored.number as string;
     const origin = workOrderForm(stored);

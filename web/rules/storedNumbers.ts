@@ -78,12 +78,6 @@ export function isOddNumber(kind: NumberKindName, value: unknown): boolean {
   return value !== undefined && value !== null && readStored(kind, value) === null;
 }
 
-/** A stored number as a form shows it: its text, or the empty text when none is stored or it is not one of the kind. */
-export function storedNumberText(kind: NumberKindName, value: unknown): string {
-  const number = readStored(kind, value);
-  return number === null ? "" : String(number);
-}
-
 /**
  * The refusal of a step that needs a stored value that is not a number of
  * its kind: the field, the record ("WO-0003", "PRD-0001 Refrigerant"), the

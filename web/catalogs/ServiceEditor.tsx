@@ -3,6 +3,8 @@ import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { CATALOG_CURRENCY } from "./catalogRows";
@@ -12,16 +14,18 @@ import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 
-type ServiceEditorProps = {
-  initial: JsonRecord;
+type ServiceEditorProps<B> = {
+  opened: OpenedForm<JsonRecord, B>;
+  reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   number: string;
   close: () => void;
-  save: (form: JsonRecord) => Promise<unknown>;
+  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
 };
 
 /** The editor of one service; the browser's own field constraints must hold before it submits. */
-export function ServiceEditor({ initial, number, close, save }: ServiceEditorProps) {
-  const [form, setForm] = useState<JsonRecord>(initial);
+export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
+  const road = useEditingRoad({ opened, reopen });
+  const { form, setForm } = road;
   const [message, setMessage, messageTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
@@ -42,7 +46,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
     setSaving(true);
     setMessage("");
     try {
-      await save(form);
+      await road.send(save, form);
     } catch (failure) {
       setMessage(failureMessage(failure));
     } finally {
@@ -51,7 +55,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
   };
 
   return (
-    <Dialog title={initial.id ? "Edit Service" : "New Service"} close={close} className="catalog-editor service-editor">
+    <Dialog title={opened.form.id ? "Edit Service" : "New Service"} close={close} className="catalog-editor service-editor">
       <form onSubmit={submit}>
         <div className="dialog-body catalog-form-grid">
           <Field label="Service ID">
@@ -85,6 +89,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
             />
           </Field>
           <EditorMessage message={message} turn={messageTurn} wide />
+          <FieldConflicts conflicts={road.conflicts} />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>

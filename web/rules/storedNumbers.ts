@@ -4,7 +4,7 @@
 // units are kept, "90" as text, a negative, a list, true). Such a value reads
 // as null: it shows empty, is never computed with or copied into a new
 // record, and a step that needs it refuses with oddNumberRefusal. -0 reads as 0.
-import { MAX_FIXED_UNITS } from "./amounts";
+import { MAX_FIXED_UNITS, oddAmountRefusal, type OddNumberKind } from "./amounts";
 
 /**
  * A kind of stored number: the word a refusal names it by, its decimals and
@@ -12,7 +12,7 @@ import { MAX_FIXED_UNITS } from "./amounts";
  * versions kept labour hours and part quantities).
  */
 export interface NumberKind {
-  word: string;
+  word: OddNumberKind;
   decimals: number;
   min: number;
   max: number;
@@ -84,5 +84,5 @@ export function isOddNumber(kind: NumberKindName, value: unknown): boolean {
  * kind's word and the place the owner opens to correct it ("The Work Order").
  */
 export function oddNumberRefusal(field: string, record: string, kind: NumberKindName, where: string): string {
-  return `${field} Of ${record} Is Not A Valid ${NUMBER_KINDS[kind].word}. Open ${where} And Save It To Correct It.`;
+  return oddAmountRefusal(field, record, where, NUMBER_KINDS[kind].word);
 }

@@ -84,8 +84,8 @@ function completedOrder(): { state: WorkspaceState; order: JsonRecord } {
 }
 
 const technician = (state: WorkspaceState, fields: JsonRecord = {}): Employee => ({ ...(state.employees.find((employee) => employee.id === "emp") as Employee), ...fields });
-const COST_REFUSAL = "Hourly Labor Cost Of EMP-0002 Sunil Is Not A Valid Amount. Open Employees → Edit And Save It To Correct It.";
-const STOCK_REFUSAL = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock And Save It To Correct It.";
+const COST_REFUSAL = "Hourly Labor Cost Of EMP-0002 Sunil Is Not A Valid Amount. Open The Employee And Save It To Correct It.";
+const STOCK_REFUSAL = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Update Stock And Save It To Correct It.";
 
 const READINGS: Array<[name: string, read: (odd: unknown) => void]> = [
   ["a product's stock, when a work order takes more of it: refused, naming the product", (odd) => {

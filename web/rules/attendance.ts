@@ -5,7 +5,6 @@ import {
   isAmountSet,
   isFixedUnits,
   isOddAmount,
-  oddAmountRefusal,
   parseFixed,
   recordLabel,
   scaledAmount,
@@ -25,8 +24,9 @@ import {
 import type { Employee } from "./employees";
 import { fail } from "./failure";
 import { isRecord, textOf, withFields, type JsonRecord } from "./json";
-import { NONE_EXCUSED, type OddAmountsExcused } from "./oddAmounts";
 import { newRecordId, type RecordId } from "./recordNumbers";
+import { JUDGE_EVERYTHING, type StoredJudge } from "./storedJudge";
+import { oddNumberRefusal } from "./storedNumbers";
 
 export const ATTENDANCE_STATUSES = ["Present", "Absent", "Leave"] as const;
 export const DEFAULT_STANDARD_MINUTES = 480;
@@ -165,7 +165,7 @@ function employeeRate(employee: Employee): MoneyCents | null {
   const cost = employee.hourlyLaborCostCents;
   if (!isAmountSet(cost)) return null;
   const rate = storedAmount(cost);
-  if (rate === null) fail(oddAmountRefusal("Hourly Labor Cost", recordLabel(employee), "Employees → Edit"));
+  if (rate === null) fail(oddNumberRefusal("Hourly Labor Cost", recordLabel(employee), "amount", "The Employee"));
   return rate;
 }
 
@@ -328,6 +328,19 @@ function checkSessionsDoNotOverlap(entries: readonly AttendanceEntry[]): void {
   }
 }
 
+// The rebuild checks the hours; the entry's own rate is checked here, and no employee's cost is read.
+function checkEntryFigures(entry: AttendanceEntry, employee: Employee | undefined): void {
+  const rebuilt = checkedEntry(withFields(entry, { overtime: "0" }), employee, entry, () => null);
+  const overtime = entry.overtimeMinutes;
+  if (
+    rebuilt.totalMinutes !== entry.totalMinutes ||
+    !Number.isInteger(overtime) || overtime < 0 || overtime > entry.totalMinutes ||
+    isOddAmount(entry.rateCents)
+  ) {
+    fail("Invalid Attendance Hours Or Rate.");
+  }
+}
+
 // Entries are replaced, never changed in place: one that passed beside the
 // very same employee record passes again, so a save of a large catalog
 // rebuilds only the entries it changed and those of employees it changed.
@@ -335,10 +348,10 @@ const entriesPassed = new WeakMap<object, Employee>();
 
 /**
  * The attendance rules of a people catalog: one entry per employee and day,
- * each valid, no overlapping clock sessions. An entry whose odd amounts are
- * excused is not held to the rate rules.
+ * each valid, no overlapping clock sessions. The judge sets aside the rules
+ * of an entry left as stored.
  */
-export function checkAttendanceList(entries: readonly AttendanceEntry[], employees: readonly Employee[], excused: OddAmountsExcused = NONE_EXCUSED): void {
+export function checkAttendanceList(entries: readonly AttendanceEntry[], employees: readonly Employee[], judge: StoredJudge = JUDGE_EVERYTHING): void {
   const days = new Set<string>();
   for (const entry of entries) {
     const day = `${entry.employeeId}\u0000${entry.date}`;
@@ -350,19 +363,10 @@ export function checkAttendanceList(entries: readonly AttendanceEntry[], employe
   for (const entry of entries) {
     const employee = employeeById.get(entry.employeeId);
     if (employee !== undefined && entriesPassed.get(entry) === employee) continue;
-    const rateExcused = excused("attendance", entry);
-    // The rebuild checks the hours; the entry's own rate is checked below, and no employee's cost is read.
-    const rebuilt = checkedEntry(withFields(entry, rateExcused ? { overtime: "0", rateCents: null } : { overtime: "0" }), employee, entry, () => null);
-    const overtime = entry.overtimeMinutes;
-    const rate = entry.rateCents;
-    if (
-      rebuilt.totalMinutes !== entry.totalMinutes ||
-      !Number.isInteger(overtime) || overtime < 0 || overtime > entry.totalMinutes ||
-      !(rateExcused || !isOddAmount(rate))
-    ) {
-      fail("Invalid Attendance Hours Or Rate.");
-    }
-    if (employee !== undefined && !rateExcused) entriesPassed.set(entry, employee);
+    judge.record("attendance", entry, () => {
+      checkEntryFigures(entry, employee);
+      if (employee !== undefined) entriesPassed.set(entry, employee);
+    });
   }
   checkSessionsDoNotOverlap(entries);
 }

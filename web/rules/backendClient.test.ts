@@ -265,12 +265,12 @@ describe("a workspace stored meanwhile by another writer", () => {
   ])("an action after a catalog the whole-state check refuses is refused with its message, %s", async (_name, waits) => {
     const double = withBridge();
     await role("Lead");
-    const services = fixtureWorkspace().services.map((service, index) => (index === 1 ? { ...service, duration: 0 } : service));
+    const services = fixtureWorkspace().services.map((service, index, all) => (index === 1 ? { ...service, id: all[0].id } : service));
     await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(services) });
     const held = JSON.stringify(await latestWorkspace());
     if (waits) await new Promise((resolve) => setTimeout(resolve, 0));
     const newRequest = () => apiRequest("action", { action: "request", payload: fixtureRequestForm() });
-    await expect(newRequest()).rejects.toThrow("Invalid service duration or price");
+    await expect(newRequest()).rejects.toThrow("Invalid services data");
     expect(JSON.stringify(await latestWorkspace())).toBe(held);
     await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) });
     if (waits) await new Promise((resolve) => setTimeout(resolve, 0));

@@ -72,12 +72,12 @@ describe("the check ahead", () => {
 
   it("a stored state the check refuses refuses the action a moment after it is read, with the check's message, and stores nothing", async () => {
     const state = fixtureWorkspace();
-    state.services = state.services.map((service, index) => (index === 0 ? { ...service, price: -1 } : service));
+    state.services = state.services.map((service, index, all) => (index === 1 ? { ...service, id: all[0].id } : service));
     const double = withBridge(state);
     await apiRequest("workspace");
     await aMoment();
     const stored = double.storedText();
-    await expect(newRequest()).rejects.toThrow("Invalid service duration or price");
+    await expect(newRequest()).rejects.toThrow("Invalid services data");
     expect(double.storedText()).toBe(stored);
   });
 

@@ -6,7 +6,7 @@ import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
-import { workServiceFields, type Service } from "./services";
+import { serviceVisitFields, workServiceFields, type Service } from "./services";
 import { validateText } from "./textValidation";
 import type { MadeOrder } from "./orderConversion";
 import type { WorkspaceState } from "./workspaceState";
@@ -187,9 +187,8 @@ export function generateMaintenanceVisit(state: WorkspaceState, payload: JsonRec
     id: newRecordId(),
     number: nextRecordNumber(state.orders as JsonRecord[], "WO", "afterHyphen"),
     occurrence,
-    duration: service?.duration ?? DEFAULT_VISIT_MINUTES,
+    ...serviceVisitFields(service, DEFAULT_VISIT_MINUTES),
     serviceName: textOf(service?.name) || "Preventive maintenance",
-    price: service?.price ?? 0,
     ...unscheduledVisitFields(now, owner),
   };
   if (service) Object.assign(order, workServiceFields(service));

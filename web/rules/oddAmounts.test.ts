@@ -36,9 +36,9 @@ const withLine = (order: JsonRecord, fields: JsonRecord) => ({ ...order, materia
 // record once a save changes it without mending the amount.
 const ODD_RECORDS: Array<[name: string, list: keyof WorkspaceState, id: (state: WorkspaceState) => unknown, write: OddWrite, refusal: string]> = [
   ["a request's service charge", "requests", (state) => state.requests[1].id, (request, odd) => ({ ...request, serviceChargeCents: odd }), "Invalid saved service calculation."],
-  ["a work order's line quantity", "orders", (state) => state.orders[0].id, (order, odd) => withLine(order, { quantityMillis: odd }), "Invalid Material Total."],
-  ["a work order's line purchase cost", "orders", (state) => state.orders[0].id, (order, odd) => withLine(order, { purchaseCostCents: odd }), "Invalid Work Order Product Snapshot."],
-  ["a work order's equipment charge", "orders", (state) => state.orders[0].id, (order, odd) => ({ ...order, equipmentChargeCents: odd }), "Invalid Equipment Charge."],
+  ["a work order's line quantity", "orders", (state) => state.orders[0].id, (order, odd) => withLine(order, { quantityMillis: odd }), "Product 1 Quantity Of WO-0001 Is Not A Valid Quantity. Open The Work Order And Save It To Correct It."],
+  ["a work order's line purchase cost", "orders", (state) => state.orders[0].id, (order, odd) => withLine(order, { purchaseCostCents: odd }), "Product 1 Purchase Cost Of WO-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It."],
+  ["a work order's equipment charge", "orders", (state) => state.orders[0].id, (order, odd) => ({ ...order, equipmentChargeCents: odd }), "Equipment Charge Of WO-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It."],
   ["an employee's hourly cost", "employees", () => "emp", (employee, odd) => ({ ...employee, hourlyLaborCostCents: odd }), "Invalid Employee Hourly Labor Cost."],
   ["a product's price", "products", () => "gas", (product, odd) => ({ ...product, unitPriceCents: odd }), "Invalid product price or status"],
   ["a stock product's stock", "products", () => "pipe", (product, odd) => ({ ...product, availableStockMillis: odd }), "Invalid Product Amount."],
@@ -106,16 +106,18 @@ describe("a request left as stored with a service charge that is no amount", () 
     expect(outcomes(change(before), before).slice(0, 2)).toEqual([refusal, refusal]);
   });
 
-  it("is still held to every rule but the amount rules", () => {
+  it("is held to no rule of its own, whatever else of it is odd, and to every rule once a save changes it", () => {
     const odd = stored();
     const before = replaced(odd, "requests", odd.requests[1].id, (request) => ({ ...request, issue: " " }));
-    expect(outcomes({ ...before }, before).slice(0, 2)).toEqual(["Reported issue is required", "Reported issue is required"]);
+    expect(outcomes({ ...before }, before).slice(0, 2)).toEqual(["passes", "passes"]);
+    const changed = replaced(before, "requests", odd.requests[1].id, (request) => ({ ...request, note: "Changed" }));
+    expect(outcomes(changed, before).slice(0, 2)).toEqual(["Invalid saved service calculation.", "Invalid saved service calculation."]);
   });
 
   it("is mended after a work order beside it, each save taken while the other is still odd", () => {
     const odd = stored();
     const state = replaced(odd, "orders", odd.orders[0].id, (order) => withLine(order, { quantityMillis: 1.5 }));
-    expect(outcomeOf(() => checkWorkspaceState(state))).toBe("Invalid Material Total.");
+    expect(outcomeOf(() => checkWorkspaceState(state))).toBe("Product 1 Quantity Of WO-0001 Is Not A Valid Quantity. Open The Work Order And Save It To Correct It.");
     const order = state.orders[0];
     const draft = (order.materialLines as JsonRecord[]).map((row) => ({ ...row, quantity: "2", unitPrice: "2500" }));
     expect(act(state, "save", { collection: "orders", data: { id: order.id, materialDraft: draft } }).materialLines).toMatchObject([{ quantityMillis: 2000 }]);
@@ -158,7 +160,7 @@ const CATALOGS: Array<[name: string, stored: (odd: unknown) => JsonRecord, list:
     (odd) => ({ services: fixtureWorkspace().services.map((service, i) => (i === 0 ? { ...service, standardFeeCents: odd } : service)) }),
     "services",
     (catalog, stored) => checkServiceCatalog((catalog as JsonRecord).services, stored.services as Service[]),
-    "Standard Fee Of SRV-0001 AC Repair Is Not A Valid Amount. Open Services → Edit And Save It To Correct It.",
+    "Standard Fee Of SRV-0001 AC Repair Is Not A Valid Amount. Open The Service And Save It To Correct It.",
   ],
   [
     "products, one with a stock",
@@ -172,7 +174,7 @@ const CATALOGS: Array<[name: string, stored: (odd: unknown) => JsonRecord, list:
     (odd) => storedPeople({ ...profiled, hourlyLaborCostCents: odd }) as unknown as JsonRecord,
     "employees",
     (catalog, stored) => checkPeopleCatalog(catalog as PeopleCatalog, stored as Partial<PeopleCatalog>),
-    `Hourly Labor Cost Of ${profiled.number} Kavi Silva Is Not A Valid Amount. Open Employees → Edit And Save It To Correct It.`,
+    `Hourly Labor Cost Of ${profiled.number} Kavi Silva Is Not A Valid Amount. Open The Employee And Save It To Correct It.`,
   ],
   [
     "people, a day with an hourly rate",

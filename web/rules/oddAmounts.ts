@@ -1,11 +1,6 @@
-// Another tool may have written into the store a value that is not an amount
-// where the program keeps one (1.5 thousandths, "250000" as text, -1). The
-// program never writes such a value, and the owner mends those records one at
-// a time in their editors. Meanwhile a save is not refused for a record it
-// leaves exactly as it was stored: the checks do not hold such a record to
-// their amount rules, and every other rule (its links, the uniqueness of its
-// numbers, the limits) still holds for it.
-import { sameJson } from "./canonicalJson";
+// Where each kind of record keeps its amounts, to find the records another
+// tool left holding a value that is not an amount (1.5 thousandths, "250000"
+// as text, -1): the program never writes one, computes with one or copies one.
 import { isOddAmount } from "./amounts";
 import { isRecord, type JsonRecord } from "./json";
 
@@ -56,35 +51,4 @@ export function holdsOddAmount(family: AmountFamily, record: JsonRecord): boolea
     if (Array.isArray(list)) for (const item of list) if (oddIn(item, inner)) return true;
   }
   return false;
-}
-
-/** Whether a check leaves a record of the family out of its amount rules. */
-export type OddAmountsExcused = (family: AmountFamily, record: JsonRecord) => boolean;
-
-/** Holds every record to the amount rules, as a check of records the save made does. */
-export const NONE_EXCUSED: OddAmountsExcused = () => false;
-
-/**
- * Excuses the records holding a stored amount that is not one which are
- * exactly as `stored` holds them: the same record, or one with the same data,
- * under its id in the list of its family (`stored` holds the lists by name,
- * as a state or a catalog does). Nothing is excused without `stored`.
- */
-export function excusedAgainst(stored: unknown): OddAmountsExcused {
-  if (!isRecord(stored)) return NONE_EXCUSED;
-  const byFamily = new Map<AmountFamily, Map<unknown, JsonRecord>>();
-  const storedRecords = (family: AmountFamily) => {
-    let byId = byFamily.get(family);
-    if (byId === undefined) {
-      const list = stored[family];
-      byId = new Map(Array.isArray(list) ? list.filter(isRecord).map((record) => [record.id, record]) : []);
-      byFamily.set(family, byId);
-    }
-    return byId;
-  };
-  return (family, record) => {
-    if (!holdsOddAmount(family, record)) return false;
-    const before = storedRecords(family).get(record.id);
-    return before !== undefined && (before === record || sameJson(before, record));
-  };
 }

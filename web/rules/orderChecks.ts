@@ -3,9 +3,11 @@
 import { divideHalfUp, isFixedUnits, isOddAmount } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { fail } from "./failure";
-import { allDistinct, isBlank, isRecord, type JsonRecord } from "./json";
+import { allDistinct, isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { isAcceptableUnit } from "./products";
+import { JUDGE_EVERYTHING, type StoredJudge } from "./storedJudge";
+import { oddNumberRefusal, readStored, type NumberKindName } from "./storedNumbers";
 import { hasValidWarrantyExpiry } from "./warranties";
 import { isOrderStatus } from "./workOrders";
 
@@ -16,6 +18,8 @@ const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
 const PDF_MAGIC = "%PDF-";
 const DETAIL_LISTS = ["audit", "parts", "photos", "checklist"];
+// The figures of a product line, each with the name a refusal gives it.
+const LINE_FIGURES = [["quantityMillis", "Quantity"], ["unitPriceCents", "Unit Price"], ["lineTotalCents", "Total"], ["purchaseCostCents", "Purchase Cost"]] as const;
 
 /** The records of a list, looked up by id. */
 export interface IdIndex {
@@ -27,14 +31,9 @@ function isPositiveAmount(value: unknown): boolean {
   return isFixedUnits(value) && value > 0;
 }
 
-function isPositiveQuantity(value: unknown): boolean {
-  const quantity = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
-  return typeof quantity === "number" && Number.isFinite(quantity) && quantity > 0;
-}
-
-function isLaborHours(value: unknown): boolean {
-  const hours = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
-  return typeof hours === "number" && Number.isFinite(hours) && hours >= 0;
+// Where the owner corrects a number of the order, named in a refusal.
+function refuseOddNumber(order: JsonRecord, field: string, kind: NumberKindName): never {
+  return fail(oddNumberRefusal(field, textOf(order.number), kind, "The Work Order"));
 }
 
 // Whether each record line of the order's materials has a valid warranty expiry.
@@ -49,35 +48,34 @@ const idOf = (record: JsonRecord): unknown => record.id;
 const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? allocation.productId : allocation);
 
 /**
- * The order's own details: its attachments, its equipment charge (unless the
- * order's odd amounts are excused), the warranty expiry of each product line,
+ * The order's own details: its attachments, its equipment charge, the warranty expiry of each product line,
  * its status, the older work details (audit, parts, checklist, photos, labour
  * and signature), and a report that is text when there is one.
  */
-export function checkOrderDetails(order: JsonRecord, amountsExcused = false): void {
+export function checkOrderDetails(order: JsonRecord): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
-  if (!amountsExcused && isOddAmount(charge)) fail("Invalid Equipment Charge.");
+  if (isOddAmount(charge)) refuseOddNumber(order, "Equipment Charge", "amount");
   if (!hasValidWarrantyExpiries(order)) fail("Invalid Product Warranty Expiry.");
   if (!isOrderStatus(order.status)) fail("Invalid order status");
   for (const key of DETAIL_LISTS) if (!Array.isArray(order[key])) fail("Invalid work-order details");
-  for (const part of order.parts as unknown[]) {
+  (order.parts as unknown[]).forEach((part, index) => {
     if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required");
-    if (!isPositiveQuantity(part.quantity)) fail("Part quantities must be positive");
-  }
-  if (!isLaborHours(order.labor)) fail("Labor must be positive");
+    if (readStored("partQuantity", part.quantity) === null) refuseOddNumber(order, `Part ${index + 1} Quantity`, "partQuantity");
+  });
+  if (readStored("laborHours", order.labor) === null) refuseOddNumber(order, "Labor Hours", "laborHours");
   if (!(order.photos as unknown[]).every(isPhoto)) fail("Photos must be PNG or JPEG");
   if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature");
   if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
 }
 
-function isLineSnapshot(line: JsonRecord, products: IdIndex, amountsExcused: boolean): boolean {
+function isLineSnapshot(line: JsonRecord, products: IdIndex): boolean {
   const cost = line.purchaseCostCents;
   return (
     typeof line.name === "string" && line.name.trim() !== "" &&
     (line.custom === true || products.has(line.productId)) &&
     isAcceptableUnit(line.unitOfMeasure ?? DEFAULT_UNIT_OF_MEASURE) &&
-    (amountsExcused || !isOddAmount(cost))
+    !isOddAmount(cost)
   );
 }
 
@@ -87,33 +85,35 @@ function isRepricedTotal(line: JsonRecord): boolean {
   return divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n) === BigInt(lineTotalCents as number);
 }
 
-function checkStockAllocations(allocations: unknown, products: IdIndex, amountsExcused: boolean): void {
+function checkStockAllocations(allocations: unknown, products: IdIndex): void {
   if (allocations === undefined) return;
   const valid = Array.isArray(allocations) && allDistinct(allocations, productIdOf) &&
     allocations.every((allocation) =>
       isRecord(allocation) && products.has(allocation.productId) &&
-      (amountsExcused || isPositiveAmount(allocation.quantityMillis)) && typeof allocation.tracked === "boolean");
+      isPositiveAmount(allocation.quantityMillis) && typeof allocation.tracked === "boolean");
   if (!valid) fail("Invalid Stock Allocation.");
 }
 
 /**
  * The order's product lines and the stock it holds: each line a distinct
  * snapshot of a known product (or a custom one) in a known unit, its total the
- * quantity times the unit price; each allocation a known product, once. Their
- * amounts are left alone when the order's odd amounts are excused.
+ * quantity times the unit price; each allocation a known product, once.
  */
-export function checkOrderMaterials(order: JsonRecord, products: IdIndex, amountsExcused = false): void {
+export function checkOrderMaterials(order: JsonRecord, products: IdIndex): void {
   const lines = order.materialLines;
   if (lines !== undefined) {
     if (!Array.isArray(lines) || !lines.every(isRecord) || !allDistinct(lines, idOf)) {
       fail("Invalid Work Order Products.");
     }
-    for (const line of lines) {
-      if (!isLineSnapshot(line, products, amountsExcused)) fail("Invalid Work Order Product Snapshot.");
-      if (!amountsExcused && (!isFixedUnits(line.lineTotalCents) || !isRepricedTotal(line))) fail("Invalid Material Total.");
-    }
+    lines.forEach((line, index) => {
+      for (const [key, field] of LINE_FIGURES) {
+        if (isOddAmount(line[key])) refuseOddNumber(order, `Product ${index + 1} ${field}`, key === "quantityMillis" ? "quantity" : "amount");
+      }
+      if (!isLineSnapshot(line, products)) fail("Invalid Work Order Product Snapshot.");
+      if (!isFixedUnits(line.lineTotalCents) || !isRepricedTotal(line)) fail("Invalid Material Total.");
+    });
   }
-  checkStockAllocations(order.stockAllocations, products, amountsExcused);
+  checkStockAllocations(order.stockAllocations, products);
 }
 
 function isPdfReport(report: string): boolean {
@@ -128,19 +128,25 @@ function isPdfReport(report: string): boolean {
 /**
  * What the order points to and what it keeps of its visit: known equipment,
  * each once; the request it came from; a date with its time and a duration
- * when it is scheduled; a stored report that is a PDF.
+ * when it is scheduled; a stored report that is a PDF. Given a judge, what
+ * the order keeps of its visit does not refuse an order as stored.
  */
-export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex): void {
+export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex, judge: StoredJudge = JUDGE_EVERYTHING): void {
   const ids = order.equipmentIds;
   if (ids !== undefined && !(Array.isArray(ids) && allDistinct(ids) && ids.every((id) => equipment.has(id)))) {
     fail("Invalid Work Order Equipment.");
   }
   if (!isBlank(order.requestId) && !requests.has(order.requestId)) fail("Choose a valid request");
+  judge.record("orders", order, () => checkVisitData(order));
+}
+
+function checkVisitData(order: JsonRecord): void {
   if (!isBlank(order.date)) {
     const valid = typeof order.date === "string" && DATE_FORM.test(order.date) &&
       typeof order.time === "string" && TIME_FORM.test(order.time) &&
-      typeof order.duration === "number" && order.duration > 0;
+      order.duration !== undefined;
     if (!valid) fail("Invalid visit data");
+    if (readStored("duration", order.duration) === null) refuseOddNumber(order, "Visit Duration", "duration");
   }
   if (typeof order.report === "string" && order.report !== "" && !isPdfReport(order.report)) fail("Invalid PDF report");
 }

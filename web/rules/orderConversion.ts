@@ -13,7 +13,7 @@ import { materialLinesToForm, type MaterialLine } from "./productLines";
 import { newRecordId, nextRecordNumber } from "./recordNumbers";
 import { QUOTE_VERSION } from "./requests";
 import { isAmountRate } from "./serviceRates";
-import { workServiceFields, type Service } from "./services";
+import { serviceVisitFields, workServiceFields, type Service } from "./services";
 import { allocateStock } from "./stock";
 import { requestedVisitIssue } from "./visits";
 import type { WorkspaceState } from "./workspaceState";
@@ -82,9 +82,8 @@ export function convertRequest(state: WorkspaceState, requestId: unknown, now: s
     requestId: request.id,
     ...(Array.isArray(request.productLines) ? { productLines: carriedLines(request.productLines) } : {}),
     quotedEquipmentChargeCents: storedAmount(request.equipmentChargeCents) ?? 0,
-    duration: quoted ? request.duration : (service?.duration ?? DEFAULT_VISIT_MINUTES),
+    ...(quoted ? { duration: request.duration, price: Number(formatFixed(request.serviceChargeCents, 2)) } : serviceVisitFields(service, DEFAULT_VISIT_MINUTES)),
     serviceName,
-    price: quoted ? Number(formatFixed(request.serviceChargeCents, 2)) : (service?.price ?? 0),
     ...unscheduledVisitFields(now, owner),
   };
   delete order.orderId;

@@ -1,19 +1,24 @@
 // A completed or invoiced work order is final: its visit, resources,
 // assignment, charges, products and documents stay as they were; documents
-// may still be added.
+// may still be added, and a stored number that is not one (left there by
+// another tool) may always be replaced by a sound one.
+import { isOddAmount } from "./amounts";
 import { sameJson } from "./canonicalJson";
 import { fail } from "./failure";
 import { isRecord, textOf, type JsonRecord } from "./json";
 import { orderMaterialLines } from "./productLines";
+import { isOddNumber, readStored, type NumberKindName } from "./storedNumbers";
 import { isFinalOrder } from "./workOrders";
 
-const NUMBER_FIELDS = ["duration", "labor", "equipmentChargeCents"];
+const NUMBER_FIELDS: Readonly<Record<string, NumberKindName>> = { duration: "duration", labor: "laborHours", equipmentChargeCents: "amount" };
 const LIST_FIELDS = ["checklist", "equipmentIds", "equipmentSnapshot", "parts", "photos"];
 const TEXT_FIELDS = [
   "status", "date", "time", "employeeId", "serviceId", "visitStatus", "clientId", "siteId",
   "assetId", "issue", "findings", "actionInstructions", "productProvider", "notes", "followup",
 ];
-const MATERIAL_KEYS = ["id", "productId", "name", "quantityMillis", "unitPriceCents", "lineTotalCents", "warranty", "warrantyStartDate", "warrantyExpiry"];
+const MATERIAL_FIGURES = ["quantityMillis", "unitPriceCents", "lineTotalCents"];
+const MATERIAL_KEYS = ["id", "productId", "name", ...MATERIAL_FIGURES, "warranty", "warrantyStartDate", "warrantyExpiry"];
+const MATERIAL_NAMES = MATERIAL_KEYS.filter((key) => !MATERIAL_FIGURES.includes(key));
 const ACTIVE_VISIT = "Active";
 const ATTACHMENT_KEYS = ["id", "name", "mime", "attachmentData"];
 
@@ -21,8 +26,18 @@ function isMissing(value: unknown): boolean {
   return value === undefined || value === null;
 }
 
-function sameNumber(a: unknown, b: unknown): boolean {
-  return Object.is(Number(isMissing(a) ? 0 : a), Number(isMissing(b) ? 0 : b));
+// Two stored numbers of a kind, each read the one way (none is 0, -0 is 0);
+// a value that is not one of the kind is the same only as the same value.
+function sameNumber(kind: NumberKindName, a: unknown, b: unknown): boolean {
+  const [before, after] = [isMissing(a) ? 0 : a, isMissing(b) ? 0 : b];
+  const [readBefore, readAfter] = [readStored(kind, before), readStored(kind, after)];
+  return readBefore !== null && readAfter !== null ? readBefore === readAfter : sameJson(before, after);
+}
+
+// Whether a field replaces a stored value that is not a number of its kind by one that is.
+function mendsOddNumber(before: JsonRecord, after: JsonRecord, key: string): boolean {
+  const kind = NUMBER_FIELDS[key];
+  return kind !== undefined && isOddNumber(kind, before[key]) && readStored(kind, after[key] ?? 0) !== null;
 }
 
 function sameValue(a: unknown, b: unknown, missing: unknown): boolean {
@@ -43,7 +58,8 @@ function visitStatusOf(order: JsonRecord): string {
 export function orderFieldChanged(before: JsonRecord, after: JsonRecord, key: string): boolean {
   if (key === "workServiceId") return workServiceIdOf(before) !== workServiceIdOf(after);
   if (key === "visitStatus") return visitStatusOf(before) !== visitStatusOf(after);
-  if (NUMBER_FIELDS.includes(key)) return !sameNumber(before[key], after[key]);
+  const kind = NUMBER_FIELDS[key];
+  if (kind !== undefined) return !sameNumber(kind, before[key], after[key]);
   return !sameValue(before[key], after[key], LIST_FIELDS.includes(key) ? [] : "");
 }
 
@@ -51,9 +67,29 @@ function picked(record: JsonRecord, keys: readonly string[]): JsonRecord {
   return Object.fromEntries(keys.map((key) => [key, record[key] ?? null]));
 }
 
-/** Whether two lists of material lines sell the same products at the same figures. */
+/** Whether a material line holds a quantity, price or total that is not an amount. */
+export function holdsOddFigure(line: JsonRecord): boolean {
+  return MATERIAL_FIGURES.some((key) => isOddAmount(line[key]));
+}
+
+// A line that held a figure that is not an amount may take sound figures in its place.
+function sameMaterialLine(before: JsonRecord, after: JsonRecord): boolean {
+  const mends = holdsOddFigure(before) && !holdsOddFigure(after);
+  const keys = mends ? MATERIAL_NAMES : MATERIAL_KEYS;
+  return sameJson(picked(before, keys), picked(after, keys));
+}
+
+/**
+ * Whether two lists of material lines sell the same products at the same
+ * figures, where a figure that is not an amount may be replaced by sound ones.
+ */
 export function sameMaterialLines(before: readonly JsonRecord[], after: readonly JsonRecord[]): boolean {
-  return sameJson(before.map((line) => picked(line, MATERIAL_KEYS)), after.map((line) => picked(line, MATERIAL_KEYS)));
+  return before.length === after.length && before.every((line, index) => sameMaterialLine(line, after[index]));
+}
+
+/** Whether a save changes a field that a final order or an invoice fixes; replacing an odd number by a sound one is no such change. */
+export function finalFieldChanged(before: JsonRecord, after: JsonRecord, key: string): boolean {
+  return orderFieldChanged(before, after, key) && !mendsOddNumber(before, after, key);
 }
 
 function keepsStoredAttachments(stored: JsonRecord, next: JsonRecord): boolean {
@@ -69,8 +105,8 @@ function keepsStoredAttachments(stored: JsonRecord, next: JsonRecord): boolean {
 /** Fails when a save would change what a final work order has fixed. */
 export function checkFinalOrderChanges(stored: JsonRecord, next: JsonRecord): void {
   if (!isFinalOrder(stored)) return;
-  const fields = [...TEXT_FIELDS, ...NUMBER_FIELDS, ...LIST_FIELDS, "workServiceId"];
-  if (fields.some((key) => orderFieldChanged(stored, next, key))) {
+  const fields = [...TEXT_FIELDS, ...Object.keys(NUMBER_FIELDS), ...LIST_FIELDS, "workServiceId"];
+  if (fields.some((key) => finalFieldChanged(stored, next, key))) {
     fail("Completed Work Order Is Final. Visit Details, Resources, Assignment And Charges Cannot Be Changed.");
   }
   if (!sameMaterialLines(orderMaterialLines(stored), orderMaterialLines(next))) fail("Completed Work Order Products Are Final.");

@@ -2,19 +2,21 @@
 // and the order's history stay as stored, the work service and assignment are
 // checked, the visit is checked, materials are priced, equipment attached and
 // stock moved for the new lines.
-import { carriedAmount, oddAmountRefusal, parseFixed, storedFixedText } from "./amounts";
+import { carriedAmount, parseFixed, storedFixedText } from "./amounts";
 import { checkAttachments } from "./attachments";
+import { sameJson } from "./canonicalJson";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment } from "./equipment";
 import { fail } from "./failure";
 import { isBlank, isRecord, isText, replacedAt, textOf, type JsonRecord } from "./json";
 import { buildMaterialLines } from "./materials";
-import { checkFinalOrderChanges, orderFieldChanged, sameMaterialLines } from "./orderFinality";
+import { checkFinalOrderChanges, finalFieldChanged, holdsOddFigure, orderFieldChanged, sameMaterialLines } from "./orderFinality";
 import { visitIssue } from "./orderVisits";
 import { materialLinesToForm, orderMaterialLines } from "./productLines";
 import { QUOTE_VERSION } from "./requests";
 import { workServiceFields, type Service } from "./services";
 import { allocateStock } from "./stock";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 import { checkWarrantySupplyDates } from "./warranties";
 import type { WorkspaceState } from "./workspaceState";
 import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
@@ -41,9 +43,36 @@ function keepFrom(target: JsonRecord, source: JsonRecord, keys: readonly string[
   }
 }
 
+// The charge the form shows: empty for none, and for a stored value that is not an amount.
+function chargeText(cents: unknown): string {
+  return cents === 0 ? "" : storedFixedText(cents, 2);
+}
+
+// A charge the owner did not change goes back as stored: one that is not an amount is refused, named, never made 0.
 function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): number {
-  if (data.equipmentCharge !== undefined) return isBlank(data.equipmentCharge) ? 0 : parseFixed(data.equipmentCharge, 2, "Equipment Charge");
-  return carriedAmount(stored.equipmentChargeCents, oddAmountRefusal("Equipment Charge", textOf(stored.number), "The Work Order"));
+  const typed = data.equipmentCharge;
+  if (typed !== undefined && typed !== chargeText(stored.equipmentChargeCents)) return isBlank(typed) ? 0 : parseFixed(typed, 2, "Equipment Charge");
+  return carriedAmount(stored.equipmentChargeCents, oddNumberRefusal("Equipment Charge", textOf(stored.number), "amount", "The Work Order"));
+}
+
+// Labour hours the owner did not change go back as stored, never re-rounded;
+// new ones come as the editor's number.
+function laborOf(data: JsonRecord, stored: JsonRecord): unknown {
+  return data.labor === undefined || sameJson(data.labor, laborText(stored.labor)) ? stored.labor : data.labor;
+}
+
+// The labour hours the form shows: the hours, 0 for none, empty for a stored value that is not a number of hours.
+function laborText(labor: unknown): unknown {
+  return labor === undefined || labor === null ? 0 : (readStored("laborHours", labor) ?? "");
+}
+
+const DRAFT_KEYS = ["id", "productId", "custom", "quantity", "unitPrice"];
+
+// Whether the editor sends the product lines as it showed them.
+function untouchedDraft(draft: unknown, stored: JsonRecord): boolean {
+  const shown = materialLinesToForm(stored);
+  const pick = (row: unknown) => (isRecord(row) ? DRAFT_KEYS.map((key) => row[key] ?? null) : row);
+  return Array.isArray(draft) && sameJson(draft.map(pick), shown.map(pick));
 }
 
 function applyWorkService(next: JsonRecord, stored: JsonRecord, data: JsonRecord, service: Service | undefined): void {
@@ -90,13 +119,15 @@ function checksHours(stored: JsonRecord, next: JsonRecord): boolean {
 
 function applyMaterials(state: WorkspaceState, stored: JsonRecord, next: JsonRecord, data: JsonRecord): void {
   const invoiced = isRecord(stored.invoice);
-  if (invoiced && data.materialDraft === undefined) {
+  const storedLines = orderMaterialLines(stored);
+  const oddLines = storedLines.some(holdsOddFigure);
+  if ((invoiced || oddLines) && (data.materialDraft === undefined || untouchedDraft(data.materialDraft, stored))) {
     keepFrom(next, stored, ["materialLines"]);
     return;
   }
   const draft = Array.isArray(data.materialDraft) ? data.materialDraft : materialLinesToForm(stored);
-  const lines = buildMaterialLines(state, draft as JsonRecord[], orderMaterialLines(stored));
-  if (invoiced && !sameMaterialLines(orderMaterialLines(stored), lines)) fail("An Invoiced Work Order Cannot Change Its Products.");
+  const lines = buildMaterialLines(state, draft as JsonRecord[], storedLines);
+  if (invoiced && !sameMaterialLines(storedLines, lines)) fail("An Invoiced Work Order Cannot Change Its Products.");
   next.materialLines = lines;
 }
 
@@ -109,10 +140,9 @@ export function shownMaterialDraft(form: JsonRecord): unknown[] {
 export function workOrderForm(order: JsonRecord): JsonRecord {
   const form: JsonRecord = { ...order };
   form.attachments = Array.isArray(order.attachments) ? order.attachments : [];
-  const charge = order.equipmentChargeCents;
-  form.equipmentCharge = charge === 0 ? "" : storedFixedText(charge, 2);
+  form.equipmentCharge = chargeText(order.equipmentChargeCents);
   for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
-  form.labor = order.labor ?? 0;
+  form.labor = laborText(order.labor);
   return form;
 }
 
@@ -125,12 +155,13 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   for (const key of FORM_ONLY_FIELDS) delete next[key];
   next.attachments = checkAttachments(data.attachments ?? stored.attachments);
   next.equipmentChargeCents = equipmentChargeOf(data, stored);
+  next.labor = laborOf(data, stored);
   keepFrom(next, stored, HISTORY_FIELDS);
   if (stored.quoteVersion === QUOTE_VERSION) keepFrom(next, stored, AGREED_FIELDS);
   if (orderFieldChanged(stored, next, "status")) {
     next.audit = [...(Array.isArray(stored.audit) ? stored.audit : []), auditEntry(now, owner, textOf(next.status))];
   }
-  if (isRecord(stored.invoice) && ["workServiceId", "employeeId", "labor"].some((key) => orderFieldChanged(stored, next, key))) {
+  if (isRecord(stored.invoice) && ["workServiceId", "employeeId", "labor"].some((key) => finalFieldChanged(stored, next, key))) {
     fail("An Invoiced Work Order Cannot Change Its Billing Inputs.");
   }
   keepFrom(next, stored, ["invoice"]);

@@ -1,6 +1,6 @@
 // The people catalog: clients, employees, roles and attendance, saved whole by
 // the people screens outside the workflow reducer.
-import { isOddAmount, oddAmountRefusal, recordLabel } from "./amounts";
+import { isOddAmount, recordLabel } from "./amounts";
 import { DEFAULT_STANDARD_MINUTES, MAX_STANDARD_MINUTES, MIN_STANDARD_MINUTES, checkAttendanceList, type AttendanceEntry } from "./attendance";
 import { clientFormIssues, clientToForm, type Client } from "./clients";
 import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm, type Employee } from "./employees";
@@ -8,8 +8,9 @@ import { fail } from "./failure";
 import { failOnFirstIssue } from "./fieldIssues";
 import { checkImageDataUrl } from "./imageDataUrl";
 import { isBlank, isRecord, type JsonRecord } from "./json";
-import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { nextRecordNumbers } from "./recordNumbers";
+import { judgeAgainst, type StoredJudge } from "./storedJudge";
+import { oddNumberRefusal } from "./storedNumbers";
 import { checkRecordTexts, validateText } from "./textValidation";
 
 export const DEFAULT_ROLES = ["Technician", "Lead Tech", "Dispatcher", "Admin", "Owner", "AC Technician"];
@@ -111,13 +112,13 @@ export function checkClientProfile(client: Client): void {
 }
 
 // The editor's form shows a stored cost that is not an amount empty, so the
-// cost is held to the amount rules here, unless its odd amounts are excused.
-function checkEmployeeProfile(employee: Employee, amountsExcused = false): void {
+// cost is held to the amount rules here.
+function checkEmployeeProfile(employee: Employee): void {
   checkImageDataUrl(employee.profilePhoto);
   const version = employee.profileVersion;
   if (version === LEGACY_EMPLOYEE_PROFILE_VERSION || version === EMPLOYEE_PROFILE_VERSION) {
     const cost = employee.hourlyLaborCostCents;
-    if (!amountsExcused && isOddAmount(cost)) fail(oddAmountRefusal("Hourly Labor Cost", recordLabel(employee), "Employees → Edit"));
+    if (isOddAmount(cost)) fail(oddNumberRefusal("Hourly Labor Cost", recordLabel(employee), "amount", "The Employee"));
     failOnFirstIssue(employeeFormIssues(employeeToForm(employee), version === LEGACY_EMPLOYEE_PROFILE_VERSION));
   }
 }
@@ -149,22 +150,29 @@ function rolesAreValid(roles: unknown): boolean {
 
 /**
  * Checks a people catalog before it is saved and gives it back; nothing stored
- * may be removed. An employee or attendance entry left as stored is not held
- * to the amount rules for an amount that is not one (see oddAmounts).
+ * may be removed. The rules of a record or of the regular workday left as
+ * stored do not refuse it (see storedJudge).
  */
 export function checkPeopleCatalog(
   catalog: PeopleCatalog,
   stored?: Partial<PeopleCatalog> | null,
-  excused: OddAmountsExcused = excusedAgainst(stored),
+  judge: StoredJudge = judgeAgainst(stored),
 ): PeopleCatalog {
   const clients = checkRecordList(catalog.clients) as Client[];
   const employees = checkRecordList(catalog.employees) as Employee[];
   const attendance = checkRecordList(catalog.attendance, Infinity) as AttendanceEntry[];
-  for (const record of [...clients, ...employees, ...attendance]) checkOnce(record, textsPassed, checkRecordTexts);
-  for (const client of clients) checkOnce(client, clientProfilesPassed, checkClientProfile);
+  for (const record of attendance) judge.record("attendance", record, () => checkOnce(record, textsPassed, checkRecordTexts));
+  for (const client of clients) {
+    judge.record("clients", client, () => {
+      checkOnce(client, textsPassed, checkRecordTexts);
+      checkOnce(client, clientProfilesPassed, checkClientProfile);
+    });
+  }
   for (const employee of employees) {
-    if (excused("employees", employee)) checkEmployeeProfile(employee, true);
-    else checkOnce(employee, employeeProfilesPassed, checkEmployeeProfile);
+    judge.record("employees", employee, () => {
+      checkOnce(employee, textsPassed, checkRecordTexts);
+      checkOnce(employee, employeeProfilesPassed, checkEmployeeProfile);
+    });
   }
   const kept = (records: readonly JsonRecord[], before: readonly JsonRecord[] | undefined) => {
     const ids = new Set(records.map((record) => record.id));
@@ -173,10 +181,12 @@ export function checkPeopleCatalog(
   if (!kept(clients, stored?.clients) || !kept(employees, stored?.employees)) fail("Existing Profiles Cannot Be Removed.");
   if (!numbersAreUnique(clients) || !numbersAreUnique(employees)) fail("Duplicate Profile IDs.");
   if (!rolesAreValid(catalog.roles)) fail("Enter Valid Roles.");
-  const minutes = catalog.attendanceStandardMinutes;
-  if (minutes !== undefined && !(Number.isInteger(minutes) && minutes >= MIN_STANDARD_MINUTES && minutes <= MAX_STANDARD_MINUTES)) {
-    fail("Regular Workday Must Be Between 0.5 And 24 Hours.");
-  }
-  checkAttendanceList(attendance, employees, excused);
+  judge.members([], ["attendanceStandardMinutes"], catalog, () => {
+    const minutes = catalog.attendanceStandardMinutes;
+    if (minutes !== undefined && !(Number.isInteger(minutes) && minutes >= MIN_STANDARD_MINUTES && minutes <= MAX_STANDARD_MINUTES)) {
+      fail("Regular Workday Must Be Between 0.5 And 24 Hours.");
+    }
+  });
+  checkAttendanceList(attendance, employees, judge);
   return catalog;
 }

@@ -19,9 +19,10 @@ import { fail } from "./failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
 import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, withFields, type JsonRecord } from "./json";
-import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { judgeAgainst, type StoredJudge } from "./storedJudge";
+import { readStored } from "./storedNumbers";
 import { warrantyMonthsOf, warrantyPolicyIssues } from "./warranties";
 
 export const UNITS_OF_MEASURE = ["Piece", "Metre", "Roll", "Litre", "Kg", "Box", "Set"] as const;
@@ -270,15 +271,8 @@ export function migrateProducts(products: readonly Product[]): Product[] {
 const passedAlone = new WeakSet<Product>();
 
 const AMOUNT_KEYS = ["unitPriceCents", "purchaseCostCents", "availableStockMillis", "lowStockAlertMillis"] as const;
-const AMOUNT_FORM_KEYS = new Set<string>(AMOUNT_FIELDS.map((field) => field.key));
 
-// What the editor would say of a product, its amounts aside: a product whose
-// odd amounts are excused is held to everything else the rebuild checks.
-function checkAllButAmounts(product: Product, descriptionRequired: boolean): void {
-  failOnFirstIssue(productFormIssues(productToForm(product), product, descriptionRequired).filter((issue) => !AMOUNT_FORM_KEYS.has(issue.key)));
-}
-
-function checkCatalogProduct(product: Product, stored: Product | undefined, catalog: readonly Product[], editing: boolean, amountsExcused: boolean): void {
+function checkCatalogProduct(product: Product, stored: Product | undefined, catalog: readonly Product[], editing: boolean): void {
   const descriptionChanged = !stored || textOf(stored.description).trim() !== textOf(product.description).trim();
   const descriptionRequired = editing && descriptionChanged;
   const checkIdentity = () => {
@@ -297,9 +291,8 @@ function checkCatalogProduct(product: Product, stored: Product | undefined, cata
     fail("Invalid Product Text Or Image.");
   }
   if (typeof product.active !== "boolean") fail("Choose A Valid Status.");
-  if (!isNonNegativeSafeInteger(product.stockRevision)) fail("Invalid Stock Revision.");
+  if (readStored("revision", product.stockRevision) === null) fail("Invalid Stock Revision.");
   checkIdentity();
-  if (amountsExcused) return checkAllButAmounts(product, descriptionRequired);
   if (!isFixedUnits(product.unitPriceCents) || [product.purchaseCostCents, product.availableStockMillis, product.lowStockAlertMillis].some(isOddAmount)) {
     fail("Invalid Product Amount.");
   }
@@ -310,14 +303,13 @@ function checkCatalogProduct(product: Product, stored: Product | undefined, cata
 
 /**
  * Checks a whole product catalog against the stored products and gives it
- * back. A product left as stored is not held to the amount rules for an
- * amount that is not one (see oddAmounts).
+ * back. The rules of a product left as stored do not refuse it (see storedJudge).
  */
 export function checkProductCatalog(
   catalog: unknown,
   stored: readonly Product[],
   editing: boolean,
-  excused: OddAmountsExcused = excusedAgainst({ products: stored }),
+  judge: StoredJudge = judgeAgainst({ products: stored }),
 ): Product[] {
   if (!Array.isArray(catalog) || catalog.length > MAX_CATALOG_PRODUCTS || !catalog.every(isRecord)) fail("Invalid Product Catalog.");
   const products = catalog as Product[];
@@ -335,7 +327,7 @@ export function checkProductCatalog(
   const storedByNumber = storedBy("number");
   for (const product of products) {
     const old = storedById.get(product.id) ?? storedByNumber.get(product.number);
-    checkCatalogProduct(product, old, products, editing, excused("products", product));
+    judge.record("products", product, () => checkCatalogProduct(product, old, products, editing));
   }
   return products;
 }

@@ -84,13 +84,13 @@ function checkQuotation(state: QuotationLookups, record: JsonRecord): void {
   if (!valid) fail("Invalid Saved Quotation.");
 }
 
-function checkServiceSnapshot(record: JsonRecord, amountsExcused: boolean): JsonRecord {
+function checkServiceSnapshot(record: JsonRecord): JsonRecord {
   const snapshot = record.serviceSnapshot;
   if (!isRecord(snapshot) || snapshot.id !== record.serviceId || typeof snapshot.version !== "string" || isBlankText(snapshot.name)) {
     fail("Invalid service snapshot.");
   }
   const rate = snapshot.rate;
-  if (rate !== undefined && !amountsExcused) {
+  if (rate !== undefined) {
     const restates = isRecord(rate) && rate.numerator === snapshot.basePriceCents && rate.denominator === snapshot.baseDurationHundredths && rate.unit === RATE_UNIT;
     if (!restates) fail("Invalid saved rate snapshot.");
   }
@@ -117,10 +117,9 @@ function checkLines(state: QuotationLookups, lines: JsonRecord[]): void {
 
 /**
  * Re-verifies the saved quotation of a request or work order of quotation
- * version 1 against the records it names; its figures are left alone when the
- * record's odd amounts are excused, and everything else is still verified.
+ * version 1 against the records it names.
  */
-export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups, amountsExcused = false): void {
+export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups): void {
   if (!isRecord(record) || record.quoteVersion !== QUOTE_VERSION) return;
   const hasIntake = record.intakeVersion !== undefined && record.intakeVersion !== null;
   typedCustomerSnapshot(record.customerSnapshot, true, !hasIntake);
@@ -131,8 +130,7 @@ export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups,
   const lines = checkProvider(record);
   checkEquipment(state, record);
   checkQuotation(state, record);
-  const snapshot = checkServiceSnapshot(record, amountsExcused);
-  if (amountsExcused) return checkLines(state, lines);
+  const snapshot = checkServiceSnapshot(record);
   const repriced = repricedService(snapshot, record);
   if (repriced.durationHundredths !== record.durationHundredths || repriced.serviceChargeCents !== record.serviceChargeCents) {
     fail("Invalid saved service calculation.");

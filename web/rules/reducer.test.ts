@@ -265,7 +265,7 @@ describe("reduceWorkspace", () => {
         "saves no order that keeps a stored unit price",
         () => { const { state, id } = storedOrder({ unitPriceCents: odd }); return { state, payload: { collection: "orders", data: { id, followup: "Call back" } } }; },
         "save",
-        "Product 1 unit price must be a valid non-negative number.",
+        "Product 1 Unit Price Of WO-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It.",
       ],
     ])("%s", (_name, given, action, message) => {
       const { state, payload } = given();

@@ -2,7 +2,7 @@
 // request prices the chosen service at a recorded rate version, prices the
 // product rows, snapshots the customer and the seller, and is a new revision
 // of its quotation.
-import { carriedAmount, formatFixed, grandTotal, oddAmountRefusal, parseFixed, priceProductLines, storedAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
+import { carriedAmount, formatFixed, grandTotal, parseFixed, priceProductLines, storedAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
 import type { Attachment } from "./attachments";
 import { savedClientSnapshot, typedCustomerSnapshot, type CustomerSnapshot } from "./customers";
 import { timestampOf } from "./dates";
@@ -17,6 +17,7 @@ import { storedRevision } from "./quotationRevision";
 import { newRecordId, quotationNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { applyPricingBasis, isAmountRate, LEGACY_REVISION, serviceRateSnapshot, type PricingBasis, type ServiceRateSnapshot } from "./serviceRates";
 import type { Service } from "./services";
+import { oddNumberRefusal } from "./storedNumbers";
 import { intakeVersionOf, requestedVisitFields, requestedVisitIssue, MAX_VISIT_MINUTES } from "./visits";
 import { lineWarranty } from "./warranties";
 
@@ -208,7 +209,7 @@ function saveClient(state: RequestState, form: JsonRecord, customer: CustomerSna
 
 function equipmentChargeOf(form: JsonRecord, stored: JsonRecord | null | undefined): MoneyCents {
   if (form.equipmentCharge !== undefined) return isBlank(form.equipmentCharge) ? 0 : parseFixed(form.equipmentCharge, 2, "Equipment Charge");
-  return carriedAmount(stored?.equipmentChargeCents, oddAmountRefusal("Equipment Charge", textOf(stored?.number), "The Request"));
+  return carriedAmount(stored?.equipmentChargeCents, oddNumberRefusal("Equipment Charge", textOf(stored?.number), "amount", "The Request"));
 }
 
 function sellerOf(settings: JsonRecord): QuotationSeller {

@@ -1,13 +1,14 @@
 // The service catalog: what the business sells as work. Every change of a
 // service's name, duration or price opens a new rate version, and every
 // earlier version stays in the service for the quotations priced with it.
-import { formatFixed, isAmountSet, isFixedUnits, oddAmountRefusal, parseFixed, recordLabel, storedAmount, type MoneyCents } from "./amounts";
+import { formatFixed, isAmountSet, isFixedUnits, parseFixed, recordLabel, storedAmount, type MoneyCents } from "./amounts";
 import { timestampOf } from "./dates";
 import { fail } from "./failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
-import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { judgeAgainst, type StoredJudge } from "./storedJudge";
 import { LEGACY_REVISION, parseServiceRate, serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 
 export const SERVICE_PRICING_TYPES = ["", "Fixed Rate", "Hourly Labor"] as const;
 export const SERVICE_CATALOG_VERSION = 1;
@@ -73,7 +74,7 @@ function standardFeeOf(form: JsonRecord, stored: Service | null | undefined): Mo
 function feeText(service: Service | null | undefined): string {
   const fee = service?.standardFeeCents;
   if (!isAmountSet(fee)) return "";
-  if (!isFixedUnits(fee)) fail(oddAmountRefusal("Standard Fee", recordLabel(service as Service), "Services → Edit"));
+  if (!isFixedUnits(fee)) fail(oddNumberRefusal("Standard Fee", recordLabel(service as Service), "amount", "The Service"));
   return formatFixed(fee, 2);
 }
 
@@ -173,13 +174,12 @@ function checkRatesKept(service: Service, stored: Service): void {
 
 /**
  * Checks a whole service catalog against the stored services and gives it
- * back. A service left as stored is not held to the fee rules for a fee that
- * is not an amount (see oddAmounts).
+ * back. The rules of a service left as stored do not refuse it (see storedJudge).
  */
 export function checkServiceCatalog(
   catalog: unknown,
   stored: readonly Service[],
-  excused: OddAmountsExcused = excusedAgainst({ services: stored }),
+  judge: StoredJudge = judgeAgainst({ services: stored }),
 ): Service[] {
   if (!Array.isArray(catalog) || catalog.length > MAX_CATALOG_SERVICES || !catalog.every(isRecord)) {
     fail("Invalid Service Catalog.");
@@ -193,9 +193,10 @@ export function checkServiceCatalog(
     if (typeof service.id !== "string" || service.id === "" || !SERVICE_NUMBER_PATTERN.test(textOf(service.number))) {
       fail("Invalid Service ID.");
     }
-    const feeExcused = excused("services", service);
-    const rebuilt = buildService({ ...service, standardFee: feeExcused ? "" : feeText(service) }, service, services);
-    if (rebuilt.duration !== service.duration || (!feeExcused && rebuilt.price !== service.price)) fail("Invalid Service Rate.");
+    judge.record("services", service, () => {
+      const rebuilt = buildService({ ...service, standardFee: feeText(service) }, service, services);
+      if (rebuilt.duration !== service.duration || rebuilt.price !== service.price) fail("Invalid Service Rate.");
+    });
     const old = stored.find((candidate) => candidate.id === service.id);
     if (old) checkRatesKept(service, old);
   }
@@ -209,6 +210,16 @@ export function checklistOf(instructions: string): ChecklistItem[] {
     .map((piece) => piece.trim())
     .filter((piece) => piece !== "")
     .map((text) => ({ text, done: false }));
+}
+
+/**
+ * What a new work order copies of its service: the duration (the default
+ * visit length for one that is not a duration) and the price (none for one
+ * that is not an amount); a stored value that is not a number is never copied.
+ */
+export function serviceVisitFields(service: Service | undefined, defaultMinutes: number): { duration: number; price: number | null } {
+  if (!service) return { duration: defaultMinutes, price: 0 };
+  return { duration: readStored("duration", service.duration) ?? defaultMinutes, price: readStored("servicePrice", service.price) };
 }
 
 /** The work-order fields that a service brings. */

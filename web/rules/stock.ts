@@ -1,11 +1,12 @@
 // Stock allocation: a work order holds the stock of its material lines. Stock
 // is taken when a line is added or increased and returned when it is reduced,
 // removed or the order is cancelled.
-import { MAX_FIXED_UNITS, invalidAmountMessage, isAmountSet, oddAmountRefusal, recordLabel, storedAmount, type QuantityThousandths } from "./amounts";
+import { MAX_FIXED_UNITS, isAmountSet, recordLabel, storedAmount, type QuantityThousandths } from "./amounts";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
 import { orderMaterialLines } from "./productLines";
 import type { Product } from "./products";
+import { oddNumberRefusal } from "./storedNumbers";
 
 export const MAX_ORDER_PRODUCT_ROWS = 100;
 const STOCK_TOO_LARGE = "Stock Quantity Is Too Large.";
@@ -42,13 +43,13 @@ function linesQuantities(order: JsonRecord): Quantities {
   return quantities;
 }
 
-// What the order needs now; a line whose quantity is not one is asked for as the editor asks.
+// What the order needs now; a line whose quantity is not one is refused, naming the order and the line.
 function neededQuantities(order: JsonRecord): Map<string, number> {
   const needed = linesQuantities(order);
   for (const [productId, quantity] of needed) {
     if (quantity === null) {
       const row = orderMaterialLines(order).findIndex((line) => line.productId === productId && storedAmount(line.quantityMillis) === null);
-      fail(invalidAmountMessage(`Product ${row + 1} quantity`));
+      fail(oddNumberRefusal(`Product ${row + 1} Quantity`, textOf(order.number), "quantity", "The Work Order"));
     }
     if (quantity > MAX_FIXED_UNITS) fail(STOCK_TOO_LARGE);
   }
@@ -99,7 +100,7 @@ export function allocateStock<T extends JsonRecord>(state: { products: JsonRecor
     const change = (needed.get(productId) ?? 0) - (previous.get(productId) ?? 0);
     if (tracked && change !== 0) {
       const available = storedAmount(product.availableStockMillis);
-      if (available === null) fail(oddAmountRefusal("Available Stock", recordLabel(product), "Products → Stock → Update Stock", "Quantity"));
+      if (available === null) fail(oddNumberRefusal("Available Stock", recordLabel(product), "quantity", "Update Stock"));
       const remaining = available - change;
       if (remaining < 0) fail(`Insufficient Stock For ${textOf(product.name)}.`);
       if (remaining > MAX_FIXED_UNITS) fail(STOCK_TOO_LARGE);

@@ -7,10 +7,11 @@
 // service, product, employee or equipment by its id alone, and every id stays.
 // Whenever anything else changed, a record went away, or one of these checks
 // fails, the whole-state check runs instead: the outcome and the message are
-// always the ones it gives. This road holds every record it checks to the
-// amount rules, so a state it passes is one the whole check passes whatever
-// it excuses; and a state that passed only because the whole check excused a
-// record's odd amounts is not kept as the last state that passed.
+// always the ones it gives. This road holds every record it checks to all its
+// rules, so a state it passes is one the whole check passes whatever it sets
+// aside; and a state that passed only because the whole check set aside the
+// rules of a record or setting left as stored is not kept as the last state
+// that passed.
 import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";

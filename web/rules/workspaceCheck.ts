@@ -1,13 +1,12 @@
 // The whole-state check: the last gate before a state is committed or
 // restored. It fails with the first problem it meets, in a fixed order, and
 // changes nothing except giving a schema-1 state its later collections.
-import { isFixedUnits, isOddAmount } from "./amounts";
+import { isFixedUnits, isOddAmount, recordLabel } from "./amounts";
 import { productImageIssue } from "./catalogItems";
 import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isRecord, type JsonRecord } from "./json";
-import { excusedAgainst, type OddAmountsExcused } from "./oddAmounts";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { checkProductCatalog, STOCK_SCHEMA, type Product } from "./products";
@@ -15,12 +14,12 @@ import { checkSavedQuotation } from "./quotations";
 import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "./registry";
 import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
+import { JUDGE_EVERYTHING, judgeAgainst, type StoredJudge } from "./storedJudge";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 import { checkRecordTexts, EMAIL_PATTERN } from "./textValidation";
 import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
 
 const WEEK_DAYS = 7;
-const MIN_ZOOM = 80;
-const MAX_ZOOM = 140;
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 
 type Records = JsonRecord[];
@@ -75,45 +74,61 @@ function isOpeningDay(day: unknown): boolean {
   return !day.open || (isTimeOfDay(day.start) && isTimeOfDay(day.end) && day.start < day.end);
 }
 
-export function checkSettings(settings: JsonRecord): void {
-  requiredText(settings.name, "Business name");
-  requiredText(settings.type, "Business type");
-  requiredText(settings.currency, "Currency");
-  if (!isBlank(settings.email) && !(typeof settings.email === "string" && EMAIL_PATTERN.test(settings.email.trim()))) fail("Invalid contact email");
-  const preferences = (LAYOUT_DIRECTIONS as readonly unknown[]).includes(settings.direction) &&
-    typeof settings.enforceHours === "boolean" && typeof settings.shortcuts === "boolean";
-  if (!preferences) fail("Invalid workspace preferences");
-  if (!(INTERFACE_LANGUAGES as readonly unknown[]).includes(settings.language)) fail("Choose a supported interface language");
-  const hours = settings.hours;
-  if (!Array.isArray(hours) || hours.length !== WEEK_DAYS || !hours.every(isOpeningDay)) fail("Invalid opening hours");
-  if (!(DEFAULT_STATUS_OPTIONS as readonly unknown[]).includes(settings.defaultStatus)) fail("Invalid default visit status");
-  const zoom = settings.zoom;
-  if (!(typeof zoom === "number" && zoom >= MIN_ZOOM && zoom <= MAX_ZOOM)) fail("Text size must be 80–140%");
+// The rules of the settings, each with the members it reads.
+const SETTINGS_RULES: Array<[members: readonly string[], check: (settings: JsonRecord) => void]> = [
+  [["name"], (settings) => requiredText(settings.name, "Business name")],
+  [["type"], (settings) => requiredText(settings.type, "Business type")],
+  [["currency"], (settings) => requiredText(settings.currency, "Currency")],
+  [["email"], (settings) => {
+    if (!isBlank(settings.email) && !(typeof settings.email === "string" && EMAIL_PATTERN.test(settings.email.trim()))) fail("Invalid contact email");
+  }],
+  [["direction", "enforceHours", "shortcuts"], (settings) => {
+    const preferences = (LAYOUT_DIRECTIONS as readonly unknown[]).includes(settings.direction) &&
+      typeof settings.enforceHours === "boolean" && typeof settings.shortcuts === "boolean";
+    if (!preferences) fail("Invalid workspace preferences");
+  }],
+  [["language"], (settings) => {
+    if (!(INTERFACE_LANGUAGES as readonly unknown[]).includes(settings.language)) fail("Choose a supported interface language");
+  }],
+  [["hours"], (settings) => {
+    const hours = settings.hours;
+    if (!Array.isArray(hours) || hours.length !== WEEK_DAYS || !hours.every(isOpeningDay)) fail("Invalid opening hours");
+  }],
+  [["defaultStatus"], (settings) => {
+    if (!(DEFAULT_STATUS_OPTIONS as readonly unknown[]).includes(settings.defaultStatus)) fail("Invalid default visit status");
+  }],
+  [["zoom"], (settings) => {
+    if (readStored("textSize", settings.zoom) === null) fail("Text size must be 80–140%");
+  }],
+];
+
+/** The settings' rules; given a judge, a rule reading only members as stored does not refuse them. */
+export function checkSettings(settings: JsonRecord, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  for (const [members, check] of SETTINGS_RULES) {
+    judge.members(["settings"], members, settings, () => check(settings));
+  }
 }
 
-/**
- * What the whole check asks of one employee; the uniqueness of its id and
- * number is not checked here, nor its cost when its odd amounts are excused.
- */
-export function checkEmployeeRecord(employee: JsonRecord, amountsExcused = false): void {
+/** What the whole check asks of one employee; the uniqueness of its id and number is not checked here. */
+export function checkEmployeeRecord(employee: JsonRecord): void {
   requiredText(employee.name, "Employee name");
   requiredText(employee.role, "Role");
   const cost = employee.hourlyLaborCostCents;
-  if (!amountsExcused && isOddAmount(cost)) fail("Invalid Employee Hourly Labor Cost.");
+  if (isOddAmount(cost)) fail("Invalid Employee Hourly Labor Cost.");
 }
 
-function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex, excused: OddAmountsExcused): void {
-  for (const employee of state.employees) checkEmployeeRecord(employee, excused("employees", employee));
-  for (const client of state.clients) requiredText(client.name, "Client name");
-  for (const site of state.sites) checkSiteRecord(site, clients);
+function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex, judge: StoredJudge): void {
+  for (const employee of state.employees) judge.record("employees", employee, () => checkEmployeeRecord(employee));
+  for (const client of state.clients) judge.record("clients", client, () => requiredText(client.name, "Client name"));
+  for (const site of state.sites) checkSiteRecord(site, clients, judge);
   for (const asset of state.assets) {
-    requiredText(asset.name, "Asset name");
+    judge.record("assets", asset, () => requiredText(asset.name, "Asset name"));
     reference(sites, "sites", asset.siteId, true);
   }
 }
 
-export function checkSiteRecord(site: JsonRecord, clients: IdIndex): void {
-  requiredText(site.name, "Site name");
+export function checkSiteRecord(site: JsonRecord, clients: IdIndex, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  judge.record("sites", site, () => requiredText(site.name, "Site name"));
   reference(clients, "clients", site.clientId, true);
 }
 
@@ -140,42 +155,42 @@ export function checkWorkReference(record: JsonRecord, indexes: WorkspaceIndexes
 }
 
 export function checkMaintenancePlan(plan: JsonRecord): void {
-  const interval = plan.interval;
-  const valid = typeof plan.nextDue === "string" && DATE_FORM.test(plan.nextDue) && Number.isInteger(interval) && (interval as number) >= 1;
-  if (!valid) fail("Maintenance needs a due date and positive day interval");
+  if (!(typeof plan.nextDue === "string" && DATE_FORM.test(plan.nextDue))) fail("Maintenance needs a due date and positive day interval");
+  if (readStored("interval", plan.interval) === null) {
+    fail(oddNumberRefusal("Repeat Interval", textOf(plan.name), "interval", "The Maintenance Plan"));
+  }
 }
 
 export function checkServiceRecord(service: JsonRecord): void {
   requiredText(service.name, "Service name");
-  const { duration, price } = service;
-  if (!(typeof duration === "number" && duration > 0 && typeof price === "number" && Number.isFinite(price) && price >= 0)) {
-    fail("Invalid service duration or price");
-  }
+  const name = recordLabel(service);
+  if (readStored("duration", service.duration) === null) fail(oddNumberRefusal("Duration", name, "duration", "The Service"));
+  if (readStored("servicePrice", service.price) === null) fail(oddNumberRefusal("Price", name, "servicePrice", "The Service"));
 }
 
-/** What the whole check asks of one product on its own; its price is left alone when its odd amounts are excused. */
-export function checkProductRecord(product: JsonRecord, amountsExcused = false): void {
+/** What the whole check asks of one product on its own. */
+export function checkProductRecord(product: JsonRecord): void {
   requiredText(product.name, "Product name");
-  if ((!amountsExcused && !isFixedUnits(product.unitPriceCents)) || typeof product.active !== "boolean") fail("Invalid product price or status");
+  if (!isFixedUnits(product.unitPriceCents) || typeof product.active !== "boolean") fail("Invalid product price or status");
   const imageMessage = productImageIssue(product.image);
   if (imageMessage) fail(imageMessage);
 }
 
-function checkCatalogRecords(state: WorkspaceState, excused: OddAmountsExcused): void {
-  for (const plan of state.maintenance) checkMaintenancePlan(plan);
-  for (const service of state.services) checkServiceRecord(service);
-  for (const product of state.products) checkProductRecord(product, excused("products", product));
+function checkCatalogRecords(state: WorkspaceState, judge: StoredJudge): void {
+  for (const plan of state.maintenance) judge.record("maintenance", plan, () => checkMaintenancePlan(plan));
+  for (const service of state.services) judge.record("services", service, () => checkServiceRecord(service));
+  for (const product of state.products) judge.record("products", product, () => checkProductRecord(product));
 }
 
 /** The stored people: clients, employees and attendance together, with the roles. */
-export function checkStoredPeople(state: WorkspaceState, excused?: OddAmountsExcused): void {
-  checkPeopleCatalog(peopleCatalog(state as PeopleState), null, excused);
+export function checkStoredPeople(state: WorkspaceState, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  checkPeopleCatalog(peopleCatalog(state as PeopleState), null, judge);
 }
 
 /** The stored products that keep stock, as one catalog. */
-export function checkStockProducts(state: WorkspaceState, excused?: OddAmountsExcused): void {
+export function checkStockProducts(state: WorkspaceState, judge: StoredJudge = JUDGE_EVERYTHING): void {
   const stockProducts = (state.products as Product[]).filter((product) => product.stockSchema === STOCK_SCHEMA);
-  checkProductCatalog(stockProducts, [], false, excused);
+  checkProductCatalog(stockProducts, [], false, judge);
 }
 
 /** The stored equipment and service zones, as one registry. */
@@ -183,14 +198,15 @@ export function checkStoredRegistry(state: WorkspaceState): void {
   checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
 }
 
-function checkCatalogs(state: WorkspaceState, excused: OddAmountsExcused): void {
-  checkStoredPeople(state, excused);
-  checkStockProducts(state, excused);
+function checkCatalogs(state: WorkspaceState, judge: StoredJudge): void {
+  checkStoredPeople(state, judge);
+  checkStockProducts(state, judge);
   checkStoredRegistry(state);
 }
 
-export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes): void {
-  requiredText(request.issue, "Reported issue");
+/** A request's reported issue, and the service and order it names. */
+export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  judge.record("requests", request, () => requiredText(request.issue, "Reported issue"));
   reference(indexes.services, "services", request.serviceId, false);
   reference(indexes.orders, "orders", request.orderId, false);
 }
@@ -214,45 +230,34 @@ function checkUniqueNumbers(state: WorkspaceState): CheckedTables["byNumber"] {
   return { requests: byNumber(state.requests), orders: byNumber(state.orders) };
 }
 
-// Excuses what `excused` does, and notes whether it excused anything.
-function noting(excused: OddAmountsExcused): { excused: OddAmountsExcused; any: () => boolean } {
-  let any = false;
-  return {
-    excused: (family, record) => {
-      const yes = excused(family, record);
-      any ||= yes;
-      return yes;
-    },
-    any: () => any,
-  };
-}
-
 /**
  * Checks a whole workspace state and gives it back; fails with the first
- * problem found. Given the state a save started from as `stored`, a record the
- * save left as stored there is not held to the amount rules for a stored
- * amount that is not one (see oddAmounts). A state that passes without such
- * a record hands the tables the check built to `keep`.
+ * problem found. Given the state a save started from as `stored`, the rules
+ * of a record or a settings member the save left as stored do not refuse it
+ * (see storedJudge). A state that passes without setting any failure aside
+ * hands the tables the check built to `keep`.
  */
 export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTables) => void, stored?: unknown): T & WorkspaceState {
   const indexes = indexedCollections(candidate);
   const state = candidate as T & WorkspaceState;
-  const { excused, any: excusedAny } = noting(excusedAgainst(stored));
-  checkSettings(state.settings);
-  checkPeopleAndPlaces(state, indexes.clients, indexes.sites, excused);
+  let setAside = false;
+  const judge = judgeAgainst(stored, () => (setAside = true));
+  checkSettings(state.settings, judge);
+  checkPeopleAndPlaces(state, indexes.clients, indexes.sites, judge);
   for (const record of [...state.requests, ...state.orders, ...state.maintenance]) checkWorkReference(record, indexes);
-  const ordersExcused = state.orders.map((order) => excused("orders", order));
-  state.orders.forEach((order, i) => checkOrderDetails(order, ordersExcused[i]));
-  checkCatalogRecords(state, excused);
-  checkCatalogs(state, excused);
-  state.orders.forEach((order, i) => checkOrderMaterials(order, indexes.products, ordersExcused[i]));
-  for (const request of state.requests) checkSavedQuotation(request, indexes, excused("requests", request));
-  state.orders.forEach((order, i) => checkSavedQuotation(order, indexes, ordersExcused[i]));
+  for (const order of state.orders) judge.record("orders", order, () => checkOrderDetails(order));
+  checkCatalogRecords(state, judge);
+  checkCatalogs(state, judge);
+  // Products, services, employees and equipment are never removed, so what a
+  // record as stored names of them is still there.
+  for (const order of state.orders) judge.record("orders", order, () => checkOrderMaterials(order, indexes.products));
+  for (const request of state.requests) judge.record("requests", request, () => checkSavedQuotation(request, indexes));
+  for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, indexes));
   const numbered = checkUniqueNumbers(state);
-  for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests);
-  for (const request of state.requests) checkRequestLinks(request, indexes);
+  for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests, judge);
+  for (const request of state.requests) checkRequestLinks(request, indexes, judge);
   const occurrences = state.orders.map((order) => order.occurrence).filter((occurrence) => !isBlank(occurrence));
   if (new Set(occurrences).size !== occurrences.length) fail("Duplicate maintenance occurrence");
-  if (!excusedAny()) keep?.({ byId: indexes, byNumber: numbered });
+  if (!setAside) keep?.({ byId: indexes, byNumber: numbered });
   return state;
 }

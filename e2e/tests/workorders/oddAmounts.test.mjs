@@ -24,6 +24,7 @@ const QUANTITY_ASKED = "Product 1 quantity must be a valid non-negative number."
 const PRICE_ASKED = "Product 1 unit price must be a valid non-negative number.";
 const CHARGE_ASKED = "Service charge must be a valid non-negative number.";
 const CHARGE_REFUSED = (record) => `Service Charge Of ${record} Is Not A Valid Amount. Open The Request And Save It To Correct It.`;
+const oddLineRefusal = (field, number, kind) => `Product 1 ${field} Of ${number} Is Not A Valid ${kind}. Open The Work Order And Save It To Correct It.`;
 
 const kaviToday = (state) => state.attendance.find((entry) => entry.id === "kavi-today");
 
@@ -136,13 +137,13 @@ async function focusIsOnAControl(page) {
 }
 
 /** A work order's stored line mended in its editor: the save asks for the amount, then takes it. */
-async function mendOrder(page, session, number, field, asked, typed, expected) {
+async function mendOrder(page, session, number, field, asked, refused, typed, expected) {
   const before = await stored(session, "orders", number);
   const dialog = await openOrder(page, number);
   assert.equal(await dialog.getByRole("alert").textContent(), asked);
   await dialog.getByRole("button", { name: "Edit Work Order" }).click();
   await dialog.getByRole("button", { name: "Save Work Order" }).click();
-  await dialog.getByRole("alert").filter({ hasText: asked }).waitFor();
+  await dialog.getByRole("alert").filter({ hasText: refused }).waitFor();
   assert.equal(await dialog.getByRole("tab", { name: "Resources & Team" }).getAttribute("aria-selected"), "true");
   assert.equal(await dialog.getByRole("group", { name: "Resource cards", includeHidden: true }).getByRole("button", { name: "Products", exact: true, includeHidden: true }).getAttribute("aria-pressed"), "true");
   await focusIsOnAControl(page);
@@ -168,8 +169,8 @@ async function renameBusiness(page, session, name) {
   assert.deepEqual(await oddValues(session), odd);
 }
 
-const STOCK_REFUSED = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock And Save It To Correct It.";
-const COST_REFUSED = "Hourly Labor Cost Of EMP-0004 Kavi Silva Is Not A Valid Amount. Open Employees → Edit And Save It To Correct It.";
+const STOCK_REFUSED = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Update Stock And Save It To Correct It.";
+const COST_REFUSED = "Hourly Labor Cost Of EMP-0004 Kavi Silva Is Not A Valid Amount. Open The Employee And Save It To Correct It.";
 
 /**
  * Another tool writes the refrigerant's stock as the text "1000", WO-0002's
@@ -298,9 +299,9 @@ export function register(test) {
       await showLook(page, session, LOOKS[0]);
 
       // Every record odd at once: each is mended while the others still are, and a save elsewhere is taken.
-      await mendOrder(page, session, "WO-0001", "Quantity", QUANTITY_ASKED, "2", [2000, 250000, 500000]);
+      await mendOrder(page, session, "WO-0001", "Quantity", QUANTITY_ASKED, oddLineRefusal("Quantity", "WO-0001", "Quantity"), "2", [2000, 250000, 500000]);
       await renameBusiness(page, session, "Lanka Cool Services");
-      await mendOrder(page, session, "WO-0002", /^Selling Price/, PRICE_ASKED, "2500", [2000, 250000, 500000]);
+      await mendOrder(page, session, "WO-0002", /^Selling Price/, PRICE_ASKED, oddLineRefusal("Unit Price", "WO-0002", "Amount"), "2500", [2000, 250000, 500000]);
 
       // The request: neither its PDF nor its work order is made from the charge; its editor asks for one.
       let dialog = await openRequest(page, "REQ-0003", "QTN-0003");

@@ -2,6 +2,7 @@
 // before it sends the form, and where a refused save sends the owner to mend it.
 import { formatFixed, parseFixed } from "../../rules/amounts";
 import { checkAttachments } from "../../rules/attachments";
+import { sameJson } from "../../rules/canonicalJson";
 import { failureMessage } from "../../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
@@ -42,20 +43,25 @@ function placed<T>(place: FailurePlace, check: () => T): T {
   }
 }
 
-/** The form as it is sent: checked, with the labour hours as a number. Fails with the place of the first problem. */
-export function formForSave(form: WorkOrderForm): JsonRecord {
+/**
+ * The form as it is sent: checked, with the labour hours as a number unless
+ * they are as the form of the saved order (`shown`) gave them, when they go
+ * as they are. Fails with the place of the first problem.
+ */
+export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord {
   if (!isBlank(form.date) && isBlank(form.time)) refuse(START_TIME_REQUIRED, { section: SECTION.visit });
   const attachments = placed({ section: SECTION.work }, () => checkAttachments(form.attachments));
   for (const key of WORK_TEXT_FIELDS) {
     const message = validateText(form[key], { label: key, multiline: true, maxLength: MAX_WORK_TEXT });
     if (message) refuse(message, { section: SECTION.work });
   }
-  const laborUnits = placed({ section: SECTION.resources, card: RESOURCE_CARD.team }, () =>
-    parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_DECIMALS, "Labor Hours"),
+  const laborShown = shown !== undefined && sameJson(form.labor, shown.labor);
+  const labor = laborShown ? form.labor : placed({ section: SECTION.resources, card: RESOURCE_CARD.team }, () =>
+    Number(formatFixed(parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_DECIMALS, "Labor Hours"), LABOR_DECIMALS)),
   );
   const equipmentIds = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
   if (form.equipmentNeeded === true && equipmentIds.length === 0) refuse(EQUIPMENT_REQUIRED, { section: SECTION.resources, card: RESOURCE_CARD.equipment });
-  const sent: JsonRecord = { ...form, attachments, labor: Number(formatFixed(laborUnits, LABOR_DECIMALS)) };
+  const sent: JsonRecord = { ...form, attachments, labor };
   for (const key of EDITOR_ONLY_FIELDS) delete sent[key];
   return sent;
 }
@@ -80,5 +86,6 @@ export type SaveCollection = (collection: string, data: unknown, origin?: unknow
  */
 export async function saveWorkOrderForm(form: WorkOrderForm, saved: JsonRecord, unchanged: boolean, final: boolean, save: SaveCollection): Promise<JsonRecord> {
   if (final && unchanged) return saved;
-  return (await save("orders", formForSave(form), workOrderForm(saved))) as JsonRecord;
+  const shown = workOrderForm(saved);
+  return (await save("orders", formForSave(form, shown), shown)) as JsonRecord;
 }

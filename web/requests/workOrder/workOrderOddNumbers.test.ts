@@ -1,0 +1,93 @@
+import { describe, expect, it } from "vitest";
+import { failureMessage } from "../../rules/failure";
+import type { JsonRecord } from "../../rules/json";
+import { workOrderForm } from "../../rules/orderSave";
+import { act, completedOrder, withOrder } from "../../rules/workflow.fixture";
+import type { WorkspaceState } from "../../rules/workspaceState";
+import { formForSave } from "./workOrderSave";
+
+const CORRECT_IT = "Open The Work Order And Save It To Correct It.";
+// A document added to the order: what even a final order still takes.
+const RECEIPT = { id: "receipt", name: "receipt.pdf", mime: "application/pdf", attachmentData: `data:application/pdf;base64,${btoa("%PDF-1.7")}` };
+const withReceipt = (form: JsonRecord): JsonRecord => ({ ...form, attachments: [...(form.attachments as unknown[]), RECEIPT] });
+
+// An open work order with a product line, and a completed one, as the program stores them.
+function openOrder(): { state: WorkspaceState; id: string } {
+  const { state, order } = withOrder();
+  return { state, id: order.id as string };
+}
+
+function finishedOrder(invoiced: boolean): { state: WorkspaceState; id: string } {
+  const { state } = withOrder();
+  const order = completedOrder(state, -1);
+  if (invoiced) act(state, "invoice", { id: order.id });
+  return { state, id: order.id as string };
+}
+
+const ORDERS: Array<[name: string, made: () => { state: WorkspaceState; id: string }]> = [
+  ["an open order", openOrder],
+  ["a completed order", () => finishedOrder(false)],
+  ["an invoiced order", () => finishedOrder(true)],
+];
+
+// A stored value another tool left, what the editor shows for it, what saving
+// the shown form with only a note says, and the correction the owner types.
+const FIELDS: Array<[name: string, write: (order: JsonRecord) => JsonRecord, shown: JsonRecord, refusal: string, correction: JsonRecord, saved: JsonRecord]> = [
+  ["an equipment charge of 12.5", (order) => ({ ...order, equipmentChargeCents: 12.5 }), { equipmentCharge: "" }, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, { equipmentCharge: "0" }, { equipmentChargeCents: 0 }],
+  ["an equipment charge of \"1500\"", (order) => ({ ...order, equipmentChargeCents: "1500" }), { equipmentCharge: "" }, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, { equipmentCharge: "0.00" }, { equipmentChargeCents: 0 }],
+  ["labour hours of 1.23456", (order) => ({ ...order, labor: 1.23456 }), { labor: "" }, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, { labor: "1.2346" }, { labor: 1.2346 }],
+  ["labour hours of \"abc\"", (order) => ({ ...order, labor: "abc" }), { labor: "" }, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, { labor: "2" }, { labor: 2 }],
+];
+
+function refusalOf(save: () => unknown): string {
+  try {
+    save();
+    return "saved";
+  } catch (error) {
+    return failureMessage(error);
+  }
+}
+
+describe.each(ORDERS)("the editor of %s", (_order, made) => {
+  it.each(FIELDS)("holding %s shows it empty, refuses a document naming it instead of storing 0 or a rounding of it, and takes a sound one in its place", (_name, write, shown, refusal, correction, saved) => {
+    const { state, id } = made();
+    state.orders = state.orders.map((order) => (order.id === id ? { ...write(order), id } : order));
+    const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+    const number = stored.number as string;
+    const origin = workOrderForm(stored);
+    expect(origin).toMatchObject(shown);
+    const before = JSON.stringify(state);
+    const noteOnly = withReceipt(origin);
+    expect(refusalOf(() => act(state, "save", { collection: "orders", data: formForSave(noteOnly, origin) }))).toBe(refusal.replace("ORDER", number));
+    expect(JSON.stringify(state)).toBe(before);
+    const mended = act(state, "save", { collection: "orders", data: formForSave({ ...noteOnly, ...correction }, origin) });
+    expect(mended).toMatchObject(saved);
+    expect(mended.attachments).toContainEqual(expect.objectContaining(RECEIPT));
+  });
+
+  it("reads a stored -0 as 0: a document is added and the charge and hours stay as they were", () => {
+    const { state, id } = made();
+    state.orders = state.orders.map((order) => (order.id === id ? { ...order, equipmentChargeCents: -0, labor: -0 } : order));
+    const origin = workOrderForm(state.orders.find((order) => order.id === id) as JsonRecord);
+    const savedOrder = act(state, "save", { collection: "orders", data: formForSave(withReceipt(origin), origin) });
+    expect(savedOrder.equipmentChargeCents === 0).toBe(true);
+    expect(savedOrder.attachments).toContainEqual(expect.objectContaining(RECEIPT));
+    expect(savedOrder.labor === 0).toBe(true);
+  });
+
+  it("holding a product line of 1.5 thousandths keeps the line as stored on a save that leaves it, naming it, and takes a sound quantity", () => {
+    const { state, id } = made();
+    const line = (order: JsonRecord) => (order.materialLines as JsonRecord[])[0];
+    // The line of an order converted from a request with a product, on every order of the table.
+    const quoted = line(withOrder().order);
+    state.orders = state.orders.map((order) => (order.id === id ? { ...order, materialLines: [{ ...quoted, quantityMillis: 1.5 }] } : order));
+    const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+    const origin = workOrderForm(stored);
+    expect(refusalOf(() => act(state, "save", { collection: "orders", data: formForSave(withReceipt(origin), origin) }))).toBe(
+      `Product 1 Quantity Of ${stored.number as string} Is Not A Valid Quantity. ${CORRECT_IT}`,
+    );
+    const draft = [{ ...line(stored), quantity: "1", unitPrice: "2500" }];
+    const mended = act(state, "save", { collection: "orders", data: formForSave({ ...origin, materialDraft: draft }, origin) });
+    expect((mended.materialLines as JsonRecord[])[0]).toMatchObject({ quantityMillis: 1000, unitPriceCents: 250000 });
+  });
+});

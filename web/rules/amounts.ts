@@ -95,7 +95,7 @@ export function isAmountSet(value: unknown): boolean {
 }
 
 /** The word a refusal calls a kind of stored number by. */
-export type OddNumberKind = "Amount" | "Quantity" | "Duration" | "Number" | "Interval" | "Number Of Minutes" | "Number Of Months" | "Revision" | "Percentage";
+export type OddNumberKind = "Amount" | "Quantity" | "Duration" | "Number" | "Interval" | "Number Of Minutes" | "Percentage";
 
 /**
  * The refusal of a step that needs a stored number that is not one of its

@@ -5,6 +5,9 @@
 // as null: it shows empty, is never computed with or copied into a new
 // record, and a step that needs it refuses with oddNumberRefusal. -0 reads as 0.
 import { MAX_FIXED_UNITS, oddAmountRefusal, type OddNumberKind } from "./amounts";
+import { LABOR_UNITS_PER_HOUR, storedLaborHours } from "./laborHours";
+import { storedRevision } from "./quotationRevision";
+import { storedWarrantyMonths } from "./warranties";
 
 /**
  * A kind of stored number: the word a refusal names it by, its decimals and
@@ -17,6 +20,8 @@ export interface NumberKind {
   min: number;
   max: number;
   text?: boolean;
+  /** The kind's own reader, shared with the documents, where the steps and limits alone do not say it. */
+  read?: (value: unknown) => number | null;
 }
 
 const MAX_LABOR_HOURS = 100_000;
@@ -34,7 +39,7 @@ export const NUMBER_KINDS = {
   /** A part's quantity, kept in units of measure with up to three decimals. */
   partQuantity: { word: "Quantity", decimals: 3, min: 0.001, max: MAX_PART_QUANTITY, text: true },
   /** Hours worked on a work order, with up to four decimals. */
-  laborHours: { word: "Number", decimals: 4, min: 0, max: MAX_LABOR_HOURS, text: true },
+  laborHours: { word: "Number", decimals: 4, min: 0, max: MAX_LABOR_HOURS, text: true, read: laborHoursOf },
   /** A visit's or a service's length in minutes, with up to two decimals. */
   duration: { word: "Duration", decimals: 2, min: 0.01, max: MAX_FIXED_UNITS / 100 },
   /** A service's price in the currency, with up to two decimals. */
@@ -45,11 +50,11 @@ export const NUMBER_KINDS = {
   minutes: { word: "Number Of Minutes", decimals: 0, min: 0, max: MAX_DAY_MINUTES },
   /** The regular workday. */
   workdayMinutes: { word: "Number Of Minutes", decimals: 0, min: MIN_WORKDAY_MINUTES, max: MAX_DAY_MINUTES },
-  months: { word: "Number Of Months", decimals: 0, min: 1, max: MAX_WARRANTY_MONTHS },
+  months: { word: "Duration", decimals: 0, min: 1, max: MAX_WARRANTY_MONTHS, read: storedWarrantyMonths },
   /** A revision counted from 0. */
-  revision: { word: "Revision", decimals: 0, min: 0, max: Number.MAX_SAFE_INTEGER },
+  revision: { word: "Number", decimals: 0, min: 0, max: Number.MAX_SAFE_INTEGER },
   /** A revision counted from 1. */
-  quotationRevision: { word: "Revision", decimals: 0, min: 1, max: Number.MAX_SAFE_INTEGER },
+  quotationRevision: { word: "Number", decimals: 0, min: 1, max: Number.MAX_SAFE_INTEGER, read: storedRevision },
   /** The text size, in percent. */
   textSize: { word: "Percentage", decimals: 0, min: 80, max: 140 },
 } as const satisfies Record<string, NumberKind>;
@@ -63,11 +68,17 @@ function inSteps(value: number, decimals: number): boolean {
   return Number(value.toFixed(decimals)) === value;
 }
 
+function laborHoursOf(value: unknown): number | null {
+  const units = storedLaborHours(value);
+  return units === null || units / LABOR_UNITS_PER_HOUR > MAX_LABOR_HOURS ? null : units / LABOR_UNITS_PER_HOUR;
+}
+
 const DECIMAL_TEXT = /^\d{1,15}(?:\.\d{1,15})?$/;
 
 /** The one reading of a stored number of a kind: the number, or null when it is not one the program stores. */
 export function readStored(kind: NumberKindName, value: unknown): number | null {
   const rule: NumberKind = NUMBER_KINDS[kind];
+  if (rule.read) return rule.read(value);
   const number = rule.text === true && typeof value === "string" && DECIMAL_TEXT.test(value) ? Number(value) : value;
   if (typeof number !== "number" || !Number.isFinite(number) || number < rule.min || number > rule.max || !inSteps(number, rule.decimals)) return null;
   return number === 0 ? 0 : number;

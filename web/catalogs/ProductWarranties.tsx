@@ -1,15 +1,13 @@
 import { useState } from "react";
 import type { JsonRecord } from "../rules/json";
 import type { Product } from "../rules/products";
-import { clientProductWarranties } from "../rules/warranties";
+import { clientProductWarranties, warrantyMonthsText } from "../rules/warranties";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { statusClass } from "../widgets/StatusBadge";
 import { useColomboToday } from "../widgets/useColomboToday";
 import { CatalogTable } from "./CatalogTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
 import { clientWarrantyRows, policyRows, WARRANTY_STATUS_FILTERS, type WarrantyRow } from "./productWarrantyRows";
-
-const months = (value: unknown) => (typeof value === "number" ? `${value} Months` : "");
 
 type ProductWarrantiesProps = {
   state: { orders?: JsonRecord[]; clients?: JsonRecord[]; products?: unknown[] };
@@ -43,7 +41,7 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
           columns={[
             { label: "Product ID", value: (product) => product.number },
             { label: "Product", value: (product) => <strong>{product.name}</strong> },
-            { label: "Warranty", value: (product) => (product.warrantyEnabled ? months(product.warrantyMonths) : "") },
+            { label: "Warranty", value: (product) => (product.warrantyEnabled ? warrantyMonthsText(product.warrantyMonths) : "") },
             {
               label: "Action",
               pinned: true,
@@ -83,7 +81,7 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
               value: (row) => (
                 <>
                   <strong>{row.productName}</strong>
-                  <small>{months(row.line.warranty?.months)}</small>
+                  <small>{warrantyMonthsText(row.line.warranty?.months)}</small>
                 </>
               ),
             },
@@ -104,7 +102,7 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
             ["Product", details.productName],
             ["Client", details.clientName],
             ["Work Order", String(details.order.number ?? "")],
-            ["Coverage", months(details.line.warranty?.months)],
+            ["Coverage", warrantyMonthsText(details.line.warranty?.months)],
             ["Provider", details.line.warranty?.provider],
             ["Warranty Terms", details.line.warranty?.terms],
             ["Supplied On", details.line.warrantyStartDate],

@@ -3,7 +3,7 @@
 import { MAX_PRODUCT_ROWS, priceProductLines, storedFixedText, type MoneyCents } from "../../rules/amounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { newRecordId } from "../../rules/recordNumbers";
-import { productWarrantyPolicy } from "../../rules/warranties";
+import { productWarrantyPolicy, warrantyMonthsText } from "../../rules/warranties";
 import type { WarrantyPolicy } from "../../rules/productLines";
 
 export type ProductRow = JsonRecord;
@@ -68,6 +68,7 @@ export function rowWarranty(row: ProductRow, savedLines: readonly unknown[], pro
 /** The line under a registered row's search: its name, code, and the warranty it carries. */
 export function registeredRowNote(row: ProductRow, warranty: WarrantyPolicy | null): string {
   const sku = textOf(row.sku);
-  const months = warranty ? ` · ${warranty.months} Months Warranty From Supply` : "";
+  const shown = warranty ? warrantyMonthsText(warranty.months) : "";
+  const months = shown ? ` · ${shown} Warranty From Supply` : "";
   return `${textOf(row.name)}${sku ? ` · ${sku}` : ""} · Request-specific quantity and price${months}`;
 }

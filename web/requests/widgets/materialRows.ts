@@ -4,7 +4,7 @@
 import { formatMoney, priceProductLines, storedFixedText, storedMoneyText } from "../../rules/amounts";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { materialLinesToForm, type MaterialDraftRow } from "../../rules/productLines";
-import { productWarrantyPolicy, warrantyExpiryDate } from "../../rules/warranties";
+import { productWarrantyPolicy, warrantyExpiryDate, warrantyMonthsText } from "../../rules/warranties";
 
 /** The rows being edited: the form's draft, else its material lines as editable texts. */
 export function materialRowsOf(draft: JsonRecord): MaterialDraftRow[] {
@@ -28,7 +28,7 @@ export function materialRowUnit(row: JsonRecord, products: readonly JsonRecord[]
 /** "12 Months Warranty", with " · " and the provider when there is one. */
 export function warrantySummary(warranty: JsonRecord): string {
   const provider = textOf(warranty.provider);
-  const months = `${String(warranty.months)} Months Warranty`;
+  const months = `${warrantyMonthsText(warranty.months)} Warranty`.trimStart();
   return provider ? `${months} · ${provider}` : months;
 }
 

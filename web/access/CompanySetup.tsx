@@ -13,7 +13,7 @@ import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import "./access.css";
 
 const MESSAGE_ID = "company-setup-message";
@@ -113,7 +113,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          <ErrorLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} />
+          <MessageLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} reserved />
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

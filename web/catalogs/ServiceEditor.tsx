@@ -7,7 +7,8 @@ import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
-import { EditorActions, EditorMessage } from "./EditorParts";
+import { EditorActions } from "./EditorParts";
+import { MessageLine } from "../widgets/MessageLine";
 import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
@@ -84,7 +85,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
               placeholder="ex: Clean indoor filters, check refrigerant pressure, and test drain line"
             />
           </Field>
-          <EditorMessage message={message} turn={messageTurn} wide />
+          <MessageLine message={message} turn={messageTurn} className="wide-cell" />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>

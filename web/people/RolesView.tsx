@@ -6,6 +6,7 @@ import { Dialog } from "../widgets/Dialog";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { roleHolderCount } from "./employeeDirectory";
+import { MessageLine } from "../widgets/MessageLine";
 
 type RolesViewProps = {
   roles: readonly string[];
@@ -69,11 +70,7 @@ export function RolesView({ roles, roleCatalog, employees, busy, addRole, delete
           Add Role
         </button>
       </form>
-      {alert && (
-        <p key={alertTurn} className="error" role="alert">
-          {alert}
-        </p>
-      )}
+      <MessageLine message={alert} turn={alertTurn} />
       {roles.length === 0 ? (
         <p className="people-muted">No roles added.</p>
       ) : (

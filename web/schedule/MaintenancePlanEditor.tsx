@@ -5,7 +5,7 @@ import { textOf, type JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -173,7 +173,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
               </Field>
             </div>
           )}
-          <ErrorLine message={error} turn={errorTurn} id={MESSAGE_ID} />
+          <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
         </div>
         <div className="dialog-actions" ref={actions.row}>
           <button type="button" disabled={saving} onClick={close}>

@@ -4,7 +4,7 @@ import { failureMessage } from "../rules/failure";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import type { CalendarVisit } from "./calendarVisits";
 import { employeeChoices, startingTime } from "./scheduleChoices";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -92,7 +92,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
           {!noneOffered && choices.every((choice) => !choice.available) && (
             <p className="schedule-visit-note">No matching employees are available for this date or time. Choose another date or time.</p>
           )}
-          <ErrorLine message={error} turn={errorTurn} />
+          <MessageLine message={error} turn={errorTurn} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={scheduling} onClick={close}>

@@ -2,7 +2,8 @@ import { useState } from "react";
 import { KeyRound, LogOut } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { OwnerAvatar } from "../widgets/OwnerAvatar";
-import { AlertLine, QuestionDialog } from "./QuestionDialog";
+import { MessageLine } from "../widgets/MessageLine";
+import { QuestionDialog } from "./QuestionDialog";
 import { MIN_PASSWORD_LENGTH, type PasswordChange } from "./usePasswordChange";
 
 type AccountProps = { workspace: Workspace; password: PasswordChange; draftDirty: boolean; logout: () => Promise<void> };
@@ -58,7 +59,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
           <input type="checkbox" checked={password.shown} onChange={(event) => password.setShown(event.target.checked)} />
           Show passwords
         </label>
-        <AlertLine message={password.message} turn={password.messageTurn} />
+        <MessageLine message={password.message} turn={password.messageTurn} />
         {password.success && (
           <p key={password.successTurn} className="success" role="status">
             {password.success}

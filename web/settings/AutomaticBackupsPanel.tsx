@@ -6,7 +6,7 @@ import type { JsonRecord } from "../rules/json";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { AlertLine } from "./QuestionDialog";
+import { MessageLine } from "../widgets/MessageLine";
 import {
   backupTimeText,
   copySizeText,
@@ -179,7 +179,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
         </div>
       </fieldset>
       <p className="backup-explanation">A separate drive is recommended. Changing folders leaves earlier copies in their original location.</p>
-      <AlertLine message={error} turn={errorTurn} />
+      <MessageLine message={error} turn={errorTurn} />
       {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
     </section>
   );

@@ -1,7 +1,7 @@
 import { Download, ShieldCheck, Upload } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
-import { AlertLine } from "./QuestionDialog";
+import { MessageLine } from "../widgets/MessageLine";
 import { RestoreQuestion } from "./RestoreQuestion";
 import type { Restore } from "./useRestore";
 
@@ -52,7 +52,7 @@ export function BackupsSection({ workspace, notify, restore, draftDirty }: Backu
             }}
           />
         </label>
-        <AlertLine message={restore.fileMessage} turn={restore.fileMessageTurn} />
+        <MessageLine message={restore.fileMessage} turn={restore.fileMessageTurn} />
       </div>
       <p className="settings-note">
         Backups contain unencrypted business records and attachments. Keep them somewhere private. Moving a whole installation also

@@ -6,6 +6,7 @@ import { placeFocus } from "../../widgets/placeFocus";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { clientOfPass, PASS_NOT_FOUND } from "./passLookup";
 import "./record.css";
+import { MessageLine } from "../../widgets/MessageLine";
 
 /** Looks a client up by the code of the client's pass and starts a new service request for that client. */
 export function ScanPassDialog({ modal, close, workspace, run, busy, error, errorTurn, newRequest, t }: DialogProps) {
@@ -36,11 +37,7 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, erro
           <input ref={codeRef} value={code} required autoComplete="off" spellCheck={false} onChange={(event) => setCode(event.target.value)} />
         </Field>
         <p className="request-scan-note">A keyboard-mode scanner can enter the stable pass identifier here.</p>
-        {error && (
-          <p key={errorTurn} className="error" role="alert">
-            {error}
-          </p>
-        )}
+        <MessageLine message={error} turn={errorTurn} />
         <div className="actions">
           <button type="button" onClick={close}>
             {t("Cancel")}

@@ -10,7 +10,7 @@ import type { WorkOrderDialogState } from "./useWorkOrderDialog";
 import { VisitSection } from "./VisitSection";
 import { WorkOrderTotals } from "./WorkOrderTotals";
 import { WorkSection } from "./WorkSection";
-import { SECTION, WORK_ORDER_SECTIONS } from "./workOrderForm";
+import { MESSAGE_ID, SECTION, WORK_ORDER_SECTIONS } from "./workOrderForm";
 import { billingFigures } from "./workOrderView";
 
 type WorkOrderEditorProps = { dialog: WorkOrderDialogState; requestClose: () => void; notify: (text: string) => void };
@@ -45,7 +45,7 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
                 )}
               </fieldset>
             )}
-            <OperationStatus error={operations.error} errorTurn={operations.errorTurn} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
+            <OperationStatus error={operations.error} errorTurn={operations.errorTurn} id={MESSAGE_ID} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
           </div>
           {!resourceLayout && <WorkOrderTotals preview={preview} />}
         </div>

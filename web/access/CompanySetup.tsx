@@ -17,6 +17,7 @@ import { MessageLine } from "../widgets/MessageLine";
 import "./access.css";
 
 const MESSAGE_ID = "company-setup-message";
+const LOGO_ID = "company-setup-logo";
 const CONTACT_NUMBER_ID = "company-setup-contact-number";
 
 const settingText = (workspace: Workspace, key: string): string => {
@@ -42,6 +43,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
     if (!file) return;
     if (!isAcceptedLogo(file)) {
       setError(LOGO_REFUSED);
+      refuseField(LOGO_ID, LOGO_REFUSED);
       input.value = "";
       return;
     }
@@ -52,6 +54,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
       setError("");
     } catch (failure) {
       setError(messageOf(failure, LOGO_REFUSED));
+      refuseField(LOGO_ID, messageOf(failure, LOGO_REFUSED));
     } finally {
       setBusy(false);
     }
@@ -109,7 +112,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
             </Field>
             <ContactNumberField required numberId={CONTACT_NUMBER_ID} initial={settingText(workspace, "phone")} edited={edited} />
             <Field label="Company logo (optional)" wide>
-              <input type="file" accept={LOGO_TYPES.join(",")} disabled={busy} onChange={(event) => void chooseLogo(event)} />
+              <input type="file" id={LOGO_ID} accept={LOGO_TYPES.join(",")} disabled={busy} onChange={(event) => void chooseLogo(event)} />
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>

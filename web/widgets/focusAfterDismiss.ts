@@ -17,13 +17,22 @@ export function focusScreenHeading(): boolean {
   return false;
 }
 
-/** Hands the focus to `preferred` while it is drawn, else to the innermost open dialog, else to the screen's heading. */
+const fallen = () => document.activeElement === null || document.activeElement === document.body;
+
+/**
+ * Called as a dismiss is pressed: once the dismiss has been drawn (and may have taken other controls with it), a
+ * focus fallen to the page body goes to `preferred` while it is drawn, else to the innermost open dialog, else to
+ * the screen's heading.
+ */
 export function focusAfterDismiss(preferred: Element | null): void {
-  if (preferred instanceof HTMLElement && preferred.isConnected && isDrawn(preferred)) {
-    placeFocus(preferred);
-    return;
-  }
-  const dialog = innermostDialog();
-  if (dialog?.isConnected) placeFocus(dialog);
-  else focusScreenHeading();
+  setTimeout(() => {
+    if (!fallen()) return;
+    if (preferred instanceof HTMLElement && preferred.isConnected && isDrawn(preferred)) {
+      placeFocus(preferred);
+      return;
+    }
+    const dialog = innermostDialog();
+    if (dialog?.isConnected) placeFocus(dialog);
+    else focusScreenHeading();
+  });
 }

@@ -37,11 +37,13 @@ export function useFieldRefusal(messageId: string, shown: string, edited?: () =>
       setRefused((held) => (held.field === field ? { ...held, field: "" } : held));
       editedRef.current?.();
     };
-    document.addEventListener("input", onEdit, true);
-    document.addEventListener("change", onEdit, true);
+    // Heard as the edit bubbles up to the document, after the form's own handler has taken the typed value in: a
+    // render between the two would put the field's old value back.
+    document.addEventListener("input", onEdit);
+    document.addEventListener("change", onEdit);
     return () => {
-      document.removeEventListener("input", onEdit, true);
-      document.removeEventListener("change", onEdit, true);
+      document.removeEventListener("input", onEdit);
+      document.removeEventListener("change", onEdit);
     };
   }, [refused.field, refused.turn]);
   return useCallback((fieldId: string, message: string) => setRefused((held) => ({ field: fieldId, message, turn: held.turn + 1 })), []);

@@ -39,6 +39,24 @@ async function settingsSection(page, place) {
   await page.getByRole("navigation", { name: "Settings sections" }).locator("button").nth(place).click();
 }
 
+/** A password change refused for `field`, typed with the current password and the confirmation given. */
+function passwordRefusal(name, field, current, confirm) {
+  return {
+    name,
+    field,
+    async refuse(page) {
+      await settingsSection(page, ACCOUNT);
+      await page.locator("#password-current").fill(current);
+      await page.locator("#password-new").fill("a-new-password-1");
+      await page.locator("#password-confirm").fill(confirm);
+      await pressByKeyboard(page, page.getByRole("button", { name: "Change password" }));
+      return page.locator(".settings-password");
+    },
+    edit: "X",
+    messageGoesWithEdit: true,
+  };
+}
+
 // Each refusal: how it is reached and pressed (giving where its message shows), the field it names, what an edit of
 // that field types (or how it is made), and how the screen is left.
 const REFUSALS = [
@@ -68,34 +86,8 @@ const REFUSALS = [
     edit: "A",
     leave: (page) => page.keyboard.press("Escape"),
   },
-  {
-    name: "password-mismatch",
-    field: "password-confirm",
-    async refuse(page) {
-      await settingsSection(page, ACCOUNT);
-      await page.locator("#password-current").fill("whatever-it-is");
-      await page.locator("#password-new").fill("a-new-password-1");
-      await page.locator("#password-confirm").fill("a-new-password-2");
-      await pressByKeyboard(page, page.getByRole("button", { name: "Change password" }));
-      return page.locator(".settings-password");
-    },
-    edit: "X",
-    messageGoesWithEdit: true,
-  },
-  {
-    name: "password-wrong-current",
-    field: "password-current",
-    async refuse(page) {
-      await settingsSection(page, ACCOUNT);
-      await page.locator("#password-current").fill("not-the-password");
-      await page.locator("#password-new").fill("a-new-password-1");
-      await page.locator("#password-confirm").fill("a-new-password-1");
-      await pressByKeyboard(page, page.getByRole("button", { name: "Change password" }));
-      return page.locator(".settings-password");
-    },
-    edit: "X",
-    messageGoesWithEdit: true,
-  },
+  passwordRefusal("password-mismatch", "password-confirm", "whatever-it-is", "a-new-password-2"),
+  passwordRefusal("password-wrong-current", "password-current", "not-the-password", "a-new-password-1"),
   {
     name: "backup-copies-zero",
     field: "backup-keep",

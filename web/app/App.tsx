@@ -3,8 +3,10 @@ import { CompanySetup } from "../access/CompanySetup";
 import { MasterPasswordSetup } from "../access/MasterPasswordSetup";
 import { SignInScreen } from "../access/SignInScreen";
 import type { Workspace } from "../rules/workspace";
-import type { JsonRecord } from "../rules/json";
+import { canonicalJson } from "../rules/canonicalJson";
+import { isRecord, type JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
+import { isDraftDirty } from "../settings/settingsDraft";
 import { translateLabel } from "../settings/translateLabel";
 import { useAppUpdates } from "../settings/useAppUpdates";
 import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
@@ -60,6 +62,20 @@ export function App() {
   const applyWorkspace = useCallback((next: Workspace | null) => {
     setWorkspace(next ? normalizeWorkspace(next) : null);
   }, []);
+
+  // The settings draft follows the settings as stored (another window's, read through any screen) while the owner
+  // has not edited it; an edited draft keeps its origin, and its save carries only the owner's edits.
+  // The effect is told by the settings' text, so that it holds no workspace a later one has replaced.
+  const storedSettingsText = canonicalJson(workspace?.state?.settings ?? null);
+  const heldDraft = useRef({ draft: preferences, origin: preferencesOrigin });
+  heldDraft.current = { draft: preferences, origin: preferencesOrigin };
+  useEffect(() => {
+    const stored = workspaceRef.current?.state?.settings;
+    const { draft, origin } = heldDraft.current;
+    if (!isRecord(stored) || !isDraftDirty(origin, stored) || isDraftDirty(draft, origin)) return;
+    setPreferencesOrigin({ ...stored });
+    setPreferences({ ...stored });
+  }, [storedSettingsText]);
 
   /** Takes a signed-in workspace in with its preferences; throws before anything changes when it cannot. */
   const takeIn = useCallback((received: Workspace) => {

@@ -3,6 +3,8 @@ import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipmen
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import type { OpenedForm } from "../widgets/useEditingRoad";
 import { Field } from "../widgets/Field";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { TypeOrSelect } from "../widgets/TypeOrSelect";
@@ -17,19 +19,20 @@ const FIELD = "data-equipment-field";
 const MESSAGE_ID = "equipment-editor-message";
 const DATE_KEYS = ["installationDate", "warrantyExpiry"] as const;
 
-type EquipmentEditorProps = {
-  initial: JsonRecord;
+type EquipmentEditorProps<B> = {
+  opened: OpenedForm<JsonRecord, B>;
+  reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   initialSection: 0 | 1;
   number: string;
   stored: Equipment | null;
   close: () => void;
-  save: (form: JsonRecord) => Promise<unknown>;
+  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
 };
 
 /** The two-section editor of one piece of equipment. */
-export function EquipmentEditor({ initial, initialSection, number, stored, close, save }: EquipmentEditorProps) {
+export function EquipmentEditor<B>({ opened, reopen, initialSection, number, stored, close, save }: EquipmentEditorProps<B>) {
   const [photoReading, setPhotoReading] = useState(false);
-  const editor = useCatalogEditor({ initial, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
   const { formRef, section, setSection, text, change, textProps } = editor;
 
   const unreadableDates = (): FieldIssue[] =>
@@ -44,7 +47,7 @@ export function EquipmentEditor({ initial, initialSection, number, stored, close
       setSection(0);
       return "Wait For The Selected Photo To Finish.";
     }
-    return [...equipmentFormIssues(editor.form, stored ? (initial as Equipment) : null), ...unreadableDates()];
+    return [...equipmentFormIssues(editor.form, stored ? (editor.origin as Equipment) : null), ...unreadableDates()];
   };
 
   return (
@@ -98,6 +101,7 @@ export function EquipmentEditor({ initial, initialSection, number, stored, close
             </Field>
           </div>
           <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
+          <FieldConflicts conflicts={editor.conflicts} />
         </div>
         <EditorActions close={close} next={section === 0 ? () => setSection(1) : undefined} saveLabel="Save Equipment" saving={editor.saving} />
       </form>

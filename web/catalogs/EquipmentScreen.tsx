@@ -7,7 +7,8 @@ import type { ScreenProps } from "../screenContract/screenProps";
 import { statusClass } from "../widgets/StatusBadge";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { useColomboToday } from "../widgets/useColomboToday";
-import { persistRegistry } from "./catalogSaves";
+import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { persistRegistry, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogTabs } from "./CatalogTabs";
 import { CatalogDirectory } from "./CatalogTable";
@@ -26,10 +27,14 @@ const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: s
   Warranty: { title: "Warranty", line: "Review installation dates, warranty coverage, and upcoming expiry.", directory: "Warranty Directory" },
 };
 
-type EditorRequest = { form: JsonRecord; stored: Equipment | null; section: 0 | 1 };
+type EditorRequest = { form: JsonRecord; base: Workspace; stored: Equipment | null; section: 0 | 1 };
 type DetailsRequest = { equipment: Equipment; warrantyView: boolean };
 
 const equipmentOf = (workspace: Workspace) => (workspace.state.equipment ?? []) as Equipment[];
+const equipmentFormIn = (workspace: Workspace, id: string): JsonRecord | undefined => {
+  const item = equipmentOf(workspace).find((entry) => entry.id === id);
+  return item && { ...item };
+};
 
 /** The equipment registry: its directory, its warranty view, the editor and the details. */
 export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
@@ -43,17 +48,20 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const equipment = equipmentOf(workspace);
   const rows = equipmentRows(equipment, { tab, ...filters }, today);
 
-  const saveList = (list: Equipment[]) =>
+  const saveList = (list: Equipment[], base = workspace) =>
     save({
-      before: workspace,
-      shown: { ...workspace, state: { ...workspace.state, equipment: list } },
-      persist: () => persistRegistry(workspace, { equipment: list, serviceZones: workspace.state.serviceZones ?? [] }),
+      before: base,
+      shown: { ...base, state: { ...base.state, equipment: list } },
+      persist: () => persistRegistry(base, { equipment: list, serviceZones: base.state.serviceZones ?? [] }),
     });
 
-  const saveItem = async (form: JsonRecord) => {
-    const stored = sentRecord.storedOf(equipment, form);
-    const record = sentRecord.sending(buildEquipment(form, stored, equipment));
-    await saveList(stored ? equipment.map((item) => (item.id === stored.id ? record : item)) : [...equipment, record]);
+  // The edit is built on the workspace the editor read its record from.
+  const saveItem = async (form: JsonRecord, origin: OpenedForm<JsonRecord, Workspace>) => {
+    const base = editBase(origin, workspace);
+    const list = equipmentOf(base);
+    const stored = sentRecord.storedOf(list, form);
+    const record = sentRecord.sending(buildEquipment(form, stored, list));
+    await saveList(stored ? list.map((item) => (item.id === stored.id ? record : item)) : [...list, record], base);
     setEditor(null);
     notify("Equipment Saved");
   };
@@ -61,7 +69,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const changeStatus = (item: Equipment, status: string) =>
     saveList(equipment.map((entry) => (entry.id === item.id ? buildEquipment({ ...item, status }, item, equipment) : entry)));
 
-  const edit = (item: Equipment, section: 0 | 1) => setEditor({ form: { ...item }, stored: item, section });
+  const edit = (item: Equipment, section: 0 | 1) => setEditor({ form: { ...item }, base: workspace, stored: item, section });
   const numberButton = (item: Equipment, label: string, warrantyView: boolean) => (
     <button type="button" className="text-button catalog-number" onClick={() => setDetails({ equipment: item, warrantyView })}>
       {label}
@@ -109,7 +117,7 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
       <CatalogTabs label="Equipment Tables" tabs={EQUIPMENT_TABS} current={tab} change={setTab} />
       <CatalogHeading title={heading.title} line={heading.line}>
         {tab === "Equipment" && (
-          <button type="button" className="primary" onClick={() => setEditor({ form: { status: "Active" }, stored: null, section: 0 })}>
+          <button type="button" className="primary" onClick={() => setEditor({ form: { status: "Active" }, base: workspace, stored: null, section: 0 })}>
             <Plus size={16} aria-hidden="true" />
             Add Equipment
           </button>
@@ -135,7 +143,8 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
       />
       {editor && (
         <EquipmentEditor
-          initial={editor.form}
+          opened={{ form: editor.form, base: editor.base }}
+          reopen={reopenIn(storedCatalogWorkspace, editor.form, equipmentFormIn)}
           initialSection={editor.section}
           number={sentRecord.numberOf(equipment, editor.form, "EQP")}
           stored={editor.stored}

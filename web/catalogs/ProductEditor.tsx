@@ -2,6 +2,8 @@ import { useState } from "react";
 import type { FieldIssue } from "../rules/fieldIssues";
 import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import type { OpenedForm } from "../widgets/useEditingRoad";
 import { Field } from "../widgets/Field";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { TypeOrSelect } from "../widgets/TypeOrSelect";
@@ -16,19 +18,20 @@ const FIELD = "data-product-field";
 const MESSAGE_ID = "product-editor-message";
 export const WARRANTY_SECTION = 2;
 
-type ProductEditorProps = {
-  initial: ProductForm;
+type ProductEditorProps<B> = {
+  opened: OpenedForm<ProductForm, B>;
+  reopen: () => Promise<OpenedForm<ProductForm, B> | undefined>;
   initialSection?: number;
   number: string;
   isNew: boolean;
   close: () => void;
-  save: (form: ProductForm) => Promise<unknown>;
+  save: (form: ProductForm, origin: OpenedForm<ProductForm, B>) => Promise<unknown>;
 };
 
 /** The three-section editor of one product; only the current section is drawn, the form keeps every value. */
-export function ProductEditor({ initial, initialSection = 0, number, isNew, close, save }: ProductEditorProps) {
+export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, isNew, close, save }: ProductEditorProps<B>) {
   const [imageReading, setImageReading] = useState(false);
-  const editor = useCatalogEditor({ initial, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
   const { form, section, setSection, text, change, textProps } = editor;
   const sections = ["Product Details", isNew ? "Pricing & Stock" : "Pricing", "Warranty"];
 
@@ -42,7 +45,7 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
   );
 
   const check = (): FieldIssue[] | string =>
-    imageReading ? "Wait For The Selected Image To Finish." : productFormIssues(form, isNew ? null : (initial as Product));
+    imageReading ? "Wait For The Selected Image To Finish." : productFormIssues(form, isNew ? null : (editor.origin as Product));
 
   return (
     <Dialog title={isNew ? "Add Product" : "Edit Product"} close={close} className="catalog-editor product-editor">
@@ -136,6 +139,7 @@ export function ProductEditor({ initial, initialSection = 0, number, isNew, clos
             </div>
           )}
           <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
+          <FieldConflicts conflicts={editor.conflicts} />
         </div>
         <EditorActions close={close} next={section < sections.length - 1 ? () => setSection(section + 1) : undefined} saveLabel="Save Product" saving={editor.saving} />
       </form>

@@ -7,7 +7,8 @@ import { ProductThumb } from "../widgets/ProductThumb";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
-import { applyCatalogs, persistProductCatalog } from "./catalogSaves";
+import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { applyCatalogs, persistProductCatalog, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogDirectory } from "./CatalogTable";
 import type { DirectoryColumn } from "../widgets/DirectoryTable";
@@ -42,8 +43,12 @@ const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
   Warranties: { title: "Product Warranties", line: "Track warranty coverage for products supplied to clients." },
 };
 
-type EditorRequest = { form: ProductForm; stored: Product | null; section: number };
+type EditorRequest = { form: ProductForm; base: Workspace; stored: Product | null; section: number };
 const productsOf = (workspace: Workspace) => (workspace.state.products ?? []) as Product[];
+const productFormIn = (workspace: Workspace, id: string): ProductForm | undefined => {
+  const product = productsOf(workspace).find((entry) => entry.id === id);
+  return product && productToForm(product);
+};
 
 /** The products, their stock and their warranties. */
 export function ProductsScreen({ workspace, apply, notify, initialFilter, openOrder }: ScreenProps) {
@@ -58,16 +63,19 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   const products = productsOf(workspace);
   const rows = tab === "Warranties" ? [] : productRows(products, filters, tab);
 
-  const saveList = (list: Product[]) =>
+  const saveList = (list: Product[], base = workspace) =>
     save({
-      before: workspace,
-      shown: { ...workspace, state: { ...workspace.state, products: list } },
-      persist: () => persistProductCatalog(workspace, list),
+      before: base,
+      shown: { ...base, state: { ...base.state, products: list } },
+      persist: () => persistProductCatalog(base, list),
     });
 
-  const saveProduct = async (form: ProductForm) => {
-    const stored = sentRecord.storedOf(products, form);
-    await saveList(withRecord(products, sentRecord.sending(editedProduct(form, stored, products))));
+  // The edit is built on the workspace the editor read its product from.
+  const saveProduct = async (form: ProductForm, origin: OpenedForm<ProductForm, Workspace>) => {
+    const base = editBase(origin, workspace);
+    const list = productsOf(base);
+    const stored = sentRecord.storedOf(list, form);
+    await saveList(withRecord(list, sentRecord.sending(editedProduct(form, stored, list))), base);
     setEditor(null);
     notify("Product Saved");
   };
@@ -94,7 +102,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   };
 
   const changeStatus = (product: Product, status: string) => saveList(withRecord(products, { ...product, active: status === "Active" }));
-  const edit = (product: Product, section = 0) => setEditor({ form: productToForm(product), stored: product, section });
+  const edit = (product: Product, section = 0) => setEditor({ form: productToForm(product), base: workspace, stored: product, section });
 
   const numberCell = (product: Product) => (
     <button type="button" className="text-button catalog-number" onClick={() => setDetails(product)}>
@@ -175,7 +183,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
       <CatalogTabs label="Product Tables" tabs={PRODUCT_TABS} current={tab} change={setTab} />
       <CatalogHeading title={heading.title} line={heading.line}>
         {tab === "Products" && (
-          <button type="button" className="primary" onClick={() => setEditor({ form: { ...productToForm({}), unitOfMeasure: "" }, stored: null, section: 0 })}>
+          <button type="button" className="primary" onClick={() => setEditor({ form: { ...productToForm({}), unitOfMeasure: "" }, base: workspace, stored: null, section: 0 })}>
             <Plus size={16} aria-hidden="true" />
             Add Product
           </button>
@@ -205,7 +213,8 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
       )}
       {editor && (
         <ProductEditor
-          initial={editor.form}
+          opened={{ form: editor.form, base: editor.base }}
+          reopen={reopenIn(storedCatalogWorkspace, editor.form, productFormIn)}
           initialSection={editor.section}
           number={sentRecord.numberOf(products, editor.form, "PRD")}
           isNew={editor.stored === null}

@@ -4,6 +4,8 @@ import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { CATALOG_CURRENCY } from "./catalogRows";
@@ -22,16 +24,18 @@ const FIELD_OF_MESSAGE: readonly [RegExp, string][] = [
   [/Default Instructions/, "service-instructions"],
 ];
 
-type ServiceEditorProps = {
-  initial: JsonRecord;
+type ServiceEditorProps<B> = {
+  opened: OpenedForm<JsonRecord, B>;
+  reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   number: string;
   close: () => void;
-  save: (form: JsonRecord) => Promise<unknown>;
+  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
 };
 
 /** The editor of one service; the service rules' refusal of a field focuses and marks that field. */
-export function ServiceEditor({ initial, number, close, save }: ServiceEditorProps) {
-  const [form, setForm] = useState<JsonRecord>(initial);
+export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
+  const road = useEditingRoad({ opened, reopen });
+  const { form, setForm } = road;
   const [message, setMessage, messageTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
@@ -53,7 +57,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
     setSaving(true);
     setMessage("");
     try {
-      await save(form);
+      await road.send(save, form);
     } catch (failure) {
       const refusal = failureMessage(failure);
       setMessage(refusal);
@@ -65,7 +69,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
   };
 
   return (
-    <Dialog title={initial.id ? "Edit Service" : "New Service"} close={close} className="catalog-editor service-editor">
+    <Dialog title={opened.form.id ? "Edit Service" : "New Service"} close={close} className="catalog-editor service-editor">
       <form noValidate onSubmit={submit}>
         <div className="dialog-body catalog-form-grid">
           <Field label="Service ID">
@@ -100,6 +104,7 @@ export function ServiceEditor({ initial, number, close, save }: ServiceEditorPro
             />
           </Field>
           <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
+          <FieldConflicts conflicts={road.conflicts} />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>

@@ -8,7 +8,8 @@ import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
-import { persistServiceCatalog } from "./catalogSaves";
+import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { persistServiceCatalog, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogDirectory } from "./CatalogTable";
 import type { DirectoryColumn } from "../widgets/DirectoryTable";
@@ -22,29 +23,36 @@ import "./catalogs.css";
 
 const NO_FILTERS: ServiceFilters = { search: "", status: "All" };
 const servicesOf = (workspace: Workspace) => (workspace.state.services ?? []) as Service[];
+const serviceFormIn = (workspace: Workspace, id: string): JsonRecord | undefined => {
+  const service = servicesOf(workspace).find((entry) => entry.id === id);
+  return service && serviceToForm(service);
+};
 const minutes = (duration: unknown) => (typeof duration === "number" ? `${duration} mins` : "");
 
 /** The service catalog: its directory, the editor, the details and a status menu per row. */
 export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
-  const [editor, setEditor] = useState<JsonRecord | null>(null);
+  const [editor, setEditor] = useState<OpenedForm<JsonRecord, Workspace> | null>(null);
   const [details, setDetails] = useState<Service | null>(null);
   const { save, error, errorTurn } = useCatalogSave(apply);
   const sentRecord = useSentRecord(editor);
   const services = servicesOf(workspace);
   const rows = serviceRows(services, filters);
 
-  const saveList = (list: Service[]) =>
+  const saveList = (list: Service[], base = workspace) =>
     save({
-      before: workspace,
-      shown: { ...workspace, state: { ...workspace.state, services: list } },
-      persist: () => persistServiceCatalog(workspace, list),
+      before: base,
+      shown: { ...base, state: { ...base.state, services: list } },
+      persist: () => persistServiceCatalog(base, list),
     });
 
-  const saveService = async (form: JsonRecord) => {
-    const stored = sentRecord.storedOf(services, form);
-    const record = sentRecord.sending(buildService(form, stored, services));
-    await saveList(stored ? services.map((service) => (service.id === stored.id ? record : service)) : [...services, record]);
+  // The edit is built on the workspace the editor read its service from.
+  const saveService = async (form: JsonRecord, origin: OpenedForm<JsonRecord, Workspace>) => {
+    const base = editBase(origin, workspace);
+    const list = servicesOf(base);
+    const stored = sentRecord.storedOf(list, form);
+    const record = sentRecord.sending(buildService(form, stored, list));
+    await saveList(stored ? list.map((service) => (service.id === stored.id ? record : service)) : [...list, record], base);
     setEditor(null);
     notify("Service Saved");
   };
@@ -53,7 +61,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
     saveList(services.map((entry) => (entry.id === service.id ? { ...service, active: status === "Active", updatedAt: timestampOf() } : entry)));
 
   const newService = (
-    <button type="button" className="primary" onClick={() => setEditor(newServiceForm())}>
+    <button type="button" className="primary" onClick={() => setEditor({ form: newServiceForm(), base: workspace })}>
       <Plus size={16} aria-hidden="true" />
       New Service
     </button>
@@ -106,7 +114,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
         );
       },
     },
-    { label: "Action", pinned: true, value: (service) => <button type="button" onClick={() => setEditor(serviceToForm(service))}>Edit</button> },
+    { label: "Action", pinned: true, value: (service) => <button type="button" onClick={() => setEditor({ form: serviceToForm(service), base: workspace })}>Edit</button> },
   ];
 
   return (
@@ -134,8 +142,9 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
       />
       {editor && (
         <ServiceEditor
-          initial={editor}
-          number={sentRecord.numberOf(services, editor, "SRV")}
+          opened={editor}
+          reopen={reopenIn(storedCatalogWorkspace, editor.form, serviceFormIn)}
+          number={sentRecord.numberOf(services, editor.form, "SRV")}
           close={() => setEditor(null)}
           save={saveService}
         />

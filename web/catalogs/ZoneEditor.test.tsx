@@ -9,7 +9,7 @@ const zones = [buildServiceZone({ name: "Zone A", cities: ["Dehiwala"] }, null, 
 
 function showEditor(initial: ZoneForm) {
   const save = vi.fn(async () => undefined);
-  render(<ServiceZoneEditor initial={initial} number="ZON-0002" zones={zones} stored={null} save={save} close={() => undefined} />);
+  render(<ServiceZoneEditor opened={{ form: initial, base: null }} reopen={async () => undefined} number="ZON-0002" zones={zones} stored={null} save={save} close={() => undefined} />);
   return save;
 }
 

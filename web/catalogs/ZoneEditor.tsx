@@ -5,6 +5,8 @@ import type { ServiceZone } from "../rules/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
@@ -17,19 +19,21 @@ const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
 const FIELD_IDS: Record<ZoneField, string> = { name: "zone-name", cities: "zone-city-options-input", notes: "zone-notes" };
 
-type ZoneEditorProps = {
-  initial: ZoneForm;
+type ZoneEditorProps<B> = {
+  opened: OpenedForm<ZoneForm, B>;
+  reopen: () => Promise<OpenedForm<ZoneForm, B> | undefined>;
   number: string;
   zones: readonly ServiceZone[];
   /** The stored zone the editor's save edits, if any. */
   stored: ServiceZone | null;
-  save: (form: ZoneForm) => Promise<unknown>;
+  save: (form: ZoneForm, origin: OpenedForm<ZoneForm, B>) => Promise<unknown>;
   close: () => void;
 };
 
 /** The editor of one service zone, with its list of cities built one city at a time. */
-export function ServiceZoneEditor({ initial, number, zones, stored, save, close }: ZoneEditorProps) {
-  const [form, setForm] = useState<ZoneForm>(initial);
+export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, save, close }: ZoneEditorProps<B>) {
+  const road = useEditingRoad({ opened, reopen });
+  const { form, setForm } = road;
   const [entry, setEntry] = useState("");
   const [message, setMessage, messageTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
@@ -78,7 +82,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
     holdFocus();
     setSaving(true);
     try {
-      await save({ ...form, cities });
+      await road.send(save, { ...form, cities });
     } catch (failure) {
       setMessage(failureMessage(failure));
     } finally {
@@ -127,6 +131,7 @@ export function ServiceZoneEditor({ initial, number, zones, stored, save, close 
             <textarea id={FIELD_IDS.notes} rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
           </Field>
           <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
+          <FieldConflicts conflicts={road.conflicts} />
         </div>
         <EditorActions close={close} saveLabel="Save Zone" saving={saving} />
       </form>

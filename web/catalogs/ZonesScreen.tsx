@@ -11,7 +11,8 @@ import { FOCUSABLE_CONTROLS, keepFocusOnRemoval } from "../widgets/focusAfterRem
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { ACTIVE_FILTERS, activeLabel } from "./catalogRows";
-import { applyCatalogs, persistRegistry } from "./catalogSaves";
+import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { applyCatalogs, persistRegistry, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogDirectory } from "./CatalogTable";
 import type { DirectoryColumn } from "../widgets/DirectoryTable";
@@ -25,13 +26,17 @@ import "./catalogs.css";
 
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
 const zonesOf = (workspace: Workspace) => (workspace.state.serviceZones ?? []) as ServiceZone[];
+const zoneFormIn = (workspace: Workspace, id: string): ZoneForm | undefined => {
+  const zone = zonesOf(workspace).find((entry) => entry.id === id);
+  return zone && zoneToForm(zone);
+};
 
 export const RECORD_ZONES_NOT_STORED = "Service Zones Saved, But The Zones Of Clients, Sites, Employees, Requests And Work Orders Could Not Be Updated.";
 
 /** The service zones: their directory, the editor and the details. */
 export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
-  const [editor, setEditor] = useState<ZoneForm | null>(null);
+  const [editor, setEditor] = useState<OpenedForm<ZoneForm, Workspace> | null>(null);
   const [details, setDetails] = useState<ServiceZone | null>(null);
   const { save, error, errorTurn } = useCatalogSave(apply);
   const sentRecord = useSentRecord(editor);
@@ -63,12 +68,12 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   // The zones are applied only once stored; then every record's zone is stored
   // with them. A save whose wait ran out may still store `changed`: once the
   // stored workspace shows it did, the records' zones follow as on the saved road.
-  const saveZones = (serviceZones: ServiceZone[], changed: ServiceZone) =>
+  const saveZones = (serviceZones: ServiceZone[], changed: ServiceZone, base = workspace) =>
     save({
-      before: workspace,
-      persist: () => persistRegistry(workspace, { equipment: workspace.state.equipment ?? [], serviceZones }),
+      before: base,
+      persist: () => persistRegistry(base, { equipment: base.state.equipment ?? [], serviceZones }),
       saved: async () => {
-        apply({ ...workspace, state: assignZones({ ...workspace.state, serviceZones }) });
+        apply({ ...base, state: assignZones({ ...base.state, serviceZones }) });
         await storeRecordZones();
       },
       showStored: async (stored) => {
@@ -77,10 +82,13 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       },
     });
 
-  const saveZone = async (form: ZoneForm) => {
-    const stored = sentRecord.storedOf(zones, form);
-    const record = sentRecord.sending(buildServiceZone(form, stored, zones));
-    await saveZones(stored ? zones.map((zone) => (zone.id === stored.id ? record : zone)) : [...zones, record], record);
+  // The edit is built on the workspace the editor read its zone from.
+  const saveZone = async (form: ZoneForm, origin: OpenedForm<ZoneForm, Workspace>) => {
+    const base = editBase(origin, workspace);
+    const list = zonesOf(base);
+    const stored = sentRecord.storedOf(list, form);
+    const record = sentRecord.sending(buildServiceZone(form, stored, list));
+    await saveZones(stored ? list.map((zone) => (zone.id === stored.id ? record : zone)) : [...list, record], record, base);
     setEditor(null);
     notify("Service Zone Saved");
   };
@@ -118,13 +126,13 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
         <StatusPopover id={zone.number ?? zone.id} value={activeLabel(zone.active)} options={["Active", "Inactive"]} change={(status) => changeStatus(zone, status)} />
       ),
     },
-    { label: "Action", pinned: true, value: (zone) => <button type="button" onClick={() => setEditor(zoneToForm(zone))}>Edit</button> },
+    { label: "Action", pinned: true, value: (zone) => <button type="button" onClick={() => setEditor({ form: zoneToForm(zone), base: workspace })}>Edit</button> },
   ];
 
   return (
     <div className="catalog-page registry-page" ref={pageRef}>
       <CatalogHeading title="Service Zones" line="Manage city coverage and service availability.">
-        <button type="button" className="primary" onClick={() => setEditor(newZoneForm(zones))}>
+        <button type="button" className="primary" onClick={() => setEditor({ form: newZoneForm(zones), base: workspace })}>
           <Plus size={16} aria-hidden="true" />
           New Service Zone
         </button>
@@ -165,10 +173,11 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       />
       {editor && (
         <ServiceZoneEditor
-          initial={editor}
-          number={sentRecord.numberOf(zones, editor, "ZON")}
+          opened={editor}
+          reopen={reopenIn(storedCatalogWorkspace, editor.form, zoneFormIn)}
+          number={sentRecord.numberOf(zones, editor.form, "ZON")}
           zones={zones}
-          stored={sentRecord.storedOf(zones, editor)}
+          stored={sentRecord.storedOf(zones, editor.form)}
           save={saveZone}
           close={() => setEditor(null)}
         />

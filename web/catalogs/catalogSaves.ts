@@ -110,3 +110,4 @@ export async function storedWorkspaceAfter(timeout: CatalogSaveTimeout): Promise
   await timeout.settled;
   return storedCatalogWorkspace();
 }
+

@@ -2,28 +2,36 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
+import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
 
-type EditorOptions = {
-  initial: JsonRecord;
+type EditorOptions<B> = {
+  /** The form as the editor opened it, and the workspace it was read from. */
+  opened: OpenedForm<JsonRecord, B>;
+  /** The form the editor would open now on the record as stored; none when it is gone. */
+  reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   initialSection: number;
   /** The data attribute that carries each input's field key, e.g. "data-product-field". */
   fieldAttribute: string;
   messageId: string;
-  save: (form: JsonRecord) => Promise<unknown>;
+  /** Saves the form as an edit of the origin. */
+  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
 };
 
 /**
  * The working form of a sectioned catalog editor with its marks and message
  * line. A submit with issues marks every issue's field, opens the first one's
  * section, shows its message and focuses its field once the view has updated;
- * typing in a field clears its mark and the message.
+ * typing in a field clears its mark and the message. The form takes the
+ * editing road: after another window stored first it goes on from what is
+ * stored, showing the fields both changed.
  */
-export function useCatalogEditor({ initial, initialSection, fieldAttribute, messageId, save }: EditorOptions) {
+export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttribute, messageId, save }: EditorOptions<B>) {
   const formRef = useRef<HTMLFormElement>(null);
-  const [form, setForm] = useState<JsonRecord>(initial);
+  const road = useEditingRoad({ opened, reopen });
+  const { form, setForm } = road;
   const [section, setSection] = useState(initialSection);
   const [saving, setSaving] = useState(false);
   const [issues, setIssues] = useState<FieldIssue[]>([]);
@@ -71,7 +79,7 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
     holdFocus();
     setSaving(true);
     try {
-      await save(form);
+      await road.send(save, form);
     } catch (failure) {
       setMessage(failureMessage(failure));
     } finally {
@@ -79,5 +87,5 @@ export function useCatalogEditor({ initial, initialSection, fieldAttribute, mess
     }
   };
 
-  return { formRef, form, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
+  return { formRef, form, origin: road.origin.form, conflicts: road.conflicts, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
 }

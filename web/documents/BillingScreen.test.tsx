@@ -46,8 +46,8 @@ describe("BillingScreen", () => {
   // Another tool may have written anything where a document keeps an amount;
   // the row shows it without that amount and prints no PDF of it.
   it.each<[string, JsonRecord, string]>([
-    ["quotations", { requests: [{ id: "r1", number: "REQ-0001", quoteVersion: 1, serviceChargeCents: -1, durationHundredths: 4500, productLines: [], productsSubtotalCents: 0, grandTotalCents: 0 }] }, "Service charge must be a valid non-negative number."],
-    ["invoices", { orders: [{ ...invoiced, invoice: { ...invoiced.invoice, grandTotalCents: "300000" } }] }, "Invalid stored amount."],
+    ["quotations", { requests: [{ id: "r1", number: "REQ-0001", quoteVersion: 1, serviceChargeCents: -1, durationHundredths: 4500, productLines: [], productsSubtotalCents: 0, grandTotalCents: 0 }] }, "Service Charge Of QTN-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It."],
+    ["invoices", { orders: [{ ...invoiced, invoice: { ...invoiced.invoice, grandTotalCents: "300000" } }] }, "Grand Total Of INV-0005 Is Not A Valid Amount. Open The Work Order And Save It To Correct It."],
   ])("the %s page refuses the PDF of a document holding a stored amount that is not one", async (kind, records, message) => {
     const user = userEvent.setup();
     const bridge = installFakeBridge({});

@@ -105,4 +105,10 @@ describe("invoiceDetailFields", () => {
     expect(details.map(([label]) => label)).toEqual(labels);
     expect(Object.fromEntries(details)).toMatchObject({ "Invoice ID": "INV-0004", "Work Order": "WO-0004", Date: "2026-03-02", "Grand Total": "LKR 4,500.00" });
   });
+
+  // As on the invoice PDF: no charge line without a figure; the PDF names a charge that is not an amount.
+  it.each([["abc"], [1.5], [-100], ["1500"], [-0], [null], [undefined]])("shows no equipment charge line for a stored charge of %j", (charge) => {
+    const order = { ...state.orders![0], invoice: invoice("INV-0004", { equipmentChargeCents: charge }) };
+    expect(invoiceDetailFields(state, order).map(([label]) => label)).not.toContain("Equipment Charge");
+  });
 });

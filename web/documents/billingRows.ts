@@ -4,9 +4,9 @@
 // thousands of records and shows ten: a list is the records themselves, and
 // what a row shows, or is searched by, is made when it is first needed, once
 // for each workspace state.
-import { storedMoneyText } from "../rules/amounts";
+import { storedAmount, storedMoneyText } from "../rules/amounts";
 import { colomboDate } from "../rules/dates";
-import { invoiceAmountIssue, quotationAmountIssue } from "../rules/documentAmounts";
+import { invoicePdfRefusal, quotationPdfRefusal } from "../rules/documentAmounts";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { QUOTE_VERSION } from "../rules/requests";
 import { narrowingSearch } from "../widgets/narrowingSearch";
@@ -153,7 +153,7 @@ export function documentRow(state: BillingState, kind: BillingKind, record: Json
 
 /** Why the PDF of a quotation (a request) or an invoice (an order) cannot be printed from what is stored, or the empty text. */
 export function pdfRefusalOf(kind: BillingKind, record: JsonRecord): string {
-  return kind === "quotations" ? quotationAmountIssue(record) : invoiceAmountIssue(record);
+  return kind === "quotations" ? quotationPdfRefusal(record) : invoicePdfRefusal(record);
 }
 
 /** What the row of a completed work order ready to be invoiced shows. */
@@ -179,7 +179,8 @@ export function invoiceDetailFields(state: BillingState, order: JsonRecord): Arr
     ["Service", textOf(invoice.serviceName) || textOf(order.serviceName)],
     ["Service Charge", storedMoneyText(invoice.serviceChargeCents, currency)],
   ];
-  if (invoice.equipmentChargeCents !== 0) {
+  // As on the invoice itself: a charge that is not stored, or not an amount, shows no line; its PDF names the latter.
+  if ((storedAmount(invoice.equipmentChargeCents) ?? 0) > 0) {
     fields.push(["Equipment Charge", storedMoneyText(invoice.equipmentChargeCents, currency)]);
   }
   if (Array.isArray(invoice.materials) && invoice.materials.length > 0) {

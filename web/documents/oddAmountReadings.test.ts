@@ -4,7 +4,7 @@
 // needs it is refused with the record, the field and where to correct it.
 import { describe, expect, it } from "vitest";
 import { attendancePayout, buildAttendanceEntry, clockInOut, type AttendanceEntry } from "../rules/attendance";
-import { invoiceAmountIssue, quotationAmountIssue } from "../rules/documentAmounts";
+import { invoicePdfRefusal, quotationPdfRefusal } from "../rules/documentAmounts";
 import type { Employee } from "../rules/employees";
 import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
@@ -84,8 +84,8 @@ function completedOrder(): { state: WorkspaceState; order: JsonRecord } {
 }
 
 const technician = (state: WorkspaceState, fields: JsonRecord = {}): Employee => ({ ...(state.employees.find((employee) => employee.id === "emp") as Employee), ...fields });
-const COST_REFUSAL = "Hourly Labor Cost Of EMP-0002 Sunil Is Not A Valid Amount. Open Employees → Edit To Correct It.";
-const STOCK_REFUSAL = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock To Correct It.";
+const COST_REFUSAL = "Hourly Labor Cost Of EMP-0002 Sunil Is Not A Valid Amount. Open Employees → Edit And Save It To Correct It.";
+const STOCK_REFUSAL = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock And Save It To Correct It.";
 
 const READINGS: Array<[name: string, read: (odd: unknown) => void]> = [
   ["a product's stock, when a work order takes more of it: refused, naming the product", (odd) => {
@@ -168,7 +168,7 @@ const READINGS: Array<[name: string, read: (odd: unknown) => void]> = [
     const [row] = fieldsOf(state, "Invoiced Sales");
     expect([row.amount, row["Service Charge"], row["Equipment Charge"], row["Products Total"], row["Invoice Total"]]).toEqual(["", "", "", "", ""]);
     expect(toCsv(reportRows(state, "Invoiced Sales", NOW)).split("\r\n")[0]).not.toMatch(/Total|Charge/);
-    expect(invoiceAmountIssue(orderOf(state, order.id))).toBe("Invalid stored amount.");
+    expect(invoicePdfRefusal(orderOf(state, order.id))).toBe("Service Charge Of INV-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It.");
   }],
   ["a work order's agreed service charge, invoiced: refused", (odd) => {
     const { state, order } = completedOrder();
@@ -177,7 +177,15 @@ const READINGS: Array<[name: string, read: (odd: unknown) => void]> = [
   }],
   ["a request's quoted amounts, printed: refused", (odd) => {
     const { request } = withRequest();
-    expect(quotationAmountIssue({ ...request, grandTotalCents: odd })).toBe("Invalid stored amount.");
+    expect(quotationPdfRefusal({ ...request, grandTotalCents: odd })).toBe("Quotation Total Of QTN-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It.");
+  }],
+  ["a request's equipment charge, priced or never priced, when the request is converted: refused, naming the request and the field", (odd) => {
+    const refusals = [{}, { quoteVersion: undefined }].map((unpriced) => {
+      const { state, request } = withRequest();
+      written(state, "requests", request.id, (stored) => ({ ...stored, ...unpriced, equipmentChargeCents: odd }));
+      return refusal(state, () => act(state, "convert", { id: request.id }));
+    });
+    expect(refusals).toEqual(Array(2).fill("Equipment Charge Of REQ-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It."));
   }],
   ["an employee's hourly cost, when the employee clocks in: refused, naming the employee, never taken as a rate", (odd) => {
     const { state } = withRequest();

@@ -2,6 +2,7 @@ import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../rules/clients";
 import type { ServiceZone } from "../rules/serviceZones";
 import { Dialog } from "../widgets/Dialog";
+import type { OpenedForm } from "../widgets/useEditingRoad";
 import { ClientAddressSection } from "./ClientAddressSection";
 import { ClientContactsSection } from "./ClientContactsSection";
 import { CLIENT_SECTIONS, issueTarget } from "./clientForm";
@@ -10,12 +11,13 @@ import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor } from "./useSectionedEditor";
 import "./people.css";
 
-export type ClientEditorProps = {
-  initial: ClientForm;
+export type ClientEditorProps<B = unknown> = {
+  opened: OpenedForm<ClientForm, B>;
+  reopen: () => Promise<OpenedForm<ClientForm, B> | undefined>;
   number: string;
   state: { serviceZones?: readonly ServiceZone[] };
   close: () => void;
-  save: (form: ClientForm) => Promise<unknown>;
+  save: (form: ClientForm, origin: OpenedForm<ClientForm, B>) => Promise<unknown>;
 };
 
 export function clientEditorTitle(form: ClientForm): string {
@@ -23,10 +25,11 @@ export function clientEditorTitle(form: ClientForm): string {
 }
 
 /** The client editor's form, for a dialog of its own or inside another editor. */
-export function ClientEditorForm({ initial, number, state, close, save }: ClientEditorProps) {
+export function ClientEditorForm<B>({ opened, reopen, number, state, close, save }: ClientEditorProps<B>) {
   const [contact, setContact] = useState(0);
   const editor = useSectionedEditor({
-    initial,
+    opened,
+    reopen,
     issuesOf: clientFormIssues,
     save,
     reveal: (issue) => {
@@ -50,9 +53,9 @@ export function ClientEditorForm({ initial, number, state, close, save }: Client
 }
 
 /** The client editor as a dialog of its own. */
-export function ClientEditor(props: ClientEditorProps) {
+export function ClientEditor<B>(props: ClientEditorProps<B>) {
   return (
-    <Dialog title={clientEditorTitle(props.initial)} close={props.close} className="people-dialog">
+    <Dialog title={clientEditorTitle(props.opened.form)} close={props.close} className="people-dialog">
       <ClientEditorForm {...props} />
     </Dialog>
   );

@@ -9,11 +9,14 @@ import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable"
 import { EmailText } from "../widgets/EmailText";
 import { PersonAvatar } from "../widgets/PersonAvatar";
 import type { ScreenProps } from "../screenContract/screenProps";
+import type { Workspace } from "../rules/workspace";
+import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { ClientEditor } from "./ClientEditor";
 import { addressLines, clientDirectoryRows, filterZones, zonePillName } from "./clientDirectory";
 import { ClientOrderHistory } from "./ClientOrderHistory";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
-import { saveClient } from "./clientSave";
+import { clientFormIn, saveClient } from "./clientSave";
+import { storedWorkspace } from "./peopleCatalogStore";
 import { PersonDetails } from "./PersonDetails";
 import "./people.css";
 
@@ -26,7 +29,7 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
   const [tab, setTab] = useState<Tab>("clients");
   const [search, setSearch] = useState("");
   const [zoneId, setZoneId] = useState("");
-  const [form, setForm] = useState<ClientForm | null>(null);
+  const [form, setForm] = useState<OpenedForm<ClientForm, Workspace> | null>(null);
   const [details, setDetails] = useState<Client | null>(null);
   const [historyClient, setHistoryClient] = useState("");
 
@@ -37,12 +40,13 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
   );
   const zoneOf = useMemo(() => zoneFinder(state.serviceZones ?? []), [state.serviceZones]);
 
-  const edit = (client: Partial<Client>) => setForm(clientToForm(client, state));
+  const edit = (client: Partial<Client>) => setForm({ form: clientToForm(client, state), base: workspace });
   const formNumber = (open: ClientForm) =>
     textOf(clients.find((client) => client.id === open.id)?.number) || nextRecordNumber(clients, "CLT");
 
-  const save = async (open: ClientForm) => {
-    await saveClient(workspace, open, apply);
+  // The edit is built on the workspace the editor read its client from.
+  const save = async (open: ClientForm, origin: OpenedForm<ClientForm, Workspace>) => {
+    await saveClient(editBase(origin, workspace), open, apply);
     setForm(null);
     notify("Client Saved");
   };
@@ -149,7 +153,16 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
       ) : (
         <ClientOrderHistory key={historyClient} state={state} initialClient={historyClient} openOrder={openOrder} />
       )}
-      {form && <ClientEditor initial={form} number={formNumber(form)} state={state} close={() => setForm(null)} save={save} />}
+      {form && (
+        <ClientEditor
+          opened={form}
+          reopen={reopenIn(storedWorkspace, form.form, clientFormIn)}
+          number={formNumber(form.form)}
+          state={state}
+          close={() => setForm(null)}
+          save={save}
+        />
+      )}
       {details && (
         <PersonDetails
           kind="clients"

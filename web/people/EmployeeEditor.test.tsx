@@ -12,7 +12,7 @@ describe("the employee editor's Add Skill", () => {
   ])("refuses %s in the editor, keeping what was typed", (_name, skill) => {
     const state = fixtureWorkspace();
     render(
-      <EmployeeEditor initial={employeeToForm({})} number="EMP-0004" state={state} roles={["Technician"]} close={() => undefined} save={async () => undefined} addRole={async (name) => ({ name, added: true })} />,
+      <EmployeeEditor opened={{ form: employeeToForm({}), base: null }} reopen={async () => undefined} number="EMP-0004" state={state} roles={["Technician"]} close={() => undefined} save={async () => undefined} addRole={async (name) => ({ name, added: true })} />,
     );
     fireEvent.change(screen.getByLabelText(/^Employee Name/), { target: { value: "Kasun Perera" } });
     fireEvent.click(screen.getByRole("tab", { name: "Role & Credentials" }));

@@ -4,6 +4,7 @@ import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../widgets/Dialog";
+import type { OpenedForm } from "../widgets/useEditingRoad";
 import { EmployeeAddressSection } from "./EmployeeAddressSection";
 import { EMPLOYEE_SECTIONS, withTypedSkill } from "./employeeForm";
 import { EmployeeProfileSection } from "./EmployeeProfileSection";
@@ -12,27 +13,29 @@ import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor } from "./useSectionedEditor";
 import "./people.css";
 
-type EmployeeEditorProps = {
-  initial: EmployeeForm;
+type EmployeeEditorProps<B> = {
+  opened: OpenedForm<EmployeeForm, B>;
+  reopen: () => Promise<OpenedForm<EmployeeForm, B> | undefined>;
   number: string;
   state: WorkspaceState;
   roles: readonly string[];
   close: () => void;
-  save: (form: EmployeeForm) => Promise<unknown>;
+  save: (form: EmployeeForm, origin: OpenedForm<EmployeeForm, B>) => Promise<unknown>;
   addRole: (name: string) => Promise<{ name: string; added: boolean }>;
 };
 
 const EXPIRY_ISSUE: FieldIssue = { key: "certificationExpiry", message: "Enter A Valid Certification Expiry.", section: 2 };
 
 /** The employee editor: three sections, checked on submit. */
-export function EmployeeEditor({ initial, number, state, roles, close, save, addRole }: EmployeeEditorProps) {
+export function EmployeeEditor<B>({ opened, reopen, number, state, roles, close, save, addRole }: EmployeeEditorProps<B>) {
   const [skillText, setSkillText] = useState("");
   const formRef = useRef<HTMLFormElement>(null);
   // A date the browser cannot read leaves the input's value empty; its validity tells.
   const unreadableDates = () =>
     Array.from(formRef.current?.querySelectorAll<HTMLInputElement>("input[type=date]") ?? []).some((input) => input.validity.badInput);
   const editor = useSectionedEditor({
-    initial,
+    opened,
+    reopen,
     issuesOf: (form: JsonRecord) => [...employeeFormIssues(form), ...(unreadableDates() ? [EXPIRY_ISSUE] : [])],
     save,
     prepare: (form) => {
@@ -42,7 +45,7 @@ export function EmployeeEditor({ initial, number, state, roles, close, save, add
     },
   });
   return (
-    <Dialog title={initial.id ? "Edit Employee" : "New Employee"} close={close} className="people-dialog">
+    <Dialog title={opened.form.id ? "Edit Employee" : "New Employee"} close={close} className="people-dialog">
       <SectionedEditorForm
         editor={editor}
         names={EMPLOYEE_SECTIONS}

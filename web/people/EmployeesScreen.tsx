@@ -6,6 +6,8 @@ import { textOf } from "../rules/json";
 import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { nextRecordNumber } from "../rules/recordNumbers";
 import type { ScreenProps } from "../screenContract/screenProps";
+import type { Workspace } from "../rules/workspace";
+import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { AttendancePanel } from "./AttendancePanel";
 import { recordsWith } from "./clientSave";
 import { addRole, rolesWithEmployee } from "./employeeDirectory";
@@ -13,10 +15,16 @@ import { EmployeeDirectoryView } from "./EmployeeDirectoryView";
 import { EmployeeEditor } from "./EmployeeEditor";
 import { PersonDetails } from "./PersonDetails";
 import { RolesView } from "./RolesView";
+import { storedWorkspace } from "./peopleCatalogStore";
 import { usePeopleCommit } from "./usePeopleCommit";
 import "./people.css";
 
 type View = "employees" | "attendance" | "roles";
+
+const employeeFormIn = (workspace: Workspace, id: string): EmployeeForm | undefined => {
+  const employee = ((workspace.state.employees ?? []) as Employee[]).find((entry) => entry.id === id);
+  return employee && employeeToForm(employee);
+};
 
 const VIEWS: ReadonlyArray<[View, string, string]> = [
   ["employees", "Employees", "Employee Management"],
@@ -32,7 +40,7 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
   const roles = catalog.roles;
   const [view, setView] = useState<View>("employees");
   const [roleFilter, setRoleFilter] = useState("");
-  const [form, setForm] = useState<EmployeeForm | null>(null);
+  const [form, setForm] = useState<OpenedForm<EmployeeForm, Workspace> | null>(null);
   const [details, setDetails] = useState<Employee | null>(null);
   const { commit, busy } = usePeopleCommit(workspace, apply);
 
@@ -48,10 +56,15 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
     notify("Role Deleted");
   };
 
-  const saveEmployee = async (open: EmployeeForm) => {
-    const stored = employees.find((employee) => employee.id === open.id);
-    const employee = buildEmployee(open, stored, employees, state);
-    await commit({ employees: recordsWith(employees, employee), roles: rolesWithEmployee(roles, employee) });
+  // The edit is built on the workspace the editor read its employee from.
+  const saveEmployee = async (open: EmployeeForm, origin: OpenedForm<EmployeeForm, Workspace>) => {
+    const workspaceBase = editBase(origin, workspace);
+    const base = workspaceBase.state;
+    const listed = (base.employees ?? []) as Employee[];
+    const stored = listed.find((employee) => employee.id === open.id);
+    const employee = buildEmployee(open, stored, listed, base);
+    const baseRoles = peopleCatalog(base as PeopleState).roles;
+    await commit({ employees: recordsWith(listed, employee), roles: rolesWithEmployee(baseRoles, employee) }, workspaceBase);
     setForm(null);
     notify("Employee Saved");
   };
@@ -81,7 +94,7 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
           <p>{view === "attendance" ? "Manage Daily Attendance And Monthly Labor Totals." : "Manage Employee Profiles, Skills, And Labor Rates."}</p>
         </div>
         {view === "employees" && (
-          <button type="button" className="primary" onClick={() => setForm(employeeToForm({}))}>
+          <button type="button" className="primary" onClick={() => setForm({ form: employeeToForm({}), base: workspace })}>
             <Plus size={16} aria-hidden="true" />
             New Employee
           </button>
@@ -95,7 +108,7 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
           setRoleFilter={setRoleFilter}
           busy={busy}
           showDetails={setDetails}
-          edit={(employee) => setForm(employeeToForm(employee))}
+          edit={(employee) => setForm({ form: employeeToForm(employee), base: workspace })}
           setStatus={setStatus}
         />
       )}
@@ -104,7 +117,16 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
         <RolesView roles={roles} roleCatalog={catalog.roleCatalog} employees={employees} busy={busy} addRole={addRoleToPage} deleteRole={deleteRole} notify={notify} />
       )}
       {form && (
-        <EmployeeEditor initial={form} number={formNumber(form)} state={state} roles={roles} close={() => setForm(null)} save={saveEmployee} addRole={addRoleToPage} />
+        <EmployeeEditor
+          opened={form}
+          reopen={reopenIn(storedWorkspace, form.form, employeeFormIn)}
+          number={formNumber(form.form)}
+          state={state}
+          roles={roles}
+          close={() => setForm(null)}
+          save={saveEmployee}
+          addRole={addRoleToPage}
+        />
       )}
       {details && <PersonDetails kind="employees" row={details} close={() => setDetails(null)} />}
     </div>

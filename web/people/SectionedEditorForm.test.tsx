@@ -15,7 +15,7 @@ function SummarySection({ editor }: { editor: SectionedEditor }) {
 }
 
 function Editor() {
-  const editor = useSectionedEditor({ initial: {}, issuesOf: () => [], save: async () => undefined });
+  const editor = useSectionedEditor({ opened: { form: {}, base: null }, reopen: async () => undefined, issuesOf: () => [], save: async () => undefined });
   return (
     <SectionedEditorForm
       editor={editor}
@@ -41,7 +41,8 @@ describe("a sectioned editor's hidden sections", () => {
 
 function RefusingEditor() {
   const editor = useSectionedEditor({
-    initial: {},
+    opened: { form: {}, base: null },
+    reopen: async () => undefined,
     issuesOf: (form) => (form.name ? [] : [{ key: "name", message: "Name Is Required.", section: 0 }]),
     save: async () => undefined,
   });

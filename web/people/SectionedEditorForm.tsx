@@ -1,4 +1,5 @@
 import { memo, useId, type ReactNode, type Ref } from "react";
+import { FieldConflicts } from "../widgets/FieldConflicts";
 import { SectionDialogActions } from "../widgets/SectionDialogActions";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { useMessageTie } from "../widgets/useMessageTie";
@@ -40,6 +41,7 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
           ))}
         </fieldset>
         <MessageLine message={editor.message} turn={editor.messageTurn} id={messageId} />
+        <FieldConflicts conflicts={editor.conflicts} />
       </div>
       <SectionDialogActions close={close} next={section < names.length - 1 ? () => setSection(section + 1) : undefined} saveLabel={saveLabel} disabled={editor.saving} />
     </form>

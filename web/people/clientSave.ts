@@ -1,6 +1,6 @@
 // Saving one client: the whole people catalog goes to the store with it.
 import type { Workspace } from "../rules/workspace";
-import { buildClient, type Client, type ClientForm } from "../rules/clients";
+import { buildClient, clientToForm, type Client, type ClientForm } from "../rules/clients";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
 
 /** The clients with this one in place of the stored one of its id, or appended when new. */
@@ -16,4 +16,10 @@ export async function saveClient(workspace: Workspace, form: ClientForm, apply: 
   const client = buildClient(form, stored, clients, workspace.state);
   await commitPeopleCatalog(workspace, { clients: recordsWith(clients, client) }, apply);
   return client;
+}
+
+/** The editor's form of a stored client of the workspace, if it is there. */
+export function clientFormIn(workspace: Workspace, id: string): ClientForm | undefined {
+  const client = (workspace.state.clients ?? []).find((entry) => entry.id === id);
+  return client && clientToForm(client, workspace.state);
 }

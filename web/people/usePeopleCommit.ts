@@ -8,20 +8,21 @@ import { useFocusBack } from "../widgets/useFocusBack";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
 
-export type PeopleCommit = (changes: Partial<PeopleCatalog>) => Promise<void>;
+/** Saves changes to the catalog, built on `base` (the page's workspace unless an editor read its record elsewhere). */
+export type PeopleCommit = (changes: Partial<PeopleCatalog>, base?: Workspace) => Promise<void>;
 
 export function usePeopleCommit(workspace: Workspace, apply: (workspace: Workspace) => void): { commit: PeopleCommit; busy: boolean } {
   const running = useRef(false);
   const [busy, setBusy] = useState(false);
   // The page's buttons are disabled while a save runs: the one pressed has the focus back.
   const holdFocus = useFocusBack(busy);
-  const commit: PeopleCommit = async (changes) => {
+  const commit: PeopleCommit = async (changes, base = workspace) => {
     if (running.current) throw new Error(FINISH_CURRENT_SAVE);
     running.current = true;
     holdFocus();
     setBusy(true);
     try {
-      await commitPeopleCatalog(workspace, changes, apply);
+      await commitPeopleCatalog(base, changes, apply);
     } finally {
       running.current = false;
       setBusy(false);

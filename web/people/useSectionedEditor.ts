@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
+import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
@@ -12,18 +13,26 @@ import { issueTarget, setFormField } from "./clientForm";
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
 const FOCUSABLE = "input, select, textarea, button";
 
-type EditorOptions = {
-  initial: JsonRecord;
+// A person's zone follows from their city and the zones.
+const DERIVED_FIELDS = ["zoneId", "zoneName"];
+
+type EditorOptions<B> = {
+  /** The form as the editor opened it, and the workspace it was read from. */
+  opened: OpenedForm<JsonRecord, B>;
+  /** The form the editor would open now on the record as stored; none when it is gone. */
+  reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   issuesOf: (form: JsonRecord) => FieldIssue[];
-  save: (form: JsonRecord) => Promise<unknown>;
+  /** Saves the form as an edit of the origin. */
+  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
   /** The form as submitted, e.g. with a skill still typed added. */
   prepare?: (form: JsonRecord) => JsonRecord;
   /** Shows the part of a section an issue lies in, e.g. its contact. */
   reveal?: (issue: FieldIssue) => void;
 };
 
-export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) => form, reveal = () => undefined }: EditorOptions) {
-  const [form, setForm] = useState<JsonRecord>(initial);
+export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare = (form) => form, reveal = () => undefined }: EditorOptions<B>) {
+  const road = useEditingRoad({ opened, reopen, derived: DERIVED_FIELDS });
+  const { form, setForm } = road;
   const [section, setSection] = useState(0);
   const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
   const [message, setMessage, messageTurn] = useMessageLine();
@@ -98,7 +107,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
     holdFocus();
     setSaving(true);
     try {
-      await save(prepared);
+      await road.send(save, prepared);
     } catch (error) {
       showMessage(failureMessage(error));
     } finally {
@@ -109,6 +118,7 @@ export function useSectionedEditor({ initial, issuesOf, save, prepare = (form) =
 
   return {
     form,
+    conflicts: road.conflicts,
     setField,
     edit,
     section,

@@ -94,13 +94,17 @@ export function isAmountSet(value: unknown): boolean {
   return value !== undefined && value !== null;
 }
 
+/** The word a refusal calls a kind of stored number by. */
+export type OddNumberKind = "Amount" | "Quantity" | "Duration" | "Number";
+
 /**
- * The refusal of a step that needs a stored amount that is not one: the
- * field, the record ("WO-0007", "PRD-0001 Refrigerant") and where the owner
- * corrects it ("Products → Stock → Update Stock").
+ * The refusal of a step that needs a stored number that is not one of its
+ * kind: the field, the record ("WO-0007", "PRD-0001 Refrigerant") and where
+ * the owner corrects it ("The Work Order", "Products → Stock → Update Stock").
+ * The program words the refusal of a document the same way.
  */
-export function oddAmountRefusal(field: string, record: string, where: string, kind: "Amount" | "Quantity" = "Amount"): string {
-  return `${field} Of ${record} Is Not A Valid ${kind}. Open ${where} To Correct It.`;
+export function oddAmountRefusal(field: string, record: string, where: string, kind: OddNumberKind = "Amount"): string {
+  return `${field} Of ${record} Is Not A Valid ${kind}. Open ${where} And Save It To Correct It.`;
 }
 
 /** How a refusal names a catalog or people record: its number and name, "PRD-0001 Refrigerant". */

@@ -1,87 +1,77 @@
+// The interface's check before asking for a quotation or an invoice PDF,
+// held to the table the program's own documents are tested with: the same
+// stored values are refused with the same words, and the same are printed.
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
-import { invoiceAmountIssue, quotationAmountIssue } from "./documentAmounts";
+import { invoicePdfRefusal, quotationPdfRefusal } from "./documentAmounts";
 import type { JsonRecord } from "./json";
 
-const line = { id: "l1", name: "Gas", quantityMillis: 1500, unitPriceCents: 250000, lineTotalCents: 375000 };
-const request: JsonRecord = {
-  quoteVersion: 1,
-  serviceChargeCents: 225000,
-  durationHundredths: 4500,
-  productProvider: "company",
-  productLines: [line, { ...line, id: "l2" }],
-  equipmentChargeCents: 0,
-  productsSubtotalCents: 750000,
-  grandTotalCents: 975000,
-};
-const invoice = {
-  number: "INV-0001",
-  pricingType: "Hourly Labor",
-  hourlyCostCents: 150000,
-  serviceChargeCents: 225000,
-  equipmentChargeCents: 0,
-  productsSubtotalCents: 375000,
-  grandTotalCents: 600000,
-  materials: [line],
-};
+const fixture = (name: string): unknown => JSON.parse(readFileSync(new URL(`../../desktop/tests/pdf/fixtures/${name}`, import.meta.url), "utf8"));
 
-// What another tool may have written where the program stores an amount.
-const ODD: unknown[] = [1.5, "1.5", "250000", -1, "", "NaN", Number.NaN, Number.MAX_SAFE_INTEGER + 2, 9_000_000_000_001, { cents: 1 }, [1], true];
+interface Place {
+  document: "quotation" | "invoice";
+  record: string;
+  pointer: string;
+  kind: string;
+  optional: boolean;
+  refusal: string;
+}
 
-describe("quotationAmountIssue", () => {
-  it("finds nothing in a quotation the program saved, nor in one without an equipment charge", () => {
-    expect([quotationAmountIssue(request), quotationAmountIssue({ ...request, equipmentChargeCents: undefined }), quotationAmountIssue({ ...request, equipmentChargeCents: null })]).toEqual(["", "", ""]);
+interface OddNumberTable {
+  kinds: Record<string, { odd: unknown[]; sound: Array<[unknown, string]> }>;
+  places: Place[];
+}
+
+const table = fixture("odd_numbers.json") as OddNumberTable;
+
+// The record of the fixture workspace that the place names, with `value` stored where it points.
+function recordWith(place: Place, value: unknown): JsonRecord {
+  const workspace = fixture("workspace.json") as Record<string, JsonRecord[]>;
+  const record = workspace[place.document === "quotation" ? "requests" : "orders"].find((candidate) => candidate.id === place.record);
+  if (!record) throw new Error(`no record ${place.record}`);
+  const path = place.pointer.split("/").slice(1);
+  let holder: Record<string, unknown> = record;
+  for (const key of path.slice(0, -1)) holder = holder[key] as Record<string, unknown>;
+  holder[path[path.length - 1]] = value;
+  return record;
+}
+
+const refusalOf = (place: Place, value: unknown): string =>
+  (place.document === "quotation" ? quotationPdfRefusal : invoicePdfRefusal)(recordWith(place, value));
+
+describe.each(table.places)("the $document's $pointer", (place) => {
+  const { odd, sound } = table.kinds[place.kind];
+  const refused = place.optional ? odd : [...odd, null];
+  const printed = sound.map(([value]) => value).filter((value) => value !== null || place.optional);
+
+  it.each(refused.map((value) => [JSON.stringify(value), value]))("holding %s, is refused as the program refuses it", (_text, value) => {
+    expect(refusalOf(place, value)).toBe(place.refusal);
   });
 
-  const withLine = (fields: JsonRecord) => ({ ...request, productLines: [line, { ...line, id: "l2", ...fields }] });
-  describe.each(ODD)("with %j stored as", (odd) => {
-    it.each<[string, JsonRecord, string]>([
-      ["the service charge", { ...request, serviceChargeCents: odd }, "Service charge must be a valid non-negative number."],
-      ["the duration", { ...request, durationHundredths: odd }, "Service duration must be a valid non-negative number."],
-      ["a line's quantity", withLine({ quantityMillis: odd }), "Product 2 quantity must be a valid non-negative number."],
-      ["a line's unit price", withLine({ unitPriceCents: odd }), "Product 2 unit price must be a valid non-negative number."],
-      ["a line's total", withLine({ lineTotalCents: odd }), "Invalid stored amount."],
-      ["the equipment charge", { ...request, equipmentChargeCents: odd }, "Equipment Charge must be a valid non-negative number."],
-      ["the products subtotal", { ...request, productsSubtotalCents: odd }, "Invalid stored amount."],
-      ["the grand total", { ...request, grandTotalCents: odd }, "Invalid stored amount."],
-    ])("%s, asks for it", (_name, record, message) => {
-      expect(quotationAmountIssue(record)).toBe(message);
-    });
-  });
-
-  it("names the first amount the editor asks for", () => {
-    expect(quotationAmountIssue({ ...request, grandTotalCents: -1, serviceChargeCents: -1, durationHundredths: -1 })).toBe("Service charge must be a valid non-negative number.");
+  it.each(printed.map((value) => [JSON.stringify(value), value]))("holding %s, is printed", (_text, value) => {
+    expect(refusalOf(place, value)).toBe("");
   });
 });
 
-describe("invoiceAmountIssue", () => {
-  const order = (fields: JsonRecord, own: JsonRecord = {}): JsonRecord => ({ id: "o1", invoice: { ...invoice, ...fields }, ...own });
-
-  it.each<[string, JsonRecord]>([
-    ["an invoice the program made", order({})],
-    ["a fixed-rate invoice without an hourly cost", order({ pricingType: "Fixed Rate", hourlyCostCents: null })],
-    ["an hourly invoice without an hourly cost", order({ hourlyCostCents: null })],
-    ["an older invoice without an equipment charge", order({ equipmentChargeCents: undefined })],
-  ])("finds nothing in %s", (_name, record) => {
-    expect(invoiceAmountIssue(record)).toBe("");
+describe("the PDF checks", () => {
+  it("take the documents of the fixture as stored", () => {
+    const workspace = fixture("workspace.json") as Record<string, JsonRecord[]>;
+    const priced = workspace.requests.filter((request) => request.quoteVersion === 1);
+    const refusals = [...priced.map(quotationPdfRefusal), ...workspace.orders.map(invoicePdfRefusal)];
+    expect(refusals).toEqual(refusals.map(() => ""));
   });
 
-  describe.each(ODD)("with %j stored as", (odd) => {
-    it.each<[string, JsonRecord]>([
-      ["the hourly cost", order({ hourlyCostCents: odd })],
-      ["the service charge", order({ serviceChargeCents: odd })],
-      ["the equipment charge", order({ equipmentChargeCents: odd })],
-      ["the products subtotal", order({ productsSubtotalCents: odd })],
-      ["the grand total", order({ grandTotalCents: odd })],
-      ["a material's quantity", order({ materials: [{ ...line, quantityMillis: odd }] })],
-      ["a material's unit price", order({ materials: [{ ...line, unitPriceCents: odd }] })],
-      ["a material's total", order({ materials: [{ ...line, lineTotalCents: odd }] })],
-      ["a company line of an older invoice without materials", order({ materials: undefined }, { productProvider: "company", productLines: [{ ...line, quantityMillis: odd }] })],
-    ])("%s, refuses it", (_name, record) => {
-      expect(invoiceAmountIssue(record)).toBe("Invalid stored amount.");
-    });
+  it("name the first number the request editor asks for", () => {
+    const place = table.places[0];
+    const request = recordWith(place, -1);
+    expect(quotationPdfRefusal({ ...request, grandTotalCents: -1, durationHundredths: -1 })).toBe(place.refusal);
   });
 
-  it("leaves out the lines an older invoice does not print", () => {
-    expect(invoiceAmountIssue(order({ materials: undefined }, { productProvider: "customer", productLines: [{ ...line, quantityMillis: -1 }] }))).toBe("");
+  it("read the lines of an older invoice from its company order, and none from an order whose client supplies them", () => {
+    const order = recordWith(table.places.find((place) => place.record === "o-2") as Place, 1.5);
+    expect([invoicePdfRefusal(order), invoicePdfRefusal({ ...order, productProvider: "customer" })]).toEqual([
+      "Product 1 Unit Price Of INV/0013 Is Not A Valid Amount. Open The Work Order And Save It To Correct It.",
+      "",
+    ]);
   });
 });

@@ -1,59 +1,129 @@
-// The amounts a quotation or an invoice prints. The program stores only
-// amounts it can write, but another tool may have written anything into the
-// store, and a document is never printed with a figure made up from such a
-// value: it is refused with what to mend instead.
-import { INVALID_STORED_AMOUNT, invalidAmountMessage, isAmountSet, isFixedUnits } from "./amounts";
-import { isRecord, type JsonRecord } from "./json";
+// The numbers a quotation or an invoice prints, each read the one way of its
+// kind. The program stores only numbers of their kind, but another tool may
+// have written anything into the store, and a document is never printed with
+// a figure made up from such a value: it is refused, naming the field, the
+// document and where the owner corrects it, in the words the program refuses
+// it with.
+import { isAmountSet, oddAmountRefusal, storedAmount, type OddNumberKind } from "./amounts";
+import { isRecord, textOf, type JsonRecord } from "./json";
+import { storedLaborHours } from "./laborHours";
+import { storedRevision } from "./quotationRevision";
+import { storedWarrantyMonths } from "./warranties";
 
-type AmountCheck = readonly [value: unknown, message: string];
+type NumberKind = "Amount" | "Quantity" | "Duration" | "LaborHours" | "WarrantyMonths" | "Revision";
 
-function firstIssue(checks: readonly AmountCheck[]): string {
-  for (const [value, message] of checks) if (!isFixedUnits(value)) return message;
-  return "";
+/** One number a document prints; an optional one may also be missing or null (the document then prints its fallback, or nothing). */
+export interface PrintedNumber {
+  label: string;
+  value: unknown;
+  kind: NumberKind;
+  optional?: boolean;
 }
 
-const recordsOf = (value: unknown): JsonRecord[] => (Array.isArray(value) ? value.filter(isRecord) : []);
+const READERS: Record<NumberKind, (value: unknown) => number | null> = {
+  Amount: storedAmount,
+  Quantity: storedAmount,
+  Duration: storedAmount,
+  LaborHours: storedLaborHours,
+  WarrantyMonths: storedWarrantyMonths,
+  Revision: storedRevision,
+};
+
+const KIND_WORDS: Record<NumberKind, OddNumberKind> = {
+  Amount: "Amount",
+  Quantity: "Quantity",
+  Duration: "Duration",
+  LaborHours: "Number",
+  WarrantyMonths: "Duration",
+  Revision: "Number",
+};
+
+// A member of a stored entry that may be anything, as the program reads it: nothing unless the entry is an object.
+const memberOf = (entry: unknown, key: string): unknown => (isRecord(entry) ? entry[key] : undefined);
+const entriesOf = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
+
+/** The first number that is not one of its kind, or undefined when every one is. */
+export function firstOddNumber(numbers: readonly PrintedNumber[]): PrintedNumber | undefined {
+  return numbers.find((number) => !(number.optional && !isAmountSet(number.value)) && READERS[number.kind](number.value) === null);
+}
+
+/** The refusal naming a number that is not one of its kind, its record and where it is corrected. */
+export function oddNumberRefusal(number: PrintedNumber, record: string, where: string): string {
+  return oddAmountRefusal(number.label, record, where, KIND_WORDS[number.kind]);
+}
+
+// A product line's quantity, unit price and total, and its warranty's months when it has one.
+function lineNumbers(line: unknown, index: number): PrintedNumber[] {
+  const product = `Product ${index + 1}`;
+  const numbers: PrintedNumber[] = [
+    { label: `${product} Quantity`, value: memberOf(line, "quantityMillis"), kind: "Quantity" },
+    { label: `${product} Unit Price`, value: memberOf(line, "unitPriceCents"), kind: "Amount" },
+    { label: `${product} Total`, value: memberOf(line, "lineTotalCents"), kind: "Amount" },
+  ];
+  const warranty = memberOf(line, "warranty");
+  if (isRecord(warranty)) numbers.push({ label: `${product} Warranty`, value: warranty.months, kind: "WarrantyMonths" });
+  return numbers;
+}
 
 /**
- * Why the saved quotation of a request (or of the work order made from it)
- * cannot be printed or agreed to: the editor's message for the first amount
- * the owner enters that is not one, else the stored-amount message for a total
- * the editor works out again on save; the empty text when every amount is one.
+ * The numbers the quotation of a request prints, the amounts in the order
+ * the request editor asks for them; a work order made from the request
+ * carries them too.
  */
-export function quotationAmountIssue(record: JsonRecord): string {
-  const lines = recordsOf(record.productLines).flatMap((line, index): AmountCheck[] => [
-    [line.quantityMillis, invalidAmountMessage(`Product ${index + 1} quantity`)],
-    [line.unitPriceCents, invalidAmountMessage(`Product ${index + 1} unit price`)],
-    [line.lineTotalCents, INVALID_STORED_AMOUNT],
-  ]);
-  return firstIssue([
-    [record.serviceChargeCents, invalidAmountMessage("Service charge")],
-    [record.durationHundredths, invalidAmountMessage("Service duration")],
-    ...lines,
-    [!isAmountSet(record.equipmentChargeCents) ? 0 : record.equipmentChargeCents, invalidAmountMessage("Equipment Charge")],
-    [record.productsSubtotalCents, INVALID_STORED_AMOUNT],
-    [record.grandTotalCents, INVALID_STORED_AMOUNT],
-  ]);
+export function quotedNumbers(request: JsonRecord): PrintedNumber[] {
+  return [
+    { label: "Service Charge", value: request.serviceChargeCents, kind: "Amount" },
+    { label: "Service Duration", value: request.durationHundredths, kind: "Duration" },
+    ...entriesOf(request.productLines).flatMap(lineNumbers),
+    { label: "Equipment Charge", value: request.equipmentChargeCents, kind: "Amount", optional: true },
+    { label: "Products Subtotal", value: request.productsSubtotalCents, kind: "Amount" },
+    { label: "Quotation Total", value: request.grandTotalCents, kind: "Amount" },
+    { label: "Revision", value: memberOf(request.quotation, "revision"), kind: "Revision", optional: true },
+  ];
 }
 
-/** Why the invoice of a work order cannot be printed: the stored-amount message when an amount it prints is not one, else the empty text. */
-export function invoiceAmountIssue(order: JsonRecord): string {
-  const invoice = isRecord(order.invoice) ? order.invoice : {};
-  // An older invoice without its own materials prints the order's company lines.
-  const materials = Array.isArray(invoice.materials)
-    ? recordsOf(invoice.materials)
-    : order.productProvider === "company"
-      ? recordsOf(order.productLines)
-      : [];
+/** The quotation's number as its document prints it: its own text, else the request's number with "QTN-" for "REQ-". */
+function printedQuotationNumber(request: JsonRecord): string {
+  const own = memberOf(request.quotation, "number");
+  if (typeof own === "string") return own;
+  const number = textOf(request.number);
+  return `QTN-${number.startsWith("REQ-") ? number.slice(4) : number}`;
+}
+
+/** Why the saved quotation of a request cannot be printed, as the program words it; the empty text when it can. */
+export function quotationPdfRefusal(request: JsonRecord): string {
+  const odd = firstOddNumber(quotedNumbers(request));
+  return odd ? oddNumberRefusal(odd, printedQuotationNumber(request), "The Request") : "";
+}
+
+// The lines an invoice prints: its own materials, else, for an older invoice, the order's company lines.
+function invoiceLines(invoice: JsonRecord, order: JsonRecord): unknown[] {
+  if (Array.isArray(invoice.materials)) return invoice.materials;
+  return order.productProvider === "company" ? entriesOf(order.productLines) : [];
+}
+
+function invoiceNumbers(invoice: JsonRecord, order: JsonRecord): PrintedNumber[] {
   const hourly = invoice.pricingType === "Hourly Labor" && isAmountSet(invoice.hourlyCostCents);
-  return firstIssue(
-    [
-      hourly ? invoice.hourlyCostCents : 0,
-      invoice.serviceChargeCents,
-      !isAmountSet(invoice.equipmentChargeCents) ? 0 : invoice.equipmentChargeCents,
-      invoice.productsSubtotalCents,
-      invoice.grandTotalCents,
-      ...materials.flatMap((line) => [line.quantityMillis, line.unitPriceCents, line.lineTotalCents]),
-    ].map((value): AmountCheck => [value, INVALID_STORED_AMOUNT]),
-  );
+  return [
+    ...(hourly
+      ? [
+          // Hours that are not stored print as the word null.
+          { label: "Labor Hours", value: invoice.laborHours, kind: "LaborHours", optional: true } as const,
+          { label: "Hourly Labor Cost", value: invoice.hourlyCostCents, kind: "Amount" } as const,
+        ]
+      : []),
+    { label: "Service Charge", value: invoice.serviceChargeCents, kind: "Amount" },
+    { label: "Equipment Charge", value: invoice.equipmentChargeCents, kind: "Amount", optional: true },
+    { label: "Products Subtotal", value: invoice.productsSubtotalCents, kind: "Amount" },
+    { label: "Grand Total", value: invoice.grandTotalCents, kind: "Amount" },
+    ...invoiceLines(invoice, order).flatMap(lineNumbers),
+  ];
+}
+
+/** Why the invoice of a work order cannot be printed, as the program words it; the empty text when it can or there is none. */
+export function invoicePdfRefusal(order: JsonRecord): string {
+  if (!isRecord(order.invoice)) return "";
+  const odd = firstOddNumber(invoiceNumbers(order.invoice, order));
+  const number = typeof order.invoice.number === "string" ? order.invoice.number : "INV";
+  return odd ? oddNumberRefusal(odd, number, "The Work Order") : "";
 }

@@ -158,7 +158,7 @@ const CATALOGS: Array<[name: string, stored: (odd: unknown) => JsonRecord, list:
     (odd) => ({ services: fixtureWorkspace().services.map((service, i) => (i === 0 ? { ...service, standardFeeCents: odd } : service)) }),
     "services",
     (catalog, stored) => checkServiceCatalog((catalog as JsonRecord).services, stored.services as Service[]),
-    "Standard Fee Of SRV-0001 AC Repair Is Not A Valid Amount. Open Services → Edit To Correct It.",
+    "Standard Fee Of SRV-0001 AC Repair Is Not A Valid Amount. Open Services → Edit And Save It To Correct It.",
   ],
   [
     "products, one with a stock",
@@ -172,7 +172,7 @@ const CATALOGS: Array<[name: string, stored: (odd: unknown) => JsonRecord, list:
     (odd) => storedPeople({ ...profiled, hourlyLaborCostCents: odd }) as unknown as JsonRecord,
     "employees",
     (catalog, stored) => checkPeopleCatalog(catalog as PeopleCatalog, stored as Partial<PeopleCatalog>),
-    `Hourly Labor Cost Of ${profiled.number} Kavi Silva Is Not A Valid Amount. Open Employees → Edit To Correct It.`,
+    `Hourly Labor Cost Of ${profiled.number} Kavi Silva Is Not A Valid Amount. Open Employees → Edit And Save It To Correct It.`,
   ],
   [
     "people, a day with an hourly rate",

@@ -1,8 +1,8 @@
 // Converting a service request into its work order: the order carries every
 // field of the request, starts unscheduled, and its quoted product lines
 // become the material lines that hold stock.
-import { INVALID_STORED_AMOUNT, formatFixed, isOddAmount, oddAmountRefusal, storedAmount } from "./amounts";
-import { quotationAmountIssue } from "./documentAmounts";
+import { formatFixed, isOddAmount, oddAmountRefusal, storedAmount } from "./amounts";
+import { firstOddNumber, oddNumberRefusal, quotedNumbers } from "./documentAmounts";
 import { assignedEmployeeIssue } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
@@ -39,19 +39,20 @@ function checkRequestAssignment(state: WorkspaceState, request: JsonRecord): voi
 }
 
 /**
- * Why the request's amounts cannot be carried into a work order: the first
- * quoted amount the editor asks for, a saved service rate that is not one
- * (saving the request again takes it anew from the service), or a stored
- * amount that is not one anywhere else; the empty text when all are amounts.
+ * Why the request's numbers cannot be carried into a work order: the first
+ * quoted number that is not one of its kind (one a request that was never
+ * priced holds at all), else a saved service rate that is not one (saving
+ * the request again takes it anew from the service); the empty text when
+ * every one is.
  */
 function conversionAmountIssue(request: JsonRecord, quoted: boolean): string {
-  const quotedIssue = quoted ? quotationAmountIssue(request) : "";
-  if (quotedIssue) return quotedIssue;
+  const numbers = quotedNumbers(request);
+  const odd = firstOddNumber(quoted ? numbers : numbers.map((number) => ({ ...number, optional: true })));
+  if (odd) return oddNumberRefusal(odd, textOf(request.number), "The Request");
+  // Once its quoted numbers are read, what is left of a request's stored amounts is its service rate.
   const rate = request.serviceSnapshot;
-  if (quoted && !(isRecord(rate) && isAmountRate(rate))) {
-    return oddAmountRefusal("Service Rate", textOf(request.number), "The Request And Save It");
-  }
-  return holdsOddAmount("requests", request) ? INVALID_STORED_AMOUNT : "";
+  const oddRate = quoted ? !(isRecord(rate) && isAmountRate(rate)) : holdsOddAmount("requests", request);
+  return oddRate ? oddAmountRefusal("Service Rate", textOf(request.number), "The Request") : "";
 }
 
 // The quoted lines as the order keeps them: a purchase cost that is not an amount is not carried over.

@@ -100,6 +100,11 @@ function applyMaterials(state: WorkspaceState, stored: JsonRecord, next: JsonRec
   next.materialLines = lines;
 }
 
+/** The product lines a work order's form shows: those it edits, else the order's own. */
+export function shownMaterialDraft(form: JsonRecord): unknown[] {
+  return Array.isArray(form.materialDraft) ? form.materialDraft : materialLinesToForm(form);
+}
+
 /** The form an editor of a saved work order sends for it while nothing is changed. */
 export function workOrderForm(order: JsonRecord): JsonRecord {
   const form: JsonRecord = { ...order };

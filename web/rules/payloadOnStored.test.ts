@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { STALE } from "./carriedEdit";
 import type { JsonRecord } from "./json";
 import { planForm } from "./maintenance";
-import { workOrderForm } from "./orderSave";
+import { shownMaterialDraft, workOrderForm } from "./orderSave";
 import { payloadOnStored } from "./payloadOnStored";
 import { requestToForm } from "./requestForm";
 import { normalizeSettings, type DayHours } from "./settings";
@@ -80,5 +80,38 @@ describe("payloadOnStored", () => {
     const stored = structuredClone(opened);
     settingsOf({ phone: "+94112345678" })(stored);
     expect(payloadOnStored(action, payload, origin, stored)).toBe(payload);
+  });
+});
+
+describe("payloadOnStored for a work order's product lines", () => {
+  // The order as both windows opened it, with one line of refrigerant.
+  const line = (id: string, name: string, kg: number) => ({ id, productId: id, name, quantityMillis: kg * 1000, unitPriceCents: 150000 });
+  const gas = line("p-gas", "R32 Refrigerant", 2);
+  const state = structuredClone(opened);
+  state.orders[0] = { ...state.orders[0], materialLines: [gas] };
+  const lined = workOrderForm(state.orders[0]);
+  const linesOf = (form: JsonRecord) => shownMaterialDraft(form);
+  const edited = (lines: JsonRecord[]) => ({ ...lined, materialDraft: shownMaterialDraft({ materialLines: lines }) });
+  const theirLines = (lines: JsonRecord[]): Theirs => inList("orders", order.id, { materialLines: lines });
+
+  it.each<[string, JsonRecord, Theirs, JsonRecord[] | typeof STALE | "kept"]>([
+    ["both set the quantity of one line: refused", edited([{ ...gas, quantityMillis: 1000 }]), theirLines([{ ...gas, quantityMillis: 3000 }]), STALE],
+    ["the other window added a line, this one changed a quantity: refused",
+      edited([{ ...gas, quantityMillis: 1000 }]), theirLines([gas, line("p-inv", "Inverter", 1)]), STALE],
+    ["the other window added a line, this one changed the notes: the stored lines stay, unsent",
+      { ...lined, notes: "Bring the ladder" }, theirLines([gas, line("p-inv", "Inverter", 1)]), "kept"],
+    ["this window changed a quantity, the other the notes: the lines as this window left them",
+      edited([{ ...gas, quantityMillis: 1000 }]), inList("orders", order.id, { notes: "Gate code 4" }), [{ ...gas, quantityMillis: 1000 }]],
+  ])("%s", (_name, data, theirs, expected) => {
+    const stored = structuredClone(state);
+    theirs(stored);
+    const payload = payloadOnStored("save", saveOrder(data), saveOrder(lined), stored);
+    if (expected === STALE || payload === STALE) {
+      expect(payload).toBe(expected);
+      return;
+    }
+    const sent = payload.data as JsonRecord;
+    if (expected === "kept") expect(sent.materialDraft).toBeUndefined();
+    else expect(sent.materialDraft).toEqual(linesOf({ materialLines: expected }));
   });
 });

@@ -7,7 +7,8 @@
 import { STALE, carriedEdit } from "./carriedEdit";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { planForm } from "./maintenance";
-import { workOrderForm } from "./orderSave";
+import { sameJson } from "./canonicalJson";
+import { shownMaterialDraft, workOrderForm } from "./orderSave";
 import { isCollectionName } from "./recordSave";
 import { requestToForm } from "./requestForm";
 import { normalizeSettings, settingsFields, settingsOfFields } from "./settings";
@@ -33,13 +34,31 @@ function storedRecord(state: WorkspaceState, collection: CollectionName, id: unk
   return Array.isArray(list) ? (list as JsonRecord[]).find((record) => record.id === id) : undefined;
 }
 
+// A work order's product lines are compared as its editor shows them, on
+// every side; lines the edit left as stored are not sent, so that the stored
+// ones stay as they are.
+const LINES_AS_SHOWN: Partial<Record<CollectionName, { shown: (form: JsonRecord) => JsonRecord; sent: (form: JsonRecord, stored: JsonRecord | undefined) => JsonRecord }>> = {
+  orders: {
+    shown: (form) => ({ ...form, materialDraft: shownMaterialDraft(form) }),
+    sent: (form, stored) => {
+      if (stored === undefined || !sameJson(form.materialDraft, stored.materialDraft)) return form;
+      const { materialDraft: _kept, ...rest } = form;
+      return rest;
+    },
+  },
+};
+
 // A saved record: the payload's `data`, for a record that has an id.
 const savedRecord: FormOfPayload = (payload, state) => {
   const { collection, data } = payload;
   if (!isCollectionName(collection) || !isRecord(data) || isBlank(data.id)) return undefined;
-  const stored = storedRecord(state, collection, data.id);
-  const formOf = RECORD_FORMS[collection] ?? ((record: JsonRecord) => record);
-  return { form: data, stored: stored && formOf(stored), payloadWith: (form) => ({ ...payload, data: form }) };
+  const record = storedRecord(state, collection, data.id);
+  const formOf = RECORD_FORMS[collection] ?? ((form: JsonRecord) => form);
+  const lines = LINES_AS_SHOWN[collection];
+  const shown = lines?.shown ?? ((form: JsonRecord) => form);
+  const stored = record && shown(formOf(record));
+  const sent = lines?.sent ?? ((form: JsonRecord) => form);
+  return { form: shown(data), stored, payloadWith: (form) => ({ ...payload, data: sent(form, stored) }) };
 };
 
 const FORMS: Record<string, FormOfPayload> = {

@@ -6,6 +6,7 @@ import { typedCustomerSnapshot } from "./customers";
 import { fail } from "./failure";
 import { allDistinct, isRecord, textOf, type JsonRecord } from "./json";
 import type { IdIndex } from "./orderChecks";
+import { storedRevision } from "./quotationRevision";
 import { RATE_UNIT, repriceSavedService, type PricedService } from "./serviceRates";
 import { requestedVisitFields } from "./visits";
 import { lineWarranty } from "./warranties";
@@ -77,7 +78,7 @@ function checkQuotation(state: QuotationLookups, record: JsonRecord): void {
   const digits = numbered.replace(/^[A-Za-z]+-/, "");
   const valid = isRecord(quotation) &&
     quotation.number === `QTN-${digits}` &&
-    Number.isSafeInteger(quotation.revision) && (quotation.revision as number) >= 1 &&
+    storedRevision(quotation.revision) !== null &&
     readable(quotation.createdAt) && readable(quotation.updatedAt) &&
     isRecord(quotation.seller) && typeof quotation.seller.name === "string";
   if (!valid) fail("Invalid Saved Quotation.");

@@ -253,12 +253,12 @@ describe("reduceWorkspace", () => {
       return { state, id: order.id as string };
     };
     it.each<[string, () => { state: WorkspaceState; payload: JsonRecord }, string, string]>([
-      ["converts no request from a stored service charge", () => { const { state, id } = storedRequest({ serviceChargeCents: odd }); return { state, payload: { id } }; }, "convert", "Service charge must be a valid non-negative number."],
+      ["converts no request from a stored service charge", () => { const { state, id } = storedRequest({ serviceChargeCents: odd }); return { state, payload: { id } }; }, "convert", "Service Charge Of REQ-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It."],
       [
         "converts no request from a stored line quantity",
         () => { const { state, id } = storedRequest({}); line(state).quantityMillis = odd; return { state, payload: { id } }; },
         "convert",
-        "Product 1 quantity must be a valid non-negative number.",
+        "Product 1 Quantity Of REQ-0001 Is Not A Valid Quantity. Open The Request And Save It To Correct It.",
       ],
       ["invoices no order from a stored line quantity", () => { const { state, id } = storedOrder({ quantityMillis: odd }, true); return { state, payload: { id } }; }, "invoice", "Product 1 quantity must be a valid non-negative number."],
       [

@@ -77,6 +77,14 @@ describe("buildServiceRequest", () => {
     expect(second.productsSubtotalCents).toBe(500000);
   });
 
+  // Another tool may have written anything where the quotation keeps its revision: the next save counts from 1 again.
+  it.each([[1.5], ["2"], [-1], [-0], [0], [Number.MAX_SAFE_INTEGER + 1], [[2]], [true], [""], [null]])("saves a quotation whose stored revision is %j as revision 1", (odd) => {
+    const first = build(requestForm());
+    const stored = { ...first, quotation: { ...first.quotation, revision: odd } };
+    const form = requestForm({ clientId: first.clientId, siteId: first.siteId, serviceVersion: first.serviceSnapshot.version });
+    expect(build(form, stored).quotation).toMatchObject({ number: "QTN-0007", revision: 1 });
+  });
+
   it("keeps an earlier rate version after the service is repriced and deactivated", () => {
     const first = build(requestForm());
     const repriced = buildService({ ...state.services[0], standardFee: "6000", active: false }, state.services[0] as Service, state.services as Service[]);

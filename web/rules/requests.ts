@@ -13,6 +13,7 @@ import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { plainText } from "./plainTexts";
 import { DEFAULT_UNIT_OF_MEASURE, type ProductLine } from "./productLines";
 import type { Product } from "./products";
+import { storedRevision } from "./quotationRevision";
 import { newRecordId, quotationNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { applyPricingBasis, isAmountRate, LEGACY_REVISION, serviceRateSnapshot, type PricingBasis, type ServiceRateSnapshot } from "./serviceRates";
 import type { Service } from "./services";
@@ -278,7 +279,7 @@ export function buildServiceRequest(
     quoteVersion: QUOTE_VERSION,
     quotation: {
       number: textOf(storedQuotation?.number) || quotationNumber(number),
-      revision: (typeof storedQuotation?.revision === "number" ? storedQuotation.revision : 0) + 1,
+      revision: (storedRevision(storedQuotation?.revision) ?? 0) + 1,
       createdAt: textOf(storedQuotation?.createdAt) || now,
       updatedAt: now,
       assignedEmployee: employee ? { id: employee.id, name: textOf(employee.name), number: textOf(employee.number) } : null,

@@ -32,8 +32,17 @@ export interface ClientProductWarranty {
   status: ProductWarrantyStatus | "Cancelled";
 }
 
-function isWarrantyMonths(value: unknown): boolean {
-  return typeof value === "number" && Number.isInteger(value) && value >= MIN_WARRANTY_MONTHS && value <= MAX_WARRANTY_MONTHS;
+/** The one reading of a warranty's stored months: a whole number from 1 to 120, else null. */
+export function storedWarrantyMonths(value: unknown): number | null {
+  return typeof value === "number" && Number.isInteger(value) && value >= MIN_WARRANTY_MONTHS && value <= MAX_WARRANTY_MONTHS ? value : null;
+}
+
+const isWarrantyMonths = (value: unknown): boolean => storedWarrantyMonths(value) !== null;
+
+/** Stored months as shown: "12 Months", or the empty text when they are not a warranty's. */
+export function warrantyMonthsText(value: unknown): string {
+  const months = storedWarrantyMonths(value);
+  return months === null ? "" : `${months} Months`;
 }
 
 /** Months as typed in a form: a whole number, or a text of digits. */

@@ -1,4 +1,6 @@
 import { useRef, useState, type FormEvent } from "react";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import { useEditingRoad } from "../widgets/useEditingRoad";
 import { buildMaintenancePlan } from "../rules/maintenance";
 import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
@@ -25,9 +27,12 @@ import {
 
 type EditorProps = {
   initial: JsonRecord;
+  /** The plan's form as stored now (a new plan's own form); none when it is gone. */
+  reopen: () => Promise<JsonRecord | undefined>;
   state: WorkspaceState;
   close: () => void;
-  save: (form: JsonRecord) => Promise<unknown>;
+  /** Saves the form as an edit of the origin, the plan's form as the editor began from it. */
+  save: (form: JsonRecord, origin: JsonRecord) => Promise<unknown>;
 };
 
 const MAX_NAME_LENGTH = 180;
@@ -48,8 +53,16 @@ function Options({ first, options }: { first: string; options: readonly PlanOpti
 }
 
 /** The plan editor in three sections; the rules check the plan before it is sent. */
-export function MaintenancePlanEditor({ initial, state, close, save }: EditorProps) {
-  const [form, setForm] = useState<JsonRecord>(initial);
+export function MaintenancePlanEditor({ initial, reopen, state, close, save }: EditorProps) {
+  const [opened] = useState(() => ({ form: initial, base: null }));
+  const road = useEditingRoad({
+    opened,
+    reopen: async () => {
+      const form = await reopen();
+      return form && { form, base: null };
+    },
+  });
+  const { form, setForm } = road;
   const [section, setSection] = useState(0);
   const [error, setError, errorTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
@@ -85,7 +98,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
     holdFocus();
     setSaving(true);
     try {
-      await save(form);
+      await road.send((sent, origin) => save(sent, origin.form), form);
     } catch (failure) {
       setError(failureMessage(failure));
     } finally {
@@ -174,6 +187,7 @@ export function MaintenancePlanEditor({ initial, state, close, save }: EditorPro
             </div>
           )}
           <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
+          <FieldConflicts conflicts={road.conflicts} />
         </div>
         <div className="dialog-actions" ref={actions.row}>
           <button type="button" disabled={saving} onClick={close}>

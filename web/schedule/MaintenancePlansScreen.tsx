@@ -1,7 +1,9 @@
 import { useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import { colomboToday } from "../rules/dates";
+import { latestWorkspace } from "../rules/backendClient";
 import { planForm } from "../rules/maintenance";
+import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
@@ -52,10 +54,17 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
     }
   };
 
-  // The plan is saved as an edit of the form the editor opened with.
-  const savePlan = async (form: JsonRecord) => {
-    await action("save", { collection: "maintenance", data: form }, { collection: "maintenance", data: editing });
+  // The plan is saved as an edit of the form the editor began from.
+  const savePlan = async (form: JsonRecord, origin: JsonRecord) => {
+    await action("save", { collection: "maintenance", data: form }, { collection: "maintenance", data: origin });
     setEditing(null);
+  };
+
+  // The plan's form as stored now, for the editor to go on from after another window stored first.
+  const storedPlanForm = async (opened: JsonRecord) => {
+    if (textOf(opened.id) === "") return opened;
+    const plan = (await latestWorkspace<Workspace>()).state.maintenance.find((candidate) => candidate.id === opened.id);
+    return plan && planForm(plan);
   };
 
   const columns: DirectoryColumn<JsonRecord>[] = [
@@ -121,7 +130,9 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
         <DirectoryTable rows={rows} columns={columns} label="Maintenance Table" resetKey={JSON.stringify([query, status])} />
       </section>
       {shown && <SavedDetailsCard title="Maintenance Plan Details" fields={planDetails(state, shown, today)} close={() => setShown(null)} />}
-      {editing && <MaintenancePlanEditor initial={editing} state={state} close={() => setEditing(null)} save={savePlan} />}
+      {editing && (
+        <MaintenancePlanEditor initial={editing} reopen={() => storedPlanForm(editing)} state={state} close={() => setEditing(null)} save={savePlan} />
+      )}
     </div>
   );
 }

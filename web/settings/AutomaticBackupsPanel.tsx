@@ -4,6 +4,8 @@ import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
 import type { JsonRecord } from "../rules/json";
 import { Field } from "../widgets/Field";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import { useEditingRoad } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
@@ -18,6 +20,7 @@ import {
   isRepeatedPress,
   keptCopiesText,
   nextCheckText,
+  preferenceLabel,
   preferencesBody,
   readBackupStatus,
   type BackupForm,
@@ -33,6 +36,11 @@ type PanelProps = {
 };
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+
+// The preferences as stored now, for the panel to go on from after another window stored first.
+async function storedPreferences() {
+  return { form: formFromStatus(readBackupStatus(await apiRequest("backups/status"))), base: null };
+}
 const copyPath = (name: string) => `backups/copy?name=${encodeURIComponent(name)}`;
 
 const MESSAGE_ID = "backup-panel-message";
@@ -43,7 +51,9 @@ const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copie
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
 export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
-  const [form, setForm] = useState<BackupForm>(DEFAULT_BACKUP_FORM);
+  // The preferences as the panel read them are the origin of the owner's edit: a save carries only what the owner changed.
+  const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
+  const { form, setForm, restart } = road;
   const [busy, setBusy] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
   const refuseField = useFieldRefusal(MESSAGE_ID, error);
@@ -52,8 +62,8 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
   const load = useCallback(async (resetForm: boolean) => {
     const report = readBackupStatus(await apiRequest("backups/status"));
     setStatus(report);
-    if (resetForm) setForm(formFromStatus(report));
-  }, []);
+    if (resetForm) restart({ form: formFromStatus(report), base: null });
+  }, [restart]);
 
   useEffect(() => {
     load(true).catch((failure) => setError(failureText(failure)));
@@ -84,9 +94,13 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
 
   // A copy that became due (a new folder clears the history) is made at once by the check.
   const storePreferences = async (folder?: string) => {
-    const report = readBackupStatus(await apiRequest("backups/preferences", preferencesBody(form, folder)));
+    const sent = folder === undefined ? form : { ...form, folder };
+    const report = await road.send(
+      async (edited, origin) => readBackupStatus(await apiRequest("backups/preferences", { ...preferencesBody(edited), origin: preferencesBody(origin.form) })),
+      sent,
+    );
     setStatus(report);
-    setForm(formFromStatus(report));
+    restart({ form: formFromStatus(report), base: null });
     await apiRequest("backups/check", {});
     await load(false);
     notify("Backup Preferences Saved");
@@ -190,6 +204,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
       </fieldset>
       <p className="backup-explanation">A separate drive is recommended. Changing folders leaves earlier copies in their original location.</p>
       <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
+      <FieldConflicts conflicts={road.conflicts} label={preferenceLabel} />
       {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
     </section>
   );

@@ -31,7 +31,9 @@ import { GettingStartedSection } from "./GettingStartedSection";
 import { LanguageLayoutSection } from "./LanguageLayoutSection";
 import { OpeningHoursSection } from "./OpeningHoursSection";
 import type { DraftKit } from "./SettingControl";
-import { draftOnStored, isDraftDirty, issuesAfterEdit, settingFieldId, withSetting } from "./settingsDraft";
+import { conflictMessage, type FieldConflict } from "../rules/editingRoad";
+import { FieldConflicts } from "../widgets/FieldConflicts";
+import { isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting } from "./settingsDraft";
 import {
   isDraftSection,
   sectionDisplayName,
@@ -80,6 +82,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const sectionLabel = (name: SettingsSection) => (t(name) === name ? sectionDisplayName(name) : t(name));
   const [issues, setIssues] = useState<SettingsIssue[]>([]);
   const [topMessage, setTopMessage, topMessageTurn] = useMessageLine();
+  const [conflicts, setConflicts] = useState<FieldConflict[]>([]);
   const [status, setStatus] = useState("");
   const [saving, setSaving] = useState(false);
   const [focus, setFocus] = useState({ key: "", stamp: 0 });
@@ -113,15 +116,21 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     setFocus((held) => ({ key: issue.key, stamp: held.stamp + 1 }));
   };
 
-  // Refused because another copy stored first: the draft goes on from the settings as stored, with the owner's
-  // edits kept, so that saving again stores them over what the other copy stored.
-  const keepDraftOnStored = async () => {
+  // Refused because another window stored first: the draft goes on from the settings as stored, with the owner's
+  // edits kept; each field the other window changed too shows its stored value beside the owner's, so that
+  // saving again stores only what the owner has seen. Gives the message that names those fields.
+  const keepDraftOnStored = async (): Promise<string> => {
     const stored = (await latestWorkspace<Workspace>().catch(() => undefined))?.state?.settings;
-    if (stored) page.restartDraft({ ...stored }, draftOnStored(page.origin, draft, stored));
+    if (!stored) return WORKSPACE_CHANGED;
+    const moved = settingsOnStored(page.origin, draft, stored);
+    page.restartDraft({ ...stored }, moved.draft);
+    setConflicts(moved.conflicts);
+    return moved.conflicts.length > 0 ? conflictMessage(moved.conflicts, settingLabel) : WORKSPACE_CHANGED;
   };
 
   const change = (key: string, value: unknown) => {
     setSettings(withSetting(draft, key, value));
+    setConflicts((held) => held.filter((conflict) => conflict.field !== key && !key.startsWith(`${conflict.field}.`)));
     setIssues((held) => issuesAfterEdit(held, key));
     setStatus("");
     setTopMessage("");
@@ -144,12 +153,12 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     try {
       const stored = await screen.action("settings", normalizeSettings(draft), normalizeSettings(page.origin));
       page.restartDraft({ ...(stored as JsonRecord) });
+      setConflicts([]);
       setIssues([]);
       setStatus(SAVED);
       notify(SAVED);
     } catch (failure) {
-      setTopMessage(failureMessage(failure));
-      if (failureMessage(failure) === WORKSPACE_CHANGED) await keepDraftOnStored();
+      setTopMessage(failureMessage(failure) === WORKSPACE_CHANGED ? await keepDraftOnStored() : failureMessage(failure));
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -241,6 +250,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
               )}
             </div>
           )}
+          <FieldConflicts conflicts={conflicts} label={settingLabel} />
           {isDraftSection(section) ? (
             <form
               className="settings-form"

@@ -25,7 +25,7 @@ export interface BackupStatus {
 }
 
 /** The preferences as edited; `keep` holds the number field's text while it is typed. */
-export interface BackupForm {
+export interface BackupForm extends JsonRecord {
   enabled: boolean;
   frequencyHours: number;
   keep: number | string;
@@ -33,6 +33,18 @@ export interface BackupForm {
 }
 
 export const DEFAULT_BACKUP_FORM: BackupForm = { enabled: true, frequencyHours: 24, keep: 30, folder: "" };
+
+const PREFERENCE_LABELS: Record<string, string> = {
+  enabled: "Automatic Backups",
+  frequencyHours: "Backup Frequency",
+  keep: "Copies To Keep",
+  folder: "Backup Folder",
+};
+
+/** A preference as the panel names it when another window changed it too. */
+export function preferenceLabel(field: string): string {
+  return PREFERENCE_LABELS[field] ?? field;
+}
 const DEFAULT_KEEP_SHOWN = 30;
 
 export const FREQUENCY_CHOICES: ReadonlyArray<readonly [number, string]> = [

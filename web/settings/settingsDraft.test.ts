@@ -1,5 +1,5 @@
 import { defaultHours } from "../rules/settings";
-import { draftOnStored, isDraftDirty, issuesAfterEdit, settingFieldId, withSetting, zoomStep } from "./settingsDraft";
+import { isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting, zoomStep } from "./settingsDraft";
 import { sectionEyebrow, shownSection } from "./settingsSections";
 
 describe("settings draft", () => {
@@ -43,16 +43,28 @@ describe("settings draft", () => {
     expect(issuesAfterEdit(issues, "name").map((issue) => issue.key)).toEqual(["hours.1.end", "hours.10"]);
   });
 
-  it("moves a refused draft onto the stored settings, keeping the owner's edits over the other copy's", () => {
+  it("moves a refused draft onto the stored settings, keeping the owner's edits and naming the fields the other window changed too", () => {
     const origin = { name: "Ceylon Cooling", phone: "+94112345678", website: "", hours: defaultHours() };
     const draft = { ...withSetting(origin, "hours.1.start", "09:00"), phone: "+94770000000", website: "https://coolair.lk" };
     const stored = { ...withSetting(origin, "hours.2.open", false), name: "Ceylon Cooling Ltd", phone: "+94119999999" };
-    expect(draftOnStored(origin, draft, stored)).toEqual({
-      name: "Ceylon Cooling Ltd",
-      phone: "+94770000000",
-      website: "https://coolair.lk",
-      hours: withSetting(withSetting(origin, "hours.1.start", "09:00"), "hours.2.open", false).hours,
+    expect(settingsOnStored(origin, draft, stored)).toEqual({
+      draft: {
+        name: "Ceylon Cooling Ltd",
+        phone: "+94770000000",
+        website: "https://coolair.lk",
+        hours: withSetting(withSetting(origin, "hours.1.start", "09:00"), "hours.2.open", false).hours,
+      },
+      conflicts: [{ field: "phone", stored: "+94119999999", typed: "+94770000000" }],
     });
+  });
+
+  it.each([
+    ["hours.1", "Monday Hours"],
+    ["hours.0", "Sunday Hours"],
+    ["website", "Website"],
+    ["defaultVisitStatus", "Default Visit Status"],
+  ])("labels the field %s as %s", (field, label) => {
+    expect(settingLabel(field)).toBe(label);
   });
 
   it("calls a draft dirty by its data, not by the order of its keys", () => {

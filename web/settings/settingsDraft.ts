@@ -1,8 +1,8 @@
 // The settings draft: field ids, edits by key path, issues and text size steps.
 import { sameJson } from "../rules/canonicalJson";
-import { editedFields, withFieldsOf } from "../rules/carriedEdit";
+import { draftOnStored, fieldLabel, type FieldConflict } from "../rules/editingRoad";
 import { isRecord, type JsonRecord } from "../rules/json";
-import { settingsFields, settingsOfFields, type SettingsIssue } from "../rules/settings";
+import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/settings";
 
 export const ZOOM_MIN = 80;
 export const ZOOM_MAX = 140;
@@ -39,10 +39,20 @@ export function issueOf(issues: readonly SettingsIssue[], key: string): Settings
   return issues.find((issue) => issue.key === key);
 }
 
-/** The draft moved onto stored settings: those settings, with each field the draft changed from its origin as the draft holds it. */
-export function draftOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord): JsonRecord {
-  const drafted = settingsFields(draft);
-  return settingsOfFields(withFieldsOf(settingsFields(stored), drafted, editedFields(settingsFields(origin), drafted)));
+/**
+ * The draft moved onto stored settings: those settings, with each field the
+ * draft changed from its origin as the draft holds it, and the fields another
+ * window changed too (each day of the opening hours is a field of its own).
+ */
+export function settingsOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord): { draft: JsonRecord; conflicts: FieldConflict[] } {
+  const moved = draftOnStored(settingsFields(origin), settingsFields(draft), settingsFields(stored));
+  return { draft: settingsOfFields(moved.draft), conflicts: moved.conflicts };
+}
+
+/** A settings field as the owner knows it: "hours.1" is "Monday Hours". */
+export function settingLabel(field: string): string {
+  const day = /^hours\.(\d)$/.exec(field);
+  return day ? `${WEEKDAY_NAMES[Number(day[1])] ?? fieldLabel(field)} Hours` : fieldLabel(field);
 }
 
 /** Whether the draft differs from the saved settings, whatever the order of their keys. */

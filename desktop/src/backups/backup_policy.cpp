@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "backups/private_files.h"
 #include "backups/workspace_id.h"
@@ -51,7 +52,60 @@ bool is_frequency_choice(int64_t hours) {
          std::end(kBackupFrequencyChoices);
 }
 
+// The preferences the owner can set, each with the name the panel shows it under.
+struct Preference {
+  const char* key;
+  const char* label;
+  Json (*of)(const BackupPolicy&);
+  void (*set)(BackupPolicy&, const BackupPolicy&);
+};
+
+constexpr Preference kPreferences[] = {
+    {"enabled", "Automatic Backups", [](const BackupPolicy& p) { return Json(p.enabled); },
+     [](BackupPolicy& to, const BackupPolicy& from) { to.enabled = from.enabled; }},
+    {"frequencyHours", "Backup Frequency", [](const BackupPolicy& p) { return Json(p.frequency_hours); },
+     [](BackupPolicy& to, const BackupPolicy& from) { to.frequency_hours = from.frequency_hours; }},
+    {"keep", "Copies To Keep", [](const BackupPolicy& p) { return Json(p.keep); },
+     [](BackupPolicy& to, const BackupPolicy& from) { to.keep = from.keep; }},
+    {"folder", "Backup Folder", [](const BackupPolicy& p) { return Json(p.folder); },
+     [](BackupPolicy& to, const BackupPolicy& from) { to.folder = from.folder; }},
+};
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// Another window may have stored preferences since the panel read `origin`:
+// only the members the owner changed from it are carried onto the stored
+// policy, and a member both changed to other values is refused, named.
+Result<BackupPolicy> carried_preferences(const Json& origin, const BackupPolicy& stored, const BackupPolicy& sent) {
+  if (!origin.is_object()) return fail(kBackupFrequencyKeepMessage);
+  BackupPolicy carried = stored;
+  std::vector<std::string> conflicts;
+  for (const Preference& preference : kPreferences) {
+    auto before = origin.find(preference.key);
+    Json typed = preference.of(sent);
+    if (before != origin.end() && *before == typed) continue;
+    Json now = preference.of(stored);
+    if (before != origin.end() && *before != now && now != typed) conflicts.push_back(preference.label);
+    preference.set(carried, sent);
+  }
+  if (!conflicts.empty()) return fail(backup_preferences_conflict(conflicts));
+  return carried;
+}
+
 }  // namespace
+
+std::string backup_preferences_conflict(const std::vector<std::string>& labels) {
+  return "Another window changed " + listed(labels) +
+         " while you edited it. Nothing was saved: what is stored now is shown beside your entry, and saving "
+         "again stores yours.";
+}
 
 std::filesystem::path backup_policy_path(const std::filesystem::path& data_folder, const std::string& business_id) {
   return data_folder / ("backup-policy-" + business_id + ".json");
@@ -159,8 +213,13 @@ Result<BackupPolicy> update_backup_policy(const std::filesystem::path& data_fold
   policy.enabled = enabled.get<bool>();
   policy.frequency_hours = *frequency;
   policy.keep = *keep;
-  if (folder != current->folder) {
-    policy.folder = folder;
+  policy.folder = folder;
+  if (body.is_object() && body.contains("origin")) {
+    auto carried = carried_preferences(body["origin"], *current, policy);
+    if (!carried) return carried.failure();
+    policy = *carried;
+  }
+  if (policy.folder != current->folder) {
     policy.last_saved_at.reset();
     policy.last_attempt_at.reset();
     policy.last_error.clear();

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "base/result.h"
@@ -56,8 +57,14 @@ Result<BackupPolicy> load_backup_policy(const std::filesystem::path& data_folder
 Status save_backup_policy(const std::filesystem::path& data_folder, const std::string& business_id,
                           const BackupPolicy& policy);
 
+// The refusal of preferences another window changed too, naming them.
+std::string backup_preferences_conflict(const std::vector<std::string>& labels);
+
 // Checks and stores the preferences the interface sends ({enabled,
-// frequencyHours, keep, folder}) and gives the stored policy. A changed folder
+// frequencyHours, keep, folder}) and gives the stored policy. With `origin`
+// (the preferences as the panel read them) only the members changed from it
+// are stored, and a member another window changed too is refused, named, with
+// nothing stored. A changed folder
 // forgets the last save, attempt and error, so that a copy is due at once in
 // the new place. Fails with the frequency-and-keep message, the folder message
 // or a file error's text; the stored policy is then unchanged.

@@ -3,6 +3,8 @@
 #include "base/clock.h"
 #include "pdf/amount_text.h"
 #include "pdf/loose_json.h"
+#include "pdf/stored_amount.h"
+#include "pdf/stored_numbers.h"
 #include "pdf/utf8_text.h"
 
 namespace quorin {
@@ -15,11 +17,21 @@ void append_nonempty_fields(DocumentLines& lines, const Json& record, std::initi
 
 int64_t printed_amount(const Json& record, std::string_view key) { return stored_amount(member(record, key)).value_or(0); }
 
-void append_line_amounts(std::vector<PrintedAmount>& amounts, const Json& line, size_t n) {
+void append_line_numbers(std::vector<PrintedNumber>& numbers, const Json& line, size_t n) {
   const std::string product = "Product " + std::to_string(n);
-  amounts.push_back({product + " Quantity", member(line, "quantityMillis")});
-  amounts.push_back({product + " Unit Price", member(line, "unitPriceCents")});
-  amounts.push_back({product + " Total", member(line, "lineTotalCents")});
+  numbers.push_back({product + " Quantity", member(line, "quantityMillis"), NumberKind::Quantity});
+  numbers.push_back({product + " Unit Price", member(line, "unitPriceCents"), NumberKind::Amount});
+  numbers.push_back({product + " Total", member(line, "lineTotalCents"), NumberKind::Amount});
+  if (const Json* warranty = object_field(line, "warranty")) {
+    numbers.push_back({product + " Warranty", member(*warranty, "months"), NumberKind::WarrantyMonths});
+  }
+}
+
+std::string warranty_line(const Json& warranty, std::string_view suffix) {
+  std::string line = "Warranty: " + std::to_string(stored_warranty_months(member(warranty, "months")).value_or(0)) +
+                     " Months" + std::string(suffix);
+  if (has_nonempty_text(warranty, "provider")) line += " - " + text_field(warranty, "provider");
+  return line;
 }
 
 std::string product_line_text(const Json& line, std::string_view currency, std::string_view fallback_unit) {

@@ -3,12 +3,12 @@
 #include "pdf/amount_text.h"
 #include "pdf/document_lines.h"
 #include "pdf/loose_json.h"
+#include "pdf/stored_numbers.h"
 #include "pdf/text_pdf.h"
 #include "pdf/utf8_text.h"
 
 namespace quorin {
 namespace {
-
 
 // The order's own customer copy, else its client record, else nobody.
 Json invoice_customer(const Json& state, const Json& order) {
@@ -36,29 +36,44 @@ void append_materials(DocumentLines& lines, const Json& invoice, const Json& ord
     lines.push_back(product_line_text(material, currency, "Piece"));
     const Json* warranty = object_field(material, "warranty");
     if (warranty == nullptr) continue;
-    std::string line = "Warranty: " + std::to_string(integer_field(*warranty, "months")) + " Months";
-    if (has_nonempty_text(*warranty, "provider")) line += " - " + text_field(*warranty, "provider");
-    lines.push_back(line);
+    lines.push_back(warranty_line(*warranty, ""));
     lines.push_back("Supplied: " + text_field(material, "warrantyStartDate") +
                     " - Warranty Expires: " + text_field(material, "warrantyExpiry"));
     lines.push_back(text_field(*warranty, "terms"));
   }
 }
 
-// The label of the first amount the invoice prints that is not one; empty when every one is.
-std::string odd_invoice_amount(const Json& invoice, const Json& order) {
-  std::vector<PrintedAmount> amounts;
-  if (text_field(invoice, "pricingType") == "Hourly Labor") {
-    amounts.push_back({"Hourly Labor Cost", member(invoice, "hourlyCostCents"), true});
+bool prints_hourly_labor(const Json& invoice) {
+  const Json* hourly_cost = member(invoice, "hourlyCostCents");
+  return text_field(invoice, "pricingType") == "Hourly Labor" && hourly_cost != nullptr && !hourly_cost->is_null();
+}
+
+// The first number the invoice prints that is not one of its kind; nothing
+// when every one is. Hours that are not stored print as the word null.
+std::optional<PrintedNumber> odd_invoice_number(const Json& invoice, const Json& order) {
+  std::vector<PrintedNumber> numbers;
+  if (prints_hourly_labor(invoice)) {
+    numbers.push_back({"Labor Hours", member(invoice, "laborHours"), NumberKind::LaborHours, true});
+    numbers.push_back({"Hourly Labor Cost", member(invoice, "hourlyCostCents"), NumberKind::Amount});
   }
-  amounts.push_back({"Service Charge", member(invoice, "serviceChargeCents")});
-  amounts.push_back({"Equipment Charge", member(invoice, "equipmentChargeCents"), true});
-  amounts.push_back({"Products Subtotal", member(invoice, "productsSubtotalCents")});
-  amounts.push_back({"Grand Total", member(invoice, "grandTotalCents")});
+  numbers.push_back({"Service Charge", member(invoice, "serviceChargeCents"), NumberKind::Amount});
+  numbers.push_back({"Equipment Charge", member(invoice, "equipmentChargeCents"), NumberKind::Amount, true});
+  numbers.push_back({"Products Subtotal", member(invoice, "productsSubtotalCents"), NumberKind::Amount});
+  numbers.push_back({"Grand Total", member(invoice, "grandTotalCents"), NumberKind::Amount});
   if (const Json* materials = material_lines(invoice, order)) {
-    for (size_t i = 0; i < materials->size(); ++i) append_line_amounts(amounts, (*materials)[i], i + 1);
+    for (size_t i = 0; i < materials->size(); ++i) append_line_numbers(numbers, (*materials)[i], i + 1);
   }
-  return first_odd_amount(amounts);
+  return first_odd_number(numbers);
+}
+
+// Hours as stored, without trailing zeros: 25000 ten-thousandths read 2.5.
+std::string labor_hours_text(const Json* hours) {
+  std::optional<int64_t> units = stored_labor_hours(hours);
+  if (!units) return "null";
+  std::string text = pdf_fixed_text(*units, 4, false);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 std::string contact_of(const Json& customer) {
@@ -87,11 +102,9 @@ DocumentLines invoice_lines(const Json& state, const Json& order, const Json& in
   if (text_field(invoice, "billingBasis") == "Agreed Quotation") {
     lines.push_back("Service Charge Based On Agreed Quotation");
   }
-  const Json* hourly_cost = member(invoice, "hourlyCostCents");
-  if (text_field(invoice, "pricingType") == "Hourly Labor" && hourly_cost != nullptr && !hourly_cost->is_null()) {
-    const Json* hours = member(invoice, "laborHours");
+  if (prints_hourly_labor(invoice)) {
     lines.push_back("Employee: " + text_field(invoice, "employeeName"));
-    lines.push_back("Labor Hours: " + (hours != nullptr ? write_json(*hours) : std::string("null")));
+    lines.push_back("Labor Hours: " + labor_hours_text(member(invoice, "laborHours")));
     lines.push_back("Hourly Labor Cost: " + pdf_money_text(printed_amount(invoice, "hourlyCostCents"), currency));
   }
   lines.push_back("Service Charge: " + pdf_money_text(printed_amount(invoice, "serviceChargeCents"), currency));
@@ -111,8 +124,8 @@ Result<GeneratedDocument> render_invoice_pdf(const Json& state, std::string_view
   const Json* invoice = order != nullptr ? object_field(*order, "invoice") : nullptr;
   if (invoice == nullptr) return fail("Generate The Invoice First.");
   std::string number = has_text(*invoice, "number") ? text_field(*invoice, "number") : "INV";
-  if (std::string odd = odd_invoice_amount(*invoice, *order); !odd.empty()) {
-    return fail(odd + " Of " + number + " Is Not A Valid Amount.");
+  if (std::optional<PrintedNumber> odd = odd_invoice_number(*invoice, *order)) {
+    return fail(odd_number_refusal(*odd, number, "The Work Order"));
   }
   return GeneratedDocument{number + ".pdf", write_text_pdf(invoice_lines(state, *order, *invoice, number))};
 }

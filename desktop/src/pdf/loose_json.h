@@ -1,8 +1,8 @@
 #pragma once
-// Reading stored workspace records loosely: the documents print whatever is
-// there and never refuse a record for a missing or mistyped field.
+// Reading stored workspace records loosely: a missing or mistyped text
+// prints empty and a missing list or object counts as absent. The numbers a
+// document prints are read by their own kind's reader (printed_numbers.h).
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,10 +19,6 @@ std::string text_field(const Json& record, std::string_view key);
 bool has_text(const Json& record, std::string_view key);
 // Whether the member is a JSON string of at least one character.
 bool has_nonempty_text(const Json& record, std::string_view key);
-
-// A JSON number rounded to the nearest integer (halves away from zero) and
-// held to the signed 64-bit range; anything else reads as 0.
-int64_t integer_field(const Json& record, std::string_view key);
 
 // The member when it is an array (or an object), else nullptr.
 const Json* list_field(const Json& record, std::string_view key);

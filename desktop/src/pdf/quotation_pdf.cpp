@@ -3,12 +3,12 @@
 #include "pdf/amount_text.h"
 #include "pdf/document_lines.h"
 #include "pdf/loose_json.h"
+#include "pdf/stored_numbers.h"
 #include "pdf/text_pdf.h"
 #include "pdf/utf8_text.h"
 
 namespace quorin {
 namespace {
-
 
 bool is_priced(const Json& request) {
   const Json* version = member(request, "quoteVersion");
@@ -59,25 +59,26 @@ void append_products(DocumentLines& lines, const Json& request, const std::strin
     lines.push_back(product_line_text(product, currency, "Units"));
     const Json* warranty = object_field(product, "warranty");
     if (warranty == nullptr) continue;
-    std::string line = "Warranty: " + std::to_string(integer_field(*warranty, "months")) + " Months From Supply";
-    if (has_nonempty_text(*warranty, "provider")) line += " - " + text_field(*warranty, "provider");
-    lines.push_back(line);
+    lines.push_back(warranty_line(*warranty, " From Supply"));
     lines.push_back(text_field(*warranty, "terms"));
   }
 }
 
-// The label of the first amount the quotation prints that is not one, in the
-// order the request editor asks for them; empty when every one is.
-std::string odd_quotation_amount(const Json& request) {
-  std::vector<PrintedAmount> amounts = {{"Service Charge", member(request, "serviceChargeCents")},
-                                        {"Service Duration", member(request, "durationHundredths")}};
+// The first number the quotation prints that is not one of its kind, the
+// amounts in the order the request editor asks for them; nothing when every
+// one is. A quotation without a revision is the first one.
+std::optional<PrintedNumber> odd_quotation_number(const Json& request) {
+  const Json* quotation = object_field(request, "quotation");
+  std::vector<PrintedNumber> numbers = {{"Service Charge", member(request, "serviceChargeCents"), NumberKind::Amount},
+                                        {"Service Duration", member(request, "durationHundredths"), NumberKind::Duration}};
   if (const Json* products = list_field(request, "productLines")) {
-    for (size_t i = 0; i < products->size(); ++i) append_line_amounts(amounts, (*products)[i], i + 1);
+    for (size_t i = 0; i < products->size(); ++i) append_line_numbers(numbers, (*products)[i], i + 1);
   }
-  amounts.push_back({"Equipment Charge", member(request, "equipmentChargeCents"), true});
-  amounts.push_back({"Products Subtotal", member(request, "productsSubtotalCents")});
-  amounts.push_back({"Quotation Total", member(request, "grandTotalCents")});
-  return first_odd_amount(amounts);
+  numbers.push_back({"Equipment Charge", member(request, "equipmentChargeCents"), NumberKind::Amount, true});
+  numbers.push_back({"Products Subtotal", member(request, "productsSubtotalCents"), NumberKind::Amount});
+  numbers.push_back({"Quotation Total", member(request, "grandTotalCents"), NumberKind::Amount});
+  numbers.push_back({"Revision", quotation != nullptr ? member(*quotation, "revision") : nullptr, NumberKind::Revision, true});
+  return first_odd_number(numbers);
 }
 
 DocumentLines quotation_lines(const Json& state, const Json& request, const std::string& number) {
@@ -90,14 +91,12 @@ DocumentLines quotation_lines(const Json& state, const Json& request, const std:
   const Json* customer_object = member(request, "customerSnapshot");
   const Json& customer = customer_object != nullptr ? *customer_object : empty;
   const std::string currency = has_text(request, "currency") ? text_field(request, "currency") : "LKR";
-  const Json* revision = member(quotation, "revision");
 
   DocumentLines lines;
   lines.push_back(has_text(seller, "name") ? text_field(seller, "name") : "QUORIN");
   lines.push_back("QUOTATION");
   lines.push_back(number);
-  lines.push_back("Revision: " +
-                  std::to_string(revision != nullptr && revision->is_number() ? integer_field(quotation, "revision") : 1));
+  lines.push_back("Revision: " + std::to_string(stored_revision(member(quotation, "revision")).value_or(1)));
   lines.push_back("Date: " + quotation_date(request, quotation));
   lines.push_back("Request: " + text_field(request, "number"));
   append_nonempty_fields(lines, seller, {"address", "phone", "email"});
@@ -153,8 +152,8 @@ Result<GeneratedDocument> render_quotation_pdf(const Json& state, std::string_vi
   if (!is_priced(*request)) return fail("Complete And Save A Priced Request First.");
   const Json* quotation = object_field(*request, "quotation");
   std::string number = quotation_number(*request, quotation != nullptr ? *quotation : Json::object());
-  if (std::string odd = odd_quotation_amount(*request); !odd.empty()) {
-    return fail(odd + " Of " + number + " Is Not A Valid Amount. Open The Request And Save It To Correct It.");
+  if (std::optional<PrintedNumber> odd = odd_quotation_number(*request)) {
+    return fail(odd_number_refusal(*odd, number, "The Request"));
   }
   return GeneratedDocument{file_name_of(number), write_text_pdf(quotation_lines(state, *request, number))};
 }

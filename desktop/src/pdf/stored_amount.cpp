@@ -21,13 +21,4 @@ std::optional<int64_t> stored_amount(const Json* value) {
   return static_cast<int64_t>(n);
 }
 
-std::string first_odd_amount(const std::vector<PrintedAmount>& amounts) {
-  for (const PrintedAmount& amount : amounts) {
-    bool unset = amount.value == nullptr || amount.value->is_null();
-    if (amount.optional && unset) continue;
-    if (!stored_amount(amount.value)) return amount.label;
-  }
-  return "";
-}
-
 }  // namespace quorin

@@ -7,9 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "base/json.h"
 
@@ -21,16 +18,5 @@ inline constexpr int64_t kMaxStoredAmount = 9'000'000'000'000;
 // kMaxStoredAmount (1500.0 and 1.5e3 are 1500, as the interface reads them);
 // nothing for anything else, a missing value included.
 std::optional<int64_t> stored_amount(const Json* value);
-
-// One amount a document prints, by the label a refusal names it with. An
-// optional one may also be missing or null (it then prints nothing).
-struct PrintedAmount {
-  std::string label;
-  const Json* value = nullptr;
-  bool optional = false;
-};
-
-// The label of the first amount that is not one; empty when every one is.
-std::string first_odd_amount(const std::vector<PrintedAmount>& amounts);
 
 }  // namespace quorin

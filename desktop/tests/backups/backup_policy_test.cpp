@@ -171,6 +171,63 @@ TEST_F(PolicyFileTest, OnlyAChangedFolderForgetsTheHistory) {
   EXPECT_EQ(*load_backup_policy(folder_, kBusinessId), *cleared);
 }
 
+// Two windows read the defaults (every 24 hours, keep 30, on, default
+// folder); the other stores its change, then this one sends its own with the
+// preferences it read as the origin.
+TEST_F(PolicyFileTest, AChangeFromAnEarlierReadCarriesOnlyTheOwnersMembersAndNamesTheOnesBothChanged) {
+  const Json read = Json{{"enabled", true}, {"frequencyHours", 24}, {"keep", 30}, {"folder", ""}};
+  auto with = [](Json body, const char* key, Json value) {
+    body[key] = std::move(value);
+    return body;
+  };
+  struct Case {
+    const char* name;
+    Json theirs;
+    Json ours;
+    Json stored;        // the members expected stored, when ours is taken
+    const char* error;  // the refusal otherwise
+  };
+  const Case cases[] = {
+      {"another member: both kept", with(read, "frequencyHours", 1), with(read, "keep", 12),
+       Json{{"enabled", true}, {"frequencyHours", 1}, {"keep", 12}, {"folder", ""}}, ""},
+      {"their switch-off kept beside our folder", with(with(read, "enabled", false), "keep", 5), with(read, "folder", "/srv/b"),
+       Json{{"enabled", false}, {"frequencyHours", 24}, {"keep", 5}, {"folder", "/srv/b"}}, ""},
+      {"the same change on both: kept", with(read, "keep", 12), with(read, "keep", 12),
+       Json{{"enabled", true}, {"frequencyHours", 24}, {"keep", 12}, {"folder", ""}}, ""},
+      {"one member both changed: refused, named", with(read, "frequencyHours", 1), with(read, "frequencyHours", 6), nullptr,
+       "Another window changed Backup Frequency while you edited it. Nothing was saved: what is stored now is shown "
+       "beside your entry, and saving again stores yours."},
+      {"two members both changed: refused, both named", with(with(read, "keep", 5), "folder", "/srv/a"),
+       with(with(read, "keep", 12), "folder", "/srv/b"), nullptr,
+       "Another window changed Copies To Keep and Backup Folder while you edited it. Nothing was saved: what is stored "
+       "now is shown beside your entry, and saving again stores yours."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(save_backup_policy(folder_, kBusinessId, BackupPolicy{}).ok());
+    ASSERT_TRUE(update_backup_policy(folder_, kBusinessId, c.theirs).ok()) << c.name;
+    BackupPolicy before = *load_backup_policy(folder_, kBusinessId);
+    auto policy = update_backup_policy(folder_, kBusinessId, with(c.ours, "origin", read));
+    if (c.stored.is_null()) {
+      ASSERT_FALSE(policy.ok()) << c.name;
+      EXPECT_EQ(policy.error(), c.error) << c.name;
+      EXPECT_EQ(*load_backup_policy(folder_, kBusinessId), before) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(policy.ok()) << c.name << ": " << policy.error();
+    Json stored = backup_policy_json(*load_backup_policy(folder_, kBusinessId));
+    for (const auto& [key, value] : c.stored.items()) EXPECT_EQ(stored[key], value) << c.name << ": " << key;
+  }
+}
+
+TEST_F(PolicyFileTest, AnOriginThatIsNotARecordIsRefusedAndNothingIsStored) {
+  Json body = change(6, 12);
+  body["origin"] = "24 hours";
+  auto policy = update_backup_policy(folder_, kBusinessId, body);
+  ASSERT_FALSE(policy.ok());
+  EXPECT_EQ(policy.error(), "Choose A Backup Frequency And Keep Between 1 And 100 Copies.");
+  EXPECT_EQ(*load_backup_policy(folder_, kBusinessId), BackupPolicy{});
+}
+
 TEST_F(PolicyFileTest, TheFileIsOneCompactLineInKeyOrderAndPrivate) {
   ASSERT_TRUE(update_backup_policy(folder_, kBusinessId, change(12, 7)).ok());
   EXPECT_EQ(read_file(policy_file()),

@@ -254,83 +254,71 @@ TEST(InvoicePdf, ContactLineAndLaborHoursFollowTheStoredFields) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Grand Total: LKR 11,500.00"), lines.end());
 }
 
-// What another tool may write where the program keeps an amount, beside the
-// whole counts within the limit, however written, that the interface reads as
-// amounts too.
-const std::vector<std::string> kOddAmounts = {
-    "1.5", "\"1.5\"", "\"1500\"", "\"\"", "-1", "-250000", "-0.5", "[]", "[5000]", "true",
-    "{\"cents\": 1}", "null", "9000000000001", "9007199254740993", "18446744073709551615", "1e300",
-};
-
-struct AmountPlace {
-  std::string document;  // "quotation" or "invoice"
-  std::string record;    // the request or order id
-  std::string pointer;   // where the amount is, from the record
-  std::string refusal;
-};
-
-Result<GeneratedDocument> render(const Json& state, const AmountPlace& place) {
-  return place.document == "quotation" ? render_quotation_pdf(state, place.record) : render_invoice_pdf(state, place.record);
+// The numbers each document prints, by kind, with values of each kind and
+// values that are not: the same table checks the interface's refusals.
+Json odd_number_table() {
+  return Json::parse(pdf_test::read_file(std::string(QUORIN_TEST_SOURCE_DIR) + "/fixtures/odd_numbers.json"));
 }
 
-Json& record_of(Json& state, const AmountPlace& place) {
-  Json& list = state[place.document == "quotation" ? "requests" : "orders"];
+Result<GeneratedDocument> render(const Json& state, const Json& place) {
+  const std::string record = place["record"].get<std::string>();
+  return place["document"] == "quotation" ? render_quotation_pdf(state, record) : render_invoice_pdf(state, record);
+}
+
+// The fixture state with `value` stored where `place` points.
+Json state_with(const Json& place, const Json& value) {
+  Json state = fixture_workspace();
+  Json& list = state[place["document"] == "quotation" ? "requests" : "orders"];
   for (Json& record : list) {
-    if (record["id"] == place.record) return record;
+    if (record["id"] == place["record"]) record[Json::json_pointer(place["pointer"].get<std::string>())] = value;
   }
-  throw std::runtime_error("no record " + place.record);
+  return state;
 }
 
-const std::vector<AmountPlace> kPrintedAmounts = {
-    {"quotation", "r-1", "/serviceChargeCents", "Service Charge Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"quotation", "r-1", "/durationHundredths", "Service Duration Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"quotation", "r-1", "/productLines/1/quantityMillis", "Product 2 Quantity Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"quotation", "r-1", "/productLines/0/unitPriceCents", "Product 1 Unit Price Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"quotation", "r-1", "/productLines/0/lineTotalCents", "Product 1 Total Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"quotation", "r-1", "/equipmentChargeCents", "Equipment Charge Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"quotation", "r-1", "/productsSubtotalCents", "Products Subtotal Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"quotation", "r-1", "/grandTotalCents", "Quotation Total Of QTN-0042 Is Not A Valid Amount. Open The Request And Save It To Correct It."},
-    {"invoice", "o-1", "/invoice/hourlyCostCents", "Hourly Labor Cost Of INV-0012 Is Not A Valid Amount."},
-    {"invoice", "o-1", "/invoice/serviceChargeCents", "Service Charge Of INV-0012 Is Not A Valid Amount."},
-    {"invoice", "o-1", "/invoice/equipmentChargeCents", "Equipment Charge Of INV-0012 Is Not A Valid Amount."},
-    {"invoice", "o-1", "/invoice/productsSubtotalCents", "Products Subtotal Of INV-0012 Is Not A Valid Amount."},
-    {"invoice", "o-1", "/invoice/grandTotalCents", "Grand Total Of INV-0012 Is Not A Valid Amount."},
-    {"invoice", "o-1", "/invoice/materials/0/quantityMillis", "Product 1 Quantity Of INV-0012 Is Not A Valid Amount."},
-    {"invoice", "o-2", "/productLines/0/unitPriceCents", "Product 1 Unit Price Of INV/0013 Is Not A Valid Amount."},
-};
-
-TEST(BusinessDocuments, RefuseAnAmountThatIsNotOneNamingItAndPrintNothing) {
-  for (const AmountPlace& place : kPrintedAmounts) {
-    for (const std::string& odd : kOddAmounts) {
-      Json state = fixture_workspace();
-      Json& record = record_of(state, place);
-      record[Json::json_pointer(place.pointer)] = Json::parse(odd);
-      bool optional = place.pointer.ends_with("equipmentChargeCents") || place.pointer.ends_with("hourlyCostCents");
-      auto document = render(state, place);
-      if (optional && odd == "null") {
-        EXPECT_TRUE(document.ok()) << place.pointer << " " << document.error();
-        continue;
-      }
-      ASSERT_FALSE(document.ok()) << place.pointer << " = " << odd;
-      EXPECT_EQ(document.error(), place.refusal) << place.pointer << " = " << odd;
+TEST(BusinessDocuments, RefuseANumberNotOfItsKindNamingItAndWhereToCorrectIt) {
+  const Json table = odd_number_table();
+  for (const Json& place : table["places"]) {
+    const Json& kind = table["kinds"][place["kind"].get<std::string>()];
+    Json values = kind["odd"];
+    if (!place["optional"].get<bool>()) values.push_back(nullptr);
+    for (const Json& odd : values) {
+      auto document = render(state_with(place, odd), place);
+      ASSERT_FALSE(document.ok()) << place["pointer"] << " = " << odd.dump();
+      EXPECT_EQ(document.error(), place["refusal"].get<std::string>()) << place["pointer"] << " = " << odd.dump();
+    }
+    for (const Json& sound : kind["sound"]) {
+      if (sound[0].is_null() && !place["optional"].get<bool>()) continue;
+      auto document = render(state_with(place, sound[0]), place);
+      EXPECT_TRUE(document.ok()) << place["pointer"] << " = " << sound[0].dump() << ": " << document.error();
     }
   }
 }
 
-TEST(BusinessDocuments, ReadAWholeCountWithinTheLimitAsTheInterfaceDoes) {
-  Json state = fixture_workspace();
-  Json& request = state["requests"][0];
-  request["serviceChargeCents"] = Json::parse("1250000.0");
-  request["grandTotalCents"] = Json::parse("9e12");
-  request["durationHundredths"] = Json::parse("-0.0");
-  request.erase("equipmentChargeCents");
-  auto document = render_quotation_pdf(state, "r-1");
-  ASSERT_TRUE(document.ok()) << document.error();
-  Lines lines = printed_lines(document->bytes);
-  for (const std::string& line : {"Service Charge: LKR 12,500.00", "TOTAL QUOTATION: LKR 90,000,000,000.00", "Duration: 0.00 Minutes"}) {
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+TEST(BusinessDocuments, PrintANumberOfItsKindAsTheInterfaceReadsIt) {
+  const Json table = odd_number_table();
+  for (const auto& [kind, pointer] : table["printedAt"].items()) {
+    auto place = std::find_if(table["places"].begin(), table["places"].end(),
+                              [&](const Json& candidate) { return candidate["pointer"] == pointer; });
+    ASSERT_NE(place, table["places"].end()) << kind;
+    for (const Json& sound : table["kinds"][kind]["sound"]) {
+      auto document = render(state_with(*place, sound[0]), *place);
+      ASSERT_TRUE(document.ok()) << kind << " " << sound[0].dump() << ": " << document.error();
+      Lines lines = printed_lines(document->bytes);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), sound[1].get<std::string>()), lines.end())
+          << kind << " " << sound[0].dump() << " prints " << sound[1];
+    }
   }
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Equipment Charge"); }), 0);
+}
+
+TEST(BusinessDocuments, LeaveOutAnEquipmentChargeThatIsNotSet) {
+  Json state = fixture_workspace();
+  state["requests"][0].erase("equipmentChargeCents");
+  state["orders"][0]["invoice"]["equipmentChargeCents"] = nullptr;
+  for (const auto& document : {render_quotation_pdf(state, "r-1"), render_invoice_pdf(state, "o-1")}) {
+    ASSERT_TRUE(document.ok()) << document.error();
+    Lines lines = printed_lines(document->bytes);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Equipment Charge"); }), 0);
+  }
 }
 
 TEST(InvoicePdf, RefusesOrdersWithoutAnInvoice) {

@@ -23,6 +23,7 @@ import { importTypeScript } from "../fixtures/tsModule.mjs";
 const QUANTITY_ASKED = "Product 1 quantity must be a valid non-negative number.";
 const PRICE_ASKED = "Product 1 unit price must be a valid non-negative number.";
 const CHARGE_ASKED = "Service charge must be a valid non-negative number.";
+const CHARGE_REFUSED = (record) => `Service Charge Of ${record} Is Not A Valid Amount. Open The Request And Save It To Correct It.`;
 
 const kaviToday = (state) => state.attendance.find((entry) => entry.id === "kavi-today");
 
@@ -167,8 +168,8 @@ async function renameBusiness(page, session, name) {
   assert.deepEqual(await oddValues(session), odd);
 }
 
-const STOCK_REFUSED = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock To Correct It.";
-const COST_REFUSED = "Hourly Labor Cost Of EMP-0004 Kavi Silva Is Not A Valid Amount. Open Employees → Edit To Correct It.";
+const STOCK_REFUSED = "Available Stock Of PRD-0001 Refrigerant Is Not A Valid Quantity. Open Products → Stock → Update Stock And Save It To Correct It.";
+const COST_REFUSED = "Hourly Labor Cost Of EMP-0004 Kavi Silva Is Not A Valid Amount. Open Employees → Edit And Save It To Correct It.";
 
 /**
  * Another tool writes the refrigerant's stock as the text "1000", WO-0002's
@@ -305,9 +306,9 @@ export function register(test) {
       let dialog = await openRequest(page, "REQ-0003", "QTN-0003");
       const calls = session.host.calls.length;
       await dialog.getByRole("button", { name: "Download Quotation PDF" }).click();
-      await dialog.getByRole("alert").filter({ hasText: CHARGE_ASKED }).waitFor();
+      await dialog.getByRole("alert").filter({ hasText: CHARGE_REFUSED("QTN-0003") }).waitFor();
       await dialog.getByRole("button", { name: "Continue to Work Order" }).click();
-      await dialog.locator("p[role=alert]").filter({ hasText: CHARGE_ASKED }).waitFor();
+      await dialog.locator("p[role=alert]").filter({ hasText: CHARGE_REFUSED("REQ-0003") }).waitFor();
       assert.ok(!session.host.calls.slice(calls).some((call) => call.cmd === "generate_pdf"), "no PDF is made");
       assert.equal((await session.host.workspace()).state.orders.length, 2);
       await dialog.getByRole("button", { name: "Edit request" }).click();

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import type { JsonRecord } from "../../rules/json";
 import { reportRows, signedMoneyText, type ReportCategory, type ReportRow } from "./reportRows";
 import { billingRecords, documentRow } from "../billingRows";
 import { heldReportRows } from "./reportRowCache";
@@ -68,6 +69,14 @@ describe("reportRows", () => {
     ["Warranties", 0, { "Product ID": "PRD-0002", "Client": "Nimal Perera", "Work Order": "WO-0001", "Duration": "12 Months", "Provider": "Maker", "Expiry": "2027-04-30", "Terms": "Parts only" }],
   ])("%s row %i details", (category, index, expected) => {
     expect(fieldsOf(reportRows(state, category, REPORT_NOW)[index])).toMatchObject(expected);
+  });
+
+  // Another tool may have written anything where a warranty keeps its months: none is shown, nor a rounding of it.
+  it.each([[1.5], ["12"], [0], [-0], [121], [[12]], [true], [""]])("shows a warranty whose stored months are %j with no duration", (odd) => {
+    const oddMonths = reportWorkspace();
+    const lines = oddMonths.orders[0].materialLines as JsonRecord[];
+    lines[1] = { ...lines[1], warranty: { ...(lines[1].warranty as JsonRecord), months: odd } };
+    expect(fieldsOf(reportRows(oddMonths, "Warranties", REPORT_NOW)[0])).toMatchObject({ "Work Order": "WO-0001", "Duration": "" });
   });
 
   it("names a warranty by its order and line", () => {

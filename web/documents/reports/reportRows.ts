@@ -8,7 +8,7 @@ import { numberMaintenancePlans } from "../../rules/maintenance";
 import { materialProfit } from "../../rules/materials";
 import { stockStatus } from "../../rules/products";
 import { makeWarrantyId } from "../../rules/recordNumbers";
-import { clientProductWarranties } from "../../rules/warranties";
+import { clientProductWarranties, warrantyMonthsText } from "../../rules/warranties";
 import type { WorkspaceState } from "../../rules/workspaceState";
 
 export const REPORT_CATEGORIES = [
@@ -271,7 +271,7 @@ function warrantyRows(state: WorkspaceState, lookup: RecordLookup, today: string
         ["Product", warranty.productName],
         ["Client", warranty.clientName],
         ["Work Order", textOf(order.number)],
-        ["Duration", `${valueText(policy.months)} Months`],
+        ["Duration", warrantyMonthsText(policy.months)],
         ["Provider", textOf(policy.provider)],
         ["Supplied On", textOf(line.warrantyStartDate)],
         ["Expiry", textOf(line.warrantyExpiry)],

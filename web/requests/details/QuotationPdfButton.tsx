@@ -1,4 +1,4 @@
-import { quotationAmountIssue } from "../../rules/documentAmounts";
+import { quotationPdfRefusal } from "../../rules/documentAmounts";
 import type { JsonRecord } from "../../rules/json";
 import { PdfDownload } from "../../widgets/PdfDownload";
 import { quotationNumberOf } from "./requestDetails";
@@ -10,7 +10,7 @@ export function QuotationPdfButton({ request, notify }: { request: JsonRecord; n
       href={`/api/quotation?id=${encodeURIComponent(String(request.id ?? ""))}`}
       filename={`${quotationNumberOf(request)}.pdf`}
       notify={notify}
-      refusal={quotationAmountIssue(request)}
+      refusal={quotationPdfRefusal(request)}
     >
       Download Quotation PDF
     </PdfDownload>

@@ -41,9 +41,9 @@ describe("RequestDetailsDialog", () => {
 
   // Another tool may have written anything where the quotation keeps an amount.
   it.each([
-    ["serviceChargeCents", -1, "Service charge must be a valid non-negative number."],
-    ["serviceChargeCents", "225000", "Service charge must be a valid non-negative number."],
-    ["grandTotalCents", 1.5, "Invalid stored amount."],
+    ["serviceChargeCents", -1, "Service Charge Of QTN-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It."],
+    ["serviceChargeCents", "225000", "Service Charge Of QTN-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It."],
+    ["grandTotalCents", 1.5, "Quotation Total Of QTN-0001 Is Not A Valid Amount. Open The Request And Save It To Correct It."],
   ])("opens a quotation whose stored %s is %j with it empty, and prints no PDF of it", async (key, odd, message) => {
     const bridge = installFakeBridge({});
     const { state, request } = withRequest();

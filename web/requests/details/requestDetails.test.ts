@@ -75,6 +75,11 @@ describe("requestDetailsView", () => {
     expect(requestDetailsView(workspace(), priced).quotation?.lines[index]).toMatchObject(expected);
   });
 
+  it.each([[1.5], ["12"], [0], [121], [[12]], [true]])("shows a line whose stored warranty months are %j without a duration", (odd) => {
+    const lines = (priced.productLines as JsonRecord[]).map((line) => (line.id === "c" ? { ...line, warranty: { months: odd, provider: "Maker" } } : line));
+    expect(requestDetailsView(workspace(), { ...priced, productLines: lines }).quotation?.lines[2]).toMatchObject({ warranty: "Warranty From Supply · Maker" });
+  });
+
   it("shows no product lines when the customer provides the products, and an equipment charge above 0", () => {
     const customerProvides = { ...priced, productProvider: "customer", customerEquipmentNotes: "Own gas", equipmentChargeCents: 2500 };
     const quotation = requestDetailsView(workspace(), customerProvides).quotation;

@@ -7,6 +7,7 @@ import { localDateTimeText } from "../../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { QUOTE_VERSION } from "../../rules/requests";
 import { ratePerMinuteText } from "../../rules/serviceRates";
+import { warrantyMonthsText } from "../../rules/warranties";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import { requestStatus, type RequestStatus } from "../directory/requestStatus";
 
@@ -98,7 +99,7 @@ function quotedLine(line: JsonRecord, money: (cents: unknown) => string): Quoted
     id: textOf(line.id),
     name: textOf(line.name),
     kind: line.custom === true ? "Custom item" : textOf(line.sku) || "Registered product",
-    warranty: warranty ? `${String(warranty.months)} Months Warranty From Supply${provider ? ` · ${provider}` : ""}` : "",
+    warranty: warranty ? [warrantyMonthsText(warranty.months), "Warranty From Supply"].filter(Boolean).join(" ") + (provider ? ` · ${provider}` : "") : "",
     quantity: storedQuantityText(line.quantityMillis),
     unitPrice: money(line.unitPriceCents),
     lineTotal: money(line.lineTotalCents),

@@ -1,13 +1,18 @@
 import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
 import { clientToForm, type ClientForm } from "../../rules/clients";
+import { latestWorkspace } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
 import { textOf, type JsonRecord } from "../../rules/json";
 import { ClientEditorForm } from "../../people/ClientEditor";
-import { recordsWith, saveClient } from "../../people/clientSave";
+import { clientFormIn, recordsWith, saveClient } from "../../people/clientSave";
+import { storedWorkspace } from "../../people/peopleCatalogStore";
+import type { Workspace } from "../../rules/workspace";
 import { Dialog } from "../../widgets/Dialog";
+import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
+import { editBase, reopenIn, useEditingRoad, type OpenedForm } from "../../widgets/useEditingRoad";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { useFieldRefusal } from "../../widgets/useFieldRefusal";
@@ -44,14 +49,23 @@ function savedNumber(request: JsonRecord): string {
   return textOf(quotation?.number) || textOf(request.number);
 }
 
+// The editor's form of the request as stored now (a new one's own form); none when it is gone.
+async function storedRequestForm(opened: RequestForm) {
+  if (textOf(opened.id) === "") return { form: opened, base: null };
+  const workspace = await latestWorkspace<Workspace>();
+  const stored = workspace.state.requests.find((request) => request.id === opened.id);
+  return stored && { form: requestToForm(workspace.state, stored), base: null };
+}
+
 /** The dialog in which a service request is taken and priced as a quotation. */
 export function ServiceRequestEditor(screen: DialogProps) {
   const { workspace, modal, close, action, notify, apply, open } = screen;
   const state = workspace.state;
   // The form as the dialog opened it: a save sends the owner's edit of it.
-  const [opened] = useState<RequestForm>(() => requestToForm(state, modal.data));
-  const [form, setForm] = useState<RequestForm>(opened);
-  const [loaded] = useState(() => formSnapshot(opened));
+  const [opened] = useState(() => ({ form: requestToForm(state, modal.data), base: null }));
+  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form) });
+  const { form, setForm } = road;
+  const loaded = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);
   const [section, setSection] = useState(0);
   const [card, setCard] = useState(0);
   const [productRow, setProductRow] = useState(0);
@@ -109,8 +123,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
     }
   };
 
-  const saveClientForm = async (edited: ClientForm) => {
-    const client = await saveClient(workspace, edited, apply);
+  const saveClientForm = async (edited: ClientForm, origin: OpenedForm<ClientForm, Workspace>) => {
+    const client = await saveClient(editBase(origin, workspace), edited, apply);
     const withClient = { ...state, clients: recordsWith(state.clients, client) };
     const chosen = chooseClient(withClient, form, client);
     setForm({ ...chosen.form, siteId: "", assetId: "" });
@@ -138,7 +152,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setSaving(true);
     setError("");
     try {
-      const request = (await action("request", form, opened)) as JsonRecord;
+      const request = (await road.send((sent, origin) => action("request", sent, origin.form), form)) as JsonRecord;
       const notice = `${savedNumber(request)} · Quotation Created`;
       notify(notice);
       // The toast stays under the details dialog, so the dialog says it too.
@@ -168,7 +182,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
         <div className="request-client-editor">
           <MessageLine message={error} turn={errorTurn} className="request-error" />
           <ClientEditorForm
-            initial={clientForm}
+            opened={{ form: clientForm, base: workspace }}
+            reopen={reopenIn(storedWorkspace, clientForm, clientFormIn)}
             number={clientNumberFor(state.clients, clientForm.id)}
             state={state}
             close={() => setClientForm(null)}
@@ -205,6 +220,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </p>
           )}
           <MessageLine message={error} turn={errorTurn} id={ERROR_ID} className="request-error" />
+          <FieldConflicts conflicts={road.conflicts} />
           <SectionedEditorFooter
             totalClass="request-footer-total"
             total={moneyText(quote.grandTotalCents, currency)}

@@ -1,4 +1,4 @@
-import { invoiceAmountIssue } from "../../rules/documentAmounts";
+import { invoicePdfRefusal } from "../../rules/documentAmounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { PdfDownload } from "../../widgets/PdfDownload";
 
@@ -10,7 +10,7 @@ export function OrderDownloads({ order, notify }: OrderDownloadsProps) {
   return (
     <div className="work-billing-actions">
       {isRecord(order.invoice) && (
-        <PdfDownload href={`/api/invoice?id=${id}`} notify={notify} refusal={invoiceAmountIssue(order)}>
+        <PdfDownload href={`/api/invoice?id=${id}`} notify={notify} refusal={invoicePdfRefusal(order)}>
           Download Invoice PDF
         </PdfDownload>
       )}

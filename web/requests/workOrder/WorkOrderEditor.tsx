@@ -12,6 +12,7 @@ import { WorkOrderTotals } from "./WorkOrderTotals";
 import { WorkSection } from "./WorkSection";
 import { MESSAGE_ID, SECTION, WORK_ORDER_SECTIONS } from "./workOrderForm";
 import { billingFigures } from "./workOrderView";
+import { FieldConflicts } from "../../widgets/FieldConflicts";
 
 type WorkOrderEditorProps = { dialog: WorkOrderDialogState; requestClose: () => void; notify: (text: string) => void };
 
@@ -46,6 +47,7 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
               </fieldset>
             )}
             <OperationStatus error={operations.error} errorTurn={operations.errorTurn} id={MESSAGE_ID} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
+            <FieldConflicts conflicts={dialog.conflicts} />
           </div>
           {!resourceLayout && <WorkOrderTotals preview={preview} />}
         </div>

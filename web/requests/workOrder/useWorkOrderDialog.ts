@@ -3,7 +3,7 @@
 // that run one at a time and route their failures to where they can be mended.
 import { useCallback, useMemo, useRef, useState, type SetStateAction } from "react";
 import type { Workspace } from "../../rules/workspace";
-import { apiRequest } from "../../rules/backendClient";
+import { apiRequest, latestWorkspace } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
 import { isRecord, type JsonRecord } from "../../rules/json";
 import { isFinalOrder } from "../../rules/workOrders";
@@ -15,6 +15,7 @@ import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
+import { useEditingRoad } from "../../widgets/useEditingRoad";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useFieldRefusal } from "../../widgets/useFieldRefusal";
 
@@ -38,11 +39,23 @@ function currentOrder(state: WorkspaceState, given: JsonRecord): JsonRecord {
   return state.orders.find((order) => order.id === given.id) ?? given;
 }
 
+// The editor's form of the order as stored now; none when it is gone.
+async function storedOrderForm(order: JsonRecord) {
+  const stored = (await latestWorkspace<Workspace>()).state.orders.find((candidate) => candidate.id === order.id);
+  return stored && { form: orderToForm(stored), base: stored };
+}
+
 export function useWorkOrderDialog({ modal, workspace, save, action, notify, applyWorkspace, close }: DialogProps) {
   const state = workspace.state as WorkspaceState;
-  const [saved, setSaved] = useState<JsonRecord>(() => currentOrder(state, modal.data));
-  const [form, setForm] = useState<WorkOrderForm>(() => orderToForm(saved));
-  const [reference, setReference] = useState(() => formSnapshot(form));
+  // The origin is the order as stored when the form began from it; after another window stored first, the order as stored then.
+  const [opened] = useState(() => {
+    const order = currentOrder(state, modal.data);
+    return { form: orderToForm(order), base: order };
+  });
+  const road = useEditingRoad<WorkOrderForm, JsonRecord>({ opened, reopen: () => storedOrderForm(opened.base) });
+  const { form, setForm, restart } = road;
+  const saved = road.origin.base;
+  const reference = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);
   const [editing, setEditing] = useState(false);
   const [documentsOpen, setDocumentsOpen] = useState(false);
   const [section, setSection] = useState<number>(SECTION.visit);
@@ -61,12 +74,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const dirty = isFormDirty(form, reference);
   const preview = useMemo(() => billingPreview(state, form), [state, form]);
 
-  const load = useCallback((order: JsonRecord) => {
-    const next = orderToForm(order);
-    setSaved(order);
-    setForm(next);
-    setReference(formSnapshot(next));
-  }, []);
+  const load = useCallback((order: JsonRecord) => restart({ form: orderToForm(order), base: order }), [restart]);
 
   const change = useCallback((next: SetStateAction<WorkOrderForm>) => {
     setForm(next);
@@ -103,11 +111,11 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {
-    const record = await saveWorkOrderForm(form, saved, !dirty, final, save);
+    const record = await road.send((sent, origin) => saveWorkOrderForm(sent, origin.base, !dirty, final, save), form);
     load(record);
     if (isFinalOrder(record)) setEditing(false);
     return record;
-  }, [form, saved, dirty, final, save, load]);
+  }, [road, form, dirty, final, save, load]);
 
   // A dialog that stays open shows its success itself: the toast waits behind open dialogs.
   const done = useCallback(
@@ -171,6 +179,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     state,
     saved,
     form,
+    conflicts: road.conflicts,
     change,
     final,
     dirty,

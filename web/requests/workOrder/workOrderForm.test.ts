@@ -5,7 +5,7 @@ describe("the work-order form", () => {
   it("starts from the saved order with the editor's fields", () => {
     expect(orderToForm({ id: "o", equipmentIds: ["eq"], equipmentChargeCents: 150050, findings: null })).toEqual({
       id: "o", equipmentIds: ["eq"], equipmentChargeCents: 150050, attachments: [], equipmentNeeded: true, equipmentCharge: "1500.50",
-      notes: "", findings: "", followup: "", actionInstructions: "", labor: 0,
+      notes: "", findings: "", followup: "", actionInstructions: "", labor: 0, materialDraft: [],
     });
     expect(orderToForm({ id: "o", equipmentChargeCents: 0 })).toMatchObject({ equipmentNeeded: false, equipmentCharge: "" });
   });

@@ -3,7 +3,7 @@
 // of their own (a first visit date, another service).
 import { isRecord, isText, textOf, type JsonRecord } from "../../rules/json";
 import { workServiceIdOf } from "../../rules/orderFinality";
-import { workOrderForm } from "../../rules/orderSave";
+import { shownMaterialDraft, workOrderForm } from "../../rules/orderSave";
 import { workServiceFields, type ChecklistItem, type Service } from "../../rules/services";
 import { ORDER_STATUSES } from "../../rules/workOrders";
 
@@ -19,9 +19,10 @@ export const MESSAGE_ID = "work-order-message";
 
 export type WorkOrderForm = JsonRecord;
 
-/** The editor's form of a saved work order: the form it sends, and whether the order needs equipment. */
+/** The editor's form of a saved work order: the form it sends with the product lines it shows, and whether the order needs equipment. */
 export function orderToForm(order: JsonRecord): WorkOrderForm {
-  return { ...workOrderForm(order), equipmentNeeded: Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0 };
+  const form = workOrderForm(order);
+  return { ...form, materialDraft: shownMaterialDraft(form), equipmentNeeded: Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0 };
 }
 
 /** The form with a new visit date; the first date of an unscheduled order moves it to the business's default status. */

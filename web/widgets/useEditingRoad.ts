@@ -1,0 +1,111 @@
+// The one editing road of every editor that saves a whole record or section:
+// the form as it opened (with what it was read from) and the owner's draft,
+// sent together; after a refusal because another window stored first, the
+// editor goes on from what is stored now (see rules/editingRoad).
+import { useCallback, useRef, useState, type SetStateAction } from "react";
+import { WORKSPACE_CHANGED } from "../rules/backendClient";
+import { DELETED_ELSEWHERE, conflictMessage, draftOnStored, fieldLabel, isChangedElsewhere, type FieldConflict } from "../rules/editingRoad";
+import type { JsonRecord } from "../rules/json";
+import type { Workspace } from "../rules/workspace";
+
+/** The form an editor opened, and what it read it from (a catalog's workspace), which its save builds on. */
+export interface OpenedForm<F extends JsonRecord = JsonRecord, B = unknown> {
+  form: F;
+  base: B;
+}
+
+export interface EditingRoadOptions<F extends JsonRecord, B> {
+  opened: OpenedForm<F, B>;
+  /** The form the editor would open now on the record as stored; none when the record is gone. */
+  reopen: () => Promise<OpenedForm<F, B> | undefined>;
+  /** Fields worked out from the rest of the record, always taken as stored. */
+  derived?: readonly string[];
+  /** Words a field in the refusal that names it. */
+  label?: (field: string) => string;
+}
+
+
+export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reopen, derived = [], label = fieldLabel }: EditingRoadOptions<F, B>) {
+  const [origin, setOrigin] = useState(opened);
+  const [form, setFormState] = useState<F>(opened.form);
+  const [conflicts, setConflicts] = useState<FieldConflict[]>([]);
+  const originRef = useRef(origin);
+  originRef.current = origin;
+
+  /** Changes the draft; a field in conflict that the owner edits again is no longer shown as one. */
+  const setForm = useCallback((next: SetStateAction<F>) => {
+    setFormState((current) => {
+      const changed = typeof next === "function" ? next(current) : next;
+      setConflicts((held) => (held.length === 0 ? held : held.filter((conflict) => changed[conflict.field] === conflict.typed)));
+      return changed;
+    });
+  }, []);
+
+  /**
+   * Saves `sent` (the draft unless given) as an edit of the origin. A refusal
+   * because another window stored first moves the editor onto the stored
+   * record and fails with the fields both changed named, or with the refusal
+   * itself when the owner's edits all still apply.
+   */
+  const send = useCallback(
+    async <T>(save: (sent: F, origin: OpenedForm<F, B>) => Promise<T>, sent: F): Promise<T> => {
+      const from = originRef.current;
+      try {
+        const answer = await save(sent, from);
+        setConflicts([]);
+        return answer;
+      } catch (failure) {
+        if (!isChangedElsewhere(failure, WORKSPACE_CHANGED)) throw failure;
+        const stored = await reopen().catch(() => null);
+        if (stored === null) throw failure;
+        if (stored === undefined) throw new Error(DELETED_ELSEWHERE);
+        const next = draftOnStored(from.form, sent, stored.form, derived);
+        const moved = { form: next.origin as F, base: stored.base };
+        originRef.current = moved;
+        setOrigin(moved);
+        setFormState(next.draft as F);
+        setConflicts(next.conflicts);
+        throw next.conflicts.length > 0 ? new Error(conflictMessage(next.conflicts, label)) : failure;
+      }
+    },
+    [reopen, derived, label],
+  );
+
+  /** Begins again from a record as stored now (after a save, or a cancel): it is the origin and the draft. */
+  const restart = useCallback((next: OpenedForm<F, B>) => {
+    originRef.current = next;
+    setOrigin(next);
+    setFormState(next.form);
+    setConflicts([]);
+  }, []);
+
+  return { origin, form, setForm, conflicts, send, restart };
+}
+
+export type EditingRoad<F extends JsonRecord = JsonRecord, B = unknown> = ReturnType<typeof useEditingRoad<F, B>>;
+
+/**
+ * How an editor of a record of the workspace opens again on the workspace as
+ * stored (as `stored` reads it for its page): the form of its record there,
+ * or a new record's own form; none when its record is gone.
+ */
+export function reopenIn<F extends JsonRecord>(
+  stored: () => Promise<Workspace>,
+  opened: F,
+  formIn: (workspace: Workspace, id: string) => F | undefined,
+): () => Promise<OpenedForm<F, Workspace> | undefined> {
+  return async () => {
+    const workspace = await stored();
+    const form = typeof opened.id === "string" && opened.id !== "" ? formIn(workspace, opened.id) : opened;
+    return form && { form, base: workspace };
+  };
+}
+
+/**
+ * The workspace an edit is built on: the one its editor read the record from;
+ * for a new record, the page's as it stands, where a copy of it that a save
+ * of unknown outcome stored late is found and edited.
+ */
+export function editBase<B>(origin: OpenedForm<JsonRecord, B>, page: B): B {
+  return typeof origin.form.id === "string" && origin.form.id !== "" ? origin.base : page;
+}

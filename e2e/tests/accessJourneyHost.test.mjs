@@ -60,6 +60,14 @@ function refusedField(page) {
   });
 }
 
+/** Waits until the heading of the screen just shown, of the given text, holds the focus the pressed control left. */
+async function focusOnHeading(page, text) {
+  await page.waitForFunction(
+    (expected) => /^H[12]$/.test(document.activeElement?.tagName ?? "") && document.activeElement.textContent.trim() === expected.trim(),
+    text,
+  );
+}
+
 async function signUp(page, backend, shot) {
   await page.getByRole("button", { name: "Sign up" }).click();
   await page.getByLabel("Your full name").fill(OWNER.name);
@@ -120,6 +128,7 @@ export function register(test) {
       await shot("journey-sign-in");
       await signUp(page, host, shot);
       await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
+      await focusOnHeading(page, "Create your offline Master Password");
       await shot("journey-master-password");
       await setMasterPassword(page, MASTER);
       await skipTheGuide(page);
@@ -127,6 +136,7 @@ export function register(test) {
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
+      await focusOnHeading(page, await page.locator("#sign-in-title").textContent());
       const ownerEmail = page.getByLabel("Owner email address");
       assert.equal(await ownerEmail.inputValue(), OWNER.email);
       assert.equal(await ownerEmail.getAttribute("readonly"), "");
@@ -137,6 +147,7 @@ export function register(test) {
       await page.getByLabel("Master password", { exact: true }).fill(MASTER);
       await page.getByRole("button", { name: "Unlock workspace" }).click();
       await page.getByRole("heading", { name: "Daily overview" }).waitFor();
+      await focusOnHeading(page, "Daily overview");
       assert.match(await page.locator(".workspace-card").textContent(), new RegExp(OWNER.business));
       await shot("journey-unlocked-offline");
 

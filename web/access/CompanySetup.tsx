@@ -13,10 +13,11 @@ import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import "./access.css";
 
 const MESSAGE_ID = "company-setup-message";
+const LOGO_ID = "company-setup-logo";
 const CONTACT_NUMBER_ID = "company-setup-contact-number";
 
 const settingText = (workspace: Workspace, key: string): string => {
@@ -42,6 +43,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
     if (!file) return;
     if (!isAcceptedLogo(file)) {
       setError(LOGO_REFUSED);
+      refuseField(LOGO_ID, LOGO_REFUSED);
       input.value = "";
       return;
     }
@@ -52,6 +54,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
       setError("");
     } catch (failure) {
       setError(messageOf(failure, LOGO_REFUSED));
+      refuseField(LOGO_ID, messageOf(failure, LOGO_REFUSED));
     } finally {
       setBusy(false);
     }
@@ -109,11 +112,11 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
             </Field>
             <ContactNumberField required numberId={CONTACT_NUMBER_ID} initial={settingText(workspace, "phone")} edited={edited} />
             <Field label="Company logo (optional)" wide>
-              <input type="file" accept={LOGO_TYPES.join(",")} disabled={busy} onChange={(event) => void chooseLogo(event)} />
+              <input type="file" id={LOGO_ID} accept={LOGO_TYPES.join(",")} disabled={busy} onChange={(event) => void chooseLogo(event)} />
             </Field>
             {logo && <img className="logo-preview" src={logo} alt="Company logo preview" />}
           </div>
-          <ErrorLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} />
+          <MessageLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} reserved />
           <button type="submit" className="primary auth-submit" disabled={busy}>
             Save and continue <ArrowRight size={17} aria-hidden="true" />
           </button>

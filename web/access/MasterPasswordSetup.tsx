@@ -9,7 +9,7 @@ import type { Workspace } from "../rules/workspace";
 import { PasswordInput } from "./PasswordInput";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import "./access.css";
 
 const MIN_PASSWORD_LENGTH = 8;
@@ -89,7 +89,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
           <ShieldCheck size={18} aria-hidden="true" />
           Only this single admin account can access this installation.
         </p>
-        <ErrorLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} />
+        <MessageLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} reserved />
         <button type="submit" className="primary">
           {saving ? "Saving…" : "Save Master Password and continue"}
         </button>

@@ -18,6 +18,7 @@ import { SignInIntro } from "./SignInIntro";
 import { EMPTY_SIGN_IN_FORM, refusedField, signInRequest, SignInRefusal, type SignInField, type SignInForm, type SignInMode } from "./signInChecks";
 import { useGoogleSignIn } from "./useGoogleSignIn";
 import "./access.css";
+import { MessageLine } from "../widgets/MessageLine";
 
 const FAILED = "Unable to complete operation";
 const MESSAGE_ID = "sign-in-message";
@@ -235,16 +236,8 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
               </fieldset>
             )}
             <div className="auth-messages">
-              {statusError && (
-                <p key={statusErrorTurn} className="error" role="alert">
-                  {statusError}
-                </p>
-              )}
-              {error && (
-                <p key={errorTurn} className="error" role="alert" id={MESSAGE_ID}>
-                  {error}
-                </p>
-              )}
+              <MessageLine message={statusError} turn={statusErrorTurn} />
+              <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
               {notice && (
                 <p key={noticeTurn} className="success" role="status">
                   {notice}

@@ -27,6 +27,7 @@ import { useScreenProps, type ScreenParts } from "./useScreenProps";
 import { expireNotice, nextNotice, NO_NOTICE, type Notice } from "./notice";
 import { Toast } from "./Toast";
 import { useGuideQuestion } from "./useGuideQuestion";
+import { useScreenStartFocus } from "./useScreenStartFocus";
 import { useShortcuts } from "./useShortcuts";
 import { WorkspaceFrame } from "./WorkspaceFrame";
 import { newRequestTemplate, normalizeWorkspace, updateNotice } from "./workspaceIntake";
@@ -286,6 +287,17 @@ export function App() {
     zoom: preferences.zoom,
     actions: { newRequest, scanPass: () => open("scan"), navigate, zoom: changeZoom },
   });
+
+  const shownScreen = loading
+    ? "loading"
+    : workspace?.needsMasterPassword
+      ? "master-password"
+      : workspace?.needsCompanySetup
+        ? "company-setup"
+        : workspace && screen
+          ? "workspace"
+          : "sign-in";
+  useScreenStartFocus(shownScreen);
 
   const themeSwitch = <ThemeSwitch theme={theme} setTheme={setTheme} />;
 

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { validateText } from "../rules/textValidation";
+import { focusAfterDismiss } from "../widgets/focusAfterDismiss";
 import { placeFocus } from "../widgets/placeFocus";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { tieMessage } from "../widgets/useMessageTie";
@@ -83,7 +84,15 @@ export function TextValidationGuard() {
   return createPortal(
     <div key={messageTurn} className="text-validation-toast" role="alert">
       <span id={MESSAGE_ID}>{message}</span>
-      <button type="button" className="icon" aria-label="Dismiss Validation Message" onClick={() => setMessage("")}>
+      <button
+        type="button"
+        className="icon"
+        aria-label="Dismiss Validation Message"
+        onClick={(event) => {
+          if (document.activeElement === event.currentTarget) focusAfterDismiss(refused);
+          setMessage("");
+        }}
+      >
         ×
       </button>
     </div>,

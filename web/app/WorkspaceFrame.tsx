@@ -8,8 +8,8 @@ import { RecoveryView } from "./RecoveryView";
 import { Sidebar } from "./Sidebar";
 import { TopBar } from "./TopBar";
 import "./frame.css";
-import { isDrawn } from "../widgets/isDrawn";
-import { placeFocus } from "../widgets/placeFocus";
+import { focusScreenHeading } from "../widgets/focusAfterDismiss";
+import { MessageLine } from "../widgets/MessageLine";
 
 type FrameProps = {
   workspace: Workspace;
@@ -32,14 +32,6 @@ type FrameProps = {
   children: ReactNode;
 };
 
-/** The shown page's own heading: the frame's, or that of a screen that draws its own. */
-function focusPageHeading() {
-  const heading = Array.from(document.querySelectorAll<HTMLElement>("main h1")).find(isDrawn);
-  if (!heading) return;
-  if (!heading.hasAttribute("tabindex")) heading.tabIndex = -1;
-  placeFocus(heading, { preventScroll: true });
-}
-
 /** The signed-in workspace: sidebar, top bar, the current page and the footer. */
 export function WorkspaceFrame(props: FrameProps) {
   const { workspace, page, error, errorTurn, dialogOpen, navigate, translate } = props;
@@ -60,7 +52,7 @@ export function WorkspaceFrame(props: FrameProps) {
     if (shownPage.current === page) return;
     shownPage.current = page;
     if (document.activeElement !== null && document.activeElement !== document.body) return;
-    focusPageHeading();
+    focusScreenHeading();
   }, [page]);
 
   return (
@@ -108,11 +100,7 @@ export function WorkspaceFrame(props: FrameProps) {
               newRequest={props.newRequest}
               openRunSheets={props.openRunSheets}
             />
-            {error && !dialogOpen && (
-              <div key={errorTurn} className="error" role="alert">
-                {error}
-              </div>
-            )}
+            <MessageLine message={dialogOpen ? "" : error} turn={errorTurn} />
             {props.children}
           </ErrorBoundary>
         </main>

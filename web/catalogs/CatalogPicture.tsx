@@ -4,6 +4,7 @@ import { failureMessage } from "../rules/failure";
 import { CHOOSE_PICTURE, readPictureFile } from "../widgets/pictureFile";
 import { PictureFileInput } from "../widgets/PictureFileInput";
 import { useLatestPictureRead } from "../widgets/useLatestPictureRead";
+import { MessageLine } from "../widgets/MessageLine";
 
 /** The catalog pickers' message for a file of another type or over 5 MB. */
 export const CHOOSE_CATALOG_IMAGE = "Choose A PNG, JPG Or WebP Image Up To 5 MB.";
@@ -62,11 +63,7 @@ export function CatalogPicture({ label, subject, previewName, value, change, rea
         )}
       </div>
       <PictureFileInput inputRef={inputRef} label={`${subject} File`} choose={choose} />
-      {message && (
-        <p key={messageTurn} className="error catalog-picture-message" role="alert">
-          {message}
-        </p>
-      )}
+      <MessageLine message={message} turn={messageTurn} className="catalog-picture-message" />
     </div>
   );
 }

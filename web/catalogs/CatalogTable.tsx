@@ -1,6 +1,7 @@
 import type { ReactNode } from "react";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { CatalogToolbar } from "./CatalogFilters";
+import { MessageLine } from "../widgets/MessageLine";
 
 type CatalogTableProps<Row> = {
   label: string;
@@ -38,11 +39,7 @@ export function CatalogDirectory<Row>({ filters, clear, extra, error, errorTurn,
       <CatalogToolbar clear={clear} extra={extra}>
         {filters}
       </CatalogToolbar>
-      {error && (
-        <p key={errorTurn} className="error" role="alert">
-          {error}
-        </p>
-      )}
+      <MessageLine message={error} turn={errorTurn} />
       <CatalogTable {...table} />
     </section>
   );

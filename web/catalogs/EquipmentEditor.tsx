@@ -11,7 +11,8 @@ import { TypeOrSelect } from "../widgets/TypeOrSelect";
 import { EquipmentPhoto } from "./EquipmentPhoto";
 import { ToggleChoice } from "./ToggleChoice";
 import { useCatalogEditor } from "./useCatalogEditor";
-import { EditorActions, EditorMessage } from "./EditorParts";
+import { EditorActions } from "./EditorParts";
+import { MessageLine } from "../widgets/MessageLine";
 
 const SECTIONS = ["Equipment Details", "Technical & Warranty"];
 const FIELD = "data-equipment-field";
@@ -99,7 +100,7 @@ export function EquipmentEditor<B>({ opened, reopen, initialSection, number, sto
               <textarea rows={3} {...textProps("notes", 10_000)} placeholder="ex: Dual inverter split indoor and outdoor system" />
             </Field>
           </div>
-          <EditorMessage message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
+          <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
           <FieldConflicts conflicts={editor.conflicts} />
         </div>
         <EditorActions close={close} next={section === 0 ? () => setSection(1) : undefined} saveLabel="Save Equipment" saving={editor.saving} />

@@ -11,7 +11,8 @@ import { CatalogPicture } from "./CatalogPicture";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
 import { useCatalogEditor } from "./useCatalogEditor";
-import { EditorActions, EditorMessage } from "./EditorParts";
+import { EditorActions } from "./EditorParts";
+import { MessageLine } from "../widgets/MessageLine";
 
 const FIELD = "data-product-field";
 const MESSAGE_ID = "product-editor-message";
@@ -137,7 +138,7 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
               )}
             </div>
           )}
-          <EditorMessage message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
+          <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
           <FieldConflicts conflicts={editor.conflicts} />
         </div>
         <EditorActions close={close} next={section < sections.length - 1 ? () => setSection(section + 1) : undefined} saveLabel="Save Product" saving={editor.saving} />

@@ -3,16 +3,26 @@ import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
-import { EditorActions, EditorMessage } from "./EditorParts";
+import { EditorActions } from "./EditorParts";
+import { MessageLine } from "../widgets/MessageLine";
 import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
+const MESSAGE_ID = "service-editor-message";
+/** The field each of the service rules' refusals speaks of, by the words of its message. */
+const FIELD_OF_MESSAGE: readonly [RegExp, string][] = [
+  [/Service Name/, "service-name"],
+  [/Standard Fee/, "service-fee"],
+  [/Estimated Duration/, "service-duration"],
+  [/Default Instructions/, "service-instructions"],
+];
 
 type ServiceEditorProps<B> = {
   opened: OpenedForm<JsonRecord, B>;
@@ -22,13 +32,14 @@ type ServiceEditorProps<B> = {
   save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
 };
 
-/** The editor of one service; the browser's own field constraints must hold before it submits. */
+/** The editor of one service; the service rules' refusal of a field focuses and marks that field. */
 export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
   const road = useEditingRoad({ opened, reopen });
   const { form, setForm } = road;
   const [message, setMessage, messageTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
+  const refuseField = useFieldRefusal(MESSAGE_ID, message);
   const nameRef = useRef<HTMLInputElement>(null);
   // The dialog takes the focus as it opens; the name takes it right after.
   useEffect(() => {
@@ -48,7 +59,10 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
     try {
       await road.send(save, form);
     } catch (failure) {
-      setMessage(failureMessage(failure));
+      const refusal = failureMessage(failure);
+      setMessage(refusal);
+      const field = FIELD_OF_MESSAGE.find(([words]) => words.test(refusal))?.[1];
+      if (field) refuseField(field, refusal);
     } finally {
       setSaving(false);
     }
@@ -56,13 +70,13 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
 
   return (
     <Dialog title={opened.form.id ? "Edit Service" : "New Service"} close={close} className="catalog-editor service-editor">
-      <form onSubmit={submit}>
+      <form noValidate onSubmit={submit}>
         <div className="dialog-body catalog-form-grid">
           <Field label="Service ID">
             <input value={number} readOnly placeholder="ex: SRV-0001" />
           </Field>
           <Field label="Service Name">
-            <input ref={nameRef} {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
+            <input ref={nameRef} id="service-name" {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
           </Field>
           <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active === false ? "Inactive" : "Active"} choose={(status) => change("active", status === "Active")} />
           <ToggleChoice
@@ -74,21 +88,22 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
           <Field label="Standard Fee (Optional)">
             <span className="catalog-money">
               <span>{CATALOG_CURRENCY}</span>
-              <input type="number" aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
+              <input type="number" id="service-fee" aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
             </span>
           </Field>
           <Field label="Estimated Duration (Optional)">
-            <input type="number" {...input("estimatedDuration")} min={0.01} max={1440} step={0.01} placeholder="ex: 90 mins" />
+            <input type="number" id="service-duration" {...input("estimatedDuration")} min={0.01} max={1440} step={0.01} placeholder="ex: 90 mins" />
           </Field>
           <Field label="Default Instructions (Optional)" wide>
             <textarea
+              id="service-instructions"
               rows={4}
               maxLength={10_000}
               {...input("defaultInstructions")}
               placeholder="ex: Clean indoor filters, check refrigerant pressure, and test drain line"
             />
           </Field>
-          <EditorMessage message={message} turn={messageTurn} wide />
+          <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
           <FieldConflicts conflicts={road.conflicts} />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />

@@ -7,7 +7,7 @@ import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
-import { EditorMessage } from "./EditorParts";
+import { MessageLine } from "../widgets/MessageLine";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 
 const FIELD = "data-stock-field";
@@ -88,7 +88,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           </div>
           {quantityField("availableStock", "Available Stock", "ex: 20")}
           {quantityField("lowStockAlert", "Low Stock Alert (Optional)", "ex: 5")}
-          <EditorMessage message={message} turn={messageTurn} id={MESSAGE_ID} />
+          <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={saving} onClick={close}>

@@ -12,7 +12,8 @@ import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, fieldOfZoneCheck, zoneCheckMessage, type ZoneField, type ZoneForm } from "./zoneForm";
-import { EditorActions, EditorMessage } from "./EditorParts";
+import { EditorActions } from "./EditorParts";
+import { MessageLine } from "../widgets/MessageLine";
 
 const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
@@ -129,7 +130,7 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
           <Field label="Coverage Notes (Optional)" wide>
             <textarea id={FIELD_IDS.notes} rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
           </Field>
-          <EditorMessage message={message} turn={messageTurn} id={MESSAGE_ID} wide />
+          <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
           <FieldConflicts conflicts={road.conflicts} />
         </div>
         <EditorActions close={close} saveLabel="Save Zone" saving={saving} />

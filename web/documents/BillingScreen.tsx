@@ -11,6 +11,7 @@ import { documentRow, invoiceDetailFields, pdfRefusalOf, readyRow, searchBilling
 import "./billing.css";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { MessageLine } from "../widgets/MessageLine";
 
 type BillingScreenProps = Pick<ScreenProps, "workspace" | "open" | "action" | "notify"> & { kind: BillingKind };
 
@@ -126,11 +127,7 @@ export function BillingScreen({ kind, workspace, open, action, notify }: Billing
             Clear Filters
           </button>
         </div>
-        {error && (
-          <div key={errorTurn} className="error" role="alert">
-            {error}
-          </div>
-        )}
+        <MessageLine message={error} turn={errorTurn} />
         <DirectoryTable rows={shownRows} columns={documentColumns} label={`${text.noun} Documents`} resetKey={search} />
       </section>
       {kind === "invoices" && shownReady.length > 0 && (

@@ -14,6 +14,7 @@ import { clockText, dailyRows, earlierOpenShifts, formatDuration, liveEntries, m
 import { recordsWith } from "./clientSave";
 import type { PeopleCommit } from "./usePeopleCommit";
 import { useAttendanceRunner } from "./useAttendanceRunner";
+import { MessageLine } from "../widgets/MessageLine";
 
 type AttendancePanelProps = { workspace: Workspace; commit: PeopleCommit; notify: (text: string) => void };
 
@@ -171,11 +172,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
             Today
           </button>
         </div>
-        {message && (
-          <p key={messageTurn} className="error" role="alert">
-            {message}
-          </p>
-        )}
+        <MessageLine message={message} turn={messageTurn} />
         <DirectoryTable rows={rows.map((row) => ({ ...row, id: row.employee.id }))} columns={columns} label="Daily Attendance" empty="No matching employees." resetKey={`${day}\u0000${search}`} />
       </section>
       <section className="panel people-directory" aria-label="Monthly Timesheet Summary">

@@ -4,8 +4,13 @@ import { failureMessage } from "../rules/failure";
 import type { RoleCatalogEntry } from "../rules/peopleCatalog";
 import { Dialog } from "../widgets/Dialog";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { roleHolderCount } from "./employeeDirectory";
+import { MessageLine } from "../widgets/MessageLine";
+
+const MESSAGE_ID = "roles-message";
+const NAME_ID = "new-role-name";
 
 type RolesViewProps = {
   roles: readonly string[];
@@ -21,6 +26,7 @@ type RolesViewProps = {
 export function RolesView({ roles, roleCatalog, employees, busy, addRole, deleteRole, notify }: RolesViewProps) {
   const [name, setName] = useState("");
   const [alert, setAlert, alertTurn] = useMessageLine();
+  const refuseField = useFieldRefusal(MESSAGE_ID, alert);
   const [shown, setShown] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<string | null>(null);
   const numberOf = (role: string) => roleCatalog.find((entry) => entry.name === role)?.number ?? "";
@@ -32,6 +38,7 @@ export function RolesView({ roles, roleCatalog, employees, busy, addRole, delete
       if (added) notify("Role Added");
     } catch (error) {
       setAlert(failureMessage(error));
+      refuseField(NAME_ID, failureMessage(error));
     }
   };
 
@@ -56,6 +63,7 @@ export function RolesView({ roles, roleCatalog, employees, busy, addRole, delete
         }}
       >
         <input
+          id={NAME_ID}
           aria-label="New Role Name"
           placeholder="Role name"
           maxLength={180}
@@ -69,11 +77,7 @@ export function RolesView({ roles, roleCatalog, employees, busy, addRole, delete
           Add Role
         </button>
       </form>
-      {alert && (
-        <p key={alertTurn} className="error" role="alert">
-          {alert}
-        </p>
-      )}
+      <MessageLine message={alert} turn={alertTurn} id={MESSAGE_ID} />
       {roles.length === 0 ? (
         <p className="people-muted">No roles added.</p>
       ) : (

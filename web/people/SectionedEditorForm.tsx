@@ -4,6 +4,7 @@ import { SectionDialogActions } from "../widgets/SectionDialogActions";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { useMessageTie } from "../widgets/useMessageTie";
 import type { SectionedEditor } from "./useSectionedEditor";
+import { MessageLine } from "../widgets/MessageLine";
 
 type SectionedEditorFormProps = {
   editor: SectionedEditor;
@@ -39,11 +40,7 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
             </EditorSection>
           ))}
         </fieldset>
-        {editor.message && (
-          <p key={editor.messageTurn} className="error" role="alert" id={messageId}>
-            {editor.message}
-          </p>
-        )}
+        <MessageLine message={editor.message} turn={editor.messageTurn} id={messageId} />
         <FieldConflicts conflicts={editor.conflicts} />
       </div>
       <SectionDialogActions close={close} next={section < names.length - 1 ? () => setSection(section + 1) : undefined} saveLabel={saveLabel} disabled={editor.saving} />

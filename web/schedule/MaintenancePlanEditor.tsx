@@ -7,7 +7,7 @@ import { textOf, type JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -186,7 +186,7 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
               </Field>
             </div>
           )}
-          <ErrorLine message={error} turn={errorTurn} id={MESSAGE_ID} />
+          <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
           <FieldConflicts conflicts={road.conflicts} />
         </div>
         <div className="dialog-actions" ref={actions.row}>

@@ -9,7 +9,7 @@ import { textOf, type JsonRecord } from "../rules/json";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusBadge } from "../widgets/StatusBadge";
@@ -126,7 +126,7 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
           allLabel="All Plans"
           choices={DUE_STATES.map((state) => ({ value: state, label: state }))}
         />
-        <ErrorLine message={error} turn={errorTurn} />
+        <MessageLine message={error} turn={errorTurn} />
         <DirectoryTable rows={rows} columns={columns} label="Maintenance Table" resetKey={JSON.stringify([query, status])} />
       </section>
       {shown && <SavedDetailsCard title="Maintenance Plan Details" fields={planDetails(state, shown, today)} close={() => setShown(null)} />}

@@ -3,8 +3,10 @@ import type { Workspace } from "../rules/workspace";
 import { failureMessage } from "../rules/failure";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
+import { colomboToday, isIsoDate } from "../rules/dates";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { ErrorLine } from "./ErrorLine";
+import { MessageLine } from "../widgets/MessageLine";
 import type { CalendarVisit } from "./calendarVisits";
 import { employeeChoices, startingTime } from "./scheduleChoices";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -15,6 +17,16 @@ export interface ScheduleRequest {
   date: string;
   time: string;
   employeeId: string;
+}
+
+const MESSAGE_ID = "schedule-visit-message";
+const FIELD_IDS = { date: "schedule-visit-date", time: "schedule-visit-time", employee: "schedule-visit-employee" };
+const DATE_OR_TIME_REFUSED = "Choose Today Or A Future Date And A Valid Start Time.";
+
+/** The field a refusal of the visit speaks of: the date unless it is today or later, else the time; the employee; or none. */
+function refusedField(refusal: string, date: string): string | null {
+  if (refusal === DATE_OR_TIME_REFUSED) return isIsoDate(date) && date >= colomboToday() ? FIELD_IDS.time : FIELD_IDS.date;
+  return /Employee/i.test(refusal) ? FIELD_IDS.employee : null;
 }
 
 type ScheduleVisitDialogProps = {
@@ -29,9 +41,10 @@ type ScheduleVisitDialogProps = {
 export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close, save }: ScheduleVisitDialogProps) {
   const state = workspace.state;
   const [date, setDate] = useState(initialDate);
-  const [time, setTime] = useState(() => startingTime(state, visit));
+  const [time, setTime] = useState(() => startingTime(state, visit, initialDate));
   const [employeeId, setEmployeeId] = useState(visit.employeeId);
   const [error, setError, errorTurn] = useMessageLine();
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
   const [scheduling, setScheduling] = useState(false);
   const schedulingRef = useRef(false);
   // "Schedule Visit" is disabled while the visit is stored: a refused one gives the focus back.
@@ -50,7 +63,10 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
       await save({ kind: visit.kind, id: visit.id, date, time, employeeId });
       close();
     } catch (failure) {
-      setError(failureMessage(failure));
+      const refusal = failureMessage(failure);
+      setError(refusal);
+      const field = refusedField(refusal, date);
+      if (field) refuseField(field, refusal);
     } finally {
       schedulingRef.current = false;
       setScheduling(false);
@@ -59,7 +75,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
 
   return (
     <Dialog title="Schedule Visit" className="schedule-visit-dialog" close={() => (schedulingRef.current ? undefined : close())}>
-      <form onSubmit={submit}>
+      <form noValidate onSubmit={submit}>
         <div className="dialog-body">
           <div className="schedule-task-summary">
             <strong>
@@ -70,13 +86,13 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
           </div>
           <div className="schedule-visit-fields">
             <Field label="Visit Date">
-              <input type="date" dir="ltr" required aria-label="Schedule Date" value={date} onChange={(event) => setDate(event.target.value)} />
+              <input type="date" id={FIELD_IDS.date} dir="ltr" required aria-label="Schedule Date" value={date} onChange={(event) => setDate(event.target.value)} />
             </Field>
             <Field label="Start Time">
-              <input type="time" dir="ltr" required aria-label="Schedule Time" value={time} onChange={(event) => setTime(event.target.value)} />
+              <input type="time" id={FIELD_IDS.time} dir="ltr" required aria-label="Schedule Time" value={time} onChange={(event) => setTime(event.target.value)} />
             </Field>
             <Field label="Employee">
-              <select required aria-label="Schedule Employee" value={employeeId} onChange={(event) => setEmployeeId(event.target.value)}>
+              <select id={FIELD_IDS.employee} required aria-label="Schedule Employee" value={employeeId} onChange={(event) => setEmployeeId(event.target.value)}>
                 <option value="">Select Employee</option>
                 {choices.map((choice) => (
                   <option key={choice.value} value={choice.value} disabled={!choice.available}>
@@ -92,7 +108,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
           {!noneOffered && choices.every((choice) => !choice.available) && (
             <p className="schedule-visit-note">No matching employees are available for this date or time. Choose another date or time.</p>
           )}
-          <ErrorLine message={error} turn={errorTurn} />
+          <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
         </div>
         <div className="dialog-actions">
           <button type="button" disabled={scheduling} onClick={close}>

@@ -2,9 +2,10 @@
 // checked for the chosen date and time against absences, opening hours and
 // the employee's other visits.
 import { employeeHasSkillFor, type Employee } from "../rules/employees";
-import { textOf, type JsonRecord } from "../rules/json";
+import { isTimeOfDay } from "../rules/dates";
+import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { DEFAULT_SERVICE_DURATION } from "../rules/services";
-import { requestedVisitIssue, type VisitState } from "../rules/visits";
+import { localMoment, requestedVisitIssue, type VisitState } from "../rules/visits";
 import type { CalendarVisit } from "./calendarVisits";
 
 export interface EmployeeChoice {
@@ -31,9 +32,17 @@ function visitService(state: ScheduleState, visit: CalendarVisit): JsonRecord | 
   return id ? (state.services ?? []).find((service) => service.id === id) : undefined;
 }
 
-/** The time the dialog starts with: the requested time, else the visit's own. */
-export function startingTime(state: ScheduleState, visit: CalendarVisit): string {
-  return textOf(requestOf(state, visit)?.requestedTime) || visit.time;
+/** The business's opening time on a date, or the empty text when that day is closed or unknown. */
+function openingTime(state: ScheduleState, date: string): string {
+  const day = localMoment(date, "12:00")?.getDay();
+  const hours = Array.isArray(state.settings?.hours) ? state.settings.hours : [];
+  const opening = day === undefined ? undefined : hours[day];
+  return isRecord(opening) && opening.open === true && isTimeOfDay(opening.start) ? opening.start : "";
+}
+
+/** The time the dialog starts with: the requested time, else the visit's own, else the business's opening time that day. */
+export function startingTime(state: ScheduleState, visit: CalendarVisit, date: string): string {
+  return textOf(requestOf(state, visit)?.requestedTime) || visit.time || openingTime(state, date);
 }
 
 /** The active employees who fit the service (all active ones without a service), each checked for the slot. */

@@ -2,8 +2,9 @@ import { useState } from "react";
 import { KeyRound, LogOut } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { OwnerAvatar } from "../widgets/OwnerAvatar";
-import { AlertLine, QuestionDialog } from "./QuestionDialog";
-import { MIN_PASSWORD_LENGTH, type PasswordChange } from "./usePasswordChange";
+import { MessageLine } from "../widgets/MessageLine";
+import { QuestionDialog } from "./QuestionDialog";
+import { MIN_PASSWORD_LENGTH, PASSWORD_FIELD_IDS, PASSWORD_MESSAGE_ID, type PasswordChange } from "./usePasswordChange";
 
 type AccountProps = { workspace: Workspace; password: PasswordChange; draftDirty: boolean; logout: () => Promise<void> };
 
@@ -29,6 +30,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
       </div>
       <form
         className="settings-card settings-password"
+        noValidate
         onSubmit={(event) => {
           event.preventDefault();
           void password.submit();
@@ -43,6 +45,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
             <label key={key} className="field">
               <span>{label}</span>
               <input
+                id={PASSWORD_FIELD_IDS[key]}
                 type={password.shown ? "text" : "password"}
                 dir="ltr"
                 required
@@ -58,7 +61,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
           <input type="checkbox" checked={password.shown} onChange={(event) => password.setShown(event.target.checked)} />
           Show passwords
         </label>
-        <AlertLine message={password.message} turn={password.messageTurn} />
+        <MessageLine message={password.message} turn={password.messageTurn} id={PASSWORD_MESSAGE_ID} />
         {password.success && (
           <p key={password.successTurn} className="success" role="status">
             {password.success}

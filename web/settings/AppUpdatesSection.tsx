@@ -4,7 +4,8 @@ import type { AppUpdates } from "../screenContract/appUpdates";
 import { Dialog } from "../widgets/Dialog";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { lastCheckText } from "./appUpdates";
-import { AlertLine, QuestionDialog } from "./QuestionDialog";
+import { MessageLine } from "../widgets/MessageLine";
+import { QuestionDialog } from "./QuestionDialog";
 
 type AppUpdatesProps = {
   updates: AppUpdates;
@@ -36,7 +37,10 @@ function CancelInstall({ updates }: { updates: AppUpdates }) {
 /** The dialog that installs the offered release. */
 function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps, "updates" | "version" | "notify"> & { close: () => void }) {
   const { info, installing } = updates;
+  // "Download and install" is disabled while it installs; a refused install gives it the focus back.
+  const holdFocus = useFocusBack(installing);
   const install = async () => {
+    holdFocus();
     if (await updates.install(notify)) close();
   };
   return (
@@ -49,7 +53,7 @@ function UpdateDialog({ updates, version, notify, close }: Pick<AppUpdatesProps,
           <dt>Status</dt>
           <dd dir="ltr">{info.version || "Check failed"}</dd>
         </dl>
-        <AlertLine message={updates.installMessage} turn={updates.installMessageTurn} />
+        <MessageLine message={updates.installMessage} turn={updates.installMessageTurn} />
       </div>
       <div className="dialog-actions">
         <button type="button" onClick={close}>
@@ -101,7 +105,7 @@ export function AppUpdatesSection({ updates, version, language, draftDirty, noti
           <ReleaseNotes notes={info.notes} />
         </dd>
       </dl>
-      <AlertLine message={dialog === "install" ? "" : updates.installMessage} turn={updates.installMessageTurn} />
+      <MessageLine message={dialog === "install" ? "" : updates.installMessage} turn={updates.installMessageTurn} />
       <div className="actions">
         <button
           type="button"

@@ -7,8 +7,9 @@ import { Field } from "../widgets/Field";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { AlertLine } from "./QuestionDialog";
+import { MessageLine } from "../widgets/MessageLine";
 import {
   backupTimeText,
   copySizeText,
@@ -42,6 +43,11 @@ async function storedPreferences() {
 }
 const copyPath = (name: string) => `backups/copy?name=${encodeURIComponent(name)}`;
 
+const MESSAGE_ID = "backup-panel-message";
+const KEEP_ID = "backup-keep";
+/** The backend's refusal of the backup preferences, whose frequency is always one of the choices offered. */
+const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copies.";
+
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
 export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
@@ -50,6 +56,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
   const { form, setForm, restart } = road;
   const [busy, setBusy] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
   const busyRef = useRef(false);
 
   const load = useCallback(async (resetForm: boolean) => {
@@ -76,7 +83,9 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
     try {
       await task();
     } catch (failure) {
-      setError(failureText(failure));
+      const refusal = failureText(failure);
+      setError(refusal);
+      if (refusal === KEEP_REFUSED) refuseField(KEEP_ID, refusal);
     } finally {
       busyRef.current = false;
       setBusy(false);
@@ -163,6 +172,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
           <Field label="Copies to keep">
             <input
               type="number"
+              id={KEEP_ID}
               aria-label="Copies to keep"
               min={1}
               max={100}
@@ -197,7 +207,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
         </div>
       </fieldset>
       <p className="backup-explanation">A separate drive is recommended. Changing folders leaves earlier copies in their original location.</p>
-      <AlertLine message={error} turn={errorTurn} />
+      <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
       <FieldConflicts conflicts={road.conflicts} label={preferenceLabel} />
       {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
     </section>

@@ -1,9 +1,9 @@
 import { Download, ShieldCheck, Upload } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
-import { AlertLine } from "./QuestionDialog";
+import { MessageLine } from "../widgets/MessageLine";
 import { RestoreQuestion } from "./RestoreQuestion";
-import type { Restore } from "./useRestore";
+import { RESTORE_FILE_ID, RESTORE_FILE_MESSAGE_ID, type Restore } from "./useRestore";
 
 type BackupsProps = { workspace: Workspace; notify: (text: string) => void; restore: Restore; draftDirty: boolean };
 
@@ -41,6 +41,7 @@ export function BackupsSection({ workspace, notify, restore, draftDirty }: Backu
           <small>JSON backup · up to 120 MB</small>
           <input
             type="file"
+            id={RESTORE_FILE_ID}
             className="sr-only"
             aria-label="Restore backup file"
             accept=".json,application/json"
@@ -52,7 +53,7 @@ export function BackupsSection({ workspace, notify, restore, draftDirty }: Backu
             }}
           />
         </label>
-        <AlertLine message={restore.fileMessage} turn={restore.fileMessageTurn} />
+        <MessageLine message={restore.fileMessage} turn={restore.fileMessageTurn} id={RESTORE_FILE_MESSAGE_ID} />
       </div>
       <p className="settings-note">
         Backups contain unencrypted business records and attachments. Keep them somewhere private. Moving a whole installation also

@@ -36,7 +36,7 @@ export function OpeningHoursSection({ kit }: { kit: DraftKit }) {
       <p className="settings-timezone">
         Local business time · <bdi dir="ltr">{timeZoneName()}</bdi>
       </p>
-      <IssueLine kit={kit} fieldKey="hours.0.start" />
+      <IssueLine kit={kit} fieldKey="hours.0.start" repeated />
       <div className="settings-week">
         {DAY_ORDER.map((index) => {
           const day = isRecord(hours[index]) ? hours[index] : {};

@@ -20,12 +20,3 @@ export function QuestionDialog({ title, text, stay, proceedLabel, cancel, procee
     </Dialog>
   );
 }
-
-/** A failure's message in an alert line, or nothing; a new turn draws the line anew. */
-export function AlertLine({ message, turn }: { message: string; turn: number }) {
-  return message ? (
-    <p key={turn} className="error" role="alert">
-      {message}
-    </p>
-  ) : null;
-}

@@ -15,15 +15,31 @@ export interface DraftKit {
   change: (key: string, value: unknown) => void;
 }
 
-/** The id, invalid mark and disabled state of the control of a key. */
+/** The id of the line under a key's field that says its issue. */
+const issueLineId = (key: string) => `${settingFieldId(key)}-issue`;
+
+/** The id, invalid mark, issue line described by and disabled state of the control of a key. */
 export function controlProps(kit: DraftKit, key: string) {
-  return { id: settingFieldId(key), "aria-invalid": issueOf(kit.issues, key) ? true : undefined, disabled: kit.disabled };
+  const issue = issueOf(kit.issues, key);
+  return {
+    id: settingFieldId(key),
+    "aria-invalid": issue ? true : undefined,
+    "aria-describedby": issue ? issueLineId(key) : undefined,
+    disabled: kit.disabled,
+  };
 }
 
-/** The message of the issue that names a key, under its field. */
-export function IssueLine({ kit, fieldKey }: { kit: DraftKit; fieldKey: string }) {
+/**
+ * The message of the issue that names a key, under its field; the field's control is described by it. A second
+ * line of the same issue elsewhere (above a list of fields) is `repeated` and leaves the id to the first.
+ */
+export function IssueLine({ kit, fieldKey, repeated = false }: { kit: DraftKit; fieldKey: string; repeated?: boolean }) {
   const issue = issueOf(kit.issues, fieldKey);
-  return issue ? <small className="settings-field-issue">{issue.message}</small> : null;
+  return issue ? (
+    <small className="settings-field-issue" id={repeated ? undefined : issueLineId(fieldKey)}>
+      {issue.message}
+    </small>
+  ) : null;
 }
 
 /** A labelled field of the draft with its issue line. */
@@ -53,7 +69,14 @@ type DraftSearchSelectProps<Option> = Omit<SearchSelectProps<Option>, "id" | "in
 export function DraftSearchSelect<Option>({ kit, fieldKey, className, dir, ...select }: DraftSearchSelectProps<Option>) {
   return (
     <div className={className} dir={dir}>
-      <SearchSelect {...select} id={settingFieldId(fieldKey)} browseAll invalid={Boolean(issueOf(kit.issues, fieldKey))} disabled={kit.disabled} />
+      <SearchSelect
+        {...select}
+        id={settingFieldId(fieldKey)}
+        browseAll
+        invalid={Boolean(issueOf(kit.issues, fieldKey))}
+        describedBy={issueOf(kit.issues, fieldKey) ? issueLineId(fieldKey) : undefined}
+        disabled={kit.disabled}
+      />
       <IssueLine kit={kit} fieldKey={fieldKey} />
     </div>
   );

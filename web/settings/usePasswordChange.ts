@@ -1,19 +1,27 @@
 import { useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 
 export const PASSWORD_RULE = "Enter your current password and matching new passwords of at least eight characters.";
 export const PASSWORD_UPDATED = "Password updated. Other sessions have been signed out.";
 export const MIN_PASSWORD_LENGTH = 8;
 
+const CURRENT_PASSWORD_INCORRECT = "Current master password is incorrect.";
+
 const EMPTY_FORM = { current: "", password: "", confirm: "" };
 export type PasswordForm = typeof EMPTY_FORM;
 
-/** The interface's check of a password change before it is sent: the message, or the empty text. */
-export function passwordFormMessage(form: PasswordForm): string {
-  const acceptable = form.current !== "" && [...form.password].length >= MIN_PASSWORD_LENGTH && form.password === form.confirm;
-  return acceptable ? "" : PASSWORD_RULE;
+/** The id of the form's message line, and of each of its boxes. */
+export const PASSWORD_MESSAGE_ID = "password-change-message";
+export const PASSWORD_FIELD_IDS: Record<keyof PasswordForm, string> = { current: "password-current", password: "password-new", confirm: "password-confirm" };
+
+/** The box the interface's check of a password change refuses first, or null when the change may be sent. */
+export function refusedPasswordField(form: PasswordForm): keyof PasswordForm | null {
+  if (form.current === "") return "current";
+  if ([...form.password].length < MIN_PASSWORD_LENGTH) return "password";
+  return form.password === form.confirm ? null : "confirm";
 }
 
 /** The password form of the settings page, kept while the page is shown. */
@@ -26,14 +34,17 @@ export function usePasswordChange() {
   const savingRef = useRef(false);
   // "Change password" is disabled while the change is sent: the focus comes back to it.
   const holdFocus = useFocusBack(saving);
+  // A refused box is focused and marked; the owner's edit of it answers the refusal, and the message goes.
+  const refuseField = useFieldRefusal(PASSWORD_MESSAGE_ID, message, () => setMessage(""));
 
   const submit = async () => {
     if (savingRef.current) return;
     setMessage("");
     setSuccess("");
-    const refused = passwordFormMessage(form);
+    const refused = refusedPasswordField(form);
     if (refused) {
-      setMessage(refused);
+      setMessage(PASSWORD_RULE);
+      refuseField(PASSWORD_FIELD_IDS[refused], PASSWORD_RULE);
       return;
     }
     savingRef.current = true;
@@ -45,7 +56,9 @@ export function usePasswordChange() {
       setShown(false);
       setSuccess(PASSWORD_UPDATED);
     } catch (failure) {
-      setMessage(failure instanceof Error ? failure.message : String(failure));
+      const refusal = failure instanceof Error ? failure.message : String(failure);
+      setMessage(refusal);
+      if (refusal === CURRENT_PASSWORD_INCORRECT) refuseField(PASSWORD_FIELD_IDS.current, refusal);
     } finally {
       savingRef.current = false;
       setSaving(false);

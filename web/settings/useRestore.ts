@@ -3,9 +3,14 @@ import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+
+/** The ids of the restore's file box and of the message that refuses a chosen file. */
+export const RESTORE_FILE_ID = "restore-backup-file";
+export const RESTORE_FILE_MESSAGE_ID = "restore-file-message";
 
 type RestoreHooks = {
   notify: (text: string) => void;
@@ -23,9 +28,11 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   const restoringRef = useRef(false);
   // The question's buttons are disabled while the restore runs: a refused one gives the focus back.
   const holdFocus = useFocusBack(restoring);
+  const refuseField = useFieldRefusal(RESTORE_FILE_MESSAGE_ID, fileMessage);
 
   /** Saves a fresh backup through the save dialog; gives the notice shown, or the empty text when cancelled. */
   const exportBackup = async (): Promise<string> => {
+    setFileMessage("");
     try {
       const saved = await downloadJson("backup", "quorin-backup.json");
       if (!saved) return "";
@@ -39,6 +46,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
 
   /** Offers a backup for the restore question; one without a workspace's envelope is refused with the backup message. */
   const offer = (backup: unknown, name: string) => {
+    setFileMessage("");
     setCandidate(restoreCandidate(backup, name));
     setConfirmed(false);
     setDialogMessage("");
@@ -52,6 +60,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       offer(chosen.data, chosen.name);
     } catch (failure) {
       setFileMessage(failureText(failure));
+      refuseField(RESTORE_FILE_ID, failureText(failure));
     }
   };
 

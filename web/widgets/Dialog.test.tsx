@@ -164,6 +164,25 @@ describe("Dialog", () => {
     expect(document.activeElement).toBe(save);
   });
 
+  it.each([
+    ["Tab", false, "Close dialog"],
+    ["Shift+Tab", true, "Save"],
+  ])("takes a focus fallen to the page body back in on %s, at the end the key goes to", async (_key, shift, landed) => {
+    const user = userEvent.setup();
+    render(
+      <>
+        <button type="button">Behind</button>
+        <Dialog title="Order" close={() => undefined}>
+          <button type="button">Save</button>
+        </Dialog>
+      </>,
+    );
+    (document.activeElement as HTMLElement).blur();
+    expect(document.activeElement).toBe(document.body);
+    await user.tab({ shift });
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: landed }));
+  });
+
   it("keeps the focus on the close button when it is the only control", async () => {
     const user = userEvent.setup();
     render(<Dialog title="Empty" close={() => undefined} />);

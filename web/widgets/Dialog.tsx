@@ -5,17 +5,22 @@ import { FOCUSABLE_CONTROLS, keepFocusOnRemoval, returnFocusTo } from "./focusAf
 import { isDrawn } from "./isDrawn";
 import { placeFocus } from "./placeFocus";
 
-
 type DialogProps = { title: string; close: () => void; className?: string; children?: ReactNode };
 
-/** Keeps Tab and Shift+Tab inside the dialog, wrapping at either end of its drawn controls. */
+/**
+ * Keeps Tab and Shift+Tab inside the dialog, wrapping at either end of its drawn controls; a focus outside it (fallen
+ * to the page body with a control taken out) comes back in at the end the key goes to.
+ */
 function trapTab(event: KeyboardEvent, dialog: HTMLElement): void {
   const focusable = Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE_CONTROLS)).filter(isDrawn);
   if (focusable.length === 0) return;
   const first = focusable[0];
   const last = focusable[focusable.length - 1];
   const active = document.activeElement;
-  if (event.shiftKey && (active === first || active === dialog)) {
+  if (!active || !dialog.contains(active)) {
+    event.preventDefault();
+    placeFocus(event.shiftKey ? last : first);
+  } else if (event.shiftKey && (active === first || active === dialog)) {
     event.preventDefault();
     placeFocus(last);
   } else if (!event.shiftKey && active === last) {

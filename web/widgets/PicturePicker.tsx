@@ -3,6 +3,7 @@ import { ImagePlus } from "lucide-react";
 import { PictureFileInput } from "./PictureFileInput";
 import { useLatestPictureRead } from "./useLatestPictureRead";
 import "./peopleWidgets.css";
+import { MessageLine } from "./MessageLine";
 
 type PicturePickerProps = {
   entity: "Client" | "Employee";
@@ -39,11 +40,7 @@ export function PicturePicker({ entity, value, change, reading = () => undefined
         </div>
       </div>
       <PictureFileInput inputRef={inputRef} label={`${entity} Picture File`} choose={choose} />
-      {message && (
-        <p key={messageTurn} className="error people-picture-message" role="alert">
-          {message}
-        </p>
-      )}
+      <MessageLine message={message} turn={messageTurn} className="people-picture-message" />
     </div>
   );
 }

@@ -36,6 +36,8 @@ export type SearchSelectProps<Option> = {
   browseAll?: boolean;
   maxLength?: number;
   invalid?: boolean;
+  /** The id of the text that describes the box (its issue), if any. */
+  describedBy?: string;
   fieldKey?: string;
   searchIcon?: boolean;
   /** When given, Enter takes the typed text (and submits no form), unless the arrows moved the highlight since the last typing or choice. */
@@ -83,6 +85,7 @@ export function SearchSelect<Option>({
   browseAll = false,
   maxLength,
   invalid = false,
+  describedBy,
   fieldKey,
   searchIcon = true,
   onEnterText,
@@ -186,6 +189,7 @@ export function SearchSelect<Option>({
           aria-controls={listId}
           aria-activedescendant={activeDescendant}
           aria-invalid={invalid || undefined}
+          aria-describedby={describedBy}
           autoComplete="off"
           data-product-field={fieldKey}
           data-equipment-field={fieldKey}

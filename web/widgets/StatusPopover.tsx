@@ -8,6 +8,7 @@ import { statusClass } from "./StatusBadge";
 import "./statusPopover.css";
 import { placeFocus } from "./placeFocus";
 import { useMessageLine } from "./useMessageLine";
+import { MessageLine } from "./MessageLine";
 
 /** The menu is at least this wide, so that the longest status fits on one line. */
 const MENU_MIN_WIDTH = 200;
@@ -154,11 +155,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
                 {option === value && <Check size={15} aria-hidden="true" />}
               </button>
             ))}
-            {message && (
-              <p key={messageTurn} className="error registry-status-message" role="alert">
-                {message}
-              </p>
-            )}
+            <MessageLine message={message} turn={messageTurn} className="registry-status-message" />
           </div>,
           document.body,
         )}

@@ -81,7 +81,7 @@ async function shoot(page, folder, name, { theme = "light", dir = "ltr", scale =
 }
 
 export function register(test) {
-  test("Check for updates pressed by keyboard has the focus back when the check ends, and Tab goes on from it", async ({ browser, urls, screenshotDir }) => {
+  test("Check for updates and a refused Download and install pressed by keyboard have the focus back when their work ends, and Tab goes on from them", async ({ browser, urls, screenshotDir }) => {
     const session = await startSignedInHost();
     let page = null;
     try {
@@ -105,6 +105,21 @@ export function register(test) {
         "Download and install",
         "Tab goes on from the button, not from the top of the sidebar",
       );
+
+      // The test host installs no update: the install pressed by keyboard is refused, its button has the focus
+      // back, and Tab stays in the dialog.
+      await page.keyboard.press("Enter");
+      const dialog = page.getByRole("dialog", { name: "App updates" });
+      const install = dialog.getByRole("button", { name: "Download and install" });
+      await install.focus();
+      await page.keyboard.press("Enter");
+      await dialog.getByRole("alert").waitFor();
+      await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Download and install" && document.activeElement.closest("[role=dialog]") !== null);
+      await page.screenshot({ path: join(screenshotDir, "app-updates-install-refused-focus.png") });
+      for (let press = 0; press < 3; press += 1) {
+        await page.keyboard.press("Tab");
+        assert.ok(await page.evaluate(() => document.activeElement?.closest("[role=dialog]") !== null), "Tab stays in the dialog");
+      }
     } finally {
       await page?.close().catch(() => undefined);
       await session.close();

@@ -1,13 +1,15 @@
 // The workspace by keyboard alone against the real backend: wherever a key
 // press replaces what held the focus (a section's last "Next Section", a day
 // chosen in the calendar, a page opened from a page, a status menu left with
-// Tab), the focus lands on what is now shown and never on the page body; a
+// Tab), the focus lands on what is now shown and never on the page body (no
+// key of the walk is pressed there); a
 // check's message is tied to the field it names; suggestions read with a
 // break between their texts; and "Back up now" pressed twice at once backs
 // up once.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
+import { watchBodyFocus } from "../fixtures/bodyFocus.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 
 const CLIENT = { id: "c-sea", number: "CLT-0101", name: "Sea View Hotel", phone: "+94771234567", mobile: "+94771234567", addressLine1: "1 Beach Rd", city: "Galle" };
@@ -62,6 +64,7 @@ export function register(test) {
     const session = await startSignedInHost({ seed });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
+      const keysOnBody = await watchBodyFocus(page);
       await page.setViewportSize({ width: 1440, height: 960 });
       const shot = await shooter(page, screenshotDir);
       const editors = [
@@ -86,6 +89,7 @@ export function register(test) {
         await page.keyboard.press("Escape");
         await dialog.waitFor({ state: "detached" });
       }
+      assert.deepEqual(await keysOnBody(), [], "no key is pressed with the focus on the page body");
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {
@@ -97,6 +101,7 @@ export function register(test) {
     const session = await startSignedInHost({ seed });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
+      const keysOnBody = await watchBodyFocus(page);
       await page.setViewportSize({ width: 1440, height: 960 });
       const shot = await shooter(page, screenshotDir);
       const suggestions = page.locator(".search-select-popup");
@@ -145,6 +150,7 @@ export function register(test) {
       await suggestions.waitFor({ state: "detached" });
       await page.keyboard.type("A");
       await suggestions.waitFor();
+      assert.deepEqual(await keysOnBody(), [], "no key is pressed with the focus on the page body");
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {
@@ -156,6 +162,7 @@ export function register(test) {
     const session = await startSignedInHost({ seed });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
+      const keysOnBody = await watchBodyFocus(page);
       await page.setViewportSize({ width: 1440, height: 960 });
       const shot = await shooter(page, screenshotDir);
 
@@ -213,6 +220,7 @@ export function register(test) {
       assert.equal((await focused(page)).text, "EQP-0001 Status: Retired", "a choice gives the focus back to the button");
       assert.equal((await session.host.workspace()).state.equipment[0].status, "Retired");
       await shot("equipment-status-after-menu");
+      assert.deepEqual(await keysOnBody(), [], "no key is pressed with the focus on the page body");
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {
@@ -224,6 +232,7 @@ export function register(test) {
     const session = await startSignedInHost({ seed });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
+      const keysOnBody = await watchBodyFocus(page);
       await page.setViewportSize({ width: 1440, height: 960 });
       const shot = await shooter(page, screenshotDir);
       /** The focused field's invalid mark and the text of what describes it. */
@@ -267,6 +276,8 @@ export function register(test) {
       const runs = () => session.host.calls.filter((call) => call.args?.path === "backups/run").length;
       const copies = async () => (await session.host.api("backups/status")).copies.length;
       const before = await copies();
+      // The second of two presses at once comes while the first backup runs, with the button disabled.
+      assert.deepEqual(await keysOnBody(), [], "no key before the two presses is pressed with the focus on the page body");
       await page.getByRole("button", { name: "Back up now" }).focus();
       await page.keyboard.press("Space");
       await page.keyboard.press("Space");
@@ -287,6 +298,7 @@ export function register(test) {
     const session = await startSignedInHost({ seed: (state) => ({ ...seed(state), equipment, roles: ["Owner", "Helper", "Driver", "Trainee"] }) });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);
+      const keysOnBody = await watchBodyFocus(page);
       await page.setViewportSize({ width: 1440, height: 960 });
       await goTo(page, "employees");
       await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button").nth(2).click();
@@ -313,6 +325,7 @@ export function register(test) {
       await page.keyboard.press("Enter");
       await page.getByRole("button", { name: "EQP-0002 Status: Active" }).waitFor({ state: "detached" });
       await page.waitForFunction(() => document.activeElement?.closest("tr")?.textContent?.includes("EQP-0003"));
+      assert.deepEqual(await keysOnBody(), [], "no key is pressed with the focus on the page body");
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {

@@ -247,7 +247,8 @@ export function register(test) {
         await plan.waitFor({ state: "detached" });
       }
 
-      // A password change the backend refuses: "Change password" is disabled while it runs, and has the focus back.
+      // A password change the backend refuses for its current password: "Change password" is disabled while it
+      // runs, and the focus goes to the current password, marked and described.
       await goToPage(page, "settings");
       await page.getByRole("navigation", { name: "Settings sections" }).locator("button").nth(7).click();
       await page.getByLabel("Current password", { exact: true }).fill("not-the-password");
@@ -255,8 +256,11 @@ export function register(test) {
       await page.getByLabel("Confirm new password").fill("a-new-password-1");
       await page.getByRole("button", { name: "Change password" }).focus();
       await page.keyboard.press("Enter");
-      await page.locator(".settings-page [role=alert]").waitFor();
-      await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Change password");
+      const passwordAlert = page.locator(".settings-page [role=alert]");
+      await passwordAlert.waitFor();
+      await page.waitForFunction(() => document.activeElement?.id === "password-current");
+      const current = await focused(page);
+      assert.deepEqual([current.invalid, current.description], ["true", (await passwordAlert.textContent()).trim()], JSON.stringify(current));
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {

@@ -12,6 +12,7 @@ import { heldReportRows } from "./reportRowCache";
 import { REPORT_CATEGORIES, type ReportCategory, type ReportRow } from "./reportRows";
 import { useReportOutput } from "./useReportOutput";
 import "./reports.css";
+import { MessageLine } from "../../widgets/MessageLine";
 
 // Numbers, dates and amounts keep their own reading order in a right-to-left page.
 function isolated(text: string | undefined) {
@@ -99,11 +100,7 @@ export function ReportsScreen({ workspace, open }: Pick<ScreenProps, "workspace"
           Generated <bdi>{output.generatedAt}</bdi>
         </p>
       )}
-      {output.error && (
-        <div key={output.errorTurn} className="error" role="alert">
-          {output.error}
-        </div>
-      )}
+      <MessageLine message={output.error} turn={output.errorTurn} />
       <div className="report-screen">
         <DirectoryTable
           rows={shown}

@@ -9,6 +9,7 @@ import { QuotationSummary } from "./QuotationSummary";
 import { currentRequest, requestDetailsView } from "./requestDetails";
 import { useConversion } from "./useConversion";
 import "./details.css";
+import { MessageLine } from "../../widgets/MessageLine";
 
 const LEGACY_NOTE =
   "This legacy request has no saved rate or product quotation. Its original records and linked work order are preserved. Edit an unconverted request to create a priced quotation.";
@@ -75,11 +76,7 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action, no
           </section>
         )}
         <p className="catalog-id">Request ID · {view.number}</p>
-        {error && (
-          <p key={errorTurn} className="error" role="alert">
-            {error}
-          </p>
-        )}
+        <MessageLine message={error} turn={errorTurn} />
       </div>
       <div className="dialog-actions">
         <button type="button" onClick={close}>

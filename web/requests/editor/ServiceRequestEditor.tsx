@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
+import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
 import { clientToForm, type ClientForm } from "../../rules/clients";
 import { latestWorkspace } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
@@ -11,12 +11,11 @@ import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
-import { placeFocus } from "../../widgets/placeFocus";
 import { SectionTabs } from "../../widgets/SectionTabs";
 import { editBase, reopenIn, useEditingRoad, type OpenedForm } from "../../widgets/useEditingRoad";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageLine } from "../../widgets/useMessageLine";
-import { useMessageTie } from "../../widgets/useMessageTie";
+import { useFieldRefusal } from "../../widgets/useFieldRefusal";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { useUnsavedChangesGuard } from "../draftGuard/useUnsavedChangesGuard";
 import { ResourceCards } from "../widgets/ResourceCards";
@@ -38,6 +37,7 @@ import { cardOfStep, firstFailure, sectionOfStep, SAVE_STEPS, SECTION_STEPS, typ
 import { TeamCard } from "./TeamCard";
 import { rememberedTeamChoices, teamSlotOf } from "./teamChoices";
 import "./editor.css";
+import { MessageLine } from "../../widgets/MessageLine";
 
 export const REQUEST_SECTIONS = ["Client", "Request Details", "Resources & Team", "Quotation"] as const;
 const LAST_SECTION = REQUEST_SECTIONS.length - 1;
@@ -77,9 +77,6 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [clientForm, setClientForm] = useState<ClientForm | null>(null);
   const [error, setError, errorTurn] = useMessageLine();
   const [success, setSuccess, successTurn] = useMessageLine();
-  const [focusField, setFocusField] = useState("");
-  // The field the last check's message speaks of, tied to that message while it shows.
-  const [failedField, setFailedField] = useState({ field: "", message: "" });
   const savingRef = useRef(false);
   const teamFor = useMemo(() => rememberedTeamChoices(), []);
 
@@ -90,13 +87,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const team = section === 2 ? teamFor(state, teamSlotOf(form, showAll)) : null;
   const savedLines = useMemo(() => (Array.isArray(modal.data.productLines) ? modal.data.productLines : []), [modal.data]);
 
-  useMessageTie(failedField.field, ERROR_ID, error !== "" && error === failedField.message && !clientForm);
-  useEffect(() => {
-    if (!focusField) return;
-    const field = document.getElementById(focusField);
-    if (field) placeFocus(field);
-    setFocusField("");
-  }, [focusField]);
+  const refuseField = useFieldRefusal(ERROR_ID, clientForm ? "" : error);
 
   const change = (next: SetStateAction<RequestForm>) => {
     setForm(next);
@@ -111,8 +102,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     if (failure.productRow !== undefined) setProductRow(failure.productRow);
     setError(failure.message);
     setSuccess("");
-    setFocusField(failure.field);
-    setFailedField({ field: failure.field, message: failure.message });
+    refuseField(failure.field, failure.message);
   };
 
   const nextSection = () => {
@@ -190,11 +180,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     <Dialog title={title} close={requestClose} className="request-dialog request-sectioned">
       {clientForm ? (
         <div className="request-client-editor">
-          {error && (
-            <p key={errorTurn} className="error request-error" role="alert">
-              {error}
-            </p>
-          )}
+          <MessageLine message={error} turn={errorTurn} className="request-error" />
           <ClientEditorForm
             opened={{ form: clientForm, base: workspace }}
             reopen={reopenIn(storedWorkspace, clientForm, clientFormIn)}
@@ -233,11 +219,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
               {success}
             </p>
           )}
-          {error && (
-            <p key={errorTurn} className="error request-error" role="alert" id={ERROR_ID}>
-              {error}
-            </p>
-          )}
+          <MessageLine message={error} turn={errorTurn} id={ERROR_ID} className="request-error" />
           <FieldConflicts conflicts={road.conflicts} />
           <SectionedEditorFooter
             totalClass="request-footer-total"

@@ -3,9 +3,14 @@ import { Dialog } from "../../widgets/Dialog";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { Field } from "../../widgets/Field";
 import { placeFocus } from "../../widgets/placeFocus";
+import { useFieldRefusal } from "../../widgets/useFieldRefusal";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { clientOfPass, PASS_NOT_FOUND } from "./passLookup";
 import "./record.css";
+import { MessageLine } from "../../widgets/MessageLine";
+
+const MESSAGE_ID = "scan-pass-message";
+const CODE_ID = "scan-pass-code";
 
 /** Looks a client up by the code of the client's pass and starts a new service request for that client. */
 export function ScanPassDialog({ modal, close, workspace, run, busy, error, errorTurn, newRequest, t }: DialogProps) {
@@ -13,6 +18,7 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, erro
   const codeRef = useRef<HTMLInputElement>(null);
   // "Find client" is disabled while the look-up runs: the focus comes back to it.
   const holdFocus = useFocusBack(busy);
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
   // The dialog takes the focus as it opens; the code box takes it right after.
   useEffect(() => {
     if (codeRef.current) placeFocus(codeRef.current);
@@ -22,25 +28,22 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, erro
     event.preventDefault();
     if (busy) return;
     holdFocus();
+    const client = clientOfPass(workspace.state.clients, code);
     void run(async () => {
-      const client = clientOfPass(workspace.state.clients, code);
       if (!client) throw new Error(PASS_NOT_FOUND);
       newRequest(String(client.id));
     });
+    if (!client) refuseField(CODE_ID, PASS_NOT_FOUND);
   };
 
   return (
     <Dialog title="Scan a client pass" close={close}>
-      <form className="dialog-body request-scan-form" onSubmit={submit}>
+      <form className="dialog-body request-scan-form" noValidate onSubmit={submit}>
         <Field label="Scan QR / barcode, then press Enter" wide>
-          <input ref={codeRef} value={code} required autoComplete="off" spellCheck={false} onChange={(event) => setCode(event.target.value)} />
+          <input ref={codeRef} id={CODE_ID} value={code} required autoComplete="off" spellCheck={false} onChange={(event) => setCode(event.target.value)} />
         </Field>
         <p className="request-scan-note">A keyboard-mode scanner can enter the stable pass identifier here.</p>
-        {error && (
-          <p key={errorTurn} className="error" role="alert">
-            {error}
-          </p>
-        )}
+        <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
         <div className="actions">
           <button type="button" onClick={close}>
             {t("Cancel")}

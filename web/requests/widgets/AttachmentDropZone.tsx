@@ -6,6 +6,7 @@ import { newRecordId } from "../../rules/recordNumbers";
 import { ATTACHMENT_ACCEPT, attachFiles, readFileAsDataUrl } from "./attachmentFiles";
 import "./widgets.css";
 import { useMessageLine } from "../../widgets/useMessageLine";
+import { MessageLine } from "../../widgets/MessageLine";
 
 type AttachmentDropZoneProps = {
   value: readonly Attachment[];
@@ -115,11 +116,7 @@ export function AttachmentDropZone({ value, change, reading, lockedIds = [] }: A
           ))}
         </ul>
       )}
-      {error && (
-        <div key={errorTurn} className="error" role="alert">
-          {error}
-        </div>
-      )}
+      <MessageLine message={error} turn={errorTurn} />
     </div>
   );
 }

@@ -1,14 +1,10 @@
-type OperationStatusProps = { error: string; errorTurn: number; notice?: string; noticeTurn?: number; progress?: string };
+import { MessageLine } from "../../widgets/MessageLine";
+
+type OperationStatusProps = { error: string; errorTurn: number; id?: string; notice?: string; noticeTurn?: number; progress?: string };
 
 /** The dialog's line of what just happened: a failure, a success, or the progress of a long operation. */
-export function OperationStatus({ error, errorTurn, notice = "", noticeTurn = 0, progress = "" }: OperationStatusProps) {
-  if (error) {
-    return (
-      <p key={errorTurn} className="error request-error" role="alert">
-        {error}
-      </p>
-    );
-  }
+export function OperationStatus({ error, errorTurn, id, notice = "", noticeTurn = 0, progress = "" }: OperationStatusProps) {
+  if (error) return <MessageLine message={error} turn={errorTurn} id={id} className="request-error" />;
   if (progress || notice) {
     return (
       <p key={progress ? "progress" : noticeTurn} className="success work-order-status" role="status">

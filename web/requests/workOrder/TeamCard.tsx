@@ -3,7 +3,7 @@ import { workServiceIdOf } from "../../rules/orderFinality";
 import type { Service } from "../../rules/services";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import { Field } from "../../widgets/Field";
-import { withWorkService, type WorkOrderForm } from "./workOrderForm";
+import { FIELD_ID, withWorkService, type WorkOrderForm } from "./workOrderForm";
 import { assignmentHelp, employeeChoices, pricingHelp, serviceChoices } from "./workOrderView";
 
 type TeamCardProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void };
@@ -40,7 +40,7 @@ export function TeamCard({ state, form, change }: TeamCardProps) {
         </select>
       </Field>
       <Field label="Labor Hours">
-        <input type="number" min="0" step="0.0001" value={String(form.labor ?? "")} onChange={(event) => change({ ...form, labor: event.target.value })} />
+        <input type="number" id={FIELD_ID.labor} min="0" step="0.0001" value={String(form.labor ?? "")} onChange={(event) => change({ ...form, labor: event.target.value })} />
       </Field>
       <p className="request-help">{assignmentHelp(form, employees)}</p>
       <p className="request-help">{pricingHelp(form)}</p>

@@ -2,7 +2,7 @@ import { textOf } from "../../rules/json";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import { Field } from "../../widgets/Field";
 import { StatusBadge } from "../../widgets/StatusBadge";
-import { VISIT_ATTENDANCE_OPTIONS, WORK_ORDER_STATUS_OPTIONS, withVisitDate, type WorkOrderForm } from "./workOrderForm";
+import { FIELD_ID, VISIT_ATTENDANCE_OPTIONS, WORK_ORDER_STATUS_OPTIONS, withVisitDate, type WorkOrderForm } from "./workOrderForm";
 import { visitPlace } from "./workOrderView";
 
 type VisitSectionProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void };
@@ -43,7 +43,7 @@ export function VisitSection({ state, form, change }: VisitSectionProps) {
           <input type="date" value={textOf(form.date)} onChange={(event) => change(withVisitDate(form, event.target.value, state.settings.defaultStatus))} />
         </Field>
         <Field label="Start time">
-          <input type="time" value={textOf(form.time)} onChange={(event) => set("time", event.target.value)} />
+          <input type="time" id={FIELD_ID.time} value={textOf(form.time)} onChange={(event) => set("time", event.target.value)} />
         </Field>
         <Field label="Duration (minutes)">
           <input

@@ -10,7 +10,7 @@ import type { WorkOrderDialogState } from "./useWorkOrderDialog";
 import { VisitSection } from "./VisitSection";
 import { WorkOrderTotals } from "./WorkOrderTotals";
 import { WorkSection } from "./WorkSection";
-import { SECTION, WORK_ORDER_SECTIONS } from "./workOrderForm";
+import { MESSAGE_ID, SECTION, WORK_ORDER_SECTIONS } from "./workOrderForm";
 import { billingFigures } from "./workOrderView";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
 
@@ -46,7 +46,7 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
                 )}
               </fieldset>
             )}
-            <OperationStatus error={operations.error} errorTurn={operations.errorTurn} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
+            <OperationStatus error={operations.error} errorTurn={operations.errorTurn} id={MESSAGE_ID} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
             <FieldConflicts conflicts={dialog.conflicts} />
           </div>
           {!resourceLayout && <WorkOrderTotals preview={preview} />}

@@ -12,11 +12,12 @@ import type { DialogProps } from "../../screenContract/featureScreens";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { renderServiceReportPages } from "../report/renderServiceReport";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
-import { orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
 import { useEditingRoad } from "../../widgets/useEditingRoad";
 import { useFocusBack } from "../../widgets/useFocusBack";
+import { useFieldRefusal } from "../../widgets/useFieldRefusal";
 
 export interface WorkOrderOperations {
   running: boolean;
@@ -67,6 +68,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const runningRef = useRef(false);
   // The dialog's buttons are disabled while an operation runs: the one pressed has the focus back.
   const holdFocus = useFocusBack(running);
+  const refuseField = useFieldRefusal(MESSAGE_ID, error);
 
   const final = isFinalOrder(saved);
   const dirty = isFormDirty(form, reference);
@@ -97,6 +99,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
           setEditing(true);
           setSection(place.section);
           if (place.card !== undefined) setCard(place.card);
+          if (place.field) refuseField(place.field, failureMessage(failure));
         }
       } finally {
         runningRef.current = false;
@@ -104,7 +107,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
         setProgress("");
       }
     },
-    [final, holdFocus],
+    [final, holdFocus, refuseField],
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {

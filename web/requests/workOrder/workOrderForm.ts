@@ -12,6 +12,10 @@ export const VISIT_ATTENDANCE_OPTIONS = ["Active", "Missed"] as const;
 export const WORK_ORDER_SECTIONS = ["Visit Details", "Resources & Team", "Work & Documents", "Billing & Report"] as const;
 export const SECTION = { visit: 0, resources: 1, work: 2, billing: 3 } as const;
 export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
+/** The ids of the fields the editor's own checks refuse by name. */
+export const FIELD_ID = { time: "work-order-time", labor: "work-order-labor" } as const;
+/** The id of the editor's message line, which describes a field refused by name. */
+export const MESSAGE_ID = "work-order-message";
 
 export type WorkOrderForm = JsonRecord;
 

@@ -2,6 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { workOrderForm } from "../../rules/orderSave";
 import { PNG_DATA } from "../../rules/requests.fixture";
 import { EQUIPMENT_REQUIRED, START_TIME_REQUIRED, formForSave, placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
+import { FIELD_ID } from "./workOrderForm";
 
 const form = { id: "o", status: "Scheduled", date: "2026-01-05", time: "09:00", labor: "2.5", attachments: [], findings: "", followup: "", notes: "", actionInstructions: "", equipmentNeeded: false, equipmentIds: [] };
 const place = (run: () => unknown, final = false) => {
@@ -15,9 +16,9 @@ const place = (run: () => unknown, final = false) => {
 
 describe("the work-order save pipeline", () => {
   it.each([
-    ["a visit date without a start time opens Visit Details", { time: "" }, START_TIME_REQUIRED, { section: 0 }],
+    ["a visit date without a start time opens Visit Details at the start time", { time: "" }, START_TIME_REQUIRED, { section: 0, field: FIELD_ID.time }],
     ["equipment needed but none chosen opens the Equipment card", { equipmentNeeded: true }, EQUIPMENT_REQUIRED, { section: 1, card: 0 }],
-    ["labour hours that are not a number open the Team card", { labor: "two" }, "Labor Hours must be a valid non-negative number.", { section: 1, card: 2 }],
+    ["labour hours that are not a number open the Team card at the hours", { labor: "two" }, "Labor Hours must be a valid non-negative number.", { section: 1, card: 2, field: FIELD_ID.labor }],
     ["a findings text over 10000 characters opens Work & Documents", { findings: "x".repeat(10_001) }, "findings Must Be 10000 Characters Or Fewer.", { section: 2 }],
     ["an attachment of the wrong type opens Work & Documents", { attachments: [{ id: "a", name: "a.txt", mime: "text/plain", attachmentData: "data:text/plain;base64,eA==" }] }, "Attachments Must Be PNG, JPEG, WebP, PDF Or Word Documents.", { section: 2 }],
   ])("%s", (_name, overrides, message, where) => {

@@ -7,7 +7,7 @@ import { failureMessage } from "../../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
 import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orderSave";
-import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { FIELD_ID, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
 export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
@@ -18,10 +18,11 @@ const PRODUCT_WORDS = /warranty|supplied|product|material/i;
 // Fields the form carries for the editor alone.
 const EDITOR_ONLY_FIELDS = ["equipmentNeeded"];
 
-/** Where the editor opens to show a failure: a section, and in Resources & Team a card. */
+/** Where the editor opens to show a failure: a section, in Resources & Team a card, and the id of the field refused. */
 export interface FailurePlace {
   section: number;
   card?: number;
+  field?: string;
 }
 
 /** A failure of the editor's own checks, with the place of the field it is about. */
@@ -49,14 +50,14 @@ function placed<T>(place: FailurePlace, check: () => T): T {
  * as they are. Fails with the place of the first problem.
  */
 export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord {
-  if (!isBlank(form.date) && isBlank(form.time)) refuse(START_TIME_REQUIRED, { section: SECTION.visit });
+  if (!isBlank(form.date) && isBlank(form.time)) refuse(START_TIME_REQUIRED, { section: SECTION.visit, field: FIELD_ID.time });
   const attachments = placed({ section: SECTION.work }, () => checkAttachments(form.attachments));
   for (const key of WORK_TEXT_FIELDS) {
     const message = validateText(form[key], { label: key, multiline: true, maxLength: MAX_WORK_TEXT });
     if (message) refuse(message, { section: SECTION.work });
   }
   const laborShown = shown !== undefined && sameJson(form.labor, shown.labor);
-  const labor = laborShown ? form.labor : placed({ section: SECTION.resources, card: RESOURCE_CARD.team }, () =>
+  const labor = laborShown ? form.labor : placed({ section: SECTION.resources, card: RESOURCE_CARD.team, field: FIELD_ID.labor }, () =>
     Number(formatFixed(parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_DECIMALS, "Labor Hours"), LABOR_DECIMALS)),
   );
   const equipmentIds = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];

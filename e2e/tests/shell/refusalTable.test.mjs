@@ -1,0 +1,189 @@
+// Every refusal that names a field, by keyboard in light, dark, right to left
+// and at 140 %: the focus goes to the field, which is marked invalid and
+// described by the message; the owner's edit of the field takes the mark and
+// the tie away. Nowhere does the focus fall to the page body.
+import assert from "node:assert/strict";
+import { goToPage } from "../directory/views.mjs";
+import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
+import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
+import { importTypeScript } from "../fixtures/tsModule.mjs";
+
+const SHOWN_LOOKS = LOOKS.filter((look) => ["light", "dark", "rtl", "text140"].includes(look.name));
+
+/** The focused control's id, invalid mark and the text of what describes it. */
+const focusedField = (page) =>
+  page.evaluate(() => {
+    const active = document.activeElement;
+    if (!active || active === document.body) return { body: true };
+    const described = (active.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean);
+    return {
+      id: active.id,
+      invalid: active.getAttribute("aria-invalid"),
+      description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" "),
+    };
+  });
+
+/** Focuses `control` and presses Enter on it. */
+async function pressByKeyboard(page, control) {
+  await control.focus();
+  await page.keyboard.press("Enter");
+}
+
+// The places of the settings sections in their navigation, whose names follow the language shown.
+const ACCOUNT = 7;
+const BACKUPS = 8;
+
+/** Opens the settings page at the section of a given place in its navigation. */
+async function settingsSection(page, place) {
+  await goToPage(page, "settings");
+  await page.getByRole("navigation", { name: "Settings sections" }).locator("button").nth(place).click();
+}
+
+/** A password change refused for `field`, typed with the current password and the confirmation given. */
+function passwordRefusal(name, field, current, confirm) {
+  return {
+    name,
+    field,
+    async refuse(page) {
+      await settingsSection(page, ACCOUNT);
+      await page.locator("#password-current").fill(current);
+      await page.locator("#password-new").fill("a-new-password-1");
+      await page.locator("#password-confirm").fill(confirm);
+      await pressByKeyboard(page, page.getByRole("button", { name: "Change password" }));
+      return page.locator(".settings-password");
+    },
+    edit: "X",
+    messageGoesWithEdit: true,
+  };
+}
+
+// Each refusal: how it is reached and pressed (giving where its message shows), the field it names, what an edit of
+// that field types (or how it is made), and how the screen is left.
+const REFUSALS = [
+  {
+    name: "service-name-of-spaces",
+    field: "service-name",
+    async refuse(page) {
+      await goToPage(page, "services", 0);
+      await page.getByRole("button", { name: "New Service", exact: true }).first().click();
+      const dialog = page.getByRole("dialog", { name: "New Service" });
+      await dialog.locator("#service-name").fill("   ");
+      await pressByKeyboard(page, dialog.locator(".dialog-actions button[type=submit]"));
+      return dialog;
+    },
+    edit: "A",
+    leave: (page) => page.keyboard.press("Escape"),
+  },
+  {
+    name: "service-name-empty",
+    field: "service-name",
+    async refuse(page) {
+      await page.getByRole("button", { name: "New Service", exact: true }).first().click();
+      const dialog = page.getByRole("dialog", { name: "New Service" });
+      await pressByKeyboard(page, dialog.locator(".dialog-actions button[type=submit]"));
+      return dialog;
+    },
+    edit: "A",
+    leave: (page) => page.keyboard.press("Escape"),
+  },
+  passwordRefusal("password-mismatch", "password-confirm", "whatever-it-is", "a-new-password-2"),
+  passwordRefusal("password-wrong-current", "password-current", "not-the-password", "a-new-password-1"),
+  {
+    name: "backup-copies-zero",
+    field: "backup-keep",
+    async refuse(page) {
+      await settingsSection(page, BACKUPS);
+      await page.locator(".backup-health").waitFor();
+      await page.locator("#backup-keep").fill("0");
+      await pressByKeyboard(page, page.getByRole("button", { name: "Save backup preferences" }));
+      return page.locator(".automatic-backups");
+    },
+    edit: "5",
+  },
+  {
+    name: "role-empty",
+    field: "new-role-name",
+    async refuse(page) {
+      await goToPage(page, "employees");
+      await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button").nth(2).click();
+      await pressByKeyboard(page, page.getByRole("button", { name: "Add Role" }));
+      return page.locator("[aria-label='Employee roles']");
+    },
+    edit: "T",
+  },
+  {
+    name: "scan-pass-unknown",
+    field: "scan-pass-code",
+    async refuse(page) {
+      // Shortcuts wait while the focus is in a text box: the sidebar's button takes it first.
+      await goToPage(page, "overview");
+      await page.keyboard.press("Control+Alt+q");
+      const dialog = page.getByRole("dialog", { name: "Scan a client pass" });
+      await dialog.locator("#scan-pass-code").fill("NO-SUCH-PASS");
+      await pressByKeyboard(page, dialog.getByRole("button", { name: "Find client" }));
+      return dialog;
+    },
+    edit: "X",
+    leave: (page) => page.keyboard.press("Escape"),
+  },
+  {
+    name: "work-order-start-time",
+    field: "work-order-time",
+    async refuse(page) {
+      await goToPage(page, "work", 0);
+      await page.getByRole("button", { name: "Open work order WO-0001" }).click();
+      const dialog = page.getByRole("dialog", { name: "Work order · WO-0001" });
+      await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+      await dialog.getByLabel("Visit date").fill("2099-01-05");
+      await dialog.locator("#work-order-time").fill("");
+      await pressByKeyboard(page, dialog.locator(".dialog-actions button[type=submit]"));
+      return dialog;
+    },
+    // A time box takes a time once all its parts are typed: the whole time is filled in.
+    edit: (page) => page.locator("#work-order-time").fill("09:30"),
+    async leave(page) {
+      await page.keyboard.press("Escape");
+      const discard = page.getByRole("button", { name: "Discard changes" });
+      if (await discard.count()) await discard.click();
+    },
+  },
+];
+
+export function register(test) {
+  test("refusal table: every refusal that names a field focuses, marks and describes it by keyboard, and an edit takes the mark away", async ({ browser, urls, screenshotDir }) => {
+    const { refusalWorkspace } = await importTypeScript("e2e/tests/shell/refusalSeed.ts");
+    const session = await startSignedInHost({ seed: () => refusalWorkspace() });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      const shot = await lookShooter(page, screenshotDir, "refusal-table");
+      for (const look of SHOWN_LOOKS) {
+        await showLook(page, session, look);
+        for (const refusal of REFUSALS) {
+          const where = `${refusal.name}, ${look.name}`;
+          const scope = await refusal.refuse(page);
+          const alert = scope.getByRole("alert");
+          await alert.waitFor();
+          await page.waitForFunction((field) => document.activeElement?.id === field, refusal.field).catch(async () => {
+            assert.fail(`${where}: the focus is on ${JSON.stringify(await focusedField(page))}`);
+          });
+          const message = (await alert.textContent()).trim();
+          assert.deepEqual(await focusedField(page), { id: refusal.field, invalid: "true", description: message }, where);
+          await shot(refusal.name, look);
+
+          if (typeof refusal.edit === "function") await refusal.edit(page);
+          else await page.keyboard.type(refusal.edit);
+          await page.waitForFunction(() => document.activeElement?.getAttribute("aria-invalid") === null);
+          const edited = await focusedField(page);
+          assert.deepEqual([edited.id, edited.description], [refusal.field, ""], `${where}: after the edit`);
+          if (refusal.messageGoesWithEdit) await alert.waitFor({ state: "detached" });
+          if (refusal.leave) await refusal.leave(page);
+          assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);
+        }
+      }
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
+}

@@ -1,0 +1,71 @@
+// @vitest-environment jsdom
+import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
+import { MessageLine } from "./MessageLine";
+import { useFieldRefusal } from "./useFieldRefusal";
+import { useMessageLine } from "./useMessageLine";
+
+/** A form of two boxes whose Save refuses the first with a message; `edited` is told of the owner's edit. */
+function RefusingForm({ edited }: { edited?: () => void }) {
+  const [message, setMessage, turn] = useMessageLine();
+  const [other, setOther] = useState(false);
+  const refuse = useFieldRefusal("form-message", message, edited);
+  const refuseWith = (text: string) => {
+    setMessage(text);
+    refuse("first-box", text);
+  };
+  return (
+    <form onSubmit={(event) => event.preventDefault()}>
+      <input id="first-box" aria-label="First" />
+      <input id="second-box" aria-label="Second" />
+      <button type="button" onClick={() => refuseWith("Enter The First.")}>
+        Save
+      </button>
+      <button type="button" onClick={() => (setOther(!other), setMessage("Something else went wrong."))}>
+        Other
+      </button>
+      <MessageLine message={message} turn={turn} id="form-message" />
+    </form>
+  );
+}
+
+const first = () => screen.getByRole("textbox", { name: "First" });
+const tie = () => [first().getAttribute("aria-invalid"), first().getAttribute("aria-describedby")];
+
+describe("a refusal that names a field", () => {
+  it("focuses the field, marks it and ties the message, for as long as that message shows", async () => {
+    const user = userEvent.setup();
+    render(<RefusingForm />);
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    expect(document.activeElement).toBe(first());
+    expect(tie()).toEqual(["true", "form-message"]);
+    expect(screen.getByRole("alert").id).toBe("form-message");
+
+    await user.click(screen.getByRole("button", { name: "Other" }));
+    expect(tie()).toEqual([null, null]);
+  });
+
+  it.each([
+    ["typing in the other box keeps the tie", "Second", ["true", "form-message"], 0],
+    ["typing in the refused box takes the mark and the tie away, and says so", "First", [null, null], 1],
+  ])("%s", async (_name, box, after, told) => {
+    const user = userEvent.setup();
+    const edited = vi.fn();
+    render(<RefusingForm edited={edited} />);
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    await user.type(screen.getByRole("textbox", { name: box }), "x");
+    expect(tie()).toEqual(after);
+    expect(edited).toHaveBeenCalledTimes(told);
+  });
+
+  it("refused again after an edit, focuses, marks and ties the field anew", async () => {
+    const user = userEvent.setup();
+    render(<RefusingForm />);
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    await user.type(first(), "x");
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    expect(document.activeElement).toBe(first());
+    expect(tie()).toEqual(["true", "form-message"]);
+  });
+});

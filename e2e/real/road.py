@@ -1,6 +1,7 @@
 """The owner's main road through the real program, step by step in the order a new business walks it."""
 import journey
 import service_road
+import two_windows_road
 import update_road
 
 STEPS = [
@@ -21,6 +22,8 @@ STEPS = [
     service_road.generate_the_invoice,
     journey.export_a_category_report,
     journey.back_up_now,
+    two_windows_road.the_equipment_editor_beside_another_copy,
+    two_windows_road.the_settings_page_beside_another_copy,
     journey.close_the_window,
     update_road.an_update_is_offered_after_unlocking,
     update_road.app_updates_shows_the_release,

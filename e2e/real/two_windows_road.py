@@ -128,6 +128,7 @@ def the_settings_page_beside_another_copy(journey):
 
     def steps(page, other):
         open_page(page, "settings")
+        page.press("Business profile", scope="[aria-label='Settings sections']")
         page.find("field", "Phone number")
         # The other copy stores the phone; the window, opened before, saves the website.
         other.stores(change_settings({"phone": "+94 11 234 5678"}))

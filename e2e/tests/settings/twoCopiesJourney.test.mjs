@@ -8,7 +8,8 @@ import { randomUUID } from "node:crypto";
 import { join } from "node:path";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
 
-const STALE = "The workspace changed while this action ran. Please try again.";
+// The settings page names the field both copies changed.
+const STALE = "Another window changed Phone";
 const SIZES = { wide: { width: 1440, height: 960 }, narrow: { width: 900, height: 650 } };
 
 function service(number, name) {

@@ -137,16 +137,27 @@ async function focusIsOnAControl(page) {
 }
 
 /** A work order's stored line mended in its editor: the save asks for the amount, then takes it. */
+// With no refusal given, a save that leaves the odd figure untouched is taken and keeps it as stored,
+// and the owner mends it on the Products card.
 async function mendOrder(page, session, number, field, asked, refused, typed, expected) {
   const before = await stored(session, "orders", number);
-  const dialog = await openOrder(page, number);
+  let dialog = await openOrder(page, number);
   assert.equal(await dialog.getByRole("alert").textContent(), asked);
   await dialog.getByRole("button", { name: "Edit Work Order" }).click();
   await dialog.getByRole("button", { name: "Save Work Order" }).click();
-  await dialog.getByRole("alert").filter({ hasText: refused }).waitFor();
-  assert.equal(await dialog.getByRole("tab", { name: "Resources & Team" }).getAttribute("aria-selected"), "true");
-  assert.equal(await dialog.getByRole("group", { name: "Resource cards", includeHidden: true }).getByRole("button", { name: "Products", exact: true, includeHidden: true }).getAttribute("aria-pressed"), "true");
-  await focusIsOnAControl(page);
+  if (refused === null) {
+    await dialog.waitFor({ state: "detached" });
+    assert.deepEqual(await stored(session, "orders", number), before);
+    dialog = await openOrder(page, number);
+    await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+    await dialog.getByRole("tab", { name: "Resources & Team" }).click();
+    await dialog.getByRole("group", { name: "Resource cards", includeHidden: true }).getByRole("button", { name: "Products", exact: true, includeHidden: true }).dispatchEvent("click");
+  } else {
+    await dialog.getByRole("alert").filter({ hasText: refused }).waitFor();
+    assert.equal(await dialog.getByRole("tab", { name: "Resources & Team" }).getAttribute("aria-selected"), "true");
+    assert.equal(await dialog.getByRole("group", { name: "Resource cards", includeHidden: true }).getByRole("button", { name: "Products", exact: true, includeHidden: true }).getAttribute("aria-pressed"), "true");
+    await focusIsOnAControl(page);
+  }
   const input = dialog.getByLabel(field);
   assert.equal(await input.inputValue(), "");
   assert.deepEqual(await stored(session, "orders", number), before);
@@ -301,7 +312,7 @@ export function register(test) {
       // Every record odd at once: each is mended while the others still are, and a save elsewhere is taken.
       await mendOrder(page, session, "WO-0001", "Quantity", QUANTITY_ASKED, oddLineRefusal("Quantity", "WO-0001", "Quantity"), "2", [2000, 250000, 500000]);
       await renameBusiness(page, session, "Lanka Cool Services");
-      await mendOrder(page, session, "WO-0002", /^Selling Price/, PRICE_ASKED, oddLineRefusal("Unit Price", "WO-0002", "Amount"), "2500", [2000, 250000, 500000]);
+      await mendOrder(page, session, "WO-0002", /^Selling Price/, PRICE_ASKED, null, "2500", [2000, 250000, 500000]);
 
       // The request: neither its PDF nor its work order is made from the charge; its editor asks for one.
       let dialog = await openRequest(page, "REQ-0003", "QTN-0003");

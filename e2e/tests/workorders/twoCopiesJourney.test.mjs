@@ -8,7 +8,8 @@ import { join } from "node:path";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { importTypeScript } from "../fixtures/tsModule.mjs";
 
-const STALE = "The workspace changed while this action ran. Please try again.";
+// The editor names the field both copies changed.
+const STALE = "Another window changed ";
 const NUMBER = "WO-0001";
 
 /** The other copy stores the work order with `fields` changed. */

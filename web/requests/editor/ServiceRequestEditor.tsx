@@ -2,9 +2,9 @@ import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "
 import { clientToForm, type ClientForm } from "../../rules/clients";
 import { latestWorkspace } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
-import { textOf, type JsonRecord } from "../../rules/json";
+import { textOf, withRecord, type JsonRecord } from "../../rules/json";
 import { ClientEditorForm } from "../../people/ClientEditor";
-import { clientFormIn, recordsWith, saveClient } from "../../people/clientSave";
+import { clientFormIn, saveClient } from "../../people/clientSave";
 import { storedWorkspace } from "../../people/peopleCatalogStore";
 import type { Workspace } from "../../rules/workspace";
 import { Dialog } from "../../widgets/Dialog";
@@ -125,7 +125,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
 
   const saveClientForm = async (edited: ClientForm, origin: OpenedForm<ClientForm, Workspace>) => {
     const client = await saveClient(editBase(origin, workspace), edited, apply);
-    const withClient = { ...state, clients: recordsWith(state.clients, client) };
+    const withClient = { ...state, clients: withRecord(state.clients, client) };
     const chosen = chooseClient(withClient, form, client);
     setForm({ ...chosen.form, siteId: "", assetId: "" });
     setClientForm(null);

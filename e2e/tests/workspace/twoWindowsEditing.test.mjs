@@ -71,13 +71,18 @@ const peopleEditor = (group, number, dialogName, saveLabel) =>
     saveLabel,
   );
 
+/** Closes the notifications in view, so that the next one is seen when it comes. */
+async function dismissNotes(page) {
+  const dismiss = page.getByRole("button", { name: "Dismiss notification" });
+  while (await dismiss.count()) await dismiss.first().click();
+}
+
 /** The settings page, saved with its own button. */
 const settingsPage = {
   async open(page) {
     await page.locator(".sidebar nav button[data-guide=settings]").click();
     await page.getByLabel("Phone number").waitFor();
-    const dismiss = page.getByRole("button", { name: "Dismiss notification" });
-    if (await dismiss.count()) await dismiss.first().click();
+    await dismissNotes(page);
     return {
       fill: (label, value) => page.getByLabel(label).fill(value),
       act: (step) => step(page),
@@ -169,18 +174,23 @@ function peopleSeed(_rules, state) {
   });
 }
 
+const BACKUPS_SECTION = 8;
+
 /** The backups section of the settings page, whose preferences are saved with their own button. */
 const backupsPanel = {
   async open(page) {
     await page.locator(".sidebar nav button[data-guide=settings]").click();
-    await page.getByRole("navigation", { name: "Settings sections" }).getByRole("button", { name: "Data & backups" }).click();
+    await page.locator(".settings-menu button").nth(BACKUPS_SECTION).click();
     const panel = page.getByRole("region", { name: "Automatic backups" });
     await panel.getByLabel("Copies to keep").waitFor();
     return {
       fill: (label, value) => fillField(panel.getByLabel(label, { exact: true }), value),
       act: (step) => step(panel),
       save: () => panel.getByRole("button", { name: "Save backup preferences" }).click(),
-      saved: () => page.getByText("Backup Preferences Saved").first().waitFor(),
+      async saved() {
+        await page.getByText("Backup Preferences Saved").first().waitFor();
+        await dismissNotes(page);
+      },
       refused: (text) => panel.getByText(text).first().waitFor(),
       conflicts: () => panel.getByRole("group", { name: "Changed in another window" }),
       leave: async () => {},

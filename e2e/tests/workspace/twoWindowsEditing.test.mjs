@@ -170,7 +170,7 @@ function peopleSeed(_rules, state) {
   const technician = state.employees.at(-1);
   Object.assign(technician, {
     email: "kasun@lankacool.lk", phone: "+94771234567", nic: "199512345678", gender: "Male",
-    addressLine1: "4 Temple Rd", city: "Galle", postalCode: "80000", hourlyLaborCostCents: 150000,
+    addressLine1: "4 Temple Rd", city: "Galle", postalCode: "80000", hourlyLaborCostCents: 150000, skills: ["AC Servicing", "Gas Charging"],
   });
 }
 
@@ -270,6 +270,15 @@ const ROWS = [
     theirs: { field: "email", value: "kasun.s@lankacool.lk" },
     same: "Kasun de Silva",
     again: "Kasun P. Silva",
+    list: {
+      theirs: { skills: ["AC Servicing", "Gas Charging", "Duct Cleaning"] },
+      async mine(dialog) {
+        await dialog.getByRole("tab", { name: "Role & Credentials" }).click();
+        await dialog.getByRole("button", { name: "Remove Skill Gas Charging" }).click();
+      },
+      field: "skills",
+      stored: ["AC Servicing"],
+    },
   },
   {
     kind: "maintenance plan",

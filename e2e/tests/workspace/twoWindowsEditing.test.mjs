@@ -9,7 +9,8 @@ import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { goTo } from "../catalogs/catalogSteps.mjs";
-import { addCatalog, addPlan, withRules } from "../schedule/scheduleSeed.mjs";
+import { goToPage } from "../directory/views.mjs";
+import { addCatalog, addOrder, addPlan, withRules } from "../schedule/scheduleSeed.mjs";
 import { openSchedulePage } from "../schedule/scheduleSteps.mjs";
 
 const NAMED = "Another window changed ";
@@ -174,6 +175,52 @@ function peopleSeed(_rules, state) {
   });
 }
 
+/** A work order saved through the interface's own rules, as its editor saves it, so that stock follows its lines. */
+const workOrder = {
+  async read(host) {
+    return (await host.workspace()).state.orders.at(-1);
+  },
+  async store(host, fields) {
+    const { state } = await host.workspace();
+    await withRules(async (rules) => {
+      rules.reduceWorkspace(state, "save", { collection: "orders", data: { id: state.orders.at(-1).id, ...fields } }, OWNER.name);
+    });
+    await host.api("db/commit-state", { state });
+  },
+  snapshot: async (host) => JSON.stringify((await host.workspace()).state),
+};
+
+/** A product line of the refrigerant as the work-order editor adds it, with `quantity`. */
+const gasLine = (id, quantity) => ({ id, productId: "prd-gas", name: "Refrigerant", unitOfMeasure: "Kg", custom: false, quantity, unitPrice: "2500.00" });
+
+/** A work order of the seeded service holding one line of 1 kg refrigerant, 10 kg in stock before it. */
+const orderSeed = catalogSeed((rules, state, service) => {
+  state.products = [...state.products, { ...product(), id: "prd-gas", number: "PRD-0101", name: "Refrigerant", sku: "R32", unitOfMeasure: "Kg", unitPriceCents: 250000, availableStockMillis: 10000, warrantyEnabled: false, warrantyMonths: 0, warrantyProvider: "", warrantyTerms: "" }];
+  const order = addOrder(rules, state, service, "Sea View Hotel");
+  rules.reduceWorkspace(state, "save", { collection: "orders", data: { id: order.id, materialDraft: [gasLine("line-gas", "1")] } }, OWNER.name);
+});
+
+/** The work order's editor on its Work & Documents section. */
+const workOrderEditor = dialogEditor(
+  async (page) => {
+    await goToPage(page, "work", 0);
+    await page.getByRole("button", { name: "Open work order WO-0001" }).click();
+    const dialog = page.getByRole("dialog", { name: "Work order · WO-0001" });
+    await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+    await dialog.getByRole("tab", { name: "Work & Documents" }).click();
+  },
+  "Work order · WO-0001",
+  "Save Work Order",
+);
+
+/** The quantity of the work order's line `index` typed on its Products card. */
+const typeQuantity = (index, quantity) => async (dialog) => {
+  await dialog.getByRole("tab", { name: "Resources & Team" }).click();
+  const switchButton = dialog.getByRole("group", { name: "Resource cards" }).getByRole("button", { name: "Products", exact: true });
+  if (await switchButton.isVisible()) await switchButton.click();
+  await dialog.getByLabel("Quantity").nth(index).fill(quantity);
+};
+
 const BACKUPS_SECTION = 8;
 
 /** The backups section of the settings page, whose preferences are saved with their own button. */
@@ -202,7 +249,7 @@ const backupsPanel = {
 // label (`mine`, typed on the page) and by stored field (`theirs`, stored by
 // the other copy), each with the value it leaves stored. `same` is a value of
 // `mine`'s field the other copy stores, and `again` the owner's choice after
-// the refusal. `list` edits a list both ways where the editor has one.
+// the refusal. `lists` edit a list both ways where the editor has one.
 const ROWS = [
   {
     kind: "equipment",
@@ -224,12 +271,15 @@ const ROWS = [
     theirs: { field: "notes", value: "Galle Road corridor" },
     same: "South West",
     again: "Southern Belt",
-    list: {
-      theirs: { cities: ["Galle", "Matara", "Hikkaduwa", "Weligama"] },
-      mine: (surface) => surface.getByRole("button", { name: "Remove Matara" }).click(),
-      field: "cities",
-      stored: ["Galle", "Hikkaduwa"],
-    },
+    lists: [
+      {
+        theirs: { cities: ["Galle", "Matara", "Hikkaduwa", "Weligama"] },
+        mine: (surface) => surface.getByRole("button", { name: "Remove Matara" }).click(),
+        field: "cities",
+        named: "Cities",
+        stored: ["Galle", "Hikkaduwa"],
+      },
+    ],
   },
   {
     kind: "product",
@@ -270,15 +320,18 @@ const ROWS = [
     theirs: { field: "email", value: "kasun.s@lankacool.lk" },
     same: "Kasun de Silva",
     again: "Kasun P. Silva",
-    list: {
-      theirs: { skills: ["AC Servicing", "Gas Charging", "Duct Cleaning"] },
-      async mine(dialog) {
-        await dialog.getByRole("tab", { name: "Role & Credentials" }).click();
-        await dialog.getByRole("button", { name: "Remove Skill Gas Charging" }).click();
+    lists: [
+      {
+        theirs: { skills: ["AC Servicing", "Gas Charging", "Duct Cleaning"] },
+        async mine(dialog) {
+          await dialog.getByRole("tab", { name: "Role & Credentials" }).click();
+          await dialog.getByRole("button", { name: "Remove Skill Gas Charging" }).click();
+        },
+        field: "skills",
+        named: "Skills",
+        stored: ["AC Servicing"],
       },
-      field: "skills",
-      stored: ["AC Servicing"],
-    },
+    ],
   },
   {
     kind: "maintenance plan",
@@ -296,6 +349,39 @@ const ROWS = [
     theirs: { field: "notes", value: "Gate code 4411" },
     same: "Monthly AC",
     again: "Yearly AC",
+  },
+  {
+    kind: "work order",
+    seed: orderSeed,
+    editor: workOrderEditor,
+    record: workOrder,
+    // A text area's name holds its text after the caption.
+    mine: { label: /^Findings \/ work completed/, value: "Cleaned the filters", field: "findings" },
+    theirs: { field: "notes", value: "Gate code 4411" },
+    same: "Replaced the capacitor",
+    again: "Refilled the gas",
+    lists: [
+      {
+        // The other window adds a second line while this one changes the first line's quantity.
+        theirs: { materialDraft: [gasLine("line-gas", "1"), gasLine("line-more", "2")] },
+        mine: typeQuantity(0, "3"),
+        field: "materialLines",
+        named: "Products / Parts",
+        stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
+        kept: [["line-gas", 3000]],
+        stock: { product: "prd-gas", millis: 7000 },
+      },
+      {
+        // Both windows change the same line's quantity.
+        theirs: { materialDraft: [gasLine("line-gas", "2")] },
+        mine: typeQuantity(0, "4"),
+        field: "materialLines",
+        named: "Products / Parts",
+        stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
+        kept: [["line-gas", 4000]],
+        stock: { product: "prd-gas", millis: 6000 },
+      },
+    ],
   },
   {
     kind: "backup preferences",
@@ -362,18 +448,23 @@ export function register(test) {
         kept = await stored();
         assert.deepEqual([kept[row.mine.field], kept[row.theirs.field]], [storedOf(row.again), row.theirs.value]);
 
-        if (row.list) {
-          // A list both copies edited: refused with nothing stored; the second press stores the list as the owner left it.
+        for (const list of row.lists ?? []) {
+          // A list both copies edited: refused by name with nothing stored; the second press stores the list as the owner left it.
           editor = await row.editor.open(page);
-          await record.store(other, row.list.theirs);
+          await record.store(other, list.theirs);
           const listed = await record.snapshot(other);
-          await editor.act(row.list.mine);
+          await editor.act(list.mine);
           await editor.save();
-          await editor.refused(NAMED);
+          await editor.refused(`${NAMED}${list.named} while`);
           assert.equal(await record.snapshot(other), listed, "nothing of the refused list is stored");
           await editor.save();
           await editor.saved();
-          assert.deepEqual((await stored())[row.list.field], row.list.stored);
+          const storedList = (await stored())[list.field];
+          assert.deepEqual(list.kept ? list.stored(storedList) : storedList, list.kept ?? list.stored);
+          if (list.stock) {
+            const { products } = (await other.workspace()).state;
+            assert.equal(products.find((entry) => entry.id === list.stock.product).availableStockMillis, list.stock.millis, "stock follows the stored lines");
+          }
         }
 
         if (row.fifty) {

@@ -497,4 +497,34 @@ export function register(test) {
       }
     });
   }
+  test("two windows: roles added in both windows are both kept, each numbered once", async ({ browser, urls }) => {
+    const session = await startSignedInHost();
+    const other = await startHostOn(session.portal, session.host.folder);
+    try {
+      await other.api("login", { email: OWNER.email, password: OWNER.master });
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.locator(".sidebar nav button[data-guide=employees]").click();
+      await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button", { name: "Roles" }).click();
+      const roles = page.getByRole("region", { name: "Employee roles" });
+      await roles.getByLabel("New Role Name").waitFor();
+
+      const { state } = await other.workspace();
+      await other.api("db/commit-state", { state: { ...state, roles: [...state.roles, "Driver"] } });
+      await roles.getByLabel("New Role Name").fill("Helper");
+      await roles.getByRole("button", { name: "Add Role" }).click();
+      await page.getByText("Role Added").first().waitFor();
+
+      const stored = (await other.workspace()).state;
+      assert.deepEqual(stored.roles.slice(-2), ["Driver", "Helper"]);
+      const numbers = stored.roleCatalog.map((entry) => entry.number);
+      assert.deepEqual(stored.roleCatalog.map((entry) => entry.name), stored.roles);
+      assert.equal(new Set(numbers).size, numbers.length, `each role has a number of its own: ${numbers}`);
+      await roles.getByRole("table", { name: "Roles" }).getByText("Driver").waitFor();
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await other.close({ keepFolder: true });
+      await session.close();
+    }
+  });
 }

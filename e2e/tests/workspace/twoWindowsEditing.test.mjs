@@ -10,7 +10,7 @@ import { randomUUID } from "node:crypto";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { goTo } from "../catalogs/catalogSteps.mjs";
 import { goToPage } from "../directory/views.mjs";
-import { addCatalog, addOrder, addPlan, withRules } from "../schedule/scheduleSeed.mjs";
+import { TECHNICIAN, addCatalog, addOrder, addPlan, addRequest, withRules } from "../schedule/scheduleSeed.mjs";
 import { openSchedulePage } from "../schedule/scheduleSteps.mjs";
 
 const NAMED = "Another window changed ";
@@ -349,6 +349,29 @@ const ROWS = [
     theirs: { field: "notes", value: "Gate code 4411" },
     same: "Monthly AC",
     again: "Yearly AC",
+  },
+  {
+    kind: "request",
+    seed: catalogSeed((rules, state, service) => {
+      addRequest(rules, state, service, "Lake View Hotel").employeeId = TECHNICIAN.id;
+    }),
+    editor: dialogEditor(
+      async (page) => {
+        // A saved request's details stay open behind its editor.
+        while (await page.getByRole("dialog").count()) await page.keyboard.press("Escape");
+        await goToPage(page, "work", 1);
+        await page.getByRole("button", { name: "Open request REQ-0001" }).click();
+        await page.getByRole("button", { name: "Edit request", exact: true }).click();
+        await page.getByRole("dialog", { name: "Edit service request" }).getByRole("tab", { name: "Request Details" }).click();
+      },
+      "Edit service request",
+      "Update Quotation",
+    ),
+    record: lastOf("requests"),
+    mine: { label: /^Problem or requested work/, value: "Outdoor unit rattles", field: "issue" },
+    theirs: { field: "notes", value: "Call before coming" },
+    same: "Water drips indoors",
+    again: "No cooling at all",
   },
   {
     kind: "work order",

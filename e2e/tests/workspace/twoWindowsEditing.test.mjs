@@ -246,17 +246,18 @@ const backupsPanel = {
 };
 
 // Per editor kind: its seed, its editor, the stored record, and two edits by
-// label (`mine`, typed on the page) and by stored field (`theirs`, stored by
-// the other copy), each with the value it leaves stored. `same` is a value of
-// `mine`'s field the other copy stores, and `again` the owner's choice after
-// the refusal. `lists` edit a list both ways where the editor has one.
+// label (`mine`, typed on the page, and the name a refusal gives its field)
+// and by stored field (`theirs`, stored by the other copy), each with the
+// value it leaves stored. `same` is a value of `mine`'s field the other copy
+// stores, and `again` the owner's choice after the refusal. `lists` edit a
+// list both ways where the editor has one.
 const ROWS = [
   {
     kind: "equipment",
     seed: (state) => ({ ...state, equipment: [equipment()] }),
     editor: catalogEditor("Equipment", "EQP-0001", "Edit Equipment", "Save Equipment"),
     record: lastOf("equipment"),
-    mine: { label: "Equipment Name", value: "Chiller North", field: "name" },
+    mine: { label: "Equipment Name", value: "Chiller North", field: "name", named: "Name" },
     theirs: { field: "manufacturer", value: "Daikin" },
     same: "Chiller South",
     again: "Chiller East",
@@ -267,7 +268,7 @@ const ROWS = [
     seed: (state) => ({ ...state, serviceZones: [zone()] }),
     editor: catalogEditor("Service Zones", "ZON-0001", "Edit Service Zone", "Save Zone"),
     record: lastOf("serviceZones"),
-    mine: { label: "Zone Name", value: "Deep South", field: "name" },
+    mine: { label: "Zone Name", value: "Deep South", field: "name", named: "Name" },
     theirs: { field: "notes", value: "Galle Road corridor" },
     same: "South West",
     again: "Southern Belt",
@@ -286,7 +287,7 @@ const ROWS = [
     seed: (state) => ({ ...state, products: [product()] }),
     editor: catalogEditor("Products", "PRD-0001", "Edit Product", "Save Product"),
     record: lastOf("products"),
-    mine: { label: "Product Name", value: "4MP Outdoor Camera", field: "name" },
+    mine: { label: "Product Name", value: "4MP Outdoor Camera", field: "name", named: "Name" },
     theirs: { field: "description", value: "Weatherproof camera" },
     same: "8MP Outdoor Camera",
     again: "5MP Outdoor Camera",
@@ -296,7 +297,7 @@ const ROWS = [
     seed: catalogSeed(),
     editor: catalogEditor("Services", "SRV-0001", "Edit Service", "Save Service"),
     record: lastOf("services", serviceChange),
-    mine: { label: "Service Name", value: "AC Deep Service", field: "name" },
+    mine: { label: "Service Name", value: "AC Deep Service", field: "name", named: "Name" },
     theirs: { field: "defaultInstructions", value: "Bring the blower" },
     same: "AC Gas Service",
     again: "AC Full Service",
@@ -306,7 +307,7 @@ const ROWS = [
     seed: catalogSeed(peopleSeed),
     editor: peopleEditor("clients", "CLT-0101", "Edit Client", "Save Client"),
     record: lastOf("clients"),
-    mine: { label: "Full Name", value: "Sea View Resort", field: "name" },
+    mine: { label: "Full Name", value: "Sea View Resort", field: "name", named: "Name" },
     theirs: { field: "email", value: "front@seaview.lk" },
     same: "Sea View Inn",
     again: "Sea View Villas",
@@ -316,7 +317,7 @@ const ROWS = [
     seed: catalogSeed(peopleSeed),
     editor: peopleEditor("employees", "EMP-0101", "Edit Employee", "Save Changes"),
     record: lastOf("employees"),
-    mine: { label: "Employee Name", value: "Kasun Silva Jr", field: "name" },
+    mine: { label: "Employee Name", value: "Kasun Silva Jr", field: "name", named: "Name" },
     theirs: { field: "email", value: "kasun.s@lankacool.lk" },
     same: "Kasun de Silva",
     again: "Kasun P. Silva",
@@ -345,7 +346,7 @@ const ROWS = [
       "Save Plan",
     ),
     record: lastOf("maintenance"),
-    mine: { label: "Plan Name", value: "Half-yearly AC", field: "name" },
+    mine: { label: "Plan Name", value: "Half-yearly AC", field: "name", named: "Name" },
     theirs: { field: "notes", value: "Gate code 4411" },
     same: "Monthly AC",
     again: "Yearly AC",
@@ -368,7 +369,7 @@ const ROWS = [
       "Update Quotation",
     ),
     record: lastOf("requests"),
-    mine: { label: /^Problem or requested work/, value: "Outdoor unit rattles", field: "issue" },
+    mine: { label: /^Problem or requested work/, value: "Outdoor unit rattles", field: "issue", named: "Problem or requested work" },
     theirs: { field: "notes", value: "Call before coming" },
     same: "Water drips indoors",
     again: "No cooling at all",
@@ -379,7 +380,7 @@ const ROWS = [
     editor: workOrderEditor,
     record: workOrder,
     // A text area's name holds its text after the caption.
-    mine: { label: /^Findings \/ work completed/, value: "Cleaned the filters", field: "findings" },
+    mine: { label: /^Findings \/ work completed/, value: "Cleaned the filters", field: "findings", named: "Findings / work completed" },
     theirs: { field: "notes", value: "Gate code 4411" },
     same: "Replaced the capacitor",
     again: "Refilled the gas",
@@ -411,7 +412,7 @@ const ROWS = [
     seed: null,
     editor: backupsPanel,
     record: backupPreferences,
-    mine: { label: "Backup frequency", value: "Every hour", field: "frequencyHours", stored: 1 },
+    mine: { label: "Backup frequency", value: "Every hour", field: "frequencyHours", stored: 1, named: "Backup Frequency" },
     theirs: { field: "keep", value: 12 },
     same: 168,
     again: { typed: "Every 24 hours", stored: 24 },
@@ -421,7 +422,7 @@ const ROWS = [
     seed: null,
     editor: settingsPage,
     record: settingsRecord,
-    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address" },
+    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address", named: "Address" },
     theirs: { field: "phone", value: "+94 11 234 5678" },
     same: "40 Hill St, Kandy",
     again: "7 Temple Rd, Kandy",
@@ -460,7 +461,7 @@ export function register(test) {
         const before = await record.snapshot(other);
         await editor.fill(row.mine.label, typedOf(row.again));
         await editor.save();
-        await editor.refused(NAMED);
+        await editor.refused(`${NAMED}${row.mine.named} while`);
         assert.equal(await record.snapshot(other), before, "nothing of the refused save is stored");
         const shown = await editor.conflicts().textContent();
         assert.ok(shown.includes(String(row.same)) && shown.includes(String(storedOf(row.again))), `the stored and typed values are shown: ${shown}`);

@@ -9,6 +9,7 @@ import { storedWorkspace } from "../../people/peopleCatalogStore";
 import type { Workspace } from "../../rules/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
+import { requestFieldLabel } from "./requestFieldLabels";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
@@ -63,7 +64,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const state = workspace.state;
   // The form as the dialog opened it: a save sends the owner's edit of it.
   const [opened] = useState(() => ({ form: requestToForm(state, modal.data), base: null }));
-  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form) });
+  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form), label: requestFieldLabel });
   const { form, setForm } = road;
   const loaded = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);
   const [section, setSection] = useState(0);
@@ -220,7 +221,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </p>
           )}
           <MessageLine message={error} turn={errorTurn} id={ERROR_ID} className="request-error" />
-          <FieldConflicts conflicts={road.conflicts} />
+          <FieldConflicts conflicts={road.conflicts} label={requestFieldLabel} />
           <SectionedEditorFooter
             totalClass="request-footer-total"
             total={moneyText(quote.grandTotalCents, currency)}

@@ -4,7 +4,9 @@
 // nothing and shows what is stored beside what the owner typed, and the second
 // press stores the owner's choice with the rest of the other copy's save; a
 // record the other copy deleted stays deleted; a list both edited is refused
-// the same way; and one window saving 50 times in a row is never refused.
+// the same way (a work order's lines with stock following what is stored);
+// one window saving 50 times in a row is never refused; and roles both
+// windows added are both kept.
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";

@@ -7,7 +7,7 @@ import type { ScreenProps } from "../screenContract/screenProps";
 import { statusClass } from "../widgets/StatusBadge";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { useColomboToday } from "../widgets/useColomboToday";
-import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { persistRegistry, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogTabs } from "./CatalogTabs";
@@ -17,9 +17,8 @@ import { ChoiceField, SearchField } from "./CatalogFilters";
 import { EquipmentDetails } from "./EquipmentDetails";
 import { EquipmentEditor } from "./EquipmentEditor";
 import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, equipmentStatusText, equipmentWarrantyId, type EquipmentTab } from "./equipmentRows";
-import { useCatalogSave } from "./useCatalogSave";
+import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
-import { useSentRecord } from "./useSentRecord";
 import "./catalogs.css";
 
 const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: string }> = {
@@ -30,7 +29,7 @@ const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: s
 type EditorRequest = { form: JsonRecord; base: Workspace; stored: Equipment | null; section: 0 | 1 };
 type DetailsRequest = { equipment: Equipment; warrantyView: boolean };
 
-const equipmentOf = (workspace: Workspace) => (workspace.state.equipment ?? []) as Equipment[];
+const equipmentOf = (workspace: Workspace) => catalogOf<Equipment>(workspace, "equipment");
 const equipmentFormIn = (workspace: Workspace, id: string): JsonRecord | undefined => {
   const item = equipmentOf(workspace).find((entry) => entry.id === id);
   return item && { ...item };
@@ -43,25 +42,15 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_EQUIPMENT_FILTERS);
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<DetailsRequest | null>(null);
-  const { save, error, errorTurn } = useCatalogSave(apply);
-  const sentRecord = useSentRecord(editor);
+  const { saveList, saveForm, sentRecord, error, errorTurn } = useCatalogList<Equipment>(workspace, apply, editor, {
+    key: "equipment",
+    persist: (base, list) => persistRegistry(base, { equipment: list, serviceZones: base.state.serviceZones ?? [] }),
+  });
   const equipment = equipmentOf(workspace);
   const rows = equipmentRows(equipment, { tab, ...filters }, today);
 
-  const saveList = (list: Equipment[], base = workspace) =>
-    save({
-      before: base,
-      shown: { ...base, state: { ...base.state, equipment: list } },
-      persist: () => persistRegistry(base, { equipment: list, serviceZones: base.state.serviceZones ?? [] }),
-    });
-
-  // The edit is built on the workspace the editor read its record from.
   const saveItem = async (form: JsonRecord, origin: OpenedForm<JsonRecord, Workspace>) => {
-    const base = editBase(origin, workspace);
-    const list = equipmentOf(base);
-    const stored = sentRecord.storedOf(list, form);
-    const record = sentRecord.sending(buildEquipment(form, stored, list));
-    await saveList(stored ? list.map((item) => (item.id === stored.id ? record : item)) : [...list, record], base);
+    await saveForm(form, origin, buildEquipment);
     setEditor(null);
     notify("Equipment Saved");
   };

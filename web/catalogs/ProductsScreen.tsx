@@ -2,12 +2,13 @@ import { useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest } from "../rules/backendClient";
+import { withRecord } from "../rules/json";
 import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/products";
 import { ProductThumb } from "../widgets/ProductThumb";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
-import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { applyCatalogs, persistProductCatalog, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogDirectory } from "./CatalogTable";
@@ -25,16 +26,14 @@ import {
   productRows,
   quantityText,
   stockUpdatedProduct,
-  withRecord,
   type ProductFilters,
   type ProductTab,
   type StockUpdate,
 } from "./productRows";
 import { ProductWarranties } from "./ProductWarranties";
 import { StockUpdateDialog } from "./StockUpdateDialog";
-import { useCatalogSave } from "./useCatalogSave";
+import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
-import { useSentRecord } from "./useSentRecord";
 import "./catalogs.css";
 
 const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
@@ -44,7 +43,7 @@ const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
 };
 
 type EditorRequest = { form: ProductForm; base: Workspace; stored: Product | null; section: number };
-const productsOf = (workspace: Workspace) => (workspace.state.products ?? []) as Product[];
+const productsOf = (workspace: Workspace) => catalogOf<Product>(workspace, "products");
 const productFormIn = (workspace: Workspace, id: string): ProductForm | undefined => {
   const product = productsOf(workspace).find((entry) => entry.id === id);
   return product && productToForm(product);
@@ -58,24 +57,12 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   const [editor, setEditor] = useState<EditorRequest | null>(null);
   const [details, setDetails] = useState<Product | null>(null);
   const [stockFor, setStockFor] = useState<Product | null>(null);
-  const { save, error, errorTurn } = useCatalogSave(apply);
-  const sentRecord = useSentRecord(editor);
+  const { saveList, saveForm, sentRecord, error, errorTurn } = useCatalogList<Product>(workspace, apply, editor, { key: "products", persist: persistProductCatalog });
   const products = productsOf(workspace);
   const rows = tab === "Warranties" ? [] : productRows(products, filters, tab);
 
-  const saveList = (list: Product[], base = workspace) =>
-    save({
-      before: base,
-      shown: { ...base, state: { ...base.state, products: list } },
-      persist: () => persistProductCatalog(base, list),
-    });
-
-  // The edit is built on the workspace the editor read its product from.
   const saveProduct = async (form: ProductForm, origin: OpenedForm<ProductForm, Workspace>) => {
-    const base = editBase(origin, workspace);
-    const list = productsOf(base);
-    const stored = sentRecord.storedOf(list, form);
-    await saveList(withRecord(list, sentRecord.sending(editedProduct(form, stored, list))), base);
+    await saveForm(form, origin, editedProduct);
     setEditor(null);
     notify("Product Saved");
   };
@@ -92,11 +79,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
       apply(stored);
       throw refusal;
     }
-    await save({
-      before: stored,
-      shown: { ...stored, state: { ...stored.state, products: list } },
-      persist: () => persistProductCatalog(stored, list),
-    });
+    await saveList(list, stored);
     setStockFor(null);
     notify("Stock Updated");
   };

@@ -8,7 +8,7 @@ import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
-import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { persistServiceCatalog, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogDirectory } from "./CatalogTable";
@@ -16,13 +16,12 @@ import type { DirectoryColumn } from "../widgets/DirectoryTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
 import { ServiceEditor } from "./ServiceEditor";
 import { newServiceForm, serviceRows, serviceToForm, type ServiceFilters } from "./serviceRows";
-import { useCatalogSave } from "./useCatalogSave";
+import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
-import { useSentRecord } from "./useSentRecord";
 import "./catalogs.css";
 
 const NO_FILTERS: ServiceFilters = { search: "", status: "All" };
-const servicesOf = (workspace: Workspace) => (workspace.state.services ?? []) as Service[];
+const servicesOf = (workspace: Workspace) => catalogOf<Service>(workspace, "services");
 const serviceFormIn = (workspace: Workspace, id: string): JsonRecord | undefined => {
   const service = servicesOf(workspace).find((entry) => entry.id === id);
   return service && serviceToForm(service);
@@ -34,25 +33,12 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<OpenedForm<JsonRecord, Workspace> | null>(null);
   const [details, setDetails] = useState<Service | null>(null);
-  const { save, error, errorTurn } = useCatalogSave(apply);
-  const sentRecord = useSentRecord(editor);
+  const { saveList, saveForm, sentRecord, error, errorTurn } = useCatalogList<Service>(workspace, apply, editor, { key: "services", persist: persistServiceCatalog });
   const services = servicesOf(workspace);
   const rows = serviceRows(services, filters);
 
-  const saveList = (list: Service[], base = workspace) =>
-    save({
-      before: base,
-      shown: { ...base, state: { ...base.state, services: list } },
-      persist: () => persistServiceCatalog(base, list),
-    });
-
-  // The edit is built on the workspace the editor read its service from.
   const saveService = async (form: JsonRecord, origin: OpenedForm<JsonRecord, Workspace>) => {
-    const base = editBase(origin, workspace);
-    const list = servicesOf(base);
-    const stored = sentRecord.storedOf(list, form);
-    const record = sentRecord.sending(buildService(form, stored, list));
-    await saveList(stored ? list.map((service) => (service.id === stored.id ? record : service)) : [...list, record], base);
+    await saveForm(form, origin, buildService);
     setEditor(null);
     notify("Service Saved");
   };

@@ -11,25 +11,26 @@ import { FOCUSABLE_CONTROLS, keepFocusOnRemoval } from "../widgets/focusAfterRem
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { ACTIVE_FILTERS, activeLabel } from "./catalogRows";
-import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
+import { reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { applyCatalogs, persistRegistry, storedCatalogWorkspace } from "./catalogSaves";
 import { CatalogHeading } from "./CatalogHeading";
 import { CatalogDirectory } from "./CatalogTable";
 import type { DirectoryColumn } from "../widgets/DirectoryTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
-import { useCatalogSave } from "./useCatalogSave";
+import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
-import { useSentRecord } from "./useSentRecord";
 import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
 import "./catalogs.css";
 
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
-const zonesOf = (workspace: Workspace) => (workspace.state.serviceZones ?? []) as ServiceZone[];
+const zonesOf = (workspace: Workspace) => catalogOf<ServiceZone>(workspace, "serviceZones");
 const zoneFormIn = (workspace: Workspace, id: string): ZoneForm | undefined => {
   const zone = zonesOf(workspace).find((entry) => entry.id === id);
   return zone && zoneToForm(zone);
 };
+
+const persistZones = (base: Workspace, serviceZones: ServiceZone[]) => persistRegistry(base, { equipment: base.state.equipment ?? [], serviceZones });
 
 export const RECORD_ZONES_NOT_STORED = "Service Zones Saved, But The Zones Of Clients, Sites, Employees, Requests And Work Orders Could Not Be Updated.";
 
@@ -38,8 +39,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<OpenedForm<ZoneForm, Workspace> | null>(null);
   const [details, setDetails] = useState<ServiceZone | null>(null);
-  const { save, error, errorTurn } = useCatalogSave(apply);
-  const sentRecord = useSentRecord(editor);
+  const { save, saveForm, sentRecord, error, errorTurn } = useCatalogList<ServiceZone>(workspace, apply, editor, { key: "serviceZones", persist: persistZones });
   const [unassigned, setUnassigned, unassignedTurn] = useMessageLine();
   const [assigning, setAssigning] = useState(false);
   const holdFocus = useFocusBack(assigning);
@@ -71,7 +71,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const saveZones = (serviceZones: ServiceZone[], changed: ServiceZone, base = workspace) =>
     save({
       before: base,
-      persist: () => persistRegistry(base, { equipment: base.state.equipment ?? [], serviceZones }),
+      persist: () => persistZones(base, serviceZones),
       saved: async () => {
         apply({ ...base, state: assignZones({ ...base.state, serviceZones }) });
         await storeRecordZones();
@@ -82,13 +82,8 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       },
     });
 
-  // The edit is built on the workspace the editor read its zone from.
   const saveZone = async (form: ZoneForm, origin: OpenedForm<ZoneForm, Workspace>) => {
-    const base = editBase(origin, workspace);
-    const list = zonesOf(base);
-    const stored = sentRecord.storedOf(list, form);
-    const record = sentRecord.sending(buildServiceZone(form, stored, list));
-    await saveZones(stored ? list.map((zone) => (zone.id === stored.id ? record : zone)) : [...list, record], record, base);
+    await saveForm(form, origin, buildServiceZone, saveZones);
     setEditor(null);
     notify("Service Zone Saved");
   };

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { buildProduct, type Product } from "../rules/products";
-import { editedProduct, initialProductView, productRows, quantityText, stockUpdateIssues, stockUpdatedProduct, withRecord, NO_PRODUCT_FILTERS, STOCK_HAS_CHANGED } from "./productRows";
+import { editedProduct, initialProductView, productRows, quantityText, stockUpdateIssues, stockUpdatedProduct, NO_PRODUCT_FILTERS, STOCK_HAS_CHANGED } from "./productRows";
 
 const product = (number: string, name: string, stock: string, alert: string, extra: Partial<Product> = {}): Product => ({
   ...buildProduct({ name, description: "Part", sellingPrice: "100", availableStock: stock, lowStockAlert: alert }, null, []),
@@ -89,11 +89,5 @@ describe("updating stock", () => {
       "Enter The Available Stock Quantity.",
       "Low Stock Alert Must Be Non-Negative With Up To 3 Decimal Places.",
     ]);
-  });
-
-  it("puts a record in place or appends it", () => {
-    const renamed = { ...camera, name: "Renamed" };
-    expect(withRecord(products, renamed)[0].name).toBe("Renamed");
-    expect(withRecord([camera], products[1]).map((row) => row.number)).toEqual(["PRD-0001", "PRD-0002"]);
   });
 });

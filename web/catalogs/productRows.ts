@@ -88,8 +88,3 @@ export function stockUpdatedProduct(update: StockUpdate, products: readonly Prod
   const form = { ...productToForm(stored), availableStock: update.availableStock, lowStockAlert: update.lowStockAlert };
   return buildProduct(form, stored, products, false);
 }
-
-/** The list with the record in place of the one with its id, or appended. */
-export function withRecord<T extends { id: string }>(list: readonly T[], record: T): T[] {
-  return list.some((item) => item.id === record.id) ? list.map((item) => (item.id === record.id ? record : item)) : [...list, record];
-}

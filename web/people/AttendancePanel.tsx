@@ -6,12 +6,11 @@ import { buildAttendanceEntry, clockInOut, isClockEntry, storedStandardMinutes, 
 import { colomboDate } from "../rules/dates";
 import type { Employee } from "../rules/employees";
 import { fail } from "../rules/failure";
-import { textOf } from "../rules/json";
+import { textOf, withRecord } from "../rules/json";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { Field } from "../widgets/Field";
 import { AttendanceDetails } from "./AttendanceDetails";
 import { clockText, dailyRows, earlierOpenShifts, formatDuration, liveEntries, monthlyTotals, openEntries, parseWorkdayMinutes, workdayText, type DailyRow } from "./attendanceModel";
-import { recordsWith } from "./clientSave";
 import type { PeopleCommit } from "./usePeopleCommit";
 import { useAttendanceRunner } from "./useAttendanceRunner";
 import { MessageLine } from "../widgets/MessageLine";
@@ -48,7 +47,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
   const clock = (employee: Employee, direction: "in" | "out") =>
     run(async () => {
       const entry = clockInOut(stored, employee, direction, Date.now(), standardMinutes);
-      await commit({ attendance: recordsWith(stored, entry) });
+      await commit({ attendance: withRecord(stored, entry) });
       setNow(Date.now());
       notify(direction === "in" ? "Employee Clocked In" : "Employee Clocked Out");
     });
@@ -59,7 +58,7 @@ export function AttendancePanel({ workspace, commit, notify }: AttendancePanelPr
       const existing = stored.find((entry) => entry.employeeId === employee.id && entry.date === day);
       if (existing && isClockEntry(existing)) fail("Clock Records Cannot Be Replaced With Absence Or Leave.");
       const entry = buildAttendanceEntry({ employeeId: employee.id, date: day, status, checkIn: "", checkOut: "", overtime: "0" }, employee, existing);
-      await commit({ attendance: recordsWith(stored, entry) });
+      await commit({ attendance: withRecord(stored, entry) });
       notify("Attendance Saved");
     });
 

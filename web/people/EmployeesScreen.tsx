@@ -2,14 +2,13 @@ import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { timestampOf } from "../rules/dates";
 import { buildEmployee, employeeToForm, type Employee, type EmployeeForm } from "../rules/employees";
-import { textOf } from "../rules/json";
+import { textOf, withRecord } from "../rules/json";
 import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { nextRecordNumber } from "../rules/recordNumbers";
 import type { ScreenProps } from "../screenContract/screenProps";
 import type { Workspace } from "../rules/workspace";
 import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { AttendancePanel } from "./AttendancePanel";
-import { recordsWith } from "./clientSave";
 import { addRole, rolesWithEmployee } from "./employeeDirectory";
 import { EmployeeDirectoryView } from "./EmployeeDirectoryView";
 import { EmployeeEditor } from "./EmployeeEditor";
@@ -64,13 +63,13 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
     const stored = listed.find((employee) => employee.id === open.id);
     const employee = buildEmployee(open, stored, listed, base);
     const baseRoles = peopleCatalog(base as PeopleState).roles;
-    await commit({ employees: recordsWith(listed, employee), roles: rolesWithEmployee(baseRoles, employee) }, workspaceBase);
+    await commit({ employees: withRecord(listed, employee), roles: rolesWithEmployee(baseRoles, employee) }, workspaceBase);
     setForm(null);
     notify("Employee Saved");
   };
 
   const setStatus = async (employee: Employee, active: boolean) => {
-    await commit({ employees: recordsWith(employees, { ...employee, active, updatedAt: timestampOf() }) });
+    await commit({ employees: withRecord(employees, { ...employee, active, updatedAt: timestampOf() }) });
     notify("Employee Status Updated");
   };
 

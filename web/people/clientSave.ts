@@ -1,20 +1,15 @@
 // Saving one client: the whole people catalog goes to the store with it.
 import type { Workspace } from "../rules/workspace";
 import { buildClient, clientToForm, type Client, type ClientForm } from "../rules/clients";
+import { withRecord } from "../rules/json";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
-
-/** The clients with this one in place of the stored one of its id, or appended when new. */
-export function recordsWith<R extends { id: string }>(records: readonly R[], record: R): R[] {
-  const at = records.findIndex((candidate) => candidate.id === record.id);
-  return at < 0 ? [...records, record] : records.map((candidate, i) => (i === at ? record : candidate));
-}
 
 /** Builds the client of a checked form, saves the catalog, and hands `apply` the stored workspace. */
 export async function saveClient(workspace: Workspace, form: ClientForm, apply: (workspace: Workspace) => void): Promise<Client> {
   const clients = workspace.state.clients ?? [];
   const stored = clients.find((client) => client.id === form.id);
   const client = buildClient(form, stored, clients, workspace.state);
-  await commitPeopleCatalog(workspace, { clients: recordsWith(clients, client) }, apply);
+  await commitPeopleCatalog(workspace, { clients: withRecord(clients, client) }, apply);
   return client;
 }
 

@@ -3,7 +3,7 @@ import { buildAttendanceEntry, type AttendanceEntry } from "./attendance";
 import { catalogOnStored } from "./catalogEdit";
 import type { Employee } from "./employees";
 import type { JsonRecord } from "./json";
-import type { PeopleCatalog } from "./peopleCatalog";
+import { peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
 import { migrateProducts, type Product } from "./products";
 import { assignZones, buildServiceZone, type ServiceZone } from "./serviceZones";
 import { fixtureWorkspace } from "./workspace.fixture";
@@ -90,12 +90,10 @@ describe("catalogOnStored", () => {
     expect(carried.clients.map((client) => client.id)).toEqual(["cl", "c-ours", "c-theirs"]);
   });
 
-  it.each<[string, (state: WorkspaceState) => JsonRecord, (state: WorkspaceState) => JsonRecord]>([
-    ["roles both writers added to", (state) => ({ roles: [...(state.roles as string[]), "Driver"] }), (state) => ({ roles: [...(state.roles as string[]), "Helper"] })],
-    ["the workday both writers set", () => ({ attendanceStandardMinutes: 420 }), () => ({ attendanceStandardMinutes: 540 })],
-  ])("refuses a member set whole as stale when the other writer set it too: %s", (_name, theirs, ours) => {
+  it("refuses a member set whole as stale when the other writer set it too", () => {
     const base = fixtureWorkspace();
-    expect(catalogOnStored("save_people_catalog", base, ours(base), { ...base, ...theirs(base) })).toBeUndefined();
+    const stored = { ...base, attendanceStandardMinutes: 420 };
+    expect(catalogOnStored("save_people_catalog", base, { attendanceStandardMinutes: 540 }, stored)).toBeUndefined();
   });
 
   it("takes a member set whole when the other writer left it alone", () => {
@@ -118,6 +116,31 @@ describe("catalogOnStored", () => {
     const stored = { ...base, serviceZones: [zone("z-theirs", "ZON-0001", "Kandy")] };
     const registry = { equipment: base.equipment, serviceZones: [zone("z-ours", "ZON-0002", "Galle")] };
     expect(() => catalogOnStored("save_registry", base, registry, stored)).toThrow("Use Unique Zone Names.");
+  });
+});
+
+describe("roles both writers edited, as the roles page shows them", () => {
+  // The roles page sends the whole catalog: its roles, and their numbers worked out from them.
+  const withRoles = (state: WorkspaceState, roles: string[]) => ({ ...state, ...peopleCatalog({ ...state, roles } as PeopleState) }) as WorkspaceState;
+  const rolesOf = (state: WorkspaceState) => peopleCatalog(state as PeopleState).roles;
+  const added = (name: string) => (roles: string[]) => [...roles, name];
+  const removed = (name: string) => (roles: string[]) => roles.filter((role) => role !== name);
+
+  it.each<[string, (roles: string[]) => string[], (roles: string[]) => string[], string[]]>([
+    ["both add another", added("Driver"), added("Helper"), ["Technician", "Admin", "Owner", "Driver", "Helper"]],
+    ["both add the same, in another case", added("Driver"), added("driver"), ["Technician", "Admin", "Owner", "Driver"]],
+    ["one removes, the other adds", removed("Admin"), added("Helper"), ["Technician", "Owner", "Helper"]],
+    ["both remove the same", removed("Admin"), removed("Admin"), ["Technician", "Owner"]],
+  ])("%s: every writer's entries are kept, each numbered once", (_name, theirs, ours, ends) => {
+    const base = withRoles(fixtureWorkspace(), ["Technician", "Admin"]);
+    const stored = withRoles(base, theirs(rolesOf(base)));
+    const screen = peopleCatalog(withRoles(base, ours(rolesOf(base))) as PeopleState);
+    const carried = catalogOnStored("save_people_catalog", base, screen, stored) as PeopleCatalog;
+    expect(carried.roles).toEqual(ends);
+    const numbers = carried.roleCatalog.map((entry) => entry.number);
+    expect(carried.roleCatalog.map((entry) => entry.name)).toEqual(carried.roles);
+    expect(new Set(numbers).size).toBe(numbers.length);
+    expect(carried.roleCatalog.slice(0, 1)).toEqual(peopleCatalog(stored as PeopleState).roleCatalog.slice(0, 1));
   });
 });
 

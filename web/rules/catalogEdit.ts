@@ -4,7 +4,9 @@
 // removed, or the fields of a record it changed, and the other members it set)
 // is carried onto the stored catalog, and the result is checked again as the
 // screen checked it. An edit of a record that is gone, of a field changed
-// meanwhile, or removing a record changed meanwhile, no longer applies.
+// meanwhile, or removing a record changed meanwhile, no longer applies. A list
+// of names (the roles) is a list of entries as the screen shows them: the
+// names each writer added or removed are all kept.
 import { sameJson } from "./canonicalJson";
 import { STALE, carriedEdit } from "./carriedEdit";
 import { catalogMembers } from "./catalogMerge";
@@ -26,6 +28,10 @@ interface CatalogRule {
    * record does not, or carry older ones, so they never tell a change.
    */
   derived?: readonly string[];
+  /** Members worked out from the others: never carried from the screen, but completed anew on the carried catalog. */
+  workedOut?: readonly string[];
+  /** The carried catalog completed as the screens complete it. */
+  complete?(catalog: JsonRecord): JsonRecord;
 }
 
 // Stamped on a record at each save: two saves of different fields both stamp it.
@@ -49,6 +55,9 @@ const CATALOG_RULES: Record<string, CatalogRule> = {
     check: (catalog, stored) => checkPeopleCatalog(catalog as PeopleCatalog, stored as PeopleCatalog),
     // A client's and an employee's zone follow from their city and the zones.
     derived: ["zoneId", "zoneName"],
+    // The roles' numbers follow from the roles, numbered on from the stored ones.
+    workedOut: ["roleCatalog", "roleSequence"],
+    complete: (catalog) => peopleCatalog(catalog as PeopleState) as unknown as JsonRecord,
   },
 };
 
@@ -78,6 +87,19 @@ function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknow
   return carriedEdit(origin, edited, stored === undefined ? origin : stored);
 }
 
+// A list of distinct names, as text.
+function isNameList(list: unknown): list is string[] {
+  return Array.isArray(list) && list.every((name) => typeof name === "string") && new Set(list).size === list.length;
+}
+
+// A list of names: the stored list without the names the screen removed,
+// then the names it added that the stored list lacks in any case.
+function carriedNames(origin: readonly string[], edited: readonly string[], stored: readonly string[]): string[] {
+  const held = new Set(stored.map((name) => name.toLowerCase()));
+  const added = edited.filter((name) => !origin.includes(name) && !held.has(name.toLowerCase()));
+  return [...stored.filter((name) => !origin.includes(name) || edited.includes(name)), ...added];
+}
+
 // A list of records: the stored list with the fields the screen changed
 // carried onto their records in place, the records it removed left out, and
 // those it added placed after the record they follow on the screen (first
@@ -85,6 +107,8 @@ function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknow
 // number another writer has given meanwhile no longer applies: the screen
 // numbers it again.
 function carriedRecords(origin: unknown, edited: unknown, stored: unknown, derived: readonly string[]): unknown {
+  const onto = stored ?? origin;
+  if (isNameList(origin) && isNameList(edited) && isNameList(onto)) return carriedNames(origin, edited, onto);
   const same = sameRecordBut(derived);
   const originById = recordsById(origin);
   const storedById = recordsById(stored);
@@ -151,10 +175,11 @@ export function catalogOnStored(command: string, origin: WorkspaceState, catalog
   const sent = catalogMembers(command).filter((member) => Object.hasOwn(catalog, member));
   const carried: JsonRecord = { ...onto };
   for (const member of sent) {
+    if (rule.workedOut?.includes(member)) continue;
     carried[member] = carriedRecords(from[member], catalog[member], onto[member], derived);
     if (carried[member] === STALE) return undefined;
   }
   // The rule checks a whole catalog; only the members the screen sent are stored.
-  const checked = rule.check(carried, onto) as JsonRecord;
+  const checked = rule.check(rule.complete ? rule.complete(carried) : carried, onto) as JsonRecord;
   return Object.fromEntries(sent.map((member) => [member, checked[member]]));
 }

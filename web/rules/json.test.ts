@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { withFields } from "./json";
+import { withFields, withRecord } from "./json";
 
 describe("withFields", () => {
   it.each([
@@ -21,5 +21,17 @@ describe("withFields", () => {
     expect(Object.getPrototypeOf(copy)).toBe(Object.prototype);
     expect((copy as { polluted?: unknown }).polluted).toBeUndefined();
     expect(JSON.stringify(copy)).toBe('{"id":"r1","__proto__":{"polluted":true},"zoneId":"z1"}');
+  });
+});
+
+describe("withRecord", () => {
+  const first = { id: "a", name: "First" };
+  const second = { id: "b", name: "Second" };
+  it.each([
+    ["puts a record in place of the one with its id", [first, second], { id: "a", name: "Renamed" }, ["Renamed", "Second"]],
+    ["appends a record no entry has the id of", [first], second, ["First", "Second"]],
+  ])("%s", (_, list, record, names) => {
+    expect(withRecord(list, record).map((entry) => entry.name)).toEqual(names);
+    expect(list[0]).toBe(first);
   });
 });

@@ -57,6 +57,11 @@ export function replacedAt<T>(list: readonly T[], index: number, element: T): T[
   return copy;
 }
 
+/** The list with the record in place of the one with its id, or appended. */
+export function withRecord<T extends { id: string }>(list: readonly T[], record: T): T[] {
+  return list.some((item) => item.id === record.id) ? list.map((item) => (item.id === record.id ? record : item)) : [...list, record];
+}
+
 /** Whether the value nests no more than `levels` arrays and objects deep, itself included. */
 export function nestsWithin(value: unknown, levels: number): boolean {
   if (typeof value !== "object" || value === null) return true;

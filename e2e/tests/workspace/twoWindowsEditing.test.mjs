@@ -4,25 +4,29 @@
 // nothing and shows what is stored beside what the owner typed, and the second
 // press stores the owner's choice with the rest of the other copy's save; a
 // record the other copy deleted stays deleted; a list both edited is refused
-// the same way; and one window saving 50 times in a row is never refused.
+// the same way (a work order's lines with stock following what is stored);
+// one window saving 50 times in a row is never refused; and roles both
+// windows added are both kept.
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { goTo } from "../catalogs/catalogSteps.mjs";
+import { goToPage } from "../directory/views.mjs";
+import { TECHNICIAN, addCatalog, addOrder, addPlan, addRequest, withRules } from "../schedule/scheduleSeed.mjs";
+import { openSchedulePage } from "../schedule/scheduleSteps.mjs";
 
 const NAMED = "Another window changed ";
 const DELETED = "Another window deleted this record while you edited it. Nothing was saved.";
 
-/** An editor opened from a catalog directory's row Edit button, saved with `saveLabel`. */
-function catalogEditor(title, number, dialogName, saveLabel) {
+/** An editor dialog that `reach` opens on the page, saved with `saveLabel`. */
+function dialogEditor(reach, dialogName, saveLabel) {
   return {
     async open(page) {
-      await goTo(page, title);
-      await page.locator(".catalog-page").getByRole("row").filter({ hasText: number }).getByRole("button", { name: "Edit" }).click();
+      await reach(page);
       const dialog = page.getByRole("dialog", { name: dialogName });
       await dialog.waitFor();
       return {
-        fill: (label, value) => dialog.getByLabel(label, { exact: true }).fill(value),
+        fill: (label, value) => fillField(dialog.getByLabel(label, { exact: true }), value),
         act: (step) => step(dialog),
         save: () => dialog.getByRole("button", { name: saveLabel }).click(),
         saved: () => dialog.waitFor({ state: "detached" }),
@@ -39,13 +43,49 @@ function catalogEditor(title, number, dialogName, saveLabel) {
   };
 }
 
+/** A choice picked by its label, any other field typed. */
+async function fillField(field, value) {
+  if ((await field.evaluate((element) => element.tagName)) === "SELECT") await field.selectOption({ label: value });
+  else await field.fill(value);
+}
+
+/** The Edit button of the row that shows `text` in `table`. */
+const editRow = (page, table, text) => page.locator(table).getByRole("row").filter({ hasText: text }).getByRole("button", { name: "Edit" }).click();
+
+/** An editor opened from a catalog directory's row Edit button. */
+const catalogEditor = (title, number, dialogName, saveLabel) =>
+  dialogEditor(
+    async (page) => {
+      await goTo(page, title);
+      await editRow(page, ".catalog-page", number);
+    },
+    dialogName,
+    saveLabel,
+  );
+
+/** An editor opened from a people page's directory row. */
+const peopleEditor = (group, number, dialogName, saveLabel) =>
+  dialogEditor(
+    async (page) => {
+      await page.locator(`.sidebar nav button[data-guide=${group}]`).click();
+      await editRow(page, ".people-page", number);
+    },
+    dialogName,
+    saveLabel,
+  );
+
+/** Closes the notifications in view, so that the next one is seen when it comes. */
+async function dismissNotes(page) {
+  const dismiss = page.getByRole("button", { name: "Dismiss notification" });
+  while (await dismiss.count()) await dismiss.first().click();
+}
+
 /** The settings page, saved with its own button. */
 const settingsPage = {
   async open(page) {
     await page.locator(".sidebar nav button[data-guide=settings]").click();
     await page.getByLabel("Phone number").waitFor();
-    const dismiss = page.getByRole("button", { name: "Dismiss notification" });
-    if (await dismiss.count()) await dismiss.first().click();
+    await dismissNotes(page);
     return {
       fill: (label, value) => page.getByLabel(label).fill(value),
       act: (step) => step(page),
@@ -69,32 +109,157 @@ const product = () => ({
   warrantyProvider: "Manufacturer", warrantyTerms: "Defects", active: true, image: "", stockSchema: 1,
 });
 
-/** A record kept in the workspace's `key` list, the first one of it. */
-function firstOf(key) {
+// A stored record as the other copy of the program reads and stores it:
+// `read(host)`, `store(host, fields)`, `remove(host)` where the kind can be
+// deleted, and `snapshot(host)`, all that a refused save must leave as it was.
+
+/** A record of the workspace state, as `pick` finds and changes it in a state. */
+function inState({ read, write, remove }) {
+  const commit = async (host, change) => host.api("db/commit-state", { state: change((await host.workspace()).state) });
   return {
-    read: (state) => state[key][0],
-    write: (state, fields) => ({ ...state, [key]: state[key].map((record, i) => (i === 0 ? { ...record, ...fields } : record)) }),
-    remove: (state) => ({ ...state, [key]: state[key].slice(1) }),
+    read: async (host) => read((await host.workspace()).state),
+    store: (host, fields) => commit(host, (state) => write(state, fields)),
+    remove: remove && ((host) => commit(host, remove)),
+    snapshot: async (host) => JSON.stringify((await host.workspace()).state),
   };
 }
 
-const settingsRecord = {
+/** The last record of the workspace's `key` list, where the seeds put the one edited; `change` makes the stored record of the fields. */
+function lastOf(key, change = (record, fields) => ({ ...record, ...fields })) {
+  const edited = (state, edit) => ({ ...state, [key]: state[key].map((record, i, list) => (i === list.length - 1 ? edit(record) : record)) });
+  return inState({
+    read: (state) => state[key].at(-1),
+    write: (state, fields) => edited(state, (record) => change(record, fields)),
+    remove: (state) => ({ ...state, [key]: state[key].slice(0, -1) }),
+  });
+}
+
+const settingsRecord = inState({
   read: (state) => state.settings,
   write: (state, fields) => ({ ...state, settings: { ...state.settings, ...fields } }),
+});
+
+/** The backup preferences, stored through their own route. */
+const backupPreferences = {
+  read: async (host) => {
+    const { enabled, frequencyHours, keep } = await host.api("backups/status");
+    return { enabled, frequencyHours, keep };
+  },
+  async store(host, fields) {
+    await host.api("backups/preferences", { ...(await this.read(host)), ...fields });
+  },
+  snapshot: async (host) => JSON.stringify(await backupPreferences.read(host)),
+};
+
+// A service renamed as its editor renames it: a new name is a new rate version.
+const serviceChange = (stored, fields) => {
+  if (fields.name === undefined || fields.name === stored.name) return { ...stored, ...fields };
+  const version = { ...stored.versions.at(-1), name: fields.name, version: `${stored.revision}-${fields.name}` };
+  return { ...stored, ...fields, revision: version.version, versions: [...stored.versions, version] };
+};
+
+/** The interface's rules for a seed: the scheduling catalog (a service, a technician, a client, equipment) and what `more` adds. */
+const catalogSeed = (more = () => undefined) => (state) =>
+  withRules((rules) => {
+    const service = addCatalog(state, rules);
+    more(rules, state, service);
+    return state;
+  });
+
+/** The seeded client and technician made whole, as their editors ask. */
+function peopleSeed(_rules, state) {
+  const client = state.clients.at(-1);
+  Object.assign(client, { clientType: "Individual / Residential", nic: "951234567V", email: "desk@seaview.lk" });
+  const technician = state.employees.at(-1);
+  Object.assign(technician, {
+    email: "kasun@lankacool.lk", phone: "+94771234567", nic: "199512345678", gender: "Male",
+    addressLine1: "4 Temple Rd", city: "Galle", postalCode: "80000", hourlyLaborCostCents: 150000, skills: ["AC Servicing", "Gas Charging"],
+  });
+}
+
+/** A work order saved through the interface's own rules, as its editor saves it, so that stock follows its lines. */
+const workOrder = {
+  async read(host) {
+    return (await host.workspace()).state.orders.at(-1);
+  },
+  async store(host, fields) {
+    const { state } = await host.workspace();
+    await withRules(async (rules) => {
+      rules.reduceWorkspace(state, "save", { collection: "orders", data: { id: state.orders.at(-1).id, ...fields } }, OWNER.name);
+    });
+    await host.api("db/commit-state", { state });
+  },
+  snapshot: async (host) => JSON.stringify((await host.workspace()).state),
+};
+
+/** A product line of the refrigerant as the work-order editor adds it, with `quantity`. */
+const gasLine = (id, quantity) => ({ id, productId: "prd-gas", name: "Refrigerant", unitOfMeasure: "Kg", custom: false, quantity, unitPrice: "2500.00" });
+
+/** A work order of the seeded service holding one line of 1 kg refrigerant, 10 kg in stock before it. */
+const orderSeed = catalogSeed((rules, state, service) => {
+  state.products = [...state.products, { ...product(), id: "prd-gas", number: "PRD-0101", name: "Refrigerant", sku: "R32", unitOfMeasure: "Kg", unitPriceCents: 250000, availableStockMillis: 10000, warrantyEnabled: false, warrantyMonths: 0, warrantyProvider: "", warrantyTerms: "" }];
+  const order = addOrder(rules, state, service, "Sea View Hotel");
+  rules.reduceWorkspace(state, "save", { collection: "orders", data: { id: order.id, materialDraft: [gasLine("line-gas", "1")] } }, OWNER.name);
+});
+
+/** The work order's editor on its Work & Documents section. */
+const workOrderEditor = dialogEditor(
+  async (page) => {
+    await goToPage(page, "work", 0);
+    await page.getByRole("button", { name: "Open work order WO-0001" }).click();
+    const dialog = page.getByRole("dialog", { name: "Work order · WO-0001" });
+    await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+    await dialog.getByRole("tab", { name: "Work & Documents" }).click();
+  },
+  "Work order · WO-0001",
+  "Save Work Order",
+);
+
+/** The quantity of the work order's line `index` typed on its Products card. */
+const typeQuantity = (index, quantity) => async (dialog) => {
+  await dialog.getByRole("tab", { name: "Resources & Team" }).click();
+  const switchButton = dialog.getByRole("group", { name: "Resource cards" }).getByRole("button", { name: "Products", exact: true });
+  if (await switchButton.isVisible()) await switchButton.click();
+  await dialog.getByLabel("Quantity").nth(index).fill(quantity);
+};
+
+const BACKUPS_SECTION = 8;
+
+/** The backups section of the settings page, whose preferences are saved with their own button. */
+const backupsPanel = {
+  async open(page) {
+    await page.locator(".sidebar nav button[data-guide=settings]").click();
+    await page.locator(".settings-menu button").nth(BACKUPS_SECTION).click();
+    const panel = page.getByRole("region", { name: "Automatic backups" });
+    await panel.getByLabel("Copies to keep").waitFor();
+    return {
+      fill: (label, value) => fillField(panel.getByLabel(label, { exact: true }), value),
+      act: (step) => step(panel),
+      save: () => panel.getByRole("button", { name: "Save backup preferences" }).click(),
+      async saved() {
+        await page.getByText("Backup Preferences Saved").first().waitFor();
+        await dismissNotes(page);
+      },
+      refused: (text) => panel.getByText(text).first().waitFor(),
+      conflicts: () => panel.getByRole("group", { name: "Changed in another window" }),
+      leave: async () => {},
+    };
+  },
 };
 
 // Per editor kind: its seed, its editor, the stored record, and two edits by
-// label (`mine`, typed on the page) and by stored field (`theirs`, stored by
-// the other copy), each with the value it leaves stored. `same` is a value of
-// `mine`'s field the other copy stores, and `again` the owner's choice after
-// the refusal. `list` edits a list both ways where the editor has one.
+// label (`mine`, typed on the page, and the name a refusal gives its field)
+// and by stored field (`theirs`, stored by the other copy), each with the
+// value it leaves stored. `same` is a value of `mine`'s field the other copy
+// stores, and `again` the owner's choice after the refusal. `lists` edit a
+// list both ways where the editor has one.
 const ROWS = [
   {
     kind: "equipment",
     seed: (state) => ({ ...state, equipment: [equipment()] }),
     editor: catalogEditor("Equipment", "EQP-0001", "Edit Equipment", "Save Equipment"),
-    record: firstOf("equipment"),
-    mine: { label: "Equipment Name", value: "Chiller North", field: "name" },
+    record: lastOf("equipment"),
+    mine: { label: "Equipment Name", value: "Chiller North", field: "name", named: "Name" },
     theirs: { field: "manufacturer", value: "Daikin" },
     same: "Chiller South",
     again: "Chiller East",
@@ -104,47 +269,171 @@ const ROWS = [
     kind: "service zone",
     seed: (state) => ({ ...state, serviceZones: [zone()] }),
     editor: catalogEditor("Service Zones", "ZON-0001", "Edit Service Zone", "Save Zone"),
-    record: firstOf("serviceZones"),
-    mine: { label: "Zone Name", value: "Deep South", field: "name" },
+    record: lastOf("serviceZones"),
+    mine: { label: "Zone Name", value: "Deep South", field: "name", named: "Name" },
     theirs: { field: "notes", value: "Galle Road corridor" },
     same: "South West",
     again: "Southern Belt",
-    list: {
-      theirs: { cities: ["Galle", "Matara", "Hikkaduwa", "Weligama"] },
-      mine: (surface) => surface.getByRole("button", { name: "Remove Matara" }).click(),
-      field: "cities",
-      stored: ["Galle", "Hikkaduwa"],
-    },
+    lists: [
+      {
+        theirs: { cities: ["Galle", "Matara", "Hikkaduwa", "Weligama"] },
+        mine: (surface) => surface.getByRole("button", { name: "Remove Matara" }).click(),
+        field: "cities",
+        named: "Cities",
+        stored: ["Galle", "Hikkaduwa"],
+      },
+    ],
   },
   {
     kind: "product",
     seed: (state) => ({ ...state, products: [product()] }),
     editor: catalogEditor("Products", "PRD-0001", "Edit Product", "Save Product"),
-    record: firstOf("products"),
-    mine: { label: "Product Name", value: "4MP Outdoor Camera", field: "name" },
+    record: lastOf("products"),
+    mine: { label: "Product Name", value: "4MP Outdoor Camera", field: "name", named: "Name" },
     theirs: { field: "description", value: "Weatherproof camera" },
     same: "8MP Outdoor Camera",
     again: "5MP Outdoor Camera",
+  },
+  {
+    kind: "service",
+    seed: catalogSeed(),
+    editor: catalogEditor("Services", "SRV-0001", "Edit Service", "Save Service"),
+    record: lastOf("services", serviceChange),
+    mine: { label: "Service Name", value: "AC Deep Service", field: "name", named: "Name" },
+    theirs: { field: "defaultInstructions", value: "Bring the blower" },
+    same: "AC Gas Service",
+    again: "AC Full Service",
+  },
+  {
+    kind: "client",
+    seed: catalogSeed(peopleSeed),
+    editor: peopleEditor("clients", "CLT-0101", "Edit Client", "Save Client"),
+    record: lastOf("clients"),
+    mine: { label: "Full Name", value: "Sea View Resort", field: "name", named: "Name" },
+    theirs: { field: "email", value: "front@seaview.lk" },
+    same: "Sea View Inn",
+    again: "Sea View Villas",
+  },
+  {
+    kind: "employee",
+    seed: catalogSeed(peopleSeed),
+    editor: peopleEditor("employees", "EMP-0101", "Edit Employee", "Save Changes"),
+    record: lastOf("employees"),
+    mine: { label: "Employee Name", value: "Kasun Silva Jr", field: "name", named: "Name" },
+    theirs: { field: "email", value: "kasun.s@lankacool.lk" },
+    same: "Kasun de Silva",
+    again: "Kasun P. Silva",
+    lists: [
+      {
+        theirs: { skills: ["AC Servicing", "Gas Charging", "Duct Cleaning"] },
+        async mine(dialog) {
+          await dialog.getByRole("tab", { name: "Role & Credentials" }).click();
+          await dialog.getByRole("button", { name: "Remove Skill Gas Charging" }).click();
+        },
+        field: "skills",
+        named: "Skills",
+        stored: ["AC Servicing"],
+      },
+    ],
+  },
+  {
+    kind: "maintenance plan",
+    seed: catalogSeed((rules, state, service) => addPlan(rules, state, service, { name: "Quarterly AC", nextDue: "2027-01-15" })),
+    editor: dialogEditor(
+      async (page) => {
+        await openSchedulePage(page, "Maintenance");
+        await editRow(page, ".maintenance-module", "MNT-0001");
+      },
+      "Edit Maintenance Plan",
+      "Save Plan",
+    ),
+    record: lastOf("maintenance"),
+    mine: { label: "Plan Name", value: "Half-yearly AC", field: "name", named: "Name" },
+    theirs: { field: "notes", value: "Gate code 4411" },
+    same: "Monthly AC",
+    again: "Yearly AC",
+  },
+  {
+    kind: "request",
+    seed: catalogSeed((rules, state, service) => {
+      addRequest(rules, state, service, "Lake View Hotel").employeeId = TECHNICIAN.id;
+    }),
+    editor: dialogEditor(
+      async (page) => {
+        // A saved request's details stay open behind its editor.
+        while (await page.getByRole("dialog").count()) await page.keyboard.press("Escape");
+        await goToPage(page, "work", 1);
+        await page.getByRole("button", { name: "Open request REQ-0001" }).click();
+        await page.getByRole("button", { name: "Edit request", exact: true }).click();
+        await page.getByRole("dialog", { name: "Edit service request" }).getByRole("tab", { name: "Request Details" }).click();
+      },
+      "Edit service request",
+      "Update Quotation",
+    ),
+    record: lastOf("requests"),
+    mine: { label: /^Problem or requested work/, value: "Outdoor unit rattles", field: "issue", named: "Problem or requested work" },
+    theirs: { field: "notes", value: "Call before coming" },
+    same: "Water drips indoors",
+    again: "No cooling at all",
+  },
+  {
+    kind: "work order",
+    seed: orderSeed,
+    editor: workOrderEditor,
+    record: workOrder,
+    // A text area's name holds its text after the caption.
+    mine: { label: /^Findings \/ work completed/, value: "Cleaned the filters", field: "findings", named: "Findings / work completed" },
+    theirs: { field: "notes", value: "Gate code 4411" },
+    same: "Replaced the capacitor",
+    again: "Refilled the gas",
+    lists: [
+      {
+        // The other window adds a second line while this one changes the first line's quantity.
+        theirs: { materialDraft: [gasLine("line-gas", "1"), gasLine("line-more", "2")] },
+        mine: typeQuantity(0, "3"),
+        field: "materialLines",
+        named: "Products / Parts",
+        stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
+        kept: [["line-gas", 3000]],
+        stock: { product: "prd-gas", millis: 7000 },
+      },
+      {
+        // Both windows change the same line's quantity.
+        theirs: { materialDraft: [gasLine("line-gas", "2")] },
+        mine: typeQuantity(0, "4"),
+        field: "materialLines",
+        named: "Products / Parts",
+        stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
+        kept: [["line-gas", 4000]],
+        stock: { product: "prd-gas", millis: 6000 },
+      },
+    ],
+  },
+  {
+    kind: "backup preferences",
+    seed: null,
+    editor: backupsPanel,
+    record: backupPreferences,
+    mine: { label: "Backup frequency", value: "Every hour", field: "frequencyHours", stored: 1, named: "Backup Frequency" },
+    theirs: { field: "keep", value: 12 },
+    same: 168,
+    again: { typed: "Every 24 hours", stored: 24 },
   },
   {
     kind: "settings",
     seed: null,
     editor: settingsPage,
     record: settingsRecord,
-    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address" },
+    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address", named: "Address" },
     theirs: { field: "phone", value: "+94 11 234 5678" },
     same: "40 Hill St, Kandy",
     again: "7 Temple Rd, Kandy",
   },
 ];
 
-/** The other copy stores the workspace as `change` makes it from what is stored. */
-async function otherStores(other, change) {
-  const { state } = await other.workspace();
-  await other.api("db/commit-state", { state: change(state) });
-}
-
-const storedState = async (host) => JSON.stringify((await host.workspace()).state);
+/** What the owner types for a value, and what the store then holds. */
+const typedOf = (value) => value.typed ?? value;
+const storedOf = (value) => value.stored ?? value;
 
 export function register(test) {
   for (const row of ROWS) {
@@ -155,67 +444,74 @@ export function register(test) {
         await other.api("login", { email: OWNER.email, password: OWNER.master });
         const { page, problems } = await openWorkspace(browser, urls, session);
         await page.setViewportSize({ width: 1440, height: 960 });
-        const stored = async () => row.record.read((await other.workspace()).state);
+        const { record } = row;
+        const stored = () => record.read(other);
+        const mine = { typed: row.mine.value, stored: row.mine.stored ?? row.mine.value };
 
         // Different fields: the other copy stores its own while the editor is open; both are kept.
         let editor = await row.editor.open(page);
-        await otherStores(other, (state) => row.record.write(state, { [row.theirs.field]: row.theirs.value }));
-        await editor.fill(row.mine.label, row.mine.value);
+        await record.store(other, { [row.theirs.field]: row.theirs.value });
+        await editor.fill(row.mine.label, mine.typed);
         await editor.save();
         await editor.saved();
-        let record = await stored();
-        assert.deepEqual([record[row.mine.field], record[row.theirs.field]], [row.mine.value, row.theirs.value]);
+        let kept = await stored();
+        assert.deepEqual([kept[row.mine.field], kept[row.theirs.field]], [mine.stored, row.theirs.value]);
 
         // The same field: refused by name with nothing stored, the stored value shown beside the owner's.
         editor = await row.editor.open(page);
-        await otherStores(other, (state) => row.record.write(state, { [row.mine.field]: row.same, [row.theirs.field]: row.theirs.value }));
-        const before = await storedState(other);
-        await editor.fill(row.mine.label, row.again);
+        await record.store(other, { [row.mine.field]: row.same, [row.theirs.field]: row.theirs.value });
+        const before = await record.snapshot(other);
+        await editor.fill(row.mine.label, typedOf(row.again));
         await editor.save();
-        await editor.refused(NAMED);
-        assert.equal(await storedState(other), before, "nothing of the refused save is stored");
+        await editor.refused(`${NAMED}${row.mine.named} while`);
+        assert.equal(await record.snapshot(other), before, "nothing of the refused save is stored");
         const shown = await editor.conflicts().textContent();
-        assert.ok(shown.includes(row.same) && shown.includes(row.again), `the stored and typed values are shown: ${shown}`);
+        assert.ok(shown.includes(String(row.same)) && shown.includes(String(storedOf(row.again))), `the stored and typed values are shown: ${shown}`);
 
         // The second press stores the owner's choice and keeps the rest of the other copy's save.
         await editor.save();
         await editor.saved();
-        record = await stored();
-        assert.deepEqual([record[row.mine.field], record[row.theirs.field]], [row.again, row.theirs.value]);
+        kept = await stored();
+        assert.deepEqual([kept[row.mine.field], kept[row.theirs.field]], [storedOf(row.again), row.theirs.value]);
 
-        if (row.list) {
-          // A list both copies edited: refused with nothing stored; the second press stores the list as the owner left it.
+        for (const list of row.lists ?? []) {
+          // A list both copies edited: refused by name with nothing stored; the second press stores the list as the owner left it.
           editor = await row.editor.open(page);
-          await otherStores(other, (state) => row.record.write(state, row.list.theirs));
-          const listed = await storedState(other);
-          await editor.act(row.list.mine);
+          await record.store(other, list.theirs);
+          const listed = await record.snapshot(other);
+          await editor.act(list.mine);
           await editor.save();
-          await editor.refused(NAMED);
-          assert.equal(await storedState(other), listed, "nothing of the refused list is stored");
+          await editor.refused(`${NAMED}${list.named} while`);
+          assert.equal(await record.snapshot(other), listed, "nothing of the refused list is stored");
           await editor.save();
           await editor.saved();
-          assert.deepEqual((await stored())[row.list.field], row.list.stored);
+          const storedList = (await stored())[list.field];
+          assert.deepEqual(list.kept ? list.stored(storedList) : storedList, list.kept ?? list.stored);
+          if (list.stock) {
+            const { products } = (await other.workspace()).state;
+            assert.equal(products.find((entry) => entry.id === list.stock.product).availableStockMillis, list.stock.millis, "stock follows the stored lines");
+          }
         }
 
         if (row.fifty) {
           // Fifty saves in a row from one window: none is refused, the last one stands.
           for (let time = 1; time <= 50; time++) {
             editor = await row.editor.open(page);
-            await editor.fill(row.mine.label, `${row.mine.value} ${time}`);
+            await editor.fill(row.mine.label, `${mine.typed} ${time}`);
             await editor.save();
             await editor.saved();
           }
-          assert.equal((await stored())[row.mine.field], `${row.mine.value} 50`);
+          assert.equal((await stored())[row.mine.field], `${mine.typed} 50`);
         }
-        if (row.record.remove) {
+        if (record.remove) {
           // A record the other copy deleted while the editor was open stays deleted.
           editor = await row.editor.open(page);
-          await otherStores(other, row.record.remove);
-          const removed = await storedState(other);
-          await editor.fill(row.mine.label, row.mine.value);
+          await record.remove(other);
+          const removed = await record.snapshot(other);
+          await editor.fill(row.mine.label, mine.typed);
           await editor.save();
           await editor.refused(DELETED);
-          assert.equal(await storedState(other), removed, "the deleted record is not stored again");
+          assert.equal(await record.snapshot(other), removed, "the deleted record is not stored again");
           await editor.leave();
         }
 
@@ -227,4 +523,34 @@ export function register(test) {
       }
     });
   }
+  test("two windows: roles added in both windows are both kept, each numbered once", async ({ browser, urls }) => {
+    const session = await startSignedInHost();
+    const other = await startHostOn(session.portal, session.host.folder);
+    try {
+      await other.api("login", { email: OWNER.email, password: OWNER.master });
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      await page.locator(".sidebar nav button[data-guide=employees]").click();
+      await page.getByRole("navigation", { name: "Employee Views" }).getByRole("button", { name: "Roles" }).click();
+      const roles = page.getByRole("region", { name: "Employee roles" });
+      await roles.getByLabel("New Role Name").waitFor();
+
+      const { state } = await other.workspace();
+      await other.api("db/commit-state", { state: { ...state, roles: [...state.roles, "Driver"] } });
+      await roles.getByLabel("New Role Name").fill("Helper");
+      await roles.getByRole("button", { name: "Add Role" }).click();
+      await page.getByText("Role Added").first().waitFor();
+
+      const stored = (await other.workspace()).state;
+      assert.deepEqual(stored.roles.slice(-2), ["Driver", "Helper"]);
+      const numbers = stored.roleCatalog.map((entry) => entry.number);
+      assert.deepEqual(stored.roleCatalog.map((entry) => entry.name), stored.roles);
+      assert.equal(new Set(numbers).size, numbers.length, `each role has a number of its own: ${numbers}`);
+      await roles.getByRole("table", { name: "Roles" }).getByText("Driver").waitFor();
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await other.close({ keepFolder: true });
+      await session.close();
+    }
+  });
 }

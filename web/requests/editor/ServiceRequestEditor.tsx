@@ -2,13 +2,14 @@ import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "
 import { clientToForm, type ClientForm } from "../../rules/clients";
 import { latestWorkspace } from "../../rules/backendClient";
 import { failureMessage } from "../../rules/failure";
-import { textOf, type JsonRecord } from "../../rules/json";
+import { textOf, withRecord, type JsonRecord } from "../../rules/json";
 import { ClientEditorForm } from "../../people/ClientEditor";
-import { clientFormIn, recordsWith, saveClient } from "../../people/clientSave";
+import { clientFormIn, saveClient } from "../../people/clientSave";
 import { storedWorkspace } from "../../people/peopleCatalogStore";
 import type { Workspace } from "../../rules/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
+import { requestFieldLabel } from "./requestFieldLabels";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
@@ -63,7 +64,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const state = workspace.state;
   // The form as the dialog opened it: a save sends the owner's edit of it.
   const [opened] = useState(() => ({ form: requestToForm(state, modal.data), base: null }));
-  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form) });
+  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form), label: requestFieldLabel });
   const { form, setForm } = road;
   const loaded = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);
   const [section, setSection] = useState(0);
@@ -125,7 +126,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
 
   const saveClientForm = async (edited: ClientForm, origin: OpenedForm<ClientForm, Workspace>) => {
     const client = await saveClient(editBase(origin, workspace), edited, apply);
-    const withClient = { ...state, clients: recordsWith(state.clients, client) };
+    const withClient = { ...state, clients: withRecord(state.clients, client) };
     const chosen = chooseClient(withClient, form, client);
     setForm({ ...chosen.form, siteId: "", assetId: "" });
     setClientForm(null);
@@ -220,7 +221,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </p>
           )}
           <MessageLine message={error} turn={errorTurn} id={ERROR_ID} className="request-error" />
-          <FieldConflicts conflicts={road.conflicts} />
+          <FieldConflicts conflicts={road.conflicts} label={requestFieldLabel} />
           <SectionedEditorFooter
             totalClass="request-footer-total"
             total={moneyText(quote.grandTotalCents, currency)}

@@ -5,6 +5,7 @@ import { isDrawableImage, pictureExtension } from "../report/drawableImages";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { ChecklistCard } from "./ChecklistCard";
 import type { WorkOrderForm } from "./workOrderForm";
+import { WORK_TEXT_CAPTIONS } from "./workOrderLabels";
 
 const MAX_INSTRUCTIONS = 10_000;
 
@@ -17,18 +18,12 @@ type WorkSectionProps = {
   showChecklistItem: (index: number) => void;
 };
 
-const TEXT_FIELDS: ReadonlyArray<readonly [string, string]> = [
-  ["findings", "Findings / work completed"],
-  ["followup", "Follow-up actions"],
-  ["notes", "Additional notes"],
-];
-
 /** Work & Documents: what was found and done, the checklist, documents and older photos. */
 export function WorkSection({ form, change, setReading, checklistItem, showChecklistItem }: WorkSectionProps) {
   const photos = Array.isArray(form.photos) ? form.photos.filter(isDrawableImage) : [];
   return (
     <div className="work-document-grid">
-      {TEXT_FIELDS.map(([key, label]) => (
+      {WORK_TEXT_CAPTIONS.map(([key, label]) => (
         <Field key={key} label={label}>
           <textarea value={textOf(form[key])} onChange={(event) => change({ ...form, [key]: event.target.value })} />
         </Field>

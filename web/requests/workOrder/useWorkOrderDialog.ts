@@ -13,6 +13,7 @@ import { useMessageLine } from "../../widgets/useMessageLine";
 import { renderServiceReportPages } from "../report/renderServiceReport";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
 import { MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { workOrderFieldLabel } from "./workOrderLabels";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
 import { useEditingRoad } from "../../widgets/useEditingRoad";
@@ -52,7 +53,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     const order = currentOrder(state, modal.data);
     return { form: orderToForm(order), base: order };
   });
-  const road = useEditingRoad<WorkOrderForm, JsonRecord>({ opened, reopen: () => storedOrderForm(opened.base) });
+  const road = useEditingRoad<WorkOrderForm, JsonRecord>({ opened, reopen: () => storedOrderForm(opened.base), label: workOrderFieldLabel });
   const { form, setForm, restart } = road;
   const saved = road.origin.base;
   const reference = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);

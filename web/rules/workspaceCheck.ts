@@ -69,6 +69,17 @@ function indexedCollections(state: unknown): Record<CollectionName, Map<unknown,
   return indexes as Record<CollectionName, Map<unknown, JsonRecord>>;
 }
 
+/**
+ * What every screen needs to read a state at all: an object of this schema
+ * whose settings are an object, whose roles, when present, are texts and whose
+ * collections are lists of records with text ids unique in each. A list it
+ * lacks is given, empty. Fails with the first problem, as the whole check does;
+ * nothing a record holds beyond its id is looked at.
+ */
+export function checkStateOutline(candidate: unknown): void {
+  indexedCollections(candidate);
+}
+
 function isOpeningDay(day: unknown): boolean {
   if (!isRecord(day) || typeof day.open !== "boolean") return false;
   return !day.open || (isTimeOfDay(day.start) && isTimeOfDay(day.end) && day.start < day.end);

@@ -1,5 +1,6 @@
-// The whole-state check: the last gate before a state is committed or
-// restored. It fails with the first problem it meets, in a fixed order, and
+// The whole-state check: the last gate before a state is committed (a
+// restore, which puts back a state as its store held it, asks only its
+// outline). It fails with the first problem it meets, in a fixed order, and
 // changes nothing except giving a schema-1 state its later collections.
 import { isFixedUnits, isOddAmount, recordLabel } from "./amounts";
 import { productImageIssue } from "./catalogItems";

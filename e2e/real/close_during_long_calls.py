@@ -13,12 +13,8 @@ import json
 import shutil
 import subprocess
 import sys
-import time
-import traceback
-from pathlib import Path
 
-from close_during_update import Rounds as UpdateRounds
-from program import Run
+from closing_rounds import ClosingRounds, play_rounds
 
 # Copies in the backups folder for the list round: each is read for its envelope.
 LISTED_COPIES = 400
@@ -57,8 +53,8 @@ exit "$status"
 """
 
 
-class Rounds(UpdateRounds):
-    """The rounds of close_during_update.py, with the program's exit status kept by a wrapper."""
+class Rounds(ClosingRounds):
+    """Closing rounds with the program's exit status kept by a wrapper."""
 
     def __init__(self, run):
         super().__init__(run)
@@ -111,14 +107,12 @@ def first_start(rounds):
     """Signs the owner up, gives the workspace its size and makes the copy the other rounds list and restore."""
     session = rounds.start_signed_in()
     rounds.close(session)
-    rounds.run.wait_program_gone()
-    rounds.run.stop_program()
+    rounds.wait_program_ended()
     rounds.grow_the_workspace()
     session = rounds.start_signed_in()
     rounds.answer(session, "backups/run", {})
     rounds.close(session)
-    rounds.run.wait_program_gone()
-    rounds.run.stop_program()
+    rounds.wait_program_ended()
     copies = sorted((rounds.run.data / "backups").glob("*/quorin-*.json"))
     assert copies, "Back up now left no copy"
     for number in range(LISTED_COPIES):
@@ -184,31 +178,8 @@ ROUNDS = [the_backups_list_is_read, a_backup_runs, a_restore_runs, a_fold_runs, 
 
 
 def main():
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build-fuzz").resolve()
-    shots = build / "test-output/close-during-long-calls"
-    shutil.rmtree(shots, ignore_errors=True)
-    shots.mkdir(parents=True)
-    run = Run(build, shots)
-    rounds = Rounds(run)
-    failed = 0
-    try:
-        first_start(rounds)
-        for moment in ROUNDS:
-            started = time.monotonic()
-            try:
-                rounds.play(moment)
-            except Exception:  # noqa: BLE001 - every failure is reported as the round's
-                failed += 1
-                print(f"FAIL {moment.__doc__.strip()}")
-                print("     " + traceback.format_exc().replace("\n", "\n     "), flush=True)
-                continue
-            print(f"PASS {moment.__doc__.strip()} ({time.monotonic() - started:.1f} s)", flush=True)
-    except Exception:  # noqa: BLE001 - a failed first start fails every round
-        failed += 1
-        print("FAIL the first start\n     " + traceback.format_exc().replace("\n", "\n     "), flush=True)
-    finally:
-        run.close()
-    return 1 if failed else 0
+    return play_rounds(sys.argv[1] if len(sys.argv) > 1 else None, "close-during-long-calls", Rounds, ROUNDS,
+                       first=first_start)
 
 
 if __name__ == "__main__":

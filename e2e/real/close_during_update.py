@@ -9,52 +9,21 @@ package behind. Prints PASS or FAIL for each round and exits non-zero when one f
 """
 import shutil
 import sys
-import time
-import traceback
-from pathlib import Path
 
-from program import Run
+from closing_rounds import ClosingRounds, play_rounds
 from update_road import NOTES, packages_left, wait_for
-from records import OWNER, PORTAL_PASSWORD
-from webdriver import WebDriverError
 
 MIB = 1 << 20
 PACKAGE_BYTES = 40 * MIB
-SYMBOLIZER = "/usr/lib/llvm-14/bin/llvm-symbolizer"
 
-CALL = """
-const done = arguments[arguments.length - 1];
-window.__QUORIN_IPC__.invoke('api_call', {path: arguments[0], body: arguments[1]})
-  .then(() => done(null), (failure) => done(failure.message));
-"""
 # Asks for the install without waiting for its answer, which may never come.
 ASK_INSTALL = "window.__QUORIN_IPC__.invoke('api_call', {path: 'updates/install'}).catch(() => {}); return true;"
-# Closes the main window as its title bar's close button does.
-CLOSE = "window.__QUORIN_IPC__.invoke('window_close', {}).catch(() => {}); return true;"
 
 
-class Rounds:
+class Rounds(ClosingRounds):
     def __init__(self, run):
-        self.run = run
-        self.reports = run.folder / "asan"
-        self.reports.mkdir()
-        run.env.update(ASAN_OPTIONS=f"log_path={self.reports / 'report'}:halt_on_error=1:abort_on_error=1:"
-                                    "detect_leaks=0:symbolize=1",
-                       ASAN_SYMBOLIZER_PATH=SYMBOLIZER)
-        self.signed_up = False
+        super().__init__(run)
         self.count = 0
-
-    def start_signed_in(self):
-        """Starts the program and signs the owner in through the bridge: signed up on the first start."""
-        session = self.run.start_program()
-        body = {"email": OWNER["email"], "password": PORTAL_PASSWORD}
-        if not self.signed_up:
-            body.update(name=OWNER["name"], businessName=OWNER["business"], businessType="HVAC",
-                        confirm=PORTAL_PASSWORD)
-        failure = session.execute_async(CALL, "login" if self.signed_up else "register", body)
-        assert failure is None, f"signing in failed: {failure}"
-        self.signed_up = True
-        return session
 
     def offer(self, gate="", gate_after=16):
         """Offers the release with its package at a path of this round's own, held at `gate` when given."""
@@ -70,26 +39,9 @@ class Rounds:
         except FileNotFoundError:
             return 0
 
-    def close(self, session):
-        try:
-            session.execute(CLOSE)
-        except (WebDriverError, OSError):
-            pass  # the window may go before the driver answers
-
-    def run_round(self, moment):
-        """The program started and signed in, `moment` asking and closing; then waits for the program's end and
-        checks that AddressSanitizer reported nothing."""
-        session = self.start_signed_in()
-        moment(self, session)
-        self.run.wait_program_gone()
-        self.run.stop_program()
-        written = sorted(self.reports.iterdir())
-        assert not written, "AddressSanitizer reported:\n" + "\n".join(path.read_text(errors="replace")
-                                                                        for path in written)
-
     def play(self, moment):
         """Runs one round: the program started and signed in, `moment` asking for the install and closing, then
-        the checks once the program has ended. Gives whether the installer ran."""
+        the checks once the program has ended: the installer ran exactly when the close came after its start."""
         self.run.release.marker.unlink(missing_ok=True)
         self.run_round(moment)
         # A package stays only for the installer the program started as it ended, which then runs.
@@ -98,7 +50,8 @@ class Rounds:
             wait_for(self.run.release.marker.exists, f"a package was left behind: {packages_left(self.run)}")
         for folder in self.run.temporary.glob("quorin-kvt-update-*"):
             shutil.rmtree(folder)
-        return installed
+        assert not (installed and moment in NOT_INSTALLED), "the installer ran after the close"
+        assert installed or moment not in INSTALLED, "the installer never ran"
 
 
 def as_the_install_starts(rounds, session):
@@ -138,29 +91,8 @@ INSTALLED = {by_the_last_step}
 
 
 def main():
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build-fuzz").resolve()
-    shots = build / "test-output/close-during-update"
-    shutil.rmtree(shots, ignore_errors=True)
-    shots.mkdir(parents=True)
-    run = Run(build, shots, release_padding=PACKAGE_BYTES)
-    rounds = Rounds(run)
-    failed = 0
-    try:
-        for moment in ROUNDS:
-            started = time.monotonic()
-            try:
-                installed = rounds.play(moment)
-                assert not (installed and moment in NOT_INSTALLED), "the installer ran after the close"
-                assert installed or moment not in INSTALLED, "the installer never ran"
-            except Exception:  # noqa: BLE001 - every failure is reported as the round's
-                failed += 1
-                print(f"FAIL {moment.__doc__.strip()}")
-                print("     " + traceback.format_exc().replace("\n", "\n     "), flush=True)
-                break
-            print(f"PASS {moment.__doc__.strip()} ({time.monotonic() - started:.1f} s)", flush=True)
-    finally:
-        run.close()
-    return 1 if failed else 0
+    return play_rounds(sys.argv[1] if len(sys.argv) > 1 else None, "close-during-update", Rounds, ROUNDS,
+                       stop_at_failure=True, release_padding=PACKAGE_BYTES)
 
 
 if __name__ == "__main__":

@@ -525,7 +525,7 @@ describe("restore", () => {
     expect(double.calls).toEqual([]);
   });
 
-  it("restores a backup holding a stored amount that is not one as it was saved, but holds its other rules", async () => {
+  it("restores a backup holding a stored amount that is not one as it was saved, but not one whose records repeat an id", async () => {
     const odd = (state: JsonRecord) => {
       const [product, ...rest] = state.products as JsonRecord[];
       return { ...state, products: [{ ...product, unitPriceCents: "1500" }, ...rest] };

@@ -21,7 +21,7 @@ import { applyPreferences } from "./settings";
 import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "./stateChanges";
 import { checkRecordTexts, MAX_RECORD_DEPTH, RECORD_TOO_DEEP } from "./textValidation";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
-import { checkWorkspaceState } from "./workspaceCheck";
+import { checkStateOutline } from "./workspaceCheck";
 import type { WorkspaceState } from "./workspaceState";
 import { enqueueWrite, writesUnfinished } from "./writeQueue";
 
@@ -275,15 +275,17 @@ function commitPreferences(update: JsonRecord): Promise<ActionResponse> {
   });
 }
 
-// A backup is a stored workspace: a stored amount that is not one, which the
-// store it came from held (another tool wrote it), comes back as it was and is
-// mended in its editor, as in that store; a list it lacks comes back empty, as
-// the screens show it; it may nest as deep as the store keeps a state; every
-// other rule holds.
+// A backup is a stored workspace, and a restore puts it back whole, as the
+// store it came from held it: whatever its records hold (a stored amount that
+// is not one, a text no editor takes, a link to a record that is gone; another
+// tool may have written it) comes back as it was and is mended in its editor,
+// as in that store. It is held to what the store and every screen need of a
+// state (checkStateOutline): a list it lacks comes back empty, as the screens
+// show it; it may nest as deep as the store keeps a state.
 async function restoreBackup(backup: JsonRecord): Promise<unknown> {
   if (backup.format !== BACKUP_FORMAT || backup.version !== BACKUP_VERSION) throw new Error(NOT_A_BACKUP);
   if (!nestsWithin(backup, MAX_BACKUP_NESTING)) throw new Error(RECORD_TOO_DEEP);
-  checkWorkspaceState(backup.state, undefined, backup.state);
+  checkStateOutline(backup.state);
   return forwarded("restore", backup);
 }
 
@@ -368,12 +370,13 @@ export function routeApiCall(path: string, body?: unknown): Promise<unknown> {
 /**
  * The single entry for backend paths; every text of a body is checked before
  * anything is sent, but an action's origin: the form as its screen opened it.
- * A restore's body is a stored workspace, which may nest deeper than a typed
- * record: it is held to the backup's nesting instead.
+ * A restore's body is a stored workspace, whose texts nobody typed here: its
+ * own road checks it (restoreBackup).
  */
 export async function apiRequest<T = unknown>(path: string, body?: unknown): Promise<T> {
-  const maxDepth = routeOf(path) === "restore" ? MAX_BACKUP_NESTING : MAX_RECORD_DEPTH;
-  if (body !== undefined) checkRecordTexts(isRecord(body) ? { ...body, origin: undefined } : body, maxDepth);
+  if (body !== undefined && routeOf(path) !== "restore") {
+    checkRecordTexts(isRecord(body) ? { ...body, origin: undefined } : body, MAX_RECORD_DEPTH);
+  }
   return (await routeApiCall(path, body)) as T;
 }
 

@@ -1,5 +1,6 @@
-// The whole-state check: the last gate before a state is committed or
-// restored. It fails with the first problem it meets, in a fixed order, and
+// The whole-state check: the last gate before a state is committed (a
+// restore, which puts back a state as its store held it, asks only its
+// outline). It fails with the first problem it meets, in a fixed order, and
 // changes nothing except giving a schema-1 state its later collections.
 import { isFixedUnits, isOddAmount, recordLabel } from "./amounts";
 import { productImageIssue } from "./catalogItems";
@@ -67,6 +68,17 @@ function indexedCollections(state: unknown): Record<CollectionName, Map<unknown,
     indexes[name] = index;
   }
   return indexes as Record<CollectionName, Map<unknown, JsonRecord>>;
+}
+
+/**
+ * What every screen needs to read a state at all: an object of this schema
+ * whose settings are an object, whose roles, when present, are texts and whose
+ * collections are lists of records with text ids unique in each. A list it
+ * lacks is given, empty. Fails with the first problem, as the whole check does;
+ * nothing a record holds beyond its id is looked at.
+ */
+export function checkStateOutline(candidate: unknown): void {
+  indexedCollections(candidate);
 }
 
 function isOpeningDay(day: unknown): boolean {

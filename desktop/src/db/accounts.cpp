@@ -58,11 +58,8 @@ Result<std::string> text_or(const Statement& row, int column, const char* if_nul
   return value->value_or(if_null);
 }
 
-Result<int64_t> flag(const Statement& row, int column) {
-  Result<std::optional<int64_t>> value = row.optional_integer(column);
-  if (!value) return value.failure();
-  return value->value_or(1);
-}
+// A flag NULL or unreadable counts as set.
+int64_t flag(const Statement& row, int column) { return row.integer_or_none(column).value_or(1); }
 
 // The e-mail of the primary account, or none when there is no such account.
 Result<std::optional<std::string>> primary_email(Database& db) {
@@ -95,18 +92,16 @@ Result<Business> business_from_row(const Statement& row) {
   Result<std::string> state = text_or(row, 5, "{}");
   if (!state) return state.failure();
   business.state = std::move(*state);
-  Result<int64_t> guide_seen = flag(row, 6);
-  if (!guide_seen) return guide_seen.failure();
-  Result<int64_t> master_password_set = flag(row, 7);
-  if (!master_password_set) return master_password_set.failure();
+  const int64_t guide_seen = flag(row, 6);
+  const int64_t master_password_set = flag(row, 7);
   Result<std::optional<int64_t>> revision = row.optional_integer(8);
   if (!revision) return revision.failure();
   business.revision = revision->value_or(0);
   Result<std::optional<int64_t>> state_generation = row.optional_integer(9);
   if (!state_generation) return state_generation.failure();
   business.state_generation = state_generation->value_or(0);
-  business.guide_seen = *guide_seen;
-  business.master_password_set = business.hash.empty() ? 0 : *master_password_set;
+  business.guide_seen = guide_seen;
+  business.master_password_set = business.hash.empty() ? 0 : master_password_set;
   return business;
 }
 

@@ -38,9 +38,8 @@ Result<std::optional<std::string>> get_owner_avatar(Database& db, const std::str
     Result<bool> row = query->bind(1, business_id).step();
     if (!row) return row.failure();
     if (!*row) return std::optional<std::string>();
-    Result<std::string> image = query->text(0);
-    if (!image) return image.failure();
-    return std::optional<std::string>(std::move(*image));
+    // An image another tool stored as bytes is no picture the interface shows.
+    return query->text_or_none(0);
   });
 }
 
@@ -58,10 +57,8 @@ Result<bool> get_google_setup_pending(Database& db, const std::string& business_
     if (!query) return query.failure();
     Result<bool> row = query->bind(1, business_id).step();
     if (!row) return row.failure();
-    if (!*row) return false;
-    Result<int64_t> completed = query->integer(0);
-    if (!completed) return completed.failure();
-    return *completed == 0;
+    // A value another tool left unreadable counts as a setup done.
+    return query->integer_or_none(0) == 0;
   });
 }
 

@@ -17,14 +17,16 @@ namespace quorin {
 // already seen or no business has the id.
 Result<bool> mark_guide_seen(Database& db, const std::string& business_id);
 
-// The stored picture (a data URL), or none when the business has none.
+// The stored picture (a data URL), or none when the business has none or
+// its picture cannot be read as a text (statement.h).
 Result<std::optional<std::string>> get_owner_avatar(Database& db, const std::string& business_id);
 
 // Stores the picture, replacing an earlier one.
 Status set_owner_avatar(Database& db, const std::string& business_id, const std::string& image);
 
 // True exactly while the business has a company-setup row whose `completed`
-// is 0; false when it has no row or the setup is done.
+// is 0; false when it has no row, the setup is done or `completed` cannot be
+// read as a whole number (statement.h).
 Result<bool> get_google_setup_pending(Database& db, const std::string& business_id);
 
 // Without a value: makes sure a pending row exists, leaving an existing row

@@ -25,22 +25,21 @@ struct PasswordRow {
 Result<std::optional<PasswordRow>> read_password_row(Database& db, const std::string& id) {
   Result<Statement> query = Statement::prepare(
       db,
-      "SELECT salt, hash, COALESCE(failed, 0), COALESCE(locked, 0) FROM businesses "
-      "WHERE id=? AND master_password_set=1 AND COALESCE(hash, '')<>''");
+      "SELECT salt, hash, failed, locked, master_password_set FROM businesses WHERE id=? AND COALESCE(hash, '')<>''");
   if (!query) return query.failure();
   query->bind(1, id);
   Result<bool> row = query->step();
   if (!row) return row.failure();
-  if (!*row) return std::optional<PasswordRow>();
+  // The flag is read as the account reads it (business_from_row).
+  if (!*row || query->integer_or_none(4).value_or(1) != 1) return std::optional<PasswordRow>();
   Result<std::string> salt = query->text(0);
   if (!salt) return salt.failure();
   Result<std::string> hash = query->text(1);
   if (!hash) return hash.failure();
-  Result<int64_t> failed = query->integer(2);
-  if (!failed) return failed.failure();
-  Result<int64_t> locked = query->integer(3);
-  if (!locked) return locked.failure();
-  return std::optional<PasswordRow>(PasswordRow{std::move(*salt), std::move(*hash), *failed, *locked});
+  // Counts another tool left unreadable start again from none, as NULL ones do.
+  const int64_t failed = query->integer_or_none(2).value_or(0);
+  const int64_t locked = query->integer_or_none(3).value_or(0);
+  return std::optional<PasswordRow>(PasswordRow{std::move(*salt), std::move(*hash), failed, locked});
 }
 
 Status write_attempt(Database& db, const std::string& id, int64_t failed, int64_t locked) {

@@ -1,5 +1,9 @@
 #include "db/statement.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/encoding.h"
 #include "db/layout.h"
 
 namespace quorin {
@@ -14,6 +18,21 @@ const char* type_name(int type) {
     case SQLITE_BLOB: return "Blob";
     default: return "Null";
   }
+}
+
+// The whole number a text writes in decimal digits alone, with a minus sign
+// in front for one below zero, as another tool writes a number into a text
+// column; none for any other text.
+std::optional<int64_t> whole_number(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  std::string_view digits = negative ? text.substr(1) : text;
+  if (digits.empty() || digits.size() > 18 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  int64_t number = 0;
+  for (char digit : digits) number = number * 10 + (digit - '0');
+  return negative ? -number : number;
 }
 
 }  // namespace
@@ -107,9 +126,21 @@ Failure Statement::column_type_failure(int column) const {
 }
 
 Result<std::string> Statement::text(int column) const {
-  if (sqlite3_column_type(handle_, column) != SQLITE_TEXT) return column_type_failure(column);
-  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle_, column));
-  return std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(handle_, column)));
+  switch (sqlite3_column_type(handle_, column)) {
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(handle_, column));
+      std::string value(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(handle_, column)));
+      if (!is_valid_utf8(value)) return column_type_failure(column);
+      return value;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle_, column));
+      return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(handle_, column)));
+    }
+    default: return column_type_failure(column);
+  }
 }
 
 Result<std::optional<std::string>> Statement::optional_text(int column) const {
@@ -120,8 +151,23 @@ Result<std::optional<std::string>> Statement::optional_text(int column) const {
 }
 
 Result<int64_t> Statement::integer(int column) const {
-  if (sqlite3_column_type(handle_, column) != SQLITE_INTEGER) return column_type_failure(column);
-  return static_cast<int64_t>(sqlite3_column_int64(handle_, column));
+  switch (sqlite3_column_type(handle_, column)) {
+    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(handle_, column));
+    case SQLITE_FLOAT: {
+      const double number = sqlite3_column_double(handle_, column);
+      // Within the whole numbers a double holds exactly.
+      if (number == std::trunc(number) && std::fabs(number) <= 9007199254740992.0) return static_cast<int64_t>(number);
+      return column_type_failure(column);
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      Result<std::string> value = text(column);
+      if (!value) return value.failure();
+      if (std::optional<int64_t> number = whole_number(*value)) return *number;
+      return column_type_failure(column);
+    }
+    default: return column_type_failure(column);
+  }
 }
 
 Result<std::optional<int64_t>> Statement::optional_integer(int column) const {
@@ -129,6 +175,18 @@ Result<std::optional<int64_t>> Statement::optional_integer(int column) const {
   Result<int64_t> value = integer(column);
   if (!value) return value.failure();
   return std::optional<int64_t>(*value);
+}
+
+std::optional<std::string> Statement::text_or_none(int column) const {
+  Result<std::string> value = text(column);
+  if (!value) return std::nullopt;
+  return std::move(*value);
+}
+
+std::optional<int64_t> Statement::integer_or_none(int column) const {
+  Result<int64_t> value = integer(column);
+  if (!value) return std::nullopt;
+  return *value;
 }
 
 Status execute_batch(Database& db, const std::string& sql) {

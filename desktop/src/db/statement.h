@@ -61,12 +61,21 @@ class Statement {
   // Runs a statement that gives no rows; answers the number of changed rows.
   Result<int64_t> run();
 
-  // Typed reads of the current row; NULL and other types are failures unless
+  // Typed reads of the current row. Another tool may store a value of
+  // another type than the column's: a text is read from a number as the
+  // engine writes it, or from a blob holding UTF-8; a whole number from a
+  // real holding one, or from a text or blob of decimal digits, a minus sign
+  // in front for one below zero. NULL and anything else are failures unless
   // the reader says otherwise.
   Result<std::string> text(int column) const;
   Result<std::optional<std::string>> optional_text(int column) const;
   Result<int64_t> integer(int column) const;
   Result<std::optional<int64_t>> optional_integer(int column) const;
+  // The same, none for NULL and for a value that cannot be read as asked:
+  // for a column whose reader takes a value of its own in its place, so that
+  // nothing another tool stores there stops what reads it.
+  std::optional<std::string> text_or_none(int column) const;
+  std::optional<int64_t> integer_or_none(int column) const;
 
  private:
   Statement(Database& db, sqlite3_stmt* handle, std::optional<std::string> cache_key)
@@ -112,12 +121,11 @@ class Transaction {
   Database* db_;
 };
 
-// One column of every row a statement without parameters gives; values that
-// are not text are left out.
+// One column of every row a statement without parameters gives, read as
+// Statement::text reads it; values it cannot read are left out.
 Result<std::vector<std::string>> column_texts(Database& db, std::string_view sql, int column = 0);
 
-// The column names of a table, from "PRAGMA table_info"; names that are not
-// text are left out.
+// The column names of a table, from "PRAGMA table_info".
 Result<std::vector<std::string>> table_columns(Database& db, const std::string& table);
 
 }  // namespace quorin

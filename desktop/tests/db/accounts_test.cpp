@@ -116,7 +116,7 @@ TEST_F(AccountsTest, NewUuidIsARandomVersion4Uuid) {
 
 class BusinessRowTest : public StoreTest {};
 
-TEST_F(BusinessRowTest, NullsReadAsDefaultsAndOtherTypesFail) {
+TEST_F(BusinessRowTest, NullsAndOtherTypesReadAsWhatTheyHoldOrAsDefaults) {
   build_from_fixture("nullable_columns.sql");
   std::shared_ptr<Database> db = open();
   ASSERT_TRUE(db);
@@ -130,17 +130,16 @@ TEST_F(BusinessRowTest, NullsReadAsDefaultsAndOtherTypesFail) {
   EXPECT_EQ((*nulls)->state, "{}");
   EXPECT_EQ((*nulls)->guide_seen, 1);
 
-  struct Case {
-    const char* email;
-    const char* error;
-  };
-  for (const Case& bad : {Case{"blob@shop.lk", "Invalid column type Blob at index: 2, name: name"},
-                          Case{"flag@shop.lk", "Invalid column type Text at index: 6, name: guide_seen"},
-                          Case{"null-id@shop.lk", "Invalid column type Null at index: 0, name: id"}}) {
-    Result<std::optional<Business>> read = find_business_by_email(*db, bad.email);
-    ASSERT_FALSE(read) << bad.email;
-    EXPECT_EQ(read.error(), bad.error);
-  }
+  Result<std::optional<Business>> blob_name = find_business_by_email(*db, "blob@shop.lk");
+  ASSERT_TRUE(blob_name && *blob_name) << blob_name.error();
+  EXPECT_EQ((*blob_name)->name, "\x05");
+  Result<std::optional<Business>> text_flag = find_business_by_email(*db, "flag@shop.lk");
+  ASSERT_TRUE(text_flag && *text_flag) << text_flag.error();
+  EXPECT_EQ((*text_flag)->guide_seen, 1);
+
+  Result<std::optional<Business>> null_id = find_business_by_email(*db, "null-id@shop.lk");
+  ASSERT_FALSE(null_id);
+  EXPECT_EQ(null_id.error(), "Invalid column type Null at index: 0, name: id");
 }
 
 TEST(NormalizeEmailTest, TrimsUnicodeWhiteSpaceAndLowerCasesFully) {

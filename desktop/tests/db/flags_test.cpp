@@ -58,7 +58,7 @@ TEST_F(FlagsTest, GoogleCompanySetupRow) {
   EXPECT_EQ(shell("SELECT business, completed FROM google_company_setup"), "b|1\n");
 
   shell("UPDATE google_company_setup SET completed='done'");
-  EXPECT_EQ(setup_of("b"), "Invalid column type Text at index: 0, name: completed");
+  EXPECT_EQ(setup_of("b"), "not pending");
 }
 
 }  // namespace

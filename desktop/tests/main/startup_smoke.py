@@ -69,13 +69,17 @@ def colours(env, window="root"):
         return 0
 
 
-def screenshot(env, name, shown=None):
-    """The screen, once `shown` says what it should show is drawn."""
+def screenshot(env, name, shown=None, only_when=None):
+    """The screen, once `shown` says what it should show is drawn; none when
+    `only_when` then says there is nothing to picture."""
     if shown is not None:
         deadline = time.monotonic() + DIALOG_SECONDS
         while not shown() and time.monotonic() < deadline:
             time.sleep(0.1)
         check(shown(), f"nothing was drawn for {name}")
+    if only_when is not None and not only_when():
+        print("no screenshot: nothing to picture for", name)
+        return
     path = os.path.join(shots, name)
     tool(["import", "-window", "root", path], env)
     print("screenshot:", path)
@@ -165,9 +169,12 @@ try:
                 main_seen = now
             elif splash_seen is None and splash:
                 splash_seen = now
-                # The splash's page draws its background first: the window is
-                # there once the screen is no longer one colour.
-                screenshot(env, "1-splash.png", lambda: colours(env) >= 2)
+                # The window is mapped blank before its page draws: it is
+                # drawn once its own place on the screen is no longer one
+                # colour. On a busy machine the main window may take its
+                # place first, and then there is no splash to picture.
+                drawn = lambda: colours(env, splash[0]) >= 2
+                screenshot(env, "1-splash.png", lambda: drawn() or not visible(env, SPLASH), only_when=drawn)
             time.sleep(0.02)
         check(splash_seen is not None, "the splash window never appeared")
         check(main_seen is not None, "the main window never appeared")

@@ -237,7 +237,7 @@ export function productToForm(product: Partial<Product>): ProductForm {
     availableStock: amountText(product.availableStockMillis, 3),
     lowStockAlert: amountText(product.lowStockAlertMillis, 3),
     warrantyEnabled: product.warrantyEnabled === true,
-    warrantyMonths: typeof product.warrantyMonths === "number" ? String(product.warrantyMonths) : "",
+    warrantyMonths: String(readStored("months", product.warrantyMonths) ?? ""),
     warrantyProvider: textOf(product.warrantyProvider),
     warrantyTerms: textOf(product.warrantyTerms),
     active: product.active !== false,

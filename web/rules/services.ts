@@ -236,7 +236,7 @@ export function workServiceFields(service: Service): WorkServiceFields {
       pricingType: textOf(service.pricingType),
       standardFeeCents: storedAmount(service.standardFeeCents),
       defaultInstructions,
-      estimatedDuration: typeof service.estimatedDuration === "number" ? service.estimatedDuration : null,
+      estimatedDuration: readStored("duration", service.estimatedDuration),
     },
     checklist: checklistOf(defaultInstructions),
   };

@@ -6,7 +6,8 @@ import type { JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog } from "./peopleCatalog";
 import { buildProduct, checkProductCatalog, type Product } from "./products";
 import { checkServiceCatalog, type Service } from "./services";
-import { act, withOrder, withRequest } from "./workflow.fixture";
+import { storedWorkspace } from "./storedWorkspace.fixture";
+import { act } from "./workflow.fixture";
 import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
@@ -14,19 +15,6 @@ import type { WorkspaceState } from "./workspaceState";
 
 // What another tool may write where the program keeps an amount.
 const ODD_AMOUNTS: unknown[] = [1.5, "1.5", "250000", -1, "", Number.NaN, Number.MAX_SAFE_INTEGER + 2, { cents: 1 }];
-
-// A work order made from a quoted request, a second request quoted for the
-// technician Ruwan, a product that keeps stock and a day of attendance, all
-// as the program stores them.
-function storedWorkspace(): WorkspaceState {
-  const { state } = withOrder();
-  withRequest(state, { issue: "Compressor trips", employeeId: "cctv" });
-  const pipe = buildProduct({ name: "Copper Pipe", description: "Half-inch pipe", unitOfMeasure: "Metre", sellingPrice: "450", availableStock: "10" }, null, state.products as Product[]);
-  state.products = [...state.products, { ...pipe, id: "pipe" }];
-  const technician = state.employees.find((employee) => employee.id === "emp") as Employee;
-  state.attendance = [{ ...buildAttendanceEntry({ employeeId: "emp", date: "2025-03-10", status: "Present", checkIn: "08:00", checkOut: "16:00" }, technician), id: "day" }];
-  return state;
-}
 
 type OddWrite = (record: JsonRecord, odd: unknown) => JsonRecord;
 

@@ -1,14 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { serviceToForm } from "../catalogs/serviceRows";
 import { zoomOf } from "../settings/settingsDraft";
-import { buildAttendanceEntry, storedStandardMinutes } from "./attendance";
-import type { Employee } from "./employees";
+import { storedStandardMinutes } from "./attendance";
 import { failureMessage } from "./failure";
 import type { JsonRecord } from "./json";
-import { buildProduct, productToForm, type Product } from "./products";
+import { productToForm } from "./products";
 import type { Service } from "./services";
 import { orderVisitSpan } from "./visits";
-import { act, withOrder, withPlan, withRequest } from "./workflow.fixture";
+import { storedWorkspace } from "./storedWorkspace.fixture";
+import { act, withPlan, withRequest } from "./workflow.fixture";
 import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
@@ -29,18 +29,6 @@ const ODD_VALUES: Array<[name: string, value: unknown]> = [
 ];
 
 const WORK_ORDER = "Open The Work Order And Save It To Correct It.";
-
-// A work order made from a quoted request, a plan, a product that keeps stock
-// and a clocked day of the technician, all as the program stores them.
-function storedWorkspace(): WorkspaceState {
-  const { state } = withOrder();
-  withPlan({}, state);
-  const pipe = buildProduct({ name: "Copper Pipe", description: "Half-inch pipe", unitOfMeasure: "Metre", sellingPrice: "450", availableStock: "10" }, null, state.products as Product[]);
-  state.products = [...state.products, { ...pipe, id: "pipe" }];
-  const technician = state.employees.find((employee) => employee.id === "emp") as Employee;
-  state.attendance = [{ ...buildAttendanceEntry({ employeeId: "emp", date: "2025-03-10", status: "Present", checkIn: "08:00", checkOut: "16:00" }, technician), id: "day" }];
-  return state;
-}
 
 type Write = (record: JsonRecord, value: unknown) => JsonRecord;
 

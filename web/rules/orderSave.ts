@@ -2,7 +2,7 @@
 // and the order's history stay as stored, the work service and assignment are
 // checked, the visit is checked, materials are priced, equipment attached and
 // stock moved for the new lines.
-import { carriedAmount, parseFixed, storedFixedText } from "./amounts";
+import { isAmountSet, parseFixed, storedAmount, storedFixedText } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { sameJson } from "./canonicalJson";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
@@ -16,7 +16,7 @@ import { materialLinesToForm, orderMaterialLines } from "./productLines";
 import { QUOTE_VERSION } from "./requests";
 import { workServiceFields, type Service } from "./services";
 import { allocateStock } from "./stock";
-import { oddNumberRefusal, readStored } from "./storedNumbers";
+import { readStored } from "./storedNumbers";
 import { checkWarrantySupplyDates } from "./warranties";
 import type { WorkspaceState } from "./workspaceState";
 import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
@@ -48,11 +48,11 @@ function chargeText(cents: unknown): string {
   return cents === 0 ? "" : storedFixedText(cents, 2);
 }
 
-// A charge the owner did not change goes back as stored: one that is not an amount is refused, named, never made 0.
-function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): number {
+// A charge the owner did not change goes back as stored, one that is not an amount included, never made 0; none stored is 0.
+function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): unknown {
   const typed = data.equipmentCharge;
   if (typed !== undefined && typed !== chargeText(stored.equipmentChargeCents)) return isBlank(typed) ? 0 : parseFixed(typed, 2, "Equipment Charge");
-  return carriedAmount(stored.equipmentChargeCents, oddNumberRefusal("Equipment Charge", textOf(stored.number), "amount", "The Work Order"));
+  return isAmountSet(stored.equipmentChargeCents) ? stored.equipmentChargeCents : 0;
 }
 
 // Labour hours the owner did not change go back as stored, never re-rounded;
@@ -175,7 +175,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   applyMaterials(state, stored, next, data);
   if (next.status === "Completed") checkWarrantySupplyDates(next);
   attachEquipment(state, next, stored);
-  if ((next.equipmentChargeCents as number) > 0 && (next.equipmentIds as unknown[]).length === 0) {
+  if ((storedAmount(next.equipmentChargeCents) ?? 0) > 0 && (next.equipmentIds as unknown[]).length === 0) {
     fail("Select Equipment Before Adding An Equipment Charge.");
   }
   checkFinalOrderChanges(stored, next);

@@ -28,8 +28,8 @@ const ODD_RECORDS: Array<[name: string, list: keyof WorkspaceState, id: (state: 
   ["a work order's line purchase cost", "orders", (state) => state.orders[0].id, (order, odd) => withLine(order, { purchaseCostCents: odd }), "Product 1 Purchase Cost Of WO-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It."],
   ["a work order's equipment charge", "orders", (state) => state.orders[0].id, (order, odd) => ({ ...order, equipmentChargeCents: odd }), "Equipment Charge Of WO-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It."],
   ["an employee's hourly cost", "employees", () => "emp", (employee, odd) => ({ ...employee, hourlyLaborCostCents: odd }), "Invalid Employee Hourly Labor Cost."],
-  ["a product's price", "products", () => "gas", (product, odd) => ({ ...product, unitPriceCents: odd }), "Invalid product price or status"],
-  ["a stock product's stock", "products", () => "pipe", (product, odd) => ({ ...product, availableStockMillis: odd }), "Invalid Product Amount."],
+  ["a product's price", "products", () => "gas", (product, odd) => ({ ...product, unitPriceCents: odd }), "Selling Price Of PRD-0001 Refrigerant Is Not A Valid Amount. Open The Product And Save It To Correct It."],
+  ["a stock product's stock", "products", () => "pipe", (product, odd) => ({ ...product, availableStockMillis: odd }), "Available Stock Of PRD-0003 Copper Pipe Is Not A Valid Quantity. Open Update Stock And Save It To Correct It."],
   ["a day's hourly rate", "attendance", () => "day", (entry, odd) => ({ ...entry, rateCents: odd }), "Invalid Attendance Hours Or Rate."],
 ];
 
@@ -155,7 +155,7 @@ const CATALOGS: Array<[name: string, stored: (odd: unknown) => JsonRecord, list:
     (odd) => ({ products: stockProducts().map((product, i) => (i === 0 ? { ...product, availableStockMillis: odd } : product)) }),
     "products",
     (catalog, stored) => checkProductCatalog((catalog as JsonRecord).products, stored.products as Product[], true),
-    "Invalid Product Amount.",
+    "Available Stock Of PRD-0001 Copper Pipe Is Not A Valid Quantity. Open Update Stock And Save It To Correct It.",
   ],
   [
     "people, an employee with an hourly cost",

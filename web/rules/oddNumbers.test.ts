@@ -164,6 +164,20 @@ describe("settings stored as what is no such number", () => {
 });
 
 describe("a service's figures copied into a new work order", () => {
+  const SERVICE_PRICE_TAKES = [-0, 1.5];
+  it.each(ODD_VALUES.filter(([, value]) => !SERVICE_PRICE_TAKES.some((taken) => Object.is(taken, value))))(
+    "%s is never rounded into the rate a request freezes: the request is refused naming the service",
+    (_name, odd) => {
+      const state = storedWorkspace();
+      state.services = state.services.map((service, index) => (index === 0 ? { ...service, price: odd, versions: undefined } : service));
+      const before = JSON.stringify(state.requests);
+      expect(outcomeOf(() => act(state, "request", fixtureRequestForm({ issue: "Compressor trips" })))).toBe(
+        "Price Of SRV-0001 AC Repair Is Not A Valid Amount. Open The Service And Save It To Correct It.",
+      );
+      expect(JSON.stringify(state.requests)).toBe(before);
+    },
+  );
+
   it.each(ODD_VALUES.filter(([, value]) => !Object.is(value, -0) && value !== 1.5))("%s is never copied: the order takes none for the price and the default length", (_name, odd) => {
     const { state } = withRequest(undefined, { productProvider: "customer" });
     state.services = state.services.map((service, index) => (index === 0 ? { ...service, price: odd, duration: odd } : service));

@@ -7,7 +7,7 @@ import { fail } from "./failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
-import { LEGACY_REVISION, parseServiceRate, serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
+import { LEGACY_REVISION, serviceRateSnapshot, storedServiceRate, type ServiceRateSnapshot } from "./serviceRates";
 import { oddNumberRefusal, readStored } from "./storedNumbers";
 
 export const SERVICE_PRICING_TYPES = ["", "Fixed Rate", "Hourly Labor"] as const;
@@ -93,7 +93,7 @@ function oldRateVersion(stored: Service): ServiceRateSnapshot {
     id: stored.id,
     name: textOf(stored.name),
     version: textOf(stored.revision) || LEGACY_REVISION,
-    ...parseServiceRate(stored.duration, stored.price),
+    ...storedServiceRate(stored),
   };
 }
 

@@ -1,9 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { serviceToForm } from "../catalogs/serviceRows";
 import { zoomOf } from "../settings/settingsDraft";
-import { storedStandardMinutes } from "./attendance";
+import { clockInOut, storedStandardMinutes } from "./attendance";
+import type { Employee } from "./employees";
 import { failureMessage } from "./failure";
 import type { JsonRecord } from "./json";
+import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { productToForm } from "./products";
 import type { Service } from "./services";
 import { orderVisitSpan } from "./visits";
@@ -209,5 +211,17 @@ describe("a stored number read where it is shown or used", () => {
       expect(read(sound)).toEqual(shown);
       expect(read(odd)).toEqual(takes.find(([value]) => Object.is(value, odd))?.[1] ?? none);
     });
+  });
+});
+
+describe("a clock-in beside a stored regular workday that is no number of minutes", () => {
+  it.each(ODD_VALUES)("%s: the day is clocked at the workday the panel shows, and the people save is taken", (_name, odd) => {
+    const state = { ...storedWorkspace(), attendanceStandardMinutes: odd as number, attendance: [] };
+    const technician = state.employees.find((employee) => employee.id === "emp") as Employee;
+    const workday = storedStandardMinutes(state.attendanceStandardMinutes);
+    const entry = clockInOut([], technician, "in", Date.parse("2025-03-10T03:00:00Z"), workday);
+    expect([workday, entry.standardMinutes]).toEqual([480, 480]);
+    const stored = peopleCatalog(state as PeopleState);
+    expect(outcomeOf(() => checkPeopleCatalog(peopleCatalog({ ...state, attendance: [entry] } as PeopleState), stored))).toBe("passes");
   });
 });

@@ -30,8 +30,8 @@ export function printedNumberRefusal(number: PrintedNumber, record: string, wher
   return oddNumberRefusal(number.label, record, number.kind, where);
 }
 
-// A product line's quantity, unit price and total, and its warranty's months when it has one.
-function lineNumbers(line: unknown, index: number): PrintedNumber[] {
+/** A product line's quantity, unit price and total, and its warranty's months when it has one. */
+export function printedLineNumbers(line: unknown, index: number): PrintedNumber[] {
   const product = `Product ${index + 1}`;
   const numbers: PrintedNumber[] = [
     { label: `${product} Quantity`, value: memberOf(line, "quantityMillis"), kind: "quantity" },
@@ -52,7 +52,7 @@ export function quotedNumbers(request: JsonRecord): PrintedNumber[] {
   return [
     { label: "Service Charge", value: request.serviceChargeCents, kind: "amount" },
     { label: "Service Duration", value: request.durationHundredths, kind: "minuteHundredths" },
-    ...entriesOf(request.productLines).flatMap(lineNumbers),
+    ...entriesOf(request.productLines).flatMap(printedLineNumbers),
     { label: "Equipment Charge", value: request.equipmentChargeCents, kind: "amount", optional: true },
     { label: "Products Subtotal", value: request.productsSubtotalCents, kind: "amount" },
     { label: "Quotation Total", value: request.grandTotalCents, kind: "amount" },
@@ -94,7 +94,7 @@ function invoiceNumbers(invoice: JsonRecord, order: JsonRecord): PrintedNumber[]
     { label: "Equipment Charge", value: invoice.equipmentChargeCents, kind: "amount", optional: true },
     { label: "Products Subtotal", value: invoice.productsSubtotalCents, kind: "amount" },
     { label: "Grand Total", value: invoice.grandTotalCents, kind: "amount" },
-    ...invoiceLines(invoice, order).flatMap(lineNumbers),
+    ...invoiceLines(invoice, order).flatMap(printedLineNumbers),
   ];
 }
 

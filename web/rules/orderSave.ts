@@ -9,6 +9,7 @@ import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./emp
 import { attachEquipment } from "./equipment";
 import { fail } from "./failure";
 import { isBlank, isRecord, isText, replacedAt, textOf, type JsonRecord } from "./json";
+import { mendedInvoice } from "./invoiceMending";
 import { buildMaterialLines } from "./materials";
 import { checkFinalOrderChanges, finalFieldChanged, holdsOddFigure, orderFieldChanged, sameMaterialLines } from "./orderFinality";
 import { visitIssue } from "./orderVisits";
@@ -179,6 +180,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
     fail("Select Equipment Before Adding An Equipment Charge.");
   }
   checkFinalOrderChanges(stored, next);
+  if (isRecord(stored.invoice)) next.invoice = mendedInvoice(state, stored, next);
   const saved = allocateStock(state, next, stored);
   state.orders = replacedAt(state.orders, index, saved as unknown as (typeof state.orders)[number]);
   return saved;

@@ -4,7 +4,11 @@ import type { JsonRecord } from "../../rules/json";
 import { shownMaterialDraft, workOrderForm } from "../../rules/orderSave";
 import { act, completedOrder, withOrder } from "../../rules/workflow.fixture";
 import type { WorkspaceState } from "../../rules/workspaceState";
-import { formForSave } from "./workOrderSave";
+import { invoicePdfRefusal } from "../../rules/documentAmounts";
+import type { WorkOrderForm } from "./workOrderForm";
+import { formForSave, saveWorkOrderForm, type SaveCollection } from "./workOrderSave";
+import { billingPreview } from "./workOrderView";
+import { serviceReportContent } from "../report/reportContent";
 
 const CORRECT_IT = "Open The Work Order And Save It To Correct It.";
 // A document added to the order: what even a final order still takes.
@@ -97,5 +101,33 @@ describe.each(ORDERS)("the editor of %s", (_order, made) => {
     expect(savedOrder.equipmentChargeCents === 0).toBe(true);
     expect(savedOrder.attachments).toContainEqual(expect.objectContaining(RECEIPT));
     expect(savedOrder.labor === 0).toBe(true);
+  });
+});
+
+// A figure of an issued invoice that another tool left as no number of its kind, and the refusal that names it.
+const INVOICE_FIGURES: Array<[name: string, write: (invoice: JsonRecord) => JsonRecord, refusal: string]> = [
+  ["an equipment charge of \"1500\"", (invoice) => ({ ...invoice, equipmentChargeCents: "1500" }), "Equipment Charge"],
+  ["a service charge of 1.5", (invoice) => ({ ...invoice, serviceChargeCents: 1.5 }), "Service Charge"],
+  ["a grand total of -1", (invoice) => ({ ...invoice, grandTotalCents: -1 }), "Grand Total"],
+  ["no products subtotal", (invoice) => ({ ...invoice, productsSubtotalCents: undefined }), "Products Subtotal"],
+  ["a line quantity of 1.5 thousandths", (invoice) => ({ ...invoice, materials: [{ ...(invoice.materials as JsonRecord[])[0], quantityMillis: 1.5 }] }), "Product 1 Quantity"],
+];
+
+describe("an invoiced order whose invoice holds", () => {
+  it.each(INVOICE_FIGURES)("%s shows no figures but the refusal naming it, and the order's save, unchanged, issues that figure again", async (_name, write, field) => {
+    const { state, id } = finishedOrder(true);
+    const issued = (state.orders.find((order) => order.id === id) as JsonRecord).invoice as JsonRecord;
+    state.orders = state.orders.map((order) => (order.id === id ? { ...order, invoice: write(issued) } : order));
+    const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+    const kind = field.endsWith("Quantity") ? "Quantity" : "Amount";
+    const refusal = `${field} Of ${issued.number as string} Is Not A Valid ${kind}. ${CORRECT_IT}`;
+    const origin = workOrderForm(stored);
+    expect([invoicePdfRefusal(stored), billingPreview(state, origin as WorkOrderForm)]).toEqual([refusal, { invoice: null, error: refusal }]);
+    expect(() => serviceReportContent(state, stored, "Owner", "10/03/2025")).toThrow(refusal);
+
+    const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
+    const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, true, save);
+    expect(saved.invoice).toEqual(issued);
+    expect(invoicePdfRefusal(saved)).toBe("");
   });
 });

@@ -1,7 +1,8 @@
 // What the work-order dialog shows beside the form: the billing preview, the
 // employees and services to choose from with their help lines, and the saved
 // order's details. Pure over the workspace state and the form.
-import { parseFixed, storedMoneyText } from "../../rules/amounts";
+import { parseFixed, storedAmount, storedMoneyText } from "../../rules/amounts";
+import { invoicePdfRefusal } from "../../rules/documentAmounts";
 import { joinAddress } from "../../rules/customers";
 import type { Employee } from "../../rules/employees";
 import { employeeHasSkillFor } from "../../rules/employees";
@@ -32,7 +33,9 @@ export function billingPreview(state: WorkspaceState, form: WorkOrderForm): Bill
       equipmentChargeCents: parseFixed(isBlank(form.equipmentCharge) ? "0" : form.equipmentCharge, 2, "Equipment Charge"),
       materialLines: buildMaterialLines(state, draft, orderMaterialLines(form)),
     };
-    return { invoice: buildInvoice(state, order, true), error: "" };
+    // An issued invoice holding a figure that is not one is named rather than shown with a gap.
+    const refusal = invoicePdfRefusal(order);
+    return refusal ? { invoice: null, error: refusal } : { invoice: buildInvoice(state, order, true), error: "" };
   } catch (failure) {
     return { invoice: null, error: failureMessage(failure) };
   }
@@ -48,7 +51,7 @@ export function billingFigures(preview: BillingPreview): { service: string; equi
     equipment: money(invoice.equipmentChargeCents),
     products: money(invoice.productsSubtotalCents),
     total: money(invoice.grandTotalCents),
-    hasEquipment: invoice.equipmentChargeCents > 0,
+    hasEquipment: (storedAmount(invoice.equipmentChargeCents) ?? 0) > 0,
   };
 }
 

@@ -225,3 +225,26 @@ describe("a clock-in beside a stored regular workday that is no number of minute
     expect(outcomeOf(() => checkPeopleCatalog(peopleCatalog({ ...state, attendance: [entry] } as PeopleState), stored))).toBe("passes");
   });
 });
+
+describe("a request line whose stored warranty holds months that are no warranty's", () => {
+  const INVERTER = [{ id: "row1", productId: "inv", custom: false, quantity: "1", unitPrice: "90000" }];
+  const withLineMonths = (state: WorkspaceState, id: unknown, months: unknown): WorkspaceState =>
+    replaced(state, "requests", id, (request) => {
+      const [line] = request.productLines as JsonRecord[];
+      return { ...request, productLines: [{ ...line, warranty: { ...(line.warranty as JsonRecord), months } }] };
+    });
+
+  it.each(ODD_VALUES)("%s: the request's next save takes the product's warranty again, and odd months of the product are refused naming it", (_name, odd) => {
+    const clean = storedWorkspace();
+    const form = fixtureRequestForm({ issue: "Inverter trips", productLines: INVERTER });
+    const request = act(clean, "request", form);
+    const state = withLineMonths(clean, request.id, odd);
+    const saved = act(state, "request", { ...form, id: request.id, issue: "Inverter trips at night" });
+    expect((saved.productLines as JsonRecord[])[0].warranty).toMatchObject({ months: 12 });
+
+    const oddProduct = withLineMonths(replaced(state, "products", "inv", (product) => ({ ...product, warrantyMonths: odd })), request.id, odd);
+    expect(outcomeOf(() => act(oddProduct, "request", { ...form, id: request.id, issue: "Inverter trips again" }))).toBe(
+      "Warranty Of PRD-0002 Inverter Is Not A Valid Duration. Open The Product And Save It To Correct It.",
+    );
+  });
+});

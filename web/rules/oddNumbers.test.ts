@@ -7,7 +7,7 @@ import { failureMessage } from "./failure";
 import type { JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { productToForm } from "./products";
-import type { Service } from "./services";
+import { buildService, migrateServices, type Service } from "./services";
 import { orderVisitSpan } from "./visits";
 import { storedWorkspace } from "./storedWorkspace.fixture";
 import { act, withPlan, withRequest } from "./workflow.fixture";
@@ -247,4 +247,18 @@ describe("a request line whose stored warranty holds months that are no warranty
       "Warranty Of PRD-0002 Inverter Is Not A Valid Duration. Open The Product And Save It To Correct It.",
     );
   });
+});
+
+describe("a service written before the catalog kept fees, with a price that is no amount", () => {
+  const SERVICE_PRICE_TAKES = [-0, 1.5];
+  it.each(ODD_VALUES.filter(([, value]) => !SERVICE_PRICE_TAKES.some((taken) => Object.is(taken, value))))(
+    "%s is upgraded to no fee, never a rounding of it, keeps the price as stored, and is mended by a fee typed in its editor",
+    (_name, odd) => {
+      const [upgraded] = migrateServices([{ id: "old", name: "Old", duration: 45, price: odd } as Service]);
+      expect(upgraded).toMatchObject({ number: "SRV-0001", standardFeeCents: null, estimatedDuration: 45 });
+      expect(Object.is(upgraded.price, odd)).toBe(true);
+      const mended = buildService({ ...serviceToForm(upgraded), standardFee: "12.35" }, upgraded, [upgraded]);
+      expect([mended.standardFeeCents, mended.price, mended.versions?.map((version) => version.basePriceCents)]).toEqual([1235, 12.35, [1235]]);
+    },
+  );
 });

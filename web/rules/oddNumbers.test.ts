@@ -257,6 +257,10 @@ describe("a service written before the catalog kept fees, with a price that is n
       const [upgraded] = migrateServices([{ id: "old", name: "Old", duration: 45, price: odd } as Service]);
       expect(upgraded).toMatchObject({ number: "SRV-0001", standardFeeCents: null, estimatedDuration: 45 });
       expect(Object.is(upgraded.price, odd)).toBe(true);
+      // Every action reads the services upgraded, so an unrelated save beside it is taken.
+      const state = storedWorkspace();
+      state.services = migrateServices([...(state.services as Service[]), { id: "old", name: "Old", duration: 45, price: odd } as Service]);
+      expect(act(state, "request", fixtureRequestForm({ issue: "Compressor trips" }))).toMatchObject({ issue: "Compressor trips" });
       const mended = buildService({ ...serviceToForm(upgraded), standardFee: "12.35" }, upgraded, [upgraded]);
       expect([mended.standardFeeCents, mended.price, mended.versions?.map((version) => version.basePriceCents)]).toEqual([1235, 12.35, [1235]]);
     },

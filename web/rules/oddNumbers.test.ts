@@ -1,34 +1,17 @@
 import { describe, expect, it } from "vitest";
-import { serviceToForm } from "../catalogs/serviceRows";
-import { zoomOf } from "../settings/settingsDraft";
 import { clockInOut, storedStandardMinutes } from "./attendance";
 import type { Employee } from "./employees";
 import { failureMessage } from "./failure";
 import type { JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
-import { productToForm } from "./products";
 import { buildService, migrateServices, type Service } from "./services";
-import { orderVisitSpan } from "./visits";
-import { storedWorkspace } from "./storedWorkspace.fixture";
+import { ODD_VALUES, storedWorkspace } from "./storedWorkspace.fixture";
 import { act, withPlan, withRequest } from "./workflow.fixture";
-import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
+import { fixtureRequestForm } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
 import type { WorkspaceState } from "./workspaceState";
 
-// What another tool, an older file or a damaged copy may leave where the program keeps a number.
-const ODD_VALUES: Array<[name: string, value: unknown]> = [
-  ["a fraction past the kind's decimals", 1.23456],
-  ["a fraction of a whole unit", 1.5],
-  ["a text", "abc"],
-  ["a number as text", "90"],
-  ["a negative", -5],
-  ["-0", -0],
-  ["a number past every limit", 1e30],
-  ["a list", [2]],
-  ["true", true],
-  ["an empty text", ""],
-];
 
 const WORK_ORDER = "Open The Work Order And Save It To Correct It.";
 
@@ -191,29 +174,6 @@ describe("a service's figures copied into a new work order", () => {
   });
 });
 
-describe("a stored number read where it is shown or used", () => {
-  const service = fixtureWorkspace().services[0] as Service;
-  const visitMinutes = (duration: unknown): number | null => {
-    const span = orderVisitSpan({ date: "2025-03-10", time: "09:00", duration });
-    return span && (span.end.getTime() - span.start.getTime()) / 60_000;
-  };
-  // What each reader gives for a sound value, for the odd values its kind takes after all, and for every other odd one.
-  const READERS: Array<[name: string, read: (value: unknown) => unknown, sound: [unknown, unknown], takes: ReadonlyArray<[unknown, unknown]>, none: unknown]> = [
-    ["a service's length in its editor", (value) => serviceToForm({ ...service, estimatedDuration: value as number }).estimatedDuration, [90, "90"], [[1.5, "1.5"]], ""],
-    ["a product's warranty in its editor", (value) => productToForm({ warrantyMonths: value as number }).warrantyMonths, [12, "12"], [], ""],
-    ["an order's visit on the calendar", visitMinutes, [90, 90], [[1.5, 1.5]], 0],
-    ["the text size", (zoom) => zoomOf({ zoom }), [120, 120], [], 100],
-    ["the regular workday", storedStandardMinutes, [450, 450], [], 480],
-  ];
-
-  describe.each(READERS)("%s", (_name, read, [sound, shown], takes, none) => {
-    it.each(ODD_VALUES)("%s reads as nothing of its kind, never a number made of it", (_value, odd) => {
-      expect(read(sound)).toEqual(shown);
-      expect(read(odd)).toEqual(takes.find(([value]) => Object.is(value, odd))?.[1] ?? none);
-    });
-  });
-});
-
 describe("a clock-in beside a stored regular workday that is no number of minutes", () => {
   it.each(ODD_VALUES)("%s: the day is clocked at the workday the panel shows, and the people save is taken", (_name, odd) => {
     const state = { ...storedWorkspace(), attendanceStandardMinutes: odd as number, attendance: [] };
@@ -261,7 +221,7 @@ describe("a service written before the catalog kept fees, with a price that is n
       const state = storedWorkspace();
       state.services = migrateServices([...(state.services as Service[]), { id: "old", name: "Old", duration: 45, price: odd } as Service]);
       expect(act(state, "request", fixtureRequestForm({ issue: "Compressor trips" }))).toMatchObject({ issue: "Compressor trips" });
-      const mended = buildService({ ...serviceToForm(upgraded), standardFee: "12.35" }, upgraded, [upgraded]);
+      const mended = buildService({ name: upgraded.name, standardFee: "12.35" }, upgraded, [upgraded]);
       expect([mended.standardFeeCents, mended.price, mended.versions?.map((version) => version.basePriceCents)]).toEqual([1235, 12.35, [1235]]);
     },
   );

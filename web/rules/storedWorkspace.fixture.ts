@@ -4,6 +4,20 @@ import { buildProduct, type Product } from "./products";
 import { withOrder, withPlan, withRequest } from "./workflow.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
+// What another tool, an older file or a damaged copy may leave where the program keeps a number.
+export const ODD_VALUES: Array<[name: string, value: unknown]> = [
+  ["a fraction past the kind's decimals", 1.23456],
+  ["a fraction of a whole unit", 1.5],
+  ["a text", "abc"],
+  ["a number as text", "90"],
+  ["a negative", -5],
+  ["-0", -0],
+  ["a number past every limit", 1e30],
+  ["a list", [2]],
+  ["true", true],
+  ["an empty text", ""],
+];
+
 /**
  * A workspace as the program stores it: a work order made from a quoted
  * request, a second request quoted for the technician Ruwan, a maintenance

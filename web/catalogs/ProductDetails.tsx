@@ -1,4 +1,5 @@
 import type { Product } from "../rules/products";
+import { warrantyMonthsText } from "../rules/warranties";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { activeLabel, catalogMoney } from "./catalogRows";
 import { quantityText } from "./productRows";
@@ -19,7 +20,7 @@ export function ProductDetails({ product, close }: ProductDetailsProps) {
     ["Unit Of Measure", product.unitOfMeasure],
     ["Available Stock", quantityText(product.availableStockMillis, product.unitOfMeasure)],
     ["Low Stock Alert", quantityText(product.lowStockAlertMillis, product.unitOfMeasure)],
-    ["Warranty", warranty && typeof product.warrantyMonths === "number" ? `${product.warrantyMonths} Months` : ""],
+    ["Warranty", warranty ? warrantyMonthsText(product.warrantyMonths) : ""],
     ["Warranty Provider", warranty ? product.warrantyProvider : ""],
     ["Warranty Terms", warranty ? product.warrantyTerms : ""],
     ["Description", product.description],

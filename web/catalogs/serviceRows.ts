@@ -1,6 +1,7 @@
 // The services directory's rows and the service editor's form.
 import { storedFixedText } from "../rules/amounts";
 import type { JsonRecord } from "../rules/json";
+import { readStored } from "../rules/storedNumbers";
 import type { Service } from "../rules/services";
 import { matchesActive, matchesSearch } from "./catalogRows";
 
@@ -21,10 +22,9 @@ export function newServiceForm(): JsonRecord {
 
 /** A stored service as the editor holds it: the fee as a decimal text (empty without one, or for one that is not an amount) and the duration as stored. */
 export function serviceToForm(service: Service): JsonRecord {
-  const duration = service.estimatedDuration;
   return {
     ...service,
     standardFee: storedFixedText(service.standardFeeCents, 2),
-    estimatedDuration: typeof duration === "number" ? String(duration) : "",
+    estimatedDuration: String(readStored("duration", service.estimatedDuration) ?? ""),
   };
 }

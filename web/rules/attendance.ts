@@ -26,12 +26,10 @@ import { fail } from "./failure";
 import { isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { newRecordId, type RecordId } from "./recordNumbers";
 import { JUDGE_EVERYTHING, type StoredJudge } from "./storedJudge";
-import { oddNumberRefusal } from "./storedNumbers";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 
 export const ATTENDANCE_STATUSES = ["Present", "Absent", "Leave"] as const;
 export const DEFAULT_STANDARD_MINUTES = 480;
-export const MIN_STANDARD_MINUTES = 30;
-export const MAX_STANDARD_MINUTES = 1440;
 export const MAX_CLOCK_SESSIONS = 100;
 export const CLOCK_VERSION = 1;
 const OVERTIME_HOURS_PATTERN = /^(?:\d+(?:\.\d{0,2})?|\.\d{1,2})$/;
@@ -84,7 +82,7 @@ function hasOpenSession(entry: JsonRecord): boolean {
 }
 
 function isStandardMinutes(value: unknown): value is number {
-  return Number.isInteger(value) && (value as number) >= MIN_STANDARD_MINUTES && (value as number) <= MAX_STANDARD_MINUTES;
+  return readStored("workdayMinutes", value) !== null;
 }
 
 /** The stored regular workday new clock entries take: the default when none is stored or the stored one is not a workday's minutes. */

@@ -4,39 +4,17 @@
 // a figure made up from such a value: it is refused, naming the field, the
 // document and where the owner corrects it, in the words the program refuses
 // it with.
-import { isAmountSet, oddAmountRefusal, storedAmount, type OddNumberKind } from "./amounts";
+import { isAmountSet } from "./amounts";
 import { isRecord, textOf, type JsonRecord } from "./json";
-import { storedLaborHours } from "./laborHours";
-import { storedRevision } from "./quotationRevision";
-import { storedWarrantyMonths } from "./warranties";
-
-type NumberKind = "Amount" | "Quantity" | "Duration" | "LaborHours" | "WarrantyMonths" | "Revision";
+import { oddNumberRefusal, readStored, type NumberKindName } from "./storedNumbers";
 
 /** One number a document prints; an optional one may also be missing or null (the document then prints its fallback, or nothing). */
 export interface PrintedNumber {
   label: string;
   value: unknown;
-  kind: NumberKind;
+  kind: NumberKindName;
   optional?: boolean;
 }
-
-const READERS: Record<NumberKind, (value: unknown) => number | null> = {
-  Amount: storedAmount,
-  Quantity: storedAmount,
-  Duration: storedAmount,
-  LaborHours: storedLaborHours,
-  WarrantyMonths: storedWarrantyMonths,
-  Revision: storedRevision,
-};
-
-const KIND_WORDS: Record<NumberKind, OddNumberKind> = {
-  Amount: "Amount",
-  Quantity: "Quantity",
-  Duration: "Duration",
-  LaborHours: "Number",
-  WarrantyMonths: "Duration",
-  Revision: "Number",
-};
 
 // A member of a stored entry that may be anything, as the program reads it: nothing unless the entry is an object.
 const memberOf = (entry: unknown, key: string): unknown => (isRecord(entry) ? entry[key] : undefined);
@@ -44,24 +22,24 @@ const entriesOf = (value: unknown): unknown[] => (Array.isArray(value) ? value :
 
 /** The first number that is not one of its kind, or undefined when every one is. */
 export function firstOddNumber(numbers: readonly PrintedNumber[]): PrintedNumber | undefined {
-  return numbers.find((number) => !(number.optional && !isAmountSet(number.value)) && READERS[number.kind](number.value) === null);
+  return numbers.find((number) => !(number.optional && !isAmountSet(number.value)) && readStored(number.kind, number.value) === null);
 }
 
 /** The refusal naming a number that is not one of its kind, its record and where it is corrected. */
-export function oddNumberRefusal(number: PrintedNumber, record: string, where: string): string {
-  return oddAmountRefusal(number.label, record, where, KIND_WORDS[number.kind]);
+export function printedNumberRefusal(number: PrintedNumber, record: string, where: string): string {
+  return oddNumberRefusal(number.label, record, number.kind, where);
 }
 
-// A product line's quantity, unit price and total, and its warranty's months when it has one.
-function lineNumbers(line: unknown, index: number): PrintedNumber[] {
+/** A product line's quantity, unit price and total, and its warranty's months when it has one. */
+export function printedLineNumbers(line: unknown, index: number): PrintedNumber[] {
   const product = `Product ${index + 1}`;
   const numbers: PrintedNumber[] = [
-    { label: `${product} Quantity`, value: memberOf(line, "quantityMillis"), kind: "Quantity" },
-    { label: `${product} Unit Price`, value: memberOf(line, "unitPriceCents"), kind: "Amount" },
-    { label: `${product} Total`, value: memberOf(line, "lineTotalCents"), kind: "Amount" },
+    { label: `${product} Quantity`, value: memberOf(line, "quantityMillis"), kind: "quantity" },
+    { label: `${product} Unit Price`, value: memberOf(line, "unitPriceCents"), kind: "amount" },
+    { label: `${product} Total`, value: memberOf(line, "lineTotalCents"), kind: "amount" },
   ];
   const warranty = memberOf(line, "warranty");
-  if (isRecord(warranty)) numbers.push({ label: `${product} Warranty`, value: warranty.months, kind: "WarrantyMonths" });
+  if (isRecord(warranty)) numbers.push({ label: `${product} Warranty`, value: warranty.months, kind: "months" });
   return numbers;
 }
 
@@ -72,13 +50,13 @@ function lineNumbers(line: unknown, index: number): PrintedNumber[] {
  */
 export function quotedNumbers(request: JsonRecord): PrintedNumber[] {
   return [
-    { label: "Service Charge", value: request.serviceChargeCents, kind: "Amount" },
-    { label: "Service Duration", value: request.durationHundredths, kind: "Duration" },
-    ...entriesOf(request.productLines).flatMap(lineNumbers),
-    { label: "Equipment Charge", value: request.equipmentChargeCents, kind: "Amount", optional: true },
-    { label: "Products Subtotal", value: request.productsSubtotalCents, kind: "Amount" },
-    { label: "Quotation Total", value: request.grandTotalCents, kind: "Amount" },
-    { label: "Revision", value: memberOf(request.quotation, "revision"), kind: "Revision", optional: true },
+    { label: "Service Charge", value: request.serviceChargeCents, kind: "amount" },
+    { label: "Service Duration", value: request.durationHundredths, kind: "minuteHundredths" },
+    ...entriesOf(request.productLines).flatMap(printedLineNumbers),
+    { label: "Equipment Charge", value: request.equipmentChargeCents, kind: "amount", optional: true },
+    { label: "Products Subtotal", value: request.productsSubtotalCents, kind: "amount" },
+    { label: "Quotation Total", value: request.grandTotalCents, kind: "amount" },
+    { label: "Revision", value: memberOf(request.quotation, "revision"), kind: "quotationRevision", optional: true },
   ];
 }
 
@@ -93,7 +71,7 @@ function printedQuotationNumber(request: JsonRecord): string {
 /** Why the saved quotation of a request cannot be printed, as the program words it; the empty text when it can. */
 export function quotationPdfRefusal(request: JsonRecord): string {
   const odd = firstOddNumber(quotedNumbers(request));
-  return odd ? oddNumberRefusal(odd, printedQuotationNumber(request), "The Request") : "";
+  return odd ? printedNumberRefusal(odd, printedQuotationNumber(request), "The Request") : "";
 }
 
 // The lines an invoice prints: its own materials, else, for an older invoice, the order's company lines.
@@ -108,15 +86,15 @@ function invoiceNumbers(invoice: JsonRecord, order: JsonRecord): PrintedNumber[]
     ...(hourly
       ? [
           // Hours that are not stored print as the word null.
-          { label: "Labor Hours", value: invoice.laborHours, kind: "LaborHours", optional: true } as const,
-          { label: "Hourly Labor Cost", value: invoice.hourlyCostCents, kind: "Amount" } as const,
+          { label: "Labor Hours", value: invoice.laborHours, kind: "laborHours", optional: true } as const,
+          { label: "Hourly Labor Cost", value: invoice.hourlyCostCents, kind: "amount" } as const,
         ]
       : []),
-    { label: "Service Charge", value: invoice.serviceChargeCents, kind: "Amount" },
-    { label: "Equipment Charge", value: invoice.equipmentChargeCents, kind: "Amount", optional: true },
-    { label: "Products Subtotal", value: invoice.productsSubtotalCents, kind: "Amount" },
-    { label: "Grand Total", value: invoice.grandTotalCents, kind: "Amount" },
-    ...invoiceLines(invoice, order).flatMap(lineNumbers),
+    { label: "Service Charge", value: invoice.serviceChargeCents, kind: "amount" },
+    { label: "Equipment Charge", value: invoice.equipmentChargeCents, kind: "amount", optional: true },
+    { label: "Products Subtotal", value: invoice.productsSubtotalCents, kind: "amount" },
+    { label: "Grand Total", value: invoice.grandTotalCents, kind: "amount" },
+    ...invoiceLines(invoice, order).flatMap(printedLineNumbers),
   ];
 }
 
@@ -125,5 +103,5 @@ export function invoicePdfRefusal(order: JsonRecord): string {
   if (!isRecord(order.invoice)) return "";
   const odd = firstOddNumber(invoiceNumbers(order.invoice, order));
   const number = typeof order.invoice.number === "string" ? order.invoice.number : "INV";
-  return odd ? oddNumberRefusal(odd, number, "The Work Order") : "";
+  return odd ? printedNumberRefusal(odd, number, "The Work Order") : "";
 }

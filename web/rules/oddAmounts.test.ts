@@ -6,7 +6,8 @@ import type { JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog } from "./peopleCatalog";
 import { buildProduct, checkProductCatalog, type Product } from "./products";
 import { checkServiceCatalog, type Service } from "./services";
-import { act, withOrder, withRequest } from "./workflow.fixture";
+import { storedWorkspace } from "./storedWorkspace.fixture";
+import { act } from "./workflow.fixture";
 import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
@@ -14,19 +15,6 @@ import type { WorkspaceState } from "./workspaceState";
 
 // What another tool may write where the program keeps an amount.
 const ODD_AMOUNTS: unknown[] = [1.5, "1.5", "250000", -1, "", Number.NaN, Number.MAX_SAFE_INTEGER + 2, { cents: 1 }];
-
-// A work order made from a quoted request, a second request quoted for the
-// technician Ruwan, a product that keeps stock and a day of attendance, all
-// as the program stores them.
-function storedWorkspace(): WorkspaceState {
-  const { state } = withOrder();
-  withRequest(state, { issue: "Compressor trips", employeeId: "cctv" });
-  const pipe = buildProduct({ name: "Copper Pipe", description: "Half-inch pipe", unitOfMeasure: "Metre", sellingPrice: "450", availableStock: "10" }, null, state.products as Product[]);
-  state.products = [...state.products, { ...pipe, id: "pipe" }];
-  const technician = state.employees.find((employee) => employee.id === "emp") as Employee;
-  state.attendance = [{ ...buildAttendanceEntry({ employeeId: "emp", date: "2025-03-10", status: "Present", checkIn: "08:00", checkOut: "16:00" }, technician), id: "day" }];
-  return state;
-}
 
 type OddWrite = (record: JsonRecord, odd: unknown) => JsonRecord;
 
@@ -40,8 +28,8 @@ const ODD_RECORDS: Array<[name: string, list: keyof WorkspaceState, id: (state: 
   ["a work order's line purchase cost", "orders", (state) => state.orders[0].id, (order, odd) => withLine(order, { purchaseCostCents: odd }), "Product 1 Purchase Cost Of WO-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It."],
   ["a work order's equipment charge", "orders", (state) => state.orders[0].id, (order, odd) => ({ ...order, equipmentChargeCents: odd }), "Equipment Charge Of WO-0001 Is Not A Valid Amount. Open The Work Order And Save It To Correct It."],
   ["an employee's hourly cost", "employees", () => "emp", (employee, odd) => ({ ...employee, hourlyLaborCostCents: odd }), "Invalid Employee Hourly Labor Cost."],
-  ["a product's price", "products", () => "gas", (product, odd) => ({ ...product, unitPriceCents: odd }), "Invalid product price or status"],
-  ["a stock product's stock", "products", () => "pipe", (product, odd) => ({ ...product, availableStockMillis: odd }), "Invalid Product Amount."],
+  ["a product's price", "products", () => "gas", (product, odd) => ({ ...product, unitPriceCents: odd }), "Selling Price Of PRD-0001 Refrigerant Is Not A Valid Amount. Open The Product And Save It To Correct It."],
+  ["a stock product's stock", "products", () => "pipe", (product, odd) => ({ ...product, availableStockMillis: odd }), "Available Stock Of PRD-0003 Copper Pipe Is Not A Valid Quantity. Open Update Stock And Save It To Correct It."],
   ["a day's hourly rate", "attendance", () => "day", (entry, odd) => ({ ...entry, rateCents: odd }), "Invalid Attendance Hours Or Rate."],
 ];
 
@@ -167,7 +155,7 @@ const CATALOGS: Array<[name: string, stored: (odd: unknown) => JsonRecord, list:
     (odd) => ({ products: stockProducts().map((product, i) => (i === 0 ? { ...product, availableStockMillis: odd } : product)) }),
     "products",
     (catalog, stored) => checkProductCatalog((catalog as JsonRecord).products, stored.products as Product[], true),
-    "Invalid Product Amount.",
+    "Available Stock Of PRD-0001 Copper Pipe Is Not A Valid Quantity. Open Update Stock And Save It To Correct It.",
   ],
   [
     "people, an employee with an hourly cost",

@@ -1,42 +1,19 @@
 import { describe, expect, it } from "vitest";
-import { buildAttendanceEntry } from "./attendance";
+import { clockInOut, storedStandardMinutes } from "./attendance";
 import type { Employee } from "./employees";
 import { failureMessage } from "./failure";
 import type { JsonRecord } from "./json";
-import { buildProduct, type Product } from "./products";
-import { act, withOrder, withPlan, withRequest } from "./workflow.fixture";
+import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
+import { buildService, migrateServices, type Service } from "./services";
+import { ODD_VALUES, storedWorkspace } from "./storedWorkspace.fixture";
+import { act, withPlan, withRequest } from "./workflow.fixture";
 import { fixtureRequestForm } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
 import type { WorkspaceState } from "./workspaceState";
 
-// What another tool, an older file or a damaged copy may leave where the program keeps a number.
-const ODD_VALUES: Array<[name: string, value: unknown]> = [
-  ["a fraction past the kind's decimals", 1.23456],
-  ["a fraction of a whole unit", 1.5],
-  ["a text", "abc"],
-  ["a number as text", "90"],
-  ["a negative", -5],
-  ["-0", -0],
-  ["a number past every limit", 1e30],
-  ["a list", [2]],
-  ["true", true],
-  ["an empty text", ""],
-];
 
 const WORK_ORDER = "Open The Work Order And Save It To Correct It.";
-
-// A work order made from a quoted request, a plan, a product that keeps stock
-// and a clocked day of the technician, all as the program stores them.
-function storedWorkspace(): WorkspaceState {
-  const { state } = withOrder();
-  withPlan({}, state);
-  const pipe = buildProduct({ name: "Copper Pipe", description: "Half-inch pipe", unitOfMeasure: "Metre", sellingPrice: "450", availableStock: "10" }, null, state.products as Product[]);
-  state.products = [...state.products, { ...pipe, id: "pipe" }];
-  const technician = state.employees.find((employee) => employee.id === "emp") as Employee;
-  state.attendance = [{ ...buildAttendanceEntry({ employeeId: "emp", date: "2025-03-10", status: "Present", checkIn: "08:00", checkOut: "16:00" }, technician), id: "day" }];
-  return state;
-}
 
 type Write = (record: JsonRecord, value: unknown) => JsonRecord;
 
@@ -172,6 +149,20 @@ describe("settings stored as what is no such number", () => {
 });
 
 describe("a service's figures copied into a new work order", () => {
+  const SERVICE_PRICE_TAKES = [-0, 1.5];
+  it.each(ODD_VALUES.filter(([, value]) => !SERVICE_PRICE_TAKES.some((taken) => Object.is(taken, value))))(
+    "%s is never rounded into the rate a request freezes: the request is refused naming the service",
+    (_name, odd) => {
+      const state = storedWorkspace();
+      state.services = state.services.map((service, index) => (index === 0 ? { ...service, price: odd, versions: undefined } : service));
+      const before = JSON.stringify(state.requests);
+      expect(outcomeOf(() => act(state, "request", fixtureRequestForm({ issue: "Compressor trips" })))).toBe(
+        "Price Of SRV-0001 AC Repair Is Not A Valid Amount. Open The Service And Save It To Correct It.",
+      );
+      expect(JSON.stringify(state.requests)).toBe(before);
+    },
+  );
+
   it.each(ODD_VALUES.filter(([, value]) => !Object.is(value, -0) && value !== 1.5))("%s is never copied: the order takes none for the price and the default length", (_name, odd) => {
     const { state } = withRequest(undefined, { productProvider: "customer" });
     state.services = state.services.map((service, index) => (index === 0 ? { ...service, price: odd, duration: odd } : service));
@@ -181,4 +172,57 @@ describe("a service's figures copied into a new work order", () => {
     expect(order.price).toBeNull();
     expect(order.duration).toBe(60);
   });
+});
+
+describe("a clock-in beside a stored regular workday that is no number of minutes", () => {
+  it.each(ODD_VALUES)("%s: the day is clocked at the workday the panel shows, and the people save is taken", (_name, odd) => {
+    const state = { ...storedWorkspace(), attendanceStandardMinutes: odd as number, attendance: [] };
+    const technician = state.employees.find((employee) => employee.id === "emp") as Employee;
+    const workday = storedStandardMinutes(state.attendanceStandardMinutes);
+    const entry = clockInOut([], technician, "in", Date.parse("2025-03-10T03:00:00Z"), workday);
+    expect([workday, entry.standardMinutes]).toEqual([480, 480]);
+    const stored = peopleCatalog(state as PeopleState);
+    expect(outcomeOf(() => checkPeopleCatalog(peopleCatalog({ ...state, attendance: [entry] } as PeopleState), stored))).toBe("passes");
+  });
+});
+
+describe("a request line whose stored warranty holds months that are no warranty's", () => {
+  const INVERTER = [{ id: "row1", productId: "inv", custom: false, quantity: "1", unitPrice: "90000" }];
+  const withLineMonths = (state: WorkspaceState, id: unknown, months: unknown): WorkspaceState =>
+    replaced(state, "requests", id, (request) => {
+      const [line] = request.productLines as JsonRecord[];
+      return { ...request, productLines: [{ ...line, warranty: { ...(line.warranty as JsonRecord), months } }] };
+    });
+
+  it.each(ODD_VALUES)("%s: the request's next save takes the product's warranty again, and odd months of the product are refused naming it", (_name, odd) => {
+    const clean = storedWorkspace();
+    const form = fixtureRequestForm({ issue: "Inverter trips", productLines: INVERTER });
+    const request = act(clean, "request", form);
+    const state = withLineMonths(clean, request.id, odd);
+    const saved = act(state, "request", { ...form, id: request.id, issue: "Inverter trips at night" });
+    expect((saved.productLines as JsonRecord[])[0].warranty).toMatchObject({ months: 12 });
+
+    const oddProduct = withLineMonths(replaced(state, "products", "inv", (product) => ({ ...product, warrantyMonths: odd })), request.id, odd);
+    expect(outcomeOf(() => act(oddProduct, "request", { ...form, id: request.id, issue: "Inverter trips again" }))).toBe(
+      "Warranty Of PRD-0002 Inverter Is Not A Valid Duration. Open The Product And Save It To Correct It.",
+    );
+  });
+});
+
+describe("a service written before the catalog kept fees, with a price that is no amount", () => {
+  const SERVICE_PRICE_TAKES = [-0, 1.5];
+  it.each(ODD_VALUES.filter(([, value]) => !SERVICE_PRICE_TAKES.some((taken) => Object.is(taken, value))))(
+    "%s is upgraded to no fee, never a rounding of it, keeps the price as stored, and is mended by a fee typed in its editor",
+    (_name, odd) => {
+      const [upgraded] = migrateServices([{ id: "old", name: "Old", duration: 45, price: odd } as Service]);
+      expect(upgraded).toMatchObject({ number: "SRV-0001", standardFeeCents: null, estimatedDuration: 45 });
+      expect(Object.is(upgraded.price, odd)).toBe(true);
+      // Every action reads the services upgraded, so an unrelated save beside it is taken.
+      const state = storedWorkspace();
+      state.services = migrateServices([...(state.services as Service[]), { id: "old", name: "Old", duration: 45, price: odd } as Service]);
+      expect(act(state, "request", fixtureRequestForm({ issue: "Compressor trips" }))).toMatchObject({ issue: "Compressor trips" });
+      const mended = buildService({ name: upgraded.name, standardFee: "12.35" }, upgraded, [upgraded]);
+      expect([mended.standardFeeCents, mended.price, mended.versions?.map((version) => version.basePriceCents)]).toEqual([1235, 12.35, [1235]]);
+    },
+  );
 });

@@ -2,7 +2,7 @@
 // field of the request, starts unscheduled, and its quoted product lines
 // become the material lines that hold stock.
 import { formatFixed, isOddAmount, oddAmountRefusal, storedAmount } from "./amounts";
-import { firstOddNumber, oddNumberRefusal, quotedNumbers } from "./documentAmounts";
+import { firstOddNumber, printedNumberRefusal, quotedNumbers } from "./documentAmounts";
 import { assignedEmployeeIssue } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
@@ -48,7 +48,7 @@ function checkRequestAssignment(state: WorkspaceState, request: JsonRecord): voi
 function conversionAmountIssue(request: JsonRecord, quoted: boolean): string {
   const numbers = quotedNumbers(request);
   const odd = firstOddNumber(quoted ? numbers : numbers.map((number) => ({ ...number, optional: true })));
-  if (odd) return oddNumberRefusal(odd, textOf(request.number), "The Request");
+  if (odd) return printedNumberRefusal(odd, textOf(request.number), "The Request");
   // Once its quoted numbers are read, what is left of a request's stored amounts is its service rate.
   const rate = request.serviceSnapshot;
   const oddRate = quoted ? !(isRecord(rate) && isAmountRate(rate)) : holdsOddAmount("requests", request);

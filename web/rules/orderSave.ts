@@ -2,13 +2,14 @@
 // and the order's history stay as stored, the work service and assignment are
 // checked, the visit is checked, materials are priced, equipment attached and
 // stock moved for the new lines.
-import { carriedAmount, parseFixed, storedFixedText } from "./amounts";
+import { isAmountSet, parseFixed, storedAmount, storedFixedText } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { sameJson } from "./canonicalJson";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment } from "./equipment";
 import { fail } from "./failure";
 import { isBlank, isRecord, isText, replacedAt, textOf, type JsonRecord } from "./json";
+import { mendedInvoice } from "./invoiceMending";
 import { buildMaterialLines } from "./materials";
 import { checkFinalOrderChanges, finalFieldChanged, holdsOddFigure, orderFieldChanged, sameMaterialLines } from "./orderFinality";
 import { visitIssue } from "./orderVisits";
@@ -16,7 +17,7 @@ import { materialLinesToForm, orderMaterialLines } from "./productLines";
 import { QUOTE_VERSION } from "./requests";
 import { workServiceFields, type Service } from "./services";
 import { allocateStock } from "./stock";
-import { oddNumberRefusal, readStored } from "./storedNumbers";
+import { readStored } from "./storedNumbers";
 import { checkWarrantySupplyDates } from "./warranties";
 import type { WorkspaceState } from "./workspaceState";
 import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
@@ -48,11 +49,11 @@ function chargeText(cents: unknown): string {
   return cents === 0 ? "" : storedFixedText(cents, 2);
 }
 
-// A charge the owner did not change goes back as stored: one that is not an amount is refused, named, never made 0.
-function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): number {
+// A charge the owner did not change goes back as stored, one that is not an amount included, never made 0; none stored is 0.
+function equipmentChargeOf(data: JsonRecord, stored: JsonRecord): unknown {
   const typed = data.equipmentCharge;
   if (typed !== undefined && typed !== chargeText(stored.equipmentChargeCents)) return isBlank(typed) ? 0 : parseFixed(typed, 2, "Equipment Charge");
-  return carriedAmount(stored.equipmentChargeCents, oddNumberRefusal("Equipment Charge", textOf(stored.number), "amount", "The Work Order"));
+  return isAmountSet(stored.equipmentChargeCents) ? stored.equipmentChargeCents : 0;
 }
 
 // Labour hours the owner did not change go back as stored, never re-rounded;
@@ -175,10 +176,11 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   applyMaterials(state, stored, next, data);
   if (next.status === "Completed") checkWarrantySupplyDates(next);
   attachEquipment(state, next, stored);
-  if ((next.equipmentChargeCents as number) > 0 && (next.equipmentIds as unknown[]).length === 0) {
+  if ((storedAmount(next.equipmentChargeCents) ?? 0) > 0 && (next.equipmentIds as unknown[]).length === 0) {
     fail("Select Equipment Before Adding An Equipment Charge.");
   }
   checkFinalOrderChanges(stored, next);
+  if (isRecord(stored.invoice)) next.invoice = mendedInvoice(state, stored, next);
   const saved = allocateStock(state, next, stored);
   state.orders = replacedAt(state.orders, index, saved as unknown as (typeof state.orders)[number]);
   return saved;

@@ -1,7 +1,7 @@
 // The people catalog: clients, employees, roles and attendance, saved whole by
 // the people screens outside the workflow reducer.
 import { isOddAmount, recordLabel } from "./amounts";
-import { DEFAULT_STANDARD_MINUTES, MAX_STANDARD_MINUTES, MIN_STANDARD_MINUTES, checkAttendanceList, type AttendanceEntry } from "./attendance";
+import { DEFAULT_STANDARD_MINUTES, checkAttendanceList, type AttendanceEntry } from "./attendance";
 import { clientFormIssues, clientToForm, type Client } from "./clients";
 import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm, type Employee } from "./employees";
 import { fail } from "./failure";
@@ -10,7 +10,7 @@ import { checkImageDataUrl } from "./imageDataUrl";
 import { isBlank, isRecord, type JsonRecord } from "./json";
 import { nextRecordNumbers } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
-import { oddNumberRefusal } from "./storedNumbers";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 import { checkRecordTexts, validateText } from "./textValidation";
 
 export const DEFAULT_ROLES = ["Technician", "Lead Tech", "Dispatcher", "Admin", "Owner", "AC Technician"];
@@ -183,7 +183,7 @@ export function checkPeopleCatalog(
   if (!rolesAreValid(catalog.roles)) fail("Enter Valid Roles.");
   judge.members([], ["attendanceStandardMinutes"], catalog, () => {
     const minutes = catalog.attendanceStandardMinutes;
-    if (minutes !== undefined && !(Number.isInteger(minutes) && minutes >= MIN_STANDARD_MINUTES && minutes <= MAX_STANDARD_MINUTES)) {
+    if (minutes !== undefined && readStored("workdayMinutes", minutes) === null) {
       fail("Regular Workday Must Be Between 0.5 And 24 Hours.");
     }
   });

@@ -223,8 +223,8 @@ describe("checkProductCatalog", () => {
     ["a non-text code", () => [{ ...stored[0], sku: 7 }], "Invalid Product Text Or Image."],
     ["a missing status", () => [{ ...stored[0], active: undefined }], "Choose A Valid Status."],
     ["a bad stock revision", () => [{ ...stored[0], stockRevision: -1 }], "Invalid Stock Revision."],
-    ["a fractional price", () => [{ ...stored[0], unitPriceCents: 1.5 }], "Invalid Product Amount."],
-    ["a negative stock", () => [{ ...stored[0], availableStockMillis: -1 }], "Invalid Product Amount."],
+    ["a fractional price", () => [{ ...stored[0], unitPriceCents: 1.5 }], "Selling Price Of PRD-0001 Copper Pipe Is Not A Valid Amount. Open The Product And Save It To Correct It."],
+    ["a negative stock", () => [{ ...stored[0], availableStockMillis: -1 }], "Available Stock Of PRD-0001 Copper Pipe Is Not A Valid Quantity. Open Update Stock And Save It To Correct It."],
   ])("refuses %s", (_, catalog, message) => {
     expect(() => checkProductCatalog(catalog(), stored, true)).toThrow(message);
   });

@@ -3,8 +3,8 @@
 // warranty policy.
 import {
   formatFixed,
-  isFixedUnits,
-  isOddAmount,
+  isAmountSet,
+  recordLabel,
   parseFixed,
   parseOptionalFixed,
   plainDecimalText,
@@ -22,7 +22,7 @@ import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, withFields, type J
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
-import { readStored } from "./storedNumbers";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 import { warrantyMonthsOf, warrantyPolicyIssues } from "./warranties";
 
 export const UNITS_OF_MEASURE = ["Piece", "Metre", "Roll", "Litre", "Kg", "Box", "Set"] as const;
@@ -237,7 +237,7 @@ export function productToForm(product: Partial<Product>): ProductForm {
     availableStock: amountText(product.availableStockMillis, 3),
     lowStockAlert: amountText(product.lowStockAlertMillis, 3),
     warrantyEnabled: product.warrantyEnabled === true,
-    warrantyMonths: typeof product.warrantyMonths === "number" ? String(product.warrantyMonths) : "",
+    warrantyMonths: String(readStored("months", product.warrantyMonths) ?? ""),
     warrantyProvider: textOf(product.warrantyProvider),
     warrantyTerms: textOf(product.warrantyTerms),
     active: product.active !== false,
@@ -272,6 +272,23 @@ const passedAlone = new WeakSet<Product>();
 
 const AMOUNT_KEYS = ["unitPriceCents", "purchaseCostCents", "availableStockMillis", "lowStockAlertMillis"] as const;
 
+// The figures of a product: its member, the name a refusal gives it, its kind, where the owner corrects it, and whether it must be there.
+const PRODUCT_FIGURES = [
+  ["unitPriceCents", "Selling Price", "amount", "The Product", true],
+  ["purchaseCostCents", "Purchase Cost", "amount", "The Product", false],
+  ["availableStockMillis", "Available Stock", "quantity", "Update Stock", false],
+  ["lowStockAlertMillis", "Low Stock Alert", "quantity", "The Product", false],
+] as const;
+
+/** Fails naming the product and the first of its figures (all, or those of `keys`) that is not a number of its kind. */
+export function checkProductFigures(product: JsonRecord, keys: readonly string[] = AMOUNT_KEYS): void {
+  for (const [key, label, kind, where, required] of PRODUCT_FIGURES) {
+    if (!keys.includes(key)) continue;
+    const value = product[key];
+    if ((required || isAmountSet(value)) && readStored(kind, value) === null) fail(oddNumberRefusal(label, recordLabel(product), kind, where));
+  }
+}
+
 function checkCatalogProduct(product: Product, stored: Product | undefined, catalog: readonly Product[], editing: boolean): void {
   const descriptionChanged = !stored || textOf(stored.description).trim() !== textOf(product.description).trim();
   const descriptionRequired = editing && descriptionChanged;
@@ -293,9 +310,7 @@ function checkCatalogProduct(product: Product, stored: Product | undefined, cata
   if (typeof product.active !== "boolean") fail("Choose A Valid Status.");
   if (readStored("revision", product.stockRevision) === null) fail("Invalid Stock Revision.");
   checkIdentity();
-  if (!isFixedUnits(product.unitPriceCents) || [product.purchaseCostCents, product.availableStockMillis, product.lowStockAlertMillis].some(isOddAmount)) {
-    fail("Invalid Product Amount.");
-  }
+  checkProductFigures(product);
   const rebuilt = buildProduct(productToForm(product), product, catalog, descriptionRequired);
   if (AMOUNT_KEYS.some((key) => rebuilt[key] !== nullable(product[key]))) fail("Invalid Product Amount.");
   if (!descriptionRequired) passedAlone.add(product);

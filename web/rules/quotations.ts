@@ -9,7 +9,8 @@ import type { IdIndex } from "./orderChecks";
 import { storedRevision } from "./quotationRevision";
 import { RATE_UNIT, repriceSavedService, type PricedService } from "./serviceRates";
 import { requestedVisitFields } from "./visits";
-import { lineWarranty } from "./warranties";
+import { oddNumberRefusal } from "./storedNumbers";
+import { lineWarranty, storedWarrantyMonths } from "./warranties";
 import { PRODUCT_PROVIDERS, QUOTE_VERSION } from "./requests";
 
 const MAX_QUOTED_EQUIPMENT = 100;
@@ -103,16 +104,20 @@ function quotedEquipmentCharge(state: QuotationLookups, record: JsonRecord): unk
   return record.quotedEquipmentChargeCents ?? request?.equipmentChargeCents ?? 0;
 }
 
-function checkLines(state: QuotationLookups, lines: JsonRecord[]): void {
-  for (const line of lines) {
+function checkLines(state: QuotationLookups, record: JsonRecord, lines: JsonRecord[]): void {
+  lines.forEach((line, index) => {
     const custom = line.custom;
     const product = state.products.get(line.productId);
     if (isBlankText(line.name) || typeof custom !== "boolean" || (!custom && !product)) fail("Invalid request product snapshot.");
     if (line.warranty !== undefined && line.warranty !== null) {
       if (custom) fail("Custom Products Cannot Have A Catalog Warranty.");
+      // Months that are not a warranty's are taken again from the product on the record's next save.
+      if (isRecord(line.warranty) && storedWarrantyMonths(line.warranty.months) === null) {
+        fail(oddNumberRefusal(`Product ${index + 1} Warranty`, textOf(record.number), "months", "The Request"));
+      }
       lineWarranty(product, line, line);
     }
-  }
+  });
 }
 
 /**
@@ -137,7 +142,7 @@ export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups)
   }
   const equipmentCharge = quotedEquipmentCharge(state, record);
   if (!isFixedUnits(equipmentCharge)) fail("Invalid Quoted Equipment Charge.");
-  checkLines(state, lines);
+  checkLines(state, record, lines);
   if (!savedTotalsMatch(record, lines, repriced.serviceChargeCents, equipmentCharge)) fail("Invalid saved request totals.");
 }
 

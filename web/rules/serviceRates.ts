@@ -1,8 +1,9 @@
 // Service rates: a rate version is a base price for a base duration, and a
 // quotation is priced from it either by duration or by charge.
-import { divideHalfUp, isFixedUnits, parseFixed, scaledAmount, storedAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
+import { divideHalfUp, isFixedUnits, parseFixed, recordLabel, scaledAmount, storedAmount, type MinuteHundredths, type MoneyCents } from "./amounts";
 import { fail } from "./failure";
 import { textOf, type JsonRecord } from "./json";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 
 export const RATE_UNIT = "currency/minute";
 export const LEGACY_REVISION = "legacy";
@@ -43,7 +44,20 @@ export function parseServiceRate(duration: unknown, price: unknown): BaseRate {
   return { baseDurationHundredths, basePriceCents };
 }
 
-/** The rate version of a service's current duration, price and revision. */
+/**
+ * The base rate of a stored service: its duration and price read the one
+ * way, never a rounding of what another tool left there; one that is not a
+ * number of its kind is refused, naming the service.
+ */
+export function storedServiceRate(service: { number?: unknown; name?: unknown; duration?: unknown; price?: unknown }): BaseRate {
+  const duration = readStored("duration", service.duration);
+  if (duration === null) fail(oddNumberRefusal("Duration", recordLabel(service), "duration", "The Service"));
+  const price = readStored("servicePrice", service.price);
+  if (price === null) fail(oddNumberRefusal("Price", recordLabel(service), "servicePrice", "The Service"));
+  return parseServiceRate(duration, price);
+}
+
+/** The rate version of a stored service's current duration, price and revision. */
 export function serviceRateSnapshot(service: {
   id?: unknown;
   name?: unknown;
@@ -51,8 +65,9 @@ export function serviceRateSnapshot(service: {
   description?: unknown;
   duration?: unknown;
   price?: unknown;
+  number?: unknown;
 }): ServiceRateSnapshot {
-  const base = parseServiceRate(service.duration, service.price);
+  const base = storedServiceRate(service);
   return {
     id: textOf(service.id),
     name: textOf(service.name),

@@ -7,7 +7,7 @@ import { fail } from "./failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
-import { LEGACY_REVISION, parseServiceRate, serviceRateSnapshot, type ServiceRateSnapshot } from "./serviceRates";
+import { LEGACY_REVISION, serviceRateSnapshot, storedServiceRate, type ServiceRateSnapshot } from "./serviceRates";
 import { oddNumberRefusal, readStored } from "./storedNumbers";
 
 export const SERVICE_PRICING_TYPES = ["", "Fixed Rate", "Hourly Labor"] as const;
@@ -87,21 +87,18 @@ function estimatedDurationOf(value: unknown): number | null {
   return Number(formatFixed(hundredths, 2));
 }
 
-// The rate version of a stored service that was saved before versions were kept.
-function oldRateVersion(stored: Service): ServiceRateSnapshot {
-  return {
-    id: stored.id,
-    name: textOf(stored.name),
-    version: textOf(stored.revision) || LEGACY_REVISION,
-    ...parseServiceRate(stored.duration, stored.price),
-  };
+// The rate version of a stored service that was saved before versions were
+// kept: none when its duration or price is not one, which no version can hold.
+function oldRateVersions(stored: Service): ServiceRateSnapshot[] {
+  if (readStored("duration", stored.duration) === null || readStored("servicePrice", stored.price) === null) return [];
+  return [{ id: stored.id, name: textOf(stored.name), version: textOf(stored.revision) || LEGACY_REVISION, ...storedServiceRate(stored) }];
 }
 
 /** The versions of a service with its new rate added: the stored history, else the stored service's own rate. */
 export function extendedRateVersions(stored: Service | null | undefined, current: ServiceRateSnapshot): ServiceRateSnapshot[] {
   const history = Array.isArray(stored?.versions) && stored.versions.length > 0
     ? [...stored.versions]
-    : stored ? [oldRateVersion(stored)] : [];
+    : stored ? oldRateVersions(stored) : [];
   return history.some((version) => version?.version === current.version) ? history : [...history, current];
 }
 
@@ -140,6 +137,15 @@ export function buildService(form: JsonRecord, stored: Service | null | undefine
   return service;
 }
 
+// The standard fee of a service written before catalog version 1: its price,
+// none when it had none, and none for a price that is not one, which its
+// editor asks for again; the price itself stays as stored.
+function legacyFee(price: unknown): MoneyCents | null {
+  if (price === undefined || price === null) return 0;
+  const units = readStored("servicePrice", price);
+  return units === null ? null : parseFixed(units, 2, "Standard Fee");
+}
+
 /** Services written before catalog version 1, upgraded; the others kept as they are, in a new list. */
 export function migrateServices(services: readonly Service[]): Service[] {
   const upgraded: Service[] = [...services];
@@ -149,7 +155,7 @@ export function migrateServices(services: readonly Service[]): Service[] {
       ...service,
       number: service.number || nextRecordNumber(upgraded, "SRV"),
       catalogVersion: SERVICE_CATALOG_VERSION,
-      standardFeeCents: parseFixed(service.price ?? 0, 2, "Standard Fee"),
+      standardFeeCents: legacyFee(service.price),
       estimatedDuration: typeof service.duration === "number" ? service.duration : null,
       pricingType: "Fixed Rate",
       defaultInstructions: textOf(service.description),
@@ -236,7 +242,7 @@ export function workServiceFields(service: Service): WorkServiceFields {
       pricingType: textOf(service.pricingType),
       standardFeeCents: storedAmount(service.standardFeeCents),
       defaultInstructions,
-      estimatedDuration: typeof service.estimatedDuration === "number" ? service.estimatedDuration : null,
+      estimatedDuration: readStored("duration", service.estimatedDuration),
     },
     checklist: checklistOf(defaultInstructions),
   };

@@ -2,6 +2,7 @@
 // is taken when a line is added or increased and returned when it is reduced,
 // removed or the order is cancelled.
 import { MAX_FIXED_UNITS, isAmountSet, recordLabel, storedAmount, type QuantityThousandths } from "./amounts";
+import { sameJson } from "./canonicalJson";
 import { fail } from "./failure";
 import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
 import { orderMaterialLines } from "./productLines";
@@ -78,6 +79,15 @@ function previousTrackedQuantities(stored: JsonRecord | null | undefined, needed
   return read;
 }
 
+// Whether the order keeps its stored lines, cancelled or not as it was, and
+// one of them holds a quantity that is not one: nothing tells how much stock
+// to move, so the order keeps the hold it has until the quantity is given.
+function keepsOddLines(order: JsonRecord, stored: JsonRecord | null | undefined): stored is JsonRecord {
+  if (!stored || (order.status === "Cancelled") !== (stored.status === "Cancelled")) return false;
+  const lines = orderMaterialLines(order);
+  return sameJson(lines, orderMaterialLines(stored)) && [...linesQuantities(order).values()].includes(null);
+}
+
 /**
  * Moves stock for a work order against the stored order and sets its
  * stockAllocations; every check runs before any stock changes, and moved stock
@@ -88,6 +98,7 @@ function previousTrackedQuantities(stored: JsonRecord | null | undefined, needed
 export function allocateStock<T extends JsonRecord>(state: { products: JsonRecord[] }, order: T, stored: JsonRecord | null | undefined): T & { stockAllocations: StockAllocation[] } {
   const products = state.products as Product[];
   if (orderMaterialLines(order).length > MAX_ORDER_PRODUCT_ROWS) fail("A Work Order Can Have Up To 100 Product Rows.");
+  if (keepsOddLines(order, stored)) return Object.assign(order, { stockAllocations: stored.stockAllocations as StockAllocation[] });
   const needed = neededQuantities(order);
   const previous = previousTrackedQuantities(stored, needed);
   const allocations: StockAllocation[] = [];

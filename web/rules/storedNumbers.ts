@@ -24,7 +24,7 @@ export interface NumberKind {
   read?: (value: unknown) => number | null;
 }
 
-const MAX_LABOR_HOURS = 100_000;
+const MAX_LABOR_HOURS = MAX_FIXED_UNITS / LABOR_UNITS_PER_HOUR;
 const MAX_PART_QUANTITY = 1_000_000;
 const MAX_INTERVAL_DAYS = 3650;
 const MAX_SERVICE_PRICE = MAX_FIXED_UNITS / 100;
@@ -36,6 +36,8 @@ export const NUMBER_KINDS = {
   /** Minor units of a currency, thousandths of a unit or of a minute: whole units. */
   amount: { word: "Amount", decimals: 0, min: 0, max: MAX_FIXED_UNITS },
   quantity: { word: "Quantity", decimals: 0, min: 0, max: MAX_FIXED_UNITS },
+  /** A service's length as a quotation keeps it, in hundredths of a minute. */
+  minuteHundredths: { word: "Duration", decimals: 0, min: 0, max: MAX_FIXED_UNITS },
   /** A part's quantity, kept in units of measure with up to three decimals. */
   partQuantity: { word: "Quantity", decimals: 3, min: 0.001, max: MAX_PART_QUANTITY, text: true },
   /** Hours worked on a work order, with up to four decimals. */
@@ -68,9 +70,10 @@ function inSteps(value: number, decimals: number): boolean {
   return Number(value.toFixed(decimals)) === value;
 }
 
+// Labour hours are counted in ten-thousandths, and read within the limit of every amount.
 function laborHoursOf(value: unknown): number | null {
   const units = storedLaborHours(value);
-  return units === null || units / LABOR_UNITS_PER_HOUR > MAX_LABOR_HOURS ? null : units / LABOR_UNITS_PER_HOUR;
+  return units === null ? null : units / LABOR_UNITS_PER_HOUR;
 }
 
 const DECIMAL_TEXT = /^\d{1,15}(?:\.\d{1,15})?$/;

@@ -4,6 +4,7 @@
 import { isTimeOfDay, minutesOfDay } from "./dates";
 import { fail } from "./failure";
 import { isRecord, type JsonRecord } from "./json";
+import { readStored } from "./storedNumbers";
 import { checkAttachments, type Attachment } from "./attachments";
 
 export const MAX_VISIT_MINUTES = 1440;
@@ -88,7 +89,7 @@ export function orderVisitSpan(order: JsonRecord): { start: Date; end: Date } | 
   const time = isTimeOfDay(order.time) ? order.time : NOON;
   const start = localMoment(order.date, time);
   if (!start) return null;
-  const minutes = typeof order.duration === "number" && order.duration > 0 ? order.duration : 0;
+  const minutes = readStored("duration", order.duration) ?? 0;
   return { start, end: new Date(start.getTime() + minutes * MS_PER_MINUTE) };
 }
 

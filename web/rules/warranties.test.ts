@@ -72,6 +72,13 @@ describe("lineWarranty", () => {
     expect(lineWarranty(product, { warranty: null }, {}, today)).toEqual({});
   });
 
+  it("takes the product's policy again in place of saved months that are not a warranty's, and names a product whose own are not", () => {
+    expect(lineWarranty(product, { warranty: { months: 0, provider: "", terms: "" } }, {}, today).warranty).toMatchObject({ months: product.warrantyMonths });
+    expect(() => lineWarranty({ ...product, number: "PRD-0009", name: "Inverter", warrantyMonths: "12" }, { warranty: { months: 0, provider: "", terms: "" } }, {}, today)).toThrow(
+      "Warranty Of PRD-0009 Inverter Is Not A Valid Duration. Open The Product And Save It To Correct It.",
+    );
+  });
+
   it("gives no fields without a policy", () => {
     expect(lineWarranty({ ...product, warrantyEnabled: false }, null, { warrantyStartDate: "2024-01-01" }, today)).toEqual({});
   });
@@ -88,7 +95,6 @@ describe("lineWarranty", () => {
   });
 
   it.each([
-    [{ months: 0, provider: "", terms: "" }],
     [{ months: 6, provider: "x".repeat(181), terms: "" }],
     [{ months: 6, provider: "", terms: "x".repeat(2001) }],
     ["twelve months"],

@@ -1,5 +1,6 @@
 // Product warranties: the policy a product carries onto every line that sells
 // it, the expiry counted from the supply date, and the status of each line.
+import { oddAmountRefusal, recordLabel } from "./amounts";
 import { colomboToday, daysBetween, isIsoDate } from "./dates";
 import { fail } from "./failure";
 import type { IssueList } from "./fieldIssues";
@@ -93,15 +94,25 @@ function isAcceptablePolicy(policy: unknown): policy is WarrantyPolicy {
   );
 }
 
-/** The warranty fields of a line: the stored line's policy, else the product's, with the supply date and expiry. */
+// Whether a stored policy holds months that are not a warranty's.
+const holdsOddMonths = (policy: unknown): boolean => isRecord(policy) && !isWarrantyMonths(policy.months);
+
+/**
+ * The warranty fields of a line: the stored line's policy, else the
+ * product's, with the supply date and expiry. A stored policy whose months
+ * another tool made other than a warranty's is taken again from the product,
+ * where the owner corrects them; the product's own are refused by name.
+ */
 export function lineWarranty(
   product: JsonRecord | null | undefined,
   storedLine: JsonRecord | null | undefined,
   draft: JsonRecord,
   today: string = colomboToday(),
 ): LineWarrantyFields {
-  const policy = storedLine ? (storedLine.warranty ?? null) : productWarrantyPolicy(product);
+  const kept = storedLine && !holdsOddMonths(storedLine.warranty);
+  const policy = kept ? (storedLine.warranty ?? null) : productWarrantyPolicy(product);
   if (policy === null) return {};
+  if (!kept && product && holdsOddMonths(policy)) fail(oddAmountRefusal("Warranty", recordLabel(product), "The Product", "Duration"));
   if (!isAcceptablePolicy(policy)) fail("Invalid Saved Product Warranty.");
   const supplied = "warrantyStartDate" in draft ? draft.warrantyStartDate : storedLine?.warrantyStartDate;
   const warrantyStartDate = isBlank(supplied) ? "" : supplied;

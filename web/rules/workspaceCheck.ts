@@ -2,7 +2,7 @@
 // restore, which puts back a state as its store held it, asks only its
 // outline). It fails with the first problem it meets, in a fixed order, and
 // changes nothing except giving a schema-1 state its later collections.
-import { isFixedUnits, isOddAmount, recordLabel } from "./amounts";
+import { isOddAmount, recordLabel } from "./amounts";
 import { productImageIssue } from "./catalogItems";
 import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
@@ -10,7 +10,7 @@ import { fail } from "./failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
-import { checkProductCatalog, STOCK_SCHEMA, type Product } from "./products";
+import { checkProductCatalog, checkProductFigures, STOCK_SCHEMA, type Product } from "./products";
 import { checkSavedQuotation } from "./quotations";
 import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "./registry";
@@ -183,7 +183,8 @@ export function checkServiceRecord(service: JsonRecord): void {
 /** What the whole check asks of one product on its own. */
 export function checkProductRecord(product: JsonRecord): void {
   requiredText(product.name, "Product name");
-  if (!isFixedUnits(product.unitPriceCents) || typeof product.active !== "boolean") fail("Invalid product price or status");
+  checkProductFigures(product, ["unitPriceCents"]);
+  if (typeof product.active !== "boolean") fail("Invalid product price or status");
   const imageMessage = productImageIssue(product.image);
   if (imageMessage) fail(imageMessage);
 }

@@ -4,6 +4,7 @@
 import { isIsoDate } from "../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { nationalDigits } from "../rules/phones";
+import { readStored } from "../rules/storedNumbers";
 import type { DateRange } from "./calendarPeriods";
 
 export const CALENDAR_STATUSES = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled", "Missed"] as const;
@@ -181,7 +182,6 @@ function visitOf(kind: VisitKind, record: JsonRecord, date: string, lookups: Loo
   const { serviceId, serviceKey, serviceName } = visitService(record, lookups);
   const employeeId = textOf(record.employeeId);
   const { location, city } = visitPlace(record, client, lookups);
-  const duration = typeof record.duration === "number" ? record.duration : Number(textOf(record.duration) || Number.NaN);
   const sourceRequest = kind === "orders" ? lookups.requests.get(textOf(record.requestId)) : record;
   return {
     key: `${kind}:${id}`,
@@ -192,7 +192,7 @@ function visitOf(kind: VisitKind, record: JsonRecord, date: string, lookups: Loo
     requestNumber: field(sourceRequest, "number"),
     date,
     time: textOf(record.time),
-    duration: Number.isFinite(duration) ? duration : 0,
+    duration: readStored("duration", record.duration) ?? 0,
     customerName: field(customer, "name") || field(client, "name"),
     phone: field(customer, "mobile") || field(customer, "phone") || field(client, "phone") || field(client, "mobile"),
     secondaryPhone: field(customer, "secondaryPhone") || field(client, "secondaryPhone"),

@@ -3,6 +3,7 @@ import { sameJson } from "../rules/canonicalJson";
 import { draftOnStored, fieldLabel, type FieldConflict } from "../rules/editingRoad";
 import { isRecord, type JsonRecord } from "../rules/json";
 import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/settings";
+import { readStored } from "../rules/storedNumbers";
 
 export const ZOOM_MIN = 80;
 export const ZOOM_MAX = 140;
@@ -62,12 +63,12 @@ export function isDraftDirty(draft: JsonRecord, saved: unknown): boolean {
 
 /** The text size one step smaller (-1) or larger (+1), from the size rounded to a step and kept within bounds. */
 export function zoomStep(zoom: unknown, direction: -1 | 1): number {
-  const current = typeof zoom === "number" && Number.isFinite(zoom) ? zoom : ZOOM_DEFAULT;
+  const current = readStored("textSize", zoom) ?? ZOOM_DEFAULT;
   const stepped = Math.round(current / ZOOM_STEP) * ZOOM_STEP + direction * ZOOM_STEP;
   return Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, stepped));
 }
 
 /** The draft's text size, or the default when it holds none. */
 export function zoomOf(draft: JsonRecord): number {
-  return typeof draft.zoom === "number" && Number.isFinite(draft.zoom) ? draft.zoom : ZOOM_DEFAULT;
+  return readStored("textSize", draft.zoom) ?? ZOOM_DEFAULT;
 }

@@ -7,7 +7,9 @@
 // asks for the amount in the editor's own words and takes the focus to its
 // field; once given, the save is stored. All are stored at once: a save leaves
 // the records it does not change as they were, so the owner mends them one at
-// a time, and a save elsewhere is taken while some are still odd.
+// a time, and a save elsewhere is taken while some are still odd. A work order
+// saved untouched keeps its odd line as stored; one saved with a note is
+// refused, naming the line.
 //
 // The second journey: a product whose stock is the text "1000", a work order
 // whose hold of it is the empty text and an employee whose hourly cost is past
@@ -136,36 +138,41 @@ async function focusIsOnAControl(page) {
   assert.notEqual(tag, "BODY", "the focus stays on a control");
 }
 
-/** A work order's stored line mended in its editor: the save asks for the amount, then takes it. */
-// With no refusal given, a save that leaves the odd figure untouched is taken and keeps it as stored,
-// and the owner mends it on the Products card.
+/**
+ * A work order's stored line mended in its editor. A save that leaves the odd
+ * figure untouched and changes nothing is taken and keeps the line and the
+ * stock it holds as stored (the order gains only the zone its city is in); one
+ * that changes the order (a note) is refused naming the line's field and
+ * opens its Products card; once the figure is typed, the save is stored.
+ */
 async function mendOrder(page, session, number, field, asked, refused, typed, expected) {
   const before = await stored(session, "orders", number);
   let dialog = await openOrder(page, number);
   assert.equal(await dialog.getByRole("alert").textContent(), asked);
   await dialog.getByRole("button", { name: "Edit Work Order" }).click();
   await dialog.getByRole("button", { name: "Save Work Order" }).click();
-  if (refused === null) {
-    await dialog.waitFor({ state: "detached" });
-    assert.deepEqual(await stored(session, "orders", number), before);
-    dialog = await openOrder(page, number);
-    await dialog.getByRole("button", { name: "Edit Work Order" }).click();
-    await dialog.getByRole("tab", { name: "Resources & Team" }).click();
-    await dialog.getByRole("group", { name: "Resource cards", includeHidden: true }).getByRole("button", { name: "Products", exact: true, includeHidden: true }).dispatchEvent("click");
-  } else {
-    await dialog.getByRole("alert").filter({ hasText: refused }).waitFor();
-    assert.equal(await dialog.getByRole("tab", { name: "Resources & Team" }).getAttribute("aria-selected"), "true");
-    assert.equal(await dialog.getByRole("group", { name: "Resource cards", includeHidden: true }).getByRole("button", { name: "Products", exact: true, includeHidden: true }).getAttribute("aria-pressed"), "true");
-    await focusIsOnAControl(page);
-  }
+  await dialog.waitFor({ state: "detached" });
+  const kept = await stored(session, "orders", number);
+  assert.deepEqual([kept.materialLines, kept.stockAllocations], [before.materialLines, before.stockAllocations]);
+
+  dialog = await openOrder(page, number);
+  await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+  await dialog.getByRole("tab", { name: "Work & Documents" }).click();
+  await dialog.getByLabel("Additional notes").fill("Line checked on site.");
+  await dialog.getByRole("button", { name: "Save Work Order" }).click();
+  await dialog.getByRole("alert").filter({ hasText: refused }).waitFor();
+  assert.equal(await dialog.getByRole("tab", { name: "Resources & Team" }).getAttribute("aria-selected"), "true");
+  assert.equal(await dialog.getByRole("group", { name: "Resource cards", includeHidden: true }).getByRole("button", { name: "Products", exact: true, includeHidden: true }).getAttribute("aria-pressed"), "true");
+  await focusIsOnAControl(page);
   const input = dialog.getByLabel(field);
   assert.equal(await input.inputValue(), "");
-  assert.deepEqual(await stored(session, "orders", number), before);
+  assert.deepEqual(await stored(session, "orders", number), kept);
   await input.fill(typed);
   await dialog.getByRole("button", { name: "Save Work Order" }).click();
   await dialog.waitFor({ state: "detached" });
-  const [line] = (await stored(session, "orders", number)).materialLines;
-  assert.deepEqual([line.quantityMillis, line.unitPriceCents, line.lineTotalCents], expected);
+  const order = await stored(session, "orders", number);
+  const [line] = order.materialLines;
+  assert.deepEqual([line.quantityMillis, line.unitPriceCents, line.lineTotalCents, order.notes], [...expected, "Line checked on site."]);
 }
 
 /** The business renamed on the settings page: a save that changes none of the odd records. */
@@ -312,7 +319,7 @@ export function register(test) {
       // Every record odd at once: each is mended while the others still are, and a save elsewhere is taken.
       await mendOrder(page, session, "WO-0001", "Quantity", QUANTITY_ASKED, oddLineRefusal("Quantity", "WO-0001", "Quantity"), "2", [2000, 250000, 500000]);
       await renameBusiness(page, session, "Lanka Cool Services");
-      await mendOrder(page, session, "WO-0002", /^Selling Price/, PRICE_ASKED, null, "2500", [2000, 250000, 500000]);
+      await mendOrder(page, session, "WO-0002", /^Selling Price/, PRICE_ASKED, oddLineRefusal("Unit Price", "WO-0002", "Amount"), "2500", [2000, 250000, 500000]);
 
       // The request: neither its PDF nor its work order is made from the charge; its editor asks for one.
       let dialog = await openRequest(page, "REQ-0003", "QTN-0003");

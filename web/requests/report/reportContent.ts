@@ -2,8 +2,10 @@
 // agreed quotation, the work done, the billing preview, the sign-off and the
 // photos. Pure over the saved work order and the workspace state; the layout
 // and the drawing come after.
-import { storedFixedText, storedMoneyText } from "../../rules/amounts";
+import { storedAmount, storedFixedText, storedMoneyText } from "../../rules/amounts";
 import { joinAddress } from "../../rules/customers";
+import { invoicePdfRefusal } from "../../rules/documentAmounts";
+import { fail } from "../../rules/failure";
 import { buildInvoice, type Invoice, type InvoiceState } from "../../rules/invoices";
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { orderMaterialLines } from "../../rules/productLines";
@@ -46,6 +48,9 @@ function productLine(line: JsonRecord, currency: string): string {
 
 /** The billing preview of the order, or null when it cannot be priced. */
 export function billingPreviewOf(state: ReportState, order: JsonRecord): Invoice | null {
+  // An issued invoice holding a figure that is not one is refused by name, never printed with a gap.
+  const refusal = invoicePdfRefusal(order);
+  if (refusal) fail(refusal);
   try {
     return buildInvoice(state, order, true);
   } catch {
@@ -142,7 +147,7 @@ function billingItems(preview: Invoice | null): ReportItem[] {
   if (!preview) return [];
   const money = (cents: unknown) => storedMoneyText(cents, preview.currency);
   const items = [field("Billable service charge", money(preview.serviceChargeCents))];
-  if (preview.equipmentChargeCents > 0) items.push(field("Equipment charge", money(preview.equipmentChargeCents)));
+  if ((storedAmount(preview.equipmentChargeCents) ?? 0) > 0) items.push(field("Equipment charge", money(preview.equipmentChargeCents)));
   items.push(field("Billable product subtotal", money(preview.productsSubtotalCents)), field("Billable grand total", money(preview.grandTotalCents)));
   return items;
 }

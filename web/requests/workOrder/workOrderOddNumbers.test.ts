@@ -1,10 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { failureMessage } from "../../rules/failure";
 import type { JsonRecord } from "../../rules/json";
-import { workOrderForm } from "../../rules/orderSave";
+import { shownMaterialDraft, workOrderForm } from "../../rules/orderSave";
 import { act, completedOrder, withOrder } from "../../rules/workflow.fixture";
 import type { WorkspaceState } from "../../rules/workspaceState";
-import { formForSave } from "./workOrderSave";
+import { invoicePdfRefusal } from "../../rules/documentAmounts";
+import type { WorkOrderForm } from "./workOrderForm";
+import { formForSave, saveWorkOrderForm, type SaveCollection } from "./workOrderSave";
+import { billingPreview } from "./workOrderView";
+import { serviceReportContent } from "../report/reportContent";
 
 const CORRECT_IT = "Open The Work Order And Save It To Correct It.";
 // A document added to the order: what even a final order still takes.
@@ -30,13 +34,33 @@ const ORDERS: Array<[name: string, made: () => { state: WorkspaceState; id: stri
   ["an invoiced order", () => finishedOrder(true)],
 ];
 
+// The product line and the stock it holds of an order converted from a request with a product, on every order of the table.
+const QUOTED = withOrder().order;
+const withLine = (order: JsonRecord, fields: JsonRecord): JsonRecord => ({
+  ...order,
+  materialLines: [{ ...(QUOTED.materialLines as JsonRecord[])[0], ...fields }],
+  stockAllocations: QUOTED.stockAllocations,
+});
+const lineOf = (order: JsonRecord): JsonRecord => (order.materialLines as JsonRecord[])[0];
+const shownLine = (form: JsonRecord): JsonRecord => shownMaterialDraft(form)[0] as JsonRecord;
+const typedLine = (form: JsonRecord, fields: JsonRecord): JsonRecord => ({ materialDraft: [{ ...shownLine(form), ...fields }] });
+
 // A stored value another tool left, what the editor shows for it, what saving
-// the shown form with only a note says, and the correction the owner types.
-const FIELDS: Array<[name: string, write: (order: JsonRecord) => JsonRecord, shown: JsonRecord, refusal: string, correction: JsonRecord, saved: JsonRecord]> = [
-  ["an equipment charge of 12.5", (order) => ({ ...order, equipmentChargeCents: 12.5 }), { equipmentCharge: "" }, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, { equipmentCharge: "0" }, { equipmentChargeCents: 0 }],
-  ["an equipment charge of \"1500\"", (order) => ({ ...order, equipmentChargeCents: "1500" }), { equipmentCharge: "" }, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, { equipmentCharge: "0.00" }, { equipmentChargeCents: 0 }],
-  ["labour hours of 1.23456", (order) => ({ ...order, labor: 1.23456 }), { labor: "" }, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, { labor: "1.2346" }, { labor: 1.2346 }],
-  ["labour hours of \"abc\"", (order) => ({ ...order, labor: "abc" }), { labor: "" }, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, { labor: "2" }, { labor: 2 }],
+// the shown form with a document added says, the correction the owner types
+// and what is then stored.
+const FIELDS: Array<[name: string, write: (order: JsonRecord) => JsonRecord, shown: (form: JsonRecord) => unknown, refusal: string, correction: (form: JsonRecord) => JsonRecord, saved: (order: JsonRecord) => unknown, mended: unknown]> = [
+  ["an equipment charge of 12.5", (order) => ({ ...order, equipmentChargeCents: 12.5 }), (form) => form.equipmentCharge, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, () => ({ equipmentCharge: "0" }), (order) => order.equipmentChargeCents, 0],
+  ["an equipment charge of \"1500\"", (order) => ({ ...order, equipmentChargeCents: "1500" }), (form) => form.equipmentCharge, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, () => ({ equipmentCharge: "0.00" }), (order) => order.equipmentChargeCents, 0],
+  ["labour hours of 1.23456", (order) => ({ ...order, labor: 1.23456 }), (form) => form.labor, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, () => ({ labor: "1.2346" }), (order) => order.labor, 1.2346],
+  ["labour hours of \"abc\"", (order) => ({ ...order, labor: "abc" }), (form) => form.labor, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, () => ({ labor: "2" }), (order) => order.labor, 2],
+  [
+    "a line quantity of 1.5 thousandths", (order) => withLine(order, { quantityMillis: 1.5 }), (form) => shownLine(form).quantity,
+    `Product 1 Quantity Of ORDER Is Not A Valid Quantity. ${CORRECT_IT}`, (form) => typedLine(form, { quantity: "1", unitPrice: "2500" }), (order) => lineOf(order).quantityMillis, 1000,
+  ],
+  [
+    "a line unit price of \"250000\"", (order) => withLine(order, { unitPriceCents: "250000" }), (form) => shownLine(form).unitPrice,
+    `Product 1 Unit Price Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, (form) => typedLine(form, { quantity: "1", unitPrice: "2500" }), (order) => lineOf(order).unitPriceCents, 250000,
+  ],
 ];
 
 function refusalOf(save: () => unknown): string {
@@ -49,21 +73,25 @@ function refusalOf(save: () => unknown): string {
 }
 
 describe.each(ORDERS)("the editor of %s", (_order, made) => {
-  it.each(FIELDS)("holding %s shows it empty, refuses a document naming it instead of storing 0 or a rounding of it, and takes a sound one in its place", (_name, write, shown, refusal, correction, saved) => {
-    const { state, id } = made();
-    state.orders = state.orders.map((order) => (order.id === id ? { ...write(order), id } : order));
-    const stored = state.orders.find((order) => order.id === id) as JsonRecord;
-    const number = stored.number as string;
-    const origin = workOrderForm(stored);
-    expect(origin).toMatchObject(shown);
-    const before = JSON.stringify(state);
-    const noteOnly = withReceipt(origin);
-    expect(refusalOf(() => act(state, "save", { collection: "orders", data: formForSave(noteOnly, origin) }))).toBe(refusal.replace("ORDER", number));
-    expect(JSON.stringify(state)).toBe(before);
-    const mended = act(state, "save", { collection: "orders", data: formForSave({ ...noteOnly, ...correction }, origin) });
-    expect(mended).toMatchObject(saved);
-    expect(mended.attachments).toContainEqual(expect.objectContaining(RECEIPT));
-  });
+  it.each(FIELDS)(
+    "holding %s shows it empty, keeps it as stored on a save that leaves it, refuses a document naming it instead of storing 0 or a rounding of it, and takes a sound one in its place",
+    (_name, write, shown, refusal, correction, saved, mended) => {
+      const { state, id } = made();
+      state.orders = state.orders.map((order) => (order.id === id ? { ...write(order), id } : order));
+      const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+      const number = stored.number as string;
+      const origin = workOrderForm(stored);
+      expect(shown(origin)).toBe("");
+      expect(act(state, "save", { collection: "orders", data: formForSave(origin, origin) })).toEqual(stored);
+      const before = JSON.stringify(state);
+      const noteOnly = withReceipt(origin);
+      expect(refusalOf(() => act(state, "save", { collection: "orders", data: formForSave(noteOnly, origin) }))).toBe(refusal.replace("ORDER", number));
+      expect(JSON.stringify(state)).toBe(before);
+      const savedOrder = act(state, "save", { collection: "orders", data: formForSave({ ...noteOnly, ...correction(origin) }, origin) });
+      expect(saved(savedOrder)).toBe(mended);
+      expect(savedOrder.attachments).toContainEqual(expect.objectContaining(RECEIPT));
+    },
+  );
 
   it("reads a stored -0 as 0: a document is added and the charge and hours stay as they were", () => {
     const { state, id } = made();
@@ -74,20 +102,32 @@ describe.each(ORDERS)("the editor of %s", (_order, made) => {
     expect(savedOrder.attachments).toContainEqual(expect.objectContaining(RECEIPT));
     expect(savedOrder.labor === 0).toBe(true);
   });
+});
 
-  it("holding a product line of 1.5 thousandths keeps the line as stored on a save that leaves it, naming it, and takes a sound quantity", () => {
-    const { state, id } = made();
-    const line = (order: JsonRecord) => (order.materialLines as JsonRecord[])[0];
-    // The line of an order converted from a request with a product, on every order of the table.
-    const quoted = line(withOrder().order);
-    state.orders = state.orders.map((order) => (order.id === id ? { ...order, materialLines: [{ ...quoted, quantityMillis: 1.5 }] } : order));
+// A figure of an issued invoice that another tool left as no number of its kind, and the refusal that names it.
+const INVOICE_FIGURES: Array<[name: string, write: (invoice: JsonRecord) => JsonRecord, refusal: string]> = [
+  ["an equipment charge of \"1500\"", (invoice) => ({ ...invoice, equipmentChargeCents: "1500" }), "Equipment Charge"],
+  ["a service charge of 1.5", (invoice) => ({ ...invoice, serviceChargeCents: 1.5 }), "Service Charge"],
+  ["a grand total of -1", (invoice) => ({ ...invoice, grandTotalCents: -1 }), "Grand Total"],
+  ["no products subtotal", (invoice) => ({ ...invoice, productsSubtotalCents: undefined }), "Products Subtotal"],
+  ["a line quantity of 1.5 thousandths", (invoice) => ({ ...invoice, materials: [{ ...(invoice.materials as JsonRecord[])[0], quantityMillis: 1.5 }] }), "Product 1 Quantity"],
+];
+
+describe("an invoiced order whose invoice holds", () => {
+  it.each(INVOICE_FIGURES)("%s shows no figures but the refusal naming it, and the order's save, unchanged, issues that figure again", async (_name, write, field) => {
+    const { state, id } = finishedOrder(true);
+    const issued = (state.orders.find((order) => order.id === id) as JsonRecord).invoice as JsonRecord;
+    state.orders = state.orders.map((order) => (order.id === id ? { ...order, invoice: write(issued) } : order));
     const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+    const kind = field.endsWith("Quantity") ? "Quantity" : "Amount";
+    const refusal = `${field} Of ${issued.number as string} Is Not A Valid ${kind}. ${CORRECT_IT}`;
     const origin = workOrderForm(stored);
-    expect(refusalOf(() => act(state, "save", { collection: "orders", data: formForSave(withReceipt(origin), origin) }))).toBe(
-      `Product 1 Quantity Of ${stored.number as string} Is Not A Valid Quantity. ${CORRECT_IT}`,
-    );
-    const draft = [{ ...line(stored), quantity: "1", unitPrice: "2500" }];
-    const mended = act(state, "save", { collection: "orders", data: formForSave({ ...origin, materialDraft: draft }, origin) });
-    expect((mended.materialLines as JsonRecord[])[0]).toMatchObject({ quantityMillis: 1000, unitPriceCents: 250000 });
+    expect([invoicePdfRefusal(stored), billingPreview(state, origin as WorkOrderForm)]).toEqual([refusal, { invoice: null, error: refusal }]);
+    expect(() => serviceReportContent(state, stored, "Owner", "10/03/2025")).toThrow(refusal);
+
+    const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
+    const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, true, save);
+    expect(saved.invoice).toEqual(issued);
+    expect(invoicePdfRefusal(saved)).toBe("");
   });
 });

@@ -3,6 +3,7 @@
 import { formatFixed, parseFixed } from "../../rules/amounts";
 import { checkAttachments } from "../../rules/attachments";
 import { sameJson } from "../../rules/canonicalJson";
+import { invoicePdfRefusal } from "../../rules/documentAmounts";
 import { failureMessage } from "../../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
@@ -83,10 +84,10 @@ export type SaveCollection = (collection: string, data: unknown, origin?: unknow
 /**
  * Saves the form, as an edit of the form the saved order gives, and gives
  * the saved order. An unchanged final order is taken as saved, and nothing
- * is sent.
+ * is sent, unless its invoice holds a figure the save issues again.
  */
 export async function saveWorkOrderForm(form: WorkOrderForm, saved: JsonRecord, unchanged: boolean, final: boolean, save: SaveCollection): Promise<JsonRecord> {
-  if (final && unchanged) return saved;
+  if (final && unchanged && invoicePdfRefusal(saved) === "") return saved;
   const shown = workOrderForm(saved);
   return (await save("orders", formForSave(form, shown), shown)) as JsonRecord;
 }

@@ -1,7 +1,8 @@
 // What the work-order dialog shows beside the form: the billing preview, the
 // employees and services to choose from with their help lines, and the saved
 // order's details. Pure over the workspace state and the form.
-import { parseFixed, storedMoneyText } from "../../rules/amounts";
+import { parseFixed, storedAmount, storedMoneyText } from "../../rules/amounts";
+import { invoicePdfRefusal } from "../../rules/documentAmounts";
 import { joinAddress } from "../../rules/customers";
 import type { Employee } from "../../rules/employees";
 import { employeeHasSkillFor } from "../../rules/employees";
@@ -13,6 +14,7 @@ import { workServiceIdOf } from "../../rules/orderFinality";
 import { materialLinesToForm, orderMaterialLines } from "../../rules/productLines";
 import { QUOTE_VERSION } from "../../rules/requests";
 import { zoneForCity } from "../../rules/serviceZones";
+import { readStored } from "../../rules/storedNumbers";
 import { requestedVisitIssue } from "../../rules/visits";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import type { WorkOrderForm } from "./workOrderForm";
@@ -31,7 +33,9 @@ export function billingPreview(state: WorkspaceState, form: WorkOrderForm): Bill
       equipmentChargeCents: parseFixed(isBlank(form.equipmentCharge) ? "0" : form.equipmentCharge, 2, "Equipment Charge"),
       materialLines: buildMaterialLines(state, draft, orderMaterialLines(form)),
     };
-    return { invoice: buildInvoice(state, order, true), error: "" };
+    // An issued invoice holding a figure that is not one is named rather than shown with a gap.
+    const refusal = invoicePdfRefusal(order);
+    return refusal ? { invoice: null, error: refusal } : { invoice: buildInvoice(state, order, true), error: "" };
   } catch (failure) {
     return { invoice: null, error: failureMessage(failure) };
   }
@@ -47,7 +51,7 @@ export function billingFigures(preview: BillingPreview): { service: string; equi
     equipment: money(invoice.equipmentChargeCents),
     products: money(invoice.productsSubtotalCents),
     total: money(invoice.grandTotalCents),
-    hasEquipment: invoice.equipmentChargeCents > 0,
+    hasEquipment: (storedAmount(invoice.equipmentChargeCents) ?? 0) > 0,
   };
 }
 
@@ -129,6 +133,12 @@ export function visitPlace(state: WorkspaceState, order: JsonRecord): { client: 
   };
 }
 
+// A stored visit length as shown: "90 minutes", or nothing when it is not one.
+function minutesText(duration: unknown): string {
+  const minutes = readStored("duration", duration);
+  return minutes === null ? "" : `${minutes} minutes`;
+}
+
 const slot = (date: unknown, time: unknown) => [textOf(date), textOf(time)].filter((part) => part !== "").join(" ");
 
 /** The assigned employee's name: the quotation's copy when it names the order's employee, else the employee record's. */
@@ -151,7 +161,7 @@ export function savedDetails(state: WorkspaceState, order: JsonRecord): Array<[s
     ["Requested visit", slot(order.requestedDate, order.requestedTime)],
     ["Scheduled visit", isBlank(order.date) ? "" : slot(order.date, order.time)],
     ["Assigned employee", assignedEmployeeName(state, order)],
-    ["Duration", typeof order.duration === "number" ? `${order.duration} minutes` : ""],
+    ["Duration", minutesText(order.duration)],
     ["Reported issue", textOf(order.issue)],
     ["Work completed", textOf(order.findings)],
     ["Additional notes", textOf(order.notes)],

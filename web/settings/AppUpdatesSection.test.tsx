@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { useState } from "react";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
 import { apiRequest } from "../rules/backendClient";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { AppUpdatesSection } from "./AppUpdatesSection";
 import { lastCheckKey } from "./appUpdates";
 import { useAppUpdates } from "./useAppUpdates";
@@ -129,5 +130,41 @@ describe("the app-update section", () => {
     fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     await waitFor(() => expect(updateChecks()).toBe(2));
+  });
+});
+
+describe("the focus on Cancel download once the install ends", () => {
+  beforeAll(drawUnlessHidden);
+
+  it.each([
+    { where: "section", end: "cancelled" },
+    { where: "section", end: "refused" },
+    { where: "dialog", end: "cancelled" },
+    { where: "dialog", end: "refused" },
+  ])("in the $where, $end: goes to Download and install beside it", async ({ where, end }) => {
+    let finish: (failure: Error) => void = () => undefined;
+    start({
+      updates: { available: true, version: "1.1.0", notes: "Faster reports." },
+      "settings-draft": { ok: true },
+      "updates/install": () => new Promise((_, reject) => (finish = reject)),
+      "updates/cancel": () => {
+        finish(new Error("The update download was cancelled."));
+        return { cancelled: true };
+      },
+    });
+    fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+    const dialog = screen.getByRole("dialog", { name: "App updates" });
+    const install = within(dialog).getByRole("button", { name: "Download and install" });
+    install.focus();
+    fireEvent.click(install);
+    await waitFor(() => expect(bridge?.paths()).toContain("updates/install"));
+    if (where === "section") fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));
+    const holder = where === "section" ? document.body : dialog;
+    const cancel = within(holder).getByRole("button", { name: "Cancel download" });
+    cancel.focus();
+    if (end === "cancelled") fireEvent.click(cancel);
+    else await act(async () => finish(new Error("The download could not be verified.")));
+    await waitFor(() => expect(screen.queryByRole("button", { name: "Cancel download" })).toBeNull());
+    await waitFor(() => expect(document.activeElement).toBe(within(holder).getByRole("button", { name: "Download and install" })));
   });
 });

@@ -22,6 +22,14 @@ const swallowPress = (event: KeyboardEvent) => {
   if (event.key === " " || event.key === "Enter") event.preventDefault();
 };
 
+// The holders the focus waits on now.
+const waitingHolders = new WeakSet<Element>();
+
+/** Whether the focus only waits on a holder for a disabled control: a control the busy screen offers (a Cancel) may take it. */
+export function focusOnlyWaits(): boolean {
+  return document.activeElement !== null && waitingHolders.has(document.activeElement);
+}
+
 /** Gives `holder` the focus for as long as the task runs, marked busy; returns what undoes the marks. */
 function waitOn(holder: HTMLElement): () => void {
   const addedTabIndex = !holder.hasAttribute("tabindex");
@@ -29,8 +37,10 @@ function waitOn(holder: HTMLElement): () => void {
   if (addedTabIndex) holder.tabIndex = -1;
   if (addedBusy) holder.setAttribute("aria-busy", "true");
   holder.addEventListener("keydown", swallowPress);
+  waitingHolders.add(holder);
   placeFocus(holder, { preventScroll: true });
   return () => {
+    waitingHolders.delete(holder);
     holder.removeEventListener("keydown", swallowPress);
     if (addedBusy) holder.removeAttribute("aria-busy");
     // A holder that keeps the focus (its control went with the task) stays able to hold it.
@@ -39,7 +49,7 @@ function waitOn(holder: HTMLElement): () => void {
 }
 
 const fallen = () => document.activeElement === null || document.activeElement === document.body;
-const canTakeFocus = (control: HTMLElement) => control.isConnected && isDrawn(control) && !control.matches(":disabled");
+const canTakeFocus = (control: HTMLElement) => control.isConnected && !control.matches(":disabled");
 
 /** Gives what notes the focused control before a task that sets `busy` may disable it. */
 export function useFocusBack(busy: boolean): () => void {

@@ -9,8 +9,8 @@ import userEvent from "@testing-library/user-event";
 import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
 import { BillingScreen } from "../documents/BillingScreen";
-import { drawUnlessHidden } from "./drawn.fixture";
-import { PdfDownload } from "./PdfDownload";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
+import { PdfDownload } from "../widgets/PdfDownload";
 
 beforeAll(drawUnlessHidden);
 

@@ -125,6 +125,7 @@ export function register(test) {
       await shot("journey-master-password");
       await setMasterPassword(page, MASTER);
       await skipTheGuide(page);
+      await focusOnHeading(page, "Daily overview");
       await walkTheWorkspace(page, shot, OWNER.business, "journey-");
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();

@@ -43,6 +43,25 @@ const revisit = () => {
   fireEvent.click(screen.getByRole("button", { name: "Toggle section" }));
 };
 
+/**
+ * Offers a release and opens its install dialog; the install runs until the row fails it with `finish`, or the
+ * cancel does.
+ */
+async function openInstallDialog() {
+  const held: { finish: (failure: Error) => void } = { finish: () => undefined };
+  start({
+    updates: { available: true, version: "1.1.0", notes: "Faster reports." },
+    "settings-draft": { ok: true },
+    "updates/install": () => new Promise((_, reject) => (held.finish = reject)),
+    "updates/cancel": () => {
+      held.finish(new Error("The update download was cancelled."));
+      return { cancelled: true };
+    },
+  });
+  fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+  return { dialog: screen.getByRole("dialog", { name: "App updates" }), finish: (failure: Error) => held.finish(failure) };
+}
+
 describe("the app-update section", () => {
   it("checks by itself on the first visit only, once a version is known", async () => {
     start({ updates: { available: false, version: "1.0.0", notes: "Up to date." } });
@@ -89,18 +108,7 @@ describe("the app-update section", () => {
   });
 
   it("keeps one install running whatever is shown, offers to cancel it, and shows the cancellation until the next check", async () => {
-    let finish: (failure: Error) => void = () => undefined;
-    start({
-      updates: { available: true, version: "1.1.0", notes: "Faster reports." },
-      "settings-draft": { ok: true },
-      "updates/install": () => new Promise((_, reject) => (finish = reject)),
-      "updates/cancel": () => {
-        finish(new Error("The update download was cancelled."));
-        return { cancelled: true };
-      },
-    });
-    fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
-    const dialog = screen.getByRole("dialog", { name: "App updates" });
+    const { dialog } = await openInstallDialog();
     fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
     await waitFor(() => expect(bridge?.paths()).toContain("updates/install"));
     fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));
@@ -142,18 +150,7 @@ describe("the focus on Cancel download once the install ends", () => {
     { where: "dialog", end: "cancelled" },
     { where: "dialog", end: "refused" },
   ])("in the $where, $end: goes to Download and install beside it", async ({ where, end }) => {
-    let finish: (failure: Error) => void = () => undefined;
-    start({
-      updates: { available: true, version: "1.1.0", notes: "Faster reports." },
-      "settings-draft": { ok: true },
-      "updates/install": () => new Promise((_, reject) => (finish = reject)),
-      "updates/cancel": () => {
-        finish(new Error("The update download was cancelled."));
-        return { cancelled: true };
-      },
-    });
-    fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
-    const dialog = screen.getByRole("dialog", { name: "App updates" });
+    const { dialog, finish } = await openInstallDialog();
     const install = within(dialog).getByRole("button", { name: "Download and install" });
     install.focus();
     fireEvent.click(install);

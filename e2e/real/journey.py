@@ -64,7 +64,7 @@ def sign_up_with_email(journey):
 
 
 def set_the_master_password(journey):
-    """the offline master password opens the workspace"""
+    """the offline master password opens the workspace; the skipped guide leaves the focus on its heading"""
     page = journey.page
     journey.shot("master-password")
     overflow = page.script("const side = document.querySelector('.auth-form-side'); return side.scrollWidth - side.clientWidth")
@@ -77,6 +77,8 @@ def set_the_master_password(journey):
     journey.shot("workspace-guide")
     page.press("Skip guide")
     page.wait_until("return !document.querySelector('.workspace-guide-layer')", "the guide stayed open")
+    page.wait_until(FOCUS_ON_HEADING, "the focus is not on the overview's heading once the guide is skipped", args=("Daily overview",))
+    watch_body_focus(page)
     journey.shot("workspace")
 
 
@@ -106,7 +108,7 @@ def open_page(page, guide, sections=None, section=None):
 
 
 def add_a_client(journey):
-    """a client, saved through the client editor"""
+    """a client, saved through the client editor; a refused e-mail's message dismissed by keyboard gives the box the focus back"""
     page = journey.page
     open_page(page, "clients")
     page.wait_heading("Client Management")
@@ -116,6 +118,7 @@ def add_a_client(journey):
     page.fill("Full Name", CLIENT["name"], scope=dialog)
     page.fill("NIC Number", CLIENT["nic"], scope=dialog)
     page.fill("Primary Number", CLIENT["phone"], scope=dialog)
+    dismiss_a_refused_email(journey, dialog)
     journey.shot("client-editor")
     page.press("Next Section", scope=dialog)
     page.fill("Address Line 01", CLIENT["address"], scope=dialog)
@@ -124,6 +127,21 @@ def add_a_client(journey):
     page.find("text", "Client Saved")
     page.find("text", CLIENT["name"], scope="[aria-label='Client Directory']")
     journey.shot("clients")
+
+
+def dismiss_a_refused_email(journey, dialog):
+    """An e-mail address the text rules refuse stops the save; its message dismissed by keyboard gives the focus back to the box."""
+    page = journey.page
+    email = page.fill("Email Address (Optional)", "not-an-address", scope=dialog)
+    page.press("Save Client ✓", scope=dialog)
+    dismiss = page.find("button", "Dismiss Validation Message")
+    journey.shot("client-email-refused")
+    page.script("arguments[0].focus()", dismiss)
+    page.session.press_keys_apart(SPACE, 1, 0)
+    page.wait_until("return !document.querySelector('.text-validation-toast') && document.activeElement === arguments[0]",
+                    "the focus is not back on the refused e-mail box once its message is dismissed", args=(email,))
+    page.fill("Email Address (Optional)", "", scope=dialog)
+    assert keys_on_body(page) == [], "a key was pressed with the focus on the page body"
 
 
 def save_a_new_service(journey, service):
@@ -185,9 +203,27 @@ def export_a_category_report(journey):
 
 SPACE = "\ue00d"
 
+# Whether the focus is on the heading of a given text.
+FOCUS_ON_HEADING = "return /^H[12]$/.test(document.activeElement?.tagName ?? '') && document.activeElement.textContent.trim() === arguments[0]"
+
+
+def watch_body_focus(page):
+    """Notes, from now on in this page, every key pressed while the focus lies on the page body."""
+    page.script("""
+        window.__keysOnBody = [];
+        document.addEventListener("keydown", (event) => {
+          if (document.activeElement === null || document.activeElement === document.body) window.__keysOnBody.push(event.key);
+        }, true);
+    """)
+
+
+def keys_on_body(page):
+    """The keys pressed on the page body since `watch_body_focus`."""
+    return page.script("return window.__keysOnBody ?? null")
+
 
 def back_up_now(journey):
-    """"Back up now" pressed twice by Space 20 ms apart writes one backup copy holding the client, and keeps the focus"""
+    """"Back up now" pressed twice by Space 20 ms apart writes one backup copy holding the client, and keeps the focus off the page body"""
     page = journey.page
     open_page(page, "settings")
     page.press("Backups & recovery", scope="[aria-label='Settings sections']")
@@ -197,6 +233,7 @@ def back_up_now(journey):
     page.find("text", "Workspace Backup Saved")
     page.wait_until("return document.activeElement?.textContent?.trim() === 'Back up now' && !document.activeElement.disabled",
                     "the focus is not back on Back up now once the backup is made")
+    assert keys_on_body(page) == [], "the second press, while the first backup ran, landed on the page body"
     copies = [json.loads(path.read_text(encoding="utf-8")) for path in (journey.run.data / "backups").rglob("*.json")]
     manual = [copy for copy in copies if copy.get("format") == "quorin-kvt" and copy.get("reason") == "manual"]
     assert len(manual) == 1, f"the backups folder holds {len(manual)} manual copies, not one"
@@ -272,8 +309,9 @@ def unlock_with_the_master_password_alone(journey, seconds=WAIT_SECONDS):
 
 
 def unlock_offline_with_the_master_password(journey):
-    """started again with the portal stopped, the master password alone unlocks the workspace"""
+    """started again with the portal stopped, the master password alone unlocks the workspace, whose heading takes the focus"""
     unlock_with_the_master_password_alone(journey)
+    journey.page.wait_until(FOCUS_ON_HEADING, "the focus is not on the overview's heading once unlocked", args=("Daily overview",))
     assert OWNER["business"] in journey.page.text_of(".workspace-card"), "the overview does not name the business"
 
 

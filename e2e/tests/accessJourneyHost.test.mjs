@@ -11,6 +11,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { openPage } from "../harness/pages.mjs";
 import { startTestHost } from "../harness/testHost.mjs";
+import { focusOnHeading } from "./fixtures/bodyFocus.mjs";
 import { startFakePortal } from "./fixtures/fakePortal.mjs";
 import { alertText, setMasterPassword, skipTheGuide, walkTheWorkspace } from "./fixtures/accessSteps.mjs";
 
@@ -58,14 +59,6 @@ function refusedField(page) {
     const described = (active?.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean);
     return { invalid: active?.getAttribute("aria-invalid") ?? null, description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" ") };
   });
-}
-
-/** Waits until the heading of the screen just shown, of the given text, holds the focus the pressed control left. */
-async function focusOnHeading(page, text) {
-  await page.waitForFunction(
-    (expected) => /^H[12]$/.test(document.activeElement?.tagName ?? "") && document.activeElement.textContent.trim() === expected.trim(),
-    text,
-  );
 }
 
 async function signUp(page, backend, shot) {
@@ -132,6 +125,7 @@ export function register(test) {
       await shot("journey-master-password");
       await setMasterPassword(page, MASTER);
       await skipTheGuide(page);
+      await focusOnHeading(page, "Daily overview");
       await walkTheWorkspace(page, shot, OWNER.business, "journey-");
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();

@@ -4,6 +4,8 @@
 // the host exchanges the code at the fake portal. Then the master password, the
 // company setup (stored, and synced to the portal under the owner's profile
 // token), the workspace, and the offline unlock that needs no setup again.
+// Each screen the road swaps in gives its heading the focus, and a logo that is
+// not a picture is refused at its box.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { dirname, join, resolve } from "node:path";
@@ -12,6 +14,7 @@ import { openPage } from "../harness/pages.mjs";
 import { startFakePortal } from "./fixtures/fakePortal.mjs";
 import { GOOGLE_CLIENT_ID, startGoogleBrowserHost } from "./fixtures/googleBrowserHost.mjs";
 import { setMasterPassword, skipTheGuide } from "./fixtures/accessSteps.mjs";
+import { focusOnHeading } from "./fixtures/bodyFocus.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = join(repository, process.env.BUILD ?? "build");
@@ -21,12 +24,35 @@ const PORTAL = process.env.QUORIN_FAKE_PORTAL ?? join(build, "tests/accounts/quo
 const OWNER = { name: "Kamala Fernando", email: "kamala.fernando@quorin-e2e.org" };
 const COMPANY = { name: "Fernando Cooling Works", address: "45 Kandy Road\nKadawatha", phone: "011 234 5678" };
 const MASTER = "offline-master-2";
+const LOGO_REFUSED = "Choose a PNG, JPEG or WebP image up to 1.8 MB.";
 const BROWSER_WAIT_MS = 5000;
 
 const pkceChallenge = (verifier) => createHash("sha256").update(verifier).digest("base64url");
 
+/** The focused element's id, invalid mark and the text of what describes it. */
+const focusedField = (page) =>
+  page.evaluate(() => {
+    const active = document.activeElement;
+    const described = (active?.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean);
+    return { id: active?.id, invalid: active?.getAttribute("aria-invalid") ?? null, description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" ") };
+  });
+
+/** A logo that is not a picture is refused at its box, which the choice of another file unmarks. */
+async function refuseLogo(page, shot) {
+  const logo = page.locator("#company-setup-logo");
+  await logo.setInputFiles({ name: "logo.txt", mimeType: "text/plain", buffer: Buffer.from("not a picture") });
+  await page.waitForFunction(() => document.activeElement?.id === "company-setup-logo");
+  assert.deepEqual(await focusedField(page), { id: "company-setup-logo", invalid: "true", description: LOGO_REFUSED });
+  await shot("journey-google-logo-refused");
+  await logo.setInputFiles([]);
+  await page.waitForFunction(() => document.activeElement?.getAttribute("aria-invalid") === null);
+  assert.deepEqual(await focusedField(page), { id: "company-setup-logo", invalid: null, description: "" });
+}
+
 async function setUpCompany(page, shot) {
   await page.getByRole("heading", { name: "Company profile" }).waitFor();
+  await focusOnHeading(page, "Company profile");
+  await refuseLogo(page, shot);
   assert.equal(await page.getByRole("textbox", { name: "Company name" }).inputValue(), "My service business");
   await page.getByRole("textbox", { name: "Company name" }).fill(`  ${COMPANY.name}  `);
   await page.getByRole("textbox", { name: "Business address" }).fill(COMPANY.address);
@@ -117,6 +143,7 @@ export function register(test) {
       await page.getByText("Complete Google sign-in in your browser, then return here.").waitFor();
       await shot("journey-google-waiting");
       await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
+      await focusOnHeading(page, "Create your offline Master Password");
       await shot("journey-google-master-password");
       await setMasterPassword(page, MASTER);
       const { parameters, resultPage } = await checkBrowserVisit(host);
@@ -125,17 +152,20 @@ export function register(test) {
       await skipTheGuide(page);
 
       await page.getByRole("heading", { name: "Daily overview" }).waitFor();
+      await focusOnHeading(page, "Daily overview");
       assert.match(await page.locator(".workspace-card").textContent(), new RegExp(COMPANY.name));
       await shot("journey-google-workspace");
       await checkPortal(portal, parameters);
 
       await page.locator(".topbar").getByRole("button", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
+      await focusOnHeading(page, await page.locator("#sign-in-title").textContent());
       assert.equal(await page.getByLabel("Owner email address").inputValue(), OWNER.email);
       await portal.close();
       await page.getByLabel("Master password", { exact: true }).fill(MASTER);
       await page.getByRole("button", { name: "Unlock workspace" }).click();
       await page.getByRole("heading", { name: "Daily overview" }).waitFor();
+      await focusOnHeading(page, "Daily overview");
       assert.match(await page.locator(".workspace-card").textContent(), new RegExp(COMPANY.name));
       await shot("journey-google-unlocked-offline");
       assert.deepEqual(opened.problems(), []);

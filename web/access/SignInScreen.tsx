@@ -6,7 +6,7 @@ import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
 import { Field } from "../widgets/Field";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
-import { useFocusBack } from "../widgets/useFocusBack";
+import { focusOnlyWaits, useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
 import { messageOf, type DeviceStatus } from "./accessTypes";
@@ -72,7 +72,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   useEffect(() => {
     const cancel = cancelGoogle.current;
     const focused = document.activeElement;
-    const lost = focused === null || focused === document.body || (focused instanceof HTMLButtonElement && focused.disabled);
+    const lost = focused === null || focused === document.body || focusOnlyWaits() || (focused instanceof HTMLButtonElement && focused.disabled);
     if (google.waiting && cancel && lost) placeFocus(cancel);
   }, [google.waiting]);
 

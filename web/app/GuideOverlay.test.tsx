@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
 import { GUIDE_STEPS, guideStorageKey } from "./guide";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { GuideOverlay } from "./GuideOverlay";
 
 const EMAIL = "Owner@Example.org";
@@ -62,5 +63,33 @@ describe("GuideOverlay", () => {
     fireEvent.click(screen.getByRole("button", { name: "overview" }));
     expect(pageClick).toHaveBeenCalledTimes(1);
     expect(await screen.findByText("Step 2 of 9")).toBeTruthy();
+  });
+});
+
+describe("the focus once the guide ends", () => {
+  beforeAll(drawUnlessHidden);
+
+  it.each([
+    { name: "opened from a control, gives it back", opener: true, landed: () => screen.getByRole("button", { name: "Page content" }) },
+    { name: "opened over a screen just swapped in, gives it to the screen's heading", opener: false, landed: () => screen.getByRole("heading", { name: "Daily overview" }) },
+  ])("$name", ({ opener, landed }) => {
+    function Page() {
+      return (
+        <main>
+          <h1>Daily overview</h1>
+          <button type="button">Page content</button>
+        </main>
+      );
+    }
+    const { rerender } = render(<Page />);
+    if (opener) screen.getByRole("button", { name: "Page content" }).focus();
+    rerender(
+      <>
+        <Page />
+        <GuideOverlay email={EMAIL} finish={() => undefined} />
+      </>,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Skip guide" }));
+    expect(document.activeElement).toBe(landed());
   });
 });

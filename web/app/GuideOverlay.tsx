@@ -1,5 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { GUIDE_STEPS, guideCardPlacement, markGuide, type Box, type GuideStatus } from "./guide";
+import { focusScreenHeading } from "../widgets/focusAfterDismiss";
+import { isDrawn } from "../widgets/isDrawn";
 import { placeFocus } from "../widgets/placeFocus";
 
 const BODY_ID = "workspace-guide-body";
@@ -26,7 +28,10 @@ export function GuideOverlay({ email, finish }: GuideOverlayProps) {
   const end = (status: GuideStatus) => {
     markGuide(email, status);
     finish();
-    if (returnFocus.current instanceof HTMLElement) placeFocus(returnFocus.current, { preventScroll: true });
+    // Opened over a screen just swapped in, the guide took the focus from nothing: the screen's heading has it back.
+    const back = returnFocus.current;
+    if (back instanceof HTMLElement && back !== document.body && back.isConnected && isDrawn(back)) placeFocus(back, { preventScroll: true });
+    else focusScreenHeading();
   };
   const advance = () => (last ? end("completed") : setStep(step + 1));
   const actions = useRef({ end, advance });

@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { useState } from "react";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
 import { apiRequest } from "../rules/backendClient";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { AppUpdatesSection } from "./AppUpdatesSection";
 import { lastCheckKey } from "./appUpdates";
 import { useAppUpdates } from "./useAppUpdates";
@@ -41,6 +42,25 @@ const revisit = () => {
   fireEvent.click(screen.getByRole("button", { name: "Toggle section" }));
   fireEvent.click(screen.getByRole("button", { name: "Toggle section" }));
 };
+
+/**
+ * Offers a release and opens its install dialog; the install runs until the row fails it with `finish`, or the
+ * cancel does.
+ */
+async function openInstallDialog() {
+  const held: { finish: (failure: Error) => void } = { finish: () => undefined };
+  start({
+    updates: { available: true, version: "1.1.0", notes: "Faster reports." },
+    "settings-draft": { ok: true },
+    "updates/install": () => new Promise((_, reject) => (held.finish = reject)),
+    "updates/cancel": () => {
+      held.finish(new Error("The update download was cancelled."));
+      return { cancelled: true };
+    },
+  });
+  fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+  return { dialog: screen.getByRole("dialog", { name: "App updates" }), finish: (failure: Error) => held.finish(failure) };
+}
 
 describe("the app-update section", () => {
   it("checks by itself on the first visit only, once a version is known", async () => {
@@ -88,18 +108,7 @@ describe("the app-update section", () => {
   });
 
   it("keeps one install running whatever is shown, offers to cancel it, and shows the cancellation until the next check", async () => {
-    let finish: (failure: Error) => void = () => undefined;
-    start({
-      updates: { available: true, version: "1.1.0", notes: "Faster reports." },
-      "settings-draft": { ok: true },
-      "updates/install": () => new Promise((_, reject) => (finish = reject)),
-      "updates/cancel": () => {
-        finish(new Error("The update download was cancelled."));
-        return { cancelled: true };
-      },
-    });
-    fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
-    const dialog = screen.getByRole("dialog", { name: "App updates" });
+    const { dialog } = await openInstallDialog();
     fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
     await waitFor(() => expect(bridge?.paths()).toContain("updates/install"));
     fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));
@@ -129,5 +138,30 @@ describe("the app-update section", () => {
     fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     await waitFor(() => expect(updateChecks()).toBe(2));
+  });
+});
+
+describe("the focus on Cancel download once the install ends", () => {
+  beforeAll(drawUnlessHidden);
+
+  it.each([
+    { where: "section", end: "cancelled" },
+    { where: "section", end: "refused" },
+    { where: "dialog", end: "cancelled" },
+    { where: "dialog", end: "refused" },
+  ])("in the $where, $end: goes to Download and install beside it", async ({ where, end }) => {
+    const { dialog, finish } = await openInstallDialog();
+    const install = within(dialog).getByRole("button", { name: "Download and install" });
+    install.focus();
+    fireEvent.click(install);
+    await waitFor(() => expect(bridge?.paths()).toContain("updates/install"));
+    if (where === "section") fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));
+    const holder = where === "section" ? document.body : dialog;
+    const cancel = within(holder).getByRole("button", { name: "Cancel download" });
+    cancel.focus();
+    if (end === "cancelled") fireEvent.click(cancel);
+    else await act(async () => finish(new Error("The download could not be verified.")));
+    await waitFor(() => expect(screen.queryByRole("button", { name: "Cancel download" })).toBeNull());
+    await waitFor(() => expect(document.activeElement).toBe(within(holder).getByRole("button", { name: "Download and install" })));
   });
 });

@@ -1,7 +1,8 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Download, MonitorCheck, RefreshCw, X } from "lucide-react";
 import type { AppUpdates } from "../screenContract/appUpdates";
 import { Dialog } from "../widgets/Dialog";
+import { FOCUSABLE_CONTROLS, keepFocusOnRemoval } from "../widgets/focusAfterRemoval";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { lastCheckText } from "./appUpdates";
 import { MessageLine } from "../widgets/MessageLine";
@@ -24,7 +25,7 @@ function ReleaseNotes({ notes }: { notes: string }) {
   );
 }
 
-/** "Cancel download" while an install runs. */
+/** "Cancel download" while an install runs; once the install ends, the dialog or the section's actions give its focus to the action beside it. */
 function CancelInstall({ updates }: { updates: AppUpdates }) {
   return updates.installing ? (
     <button type="button" onClick={() => void updates.cancel()}>
@@ -75,6 +76,9 @@ export function AppUpdatesSection({ updates, version, language, draftDirty, noti
   const [dialog, setDialog] = useState<"none" | "question" | "install">("none");
   // "Check for updates" is disabled while it checks.
   const holdFocus = useFocusBack(checking);
+  // "Cancel download" goes once the install ends, however it ends: the action before it takes its focus.
+  const actionsRef = useRef<HTMLDivElement>(null);
+  useEffect(() => (actionsRef.current ? keepFocusOnRemoval(actionsRef.current, FOCUSABLE_CONTROLS) : undefined), []);
 
   // One automatic check per visit of the section while no version is known; a failed check waits for the button.
   useEffect(() => {
@@ -106,7 +110,7 @@ export function AppUpdatesSection({ updates, version, language, draftDirty, noti
         </dd>
       </dl>
       <MessageLine message={dialog === "install" ? "" : updates.installMessage} turn={updates.installMessageTurn} />
-      <div className="actions">
+      <div className="actions" ref={actionsRef}>
         <button
           type="button"
           disabled={checking}

@@ -69,3 +69,35 @@ describe("a refusal that names a field", () => {
     expect(tie()).toEqual(["true", "form-message"]);
   });
 });
+
+/** A file box refused by the very choice of a file, as a logo that is not a picture. */
+function RefusingFileBox() {
+  const [message, setMessage, turn] = useMessageLine();
+  const refuse = useFieldRefusal("file-message", message);
+  return (
+    <form>
+      <input
+        type="file"
+        id="file-box"
+        aria-label="Logo"
+        onChange={() => {
+          setMessage("Choose A Picture.");
+          refuse("file-box", "Choose A Picture.");
+        }}
+      />
+      <MessageLine message={message} turn={turn} id="file-message" />
+    </form>
+  );
+}
+
+describe("a file box refused by its own choice", () => {
+  it("stays marked and tied after the choice that refused it, until the next choice", async () => {
+    const user = userEvent.setup();
+    render(<RefusingFileBox />);
+    const box = screen.getByLabelText<HTMLInputElement>("Logo");
+    const boxTie = () => [box.getAttribute("aria-invalid"), box.getAttribute("aria-describedby")];
+    await user.upload(box, new File(["text"], "logo.txt", { type: "text/plain" }));
+    expect(document.activeElement).toBe(box);
+    expect(boxTie()).toEqual(["true", "file-message"]);
+  });
+});

@@ -7,7 +7,18 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { placeFocus } from "./placeFocus";
 import { fieldControl, useMessageTie } from "./useMessageTie";
 
-type Refused = { field: string; message: string; turn: number };
+/** A refusal, and the edit during whose handling it was made (a file box refused by its own choice), which is no later edit. */
+type Refused = { field: string; message: string; turn: number; madeDuring: Event | null };
+
+// The last edit dispatched in the window, noted before any handler sees it.
+let latestEdit: Event | null = null;
+const noteEdit = (event: Event) => {
+  latestEdit = event;
+};
+if (typeof window !== "undefined") {
+  window.addEventListener("input", noteEdit, true);
+  window.addEventListener("change", noteEdit, true);
+}
 
 /** Whether `target` lies in the field of id `fieldId`. */
 const inField = (fieldId: string, target: EventTarget | null) => target instanceof Node && (document.getElementById(fieldId)?.contains(target) ?? false);
@@ -20,7 +31,7 @@ const inField = (fieldId: string, target: EventTarget | null) => target instance
  * edit answers).
  */
 export function useFieldRefusal(messageId: string, shown: string, edited?: () => void): (fieldId: string, message: string) => void {
-  const [refused, setRefused] = useState<Refused>({ field: "", message: "", turn: 0 });
+  const [refused, setRefused] = useState<Refused>({ field: "", message: "", turn: 0, madeDuring: null });
   const editedRef = useRef(edited);
   editedRef.current = edited;
   useMessageTie(refused.field, messageId, shown !== "" && shown === refused.message);
@@ -30,10 +41,10 @@ export function useFieldRefusal(messageId: string, shown: string, edited?: () =>
     if (control) placeFocus(control);
   }, [refused.turn]);
   useEffect(() => {
-    const field = refused.field;
+    const { field, madeDuring } = refused;
     if (field === "") return;
     const onEdit = (event: Event) => {
-      if (!inField(field, event.target)) return;
+      if (event === madeDuring || !inField(field, event.target)) return;
       setRefused((held) => (held.field === field ? { ...held, field: "" } : held));
       editedRef.current?.();
     };
@@ -46,5 +57,8 @@ export function useFieldRefusal(messageId: string, shown: string, edited?: () =>
       document.removeEventListener("change", onEdit);
     };
   }, [refused.field, refused.turn]);
-  return useCallback((fieldId: string, message: string) => setRefused((held) => ({ field: fieldId, message, turn: held.turn + 1 })), []);
+  return useCallback((fieldId: string, message: string) => {
+    const madeDuring = latestEdit;
+    setRefused((held) => ({ field: fieldId, message, turn: held.turn + 1, madeDuring }));
+  }, []);
 }

@@ -1,18 +1,88 @@
-// A control disabled while the task it started runs loses the focus to the
-// page body in the web engine: it gets it back once the task is over, unless
-// the focus went somewhere else meanwhile.
-import { useCallback, useEffect, useRef } from "react";
+// A control disabled while the task it started runs cannot keep the focus: the
+// web engine drops it to the page body, where a second press of the same key
+// lands on nothing and Tab starts over from the top of the page. While the task
+// runs, the focus waits instead on what holds the control (its dialog, section
+// or form), marked busy; once the task is over the control has it back, unless
+// the owner took the focus somewhere else meanwhile.
+import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
+import { FOCUSABLE_CONTROLS } from "./focusAfterRemoval";
+import { isDrawn } from "./isDrawn";
 import { placeFocus } from "./placeFocus";
 
-/** Gives what notes the focused control before a task that sets `busy` disables it. */
+/** What may hold the focus for a disabled control, nearest first: its dialog, else its section, form or page. */
+const HOLDERS = 'section, form, main, [role="region"]';
+
+/** The element that waits with the focus for `control`, disabled by a task. */
+function holderOf(control: HTMLElement): HTMLElement | null {
+  return control.closest<HTMLElement>('[role="dialog"]') ?? control.closest<HTMLElement>(HOLDERS);
+}
+
+/** Stops a held key from doing the page's own work (Space scrolling it) while the focus waits. */
+const swallowPress = (event: KeyboardEvent) => {
+  if (event.key === " " || event.key === "Enter") event.preventDefault();
+};
+
+// The holders the focus waits on now.
+const waitingHolders = new WeakSet<Element>();
+
+/** Whether the focus only waits on a holder for a disabled control: a control the busy screen offers (a Cancel) may take it. */
+export function focusOnlyWaits(): boolean {
+  return document.activeElement !== null && waitingHolders.has(document.activeElement);
+}
+
+/** Gives `holder` the focus for as long as the task runs, marked busy; returns what undoes the marks. */
+function waitOn(holder: HTMLElement): () => void {
+  const addedTabIndex = !holder.hasAttribute("tabindex");
+  const addedBusy = !holder.hasAttribute("aria-busy");
+  if (addedTabIndex) holder.tabIndex = -1;
+  if (addedBusy) holder.setAttribute("aria-busy", "true");
+  holder.addEventListener("keydown", swallowPress);
+  waitingHolders.add(holder);
+  placeFocus(holder, { preventScroll: true });
+  return () => {
+    waitingHolders.delete(holder);
+    holder.removeEventListener("keydown", swallowPress);
+    if (addedBusy) holder.removeAttribute("aria-busy");
+    // A holder that keeps the focus (its control went with the task) stays able to hold it.
+    if (addedTabIndex && document.activeElement !== holder) holder.removeAttribute("tabindex");
+  };
+}
+
+const fallen = () => document.activeElement === null || document.activeElement === document.body;
+const canTakeFocus = (control: HTMLElement) => control.isConnected && !control.matches(":disabled");
+
+/** Gives what notes the focused control before a task that sets `busy` may disable it. */
 export function useFocusBack(busy: boolean): () => void {
   const held = useRef<HTMLElement | null>(null);
+  // The holder the focus waits on while the task runs, and what ends its wait.
+  const waiting = useRef<{ holder: HTMLElement; release: () => void } | null>(null);
+
+  // Before the page is drawn with the control disabled, the focus moves to its holder.
+  useLayoutEffect(() => {
+    const control = held.current;
+    if (!busy || !control || !control.matches(":disabled") || !(fallen() || document.activeElement === control)) return;
+    const holder = holderOf(control);
+    if (holder) waiting.current = { holder, release: waitOn(holder) };
+  }, [busy]);
+
   useEffect(() => {
     const control = held.current;
     if (busy || !control) return;
     held.current = null;
-    if (control.isConnected && (document.activeElement === null || document.activeElement === document.body)) placeFocus(control);
+    const wait = waiting.current;
+    waiting.current = null;
+    const focusWaited = wait !== null && document.activeElement === wait.holder;
+    if ((focusWaited || fallen()) && canTakeFocus(control)) placeFocus(control);
+    else if (focusWaited) {
+      const next = Array.from(wait.holder.querySelectorAll<HTMLElement>(FOCUSABLE_CONTROLS)).find(isDrawn);
+      if (next) placeFocus(next);
+    }
+    wait?.release();
   }, [busy]);
+
+  // Leaving the page while the task runs takes the marks away.
+  useEffect(() => () => waiting.current?.release(), []);
+
   return useCallback(() => {
     held.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
   }, []);

@@ -276,13 +276,14 @@ export function register(test) {
       const runs = () => session.host.calls.filter((call) => call.args?.path === "backups/run").length;
       const copies = async () => (await session.host.api("backups/status")).copies.length;
       const before = await copies();
-      // The second of two presses at once comes while the first backup runs, with the button disabled.
+      // The second of two presses at once comes while the first backup runs, with the button disabled: the focus waits on its panel.
       assert.deepEqual(await keysOnBody(), [], "no key before the two presses is pressed with the focus on the page body");
       await page.getByRole("button", { name: "Back up now" }).focus();
       await page.keyboard.press("Space");
       await page.keyboard.press("Space");
       await page.locator(".toast").getByText("Workspace Backup Saved", { exact: true }).waitFor();
       await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Back up now");
+      assert.deepEqual(await keysOnBody(), [], "the second press, while the first backup runs, lands beside the disabled button");
       assert.equal(runs(), 1, "two presses at once make one backup");
       assert.equal(await copies(), before + 1);
       await shot("backups-after-two-presses");

@@ -23,6 +23,14 @@ const focusedField = (page) =>
     };
   });
 
+/** Whether the field of `id` has the focus, and the text of what describes it. */
+const fieldState = (page, id) =>
+  page.evaluate((fieldId) => {
+    const field = document.getElementById(fieldId);
+    const described = (field?.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean);
+    return { focused: document.activeElement === field, description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" ") };
+  }, id);
+
 /** Focuses `control` and presses Enter on it. */
 async function pressByKeyboard(page, control) {
   await control.focus();
@@ -57,8 +65,24 @@ function passwordRefusal(name, field, current, confirm) {
   };
 }
 
+/** Opens the unscheduled work order's editor. */
+async function editWorkOrder(page) {
+  await goToPage(page, "work", 0);
+  await page.getByRole("button", { name: "Open work order WO-0001" }).click();
+  const dialog = page.getByRole("dialog", { name: "Work order · WO-0001" });
+  await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+  return dialog;
+}
+
+/** Leaves the work order's editor, its changes discarded. */
+async function leaveWorkOrder(page) {
+  await page.keyboard.press("Escape");
+  const discard = page.getByRole("button", { name: "Discard changes" });
+  if (await discard.count()) await discard.click();
+}
+
 // Each refusal: how it is reached and pressed (giving where its message shows), the field it names, what an edit of
-// that field types (or how it is made), and how the screen is left.
+// that field types (or how it is made, and whether it takes the focus elsewhere), and how the screen is left.
 const REFUSALS = [
   {
     name: "service-name-of-spaces",
@@ -130,10 +154,7 @@ const REFUSALS = [
     name: "work-order-start-time",
     field: "work-order-time",
     async refuse(page) {
-      await goToPage(page, "work", 0);
-      await page.getByRole("button", { name: "Open work order WO-0001" }).click();
-      const dialog = page.getByRole("dialog", { name: "Work order · WO-0001" });
-      await dialog.getByRole("button", { name: "Edit Work Order" }).click();
+      const dialog = await editWorkOrder(page);
       await dialog.getByLabel("Visit date").fill("2099-01-05");
       await dialog.locator("#work-order-time").fill("");
       await pressByKeyboard(page, dialog.locator(".dialog-actions button[type=submit]"));
@@ -141,11 +162,55 @@ const REFUSALS = [
     },
     // A time box takes a time once all its parts are typed: the whole time is filled in.
     edit: (page) => page.locator("#work-order-time").fill("09:30"),
-    async leave(page) {
-      await page.keyboard.press("Escape");
-      const discard = page.getByRole("button", { name: "Discard changes" });
-      if (await discard.count()) await discard.click();
+    leave: leaveWorkOrder,
+  },
+  {
+    name: "work-order-labor-hours",
+    field: "work-order-labor",
+    async refuse(page) {
+      const dialog = await editWorkOrder(page);
+      await dialog.getByRole("tab", { name: "Resources & Team" }).click();
+      await dialog.locator("#work-order-labor").fill("-1");
+      // Saved from the first section, whose refusal opens the section and card that hold the hours.
+      await dialog.getByRole("tab", { name: "Visit Details" }).click();
+      await pressByKeyboard(page, dialog.locator(".dialog-actions button[type=submit]"));
+      return dialog;
     },
+    edit: (page) => page.locator("#work-order-labor").fill("2"),
+    leave: leaveWorkOrder,
+  },
+  {
+    name: "schedule-visit-past-date",
+    field: "schedule-visit-date",
+    async refuse(page) {
+      await goToPage(page, "schedule", 0);
+      await page.locator(".cal-unscheduled-task").getByRole("button", { name: "Schedule", exact: true }).first().click();
+      const dialog = page.getByRole("dialog", { name: "Schedule Visit" });
+      // An order not yet scheduled opens with a start time.
+      assert.match(await dialog.locator("#schedule-visit-time").inputValue(), /^\d\d:\d\d$/);
+      await dialog.locator("#schedule-visit-date").fill("2020-01-06");
+      await pressByKeyboard(page, dialog.locator("button[type=submit]"));
+      return dialog;
+    },
+    edit: (page) => page.locator("#schedule-visit-date").fill("2099-01-05"),
+    leave: (page) => page.keyboard.press("Escape"),
+  },
+  {
+    name: "restore-file-not-json",
+    field: "restore-backup-file",
+    async refuse(page) {
+      await settingsSection(page, BACKUPS);
+      await page.locator("#restore-backup-file").setInputFiles({ name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("not a backup") });
+      return page.locator(".settings-restore");
+    },
+    // Choosing a backup is the other action that answers the refusal: its question takes the focus.
+    async edit(page) {
+      const backup = { format: "quorin-kvt", version: 1, state: { schema: 1, settings: { name: "Another Business" } } };
+      await page.locator("#restore-backup-file").setInputFiles({ name: "backup.json", mimeType: "application/json", buffer: Buffer.from(JSON.stringify(backup)) });
+    },
+    editMovesFocus: true,
+    messageGoesWithEdit: true,
+    leave: (page) => page.keyboard.press("Escape"),
   },
 ];
 
@@ -172,9 +237,9 @@ export function register(test) {
 
           if (typeof refusal.edit === "function") await refusal.edit(page);
           else await page.keyboard.type(refusal.edit);
-          await page.waitForFunction(() => document.activeElement?.getAttribute("aria-invalid") === null);
-          const edited = await focusedField(page);
-          assert.deepEqual([edited.id, edited.description], [refusal.field, ""], `${where}: after the edit`);
+          await page.waitForFunction((field) => document.getElementById(field)?.getAttribute("aria-invalid") === null, refusal.field);
+          const edited = await fieldState(page, refusal.field);
+          assert.deepEqual(edited, { focused: !refusal.editMovesFocus, description: "" }, `${where}: after the edit`);
           if (refusal.messageGoesWithEdit) await alert.waitFor({ state: "detached" });
           if (refusal.leave) await refusal.leave(page);
           assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);

@@ -238,6 +238,12 @@ export function register(test) {
           if (typeof refusal.edit === "function") await refusal.edit(page);
           else await page.keyboard.type(refusal.edit);
           await page.waitForFunction((field) => document.getElementById(field)?.getAttribute("aria-invalid") === null, refusal.field);
+          // An edit that opens a question hands the focus on once the question is drawn.
+          if (refusal.editMovesFocus) {
+            await page.waitForFunction((field) => document.activeElement?.id !== field, refusal.field).catch(() => {
+              assert.fail(`${where}: the focus stayed on the field after the edit`);
+            });
+          }
           const edited = await fieldState(page, refusal.field);
           assert.deepEqual(edited, { focused: !refusal.editMovesFocus, description: "" }, `${where}: after the edit`);
           if (refusal.messageGoesWithEdit) await alert.waitFor({ state: "detached" });

@@ -11,17 +11,32 @@ import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
 import { BillingScreen } from "../documents/BillingScreen";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { PdfDownload } from "../widgets/PdfDownload";
+import { ServiceEditor } from "../catalogs/ServiceEditor";
+import { StockUpdateDialog } from "../catalogs/StockUpdateDialog";
+import { ServiceZoneEditor } from "../catalogs/ZoneEditor";
+import { newZoneForm } from "../catalogs/zoneForm";
+import type { Product } from "../rules/products";
+import { calendarVisits } from "../schedule/calendarVisits";
+import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
 
 beforeAll(drawUnlessHidden);
 
-/** A promise the row settles when it likes: the work's answer, or an Error for a refusal. */
+/** Work the row settles when it likes (its answer, or an Error for a refusal), counting how often it was started. */
 function gate() {
   let settle: (answer: unknown) => void = () => undefined;
   const promise = new Promise<unknown>((done) => (settle = done)).then((answer) => {
     if (answer instanceof Error) throw answer;
     return answer;
   });
-  return { promise, settle };
+  const work = {
+    starts: 0,
+    settle: (answer: unknown) => settle(answer),
+    run: () => {
+      work.starts += 1;
+      return promise;
+    },
+  };
+  return work;
 }
 
 type Gate = ReturnType<typeof gate>;
@@ -40,13 +55,15 @@ function bridgeOn(work: Gate, answers: Record<string, unknown>, gated: string) {
   target.__QUORIN_IPC__ = {
     async invoke(command: string, args: { path?: string } = {}) {
       const name = command === "api_call" ? args.path ?? "" : command;
-      if (name === gated) return work.promise;
+      if (name === gated) return work.run();
       if (name in answers) return answers[name];
       throw new Error(`Unknown command: ${name}`);
     },
   };
   removers.push(() => delete target.__QUORIN_IPC__);
 }
+
+const focusedNow = () => document.activeElement as HTMLElement | null;
 
 type Row = {
   name: string;
@@ -56,6 +73,18 @@ type Row = {
 };
 
 const REFUSED = () => new Error("The work was refused.");
+const SAVED_OR_REFUSED = [
+  { name: "saved", answer: () => null },
+  { name: "refused", answer: REFUSED },
+];
+
+const PRODUCT = { id: "p1", number: "PRD-0001", name: "Copper Pipe", unitOfMeasure: "Meter", availableStockMillis: 20_000, stockRevision: 3 } as Product;
+const SCHEDULE_STATE = {
+  clients: [{ id: "c1", name: "Galle Bakery" }],
+  employees: [{ id: "e1", number: "EMP-0001", name: "Nimal Perera", active: true }],
+  requests: [{ id: "r2", number: "REQ-0008", clientId: "c1", status: "New" }],
+  orders: [],
+};
 
 const ROWS: Row[] = [
   {
@@ -93,14 +122,49 @@ const ROWS: Row[] = [
     name: "Generate Invoice",
     async draw(work) {
       const workspace = { state: { settings: { currency: "LKR" }, clients: [], requests: [], orders: [COMPLETED_ORDER] } } as unknown as Workspace;
-      render(<BillingScreen kind="invoices" workspace={workspace} open={() => undefined} action={() => work.promise} notify={() => undefined} />);
+      render(<BillingScreen kind="invoices" workspace={workspace} open={() => undefined} action={() => work.run()} notify={() => undefined} />);
       return screen.getByRole("button", { name: "Generate Invoice" });
     },
     answers: [{ name: "refused", answer: REFUSED }],
   },
+  {
+    name: "Save Stock",
+    async draw(work) {
+      render(<StockUpdateDialog product={PRODUCT} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Save Stock" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Zone",
+    async draw(work) {
+      const opened = { form: { ...newZoneForm([]), name: "Hill Country", cities: ["Kandy"] }, base: null };
+      render(<ServiceZoneEditor opened={opened} reopen={async () => undefined} number="ZON-0001" zones={[]} stored={null} save={() => work.run()} close={() => undefined} />);
+      return screen.getByRole("button", { name: "Save Zone" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Service",
+    async draw(work) {
+      render(<ServiceEditor opened={{ form: { name: "Split AC Full Service" }, base: null }} reopen={async () => undefined} number="SRV-0001" close={() => undefined} save={() => work.run()} />);
+      // The editor gives its name field the focus once it has opened.
+      await waitFor(() => expect(focusedNow()).toBe(screen.getByRole("textbox", { name: "Service Name" })));
+      return screen.getByRole("button", { name: "Save Service" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Schedule Visit",
+    async draw(work) {
+      const visit = calendarVisits(SCHEDULE_STATE).find((candidate) => candidate.key === "requests:r2")!;
+      const workspace = { state: SCHEDULE_STATE } as unknown as Workspace;
+      render(<ScheduleVisitDialog visit={visit} date="2031-03-04" workspace={workspace} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Schedule Visit" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
 ];
-
-const focusedNow = () => document.activeElement as HTMLElement | null;
 
 describe("a control disabled while its work runs", () => {
   it.each(ROWS.flatMap((row) => row.answers.map((answer) => ({ ...row, answer: answer.answer, label: `${row.name}, ${answer.name}` }))))(
@@ -120,6 +184,7 @@ describe("a control disabled while its work runs", () => {
 
       await user.keyboard("{Enter}");
       expect(focusedNow()).toBe(waiting);
+      expect(work.starts).toBe(1);
 
       work.settle(answer());
       await waitFor(() => expect(focusedNow()).toBe(control));

@@ -4,8 +4,9 @@
 // page body or a disabled control, a second press lands there and starts
 // nothing, and once the work is over, whatever its answer, the control has the
 // focus back.
-import { render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { useEffect } from "react";
 import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
 import { BillingScreen } from "../documents/BillingScreen";
@@ -18,6 +19,12 @@ import { newZoneForm } from "../catalogs/zoneForm";
 import type { Product } from "../rules/products";
 import { calendarVisits } from "../schedule/calendarVisits";
 import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
+import { CompanySetup } from "../access/CompanySetup";
+import { workspaceFixture } from "../access/signInFixtures";
+import { AppUpdatesSection } from "../settings/AppUpdatesSection";
+import { RestoreQuestion } from "../settings/RestoreQuestion";
+import { useRestore } from "../settings/useRestore";
+import { useAppUpdates } from "../settings/useAppUpdates";
 
 beforeAll(drawUnlessHidden);
 
@@ -49,18 +56,50 @@ afterEach(() => {
   removers.splice(0).forEach((remove) => remove());
 });
 
-/** A bridge whose commands (the backend's paths through `api_call`) wait on the row's gate. */
-function bridgeOn(work: Gate, answers: Record<string, unknown>, gated: string) {
+/** A bridge whose commands (the backend's paths through `api_call`) answer from a table (a function gives each answer), the `gated` one waiting on the row's gate. */
+function bridgeOn(work: Gate, answers: Record<string, unknown>, gated?: string) {
   const target = window as { __QUORIN_IPC__?: unknown };
   target.__QUORIN_IPC__ = {
     async invoke(command: string, args: { path?: string } = {}) {
       const name = command === "api_call" ? args.path ?? "" : command;
       if (name === gated) return work.run();
-      if (name in answers) return answers[name];
+      const answer = answers[name];
+      if (typeof answer === "function") return answer();
+      if (name in answers) return answer;
       throw new Error(`Unknown command: ${name}`);
     },
   };
-  removers.push(() => delete target.__QUORIN_IPC__);
+  removers.push(() => delete target.__QUORIN_IPC__, () => localStorage.clear());
+}
+
+const UPDATE_INFO = { available: true, version: "1.1.0", notes: "Faster reports." };
+
+/** The settings page's hold on the update section, its first check answered at once. */
+function UpdatesPage() {
+  const updates = useAppUpdates("owner@quorin-e2e.org", async () => undefined);
+  return (
+    <main>
+      <AppUpdatesSection updates={updates} version="1.0.0" language="en" draftDirty={false} notify={() => undefined} />
+    </main>
+  );
+}
+
+async function drawUpdates(work: Gate, gated: "updates" | "updates/install") {
+  let checked = false;
+  const check = () => (checked ? work.run() : ((checked = true), UPDATE_INFO));
+  if (gated === "updates") bridgeOn(work, { updates: check });
+  else bridgeOn(work, { updates: UPDATE_INFO }, gated);
+  render(<UpdatesPage />);
+  await screen.findAllByText("Faster reports.");
+}
+
+const BACKUP = { format: "quorin-kvt", version: 1, state: { schema: 1, settings: { name: "Galle Bakery" } } };
+
+/** The settings page's restore question, asked about one backup. */
+function RestorePage() {
+  const restore = useRestore({ notify: () => undefined, restored: () => undefined });
+  useEffect(() => restore.offer(BACKUP, "quorin-backup.json"), []);
+  return <RestoreQuestion restore={restore} />;
 }
 
 const focusedNow = () => document.activeElement as HTMLElement | null;
@@ -163,6 +202,50 @@ const ROWS: Row[] = [
       return screen.getByRole("button", { name: "Schedule Visit" });
     },
     answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Check for updates",
+    async draw(work) {
+      await drawUpdates(work, "updates");
+      return screen.getByRole("button", { name: "Check for updates" });
+    },
+    answers: [
+      { name: "checked", answer: () => UPDATE_INFO },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Download and install, in its dialog",
+    async draw(work) {
+      await drawUpdates(work, "updates/install");
+      fireEvent.click(screen.getByRole("button", { name: "Download and install" }));
+      const dialog = await screen.findByRole("dialog", { name: "App updates" });
+      return within(dialog).getByRole("button", { name: "Download and install" });
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
+  },
+  {
+    name: "Save and continue, on the company profile",
+    async draw(work) {
+      bridgeOn(work, {}, "company/setup");
+      const settings = { name: "Lanka Cool Services", address: "12 Galle Road", phone: "+94112345678" };
+      render(<CompanySetup workspace={workspaceFixture({ needsCompanySetup: true }, settings)} done={() => undefined} logout={() => undefined} />);
+      return screen.getByRole("button", { name: "Save and continue" });
+    },
+    answers: [
+      { name: "saved", answer: () => workspaceFixture() },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Restore backup, in its question",
+    async draw(work) {
+      bridgeOn(work, {}, "restore");
+      render(<RestorePage />);
+      fireEvent.click(screen.getByRole("checkbox", { name: "I have kept a backup and want to replace this workspace." }));
+      return screen.getByRole("button", { name: "Restore backup" });
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
   },
 ];
 

@@ -6,17 +6,24 @@
 // focus back.
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useEffect } from "react";
+import { useEffect, useState } from "react";
+import { ClientEditor } from "../people/ClientEditor";
+import { clientToForm } from "../rules/clients";
+import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
+import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
+import { ScanPassDialog } from "../requests/record/ScanPassDialog";
+import type { DialogProps } from "../screenContract/featureScreens";
 import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
 import { BillingScreen } from "../documents/BillingScreen";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { PdfDownload } from "../widgets/PdfDownload";
+import { ProductEditor } from "../catalogs/ProductEditor";
 import { ServiceEditor } from "../catalogs/ServiceEditor";
 import { StockUpdateDialog } from "../catalogs/StockUpdateDialog";
 import { ServiceZoneEditor } from "../catalogs/ZoneEditor";
 import { newZoneForm } from "../catalogs/zoneForm";
-import type { Product } from "../rules/products";
+import { productToForm, type Product } from "../rules/products";
 import { calendarVisits } from "../schedule/calendarVisits";
 import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
 import { CompanySetup } from "../access/CompanySetup";
@@ -102,6 +109,39 @@ function RestorePage() {
   return <RestoreQuestion restore={restore} />;
 }
 
+/** A dialog of the application as the application draws it: its `run` marks the screen busy while the row's work goes on, then runs the task. */
+function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) => React.ReactNode; work: Gate; modal: DialogProps["modal"]; state: unknown }) {
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState("");
+  const run = async (task: () => Promise<unknown>) => {
+    setError("");
+    setBusy(true);
+    try {
+      await work.run();
+      await task();
+    } catch (failure) {
+      setError((failure as Error).message);
+    } finally {
+      setBusy(false);
+    }
+  };
+  const props = {
+    modal,
+    workspace: { state },
+    run,
+    busy,
+    error,
+    errorTurn: 0,
+    action: () => work.run(),
+    open: () => undefined,
+    close: () => undefined,
+    notify: () => undefined,
+    newRequest: () => undefined,
+    t: (label: string) => label,
+  } as unknown as DialogProps;
+  return <Drawn {...props} />;
+}
+
 const focusedNow = () => document.activeElement as HTMLElement | null;
 
 type Row = {
@@ -184,6 +224,25 @@ const ROWS: Row[] = [
     answers: SAVED_OR_REFUSED,
   },
   {
+    name: "Save Product, through the catalog editors' save",
+    async draw(work) {
+      const form = productToForm({ name: "Copper Pipe", description: "Half-inch copper pipe", unitPriceCents: 150_000 });
+      render(<ProductEditor opened={{ form, base: null }} reopen={async () => undefined} number="PRD-0001" isNew close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Save Product" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Client, through the people editors' save",
+    async draw(work) {
+      const client = { ...fixtureWorkspace().clients[0], clientType: "Individual / Residential", nic: "199012345678", sameAsMain: true };
+      const opened = { form: clientToForm(client), base: null };
+      render(<ClientEditor opened={opened} reopen={async () => undefined} number="CLT-0001" state={{}} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: /^Save Client/ });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
     name: "Save Service",
     async draw(work) {
       render(<ServiceEditor opened={{ form: { name: "Split AC Full Service" }, base: null }} reopen={async () => undefined} number="SRV-0001" close={() => undefined} save={() => work.run()} />);
@@ -246,6 +305,27 @@ const ROWS: Row[] = [
       return screen.getByRole("button", { name: "Restore backup" });
     },
     answers: [{ name: "refused", answer: REFUSED }],
+  },
+  {
+    name: "Find client, on a scanned pass",
+    async draw(work) {
+      const state = { clients: [{ id: "c1", name: "Galle Bakery", passId: "PASS-0001" }] };
+      render(<AppDialog Drawn={ScanPassDialog} work={work} modal={{ kind: "scanPass", data: { code: "PASS-0001" } }} state={state} />);
+      // The code box takes the focus as the dialog opens.
+      await waitFor(() => expect(focusedNow()?.id).toBe("scan-pass-code"));
+      return screen.getByRole("button", { name: "Find client" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Continue to Work Order",
+    async draw(work) {
+      const state = richWorkspace();
+      const request = state.requests.find((candidate) => !candidate.orderId)!;
+      render(<AppDialog Drawn={RequestDetailsDialog} work={work} modal={{ kind: "request", data: request }} state={state} />);
+      return screen.getByRole("button", { name: "Continue to Work Order" });
+    },
+    answers: SAVED_OR_REFUSED,
   },
 ];
 

@@ -7,6 +7,8 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
+import { ReportsScreen } from "../documents/reports/ReportsScreen";
+import { AttendancePanel } from "../people/AttendancePanel";
 import { ClientEditor } from "../people/ClientEditor";
 import { clientToForm } from "../rules/clients";
 import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
@@ -141,6 +143,10 @@ function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) 
   } as unknown as DialogProps;
   return <Drawn {...props} />;
 }
+
+const ATTENDANCE_WORKSPACE = {
+  state: { employees: [{ id: "e1", number: "EMP-0001", name: "Nimal Perera", active: true }], attendance: [], attendanceStandardMinutes: 480 },
+} as unknown as Workspace;
 
 const focusedNow = () => document.activeElement as HTMLElement | null;
 
@@ -324,6 +330,40 @@ const ROWS: Row[] = [
       const request = state.requests.find((candidate) => !candidate.orderId)!;
       render(<AppDialog Drawn={RequestDetailsDialog} work={work} modal={{ kind: "request", data: request }} state={state} />);
       return screen.getByRole("button", { name: "Continue to Work Order" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Generate CSV Report",
+    async draw(work) {
+      bridgeOn(work, {}, "save_export_file");
+      render(
+        <main>
+          <ReportsScreen workspace={{ state: richWorkspace() } as unknown as Workspace} open={() => undefined} />
+        </main>,
+      );
+      return screen.getByRole("button", { name: "Generate CSV Report" });
+    },
+    answers: [
+      { name: "saved", answer: () => "/home/owner/report.csv" },
+      { name: "save dialog closed", answer: () => null },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Save Workday, on the attendance panel",
+    async draw(work) {
+      render(<AttendancePanel workspace={ATTENDANCE_WORKSPACE} commit={async () => void (await work.run())} notify={() => undefined} />);
+      fireEvent.click(screen.getByRole("button", { name: "Workday Settings" }));
+      return screen.getByRole("button", { name: "Save Workday" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Clock In, on the attendance panel",
+    async draw(work) {
+      render(<AttendancePanel workspace={ATTENDANCE_WORKSPACE} commit={async () => void (await work.run())} notify={() => undefined} />);
+      return screen.getByRole("button", { name: "Clock In" });
     },
     answers: SAVED_OR_REFUSED,
   },

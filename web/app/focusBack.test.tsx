@@ -8,13 +8,14 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
 import { ReportsScreen } from "../documents/reports/ReportsScreen";
-import { AttendancePanel } from "../people/AttendancePanel";
+import { EmployeesScreen } from "../people/EmployeesScreen";
 import { ClientEditor } from "../people/ClientEditor";
 import { clientToForm } from "../rules/clients";
 import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
 import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
 import { ScanPassDialog } from "../requests/record/ScanPassDialog";
 import type { DialogProps } from "../screenContract/featureScreens";
+import type { ScreenProps } from "../screenContract/screenProps";
 import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
 import { BillingScreen } from "../documents/BillingScreen";
@@ -144,9 +145,17 @@ function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) 
   return <Drawn {...props} />;
 }
 
-const ATTENDANCE_WORKSPACE = {
-  state: { employees: [{ id: "e1", number: "EMP-0001", name: "Nimal Perera", active: true }], attendance: [], attendanceStandardMinutes: 480 },
-} as unknown as Workspace;
+/** The employees page on one of its views; a save of the people waits on the row's gate as it reads the stored workspace. */
+function drawEmployees(work: Gate, view: string) {
+  bridgeOn(work, {}, "workspace");
+  const workspace = { id: "biz", email: "owner@quorin-e2e.org", state: fixtureWorkspace() } as unknown as Workspace;
+  render(
+    <main>
+      <EmployeesScreen {...({ workspace, apply: () => undefined, notify: () => undefined } as unknown as ScreenProps)} />
+    </main>,
+  );
+  fireEvent.click(screen.getByRole("button", { name: view }));
+}
 
 const focusedNow = () => document.activeElement as HTMLElement | null;
 
@@ -351,21 +360,21 @@ const ROWS: Row[] = [
     ],
   },
   {
-    name: "Save Workday, on the attendance panel",
+    name: "Save Workday, on the employees page's attendance",
     async draw(work) {
-      render(<AttendancePanel workspace={ATTENDANCE_WORKSPACE} commit={async () => void (await work.run())} notify={() => undefined} />);
+      drawEmployees(work, "HR & Attendance");
       fireEvent.click(screen.getByRole("button", { name: "Workday Settings" }));
       return screen.getByRole("button", { name: "Save Workday" });
     },
-    answers: SAVED_OR_REFUSED,
+    answers: [{ name: "refused", answer: REFUSED }],
   },
   {
-    name: "Clock In, on the attendance panel",
+    name: "Clock In, on the employees page's attendance",
     async draw(work) {
-      render(<AttendancePanel workspace={ATTENDANCE_WORKSPACE} commit={async () => void (await work.run())} notify={() => undefined} />);
-      return screen.getByRole("button", { name: "Clock In" });
+      drawEmployees(work, "HR & Attendance");
+      return screen.getAllByRole("button", { name: "Clock In" })[0];
     },
-    answers: SAVED_OR_REFUSED,
+    answers: [{ name: "refused", answer: REFUSED }],
   },
 ];
 

@@ -31,7 +31,10 @@ import { calendarVisits } from "../schedule/calendarVisits";
 import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
 import { CompanySetup } from "../access/CompanySetup";
 import { workspaceFixture } from "../access/signInFixtures";
+import { AccountSection } from "../settings/AccountSection";
+import { SettingsScreen } from "../settings/SettingsScreen";
 import { AppUpdatesSection } from "../settings/AppUpdatesSection";
+import { PASSWORD_FIELD_IDS, usePasswordChange } from "../settings/usePasswordChange";
 import { RestoreQuestion } from "../settings/RestoreQuestion";
 import { useRestore } from "../settings/useRestore";
 import { useAppUpdates } from "../settings/useAppUpdates";
@@ -155,6 +158,12 @@ function drawEmployees(work: Gate, view: string) {
     </main>,
   );
   fireEvent.click(screen.getByRole("button", { name: view }));
+}
+
+/** The settings page's account section, its password change filled in. */
+function PasswordPage() {
+  const password = usePasswordChange();
+  return <AccountSection workspace={workspaceFixture()} password={password} draftDirty={false} logout={async () => undefined} />;
 }
 
 const focusedNow = () => document.activeElement as HTMLElement | null;
@@ -308,6 +317,40 @@ const ROWS: Row[] = [
     },
     answers: [
       { name: "saved", answer: () => workspaceFixture() },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Save settings",
+    async draw(work) {
+      const state = fixtureWorkspace();
+      const settings = { ...state.settings };
+      const page = { section: "", setSection: () => undefined, settings, setSettings: () => undefined, origin: settings, restartDraft: () => undefined, theme: "light", setTheme: () => undefined, logout: async () => undefined, replayGuide: () => undefined };
+      const props = { workspace: { ...workspaceFixture(), state }, notify: () => undefined, action: () => work.run(), applyWorkspace: () => undefined, settingsPage: page };
+      render(
+        <main>
+          <SettingsScreen {...(props as unknown as ScreenProps)} />
+        </main>,
+      );
+      return screen.getByRole("button", { name: "Save settings" });
+    },
+    answers: [
+      { name: "saved", answer: () => ({ ...fixtureWorkspace().settings }) },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    // A wrong current password gives the focus to that box instead.
+    name: "Change password",
+    async draw(work) {
+      bridgeOn(work, {}, "password");
+      render(<PasswordPage />);
+      const typed = { current: "old secret", password: "new secret 1", confirm: "new secret 1" };
+      for (const [key, value] of Object.entries(typed)) fireEvent.change(document.getElementById(PASSWORD_FIELD_IDS[key as keyof typeof typed])!, { target: { value } });
+      return screen.getByRole("button", { name: "Change password" });
+    },
+    answers: [
+      { name: "changed", answer: () => ({ ok: true }) },
       { name: "refused", answer: REFUSED },
     ],
   },

@@ -30,7 +30,8 @@ import { productToForm, type Product } from "../rules/products";
 import { calendarVisits } from "../schedule/calendarVisits";
 import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
 import { CompanySetup } from "../access/CompanySetup";
-import { workspaceFixture } from "../access/signInFixtures";
+import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, workspaceFixture } from "../access/signInFixtures";
+import { SignInScreen } from "../access/SignInScreen";
 import { AccountSection } from "../settings/AccountSection";
 import { SettingsScreen } from "../settings/SettingsScreen";
 import { AppUpdatesSection } from "../settings/AppUpdatesSection";
@@ -306,6 +307,22 @@ const ROWS: Row[] = [
       return within(dialog).getByRole("button", { name: "Download and install" });
     },
     answers: [{ name: "refused", answer: REFUSED }],
+  },
+  {
+    // A refusal that names a field gives the focus to that field instead.
+    name: "Sign in to workspace",
+    async draw(work) {
+      bridgeOn(work, { "auth/device-status": OWNED_WITHOUT_MASTER }, "login");
+      render(<SignInScreen themeSwitch={null} onLogin={() => undefined} />);
+      const control = await screen.findByRole("button", { name: "Sign in to workspace" });
+      fireEvent.change(screen.getByLabelText("Owner email address"), { target: { value: OWNER_EMAIL } });
+      fireEvent.change(screen.getByLabelText("Portal password"), { target: { value: "portal-pass" } });
+      return control;
+    },
+    answers: [
+      { name: "signed in", answer: () => workspaceFixture() },
+      { name: "refused", answer: REFUSED },
+    ],
   },
   {
     name: "Save and continue, on the company profile",

@@ -29,6 +29,8 @@ import { newZoneForm } from "../catalogs/zoneForm";
 import { productToForm, type Product } from "../rules/products";
 import { calendarVisits } from "../schedule/calendarVisits";
 import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
+import { MaintenancePlanEditor } from "../schedule/MaintenancePlanEditor";
+import { planForm } from "../rules/maintenance";
 import { CompanySetup } from "../access/CompanySetup";
 import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, workspaceFixture } from "../access/signInFixtures";
 import { SignInScreen } from "../access/SignInScreen";
@@ -284,6 +286,16 @@ const ROWS: Row[] = [
       const workspace = { state: SCHEDULE_STATE } as unknown as Workspace;
       render(<ScheduleVisitDialog visit={visit} date="2031-03-04" workspace={workspace} close={() => undefined} save={() => work.run()} />);
       return screen.getByRole("button", { name: "Schedule Visit" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Plan, on a maintenance plan",
+    async draw(work) {
+      const state = richWorkspace();
+      const initial = planForm(state.maintenance[0]);
+      render(<MaintenancePlanEditor initial={initial} reopen={async () => initial} state={state} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Save Plan" });
     },
     answers: SAVED_OR_REFUSED,
   },

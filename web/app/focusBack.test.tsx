@@ -14,6 +14,7 @@ import { clientToForm } from "../rules/clients";
 import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
 import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
 import { ScanPassDialog } from "../requests/record/ScanPassDialog";
+import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";
 import type { DialogProps } from "../screenContract/featureScreens";
 import type { ScreenProps } from "../screenContract/screenProps";
 import type { Workspace } from "../rules/workspace";
@@ -403,6 +404,19 @@ const ROWS: Row[] = [
       return screen.getByRole("button", { name: "Find client" });
     },
     answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Update Quotation, on a stored request",
+    async draw(work) {
+      const state = richWorkspace();
+      const request = { ...state.requests.find((candidate) => !candidate.orderId)!, employeeId: "emp" };
+      render(<AppDialog Drawn={ServiceRequestEditor} work={work} modal={{ kind: "requests", data: request }} state={state} />);
+      return screen.getByRole("button", { name: "Update Quotation" });
+    },
+    answers: [
+      { name: "saved", answer: () => ({ id: "r1", number: "REQ-0001" }) },
+      { name: "refused", answer: REFUSED },
+    ],
   },
   {
     name: "Continue to Work Order",

@@ -15,6 +15,7 @@ import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
 import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
 import { ScanPassDialog } from "../requests/record/ScanPassDialog";
 import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";
+import { WorkOrderDialog } from "../requests/workOrder/WorkOrderDialog";
 import type { DialogProps } from "../screenContract/featureScreens";
 import type { ScreenProps } from "../screenContract/screenProps";
 import type { Workspace } from "../rules/workspace";
@@ -143,6 +144,7 @@ function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) 
     error,
     errorTurn: 0,
     action: () => work.run(),
+    save: () => work.run(),
     open: () => undefined,
     close: () => undefined,
     notify: () => undefined,
@@ -417,6 +419,17 @@ const ROWS: Row[] = [
       { name: "saved", answer: () => ({ id: "r1", number: "REQ-0001" }) },
       { name: "refused", answer: REFUSED },
     ],
+  },
+  {
+    name: "Save Work Order",
+    async draw(work) {
+      const state = richWorkspace();
+      const order = state.orders.find((candidate) => candidate.status === "Scheduled")!;
+      render(<AppDialog Drawn={WorkOrderDialog} work={work} modal={{ kind: "orders", data: order }} state={state} />);
+      fireEvent.click(screen.getByRole("button", { name: "Edit Work Order" }));
+      return screen.getByRole("button", { name: "Save Work Order" });
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
   },
   {
     name: "Continue to Work Order",

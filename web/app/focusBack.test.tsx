@@ -7,42 +7,42 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
-import { ReportsScreen } from "../documents/reports/ReportsScreen";
-import { EmployeesScreen } from "../people/EmployeesScreen";
-import { ClientEditor } from "../people/ClientEditor";
-import { clientToForm } from "../rules/clients";
-import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
-import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
-import { ScanPassDialog } from "../requests/record/ScanPassDialog";
-import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";
-import { WorkOrderDialog } from "../requests/workOrder/WorkOrderDialog";
-import type { DialogProps } from "../screenContract/featureScreens";
-import type { ScreenProps } from "../screenContract/screenProps";
-import type { Workspace } from "../rules/workspace";
-import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
-import { BillingScreen } from "../documents/BillingScreen";
-import { drawUnlessHidden } from "../widgets/drawn.fixture";
-import { PdfDownload } from "../widgets/PdfDownload";
+import { CompanySetup } from "../access/CompanySetup";
+import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, workspaceFixture } from "../access/signInFixtures";
+import { SignInScreen } from "../access/SignInScreen";
 import { ProductEditor } from "../catalogs/ProductEditor";
 import { ServiceEditor } from "../catalogs/ServiceEditor";
 import { StockUpdateDialog } from "../catalogs/StockUpdateDialog";
 import { ServiceZoneEditor } from "../catalogs/ZoneEditor";
 import { newZoneForm } from "../catalogs/zoneForm";
-import { productToForm, type Product } from "../rules/products";
-import { calendarVisits } from "../schedule/calendarVisits";
-import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
-import { MaintenancePlanEditor } from "../schedule/MaintenancePlanEditor";
+import { BillingScreen } from "../documents/BillingScreen";
+import { ReportsScreen } from "../documents/reports/ReportsScreen";
+import { ClientEditor } from "../people/ClientEditor";
+import { EmployeesScreen } from "../people/EmployeesScreen";
+import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
+import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";
+import { ScanPassDialog } from "../requests/record/ScanPassDialog";
+import { WorkOrderDialog } from "../requests/workOrder/WorkOrderDialog";
+import { clientToForm } from "../rules/clients";
 import { planForm } from "../rules/maintenance";
-import { CompanySetup } from "../access/CompanySetup";
-import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, workspaceFixture } from "../access/signInFixtures";
-import { SignInScreen } from "../access/SignInScreen";
+import { productToForm, type Product } from "../rules/products";
+import type { Workspace } from "../rules/workspace";
+import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
+import { calendarVisits } from "../schedule/calendarVisits";
+import { MaintenancePlanEditor } from "../schedule/MaintenancePlanEditor";
+import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
+import type { DialogProps } from "../screenContract/featureScreens";
+import type { ScreenProps } from "../screenContract/screenProps";
 import { AccountSection } from "../settings/AccountSection";
-import { SettingsScreen } from "../settings/SettingsScreen";
 import { AppUpdatesSection } from "../settings/AppUpdatesSection";
-import { PASSWORD_FIELD_IDS, usePasswordChange } from "../settings/usePasswordChange";
+import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
 import { RestoreQuestion } from "../settings/RestoreQuestion";
-import { useRestore } from "../settings/useRestore";
+import { SettingsScreen } from "../settings/SettingsScreen";
 import { useAppUpdates } from "../settings/useAppUpdates";
+import { PASSWORD_FIELD_IDS, usePasswordChange } from "../settings/usePasswordChange";
+import { useRestore } from "../settings/useRestore";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
+import { PdfDownload } from "../widgets/PdfDownload";
 
 beforeAll(drawUnlessHidden);
 
@@ -120,7 +120,7 @@ function RestorePage() {
   return <RestoreQuestion restore={restore} />;
 }
 
-/** A dialog of the application as the application draws it: its `run` marks the screen busy while the row's work goes on, then runs the task. */
+/** A dialog of the application as the application draws it: its `action` and `save` are the row's work; its `run` marks the screen busy while that work goes on, then runs the task. */
 function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) => React.ReactNode; work: Gate; modal: DialogProps["modal"]; state: unknown }) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");

@@ -4,24 +4,64 @@
 // page body or a disabled control, a second press lands there and starts
 // nothing, and once the work is over, whatever its answer, the control has the
 // focus back.
-import { render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Workspace } from "../rules/workspace";
-import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
+import { useEffect, useState } from "react";
+import { CompanySetup } from "../access/CompanySetup";
+import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, workspaceFixture } from "../access/signInFixtures";
+import { SignInScreen } from "../access/SignInScreen";
+import { ProductEditor } from "../catalogs/ProductEditor";
+import { ServiceEditor } from "../catalogs/ServiceEditor";
+import { StockUpdateDialog } from "../catalogs/StockUpdateDialog";
+import { ServiceZoneEditor } from "../catalogs/ZoneEditor";
+import { newZoneForm } from "../catalogs/zoneForm";
 import { BillingScreen } from "../documents/BillingScreen";
+import { ReportsScreen } from "../documents/reports/ReportsScreen";
+import { ClientEditor } from "../people/ClientEditor";
+import { EmployeesScreen } from "../people/EmployeesScreen";
+import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
+import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";
+import { ScanPassDialog } from "../requests/record/ScanPassDialog";
+import { WorkOrderDialog } from "../requests/workOrder/WorkOrderDialog";
+import { clientToForm } from "../rules/clients";
+import { planForm } from "../rules/maintenance";
+import { productToForm, type Product } from "../rules/products";
+import type { Workspace } from "../rules/workspace";
+import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
+import { calendarVisits } from "../schedule/calendarVisits";
+import { MaintenancePlanEditor } from "../schedule/MaintenancePlanEditor";
+import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
+import type { DialogProps } from "../screenContract/featureScreens";
+import type { ScreenProps } from "../screenContract/screenProps";
+import { AccountSection } from "../settings/AccountSection";
+import { AppUpdatesSection } from "../settings/AppUpdatesSection";
+import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
+import { RestoreQuestion } from "../settings/RestoreQuestion";
+import { SettingsScreen } from "../settings/SettingsScreen";
+import { useAppUpdates } from "../settings/useAppUpdates";
+import { PASSWORD_FIELD_IDS, usePasswordChange } from "../settings/usePasswordChange";
+import { useRestore } from "../settings/useRestore";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { PdfDownload } from "../widgets/PdfDownload";
 
 beforeAll(drawUnlessHidden);
 
-/** A promise the row settles when it likes: the work's answer, or an Error for a refusal. */
+/** Work the row settles when it likes (its answer, or an Error for a refusal), counting how often it was started. */
 function gate() {
   let settle: (answer: unknown) => void = () => undefined;
   const promise = new Promise<unknown>((done) => (settle = done)).then((answer) => {
     if (answer instanceof Error) throw answer;
     return answer;
   });
-  return { promise, settle };
+  const work = {
+    starts: 0,
+    settle: (answer: unknown) => settle(answer),
+    run: () => {
+      work.starts += 1;
+      return promise;
+    },
+  };
+  return work;
 }
 
 type Gate = ReturnType<typeof gate>;
@@ -34,19 +74,105 @@ afterEach(() => {
   removers.splice(0).forEach((remove) => remove());
 });
 
-/** A bridge whose commands (the backend's paths through `api_call`) wait on the row's gate. */
-function bridgeOn(work: Gate, answers: Record<string, unknown>, gated: string) {
+/** A bridge whose commands (the backend's paths through `api_call`) answer from a table (a function gives each answer), the `gated` one waiting on the row's gate. */
+function bridgeOn(work: Gate, answers: Record<string, unknown>, gated?: string) {
   const target = window as { __QUORIN_IPC__?: unknown };
   target.__QUORIN_IPC__ = {
     async invoke(command: string, args: { path?: string } = {}) {
       const name = command === "api_call" ? args.path ?? "" : command;
-      if (name === gated) return work.promise;
-      if (name in answers) return answers[name];
+      if (name === gated) return work.run();
+      const answer = answers[name];
+      if (typeof answer === "function") return answer();
+      if (name in answers) return answer;
       throw new Error(`Unknown command: ${name}`);
     },
   };
-  removers.push(() => delete target.__QUORIN_IPC__);
+  removers.push(() => delete target.__QUORIN_IPC__, () => localStorage.clear());
 }
+
+const UPDATE_INFO = { available: true, version: "1.1.0", notes: "Faster reports." };
+
+/** The settings page's hold on the update section, its first check answered at once. */
+function UpdatesPage() {
+  const updates = useAppUpdates("owner@quorin-e2e.org", async () => undefined);
+  return (
+    <main>
+      <AppUpdatesSection updates={updates} version="1.0.0" language="en" draftDirty={false} notify={() => undefined} />
+    </main>
+  );
+}
+
+async function drawUpdates(work: Gate, gated: "updates" | "updates/install") {
+  let checked = false;
+  const check = () => (checked ? work.run() : ((checked = true), UPDATE_INFO));
+  if (gated === "updates") bridgeOn(work, { updates: check });
+  else bridgeOn(work, { updates: UPDATE_INFO }, gated);
+  render(<UpdatesPage />);
+  await screen.findAllByText("Faster reports.");
+}
+
+const BACKUP = { format: "quorin-kvt", version: 1, state: { schema: 1, settings: { name: "Galle Bakery" } } };
+
+/** The settings page's restore question, asked about one backup. */
+function RestorePage() {
+  const restore = useRestore({ notify: () => undefined, restored: () => undefined });
+  useEffect(() => restore.offer(BACKUP, "quorin-backup.json"), []);
+  return <RestoreQuestion restore={restore} />;
+}
+
+/** A dialog of the application as the application draws it: its `action` and `save` are the row's work; its `run` marks the screen busy while that work goes on, then runs the task. */
+function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) => React.ReactNode; work: Gate; modal: DialogProps["modal"]; state: unknown }) {
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState("");
+  const run = async (task: () => Promise<unknown>) => {
+    setError("");
+    setBusy(true);
+    try {
+      await work.run();
+      await task();
+    } catch (failure) {
+      setError((failure as Error).message);
+    } finally {
+      setBusy(false);
+    }
+  };
+  const props = {
+    modal,
+    workspace: { state },
+    run,
+    busy,
+    error,
+    errorTurn: 0,
+    action: () => work.run(),
+    save: () => work.run(),
+    open: () => undefined,
+    close: () => undefined,
+    notify: () => undefined,
+    newRequest: () => undefined,
+    t: (label: string) => label,
+  } as unknown as DialogProps;
+  return <Drawn {...props} />;
+}
+
+/** The employees page on one of its views; a save of the people waits on the row's gate as it reads the stored workspace. */
+function drawEmployees(work: Gate, view: string) {
+  bridgeOn(work, {}, "workspace");
+  const workspace = { id: "biz", email: "owner@quorin-e2e.org", state: fixtureWorkspace() } as unknown as Workspace;
+  render(
+    <main>
+      <EmployeesScreen {...({ workspace, apply: () => undefined, notify: () => undefined } as unknown as ScreenProps)} />
+    </main>,
+  );
+  fireEvent.click(screen.getByRole("button", { name: view }));
+}
+
+/** The settings page's account section, its password change filled in. */
+function PasswordPage() {
+  const password = usePasswordChange();
+  return <AccountSection workspace={workspaceFixture()} password={password} draftDirty={false} logout={async () => undefined} />;
+}
+
+const focusedNow = () => document.activeElement as HTMLElement | null;
 
 type Row = {
   name: string;
@@ -56,6 +182,18 @@ type Row = {
 };
 
 const REFUSED = () => new Error("The work was refused.");
+const SAVED_OR_REFUSED = [
+  { name: "saved", answer: () => null },
+  { name: "refused", answer: REFUSED },
+];
+
+const PRODUCT = { id: "p1", number: "PRD-0001", name: "Copper Pipe", unitOfMeasure: "Meter", availableStockMillis: 20_000, stockRevision: 3 } as Product;
+const SCHEDULE_STATE = {
+  clients: [{ id: "c1", name: "Galle Bakery" }],
+  employees: [{ id: "e1", number: "EMP-0001", name: "Nimal Perera", active: true }],
+  requests: [{ id: "r2", number: "REQ-0008", clientId: "c1", status: "New" }],
+  orders: [],
+};
 
 const ROWS: Row[] = [
   {
@@ -93,14 +231,251 @@ const ROWS: Row[] = [
     name: "Generate Invoice",
     async draw(work) {
       const workspace = { state: { settings: { currency: "LKR" }, clients: [], requests: [], orders: [COMPLETED_ORDER] } } as unknown as Workspace;
-      render(<BillingScreen kind="invoices" workspace={workspace} open={() => undefined} action={() => work.promise} notify={() => undefined} />);
+      render(<BillingScreen kind="invoices" workspace={workspace} open={() => undefined} action={() => work.run()} notify={() => undefined} />);
       return screen.getByRole("button", { name: "Generate Invoice" });
     },
     answers: [{ name: "refused", answer: REFUSED }],
   },
+  {
+    name: "Save Stock",
+    async draw(work) {
+      render(<StockUpdateDialog product={PRODUCT} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Save Stock" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Zone",
+    async draw(work) {
+      const opened = { form: { ...newZoneForm([]), name: "Hill Country", cities: ["Kandy"] }, base: null };
+      render(<ServiceZoneEditor opened={opened} reopen={async () => undefined} number="ZON-0001" zones={[]} stored={null} save={() => work.run()} close={() => undefined} />);
+      return screen.getByRole("button", { name: "Save Zone" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Product, through the catalog editors' save",
+    async draw(work) {
+      const form = productToForm({ name: "Copper Pipe", description: "Half-inch copper pipe", unitPriceCents: 150_000 });
+      render(<ProductEditor opened={{ form, base: null }} reopen={async () => undefined} number="PRD-0001" isNew close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Save Product" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Client, through the people editors' save",
+    async draw(work) {
+      const client = { ...fixtureWorkspace().clients[0], clientType: "Individual / Residential", nic: "199012345678", sameAsMain: true };
+      const opened = { form: clientToForm(client), base: null };
+      render(<ClientEditor opened={opened} reopen={async () => undefined} number="CLT-0001" state={{}} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: /^Save Client/ });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Service",
+    async draw(work) {
+      render(<ServiceEditor opened={{ form: { name: "Split AC Full Service" }, base: null }} reopen={async () => undefined} number="SRV-0001" close={() => undefined} save={() => work.run()} />);
+      // The editor gives its name field the focus once it has opened.
+      await waitFor(() => expect(focusedNow()).toBe(screen.getByRole("textbox", { name: "Service Name" })));
+      return screen.getByRole("button", { name: "Save Service" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Schedule Visit",
+    async draw(work) {
+      const visit = calendarVisits(SCHEDULE_STATE).find((candidate) => candidate.key === "requests:r2")!;
+      const workspace = { state: SCHEDULE_STATE } as unknown as Workspace;
+      render(<ScheduleVisitDialog visit={visit} date="2031-03-04" workspace={workspace} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Schedule Visit" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Save Plan, on a maintenance plan",
+    async draw(work) {
+      const state = richWorkspace();
+      const initial = planForm(state.maintenance[0]);
+      render(<MaintenancePlanEditor initial={initial} reopen={async () => initial} state={state} close={() => undefined} save={() => work.run()} />);
+      return screen.getByRole("button", { name: "Save Plan" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Check for updates",
+    async draw(work) {
+      await drawUpdates(work, "updates");
+      return screen.getByRole("button", { name: "Check for updates" });
+    },
+    answers: [
+      { name: "checked", answer: () => UPDATE_INFO },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Download and install, in its dialog",
+    async draw(work) {
+      await drawUpdates(work, "updates/install");
+      fireEvent.click(screen.getByRole("button", { name: "Download and install" }));
+      const dialog = await screen.findByRole("dialog", { name: "App updates" });
+      return within(dialog).getByRole("button", { name: "Download and install" });
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
+  },
+  {
+    // A refusal that names a field gives the focus to that field instead.
+    name: "Sign in to workspace",
+    async draw(work) {
+      bridgeOn(work, { "auth/device-status": OWNED_WITHOUT_MASTER }, "login");
+      render(<SignInScreen themeSwitch={null} onLogin={() => undefined} />);
+      const control = await screen.findByRole("button", { name: "Sign in to workspace" });
+      fireEvent.change(screen.getByLabelText("Owner email address"), { target: { value: OWNER_EMAIL } });
+      fireEvent.change(screen.getByLabelText("Portal password"), { target: { value: "portal-pass" } });
+      return control;
+    },
+    answers: [
+      { name: "signed in", answer: () => workspaceFixture() },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Save and continue, on the company profile",
+    async draw(work) {
+      bridgeOn(work, {}, "company/setup");
+      const settings = { name: "Lanka Cool Services", address: "12 Galle Road", phone: "+94112345678" };
+      render(<CompanySetup workspace={workspaceFixture({ needsCompanySetup: true }, settings)} done={() => undefined} logout={() => undefined} />);
+      return screen.getByRole("button", { name: "Save and continue" });
+    },
+    answers: [
+      { name: "saved", answer: () => workspaceFixture() },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Save settings",
+    async draw(work) {
+      const state = fixtureWorkspace();
+      const settings = { ...state.settings };
+      const page = { section: "", setSection: () => undefined, settings, setSettings: () => undefined, origin: settings, restartDraft: () => undefined, theme: "light", setTheme: () => undefined, logout: async () => undefined, replayGuide: () => undefined };
+      const props = { workspace: { ...workspaceFixture(), state }, notify: () => undefined, action: () => work.run(), applyWorkspace: () => undefined, settingsPage: page };
+      render(
+        <main>
+          <SettingsScreen {...(props as unknown as ScreenProps)} />
+        </main>,
+      );
+      return screen.getByRole("button", { name: "Save settings" });
+    },
+    answers: [
+      { name: "saved", answer: () => ({ ...fixtureWorkspace().settings }) },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    // A wrong current password gives the focus to that box instead.
+    name: "Change password",
+    async draw(work) {
+      bridgeOn(work, {}, "password");
+      render(<PasswordPage />);
+      const typed = { current: "old secret", password: "new secret 1", confirm: "new secret 1" };
+      for (const [key, value] of Object.entries(typed)) fireEvent.change(document.getElementById(PASSWORD_FIELD_IDS[key as keyof typeof typed])!, { target: { value } });
+      return screen.getByRole("button", { name: "Change password" });
+    },
+    answers: [
+      { name: "changed", answer: () => ({ ok: true }) },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Restore backup, in its question",
+    async draw(work) {
+      bridgeOn(work, {}, "restore");
+      render(<RestorePage />);
+      fireEvent.click(screen.getByRole("checkbox", { name: "I have kept a backup and want to replace this workspace." }));
+      return screen.getByRole("button", { name: "Restore backup" });
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
+  },
+  {
+    name: "Find client, on a scanned pass",
+    async draw(work) {
+      const state = { clients: [{ id: "c1", name: "Galle Bakery", passId: "PASS-0001" }] };
+      render(<AppDialog Drawn={ScanPassDialog} work={work} modal={{ kind: "scanPass", data: { code: "PASS-0001" } }} state={state} />);
+      // The code box takes the focus as the dialog opens.
+      await waitFor(() => expect(focusedNow()?.id).toBe("scan-pass-code"));
+      return screen.getByRole("button", { name: "Find client" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Update Quotation, on a stored request",
+    async draw(work) {
+      const state = richWorkspace();
+      const request = { ...state.requests.find((candidate) => !candidate.orderId)!, employeeId: "emp" };
+      render(<AppDialog Drawn={ServiceRequestEditor} work={work} modal={{ kind: "requests", data: request }} state={state} />);
+      return screen.getByRole("button", { name: "Update Quotation" });
+    },
+    answers: [
+      { name: "saved", answer: () => ({ id: "r1", number: "REQ-0001" }) },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Save Work Order",
+    async draw(work) {
+      const state = richWorkspace();
+      const order = state.orders.find((candidate) => candidate.status === "Scheduled")!;
+      render(<AppDialog Drawn={WorkOrderDialog} work={work} modal={{ kind: "orders", data: order }} state={state} />);
+      fireEvent.click(screen.getByRole("button", { name: "Edit Work Order" }));
+      return screen.getByRole("button", { name: "Save Work Order" });
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
+  },
+  {
+    name: "Continue to Work Order",
+    async draw(work) {
+      const state = richWorkspace();
+      const request = state.requests.find((candidate) => !candidate.orderId)!;
+      render(<AppDialog Drawn={RequestDetailsDialog} work={work} modal={{ kind: "request", data: request }} state={state} />);
+      return screen.getByRole("button", { name: "Continue to Work Order" });
+    },
+    answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Generate CSV Report",
+    async draw(work) {
+      bridgeOn(work, {}, "save_export_file");
+      render(
+        <main>
+          <ReportsScreen workspace={{ state: richWorkspace() } as unknown as Workspace} open={() => undefined} />
+        </main>,
+      );
+      return screen.getByRole("button", { name: "Generate CSV Report" });
+    },
+    answers: [
+      { name: "saved", answer: () => "/home/owner/report.csv" },
+      { name: "save dialog closed", answer: () => null },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    name: "Save Workday, on the employees page's attendance",
+    async draw(work) {
+      drawEmployees(work, "HR & Attendance");
+      fireEvent.click(screen.getByRole("button", { name: "Workday Settings" }));
+      return screen.getByRole("button", { name: "Save Workday" });
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
+  },
+  {
+    name: "Clock In, on the employees page's attendance",
+    async draw(work) {
+      drawEmployees(work, "HR & Attendance");
+      return screen.getAllByRole("button", { name: "Clock In" })[0];
+    },
+    answers: [{ name: "refused", answer: REFUSED }],
+  },
 ];
-
-const focusedNow = () => document.activeElement as HTMLElement | null;
 
 describe("a control disabled while its work runs", () => {
   it.each(ROWS.flatMap((row) => row.answers.map((answer) => ({ ...row, answer: answer.answer, label: `${row.name}, ${answer.name}` }))))(
@@ -120,6 +495,7 @@ describe("a control disabled while its work runs", () => {
 
       await user.keyboard("{Enter}");
       expect(focusedNow()).toBe(waiting);
+      expect(work.starts).toBe(1);
 
       work.settle(answer());
       await waitFor(() => expect(focusedNow()).toBe(control));

@@ -96,6 +96,44 @@ describe("App start-up states", () => {
   });
 });
 
+describe("App over a stored state that cannot be read", () => {
+  const REASON = "The stored workspace cannot be read: invalid literal at line 1 column 1. Restore a backup copy to go on.";
+  const unreadable = () => workspaceFixture({ state: null as unknown as Workspace["state"], unreadableState: REASON });
+  const COPY = "quorin-5f0c6f5e-7d44-4c8e-9b7b-0d1f4c2a9e11-2026-12-01T08-00-00-000Z-0badc0de.json";
+  const backup = { format: "quorin-kvt", version: 1, state: workspaceFixture().state };
+  const status = { folder: "/backups", copies: [{ name: COPY, createdAt: "2026-12-01T08:00:00.000Z", size: 2048, restorable: true }] };
+
+  it.each([
+    ["a stored sign-in", { workspace: unreadable() }],
+    ["a sign-in", { workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: unreadable() }],
+  ])("after %s shows why and the saved copies, draws no page, and restores a listed copy into the workspace", async (_road, routes) => {
+    start({ ...routes, "backups/status": status, [`backups/copy?name=${encodeURIComponent(COPY)}`]: backup, restore: { workspace: workspaceFixture() } });
+    if ("login" in routes) {
+      fireEvent.change(await screen.findByLabelText("Master password"), { target: { value: "master-pass" } });
+      fireEvent.submit(document.querySelector("form.auth-form")!);
+    }
+    expect(await heading("Restore your workspace")).toBeTruthy();
+    expect(screen.getByText(REASON)).toBeTruthy();
+    expect(screen.queryByRole("navigation", { name: "Main Navigation" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Back up now" })).toBeNull();
+    fireEvent.click(await screen.findByRole("button", { name: "Restore" }));
+    const question = within(await screen.findByRole("dialog", { name: "Replace this workspace?" }));
+    expect(question.queryByRole("button", { name: "Export current workspace first" })).toBeNull();
+    fireEvent.click(question.getByLabelText("I have kept a backup and want to replace this workspace."));
+    fireEvent.click(question.getByRole("button", { name: "Restore backup" }));
+    expect(await heading("Daily overview")).toBeTruthy();
+    const writes = ["action", "preferences", "db/commit-state", "db/commit-changes", "report", "company/setup", "backups/run", "backups/check", "restore"];
+    expect(bridge!.paths().filter((path) => writes.includes(path))).toEqual(["restore"]);
+  });
+
+  it("signs out from the recovery screen", async () => {
+    start({ workspace: unreadable(), "backups/status": { folder: "/backups", copies: [] }, logout: { ok: true }, "auth/device-status": OWNED_WITH_MASTER });
+    await heading("Restore your workspace");
+    fireEvent.click(screen.getByRole("button", { name: "Sign out" }));
+    expect(await heading("Welcome back")).toBeTruthy();
+  });
+});
+
 describe("App workspace frame", () => {
   async function signedIn(routes: Record<string, RouteAnswer> = {}, workspace: Workspace = workspaceFixture()) {
     start({ workspace, ...routes });

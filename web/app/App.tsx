@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { CompanySetup } from "../access/CompanySetup";
 import { MasterPasswordSetup } from "../access/MasterPasswordSetup";
 import { SignInScreen } from "../access/SignInScreen";
+import { UnreadableWorkspace } from "../access/UnreadableWorkspace";
 import type { Workspace } from "../rules/workspace";
 import { canonicalJson } from "../rules/canonicalJson";
 import { isRecord, type JsonRecord } from "../rules/json";
@@ -30,7 +31,7 @@ import { useGuideQuestion } from "./useGuideQuestion";
 import { useScreenStartFocus } from "./useScreenStartFocus";
 import { useShortcuts } from "./useShortcuts";
 import { WorkspaceFrame } from "./WorkspaceFrame";
-import { newRequestTemplate, normalizeWorkspace, updateNotice } from "./workspaceIntake";
+import { newRequestTemplate, normalizeWorkspace, unreadableStateOf, updateNotice } from "./workspaceIntake";
 
 const SIGN_IN_SETTLE_MS = 450;
 const NOTICE_MS = 6_500;
@@ -267,7 +268,9 @@ export function App() {
     [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
       settingsSection, preferences, preferencesOrigin, theme, setTheme, logout, navigate, updates],
   );
-  const screen = useScreenProps(workspace, parts);
+  // A workspace whose stored state cannot be read gives no screen: nothing of it is drawn, nothing saves.
+  const unreadable = unreadableStateOf(workspace);
+  const screen = useScreenProps(unreadable ? null : workspace, parts);
 
   const changeZoom = useCallback(
     (zoom: number) =>
@@ -292,7 +295,9 @@ export function App() {
     ? "loading"
     : workspace?.needsMasterPassword
       ? "master-password"
-      : workspace?.needsCompanySetup
+      : unreadable
+        ? "unreadable-workspace"
+        : workspace?.needsCompanySetup
         ? "company-setup"
         : workspace && screen
           ? "workspace"
@@ -304,6 +309,23 @@ export function App() {
   if (loading) return <LoadingState />;
   if (workspace?.needsMasterPassword) {
     return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} signOutErrorTurn={errorTurn} />;
+  }
+  const toast = notice.text && <Toast key={notice.stamp} notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />;
+  if (workspace && unreadable) {
+    return (
+      <>
+        <UnreadableWorkspace
+          workspace={workspace}
+          reason={unreadable}
+          done={takeIn}
+          notify={parts.notify}
+          logout={() => void logout()}
+          signOutError={error}
+          signOutErrorTurn={errorTurn}
+        />
+        {toast}
+      </>
+    );
   }
   if (workspace?.needsCompanySetup) {
     return <CompanySetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} signOutErrorTurn={errorTurn} />;
@@ -344,7 +366,7 @@ export function App() {
       </WorkspaceFrame>
       {modal && <DialogHost screen={{ ...screen, modal }} />}
       {guideOpen && <GuideOverlay email={workspace.email} finish={() => setGuideOpen(false)} />}
-      {notice.text && <Toast key={notice.stamp} notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />}
+      {toast}
     </>
   );
 }

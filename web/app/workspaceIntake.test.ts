@@ -3,7 +3,7 @@ import { apiRequest } from "../rules/backendClient";
 import { bridgeDouble, installBridge } from "../rules/bridge.fixture";
 import type { JsonRecord } from "../rules/json";
 import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace.fixture";
-import { newRequestTemplate, normalizeWorkspace, recordField, releaseNotesPreview, updateNotice } from "./workspaceIntake";
+import { newRequestTemplate, normalizeWorkspace, recordField, releaseNotesPreview, unreadableStateOf, updateNotice } from "./workspaceIntake";
 import { groupOfPage, pageTitle } from "../screenContract/pages";
 import { workspaceFixture } from "../access/signInFixtures";
 import type { Workspace } from "../rules/workspace";
@@ -122,5 +122,21 @@ describe("a workspace taken in, on the action road", () => {
       listsSent.push(Object.keys(changes.lists ?? {}).sort());
     }
     expect(listsSent[1]).toEqual(["clients", "requests", "sites"]);
+  });
+});
+
+describe("a workspace whose stored state cannot be read", () => {
+  const reason = "The stored workspace cannot be read: it holds a list, not an object. Restore a backup copy to go on.";
+  it.each([
+    ["the backend's text", { unreadableState: reason }, reason],
+    ["none", {}, ""],
+    ["a text that is no text", { unreadableState: 7 }, ""],
+  ])("says why with %s", (_case, flags, said) => {
+    expect(unreadableStateOf({ ...workspaceFixture(), ...flags } as Workspace)).toBe(said);
+  });
+
+  it("is taken in as it is, its null state unread", () => {
+    const workspace = { ...workspaceFixture(), state: null as unknown as Workspace["state"], unreadableState: reason };
+    expect(normalizeWorkspace(workspace)).toBe(workspace);
   });
 });

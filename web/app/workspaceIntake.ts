@@ -5,6 +5,12 @@ import type { JsonRecord } from "../rules/json";
 import { applyCatalogs } from "../catalogs/catalogSaves";
 import type { StoredRecord } from "../rules/workspaceState";
 
+/** The backend's text saying why the workspace's stored state cannot be read; the empty text when it can. */
+export function unreadableStateOf(workspace: Workspace | null): string {
+  const said = workspace?.unreadableState;
+  return typeof said === "string" ? said : "";
+}
+
 /**
  * The normalizing apply: every screen sees the workspace with its services and
  * products upgraded, its registry migrated, its service zones assigned and the
@@ -13,6 +19,8 @@ import type { StoredRecord } from "../rules/workspaceState";
  * fails here, before the root holds it.
  */
 export function normalizeWorkspace(workspace: Workspace): Workspace {
+  // A state that cannot be read is taken as it is: only its recovery screen reads it.
+  if (unreadableStateOf(workspace)) return workspace;
   return applyPeopleCatalog(applyCatalogs(workspace));
 }
 

@@ -9,6 +9,11 @@ export interface Workspace {
   ownerAvatar: string | null;
   version: string;
   state: WorkspaceState;
+  /**
+   * Present only when the stored state cannot be read (then `state` is null): the backend's text that says why. Such a
+   * workspace is restored from a backup copy before anything else is shown or saved.
+   */
+  unreadableState?: string;
   guideSeen: boolean;
   needsMasterPassword: boolean;
   needsCompanySetup: boolean;

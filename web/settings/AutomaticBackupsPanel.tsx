@@ -33,6 +33,8 @@ type PanelProps = {
   workspace: Workspace;
   notify: (text: string) => void;
   onRestore: (backup: JsonRecord, name: string) => void;
+  /** Only the saved copies with their download and restore: where a restore is all there is to do. */
+  copiesOnly?: boolean;
 };
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
@@ -49,7 +51,7 @@ const KEEP_ID = "backup-keep";
 const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copies.";
 
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
-export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelProps) {
+export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly = false }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
   // The preferences as the panel read them are the origin of the owner's edit: a save carries only what the owner changed.
   const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
@@ -142,6 +144,15 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
       const copy = await apiRequest<JsonRecord>(copyPath(name));
       onRestore(copy, name);
     });
+
+  if (copiesOnly) {
+    return (
+      <section className="automatic-backups" aria-label="Saved backup copies">
+        <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
+        {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
+      </section>
+    );
+  }
 
   return (
     <section className="automatic-backups" aria-label="Automatic backups">

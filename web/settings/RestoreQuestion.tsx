@@ -2,8 +2,8 @@ import { Dialog } from "../widgets/Dialog";
 import { backupBusinessName } from "./restoreFile";
 import type { Restore } from "./useRestore";
 
-/** "Replace this workspace?": the confirmation in front of every restore. */
-export function RestoreQuestion({ restore }: { restore: Restore }) {
+/** "Replace this workspace?": the confirmation in front of every restore; its export is left out where nothing can be exported. */
+export function RestoreQuestion({ restore, canExport = true }: { restore: Restore; canExport?: boolean }) {
   const { candidate, confirmed, restoring } = restore;
   if (!candidate) return null;
   const exportFirst = async () => restore.setDialogMessage(await restore.exportBackup());
@@ -18,9 +18,11 @@ export function RestoreQuestion({ restore }: { restore: Restore }) {
         </p>
         <p>This replaces the current business’s records, reports and settings, including any unsaved draft.</p>
         <p>This cannot be undone without another backup.</p>
-        <button type="button" disabled={restoring} onClick={() => void exportFirst()}>
-          Export current workspace first
-        </button>
+        {canExport && (
+          <button type="button" disabled={restoring} onClick={() => void exportFirst()}>
+            Export current workspace first
+          </button>
+        )}
         <label className="settings-check">
           <input type="checkbox" checked={confirmed} disabled={restoring} onChange={(event) => restore.setConfirmed(event.target.checked)} />
           I have kept a backup and want to replace this workspace.

@@ -8,6 +8,7 @@
 #include "backups/workspace_id.h"
 #include "base/program_threads.h"
 #include "db/accounts.h"
+#include "db/stored_state.h"
 
 namespace quorin {
 namespace {
@@ -48,7 +49,7 @@ void check_automatic_backup(Database& db, const std::filesystem::path& data_fold
   auto read_state = [&]() -> std::optional<Json> {
     auto business = get_business(db, business_id);
     if (!business || !business->has_value()) return std::nullopt;
-    auto state = read_json((*business)->state);
+    auto state = parse_stored_state((*business)->state);
     if (!state) return std::nullopt;
     return std::move(*state);
   };

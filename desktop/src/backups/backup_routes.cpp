@@ -10,19 +10,20 @@
 #include "backups/backup_time.h"
 #include "backups/copy_envelope.h"
 #include "backups/workspace_id.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
 
 Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock) {
-  auto state = read_json(stored_state);
+  auto state = parse_stored_state(stored_state);
   if (!state) return state.failure();
   return make_backup_file(std::move(*state), business_id, format_utc_offset_millis(clock()));
 }
 
 Result<Json> backups_run(const std::filesystem::path& data_folder, const std::string& business_id,
                          const std::string& stored_state, const Clock& clock) {
-  auto state = read_json(stored_state);
+  auto state = parse_stored_state(stored_state);
   if (!state) return state.failure();
   if (Status id = check_workspace_id(business_id); !id) return id.failure();
   // The status is listed before another run can prune the folder, so that
@@ -38,7 +39,7 @@ Result<Json> backups_run(const std::filesystem::path& data_folder, const std::st
 
 Result<Json> backups_check(const std::filesystem::path& data_folder, const std::string& business_id,
                            const std::string& stored_state, const Clock& clock) {
-  auto state = read_json(stored_state);
+  auto state = parse_stored_state(stored_state);
   if (!state) return state.failure();
   (void)maybe_run_automatic_backup(
       data_folder, business_id, [&]() -> std::optional<Json> { return std::move(*state); }, clock);
@@ -71,8 +72,11 @@ Status restore_backup(Database& db, const std::filesystem::path& data_folder, co
   std::optional<WrittenCopy> safety;
   Status restored =
       replace_workspace_state(db, business_id, state, [&](const std::string& replaced) -> Status {
-        auto current = read_json(replaced);
-        if (!current) return current.failure();
+        // A stored state that cannot be read has no copy that a restore
+        // could take back: putting a sound one over it is what the restore
+        // is for.
+        auto current = parse_stored_state(replaced);
+        if (!current) return {};
         auto written = write_backup_copy(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
         if (!written) return written.failure();
         safety = std::move(*written);

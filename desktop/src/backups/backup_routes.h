@@ -41,8 +41,9 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
 // (check_restorable, backups/copy_envelope.h), then, in one store
 // transaction, reads the stored state, writes it as a "before-restore" copy
 // and only then stores the body's state: a commit lands before it, and is in
-// the copy, or finds the revision moved on. The caller reads the business back and answers its
-// Workspace.
+// the copy, or finds the revision moved on. A stored state that cannot be read
+// (db/stored_state.h) gets no copy: the restore is the one write that replaces
+// it. The caller reads the business back and answers its Workspace.
 Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
                       const Json& body, const Clock& clock);
 

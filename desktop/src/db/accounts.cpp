@@ -11,7 +11,12 @@ namespace quorin {
 namespace {
 
 const std::string kBusinessColumns = "id, email, name, salt, hash, state, guide_seen, master_password_set";
-const std::string kBusinessRowColumns = kBusinessColumns + ", " + kRevisionColumns;
+// The state is read as the bytes stored, whatever another tool stored there
+// (a blob, bytes that are not UTF-8): whether they can be read as a state is
+// judged by its readers (db/stored_state.h), never by the row's.
+const std::string kBusinessRowColumns =
+    std::string("id, email, name, salt, hash, CAST(state AS TEXT), guide_seen, master_password_set, ") +
+    kRevisionColumns;
 const std::string kBusinessRowColumnsWithoutState =
     std::string("id, email, name, salt, hash, '', guide_seen, master_password_set, ") + kRevisionColumns;
 

@@ -207,6 +207,11 @@ Result<Business> commit_workspace_state(Database& db, const std::string& busines
   return with_lock(db, [&](Database& db) -> Result<Business> {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
+    // The state is put in place of the stored one unread: only a restore
+    // writes over a stored text that cannot be read.
+    Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+    if (!stored) return stored.failure();
+    if (Status readable = check_state_readable(db, *stored); !readable) return readable.failure();
     Status written = write_stored_text(db, business_id, state);
     if (!written) return written.failure();
     Result<Business> business = read_row_without_state(db, business_id);

@@ -23,7 +23,8 @@ inline constexpr const char* kInvalidPeoplePayloadMessage = "Invalid people payl
 inline constexpr const char* kUnknownCatalogKindMessage = "Unknown catalog kind";
 inline constexpr const char* kStaleRevisionMessage = "The workspace changed while this action ran. Please try again.";
 
-// Replaces the business's state with the given text, stored as given: callers
+// Replaces the business's state with the given text, stored as given, whatever
+// the stored text holds (a restore, and tests that set a state up): callers
 // pass the compact, key-sorted text of write_json. Fails with "Business not
 // found" when no business has the id, and with "JSON nested deeper than 512
 // levels" for a state nesting deeper than kMaxStateDepth (as do the other
@@ -33,6 +34,8 @@ Status save_workspace_state(Database& db, const std::string& business_id, const 
 // The same, giving the business's row as it stands once the state is
 // committed: read in the same transaction, so no other write comes in between,
 // and with the given text as its state instead of reading the row's back.
+// Refuses a stored text that cannot be read (check_state_readable,
+// db/workspace_text.h), which stays as it is.
 Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state);
 
 // Replaces the business's state with the given text as save_workspace_state
@@ -53,9 +56,9 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
 // The business's state as the Workspace gives it, written as write_json
 // writes it, with the name of a new view of it handed to the interface
 // (db/handed_views.h): read under the lock in one transaction, from the
-// kept state while it is current. Fails with "Business not found", the
-// reader's message for a stored text that is not JSON, or "Invalid workspace
-// state" for one that is not an object.
+// kept state while it is current. Fails with "Business not found", or as
+// parse_stored_state does (db/stored_state.h) for a stored text that cannot
+// be read.
 struct CurrentStateText {
   ViewName name;
   std::string text;
@@ -106,8 +109,8 @@ Status fold_all_pending_changes(Database& db);
 //   attendanceStandardMinutes and attendance, where present, replace the state's;
 // - anything else: "Unknown catalog kind".
 // The stored state is checked first: no row fails with the database's no-row
-// text, a text that is not JSON with the reader's message, and one that is not
-// an object with "Invalid workspace state", whatever the kind. Gives the
+// text, and one that cannot be read as parse_stored_state does
+// (db/stored_state.h), whatever the kind. Gives the
 // revision stored, and whether a fold is due, as a commit of changes does.
 // The interface, answered no revision, counts one on from the name it held:
 // each name handed out for the state merged into is followed by the next

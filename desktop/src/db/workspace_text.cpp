@@ -7,6 +7,7 @@
 #include "db/accounts.h"
 #include "db/state_changes.h"
 #include "db/statement.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -30,7 +31,7 @@ const std::string kStoredWorkspaceQuery =
     " WHERE businesses.id=?";
 
 Result<std::string> read_stored_text(Database& db, const std::string& business_id) {
-  Result<Statement> query = Statement::prepare(db, "SELECT COALESCE(state, '{}') FROM businesses WHERE id=?");
+  Result<Statement> query = Statement::prepare(db, "SELECT COALESCE(CAST(state AS TEXT), '{}') FROM businesses WHERE id=?");
   if (!query) return query.failure();
   Result<bool> row = query->bind(1, business_id).step();
   if (!row) return row.failure();
@@ -44,9 +45,8 @@ Result<OutlinedState> outline_stored_text(std::string text, int64_t generation) 
   if (std::optional<OutlinedState> outlined = outline_written_state(text, ElementPieces::in_text, generation)) {
     return std::move(*outlined);
   }
-  Result<Json> state = read_json(text);
+  Result<Json> state = parse_stored_state(text);
   if (!state) return state.failure();
-  if (!state->is_object()) return fail(kInvalidWorkspaceStateMessage);
   text.clear();
   text.shrink_to_fit();
   std::optional<OutlinedState> rewritten = outline_written_state(write_json(*state));
@@ -150,6 +150,13 @@ Result<const OutlinedState*> current_workspace_text(Database& db, const StoredWo
                           stored.state_generation,    std::move(applied.state), as_stored || stored.pending.count > 0,
                           applied.left_out_from};
   return &db.workspace_text->state;
+}
+
+Status check_state_readable(Database& db, const StoredWorkspace& stored) {
+  if (kept_text(db, stored) != nullptr) return {};
+  Result<std::string> text = read_stored_text(db, stored.business_id);
+  if (!text) return text.failure();
+  return check_stored_state(*text);
 }
 
 Status drop_changes_left_out(Database& db, const StoredWorkspace& stored) {

@@ -49,12 +49,18 @@ bool is_workspace_form(const OutlinedState& state);
 // of the stored revision and text, otherwise the stored text, read and
 // outlined, and that kept with its elements lying in the stored text. The
 // stored text is taken as it is when it is already written as write_json
-// writes it; otherwise it is parsed and written so (failing with the reader's
-// message, or "Invalid workspace state" when it is not an object). An object
+// writes it; otherwise it is parsed and written so (failing as
+// parse_stored_state does, db/stored_state.h). An object
 // lacking "products", "equipment" or "serviceZones" gets an empty array
 // there, as in the Workspace. Pending changes (db/state_log.h) are applied to
 // that, up to the first that no longer fits.
 Result<const OutlinedState*> current_workspace_text(Database& db, const StoredWorkspace& stored);
+
+// Fails as check_stored_state does (db/stored_state.h) when the stored text
+// cannot be read: the writers that put a state in place of the stored one
+// without reading it call this first, so that only a restore writes over a
+// text that cannot be read. The kept state, when current, was read already.
+Status check_state_readable(Database& db, const StoredWorkspace& stored);
 
 // Removes the pending changes that the business's state as
 // current_workspace_text gives it leaves out, before a change is added after

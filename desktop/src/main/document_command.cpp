@@ -1,5 +1,6 @@
 #include "main/document_command.h"
 
+#include "db/stored_state.h"
 #include "main/owner_session.h"
 #include "pdf/document_task.h"
 
@@ -9,7 +10,7 @@ Result<GeneratedDocument> generate_document(BackendState& backend, const std::st
                                             const std::string& param) {
   Result<SignedInSession> owner = require_owner_session(backend);
   if (!owner.ok()) return owner.failure();
-  Result<Json> state = read_json(owner->business.state);
+  Result<Json> state = parse_stored_state(owner->business.state);
   if (!state.ok()) return state.failure();
   return generate_document_from_state(*state, doc_type, param);
 }

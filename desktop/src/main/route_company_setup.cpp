@@ -2,6 +2,7 @@
 
 #include "db/accounts.h"
 #include "db/flags.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 #include "main/request_texts.h"
 #include "main/route_workspace.h"
@@ -28,7 +29,7 @@ Status settings_can_take(const Json& state) {
 }
 
 Status check_stored_settings(const std::string& state_text) {
-  Result<Json> state = read_json(state_text);
+  Result<Json> state = parse_stored_state(state_text);
   if (!state) return state.failure();
   return settings_can_take(*state);
 }

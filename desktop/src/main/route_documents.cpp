@@ -2,6 +2,7 @@
 
 #include "backups/backup_time.h"
 #include "db/accounts.h"
+#include "db/stored_state.h"
 #include "main/route_workspace.h"
 #include "main/workspace_payload.h"
 #include "main/workspace_update.h"
@@ -18,7 +19,7 @@ constexpr const char* kClientNotFoundMessage = "Client not found";
 ApiResult pass_route(BackendState&, const RouteRequest& request) {
   std::optional<std::string> client_id = request.query ? query_value(*request.query, "id") : std::nullopt;
   if (!client_id) return fail(kClientNotFoundMessage);
-  Result<Json> state = read_json(request.owner().business.state);
+  Result<Json> state = parse_stored_state(request.owner().business.state);
   if (!state) return state.failure();
   return client_pass_images(*state, *client_id);
 }

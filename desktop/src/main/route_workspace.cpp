@@ -6,6 +6,7 @@
 
 #include "db/accounts.h"
 #include "db/flags.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 #include "main/api_dispatch.h"
 #include "main/owner_session.h"
@@ -197,7 +198,7 @@ void check_automatic_backup(BackendState& backend, const std::string& business_i
   run_automatic_backup_check(backend, business_id, [&]() -> std::optional<Json> {
     Result<std::optional<Business>> business = get_business(*backend.database, business_id);
     if (!business || !business->has_value()) return std::nullopt;
-    Result<Json> state = read_json((*business)->state);
+    Result<Json> state = parse_stored_state((*business)->state);
     if (!state) return std::nullopt;
     return std::move(*state);
   });

@@ -4,6 +4,7 @@
 
 #include "db/flags.h"
 #include "db/handed_views.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -49,9 +50,12 @@ Result<Json> hand_out_workspace(BackendState& backend, const Business& business,
 }  // namespace
 
 Result<Json> build_workspace(BackendState& backend, const Business& business) {
-  Result<Json> state = read_json(business.state);
-  if (!state) return state.failure();
-  return hand_out_workspace(backend, business, std::move(*state));
+  Result<Json> state = parse_stored_state(business.state);
+  if (state) return hand_out_workspace(backend, business, std::move(*state));
+  Result<Json> workspace = hand_out_workspace(backend, business, Json(nullptr));
+  if (!workspace) return workspace.failure();
+  (*workspace)["unreadableState"] = state.error();
+  return workspace;
 }
 
 Result<Json> build_workspace(BackendState& backend, const Business& business, Json parsed_state) {

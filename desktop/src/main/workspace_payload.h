@@ -15,8 +15,11 @@ namespace quorin {
 // to the interface and remembered as naming the state of the generation read
 // with it (db/handed_views.h). A state object lacking "products",
 // "equipment" or "serviceZones" gets an empty array there, in the answer
-// only. Fails with the store's message or, for a stored state that is not
-// JSON, the reader's.
+// only. A stored state that cannot be read (db/stored_state.h) is answered
+// as the rest of the Workspace is, with "state" null and one more member,
+// "unreadableState", the text that says why (unreadable_state_message): the
+// owner signs in, and restores a backup copy over it. Fails with the store's
+// message.
 Result<Json> build_workspace(BackendState& backend, const Business& business);
 
 // The same for a caller that holds the business's state already parsed from
@@ -27,8 +30,8 @@ Result<Json> build_workspace(BackendState& backend, const Business& business, Js
 // answer, with the business's current state text (current_state_text,
 // db/workspace_state.h) copied in rather than parsed and written again, and the
 // view handed out with that text; the business's own state is not read. Fails
-// as current_state_text does, for a stored state that is not a JSON object
-// too: build_workspace answers that one.
+// as current_state_text does, for a stored state that cannot be read too:
+// build_workspace answers that one.
 Result<std::string> workspace_text(BackendState& backend, Business business);
 
 }  // namespace quorin

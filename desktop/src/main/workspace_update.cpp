@@ -1,6 +1,7 @@
 #include "main/workspace_update.h"
 
 #include "db/statement.h"
+#include "db/stored_state.h"
 #include "db/workspace_text.h"
 
 namespace quorin {
@@ -8,7 +9,7 @@ namespace {
 
 // The stored state, read while the lock is held; the statement ends here.
 Result<Json> read_stored_state(Database& db, const std::string& business_id) {
-  Result<Statement> query = Statement::prepare(db, "SELECT state FROM businesses WHERE id=?");
+  Result<Statement> query = Statement::prepare(db, "SELECT COALESCE(CAST(state AS TEXT), '{}') FROM businesses WHERE id=?");
   if (!query) return query.failure();
   Result<bool> row = query->bind(1, business_id).step();
   if (!row) return row.failure();
@@ -19,7 +20,7 @@ Result<Json> read_stored_state(Database& db, const std::string& business_id) {
   if (!stored) return stored.failure();
   Result<std::string> current = current_state_string(db, *stored, std::move(*text));
   if (!current) return current.failure();
-  return read_json(*current);
+  return parse_stored_state(*current);
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ inline constexpr const char* kWorkspaceNotFoundMessage = "Workspace not found";
 // Reads the business's state, lets `change` alter it and stores the result
 // as compact JSON, under the store's lock and in one transaction: a failure
 // anywhere leaves the stored state as it was. Fails with "Workspace not
-// found" when no business has the id, with the reader's message when the
-// stored text is not JSON, or with `change`'s own failure. `change` runs
+// found" when no business has the id, as parse_stored_state does
+// (db/stored_state.h) when the stored text cannot be read, or with `change`'s
+// own failure. `change` runs
 // under the store's lock: it must be quick and must not use the store.
 Status update_workspace_state(Database& db, const std::string& business_id,
                               const std::function<Status(Json& state)>& change);

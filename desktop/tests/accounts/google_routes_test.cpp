@@ -3,6 +3,7 @@
 #include "accounts/account_fixture.h"
 #include "accounts/portal_fixture.h"
 #include "db/accounts.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 #include "google_login/sign_in_page.h"
 #include "main/route_google.h"
@@ -139,9 +140,12 @@ TEST_F(GoogleRoutes, CompanySetupStoresNothingThePortalRefused) {
 
 TEST_F(GoogleRoutes, CompanySetupRefusesAStateWhoseSettingsCannotTakeTheProfile) {
   Json workspace = google_owner();
-  for (const char* state : {R"({"settings":["x"],"clients":[]})", R"({"clients":[]})", "[1]"}) {
+  const std::string unreadable = unreadable_state_message("it holds a list, not an object");
+  for (auto [state, refusal] : {std::pair{R"({"settings":["x"],"clients":[]})", kInvalidWorkspaceStateMessage},
+                                std::pair{R"({"clients":[]})", kInvalidWorkspaceStateMessage},
+                                std::pair{"[1]", unreadable.c_str()}}) {
     ASSERT_TRUE(save_workspace_state(*backend_->database, workspace["id"], state).ok());
-    EXPECT_EQ(call("company/setup", kCompany).error(), "Invalid workspace state") << state;
+    EXPECT_EQ(call("company/setup", kCompany).error(), refusal) << state;
     EXPECT_EQ(stored_state(workspace["id"]), state);
   }
   EXPECT_TRUE(portal_.requests_to("/api/kvt/profile").empty()) << "the portal never heard of a profile not stored";

@@ -5,6 +5,7 @@
 #include "backend/backend_fixture.h"
 #include "db/flags.h"
 #include "db/master_password.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 #include "main/route_workspace.h"
 
@@ -55,16 +56,19 @@ TEST_F(BackendTest, WorkspaceReflectsTheStoredFlags) {
   EXPECT_EQ((*answer)["needsCompanySetup"], true);
   EXPECT_EQ((*answer)["needsMasterPassword"], false);
   EXPECT_EQ((*answer)["guideSeen"], true);
-  EXPECT_EQ((*answer)["state"], Json::parse("[1,2]"));  // a state that is no object is passed on as it is
+  // A state that is no object cannot be read: the Workspace says so.
+  EXPECT_TRUE((*answer)["state"].is_null());
+  EXPECT_EQ((*answer)["unreadableState"], unreadable_state_message("it holds a list, not an object"));
 }
 
-TEST_F(BackendTest, WorkspaceOfAStateThatIsNotJsonFailsWithTheReadersText) {
+TEST_F(BackendTest, WorkspaceOfAStateThatIsNotJsonSaysWhyWithTheReadersText) {
   Business owner = sign_in_owner();
   ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, "{\"settings\":").ok());
   ApiResult answer = call("workspace");
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), read_json("{\"settings\":").error());
-  EXPECT_NE(answer.error().find(" at line 1 column "), std::string::npos) << answer.error();
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  const std::string said = (*answer)["unreadableState"];
+  EXPECT_EQ(said, unreadable_state_message(read_json("{\"settings\":").error()));
+  EXPECT_NE(said.find(" at line 1 column "), std::string::npos) << said;
 }
 
 TEST_F(BackendTest, CommitStoresCompactSortedJsonAndAnswersTheFreshWorkspace) {
@@ -107,6 +111,8 @@ struct ProfileCase {
   const char* incoming;  // the committed state
   bool profile_token;
   bool synced;
+  // The stored state cannot be read: the commit is refused, and nothing is sent.
+  bool refused = false;
 };
 
 void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.label; }
@@ -126,8 +132,8 @@ const ProfileCase kProfileCases[] = {
     {"same_profile", R"({"settings":{"name":"A","phone":"1"}})", R"({"settings":{"phone":"1","name":"A"},"x":1})", true,
      false},
     {"number_and_text_differ", R"({"settings":{"phone":"1"}})", R"({"settings":{"phone":1}})", true, true},
-    {"unreadable_stored_all_null", "not json", R"({"settings":{"name":null}})", true, false},
-    {"unreadable_stored_name_set", "not json", R"({"settings":{"name":"A"}})", true, true},
+    {"unreadable_stored_all_null", "not json", R"({"settings":{"name":null}})", true, false, true},
+    {"unreadable_stored_name_set", "not json", R"({"settings":{"name":"A"}})", true, false, true},
     {"settings_of_a_nested_record_ignored", R"({"orders":[{"settings":{"name":"B"}}],"settings":{"name":"A"}})",
      R"({"settings":{"name":"A"}})", true, false},
     {"nested_profile_values_equal", R"({"a":[1,{"b":[]}],"settings":{"address":{"lines":["1",{"x":[2.5]}]},"y":[]},"z":{}})",
@@ -136,9 +142,10 @@ const ProfileCase kProfileCases[] = {
      R"({"settings":{"address":{"lines":["1",{"x":[3]}]}}})", true, true},
     {"last_of_two_settings_counts", R"({"settings":{"name":"A"},"settings":{"name":"B"}})", R"({"settings":{"name":"B"}})",
      true, false},
-    {"stored_not_an_object", R"([{"settings":{"name":"A"}}])", R"({"settings":{"name":"A"}})", true, true},
-    {"stored_nested_too_deep", kTooDeepStored.c_str(), R"({"settings":{"name":"A"}})", true, true},
-    {"stored_broken_after_settings", R"({"settings":{"name":"A"},"x":tru})", R"({"settings":{"name":"A"}})", true, true},
+    {"stored_not_an_object", R"([{"settings":{"name":"A"}}])", R"({"settings":{"name":"A"}})", true, false, true},
+    {"stored_nested_too_deep", kTooDeepStored.c_str(), R"({"settings":{"name":"A"}})", true, false, true},
+    {"stored_broken_after_settings", R"({"settings":{"name":"A"},"x":tru})", R"({"settings":{"name":"A"}})", true, false,
+     true},
 };
 
 class ProfileSync : public BackendTest, public ::testing::WithParamInterface<ProfileCase> {};
@@ -150,6 +157,13 @@ TEST_P(ProfileSync, SendsTheProfileOnlyWhenItChangedAndATokenIsKept) {
   if (c.profile_token) give_profile_token("profile-token-1");
   const Json incoming = Json::parse(c.incoming);
   ApiResult answer = call("db/commit-state", Json{{"state", incoming}});
+  if (c.refused) {
+    ASSERT_FALSE(answer.ok());
+    EXPECT_TRUE(answer.error().starts_with("The stored workspace cannot be read: ")) << answer.error();
+    EXPECT_EQ(stored_state(owner.id), c.stored);
+    EXPECT_TRUE(profile_syncs_.empty());
+    return;
+  }
   ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_EQ(stored_state(owner.id), write_json(incoming));
   if (!c.synced) {

@@ -369,7 +369,9 @@ TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
   EXPECT_EQ(stored_state(), stored_);
 }
 
-TEST_F(RestoreTest, AStoredStateThatIsNotJsonStopsEveryRouteBeforeAnyWrite) {
+// A stored state that cannot be read is backed up by no route, and a restore
+// puts the copy in its place without a copy of it, which no restore could take.
+TEST_F(RestoreTest, AStoredStateThatIsNotJsonIsBackedUpByNoRouteAndARestoreReplacesIt) {
   Json body = *backup_download(kBusinessId, stored_, clock());
   const std::string broken = "{\"settings\":";
   EXPECT_FALSE(backup_download(kBusinessId, broken, clock()).ok());
@@ -378,9 +380,10 @@ TEST_F(RestoreTest, AStoredStateThatIsNotJsonStopsEveryRouteBeforeAnyWrite) {
   ASSERT_FALSE(check.ok());
   EXPECT_NE(check.error().find("line 1"), std::string::npos) << check.error();
   ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, broken).ok());
-  EXPECT_FALSE(restore_backup(*db_, folder_, kBusinessId, body, clock()).ok());
+  Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+  ASSERT_TRUE(restored.ok()) << restored.error();
   EXPECT_TRUE(copy_names().empty());
-  EXPECT_EQ(stored_state(), broken);
+  EXPECT_EQ(Json::parse(stored_state()), body["state"]);
 }
 
 TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {

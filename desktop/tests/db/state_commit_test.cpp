@@ -5,6 +5,7 @@
 #include <random>
 
 #include "db/accounts.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 #include "state_changes_reference.h"
 #include "store_fixture.h"
@@ -205,15 +206,15 @@ TEST_F(StateCommitTest, AStoredStateThatCannotBeChangedIsRefused) {
     const char* error;
   };
   const Case cases[] = {
-      {"[1,2]", "Invalid workspace state"},
-      {"\"text\"", "Invalid workspace state"},
+      {"[1,2]", "it holds a list, not an object"},
+      {"\"text\"", "it holds a text, not an object"},
       {"{\"a\":", nullptr},  // the reader's own message
   };
   for (const Case& c : cases) {
     store_from_outside(c.stored);
     Result<CommittedChanges> refused = commit(view(), Json::object());
     ASSERT_FALSE(refused) << c.stored;
-    EXPECT_EQ(refused.error(), c.error ? c.error : read_json(c.stored).error()) << c.stored;
+    EXPECT_EQ(refused.error(), unreadable_state_message(c.error ? c.error : read_json(c.stored).error())) << c.stored;
     EXPECT_EQ(stored(), c.stored);
   }
 }

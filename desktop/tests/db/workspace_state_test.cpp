@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "db/accounts.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 #include "store_fixture.h"
 
@@ -95,7 +96,7 @@ TEST_F(WorkspaceStateTest, RefusedWritesLeaveTheStateInPlace) {
 // count.
 TEST_F(WorkspaceStateTest, WholeStatesNestedDeeperThanTheirBackupsCanBeRestoredFromAreRefused) {
   auto state_of_depth = [](int depth) {
-    return R"({"deep":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + R"(,"note":"[[{"[{"})";
+    return R"({"deep":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + R"(,"note":"[[{[{"})";
   };
   const std::function<Status(const std::string&)> writes[] = {
       [&](const std::string& state) { return save_workspace_state(*db_, "b", state); },
@@ -246,17 +247,13 @@ TEST_F(WorkspaceStateTest, StoredStateIsCheckedBeforeTheKind) {
     const char* state;
     const char* error;
   };
-  for (const Case& bad : {Case{"null", "Invalid workspace state"}, Case{"[1]", "Invalid workspace state"},
+  for (const Case& bad : {Case{"null", "it holds null, not an object"}, Case{"[1]", "it holds a list, not an object"},
                           Case{"{\"open\":", nullptr}}) {
     set_stored(bad.state);
     for (const char* kind : {"services", "registry", "unknown"}) {
       auto merged = store_catalog(*db_, "b", kind, Json::object());
       ASSERT_FALSE(merged) << bad.state << " " << kind;
-      if (bad.error) {
-        EXPECT_EQ(merged.error(), bad.error);
-      } else {
-        EXPECT_EQ(merged.error(), read_json(bad.state).error());
-      }
+      EXPECT_EQ(merged.error(), unreadable_state_message(bad.error ? bad.error : read_json(bad.state).error()));
       EXPECT_EQ(stored(), bad.state);
     }
   }

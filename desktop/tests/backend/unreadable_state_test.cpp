@@ -1,0 +1,194 @@
+// A stored state that cannot be read, whatever another tool wrote there, lets
+// the owner sign in: the Workspace says why, and only a restore writes over
+// it. Every other writer of the state, and every backup, refuses it and
+// leaves its bytes as they were; a restore of a sound copy puts a workspace
+// back that reads whole, here and after a restart.
+#include <gtest/gtest.h>
+
+#include "backend/backend_fixture.h"
+#include "backups/backup_folder.h"
+#include "db/database.h"
+#include "db/statement.h"
+#include "main/catalog_saver.h"
+#include "main/route_sign_in.h"
+#include "main/workspace_update.h"
+#include "main/route_workspace.h"
+#include "net/https_client.h"
+
+namespace quorin::testing {
+namespace {
+
+constexpr const char* kMasterPassword = "master-pass-1";
+constexpr const char* kUnreadablePrefix = "The stored workspace cannot be read: ";
+constexpr const char* kUnreadableEnd = ". Restore a backup copy to go on.";
+
+std::string deep_arrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+struct UnreadableCase {
+  const char* name;
+  // The value written into the state column, as the sqlite3 shell would;
+  // `?` takes `bound`.
+  const char* value;
+  std::string bound;
+  // What the message says after its prefix.
+  const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnreadableCase& c) { return out << c.name; }
+
+const UnreadableCase kCases[] = {
+    {"not_utf8_blob", "X'FF00'", "", "invalid literal"},
+    {"not_utf8_text", "CAST(X'7B2273657474696E6773223A22FF227D' AS TEXT)", "", "invalid string"},
+    {"not_json", "'{\"settings\":'", "", "unexpected end of input"},
+    {"nested_past_the_limit", "?", R"({"settings":{"name":"Acme"},"orders":)" + deep_arrays(1'000) + "}",
+     "JSON nested deeper than 512 levels"},
+    {"nested_far_past_the_limit", "?", R"({"orders":)" + deep_arrays(200'000) + "}",
+     "JSON nested deeper than 512 levels"},
+    {"a_number", "42", "", "it holds a number, not an object"},
+    {"a_number_as_text", "'4.5'", "", "it holds a number, not an object"},
+    {"a_list", "'[{\"settings\":{}}]'", "", "it holds a list, not an object"},
+    {"a_string", "'\"Acme\"'", "", "it holds a text, not an object"},
+    {"json_null", "'null'", "", "it holds null, not an object"},
+    {"true", "'true'", "", "it holds true or false, not an object"},
+    {"empty_text", "''", "", "unexpected end of input"},
+};
+
+// A sound copy as the backups folder holds one.
+Json sound_copy() {
+  return Json{{"format", "quorin-kvt"},
+              {"version", 1},
+              {"state",
+               {{"schema", 1},
+                {"settings", {{"name", "Restored Co"}}},
+                {"clients", Json::array({{{"id", "c1"}, {"name", "Ana"}}})}}}};
+}
+
+class UnreadableStateTest : public BackendTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  // The state column as stored: its type and bytes.
+  std::string stored_bytes() {
+    Database& db = *backend_->database;
+    std::lock_guard guard(db.lock);
+    Result<Statement> query =
+        Statement::prepare(db, "SELECT typeof(state) || ':' || hex(state) FROM businesses WHERE id=?");
+    if (!query) throw std::runtime_error(query.error());
+    Result<bool> row = query->bind(1, owner_id_).step();
+    if (!row || !*row) throw std::runtime_error("no row");
+    return *query->text(0);
+  }
+  void write_unreadable(const UnreadableCase& c) {
+    Database& db = *backend_->database;
+    std::lock_guard guard(db.lock);
+    Result<Statement> update =
+        Statement::prepare(db, std::string("UPDATE businesses SET state=") + c.value + " WHERE id='" + owner_id_ + "'");
+    ASSERT_TRUE(update) << update.error();
+    if (std::string_view(c.value) == "?") update->bind(1, c.bound);
+    Result<int64_t> changed = update->run();
+    ASSERT_TRUE(changed) << changed.error();
+  }
+  static void expect_marker(const Json& workspace, const UnreadableCase& c) {
+    EXPECT_TRUE(workspace["state"].is_null());
+    const std::string message = workspace.value("unreadableState", "");
+    EXPECT_TRUE(message.starts_with(kUnreadablePrefix) && message.ends_with(kUnreadableEnd)) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_EQ(workspace["email"], kOwnerEmail);
+    EXPECT_FALSE(workspace["needsMasterPassword"]);
+    EXPECT_TRUE(workspace["revision"].is_number_integer() && workspace["view"].is_string());
+  }
+  template <class Answer>
+  static void expect_refused(const Answer& answer, const std::string& road) {
+    ASSERT_FALSE(answer.ok()) << road << " was taken";
+    EXPECT_TRUE(answer.error().starts_with(kUnreadablePrefix)) << road << ": " << answer.error();
+  }
+};
+
+TEST_P(UnreadableStateTest, SignsInRefusesEverySaveAndTakesARestore) {
+  const UnreadableCase& c = GetParam();
+  sign_in_owner();
+  write_unreadable(c);
+  const std::string bytes = stored_bytes();
+
+  // Every road into the workspace answers it, saying why its state cannot be read.
+  ApiResult set = call("master-password", Json{{"password", kMasterPassword}, {"confirm", kMasterPassword}});
+  ASSERT_TRUE(set) << set.error();
+  expect_marker(*set, c);
+  ASSERT_TRUE(call("logout"));
+  const Json login{{"email", kOwnerEmail}, {"password", kMasterPassword}};
+  Result<std::string> text = sign_in_text(*backend_, login, SignInKind::Login, HttpsTrust{});
+  ASSERT_TRUE(text) << text.error();
+  expect_marker(Json::parse(*text), c);
+  ASSERT_TRUE(call("logout"));
+  ApiResult signed_in = call("login", login);
+  ASSERT_TRUE(signed_in) << signed_in.error();
+  expect_marker(*signed_in, c);
+  ApiResult read = call("workspace");
+  ASSERT_TRUE(read) << read.error();
+  expect_marker(*read, c);
+  Result<std::string> read_text = workspace_answer_text(*backend_);
+  ASSERT_TRUE(read_text) << read_text.error();
+  expect_marker(Json::parse(*read_text), c);
+
+  // Every writer of the state, and every backup, refuses it.
+  give_profile_token("profile-token");
+  const Json view{{"revision", (*read)["revision"]}, {"view", (*read)["view"]}};
+  Json changes = view;
+  changes["changes"] = {{"set", {{"settings", {{"name", "Over"}}}}}};
+  expect_refused(call("db/commit-state", Json{{"state", {{"settings", {{"name", "Over"}}}}}}), "commit-state");
+  expect_refused(call("db/commit-changes", changes), "commit-changes");
+  expect_refused(save_catalog(backend_, owner_id_, R"([{"id":"s1"}])", "services"), "catalog text");
+  expect_refused(save_catalog_changes(backend_, owner_id_, (*read)["revision"], (*read)["view"],
+                                      Json::parse(R"({"set":{"services":[]}})"), "services"),
+                 "catalog changes");
+  expect_refused(update_workspace_state(*backend_->database, owner_id_, [](Json&) { return Status(); }),
+                 "report and company setup");
+  expect_refused(call("company/setup", Json{{"name", "Over"}}), "company setup");
+  expect_refused(call("pass?id=c1"), "client pass");
+  expect_refused(call("backup"), "backup download");
+  expect_refused(call("backups/run", Json::object()), "back up now");
+  expect_refused(call("backups/check", Json::object()), "backup check");
+  EXPECT_TRUE(profile_syncs_.empty()) << "the portal heard of nothing";
+  EXPECT_TRUE(backup_checks_.empty() || backup_checks_.back()["state"] == "unreadable");
+  ApiResult status = call("backups/status");
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_TRUE((*status)["copies"].empty()) << "no copy of a state that cannot be read";
+  ASSERT_TRUE(call("logout"));
+  EXPECT_EQ(stored_bytes(), bytes) << "the stored bytes are as they were";
+
+  // A restore of a sound copy replaces it, and reads back whole.
+  ASSERT_TRUE(call("login", login));
+  ApiResult restored = call("restore", sound_copy());
+  ASSERT_TRUE(restored) << restored.error();
+  Json expected = sound_copy()["state"];
+  for (const char* empty : {"products", "equipment", "serviceZones"}) expected[empty] = Json::array();
+  EXPECT_EQ((*restored)["workspace"]["state"], expected);
+  EXPECT_FALSE((*restored)["workspace"].contains("unreadableState"));
+  backend_ = start_backend();
+  ApiResult after_restart = call("login", login);
+  ASSERT_TRUE(after_restart) << after_restart.error();
+  EXPECT_EQ((*after_restart)["state"], expected);
+  EXPECT_FALSE(after_restart->contains("unreadableState"));
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", expected}})) << "saves go on once it is restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryUnreadableKind, UnreadableStateTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A state column left NULL reads as an empty workspace, as the store has
+// always read it: nothing is in it to lose, and a save fills it.
+TEST_F(BackendTest, ANullStateReadsAsAnEmptyWorkspaceThatSavesFill) {
+  const Business owner = sign_in_owner();
+  {
+    Database& db = *backend_->database;
+    std::lock_guard guard(db.lock);
+    ASSERT_TRUE(Statement::prepare(db, "UPDATE businesses SET state=NULL WHERE id='" + owner.id + "'")->run());
+  }
+  ApiResult read = call("workspace");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ((*read)["state"], Json::parse(R"({"equipment":[],"products":[],"serviceZones":[]})"));
+  EXPECT_FALSE(read->contains("unreadableState"));
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"settings", {{"name", "Filled"}}}}}}));
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["settings"]["name"], "Filled");
+}
+
+}  // namespace
+}  // namespace quorin::testing

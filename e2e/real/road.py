@@ -1,5 +1,6 @@
 """The owner's main road through the real program, step by step in the order a new business walks it."""
 import journey
+import recovery_road
 import service_road
 import two_windows_road
 import update_road
@@ -34,5 +35,6 @@ STEPS = [
     journey.unlock_offline_with_the_master_password,
     service_road.the_service_work_is_still_there,
     journey.every_record_is_still_there,
+    recovery_road.an_unreadable_workspace_opens_on_its_recovery_screen_and_restores,
     journey.the_program_users_run_cannot_be_driven,
 ]

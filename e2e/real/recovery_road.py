@@ -1,5 +1,5 @@
 """The real program over a store that another tool made unreadable: the owner signs in to the recovery screen,
-whose heading takes the focus, and a listed copy restores the workspace with its records."""
+whose heading takes the focus, and a listed copy restores the workspace with its records, the unreadable bytes kept."""
 import subprocess
 
 from journey import FOCUS_ON_HEADING, open_page, press_close
@@ -35,3 +35,5 @@ def an_unreadable_workspace_opens_on_its_recovery_screen_and_restores(journey):
     journey.run.stop_program()
     stored = subprocess.run(["sqlite3", str(store), "SELECT typeof(state) FROM businesses"], capture_output=True, text=True, check=True)
     assert stored.stdout.strip() == "text", f"the restored state is stored as {stored.stdout.strip()!r}"
+    kept = [path.read_bytes() for path in (journey.run.data / "backups").rglob("*.unreadable")]
+    assert kept == [b"\xff\x00"], f"the unreadable bytes were kept as {kept!r}"

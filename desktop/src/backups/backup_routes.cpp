@@ -1,19 +1,38 @@
 #include "backups/backup_routes.h"
 
 #include <optional>
+#include <string_view>
 
 #include "backups/automatic_backup.h"
 #include "backups/backup_file.h"
+#include "backups/backup_folder.h"
 #include "backups/backup_policy.h"
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
 #include "backups/backup_time.h"
 #include "backups/copy_envelope.h"
+#include "backups/private_files.h"
 #include "backups/workspace_id.h"
 #include "db/stored_state.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
+namespace {
+
+// Keeps the bytes of a stored state that cannot be read, as they are, in the
+// business's folder under the data folder: "quorin-<id>-<time>-<hex>.unreadable",
+// which no listing takes for a copy. A restore replaces them only once they
+// are kept: they may be mended by hand.
+Status keep_unreadable_state(const std::filesystem::path& data_folder, const std::string& business_id,
+                             std::string_view bytes, const Clock& clock) {
+  if (Status id = check_workspace_id(business_id); !id) return id;
+  std::filesystem::path kept = workspace_backup_dir(data_folder, business_id, "") /
+                               backup_copy_name(business_id, format_utc_millis(clock()));
+  kept.replace_extension(".unreadable");
+  return write_bytes_atomically(kept, bytes);
+}
+
+}  // namespace
 
 Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock) {
   auto state = parse_stored_state(stored_state);
@@ -73,10 +92,9 @@ Status restore_backup(Database& db, const std::filesystem::path& data_folder, co
   Status restored =
       replace_workspace_state(db, business_id, state, [&](const std::string& replaced) -> Status {
         // A stored state that cannot be read has no copy that a restore
-        // could take back: putting a sound one over it is what the restore
-        // is for.
+        // could take back: its bytes are kept as they are instead.
         auto current = parse_stored_state(replaced);
-        if (!current) return {};
+        if (!current) return keep_unreadable_state(data_folder, business_id, replaced, clock);
         auto written = write_backup_copy(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
         if (!written) return written.failure();
         safety = std::move(*written);

@@ -42,8 +42,10 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
 // transaction, reads the stored state, writes it as a "before-restore" copy
 // and only then stores the body's state: a commit lands before it, and is in
 // the copy, or finds the revision moved on. A stored state that cannot be read
-// (db/stored_state.h) gets no copy: the restore is the one write that replaces
-// it. The caller reads the business back and answers its Workspace.
+// (db/stored_state.h) gets no copy, which no restore could take back: its bytes
+// are kept as they are, in a ".unreadable" file of the business's folder under
+// the data folder, before the restore, the one write that replaces them. The
+// caller reads the business back and answers its Workspace.
 Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
                       const Json& body, const Clock& clock);
 

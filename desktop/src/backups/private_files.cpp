@@ -86,23 +86,27 @@ void remove_ended_temporaries(const std::filesystem::path& folder, int64_t now_s
   }
 }
 
-Status write_json_atomically(const std::filesystem::path& target, const Json& value) {
+Status write_bytes_atomically(const std::filesystem::path& target, std::string_view bytes) {
   if (target.has_parent_path()) {
     if (Status created = create_private_folders(target.parent_path()); !created) {
       return fail("Unable to use the folder " + target.parent_path().string() + ": " + created.error());
     }
   }
   std::filesystem::path temporary = temporary_path(target);
+  Status written = write_and_rename(temporary, target, bytes);
+  ::unlink(temporary.c_str());
+  if (!written) return fail("Unable to write " + target.string() + ": " + written.error());
+  return {};
+}
+
+Status write_json_atomically(const std::filesystem::path& target, const Json& value) {
   std::string bytes;
   try {
     bytes = write_json(value);
   } catch (const Json::exception& error) {
     return fail(json_error_text(error));
   }
-  Status written = write_and_rename(temporary, target, bytes);
-  ::unlink(temporary.c_str());
-  if (!written) return fail("Unable to write " + target.string() + ": " + written.error());
-  return {};
+  return write_bytes_atomically(target, bytes);
 }
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path) {

@@ -17,6 +17,10 @@ namespace quorin {
 
 inline constexpr const char* kInvalidUtf8Message = "stream did not contain valid UTF-8";
 
+// Writes the bytes as they are to a temporary file beside the target, as
+// write_json_atomically does below.
+Status write_bytes_atomically(const std::filesystem::path& target, std::string_view bytes);
+
 // Writes the value as compact JSON to a temporary file beside the target
 // (the target's name with ".json" replaced by ".json.<8 hex digits>.tmp"),
 // mode 0600, flushes it to the disk, renames it over the target and flushes

@@ -1,9 +1,15 @@
 // A stored state that cannot be read, whatever another tool wrote there, lets
 // the owner sign in: the Workspace says why, and only a restore writes over
 // it. Every other writer of the state, and every backup, refuses it and
-// leaves its bytes as they were; a restore of a sound copy puts a workspace
-// back that reads whole, here and after a restart.
+// leaves its bytes as they were; a restore of a sound copy keeps those bytes
+// in a file of their own and puts a workspace back that reads whole, here and
+// after a restart.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "backend/backend_fixture.h"
 #include "backups/backup_folder.h"
@@ -23,6 +29,14 @@ constexpr const char* kUnreadablePrefix = "The stored workspace cannot be read: 
 constexpr const char* kUnreadableEnd = ". Restore a backup copy to go on.";
 
 std::string deep_arrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// The bytes in upper-case hexadecimal, as the store's hex() writes them.
+std::string hex_of(const std::string& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char byte : bytes) hex += {kDigits[byte >> 4], kDigits[byte & 15]};
+  return hex;
+}
 
 struct UnreadableCase {
   const char* name;
@@ -162,6 +176,16 @@ TEST_P(UnreadableStateTest, SignsInRefusesEverySaveAndTakesARestore) {
   for (const char* empty : {"products", "equipment", "serviceZones"}) expected[empty] = Json::array();
   EXPECT_EQ((*restored)["workspace"]["state"], expected);
   EXPECT_FALSE((*restored)["workspace"].contains("unreadableState"));
+  // The bytes replaced are kept as they were, where no listing takes them for a copy.
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(workspace_backup_dir(data_folder_, owner_id_, ""))) {
+    if (entry.path().extension() == ".unreadable") kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream file(kept[0], std::ios::binary);
+  const std::string kept_bytes{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(hex_of(kept_bytes), bytes.substr(bytes.find(':') + 1));
+  EXPECT_TRUE((*call("backups/status"))["copies"].empty());
   backend_ = start_backend();
   ApiResult after_restart = call("login", login);
   ASSERT_TRUE(after_restart) << after_restart.error();

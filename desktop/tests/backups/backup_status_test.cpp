@@ -17,6 +17,7 @@
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
 #include "backups/copy_envelope.h"
+#include "backups/private_files.h"
 #include "db/accounts.h"
 #include "db/workspace_state.h"
 
@@ -370,7 +371,8 @@ TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
 }
 
 // A stored state that cannot be read is backed up by no route, and a restore
-// puts the copy in its place without a copy of it, which no restore could take.
+// puts the copy in its place once its bytes are kept as they are, in a file
+// that no listing takes for a copy, which no restore could take.
 TEST_F(RestoreTest, AStoredStateThatIsNotJsonIsBackedUpByNoRouteAndARestoreReplacesIt) {
   Json body = *backup_download(kBusinessId, stored_, clock());
   const std::string broken = "{\"settings\":";
@@ -382,8 +384,14 @@ TEST_F(RestoreTest, AStoredStateThatIsNotJsonIsBackedUpByNoRouteAndARestoreRepla
   ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, broken).ok());
   Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_TRUE(restored.ok()) << restored.error();
-  EXPECT_TRUE(copy_names().empty());
   EXPECT_EQ(Json::parse(stored_state()), body["state"]);
+  const std::vector<std::string> names = copy_names();
+  ASSERT_EQ(names.size(), 1u) << "the kept bytes, and no copy";
+  EXPECT_TRUE(names[0].ends_with(".unreadable")) << names[0];
+  EXPECT_EQ(*read_file_bytes(default_folder() / names[0]), broken);
+  Result<Json> status = backup_status(folder_, kBusinessId);
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_TRUE((*status)["copies"].empty());
 }
 
 TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {

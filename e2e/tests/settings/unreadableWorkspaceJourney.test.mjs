@@ -1,9 +1,11 @@
 // A stored state that another tool left unreadable, against the real backend:
 // the owner signs in to a screen that says why and lists the saved copies,
 // nothing of the workspace is drawn and the stored bytes stay as they are; a
-// listed copy restored by keyboard alone brings the workspace back whole.
+// listed copy restored by keyboard alone brings the workspace back whole, the
+// unreadable bytes kept in a file of their own.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { openPage } from "../../harness/pages.mjs";
 import { focusOnHeading, watchBodyFocus } from "../fixtures/bodyFocus.mjs";
@@ -98,7 +100,11 @@ export function register(test) {
       const restored = await session.host.workspace();
       assert.equal(restored.unreadableState, undefined);
       assert.deepEqual(restored.state.clients, [CLIENT], "the copy came back with its data");
-      assert.deepEqual((await session.host.api("backups/status")).copies.map((copy) => copy.name), saved, "no copy of the unreadable state was made");
+      const status = await session.host.api("backups/status");
+      assert.deepEqual(status.copies.map((copy) => copy.name), saved, "no copy of the unreadable state was made");
+      const kept = (await readdir(status.folder)).filter((name) => name.endsWith(".unreadable"));
+      assert.equal(kept.length, 1, "the unreadable bytes were kept");
+      assert.deepEqual([...(await readFile(join(status.folder, kept[0])))], [0xff, 0x00]);
       assert.deepEqual(await keysOnBodyAfter(), [], "no key was pressed with the focus on the page body");
       assert.deepEqual(problems(), []);
     } finally {

@@ -127,6 +127,13 @@ def the_backups_list_is_read(rounds, session):
     rounds.close(session)
 
 
+def the_backups_list_is_read_twice(rounds, session):
+    """closed while two reads of the backups list run side by side"""
+    for _ in range(2):
+        session.execute(ASK, "api_call", {"path": "backups/status", "body": {}})
+    rounds.close(session)
+
+
 def a_backup_runs(rounds, session):
     """closed while Back up now writes its copy"""
     session.execute(ASK, "api_call", {"path": "backups/run", "body": {}})
@@ -174,7 +181,7 @@ def a_csv_is_written(rounds, session):
     assert target.exists() and target.stat().st_size == CSV_BYTES, "the CSV was not written whole"
 
 
-ROUNDS = [the_backups_list_is_read, a_backup_runs, a_restore_runs, a_fold_runs, a_pdf_is_made, a_csv_is_written]
+ROUNDS = [the_backups_list_is_read, the_backups_list_is_read_twice, a_backup_runs, a_restore_runs, a_fold_runs, a_pdf_is_made, a_csv_is_written]
 
 
 def main():

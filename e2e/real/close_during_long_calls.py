@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The automated program built with AddressSanitizer, its window closed while each long call runs: the backups list
-read with two thousand small copies in the folder, a backup of a large workspace, a restore of one, the fold of its pending
-changes at sign-out, a PDF of a long run sheet and a large CSV being written. Each round starts the program signed
-in, asks for the call without waiting for its answer and closes the window at once. The program must end on its own
-with exit status 0 and no AddressSanitizer report, and leave no temporary file in the data folder or the folder the
-CSV was saved to. An update download cut off by the close is close_during_update.py's. Prints PASS or FAIL for each
-round and exits non-zero when one failed.
+read with two thousand small copies in the folder, once and twice side by side, a backup of a large workspace, a
+restore of one, the fold of its pending changes at sign-out, a PDF of a long run sheet and a large CSV being written.
+Each round starts the program signed in, asks for the call without waiting for its answer and closes the window at
+once. The program must end on its own with exit status 0 and no AddressSanitizer report, and leave no temporary file
+in the data folder or the folder the CSV was saved to. An update download cut off by the close is
+close_during_update.py's. Prints PASS or FAIL for each round and exits non-zero when one failed.
 
     python3 e2e/real/close_during_long_calls.py BUILD     (BUILD: an AddressSanitizer build folder, "build-fuzz")
 """
@@ -16,7 +16,7 @@ import sys
 
 from closing_rounds import ClosingRounds, play_rounds
 
-# Copies in the backups folder for the list round. Each is read for its envelope and cached, so that a list of many
+# Copies in the backups folder for the list rounds. Each is read for its envelope and cached, so that a list of many
 # small copies keeps the pool's thread at the program's cache of envelopes all along: a close that ran the exit
 # handlers under it would be caught there. Copies of the large workspace would keep it in their reading instead.
 LISTED_COPIES = 2_001
@@ -106,7 +106,7 @@ class Rounds(ClosingRounds):
 
 
 def first_start(rounds):
-    """Signs the owner up, makes the copies the list round reads of the workspace as it starts, then gives the
+    """Signs the owner up, makes the copies the list rounds read of the workspace as it starts, then gives the
     workspace its size."""
     session = rounds.start_signed_in()
     rounds.answer(session, "backups/run", {})
@@ -181,7 +181,8 @@ def a_csv_is_written(rounds, session):
     assert target.exists() and target.stat().st_size == CSV_BYTES, "the CSV was not written whole"
 
 
-ROUNDS = [the_backups_list_is_read, the_backups_list_is_read_twice, a_backup_runs, a_restore_runs, a_fold_runs, a_pdf_is_made, a_csv_is_written]
+ROUNDS = [the_backups_list_is_read, the_backups_list_is_read_twice, a_backup_runs, a_restore_runs, a_fold_runs,
+          a_pdf_is_made, a_csv_is_written]
 
 
 def main():

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The automated program built with AddressSanitizer, its window closed while each long call runs: the backups list
-read with many copies in the folder, a backup of a large workspace, a restore of one, the fold of its pending
-changes at sign-out, a PDF of a long run sheet and a large CSV being written. Each round starts the program signed
-in, asks for the call without waiting for its answer and closes the window at once. The program must end on its own
-with exit status 0 and no AddressSanitizer report, and leave no temporary file in the data folder or the folder the
-CSV was saved to. An update download cut off by the close is close_during_update.py's. Prints PASS or FAIL for each
-round and exits non-zero when one failed.
+read with two thousand small copies in the folder, once and twice side by side, a backup of a large workspace, a
+restore of one, the fold of its pending changes at sign-out, a PDF of a long run sheet and a large CSV being written.
+Each round starts the program signed in, asks for the call without waiting for its answer and closes the window at
+once. The program must end on its own with exit status 0 and no AddressSanitizer report, and leave no temporary file
+in the data folder or the folder the CSV was saved to. An update download cut off by the close is
+close_during_update.py's. Prints PASS or FAIL for each round and exits non-zero when one failed.
 
     python3 e2e/real/close_during_long_calls.py BUILD     (BUILD: an AddressSanitizer build folder, "build-fuzz")
 """
@@ -16,8 +16,10 @@ import sys
 
 from closing_rounds import ClosingRounds, play_rounds
 
-# Copies in the backups folder for the list round: each is read for its envelope.
-LISTED_COPIES = 400
+# Copies in the backups folder for the list rounds. Each is read for its envelope and cached, so that a list of many
+# small copies keeps the pool's thread at the program's cache of envelopes all along: a close that ran the exit
+# handlers under it would be caught there. Copies of the large workspace would keep it in their reading instead.
+LISTED_COPIES = 2_001
 # The workspace's clients and orders: tens of megabytes of state, which every long call reads or writes whole.
 CLIENTS = 20_000
 ORDERS = 4_000
@@ -104,26 +106,31 @@ class Rounds(ClosingRounds):
 
 
 def first_start(rounds):
-    """Signs the owner up, gives the workspace its size and makes the copy the other rounds list and restore."""
-    session = rounds.start_signed_in()
-    rounds.close(session)
-    rounds.wait_program_ended()
-    rounds.grow_the_workspace()
+    """Signs the owner up, makes the copies the list rounds read of the workspace as it starts, then gives the
+    workspace its size."""
     session = rounds.start_signed_in()
     rounds.answer(session, "backups/run", {})
     rounds.close(session)
     rounds.wait_program_ended()
     copies = sorted((rounds.run.data / "backups").glob("*/quorin-*.json"))
     assert copies, "Back up now left no copy"
-    for number in range(LISTED_COPIES):
+    for number in range(LISTED_COPIES - 1):
         # The same copy under the names later runs would give it: the random part of the name changed.
         name = copies[0].name[:-len("xxxxxxxx.json")] + f"{number:08x}.json"
         shutil.copy2(copies[0], copies[0].with_name(name))
+    rounds.grow_the_workspace()
 
 
 def the_backups_list_is_read(rounds, session):
     """closed while the backups list is read"""
     session.execute(ASK, "api_call", {"path": "backups/status", "body": {}})
+    rounds.close(session)
+
+
+def the_backups_list_is_read_twice(rounds, session):
+    """closed while two reads of the backups list run side by side"""
+    for _ in range(2):
+        session.execute(ASK, "api_call", {"path": "backups/status", "body": {}})
     rounds.close(session)
 
 
@@ -174,7 +181,8 @@ def a_csv_is_written(rounds, session):
     assert target.exists() and target.stat().st_size == CSV_BYTES, "the CSV was not written whole"
 
 
-ROUNDS = [the_backups_list_is_read, a_backup_runs, a_restore_runs, a_fold_runs, a_pdf_is_made, a_csv_is_written]
+ROUNDS = [the_backups_list_is_read, the_backups_list_is_read_twice, a_backup_runs, a_restore_runs, a_fold_runs,
+          a_pdf_is_made, a_csv_is_written]
 
 
 def main():

@@ -62,8 +62,11 @@ class ClosingRounds:
         moment(self, session)
         self.wait_program_ended()
         written = sorted(self.reports.iterdir())
-        assert not written, "AddressSanitizer reported:\n" + "\n".join(path.read_text(errors="replace")
-                                                                        for path in written)
+        reported = "\n".join(path.read_text(errors="replace") for path in written)
+        # The next round is judged by its own reports alone.
+        for path in written:
+            path.unlink()
+        assert not written, "AddressSanitizer reported:\n" + reported
 
     def play(self, moment):
         """Runs one round and checks what the program left once it ended; a failed check raises."""

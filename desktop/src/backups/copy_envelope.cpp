@@ -1,5 +1,6 @@
 #include "backups/copy_envelope.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,7 +221,13 @@ const Json& member_or_null(const Json& object, const char* key) {
 }  // namespace
 
 std::optional<CopyEnvelope> read_copy_envelope(int fd) {
-  JsonScanner scanner([fd](char* into, size_t size) { return ::read(fd, into, size); }, kPieceBytes);
+  // A piece no larger than the file: a folder of many small copies is listed
+  // without a megabyte taken and cleared for each.
+  size_t piece_bytes = kPieceBytes;
+  if (struct stat info; ::fstat(fd, &info) == 0 && info.st_size >= 0) {
+    piece_bytes = std::min(piece_bytes, size_t(info.st_size) + 1);
+  }
+  JsonScanner scanner([fd](char* into, size_t size) { return ::read(fd, into, size); }, piece_bytes);
   return EnvelopeScan(scanner).run();
 }
 

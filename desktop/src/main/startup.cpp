@@ -104,7 +104,12 @@ Status create_main_window(Application& app, const std::filesystem::path& data_fo
   spec.data_folder = data_folder / "webview";
   spec.share_process_with = kSplashLabel;
   spec.on_page_load = on_main_page_load;
+  spec.page_waits = true;
   return app.create_window(spec);
+}
+
+void on_splash_page_load(Application& app, const std::string&, PageLoad event) {
+  if (event == PageLoad::Finished) (void)app.load_page(kMainLabel);
 }
 
 namespace {
@@ -181,11 +186,12 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
   WindowSpec splash = splash_window_spec();
   splash.data_folder = *data_folder / "webview";
   splash.opened_window = opened.window;
+  splash.on_page_load = on_splash_page_load;
   Status created = app->create_window(splash);
   if (!created.ok()) return created;
   const auto splash_opened = opened.window ? opened.opened_at : std::chrono::steady_clock::now();
-  // The main page starts loading hidden in the splash's web process at once;
-  // the main window is shown once the hand-over time has come.
+  // The main page loads hidden in the splash's web process once the splash
+  // page has; the main window is shown once the hand-over time has come.
   if (Status main_created = create_main_window(*app, *data_folder); !main_created) return main_created;
 
   Result<std::shared_ptr<BackendState>> backend = open_backend_state(*data_folder);

@@ -59,9 +59,15 @@ void show_startup_error(const std::string& message);
 void open_main_window_after_splash(std::shared_ptr<Application> app,
                                    std::chrono::steady_clock::time_point splash_opened);
 
-// The main window, hidden, loading the interface in the splash window's web
-// process; created by setup right after the splash window.
+// The main window, hidden, in the splash window's web process; created by
+// setup right after the splash window. Its page waits for the splash page.
 Status create_main_window(Application& app, const std::filesystem::path& data_folder);
+
+// The splash page's load handler: once it has loaded, the main page starts
+// loading. The two share one web process, and the main page's script would
+// hold the splash's first drawing back until the main window replaced it:
+// the owner would see the splash window's bare background all along.
+void on_splash_page_load(Application& app, const std::string& label, PageLoad event);
 
 // The main window is shown and focused, and the splash closed, once both the
 // hand-over time has come and the main page has finished loading, whichever

@@ -1,6 +1,7 @@
 #include "main/window_events.h"
 
 #include "main/backend_state.h"
+#include "main/launch.h"
 #include "platform/question_box.h"
 
 namespace quorin {
@@ -26,6 +27,8 @@ std::function<bool(Application&, const std::string&)> close_request_handler(Conf
 
 void on_window_destroyed(Application& app, const std::string& label) {
   if (label == kMainLabel) app.request_exit(0);
+  // The main page waits for the splash page, which a splash gone first never loads.
+  if (label == kSplashLabel) (void)app.load_page(kMainLabel);
 }
 
 }  // namespace quorin

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's close handling: a close request while an editor of the
 // interface holds unsaved changes (the request-draft flag) asks the user
-// first; the main window's end ends the process with exit code 0. Every other
-// window is left alone.
+// first; the main window's end ends the process with exit code 0, and the
+// splash window's lets a main page that waits for it load. Every other window
+// is left alone.
 
 #include <atomic>
 #include <functional>
@@ -31,7 +32,8 @@ bool allow_window_close(const std::string& label, const std::atomic<bool>* reque
 // The shell's close handler over the registered backend state.
 std::function<bool(Application&, const std::string&)> close_request_handler(ConfirmClose confirm);
 
-// The main window's end ends the process with exit code 0.
+// The main window's end ends the process with exit code 0; the splash
+// window's end lets the main page load if it still waits.
 void on_window_destroyed(Application& app, const std::string& label);
 
 }  // namespace quorin

@@ -34,6 +34,7 @@ struct WindowEntry {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   WindowSpec spec;
+  bool page_waiting = false;
 };
 
 // The tasks posted to the main loop that have not run yet, in order. The
@@ -361,6 +362,10 @@ Result<std::shared_ptr<Application>> Application::build(ShellOptions options) {
   return app;
 }
 
+namespace {
+Failure no_window(const std::string& label) { return fail("No window labelled " + label); }
+}  // namespace
+
 Status Application::create_window(const WindowSpec& spec) {
   if (impl_->find(spec.label)) return fail("A window labelled " + spec.label + " already exists");
   if (spec.data_folder) {
@@ -433,17 +438,21 @@ Status Application::create_window(const WindowSpec& spec) {
   connect(window, "delete-event", G_CALLBACK(on_delete_event));
   connect(window, "destroy", G_CALLBACK(on_destroy));
 
-  impl_->windows[spec.label] = WindowEntry{window, view, spec};
-  std::string address = std::string(kPageOrigin) + spec.page;
-  webkit_web_view_load_uri(view, address.c_str());
+  impl_->windows[spec.label] = WindowEntry{window, view, spec, true};
+  return spec.page_waits ? Status{} : load_page(spec.label);
+}
+
+Status Application::load_page(const std::string& label) {
+  WindowEntry* entry = impl_->find(label);
+  if (!entry) return no_window(label);
+  if (!entry->page_waiting) return {};
+  entry->page_waiting = false;
+  std::string address = std::string(kPageOrigin) + entry->spec.page;
+  webkit_web_view_load_uri(entry->view, address.c_str());
   return {};
 }
 
 bool Application::has_window(const std::string& label) const { return impl_->find(label) != nullptr; }
-
-namespace {
-Failure no_window(const std::string& label) { return fail("No window labelled " + label); }
-}  // namespace
 
 Status Application::show(const std::string& label) {
   WindowEntry* entry = impl_->find(label);

@@ -51,6 +51,8 @@ struct WindowSpec {
   // the page starts in a process that is already running.
   std::string share_process_with;
   std::function<void(Application&, const std::string& label, PageLoad)> on_page_load;
+  // The page waits until load_page() asks for it.
+  bool page_waits = false;
 };
 
 struct ShellOptions {
@@ -94,6 +96,9 @@ class Application : public std::enable_shared_from_this<Application> {
   Status minimize(const std::string& label);
   Status toggle_maximize(const std::string& label);
   Status start_drag(const std::string& label);
+  // Starts loading the page of `label` that waited; nothing when it has
+  // already started.
+  Status load_page(const std::string& label);
   // The GTK window of `label`, or null; for dialogs that need a parent.
   void* native_window(const std::string& label) const;
 

@@ -11,7 +11,7 @@ import sys
 import tempfile
 import time
 
-from xwindows import MAIN, SPLASH, geometry, start_x, visible
+from xwindows import MAIN, SPLASH, ScreenArea, geometry, start_x, visible
 
 # Each step is printed as it goes, so that a run cut short shows where.
 sys.stdout.reconfigure(line_buffering=True)
@@ -24,6 +24,10 @@ SPLASH_GONE_SECONDS = 20
 DIALOG_SECONDS = 30
 # How long one call of an X tool may take; one that hangs is given up.
 TOOL_SECONDS = 10
+# A window showing no more colours than this shows its bare background; the splash page draws many more.
+BARE_COLOURS = 16
+# How often the splash's place is looked at for the main window, which takes it over.
+MAIN_LOOK_SECONDS = 0.25
 
 
 def check(condition, message):
@@ -49,6 +53,14 @@ def tool(args, env):
         return False
 
 
+def place_of(env, window):
+    """The window's place on the screen: x, y, width, height."""
+    place = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env, capture_output=True,
+                           text=True, timeout=TOOL_SECONDS).stdout
+    values = dict(line.split("=", 1) for line in place.split() if "=" in line)
+    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
 def colours(env, window="root"):
     """How many colours the window's place on the screen (or the whole screen)
     holds; 0 when it cannot be taken. The screen is taken rather than the
@@ -56,10 +68,8 @@ def colours(env, window="root"):
     try:
         crop = []
         if window != "root":
-            place = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env, capture_output=True,
-                                   text=True, timeout=TOOL_SECONDS).stdout
-            values = dict(line.split("=", 1) for line in place.split() if "=" in line)
-            crop = ["-crop", f"{values['WIDTH']}x{values['HEIGHT']}+{values['X']}+{values['Y']}"]
+            x, y, width, height = place_of(env, window)
+            crop = ["-crop", f"{width}x{height}+{x}+{y}"]
         picture = subprocess.run(["import", "-window", "root", *crop, "png:-"], env=env, capture_output=True,
                                  timeout=TOOL_SECONDS).stdout
         counted = subprocess.run(["identify", "-format", "%k", "png:-"], input=picture, capture_output=True,
@@ -69,20 +79,44 @@ def colours(env, window="root"):
         return 0
 
 
-def screenshot(env, name, shown=None, only_when=None):
-    """The screen, once `shown` says what it should show is drawn; none when
-    `only_when` then says there is nothing to picture."""
+def screenshot(env, name, shown=None):
+    """The screen, once `shown` says what it should show is drawn."""
     if shown is not None:
         deadline = time.monotonic() + DIALOG_SECONDS
         while not shown() and time.monotonic() < deadline:
             time.sleep(0.1)
         check(shown(), f"nothing was drawn for {name}")
-    if only_when is not None and not only_when():
-        print("no screenshot: nothing to picture for", name)
-        return
     path = os.path.join(shots, name)
     tool(["import", "-window", "root", path], env)
     print("screenshot:", path)
+
+
+def picture_splash(env, window, name, seconds):
+    """Reads the splash window's place on the screen until it shows more than
+    its bare background, and saves that picture as `name`; false when the main
+    window takes the place first, or after `seconds`."""
+    area = ScreenArea(env["DISPLAY"], *place_of(env, window))
+    try:
+        deadline = time.monotonic() + seconds
+        look_for_main = 0
+        while time.monotonic() < deadline:
+            pixels = area.read()
+            # The main window covers the same place: the picture is the
+            # splash's when the main window was not up yet once it was read.
+            if area.colours(pixels) > BARE_COLOURS:
+                if visible(env, MAIN):
+                    return False
+                path = os.path.join(shots, name)
+                area.save_png(pixels, path)
+                print("screenshot:", path)
+                return True
+            if time.monotonic() >= look_for_main:
+                if visible(env, MAIN):
+                    return False
+                look_for_main = time.monotonic() + MAIN_LOOK_SECONDS
+        return False
+    finally:
+        area.close()
 
 
 def wait_exit(process, seconds):
@@ -162,6 +196,7 @@ try:
         started = time.monotonic()
         app = subprocess.Popen([program, "--ignored-argument"], env=env_run, stderr=subprocess.PIPE, text=True)
         splash_seen = main_seen = None
+        splash_drawn = False
         while time.monotonic() - started < 60 and main_seen is None:
             now = time.monotonic() - started
             splash = visible(env, SPLASH)
@@ -169,14 +204,14 @@ try:
                 main_seen = now
             elif splash_seen is None and splash:
                 splash_seen = now
-                # The window is mapped blank before its page draws: it is
-                # drawn once its own place on the screen is no longer one
-                # colour. On a busy machine the main window may take its
-                # place first, and then there is no splash to picture.
-                drawn = lambda: colours(env, splash[0]) >= 2
-                screenshot(env, "1-splash.png", lambda: drawn() or not visible(env, SPLASH), only_when=drawn)
+                # The window is on screen with its bare background before its
+                # page draws; the page must show before the main window
+                # takes its place.
+                splash_drawn = picture_splash(env, splash[0], "1-splash.png", 60 - now)
             time.sleep(0.02)
         check(splash_seen is not None, "the splash window never appeared")
+        check(splash_seen is None or splash_drawn, "the splash window showed its bare background alone until the "
+                                                   "main window took its place")
         check(main_seen is not None, "the main window never appeared")
         if splash_seen is not None and main_seen is not None:
             print(f"splash after {splash_seen * 1000:.0f} ms, main window after {main_seen * 1000:.0f} ms")

@@ -103,3 +103,55 @@ class MapWatch:
             if title in titles and title not in seen:
                 seen[title] = at
         return seen
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+_x.XGetImage.restype = ctypes.POINTER(_XImage)
+_x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                         ctypes.c_ulong, ctypes.c_int]
+_x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+_x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_Z_PIXMAP = 2
+_ALL_PLANES = 0xFFFFFFFF
+
+
+class ScreenArea:
+    """A place on the screen, read straight from the X server: a read takes a few milliseconds where a screenshot
+    tool takes a second on a busy machine, so that a window shown briefly is not missed."""
+
+    def __init__(self, display, x, y, width, height):
+        self.display = _x.XOpenDisplay(display.encode())
+        self.root = _x.XDefaultRootWindow(self.display)
+        self.place = (x, y, width, height)
+
+    def read(self):
+        """The place's pixels, 4 bytes each (blue, green, red, unused), row after row."""
+        x, y, width, height = self.place
+        image = _x.XGetImage(self.display, self.root, x, y, width, height, _ALL_PLANES, _Z_PIXMAP)
+        try:
+            row = image.contents.bytes_per_line
+            data = ctypes.string_at(image.contents.data, row * height)
+        finally:
+            _x.XDestroyImage(image)
+        return b"".join(data[line * row:line * row + width * 4] for line in range(height))
+
+    @staticmethod
+    def colours(pixels):
+        return len({pixel & 0xFFFFFF for pixel in set(memoryview(pixels).cast("I"))})
+
+    def save_png(self, pixels, path):
+        """Writes the pixels read as a PNG file."""
+        _, _, width, height = self.place
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        header = f"P6 {width} {height} 255\n".encode()
+        subprocess.run(["convert", "ppm:-", str(path)], input=header + bytes(rgb), check=True)
+
+    def close(self):
+        _x.XCloseDisplay(self.display)

@@ -265,7 +265,7 @@ export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTabl
   // record as stored names of them is still there.
   for (const order of state.orders) judge.record("orders", order, () => checkOrderMaterials(order, indexes.products));
   for (const request of state.requests) judge.record("requests", request, () => checkSavedQuotation(request, indexes));
-  for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, indexes));
+  for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, indexes, "The Work Order"));
   const numbered = checkUniqueNumbers(state);
   for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests, judge);
   for (const request of state.requests) checkRequestLinks(request, indexes, judge);

@@ -2,7 +2,10 @@ import { describe, expect, it } from "vitest";
 import { failureMessage } from "../../rules/failure";
 import type { JsonRecord } from "../../rules/json";
 import { shownMaterialDraft, workOrderForm } from "../../rules/orderSave";
-import { act, completedOrder, withOrder } from "../../rules/workflow.fixture";
+import { ODD_VALUES, storedWorkspace } from "../../rules/storedWorkspace.fixture";
+import { act, completedOrder, saveOrder, withOrder } from "../../rules/workflow.fixture";
+import { fixtureRequestForm, localDateIn } from "../../rules/workspace.fixture";
+import { checkChangedWorkspaceState } from "../../rules/workspaceChangeCheck";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import { invoicePdfRefusal } from "../../rules/documentAmounts";
 import type { WorkOrderForm } from "./workOrderForm";
@@ -130,4 +133,44 @@ describe("an invoiced order whose invoice holds", () => {
     expect(saved.invoice).toEqual(issued);
     expect(invoicePdfRefusal(saved)).toBe("");
   });
+});
+
+// An order converted from a request for the fixture's inverter, whose product carries a 12-month warranty: open, completed with the inverter supplied, or invoiced.
+const INVERTER = [{ id: "row1", productId: "inv", custom: false, quantity: "1", unitPrice: "90000" }];
+function inverterOrder(stage: number): { state: WorkspaceState; id: string } {
+  const state = storedWorkspace();
+  const request = act(state, "request", fixtureRequestForm({ issue: "Inverter trips", productLines: INVERTER }));
+  const id = act(state, "convert", { id: request.id }).id as string;
+  if (stage === 0) return { state, id };
+  const scheduled = saveOrder(state, { ...workOrderForm(state.orders.find((order) => order.id === id) as JsonRecord), date: localDateIn(-1), time: "09:00", employeeId: "emp", status: "Scheduled" });
+  const supplied = shownMaterialDraft(workOrderForm(scheduled)).map((row) => ({ ...(row as JsonRecord), warrantyStartDate: localDateIn(-1) }));
+  saveOrder(state, { ...workOrderForm(scheduled), status: "Completed", materialDraft: supplied });
+  if (stage === 2) act(state, "invoice", { id });
+  return { state, id };
+}
+
+const withMonths = (lines: unknown, months: unknown): JsonRecord[] => (lines as JsonRecord[]).map((line) => ({ ...line, warranty: { ...(line.warranty as JsonRecord), months } }));
+const WARRANTY_KEYS = ["warranty", "warrantyStartDate", "warrantyExpiry"];
+const warrantyOf = (lines: unknown): JsonRecord[] => (lines as JsonRecord[]).map((line) => Object.fromEntries(WARRANTY_KEYS.map((key) => [key, line[key]])));
+
+describe.each([["an open order", 0], ["a completed order", 1], ["an invoiced order", 2]])("the editor of %s", (_order, stage) => {
+  // The lines another tool may leave warranty months on: those agreed on the quotation, and those the order used.
+  it.each([["productLines", "agreed"], ["materialLines", "used"]])(
+    "whose %s hold warranty months that are no warranty's is refused naming them, and its Save, unchanged, takes the product's warranty again from the same supply date",
+    async (key, _lines) => {
+      const { state: clean, id } = inverterOrder(stage);
+      const sound = clean.orders.find((order) => order.id === id) as JsonRecord;
+      for (const [, odd] of ODD_VALUES) {
+        const state = { ...clean, orders: clean.orders.map((order) => (order.id === id ? { ...order, [key]: withMonths(order[key], odd) } : order)) };
+        const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+        expect(refusalOf(() => checkChangedWorkspaceState({ ...state, orders: state.orders.map((order) => (order.id === id ? { ...order, note: "Changed" } : order)) }, state))).toBe(
+          `Product 1 Warranty Of ${sound.number as string} Is Not A Valid Duration. ${CORRECT_IT}`,
+        );
+        const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
+        const saved = await saveWorkOrderForm(workOrderForm(stored) as WorkOrderForm, stored, true, stage > 0, save);
+        expect([warrantyOf(saved.productLines), warrantyOf(saved.materialLines)]).toEqual([warrantyOf(sound.productLines), warrantyOf(sound.materialLines)]);
+        expect(saved.invoice).toEqual(sound.invoice);
+      }
+    },
+  );
 });

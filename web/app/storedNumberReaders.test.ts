@@ -1,7 +1,7 @@
 // Each kind of stored number read where a screen shows it or a rule uses it:
 // a value another tool left that is not one of its kind shows nothing of it.
 import { describe, expect, it } from "vitest";
-import { serviceToForm } from "../catalogs/serviceRows";
+import { serviceDurationText, serviceToForm } from "../catalogs/serviceRows";
 import { storedStandardMinutes } from "../rules/attendance";
 import { productToForm } from "../rules/products";
 import type { Service } from "../rules/services";
@@ -19,6 +19,7 @@ describe("a stored number read where it is shown or used", () => {
   // What each reader gives for a sound value, for the odd values its kind takes after all, and for every other odd one.
   const READERS: Array<[name: string, read: (value: unknown) => unknown, sound: [unknown, unknown], takes: ReadonlyArray<[unknown, unknown]>, none: unknown]> = [
     ["a service's length in its editor", (value) => serviceToForm({ ...service, estimatedDuration: value as number }).estimatedDuration, [90, "90"], [[1.5, "1.5"]], ""],
+    ["a service's length in its directory and details", serviceDurationText, [90, "90 mins"], [[1.5, "1.5 mins"]], ""],
     ["a product's warranty in its editor", (value) => productToForm({ warrantyMonths: value as number }).warrantyMonths, [12, "12"], [], ""],
     ["an order's visit on the calendar", visitMinutes, [90, 90], [[1.5, 1.5]], 0],
     ["the text size", (zoom) => zoomOf({ zoom }), [120, 120], [], 100],

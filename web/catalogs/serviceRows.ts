@@ -20,6 +20,12 @@ export function newServiceForm(): JsonRecord {
   return { active: true, name: "", pricingType: "", standardFee: "", estimatedDuration: "", defaultInstructions: "" };
 }
 
+/** A service's length as its directory and details show it: "90 mins", or empty for a stored length that is not one. */
+export function serviceDurationText(duration: unknown): string {
+  const minutes = readStored("duration", duration);
+  return minutes === null ? "" : `${minutes} mins`;
+}
+
 /** A stored service as the editor holds it: the fee as a decimal text (empty without one, or for one that is not an amount) and the duration as stored. */
 export function serviceToForm(service: Service): JsonRecord {
   return {

@@ -5,9 +5,13 @@ import { serviceDurationText, serviceToForm } from "../catalogs/serviceRows";
 import { storedStandardMinutes } from "../rules/attendance";
 import { productToForm } from "../rules/products";
 import type { Service } from "../rules/services";
-import { ODD_VALUES } from "../rules/storedWorkspace.fixture";
+import { reportRows } from "../documents/reports/reportRows";
+import type { JsonRecord } from "../rules/json";
+import { ODD_VALUES, storedWorkspace } from "../rules/storedWorkspace.fixture";
 import { orderVisitSpan } from "../rules/visits";
 import { fixtureWorkspace } from "../rules/workspace.fixture";
+import { serviceReportContent, type ReportItem } from "../requests/report/reportContent";
+import { planDetails } from "../schedule/maintenancePlans";
 import { zoomOf } from "../settings/settingsDraft";
 
 describe("a stored number read where it is shown or used", () => {
@@ -16,10 +20,28 @@ describe("a stored number read where it is shown or used", () => {
     const span = orderVisitSpan({ date: "2025-03-10", time: "09:00", duration });
     return span && (span.end.getTime() - span.start.getTime()) / 60_000;
   };
+  // A work order and a maintenance plan as stored, and the value a page, a report or a PDF shows for one of their fields.
+  const stored = storedWorkspace();
+  const [order] = stored.orders;
+  const [plan] = stored.maintenance;
+  const shownIn = (fields: ReadonlyArray<readonly [string, string]>, label: string) => fields.find(([name]) => name === label)?.[1];
+  const planInterval = (interval: unknown) => shownIn(planDetails(stored, { ...plan, interval }, "2025-03-10"), "Repeat Every");
+  const reportedInterval = (interval: unknown) =>
+    shownIn(reportRows({ ...stored, maintenance: [{ ...plan, interval }] }, "Maintenance")[0].fields, "Repeat Every");
+  const serviceReport = (fields: JsonRecord, label: string) => {
+    const items = serviceReportContent(stored, { ...order, ...fields }, "Owner", "10/03/2025");
+    return items.flatMap((item: ReportItem) => (item.kind === "field" && item.label === label ? [item.value] : []))[0];
+  };
+  const reportedVisit = (duration: unknown) => serviceReport({ date: "2025-03-10", time: "09:00", duration }, "Visit");
   // What each reader gives for a sound value, for the odd values its kind takes after all, and for every other odd one.
   const READERS: Array<[name: string, read: (value: unknown) => unknown, sound: [unknown, unknown], takes: ReadonlyArray<[unknown, unknown]>, none: unknown]> = [
     ["a service's length in its editor", (value) => serviceToForm({ ...service, estimatedDuration: value as number }).estimatedDuration, [90, "90"], [[1.5, "1.5"]], ""],
     ["a service's length in its directory and details", serviceDurationText, [90, "90 mins"], [[1.5, "1.5 mins"]], ""],
+    ["a plan's interval on its details", planInterval, [30, "30 Days"], [], ""],
+    ["a plan's interval in the maintenance report", reportedInterval, [30, "30 Days"], [], ""],
+    ["an order's visit length in its service report", reportedVisit, [90, "2025-03-10 09:00 · 90 minutes"], [[1.5, "2025-03-10 09:00 · 1.5 minutes"]], "2025-03-10 09:00 · "],
+    ["an order's labour hours in its service report", (labor) => serviceReport({ labor }, "Labor"), [2.5, "2.5 hours"], [[-0, "0 hours"], ["90", "90 hours"], [1.5, "1.5 hours"], ["", "0 hours"]], ""],
+    ["an order's part quantity in its service report", (quantity) => serviceReport({ parts: [{ name: "Filter", quantity }] }, "Replacement parts"), [2, "Filter × 2"], [["90", "Filter × 90"], [1.5, "Filter × 1.5"]], "Filter × "],
     ["a product's warranty in its editor", (value) => productToForm({ warrantyMonths: value as number }).warrantyMonths, [12, "12"], [], ""],
     ["an order's visit on the calendar", visitMinutes, [90, 90], [[1.5, 1.5]], 0],
     ["the text size", (zoom) => zoomOf({ zoom }), [120, 120], [], 100],

@@ -87,6 +87,12 @@ export function readStored(kind: NumberKindName, value: unknown): number | null 
   return number === 0 ? 0 : number;
 }
 
+/** A stored number of a kind written out, with its unit when given (" minutes"), or the empty text when it is not one of the kind. */
+export function storedNumberText(kind: NumberKindName, value: unknown, unit = ""): string {
+  const number = readStored(kind, value);
+  return number === null ? "" : `${number}${unit}`;
+}
+
 /** Whether a stored value is there (not missing, not null) and is not a number of the kind. */
 export function isOddNumber(kind: NumberKindName, value: unknown): boolean {
   return value !== undefined && value !== null && readStored(kind, value) === null;

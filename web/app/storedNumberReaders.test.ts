@@ -4,14 +4,19 @@ import { describe, expect, it } from "vitest";
 import { serviceDurationText, serviceToForm } from "../catalogs/serviceRows";
 import { storedStandardMinutes } from "../rules/attendance";
 import { productToForm } from "../rules/products";
-import type { Service } from "../rules/services";
+import { failureMessage } from "../rules/failure";
+import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
+import { migrateServices, type Service } from "../rules/services";
 import { reportRows } from "../documents/reports/reportRows";
 import type { JsonRecord } from "../rules/json";
 import { ODD_VALUES, storedWorkspace } from "../rules/storedWorkspace.fixture";
 import { orderVisitSpan } from "../rules/visits";
+import { act } from "../rules/workflow.fixture";
 import { fixtureWorkspace } from "../rules/workspace.fixture";
 import { serviceReportContent, type ReportItem } from "../requests/report/reportContent";
+import type { CalendarVisit } from "../schedule/calendarVisits";
 import { planDetails } from "../schedule/maintenancePlans";
+import { employeeChoices } from "../schedule/scheduleChoices";
 import { zoomOf } from "../settings/settingsDraft";
 
 describe("a stored number read where it is shown or used", () => {
@@ -32,6 +37,23 @@ describe("a stored number read where it is shown or used", () => {
     const items = serviceReportContent(stored, { ...order, ...fields }, "Owner", "10/03/2025");
     return items.flatMap((item: ReportItem) => (item.kind === "field" && item.label === label ? [item.value] : []))[0];
   };
+  const generatedAfter = (interval: unknown) => {
+    const state = { ...stored, maintenance: [{ ...plan, interval }] };
+    try {
+      act(state, "generate", { id: plan.id });
+      return (state.maintenance[0] as JsonRecord).nextDue;
+    } catch (error) {
+      return failureMessage(error);
+    }
+  };
+  const upgradedLength = (duration: unknown) => migrateServices([{ id: "old", name: "Old", duration, price: 45 } as Service])[0].estimatedDuration;
+  const nextRole = (roleSequence: unknown) => peopleCatalog({ ...stored, roleSequence, roleCatalog: [] } as PeopleState).roleCatalog[0].number;
+  // Whether every technician is free for an unscheduled visit as long as its service lasts.
+  const freeForService = (duration: unknown) => {
+    const state = { ...stored, services: stored.services.map((entry) => ({ ...entry, duration })) };
+    const visit = { kind: "orders", id: order.id, record: { ...order, date: "", time: "", duration: 0 }, duration: 0 } as unknown as CalendarVisit;
+    return employeeChoices(state, visit, "2030-03-11", "10:00").every((choice) => choice.available);
+  };
   const reportedVisit = (duration: unknown) => serviceReport({ date: "2025-03-10", time: "09:00", duration }, "Visit");
   // What each reader gives for a sound value, for the odd values its kind takes after all, and for every other odd one.
   const READERS: Array<[name: string, read: (value: unknown) => unknown, sound: [unknown, unknown], takes: ReadonlyArray<[unknown, unknown]>, none: unknown]> = [
@@ -42,6 +64,10 @@ describe("a stored number read where it is shown or used", () => {
     ["an order's visit length in its service report", reportedVisit, [90, "2025-03-10 09:00 · 90 minutes"], [[1.5, "2025-03-10 09:00 · 1.5 minutes"]], "2025-03-10 09:00 · "],
     ["an order's labour hours in its service report", (labor) => serviceReport({ labor }, "Labor"), [2.5, "2.5 hours"], [[-0, "0 hours"], ["90", "90 hours"], [1.5, "1.5 hours"], ["", "0 hours"]], ""],
     ["an order's part quantity in its service report", (quantity) => serviceReport({ parts: [{ name: "Filter", quantity }] }, "Replacement parts"), [2, "Filter × 2"], [["90", "Filter × 90"], [1.5, "Filter × 1.5"]], "Filter × "],
+    ["a plan's interval when its visit is generated", generatedAfter, [30, "2025-03-02"], [], "Repeat Interval Of Quarterly Is Not A Valid Interval. Open The Maintenance Plan And Save It To Correct It."],
+    ["an older service's length as the catalog upgrades it", upgradedLength, [45, 45], [[1.5, 1.5]], null],
+    ["the role sequence numbering a new role", nextRole, [4, "ROL-0005"], [], "ROL-0001"],
+    ["a service's length when technicians are offered for its visit", freeForService, [90, true], [], true],
     ["a product's warranty in its editor", (value) => productToForm({ warrantyMonths: value as number }).warrantyMonths, [12, "12"], [], ""],
     ["an order's visit on the calendar", visitMinutes, [90, 90], [[1.5, 1.5]], 0],
     ["the text size", (zoom) => zoomOf({ zoom }), [120, 120], [], 100],

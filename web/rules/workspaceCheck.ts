@@ -7,7 +7,8 @@ import { productImageIssue } from "./catalogItems";
 import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, type JsonRecord } from "./json";
+import { planIntervalDays } from "./maintenance";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { checkProductCatalog, checkProductFigures, STOCK_SCHEMA, type Product } from "./products";
@@ -168,9 +169,7 @@ export function checkWorkReference(record: JsonRecord, indexes: WorkspaceIndexes
 
 export function checkMaintenancePlan(plan: JsonRecord): void {
   if (!(typeof plan.nextDue === "string" && DATE_FORM.test(plan.nextDue))) fail("Maintenance needs a due date and positive day interval");
-  if (readStored("interval", plan.interval) === null) {
-    fail(oddNumberRefusal("Repeat Interval", textOf(plan.name), "interval", "The Maintenance Plan"));
-  }
+  planIntervalDays(plan);
 }
 
 export function checkServiceRecord(service: JsonRecord): void {

@@ -2,12 +2,14 @@
 // a value another tool left that is not one of its kind shows nothing of it.
 import { describe, expect, it } from "vitest";
 import { serviceDurationText, serviceToForm } from "../catalogs/serviceRows";
+import { nextZoom } from "./shortcuts";
 import { storedStandardMinutes } from "../rules/attendance";
-import { productToForm } from "../rules/products";
+import { buildProduct, productToForm, type Product } from "../rules/products";
 import { failureMessage } from "../rules/failure";
 import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { migrateServices, type Service } from "../rules/services";
 import { reportRows } from "../documents/reports/reportRows";
+import { storedDurationText } from "../people/attendanceModel";
 import type { JsonRecord } from "../rules/json";
 import { ODD_VALUES, storedWorkspace } from "../rules/storedWorkspace.fixture";
 import { orderVisitSpan } from "../rules/visits";
@@ -54,6 +56,11 @@ describe("a stored number read where it is shown or used", () => {
     const visit = { kind: "orders", id: order.id, record: { ...order, date: "", time: "", duration: 0 }, duration: 0 } as unknown as CalendarVisit;
     return employeeChoices(state, visit, "2030-03-11", "10:00").every((choice) => choice.available);
   };
+  const pipe = stored.products.find((product) => product.id === "pipe") as Product;
+  const revisionAfterSave = (stockRevision: unknown) => {
+    const product = { ...pipe, stockRevision } as Product;
+    return buildProduct(productToForm(product), product, stored.products as Product[]).stockRevision;
+  };
   const reportedVisit = (duration: unknown) => serviceReport({ date: "2025-03-10", time: "09:00", duration }, "Visit");
   // What each reader gives for a sound value, for the odd values its kind takes after all, and for every other odd one.
   const READERS: Array<[name: string, read: (value: unknown) => unknown, sound: [unknown, unknown], takes: ReadonlyArray<[unknown, unknown]>, none: unknown]> = [
@@ -68,9 +75,12 @@ describe("a stored number read where it is shown or used", () => {
     ["an older service's length as the catalog upgrades it", upgradedLength, [45, 45], [[1.5, 1.5]], null],
     ["the role sequence numbering a new role", nextRole, [4, "ROL-0005"], [], "ROL-0001"],
     ["a service's length when technicians are offered for its visit", freeForService, [90, true], [], true],
+    ["a product's stock revision as its save counts on from it", revisionAfterSave, [3, 3], [], 0],
+    ["a day's worked minutes in the attendance panel", storedDurationText, [485, "8h 05m"], [[-0, "0h 00m"]], ""],
     ["a product's warranty in its editor", (value) => productToForm({ warrantyMonths: value as number }).warrantyMonths, [12, "12"], [], ""],
     ["an order's visit on the calendar", visitMinutes, [90, 90], [[1.5, 1.5]], 0],
     ["the text size", (zoom) => zoomOf({ zoom }), [120, 120], [], 100],
+    ["the text size a zoom key steps from", (zoom) => nextZoom("+", zoom), [100, 110], [], 110],
     ["the regular workday", storedStandardMinutes, [450, 450], [], 480],
   ];
 

@@ -48,8 +48,8 @@ export const NUMBER_KINDS = {
   servicePrice: { word: "Amount", decimals: 2, min: 0, max: MAX_SERVICE_PRICE },
   /** The days between two maintenance visits. */
   interval: { word: "Interval", decimals: 0, min: 1, max: MAX_INTERVAL_DAYS },
-  /** Minutes of a working day. */
-  minutes: { word: "Number Of Minutes", decimals: 0, min: 0, max: MAX_DAY_MINUTES },
+  /** Minutes worked, whole; a clock left running past midnight counts past a day's. */
+  minutes: { word: "Number Of Minutes", decimals: 0, min: 0, max: MAX_FIXED_UNITS },
   /** The regular workday. */
   workdayMinutes: { word: "Number Of Minutes", decimals: 0, min: MIN_WORKDAY_MINUTES, max: MAX_DAY_MINUTES },
   months: { word: "Duration", decimals: 0, min: 1, max: MAX_WARRANTY_MONTHS, read: storedWarrantyMonths },

@@ -6,6 +6,7 @@ import { nextZoom } from "./shortcuts";
 import { storedStandardMinutes } from "../rules/attendance";
 import { buildProduct, productToForm, type Product } from "../rules/products";
 import { failureMessage } from "../rules/failure";
+import { planForm } from "../rules/maintenance";
 import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
 import { migrateServices, type Service } from "../rules/services";
 import { reportRows } from "../documents/reports/reportRows";
@@ -66,6 +67,7 @@ describe("a stored number read where it is shown or used", () => {
   const READERS: Array<[name: string, read: (value: unknown) => unknown, sound: [unknown, unknown], takes: ReadonlyArray<[unknown, unknown]>, none: unknown]> = [
     ["a service's length in its editor", (value) => serviceToForm({ ...service, estimatedDuration: value as number }).estimatedDuration, [90, "90"], [[1.5, "1.5"]], ""],
     ["a service's length in its directory and details", serviceDurationText, [90, "90 mins"], [[1.5, "1.5 mins"]], ""],
+    ["a plan's interval in its editor", (interval) => planForm({ ...plan, interval }).interval, [30, "30"], [], ""],
     ["a plan's interval on its details", planInterval, [30, "30 Days"], [], ""],
     ["a plan's interval in the maintenance report", reportedInterval, [30, "30 Days"], [], ""],
     ["an order's visit length in its service report", reportedVisit, [90, "2025-03-10 09:00 · 90 minutes"], [[1.5, "2025-03-10 09:00 · 1.5 minutes"]], "2025-03-10 09:00 · "],

@@ -7,7 +7,7 @@ import { fail } from "./failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { serviceVisitFields, workServiceFields, type Service } from "./services";
-import { oddNumberRefusal, readStored } from "./storedNumbers";
+import { oddNumberRefusal, readStored, storedNumberText } from "./storedNumbers";
 import { validateText } from "./textValidation";
 import type { MadeOrder } from "./orderConversion";
 import type { WorkspaceState } from "./workspaceState";
@@ -143,9 +143,9 @@ function addMainAddressSite(state: WorkspaceState, clientId: string, address: Pl
   return site.id;
 }
 
-/** The editor's form of a saved plan; a plan without an equipment list gets an empty one. */
+/** The editor's form of a saved plan: its interval as a text, empty for one that is no interval, and an equipment list, empty when it has none. */
 export function planForm(plan: JsonRecord): JsonRecord {
-  return { ...plan, equipmentIds: Array.isArray(plan.equipmentIds) ? [...plan.equipmentIds] : [] };
+  return { ...plan, interval: storedNumberText("interval", plan.interval), equipmentIds: Array.isArray(plan.equipmentIds) ? [...plan.equipmentIds] : [] };
 }
 
 /** Saves a plan (the save action on maintenance); every plan is numbered first. Gives the saved plan. */

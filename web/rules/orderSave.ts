@@ -67,6 +67,16 @@ function laborText(labor: unknown): unknown {
   return labor === undefined || labor === null ? 0 : (readStored("laborHours", labor) ?? "");
 }
 
+// The visit length the form shows: the minutes, none for none, empty for a stored value that is not a length.
+function durationShown(duration: unknown): unknown {
+  return duration === undefined || duration === null ? duration : (readStored("duration", duration) ?? "");
+}
+
+// A visit length the owner did not change goes back as stored, none and one that is not a length included.
+function durationOf(data: JsonRecord, stored: JsonRecord): unknown {
+  return data.duration === undefined || sameJson(data.duration, durationShown(stored.duration)) ? stored.duration : data.duration;
+}
+
 // Lines kept as stored (the agreed ones, and those of an invoice or holding
 // odd figures while the editor leaves them) stay as they are, but months
 // another tool left there that are no warranty's are taken again from the
@@ -158,6 +168,7 @@ export function workOrderForm(order: JsonRecord): JsonRecord {
   form.equipmentCharge = chargeText(order.equipmentChargeCents);
   for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
   form.labor = laborText(order.labor);
+  if (order.duration !== undefined) form.duration = durationShown(order.duration);
   return form;
 }
 
@@ -171,6 +182,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   next.attachments = checkAttachments(data.attachments ?? stored.attachments);
   next.equipmentChargeCents = equipmentChargeOf(data, stored);
   next.labor = laborOf(data, stored);
+  next.duration = durationOf(data, stored);
   keepFrom(next, stored, HISTORY_FIELDS);
   if (stored.quoteVersion === QUOTE_VERSION) {
     keepFrom(next, stored, AGREED_FIELDS);

@@ -44,6 +44,8 @@ const withLine = (order: JsonRecord, fields: JsonRecord): JsonRecord => ({
   materialLines: [{ ...(QUOTED.materialLines as JsonRecord[])[0], ...fields }],
   stockAllocations: QUOTED.stockAllocations,
 });
+// A visit as the calendar keeps it, on the order's own day or one of its own.
+const withVisit = (order: JsonRecord, duration: unknown): JsonRecord => ({ ...order, date: order.date || localDateIn(3), time: order.time || "10:00", duration });
 const lineOf = (order: JsonRecord): JsonRecord => (order.materialLines as JsonRecord[])[0];
 const shownLine = (form: JsonRecord): JsonRecord => shownMaterialDraft(form)[0] as JsonRecord;
 const typedLine = (form: JsonRecord, fields: JsonRecord): JsonRecord => ({ materialDraft: [{ ...shownLine(form), ...fields }] });
@@ -56,6 +58,8 @@ const FIELDS: Array<[name: string, write: (order: JsonRecord) => JsonRecord, sho
   ["an equipment charge of \"1500\"", (order) => ({ ...order, equipmentChargeCents: "1500" }), (form) => form.equipmentCharge, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, () => ({ equipmentCharge: "0.00" }), (order) => order.equipmentChargeCents, 0],
   ["labour hours of 1.23456", (order) => ({ ...order, labor: 1.23456 }), (form) => form.labor, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, () => ({ labor: "1.2346" }), (order) => order.labor, 1.2346],
   ["labour hours of \"abc\"", (order) => ({ ...order, labor: "abc" }), (form) => form.labor, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, () => ({ labor: "2" }), (order) => order.labor, 2],
+  ["a visit length of -5", (order) => withVisit(order, -5), (form) => form.duration, `Visit Duration Of ORDER Is Not A Valid Duration. ${CORRECT_IT}`, () => ({ duration: 90 }), (order) => order.duration, 90],
+  ["a visit length of \"90\"", (order) => withVisit(order, "90"), (form) => form.duration, `Visit Duration Of ORDER Is Not A Valid Duration. ${CORRECT_IT}`, () => ({ duration: 90 }), (order) => order.duration, 90],
   [
     "a line quantity of 1.5 thousandths", (order) => withLine(order, { quantityMillis: 1.5 }), (form) => shownLine(form).quantity,
     `Product 1 Quantity Of ORDER Is Not A Valid Quantity. ${CORRECT_IT}`, (form) => typedLine(form, { quantity: "1", unitPrice: "2500" }), (order) => lineOf(order).quantityMillis, 1000,

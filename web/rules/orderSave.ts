@@ -73,8 +73,8 @@ function durationShown(duration: unknown): unknown {
 }
 
 // A visit length the owner did not change goes back as stored, none and one that is not a length included.
-function durationOf(data: JsonRecord, stored: JsonRecord): unknown {
-  return data.duration === undefined || sameJson(data.duration, durationShown(stored.duration)) ? stored.duration : data.duration;
+function durationOf(sent: unknown, stored: JsonRecord): unknown {
+  return sameJson(sent, durationShown(stored.duration)) ? stored.duration : sent;
 }
 
 // Lines kept as stored (the agreed ones, and those of an invoice or holding
@@ -182,7 +182,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   next.attachments = checkAttachments(data.attachments ?? stored.attachments);
   next.equipmentChargeCents = equipmentChargeOf(data, stored);
   next.labor = laborOf(data, stored);
-  next.duration = durationOf(data, stored);
+  if (data.duration !== undefined) next.duration = durationOf(data.duration, stored);
   keepFrom(next, stored, HISTORY_FIELDS);
   if (stored.quoteVersion === QUOTE_VERSION) {
     keepFrom(next, stored, AGREED_FIELDS);

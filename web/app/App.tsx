@@ -7,7 +7,7 @@ import type { Workspace } from "../rules/workspace";
 import { canonicalJson } from "../rules/canonicalJson";
 import { isRecord, type JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
-import { isDraftDirty } from "../settings/settingsDraft";
+import { isDraftDirty, zoomOf } from "../settings/settingsDraft";
 import { translateLabel } from "../settings/translateLabel";
 import { useAppUpdates } from "../settings/useAppUpdates";
 import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
@@ -126,7 +126,7 @@ export function App() {
     const root = document.documentElement;
     root.lang = String(preferences.language || "en");
     root.dir = textDirection(String(preferences.language || "en"), String(preferences.direction || "auto"));
-    root.style.setProperty("--scale", String(Number(preferences.zoom || 100) / 100));
+    root.style.setProperty("--scale", String(zoomOf(preferences) / 100));
   }, [preferences.language, preferences.direction, preferences.zoom]);
 
   const openGuide = useCallback(() => setGuideOpen(true), []);

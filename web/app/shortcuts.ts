@@ -1,6 +1,7 @@
 // Keyboard shortcuts: Alt+Ctrl (Option+Command on a Mac) with one key, never
 // while typing, composing, repeating, with AltGraph or with a dialog open.
 import { DEFAULT_ZOOM } from "../rules/settings";
+import { readStored } from "../rules/storedNumbers";
 
 export interface ShortcutEvent {
   key: string;
@@ -42,7 +43,7 @@ export const isZoomKey = (key: string): boolean => key === "+" || key === "=" ||
 /** The text size a zoom key asks for: a step from the current size on the grid of 10, within 80 to 140; "0" resets. */
 export function nextZoom(key: string, current: unknown): number {
   if (key === "0") return DEFAULT_ZOOM;
-  const size = Number(current) || DEFAULT_ZOOM;
+  const size = readStored("textSize", current) ?? DEFAULT_ZOOM;
   const step = key === "-" ? -ZOOM_STEP : ZOOM_STEP;
   const next = Math.round(size / ZOOM_STEP) * ZOOM_STEP + step;
   return Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, next));

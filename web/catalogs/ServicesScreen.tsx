@@ -15,7 +15,7 @@ import { CatalogDirectory } from "./CatalogTable";
 import type { DirectoryColumn } from "../widgets/DirectoryTable";
 import { ChoiceField, SearchField } from "./CatalogFilters";
 import { ServiceEditor } from "./ServiceEditor";
-import { newServiceForm, serviceRows, serviceToForm, type ServiceFilters } from "./serviceRows";
+import { newServiceForm, serviceDurationText, serviceRows, serviceToForm, type ServiceFilters } from "./serviceRows";
 import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import "./catalogs.css";
@@ -26,7 +26,6 @@ const serviceFormIn = (workspace: Workspace, id: string): JsonRecord | undefined
   const service = servicesOf(workspace).find((entry) => entry.id === id);
   return service && serviceToForm(service);
 };
-const minutes = (duration: unknown) => (typeof duration === "number" ? `${duration} mins` : "");
 
 /** The service catalog: its directory, the editor, the details and a status menu per row. */
 export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
@@ -84,7 +83,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
         </>
       ),
     },
-    { label: "Estimated Duration", value: (service) => minutes(service.estimatedDuration) },
+    { label: "Estimated Duration", value: (service) => serviceDurationText(service.estimatedDuration) },
     {
       label: "Status",
       value: (service) => {
@@ -145,7 +144,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
             ["Status", activeLabel(details.active)],
             ["Pricing Type", details.pricingType],
             ["Standard Fee", catalogMoney(details.standardFeeCents)],
-            ["Estimated Duration", minutes(details.estimatedDuration)],
+            ["Estimated Duration", serviceDurationText(details.estimatedDuration)],
             ["Default Instructions", details.defaultInstructions],
           ]}
           close={() => setDetails(null)}

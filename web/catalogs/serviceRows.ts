@@ -1,7 +1,7 @@
 // The services directory's rows and the service editor's form.
 import { storedFixedText } from "../rules/amounts";
 import type { JsonRecord } from "../rules/json";
-import { readStored } from "../rules/storedNumbers";
+import { readStored, storedNumberText } from "../rules/storedNumbers";
 import type { Service } from "../rules/services";
 import { matchesActive, matchesSearch } from "./catalogRows";
 
@@ -18,6 +18,11 @@ export function serviceRows(services: readonly Service[], filters: ServiceFilter
 /** A new service's form: active, every text empty. */
 export function newServiceForm(): JsonRecord {
   return { active: true, name: "", pricingType: "", standardFee: "", estimatedDuration: "", defaultInstructions: "" };
+}
+
+/** A service's length as its directory and details show it: "90 mins", or empty for a stored length that is not one. */
+export function serviceDurationText(duration: unknown): string {
+  return storedNumberText("duration", duration, " mins");
 }
 
 /** A stored service as the editor holds it: the fee as a decimal text (empty without one, or for one that is not an amount) and the duration as stored. */

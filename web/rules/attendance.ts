@@ -278,7 +278,7 @@ export function clockInOut(
 
 /** Stored minutes of an entry: none when missing, null when they are not a whole number of minutes the program stores. */
 export function storedMinutes(value: unknown): number | null {
-  return isAmountSet(value) ? storedAmount(value) : 0;
+  return value === undefined || value === null ? 0 : readStored("minutes", value);
 }
 
 /**
@@ -332,7 +332,7 @@ function checkEntryFigures(entry: AttendanceEntry, employee: Employee | undefine
   const overtime = entry.overtimeMinutes;
   if (
     rebuilt.totalMinutes !== entry.totalMinutes ||
-    !Number.isInteger(overtime) || overtime < 0 || overtime > entry.totalMinutes ||
+    readStored("minutes", overtime) === null || overtime > entry.totalMinutes ||
     isOddAmount(entry.rateCents)
   ) {
     fail("Invalid Attendance Hours Or Rate.");

@@ -7,6 +7,7 @@ import { fail } from "./failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { serviceVisitFields, workServiceFields, type Service } from "./services";
+import { oddNumberRefusal, readStored, storedNumberText } from "./storedNumbers";
 import { validateText } from "./textValidation";
 import type { MadeOrder } from "./orderConversion";
 import type { WorkspaceState } from "./workspaceState";
@@ -142,9 +143,9 @@ function addMainAddressSite(state: WorkspaceState, clientId: string, address: Pl
   return site.id;
 }
 
-/** The editor's form of a saved plan; a plan without an equipment list gets an empty one. */
+/** The editor's form of a saved plan: its interval as a text, empty for one that is no interval, and an equipment list, empty when it has none. */
 export function planForm(plan: JsonRecord): JsonRecord {
-  return { ...plan, equipmentIds: Array.isArray(plan.equipmentIds) ? [...plan.equipmentIds] : [] };
+  return { ...plan, interval: storedNumberText("interval", plan.interval), equipmentIds: Array.isArray(plan.equipmentIds) ? [...plan.equipmentIds] : [] };
 }
 
 /** Saves a plan (the save action on maintenance); every plan is numbered first. Gives the saved plan. */
@@ -164,12 +165,18 @@ export function addLocalDays(date: string, days: number): string {
   return localDateText(new Date(year, month - 1, day + days));
 }
 
+/** The days between a plan's visits as stored; fails naming the plan and where to correct it when they are no interval. */
+export function planIntervalDays(plan: JsonRecord): number {
+  return readStored("interval", plan.interval) ?? fail(oddNumberRefusal("Repeat Interval", textOf(plan.name), "interval", "The Maintenance Plan"));
+}
+
 /** The work order of a plan's due date (the payload's occurrence, else the plan's next due date). */
 export function generateMaintenanceVisit(state: WorkspaceState, payload: JsonRecord, now: string, owner: string): MadeOrder {
   const index = state.maintenance.findIndex((plan) => plan.id === payload.id);
   if (isBlank(payload.id) || index < 0) fail("Maintenance plan not found");
   const plan: JsonRecord = state.maintenance[index];
   if (plan.active === false) fail("Activate This Maintenance Plan Before Generating A Visit.");
+  const intervalDays = planIntervalDays(plan);
   const due = isBlank(payload.occurrence) ? textOf(plan.nextDue) : textOf(payload.occurrence);
   const occurrence = `${textOf(plan.id)}:${due}`;
   const existing = state.orders.find((order) => order.occurrence === occurrence);
@@ -196,7 +203,7 @@ export function generateMaintenanceVisit(state: WorkspaceState, payload: JsonRec
   order.equipmentSnapshot = [];
   attachEquipment(state, order, null);
   state.orders = [...state.orders, order as (typeof state.orders)[number]];
-  const advanced = { ...plan, nextDue: addLocalDays(due, Number(plan.interval)) };
+  const advanced = { ...plan, nextDue: addLocalDays(due, intervalDays) };
   state.maintenance = replacedAt(state.maintenance, index, advanced as unknown as (typeof state.maintenance)[number]);
   return { order, made: true };
 }

@@ -19,6 +19,11 @@ type Write = (record: JsonRecord, value: unknown) => JsonRecord;
 
 const firstLine = (order: JsonRecord): JsonRecord => (order.materialLines as JsonRecord[])[0];
 const withLine = (order: JsonRecord, fields: JsonRecord): JsonRecord => ({ ...order, materialLines: [{ ...firstLine(order), ...fields }] });
+const WARRANTY = { months: 12, provider: "Maker", terms: "Parts" };
+const withAgreedWarranty = (order: JsonRecord, months: unknown): JsonRecord => {
+  const [line] = order.productLines as JsonRecord[];
+  return { ...order, productLines: [{ ...line, warranty: { ...WARRANTY, months } }] };
+};
 const visit = (duration: unknown): JsonRecord => ({ date: "2025-03-10", time: "09:00", duration });
 
 // Each kind of stored number in a record: the list and the record, how a
@@ -57,6 +62,14 @@ const KINDS: Kind[] = [
   {
     kind: "an order's part quantity", list: "orders", id: (s) => s.orders[0].id, write: (order, quantity) => ({ ...order, parts: [{ name: "Filter", quantity }] }), sound: 2, takes: ["90", 1.5],
     refusal: `Part 1 Quantity Of WO-0001 Is Not A Valid Quantity. ${WORK_ORDER}`,
+  },
+  {
+    kind: "an order's agreed warranty months", list: "orders", id: (s) => s.orders[0].id, write: (order, months) => withAgreedWarranty(order, months), sound: 12, takes: [],
+    refusal: `Product 1 Warranty Of WO-0001 Is Not A Valid Duration. ${WORK_ORDER}`,
+  },
+  {
+    kind: "an order's product warranty months", list: "orders", id: (s) => s.orders[0].id, write: (order, months) => withLine(order, { warranty: { ...WARRANTY, months } }), sound: 12, takes: [],
+    refusal: `Product 1 Warranty Of WO-0001 Is Not A Valid Duration. ${WORK_ORDER}`,
   },
   {
     kind: "a plan's interval", list: "maintenance", id: (s) => s.maintenance[0].id, write: (plan, interval) => ({ ...plan, interval }), sound: 30, takes: [],

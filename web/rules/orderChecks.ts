@@ -8,7 +8,7 @@ import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { isAcceptableUnit } from "./products";
 import { JUDGE_EVERYTHING, type StoredJudge } from "./storedJudge";
 import { oddNumberRefusal, readStored, type NumberKindName } from "./storedNumbers";
-import { hasValidWarrantyExpiry } from "./warranties";
+import { hasValidWarrantyExpiry, holdsOddMonths } from "./warranties";
 import { isOrderStatus } from "./workOrders";
 
 const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
@@ -36,11 +36,15 @@ function refuseOddNumber(order: JsonRecord, field: string, kind: NumberKindName)
   return fail(oddNumberRefusal(field, textOf(order.number), kind, "The Work Order"));
 }
 
-// Whether each record line of the order's materials has a valid warranty expiry.
-function hasValidWarrantyExpiries(order: JsonRecord): boolean {
-  if (!Array.isArray(order.materialLines)) return true;
-  for (const line of order.materialLines) if (isRecord(line) && !hasValidWarrantyExpiry(line)) return false;
-  return true;
+// Each record line of the order's materials: months that are no warranty's
+// are named, then the expiry must be the one its supply date gives.
+function checkLineWarranties(order: JsonRecord): void {
+  if (!Array.isArray(order.materialLines)) return;
+  order.materialLines.forEach((line: unknown, index: number) => {
+    if (!isRecord(line)) return;
+    if (holdsOddMonths(line.warranty)) refuseOddNumber(order, `Product ${index + 1} Warranty`, "months");
+    if (!hasValidWarrantyExpiry(line)) fail("Invalid Product Warranty Expiry.");
+  });
 }
 
 const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_PATTERN.test(photo);
@@ -56,7 +60,7 @@ export function checkOrderDetails(order: JsonRecord): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
   if (isOddAmount(charge)) refuseOddNumber(order, "Equipment Charge", "amount");
-  if (!hasValidWarrantyExpiries(order)) fail("Invalid Product Warranty Expiry.");
+  checkLineWarranties(order);
   if (!isOrderStatus(order.status)) fail("Invalid order status");
   for (const key of DETAIL_LISTS) if (!Array.isArray(order[key])) fail("Invalid work-order details");
   (order.parts as unknown[]).forEach((part, index) => {

@@ -8,6 +8,7 @@ import { fail } from "./failure";
 import { isRecord, textOf, type JsonRecord } from "./json";
 import { orderMaterialLines } from "./productLines";
 import { isOddNumber, readStored, type NumberKindName } from "./storedNumbers";
+import { holdsOddMonths } from "./warranties";
 import { isFinalOrder } from "./workOrders";
 
 const NUMBER_FIELDS: Readonly<Record<string, NumberKindName>> = { duration: "duration", labor: "laborHours", equipmentChargeCents: "amount" };
@@ -19,6 +20,7 @@ const TEXT_FIELDS = [
 const MATERIAL_FIGURES = ["quantityMillis", "unitPriceCents", "lineTotalCents"];
 const MATERIAL_KEYS = ["id", "productId", "name", ...MATERIAL_FIGURES, "warranty", "warrantyStartDate", "warrantyExpiry"];
 const MATERIAL_NAMES = MATERIAL_KEYS.filter((key) => !MATERIAL_FIGURES.includes(key));
+const WARRANTY_TERMS = ["warranty", "warrantyExpiry"];
 const ACTIVE_VISIT = "Active";
 const ATTACHMENT_KEYS = ["id", "name", "mime", "attachmentData"];
 
@@ -72,10 +74,13 @@ export function holdsOddFigure(line: JsonRecord): boolean {
   return MATERIAL_FIGURES.some((key) => isOddAmount(line[key]));
 }
 
-// A line that held a figure that is not an amount may take sound figures in its place.
+// A line that held a figure that is not an amount may take sound figures in
+// its place, and one whose warranty held months that are no warranty's the
+// product's warranty, from the same supply date.
 function sameMaterialLine(before: JsonRecord, after: JsonRecord): boolean {
-  const mends = holdsOddFigure(before) && !holdsOddFigure(after);
-  const keys = mends ? MATERIAL_NAMES : MATERIAL_KEYS;
+  const mendsFigures = holdsOddFigure(before) && !holdsOddFigure(after);
+  const mendsWarranty = holdsOddMonths(before.warranty) && !holdsOddMonths(after.warranty);
+  const keys = (mendsFigures ? MATERIAL_NAMES : MATERIAL_KEYS).filter((key) => !mendsWarranty || !WARRANTY_TERMS.includes(key));
   return sameJson(picked(before, keys), picked(after, keys));
 }
 

@@ -18,7 +18,7 @@ import { QUOTE_VERSION } from "./requests";
 import { workServiceFields, type Service } from "./services";
 import { allocateStock } from "./stock";
 import { readStored } from "./storedNumbers";
-import { checkWarrantySupplyDates } from "./warranties";
+import { checkWarrantySupplyDates, withMendedWarranty } from "./warranties";
 import type { WorkspaceState } from "./workspaceState";
 import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
 
@@ -65,6 +65,29 @@ function laborOf(data: JsonRecord, stored: JsonRecord): unknown {
 // The labour hours the form shows: the hours, 0 for none, empty for a stored value that is not a number of hours.
 function laborText(labor: unknown): unknown {
   return labor === undefined || labor === null ? 0 : (readStored("laborHours", labor) ?? "");
+}
+
+// The visit length the form shows: the minutes, none for none, empty for a stored value that is not a length.
+function durationShown(duration: unknown): unknown {
+  return duration === undefined || duration === null ? duration : (readStored("duration", duration) ?? "");
+}
+
+// A visit length the owner did not change goes back as stored, none and one that is not a length included.
+function durationOf(sent: unknown, stored: JsonRecord): unknown {
+  return sameJson(sent, durationShown(stored.duration)) ? stored.duration : sent;
+}
+
+// Lines kept as stored (the agreed ones, and those of an invoice or holding
+// odd figures while the editor leaves them) stay as they are, but months
+// another tool left there that are no warranty's are taken again from the
+// product, as a request's save does.
+function mendWarranties(state: WorkspaceState, order: JsonRecord, key: "productLines" | "materialLines"): void {
+  const lines: unknown = order[key];
+  if (!Array.isArray(lines)) return;
+  const products = state.products as JsonRecord[];
+  order[key] = lines.map((line: unknown) =>
+    isRecord(line) && line.custom !== true ? withMendedWarranty(products.find((product) => product.id === line.productId), line) : line,
+  );
 }
 
 const DRAFT_KEYS = ["id", "productId", "custom", "quantity", "unitPrice"];
@@ -124,6 +147,7 @@ function applyMaterials(state: WorkspaceState, stored: JsonRecord, next: JsonRec
   const oddLines = storedLines.some(holdsOddFigure);
   if ((invoiced || oddLines) && (data.materialDraft === undefined || untouchedDraft(data.materialDraft, stored))) {
     keepFrom(next, stored, ["materialLines"]);
+    mendWarranties(state, next, "materialLines");
     return;
   }
   const draft = Array.isArray(data.materialDraft) ? data.materialDraft : materialLinesToForm(stored);
@@ -144,6 +168,7 @@ export function workOrderForm(order: JsonRecord): JsonRecord {
   form.equipmentCharge = chargeText(order.equipmentChargeCents);
   for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
   form.labor = laborText(order.labor);
+  if (order.duration !== undefined) form.duration = durationShown(order.duration);
   return form;
 }
 
@@ -157,8 +182,12 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   next.attachments = checkAttachments(data.attachments ?? stored.attachments);
   next.equipmentChargeCents = equipmentChargeOf(data, stored);
   next.labor = laborOf(data, stored);
+  if (data.duration !== undefined) next.duration = durationOf(data.duration, stored);
   keepFrom(next, stored, HISTORY_FIELDS);
-  if (stored.quoteVersion === QUOTE_VERSION) keepFrom(next, stored, AGREED_FIELDS);
+  if (stored.quoteVersion === QUOTE_VERSION) {
+    keepFrom(next, stored, AGREED_FIELDS);
+    mendWarranties(state, next, "productLines");
+  }
   if (orderFieldChanged(stored, next, "status")) {
     next.audit = [...(Array.isArray(stored.audit) ? stored.audit : []), auditEntry(now, owner, textOf(next.status))];
   }

@@ -67,7 +67,7 @@ function roleCatalogOf(roles: readonly string[], state: PeopleState): { roleCata
     const match = typeof entry.number === "string" ? ROLE_NUMBER_PATTERN.exec(entry.number) : null;
     return match ? Math.max(max, Number(match[1])) : max;
   }, 0);
-  let sequence = Math.max(Number.isInteger(state.roleSequence) ? (state.roleSequence as number) : 0, highestNumber);
+  let sequence = Math.max(readStored("revision", state.roleSequence) ?? 0, highestNumber);
   const roleCatalog = roles.map((name) => {
     const entry = existing.find((candidate) => candidate.name === name);
     if (entry) return entry;

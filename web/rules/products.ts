@@ -18,7 +18,7 @@ import { timestampOf } from "./dates";
 import { fail } from "./failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
-import { isBlank, isNonNegativeSafeInteger, isRecord, textOf, withFields, type JsonRecord } from "./json";
+import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
@@ -213,7 +213,7 @@ export function buildProduct(form: ProductForm, stored: Product | null | undefin
     purchaseCostCents,
     availableStockMillis,
     lowStockAlertMillis,
-    stockRevision: (isNonNegativeSafeInteger(stored?.stockRevision) ? stored.stockRevision : 0) + (stockChanged ? 1 : 0),
+    stockRevision: (readStored("revision", stored?.stockRevision) ?? 0) + (stockChanged ? 1 : 0),
     active: form.active !== false,
     image: textOf(form.image),
     stockSchema: STOCK_SCHEMA,

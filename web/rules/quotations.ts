@@ -104,7 +104,7 @@ function quotedEquipmentCharge(state: QuotationLookups, record: JsonRecord): unk
   return record.quotedEquipmentChargeCents ?? request?.equipmentChargeCents ?? 0;
 }
 
-function checkLines(state: QuotationLookups, record: JsonRecord, lines: JsonRecord[]): void {
+function checkLines(state: QuotationLookups, record: JsonRecord, lines: JsonRecord[], where: string): void {
   lines.forEach((line, index) => {
     const custom = line.custom;
     const product = state.products.get(line.productId);
@@ -113,7 +113,7 @@ function checkLines(state: QuotationLookups, record: JsonRecord, lines: JsonReco
       if (custom) fail("Custom Products Cannot Have A Catalog Warranty.");
       // Months that are not a warranty's are taken again from the product on the record's next save.
       if (isRecord(line.warranty) && storedWarrantyMonths(line.warranty.months) === null) {
-        fail(oddNumberRefusal(`Product ${index + 1} Warranty`, textOf(record.number), "months", "The Request"));
+        fail(oddNumberRefusal(`Product ${index + 1} Warranty`, textOf(record.number), "months", where));
       }
       lineWarranty(product, line, line);
     }
@@ -122,9 +122,10 @@ function checkLines(state: QuotationLookups, record: JsonRecord, lines: JsonReco
 
 /**
  * Re-verifies the saved quotation of a request or work order of quotation
- * version 1 against the records it names.
+ * version 1 against the records it names; `where` is the place a refusal
+ * sends the owner to correct it.
  */
-export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups): void {
+export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups, where = "The Request"): void {
   if (!isRecord(record) || record.quoteVersion !== QUOTE_VERSION) return;
   const hasIntake = record.intakeVersion !== undefined && record.intakeVersion !== null;
   typedCustomerSnapshot(record.customerSnapshot, true, !hasIntake);
@@ -142,7 +143,7 @@ export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups)
   }
   const equipmentCharge = quotedEquipmentCharge(state, record);
   if (!isFixedUnits(equipmentCharge)) fail("Invalid Quoted Equipment Charge.");
-  checkLines(state, record, lines);
+  checkLines(state, record, lines, where);
   if (!savedTotalsMatch(record, lines, repriced.serviceChargeCents, equipmentCharge)) fail("Invalid saved request totals.");
 }
 

@@ -156,7 +156,7 @@ export function migrateServices(services: readonly Service[]): Service[] {
       number: service.number || nextRecordNumber(upgraded, "SRV"),
       catalogVersion: SERVICE_CATALOG_VERSION,
       standardFeeCents: legacyFee(service.price),
-      estimatedDuration: typeof service.duration === "number" ? service.duration : null,
+      estimatedDuration: readStored("duration", service.duration),
       pricingType: "Fixed Rate",
       defaultInstructions: textOf(service.description),
     };

@@ -3,6 +3,7 @@
 import { fail } from "./failure";
 import { isRecord, type JsonRecord } from "./json";
 import { isTimeOfDay } from "./dates";
+import { readStored } from "./storedNumbers";
 import { EMAIL_PATTERN, URL_SCHEME_PATTERN } from "./textValidation";
 
 export interface DayHours {
@@ -144,7 +145,8 @@ function preferenceIssues(settings: JsonRecord): SettingsIssue[] {
   if (!(LAYOUT_DIRECTIONS as readonly unknown[]).includes(direction)) {
     issues.push({ section: "Language & layout", key: "direction", message: "Choose a layout direction." });
   }
-  if (!(Number.isInteger(zoom) && (zoom as number) >= 80 && (zoom as number) <= 140 && (zoom as number) % 10 === 0)) {
+  const size = readStored("textSize", zoom);
+  if (size === null || size % 10 !== 0) {
     issues.push({ section: "Text size & keyboard shortcuts", key: "zoom", message: "Choose a text size from 80% to 140% in 10% steps." });
   }
   if (typeof shortcuts !== "boolean") {

@@ -4,10 +4,10 @@
 import { MAX_FIXED_UNITS, isAmountSet, recordLabel, storedAmount, type QuantityThousandths } from "./amounts";
 import { sameJson } from "./canonicalJson";
 import { fail } from "./failure";
-import { isNonNegativeSafeInteger, isRecord, textOf, type JsonRecord } from "./json";
+import { isRecord, textOf, type JsonRecord } from "./json";
 import { orderMaterialLines } from "./productLines";
 import type { Product } from "./products";
-import { oddNumberRefusal } from "./storedNumbers";
+import { oddNumberRefusal, readStored } from "./storedNumbers";
 
 export const MAX_ORDER_PRODUCT_ROWS = 100;
 const STOCK_TOO_LARGE = "Stock Quantity Is Too Large.";
@@ -123,7 +123,7 @@ export function allocateStock<T extends JsonRecord>(state: { products: JsonRecor
     const moved = products.slice();
     for (const { index, remaining } of changes) {
       const product = products[index];
-      const revision = isNonNegativeSafeInteger(product.stockRevision) ? product.stockRevision : 0;
+      const revision = readStored("revision", product.stockRevision) ?? 0;
       moved[index] = { ...product, availableStockMillis: remaining, stockRevision: revision + 1 };
     }
     state.products = moved;

@@ -48,8 +48,8 @@ export const NUMBER_KINDS = {
   servicePrice: { word: "Amount", decimals: 2, min: 0, max: MAX_SERVICE_PRICE },
   /** The days between two maintenance visits. */
   interval: { word: "Interval", decimals: 0, min: 1, max: MAX_INTERVAL_DAYS },
-  /** Minutes of a working day. */
-  minutes: { word: "Number Of Minutes", decimals: 0, min: 0, max: MAX_DAY_MINUTES },
+  /** Minutes worked, whole; a clock left running past midnight counts past a day's. */
+  minutes: { word: "Number Of Minutes", decimals: 0, min: 0, max: MAX_FIXED_UNITS },
   /** The regular workday. */
   workdayMinutes: { word: "Number Of Minutes", decimals: 0, min: MIN_WORKDAY_MINUTES, max: MAX_DAY_MINUTES },
   months: { word: "Duration", decimals: 0, min: 1, max: MAX_WARRANTY_MONTHS, read: storedWarrantyMonths },
@@ -85,6 +85,12 @@ export function readStored(kind: NumberKindName, value: unknown): number | null 
   const number = rule.text === true && typeof value === "string" && DECIMAL_TEXT.test(value) ? Number(value) : value;
   if (typeof number !== "number" || !Number.isFinite(number) || number < rule.min || number > rule.max || !inSteps(number, rule.decimals)) return null;
   return number === 0 ? 0 : number;
+}
+
+/** A stored number of a kind written out, with its unit when given (" minutes"), or the empty text when it is not one of the kind. */
+export function storedNumberText(kind: NumberKindName, value: unknown, unit = ""): string {
+  const number = readStored(kind, value);
+  return number === null ? "" : `${number}${unit}`;
 }
 
 /** Whether a stored value is there (not missing, not null) and is not a number of the kind. */

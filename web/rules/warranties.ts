@@ -94,8 +94,8 @@ function isAcceptablePolicy(policy: unknown): policy is WarrantyPolicy {
   );
 }
 
-// Whether a stored policy holds months that are not a warranty's.
-const holdsOddMonths = (policy: unknown): boolean => isRecord(policy) && !isWarrantyMonths(policy.months);
+/** Whether a stored policy holds months that are not a warranty's. */
+export const holdsOddMonths = (policy: unknown): boolean => isRecord(policy) && !isWarrantyMonths(policy.months);
 
 /**
  * The warranty fields of a line: the stored line's policy, else the
@@ -124,6 +124,23 @@ export function lineWarranty(
     warrantyStartDate: warrantyStartDate as string,
     warrantyExpiry: warrantyStartDate === "" ? "" : warrantyExpiryDate(warrantyStartDate, policy.months),
   };
+}
+
+/**
+ * A stored line as it is kept, its warranty taken again from the product when
+ * its months are not a warranty's, keeping the supply date; other lines as
+ * they are.
+ */
+export function withMendedWarranty<Line extends JsonRecord>(product: JsonRecord | null | undefined, line: Line): Line {
+  if (!holdsOddMonths(line.warranty)) return line;
+  const { warranty: _odd, warrantyStartDate: _start, warrantyExpiry: _expiry, ...kept } = line;
+  return { ...kept, ...lineWarranty(product, line, line) } as Line;
+}
+
+/** Whether a line of the order, agreed or used, holds a warranty whose months are no warranty's. */
+export function holdsOddWarranties(order: JsonRecord): boolean {
+  const agreed: unknown[] = Array.isArray(order.productLines) ? order.productLines : [];
+  return [...agreed, ...orderMaterialLines(order)].some((line) => isRecord(line) && holdsOddMonths(line.warranty));
 }
 
 /** Whether a line's expiry is the one its supply date gives (empty until supplied); lines without a warranty pass. */

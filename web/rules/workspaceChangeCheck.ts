@@ -64,7 +64,7 @@ const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceInd
     checkWorkReference(order, indexes);
     checkOrderDetails(order);
     checkOrderMaterials(order, indexes.products);
-    checkSavedQuotation(order, indexes);
+    checkSavedQuotation(order, indexes, "The Work Order");
     checkOrderVisit(order, indexes.equipment, indexes.requests);
   },
   maintenance: (plan, indexes) => {

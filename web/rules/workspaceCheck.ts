@@ -7,7 +7,8 @@ import { productImageIssue } from "./catalogItems";
 import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, type JsonRecord } from "./json";
+import { planIntervalDays } from "./maintenance";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
 import { checkProductCatalog, checkProductFigures, STOCK_SCHEMA, type Product } from "./products";
@@ -168,9 +169,7 @@ export function checkWorkReference(record: JsonRecord, indexes: WorkspaceIndexes
 
 export function checkMaintenancePlan(plan: JsonRecord): void {
   if (!(typeof plan.nextDue === "string" && DATE_FORM.test(plan.nextDue))) fail("Maintenance needs a due date and positive day interval");
-  if (readStored("interval", plan.interval) === null) {
-    fail(oddNumberRefusal("Repeat Interval", textOf(plan.name), "interval", "The Maintenance Plan"));
-  }
+  planIntervalDays(plan);
 }
 
 export function checkServiceRecord(service: JsonRecord): void {
@@ -265,7 +264,7 @@ export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTabl
   // record as stored names of them is still there.
   for (const order of state.orders) judge.record("orders", order, () => checkOrderMaterials(order, indexes.products));
   for (const request of state.requests) judge.record("requests", request, () => checkSavedQuotation(request, indexes));
-  for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, indexes));
+  for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, indexes, "The Work Order"));
   const numbered = checkUniqueNumbers(state);
   for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests, judge);
   for (const request of state.requests) checkRequestLinks(request, indexes, judge);

@@ -3,6 +3,7 @@
 import { employeeHasSkillFor, type Employee } from "../rules/employees";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { numberMaintenancePlans } from "../rules/maintenance";
+import { storedNumberText } from "../rules/storedNumbers";
 import type { WorkspaceState } from "../rules/workspaceState";
 
 export const DUE_STATES = ["Upcoming", "Due Today", "Overdue", "Inactive"] as const;
@@ -134,7 +135,7 @@ export function planDetails(state: StateRecords, plan: JsonRecord, today: string
     ["Site", isRecord(site) ? textOf(site.address) : ""],
     ["Equipment", equipment.join(", ")],
     ["Assigned Employee", nameIn(state.employees, plan.employeeId)],
-    ["Repeat Every", `${String(plan.interval ?? "")} Days`],
+    ["Repeat Every", storedNumberText("interval", plan.interval, " Days")],
     ["Next Due", textOf(plan.nextDue)],
     ["Status", dueState(plan, today)],
     ["Notes", textOf(plan.notes)],

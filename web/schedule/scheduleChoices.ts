@@ -5,6 +5,7 @@ import { employeeHasSkillFor, type Employee } from "../rules/employees";
 import { isTimeOfDay } from "../rules/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { DEFAULT_SERVICE_DURATION } from "../rules/services";
+import { readStored } from "../rules/storedNumbers";
 import { localMoment, requestedVisitIssue, type VisitState } from "../rules/visits";
 import type { CalendarVisit } from "./calendarVisits";
 
@@ -48,7 +49,7 @@ export function startingTime(state: ScheduleState, visit: CalendarVisit, date: s
 /** The active employees who fit the service (all active ones without a service), each checked for the slot. */
 export function employeeChoices(state: ScheduleState, visit: CalendarVisit, date: string, time: string): EmployeeChoice[] {
   const service = visitService(state, visit);
-  const serviceDuration = typeof service?.duration === "number" ? service.duration : 0;
+  const serviceDuration = readStored("duration", service?.duration) ?? 0;
   const duration = visit.duration || serviceDuration || DEFAULT_SERVICE_DURATION;
   const ignoreOrderId = visit.kind === "orders" ? visit.id : undefined;
   return ((state.employees ?? []) as Employee[])

@@ -16,6 +16,11 @@
 // the limit. The stock reads as untracked in every look; taking more of it and
 // clocking the employee in are refused, naming what to correct and where; the
 // order saved unchanged moves no stock; once corrected, each goes through.
+//
+// The third: a completed work order whose agreed and supplied inverter lines
+// hold the warranty months "12" as text. Adding a document, the one save a
+// final order takes, stores the product's 12 months on both lines again,
+// keeping the supply date and its expiry.
 import assert from "node:assert/strict";
 import { goToPage } from "../directory/views.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
@@ -243,14 +248,27 @@ async function clockIn(page, number) {
   await row.getByRole("button", { name: "Clock In" }).click();
 }
 
+const WARRANTY_KEYS = ["warranty", "warrantyStartDate", "warrantyExpiry"];
+const warrantiesOf = (order) => [order.productLines[0], order.materialLines[0]].map((line) => Object.fromEntries(WARRANTY_KEYS.map((key) => [key, line[key]])));
+
+/** Another tool writes the inverter's warranty months on WO-0003's agreed and supplied lines as the text "12"; the page then reads the store again. */
+async function storeOddWarranty(page, session) {
+  const { state } = await session.host.workspace();
+  const order = state.orders.find((candidate) => candidate.number === "WO-0003");
+  for (const line of [order.productLines[0], order.materialLines[0]]) line.warranty.months = "12";
+  await session.host.api("db/commit-state", { state });
+  await page.reload();
+  await page.locator(".app-shell").waitFor();
+}
+
 /**
- * Runs a journey on the odd-amounts workspace against the real host, after
+ * Runs a journey on the odd-amounts workspace (or another of its seeds) against the real host, after
  * `store` has written another tool's values into it; no page falls to the
  * recovery view and no console error is logged.
  */
-async function onOddWorkspace({ browser, urls, screenshotDir }, store, journey) {
-  const { oddAmountsWorkspace } = await importTypeScript("e2e/tests/workorders/oddAmountsSeed.ts");
-  const session = await startSignedInHost({ seed: () => oddAmountsWorkspace() });
+async function onOddWorkspace({ browser, urls, screenshotDir }, store, journey, seed = "oddAmountsWorkspace") {
+  const seeds = await importTypeScript("e2e/tests/workorders/oddAmountsSeed.ts");
+  const session = await startSignedInHost({ seed: () => seeds[seed]() });
   let opened = null;
   try {
     opened = await openWorkspace(browser, urls, session);
@@ -425,4 +443,24 @@ export function register(test) {
       const { state } = await session.host.workspace();
       assert.deepEqual(state.attendance.map((entry) => entry.rateCents), [150000]);
     }));
+
+  test("a completed work order whose agreed and supplied lines hold warranty months stored as text takes the product's 12 months again, from the same supply date, when a document is added, against the real host", async (context) => {
+    const { oddWarrantyWorkspace } = await importTypeScript("e2e/tests/workorders/oddAmountsSeed.ts");
+    const sound = warrantiesOf(oddWarrantyWorkspace().orders.find((order) => order.number === "WO-0003"));
+    await onOddWorkspace(context, storeOddWarranty, async (page, session) => {
+      const odd = await stored(session, "orders", "WO-0003");
+      assert.deepEqual(warrantiesOf(odd).map((line) => line.warranty.months), ["12", "12"]);
+      const dialog = await openOrder(page, "WO-0003");
+      await dialog.getByRole("button", { name: "Add Documents" }).click();
+      const documents = page.getByRole("dialog", { name: "Add Documents · WO-0003" });
+      await documents.getByLabel("Request attachments").setInputFiles({ name: "supply-note.pdf", mimeType: "application/pdf", buffer: Buffer.from("%PDF-1.7\n%%EOF\n") });
+      await documents.getByRole("button", { name: "Remove attachment supply-note.pdf" }).waitFor();
+      await documents.getByRole("button", { name: "Save Documents" }).click();
+      await documents.waitFor({ state: "detached" });
+      await dialog.getByRole("status").filter({ hasText: "Documents Saved" }).waitFor();
+      const order = await stored(session, "orders", "WO-0003");
+      assert.deepEqual(warrantiesOf(order), sound);
+      assert.deepEqual(order.attachments.map((attachment) => attachment.name), ["supply-note.pdf"]);
+    }, "oddWarrantyWorkspace");
+  });
 }

@@ -6,7 +6,9 @@
 import { buildAttendanceEntry } from "../../../web/rules/attendance";
 import { colomboToday } from "../../../web/rules/dates";
 import { buildEmployee } from "../../../web/rules/employees";
-import { act, withOrder, withRequest } from "../../../web/rules/workflow.fixture";
+import { shownMaterialDraft, workOrderForm } from "../../../web/rules/orderSave";
+import { act, saveOrder, withOrder, withRequest } from "../../../web/rules/workflow.fixture";
+import { fixtureRequestForm, localDateIn } from "../../../web/rules/workspace.fixture";
 import type { WorkspaceState } from "../../../web/rules/workspaceState";
 
 export function oddAmountsWorkspace(): WorkspaceState {
@@ -25,5 +27,20 @@ export function oddAmountsWorkspace(): WorkspaceState {
   );
   state.employees = [...state.employees, kavi];
   state.attendance = [{ ...buildAttendanceEntry({ employeeId: kavi.id, date: colomboToday(), status: "Present", checkIn: "08:00", checkOut: "16:00" }, kavi), id: "kavi-today" }];
+  return state;
+}
+
+/**
+ * The odd-amounts workspace with REQ-0004, quoting the inverter and its
+ * 12-month warranty, converted into WO-0003 and completed yesterday with the
+ * inverter supplied that day.
+ */
+export function oddWarrantyWorkspace(): WorkspaceState {
+  const state = oddAmountsWorkspace();
+  const request = act(state, "request", fixtureRequestForm({ issue: "Inverter trips", productLines: [{ id: "row1", productId: "inv", custom: false, quantity: "1", unitPrice: "90000" }] }));
+  const order = act(state, "convert", { id: request.id });
+  const scheduled = saveOrder(state, { ...workOrderForm(order), date: localDateIn(-1), time: "09:00", employeeId: "emp", status: "Scheduled" });
+  const supplied = shownMaterialDraft(workOrderForm(scheduled)).map((row) => ({ ...(row as Record<string, unknown>), warrantyStartDate: localDateIn(-1) }));
+  saveOrder(state, { ...workOrderForm(scheduled), status: "Completed", materialDraft: supplied });
   return state;
 }

@@ -8,6 +8,7 @@ import { numberMaintenancePlans } from "../../rules/maintenance";
 import { materialProfit } from "../../rules/materials";
 import { stockStatus } from "../../rules/products";
 import { makeWarrantyId } from "../../rules/recordNumbers";
+import { storedNumberText } from "../../rules/storedNumbers";
 import { clientProductWarranties, warrantyMonthsText } from "../../rules/warranties";
 import type { WorkspaceState } from "../../rules/workspaceState";
 
@@ -58,11 +59,6 @@ function businessDateOf(value: unknown): string {
   const text = textOf(value);
   const time = Date.parse(text);
   return text && !Number.isNaN(time) ? colomboDate(time) : "";
-}
-
-// A stored text, or a stored number written out.
-function valueText(value: unknown): string {
-  return typeof value === "number" && Number.isFinite(value) ? String(value) : textOf(value);
 }
 
 function hoursText(minutes: number | null): string {
@@ -247,7 +243,7 @@ function maintenanceRow(lookup: RecordLookup, plan: JsonRecord, today: string): 
       ["Client", lookup.clientName(plan)],
       ["Service", lookup.field("services", plan.serviceId)],
       ["Next Due", textOf(plan.nextDue)],
-      ["Repeat Every", `${valueText(plan.interval)} Days`],
+      ["Repeat Every", storedNumberText("interval", plan.interval, " Days")],
       ["Notes", textOf(plan.notes)],
     ],
   };

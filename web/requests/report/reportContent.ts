@@ -10,6 +10,7 @@ import { buildInvoice, type Invoice, type InvoiceState } from "../../rules/invoi
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
 import { orderMaterialLines } from "../../rules/productLines";
 import { QUOTE_VERSION } from "../../rules/requests";
+import { storedNumberText } from "../../rules/storedNumbers";
 import { isDrawableImage, isDrawableSignature } from "./drawableImages";
 import { REPORT_STYLE } from "./reportStyle";
 
@@ -96,7 +97,7 @@ function visitItems(state: ReportState, order: JsonRecord, preview: Invoice | nu
   const charge = preview ? ` · ${storedMoneyText(preview.serviceChargeCents, preview.currency)}` : "";
   items.push(
     field("Equipment", equipmentText(state, order)),
-    field("Visit", `${textOf(order.date) || "Unscheduled"} ${textOf(order.time)} · ${String(order.duration ?? "")} minutes`),
+    field("Visit", `${textOf(order.date) || "Unscheduled"} ${textOf(order.time)} · ${storedNumberText("duration", order.duration, " minutes")}`),
     field("Technician", textOf(byId(state.employees, order.employeeId)?.name)),
     field("Service", `${textOf(order.serviceName)}${charge}`),
     field("Status", textOf(order.status)),
@@ -125,13 +126,13 @@ function quotationItems(state: ReportState, order: JsonRecord): ReportItem[] {
 
 function workItems(state: ReportState, order: JsonRecord): ReportItem[] {
   const checklist = listOf(order.checklist).map((item) => `${item.done === true ? "✓" : "□"} ${textOf(item.text)}`);
-  const parts = listOf(order.parts).map((part) => `${textOf(part.name)} × ${String(part.quantity ?? "")}`);
+  const parts = listOf(order.parts).map((part) => `${textOf(part.name)} × ${storedNumberText("partQuantity", part.quantity)}`);
   const labor = order.labor === undefined || order.labor === null || order.labor === "" ? 0 : order.labor;
   const items = [
     field("Reported issue", textOf(order.issue)),
     field("Findings / work completed", textOf(order.findings)),
     field("Checklist", checklist.join("\n")),
-    field("Labor", `${String(labor)} hours`),
+    field("Labor", storedNumberText("laborHours", labor, " hours")),
     field("Replacement parts", parts.join("\n")),
     field("Follow-up actions", textOf(order.followup)),
   ];

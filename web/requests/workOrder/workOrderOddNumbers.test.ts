@@ -2,7 +2,10 @@ import { describe, expect, it } from "vitest";
 import { failureMessage } from "../../rules/failure";
 import type { JsonRecord } from "../../rules/json";
 import { shownMaterialDraft, workOrderForm } from "../../rules/orderSave";
-import { act, completedOrder, withOrder } from "../../rules/workflow.fixture";
+import { ODD_VALUES, storedWorkspace } from "../../rules/storedWorkspace.fixture";
+import { act, completedOrder, saveOrder, withOrder } from "../../rules/workflow.fixture";
+import { fixtureRequestForm, localDateIn } from "../../rules/workspace.fixture";
+import { checkChangedWorkspaceState } from "../../rules/workspaceChangeCheck";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import { invoicePdfRefusal } from "../../rules/documentAmounts";
 import type { WorkOrderForm } from "./workOrderForm";
@@ -41,6 +44,8 @@ const withLine = (order: JsonRecord, fields: JsonRecord): JsonRecord => ({
   materialLines: [{ ...(QUOTED.materialLines as JsonRecord[])[0], ...fields }],
   stockAllocations: QUOTED.stockAllocations,
 });
+// A visit as the calendar keeps it, on the order's own day or one of its own.
+const withVisit = (order: JsonRecord, duration: unknown): JsonRecord => ({ ...order, date: order.date || localDateIn(3), time: order.time || "10:00", duration });
 const lineOf = (order: JsonRecord): JsonRecord => (order.materialLines as JsonRecord[])[0];
 const shownLine = (form: JsonRecord): JsonRecord => shownMaterialDraft(form)[0] as JsonRecord;
 const typedLine = (form: JsonRecord, fields: JsonRecord): JsonRecord => ({ materialDraft: [{ ...shownLine(form), ...fields }] });
@@ -53,6 +58,8 @@ const FIELDS: Array<[name: string, write: (order: JsonRecord) => JsonRecord, sho
   ["an equipment charge of \"1500\"", (order) => ({ ...order, equipmentChargeCents: "1500" }), (form) => form.equipmentCharge, `Equipment Charge Of ORDER Is Not A Valid Amount. ${CORRECT_IT}`, () => ({ equipmentCharge: "0.00" }), (order) => order.equipmentChargeCents, 0],
   ["labour hours of 1.23456", (order) => ({ ...order, labor: 1.23456 }), (form) => form.labor, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, () => ({ labor: "1.2346" }), (order) => order.labor, 1.2346],
   ["labour hours of \"abc\"", (order) => ({ ...order, labor: "abc" }), (form) => form.labor, `Labor Hours Of ORDER Is Not A Valid Number. ${CORRECT_IT}`, () => ({ labor: "2" }), (order) => order.labor, 2],
+  ["a visit length of -5", (order) => withVisit(order, -5), (form) => form.duration, `Visit Duration Of ORDER Is Not A Valid Duration. ${CORRECT_IT}`, () => ({ duration: 90 }), (order) => order.duration, 90],
+  ["a visit length of \"90\"", (order) => withVisit(order, "90"), (form) => form.duration, `Visit Duration Of ORDER Is Not A Valid Duration. ${CORRECT_IT}`, () => ({ duration: 90 }), (order) => order.duration, 90],
   [
     "a line quantity of 1.5 thousandths", (order) => withLine(order, { quantityMillis: 1.5 }), (form) => shownLine(form).quantity,
     `Product 1 Quantity Of ORDER Is Not A Valid Quantity. ${CORRECT_IT}`, (form) => typedLine(form, { quantity: "1", unitPrice: "2500" }), (order) => lineOf(order).quantityMillis, 1000,
@@ -130,4 +137,44 @@ describe("an invoiced order whose invoice holds", () => {
     expect(saved.invoice).toEqual(issued);
     expect(invoicePdfRefusal(saved)).toBe("");
   });
+});
+
+// An order converted from a request for the fixture's inverter, whose product carries a 12-month warranty: open, completed with the inverter supplied, or invoiced.
+const INVERTER = [{ id: "row1", productId: "inv", custom: false, quantity: "1", unitPrice: "90000" }];
+function inverterOrder(stage: number): { state: WorkspaceState; id: string } {
+  const state = storedWorkspace();
+  const request = act(state, "request", fixtureRequestForm({ issue: "Inverter trips", productLines: INVERTER }));
+  const id = act(state, "convert", { id: request.id }).id as string;
+  if (stage === 0) return { state, id };
+  const scheduled = saveOrder(state, { ...workOrderForm(state.orders.find((order) => order.id === id) as JsonRecord), date: localDateIn(-1), time: "09:00", employeeId: "emp", status: "Scheduled" });
+  const supplied = shownMaterialDraft(workOrderForm(scheduled)).map((row) => ({ ...(row as JsonRecord), warrantyStartDate: localDateIn(-1) }));
+  saveOrder(state, { ...workOrderForm(scheduled), status: "Completed", materialDraft: supplied });
+  if (stage === 2) act(state, "invoice", { id });
+  return { state, id };
+}
+
+const withMonths = (lines: unknown, months: unknown): JsonRecord[] => (lines as JsonRecord[]).map((line) => ({ ...line, warranty: { ...(line.warranty as JsonRecord), months } }));
+const WARRANTY_KEYS = ["warranty", "warrantyStartDate", "warrantyExpiry"];
+const warrantyOf = (lines: unknown): JsonRecord[] => (lines as JsonRecord[]).map((line) => Object.fromEntries(WARRANTY_KEYS.map((key) => [key, line[key]])));
+
+describe.each([["an open order", 0], ["a completed order", 1], ["an invoiced order", 2]])("the editor of %s", (_order, stage) => {
+  // The lines another tool may leave warranty months on: those agreed on the quotation, and those the order used.
+  it.each([["productLines", "agreed"], ["materialLines", "used"]])(
+    "whose %s hold warranty months that are no warranty's is refused naming them, and its Save, unchanged, takes the product's warranty again from the same supply date",
+    async (key, _lines) => {
+      const { state: clean, id } = inverterOrder(stage);
+      const sound = clean.orders.find((order) => order.id === id) as JsonRecord;
+      for (const [, odd] of ODD_VALUES) {
+        const state = { ...clean, orders: clean.orders.map((order) => (order.id === id ? { ...order, [key]: withMonths(order[key], odd) } : order)) };
+        const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+        expect(refusalOf(() => checkChangedWorkspaceState({ ...state, orders: state.orders.map((order) => (order.id === id ? { ...order, note: "Changed" } : order)) }, state))).toBe(
+          `Product 1 Warranty Of ${sound.number as string} Is Not A Valid Duration. ${CORRECT_IT}`,
+        );
+        const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
+        const saved = await saveWorkOrderForm(workOrderForm(stored) as WorkOrderForm, stored, true, stage > 0, save);
+        expect([warrantyOf(saved.productLines), warrantyOf(saved.materialLines)]).toEqual([warrantyOf(sound.productLines), warrantyOf(sound.materialLines)]);
+        expect(saved.invoice).toEqual(sound.invoice);
+      }
+    },
+  );
 });

@@ -8,6 +8,7 @@ import { failureMessage } from "../../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
 import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orderSave";
+import { holdsOddWarranties } from "../../rules/warranties";
 import { FIELD_ID, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
@@ -84,10 +85,11 @@ export type SaveCollection = (collection: string, data: unknown, origin?: unknow
 /**
  * Saves the form, as an edit of the form the saved order gives, and gives
  * the saved order. An unchanged final order is taken as saved, and nothing
- * is sent, unless its invoice holds a figure the save issues again.
+ * is sent, unless its invoice holds a figure the save issues again or a line
+ * a warranty whose months the save takes again from the product.
  */
 export async function saveWorkOrderForm(form: WorkOrderForm, saved: JsonRecord, unchanged: boolean, final: boolean, save: SaveCollection): Promise<JsonRecord> {
-  if (final && unchanged && invoicePdfRefusal(saved) === "") return saved;
+  if (final && unchanged && invoicePdfRefusal(saved) === "" && !holdsOddWarranties(saved)) return saved;
   const shown = workOrderForm(saved);
   return (await save("orders", formForSave(form, shown), shown)) as JsonRecord;
 }

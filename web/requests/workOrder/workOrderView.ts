@@ -14,7 +14,7 @@ import { workServiceIdOf } from "../../rules/orderFinality";
 import { materialLinesToForm, orderMaterialLines } from "../../rules/productLines";
 import { QUOTE_VERSION } from "../../rules/requests";
 import { zoneForCity } from "../../rules/serviceZones";
-import { readStored } from "../../rules/storedNumbers";
+import { storedNumberText } from "../../rules/storedNumbers";
 import { requestedVisitIssue } from "../../rules/visits";
 import type { WorkspaceState } from "../../rules/workspaceState";
 import type { WorkOrderForm } from "./workOrderForm";
@@ -134,11 +134,6 @@ export function visitPlace(state: WorkspaceState, order: JsonRecord): { client: 
 }
 
 // A stored visit length as shown: "90 minutes", or nothing when it is not one.
-function minutesText(duration: unknown): string {
-  const minutes = readStored("duration", duration);
-  return minutes === null ? "" : `${minutes} minutes`;
-}
-
 const slot = (date: unknown, time: unknown) => [textOf(date), textOf(time)].filter((part) => part !== "").join(" ");
 
 /** The assigned employee's name: the quotation's copy when it names the order's employee, else the employee record's. */
@@ -161,7 +156,7 @@ export function savedDetails(state: WorkspaceState, order: JsonRecord): Array<[s
     ["Requested visit", slot(order.requestedDate, order.requestedTime)],
     ["Scheduled visit", isBlank(order.date) ? "" : slot(order.date, order.time)],
     ["Assigned employee", assignedEmployeeName(state, order)],
-    ["Duration", minutesText(order.duration)],
+    ["Duration", storedNumberText("duration", order.duration, " minutes")],
     ["Reported issue", textOf(order.issue)],
     ["Work completed", textOf(order.findings)],
     ["Additional notes", textOf(order.notes)],

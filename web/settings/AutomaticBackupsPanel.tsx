@@ -33,6 +33,8 @@ type PanelProps = {
   workspace: Workspace;
   notify: (text: string) => void;
   onRestore: (backup: JsonRecord, name: string) => void;
+  /** Called as each task of the panel starts, for a message the section showed about an earlier action to go. */
+  taskStarted?: () => void;
 };
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
@@ -49,7 +51,7 @@ const KEEP_ID = "backup-keep";
 const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copies.";
 
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
-export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelProps) {
+export function AutomaticBackupsPanel({ workspace, notify, onRestore, taskStarted = () => undefined }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
   // The preferences as the panel read them are the origin of the owner's edit: a save carries only what the owner changed.
   const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
@@ -80,6 +82,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore }: PanelPro
     holdFocus();
     setBusy(true);
     setError("");
+    taskStarted();
     try {
       await task();
     } catch (failure) {

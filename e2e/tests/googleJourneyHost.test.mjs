@@ -151,15 +151,27 @@ async function checkPortal(portal, parameters) {
   ]);
 }
 
+/** Runs `road` on a page of a Google host whose fake portal knows the owner's Google account; closes all three after. */
+async function onGoogleHost(browser, urls, road) {
+  const portal = await startFakePortal(PORTAL, [], { google: OWNER });
+  let host = null;
+  let page = null;
+  try {
+    host = await startGoogleBrowserHost(HOST, portal.line);
+    const opened = await openPage(browser.context, `${urls.interface}/`, { backend: host, reducedMotion: "reduce" });
+    page = opened.page;
+    await road({ portal, host, page });
+    assert.deepEqual(opened.problems(), []);
+  } finally {
+    await page?.close().catch(() => undefined);
+    await host?.close();
+    await portal.close();
+  }
+}
+
 export function register(test) {
-  test("against the test host and the fake portal: Google sign-up through the browser, master password, company setup synced to the portal, workspace, offline unlock", async ({ browser, urls, screenshotDir }) => {
-    const portal = await startFakePortal(PORTAL, [], { google: OWNER });
-    let host = null;
-    let page = null;
-    try {
-      host = await startGoogleBrowserHost(HOST, portal.line);
-      const opened = await openPage(browser.context, `${urls.interface}/`, { backend: host, reducedMotion: "reduce" });
-      page = opened.page;
+  test("against the test host and the fake portal: Google sign-up through the browser, master password, company setup synced to the portal, workspace, offline unlock", ({ browser, urls, screenshotDir }) =>
+    onGoogleHost(browser, urls, async ({ portal, host, page }) => {
       const shot = (name) => page.screenshot({ path: join(screenshotDir, `${name}.png`) });
 
       await page.getByRole("button", { name: "Continue with Google" }).waitFor();
@@ -193,32 +205,16 @@ export function register(test) {
       await focusOnHeading(page, "Daily overview");
       assert.match(await page.locator(".workspace-card").textContent(), new RegExp(COMPANY.name));
       await shot("journey-google-unlocked-offline");
-      assert.deepEqual(opened.problems(), []);
-    } finally {
-      await page?.close().catch(() => undefined);
-      await host?.close();
-      await portal.close();
-    }
-  });
+    }),
+  );
 
-  test("refusal table, against the test host and the fake portal: a Google-created workspace's company profile refuses a logo that is not a picture at its box in every look", async ({ browser, urls, screenshotDir }) => {
-    const portal = await startFakePortal(PORTAL, [], { google: OWNER });
-    let host = null;
-    let page = null;
-    try {
-      host = await startGoogleBrowserHost(HOST, portal.line);
-      const opened = await openPage(browser.context, `${urls.interface}/`, { backend: host, reducedMotion: "reduce" });
-      page = opened.page;
+  test("refusal table, against the test host and the fake portal: a Google-created workspace's company profile refuses a logo that is not a picture at its box in every look", ({ browser, urls, screenshotDir }) =>
+    onGoogleHost(browser, urls, async ({ host, page }) => {
       await page.getByRole("button", { name: "Continue with Google" }).click();
       await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
       await setMasterPassword(page, MASTER);
       await page.getByRole("heading", { name: "Company profile" }).waitFor();
       await refuseLogoInEveryLook(page, host, screenshotDir);
-      assert.deepEqual(opened.problems(), []);
-    } finally {
-      await page?.close().catch(() => undefined);
-      await host?.close();
-      await portal.close();
-    }
-  });
+    }),
+  );
 }

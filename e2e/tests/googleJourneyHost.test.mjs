@@ -5,7 +5,9 @@
 // company setup (stored, and synced to the portal under the owner's profile
 // token), the workspace, and the offline unlock that needs no setup again.
 // Each screen the road swaps in gives its heading the focus, and a logo that is
-// not a picture is refused at its box.
+// not a picture is refused at its box: on the road, and in light, dark, right to
+// left and at 140 % on a road of its own (each look reloads the page, and the
+// guide is offered only to the first page that asks).
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { dirname, join, resolve } from "node:path";
@@ -15,6 +17,7 @@ import { startFakePortal } from "./fixtures/fakePortal.mjs";
 import { GOOGLE_CLIENT_ID, startGoogleBrowserHost } from "./fixtures/googleBrowserHost.mjs";
 import { setMasterPassword, skipTheGuide } from "./fixtures/accessSteps.mjs";
 import { focusOnHeading } from "./fixtures/bodyFocus.mjs";
+import { LOOKS, lookShooter, showLook } from "./fixtures/looks.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = join(repository, process.env.BUILD ?? "build");
@@ -37,22 +40,44 @@ const focusedField = (page) =>
     return { id: active?.id, invalid: active?.getAttribute("aria-invalid") ?? null, description: described.map((id) => document.getElementById(id)?.textContent?.trim()).join(" ") };
   });
 
-/** A logo that is not a picture is refused at its box, which the choice of another file unmarks. */
-async function refuseLogo(page, shot) {
+/** A logo that is not a picture is refused at its box, which the choice of another file unmarks; `shot` is taken while refused. */
+async function refuseLogo(page, shot, where = "") {
   const logo = page.locator("#company-setup-logo");
   await logo.setInputFiles({ name: "logo.txt", mimeType: "text/plain", buffer: Buffer.from("not a picture") });
   await page.waitForFunction(() => document.activeElement?.id === "company-setup-logo");
-  assert.deepEqual(await focusedField(page), { id: "company-setup-logo", invalid: "true", description: LOGO_REFUSED });
-  await shot("journey-google-logo-refused");
+  assert.deepEqual(await focusedField(page), { id: "company-setup-logo", invalid: "true", description: LOGO_REFUSED }, where);
+  await shot();
   await logo.setInputFiles([]);
   await page.waitForFunction(() => document.activeElement?.getAttribute("aria-invalid") === null);
-  assert.deepEqual(await focusedField(page), { id: "company-setup-logo", invalid: null, description: "" });
+  assert.deepEqual(await focusedField(page), { id: "company-setup-logo", invalid: null, description: "" }, where);
+}
+
+const REFUSAL_LOOKS = LOOKS.filter((look) => ["light", "dark", "rtl", "text140"].includes(look.name));
+
+/** The host's routes as a look is stored through them: the stored workspace, and a route called with its body. */
+function routesOf(host) {
+  const call = async (path, body = null) => {
+    const answer = await host.invoke("api_call", { path, body });
+    if (!answer.ok) throw new Error(`${path}: ${answer.error}`);
+    return answer.value;
+  };
+  return { host: { workspace: () => call("workspace"), api: call } };
+}
+
+/** The company profile in each look of the refusal table, its logo refused there. */
+async function refuseLogoInEveryLook(page, host, screenshotDir) {
+  const shoot = await lookShooter(page, screenshotDir, "refusal-table");
+  for (const look of REFUSAL_LOOKS) {
+    await showLook(page, routesOf(host), look, ".access-page");
+    await page.getByRole("heading", { name: "Company profile" }).waitFor();
+    await refuseLogo(page, () => shoot("company-setup-logo", look), `company-setup-logo, ${look.name}`);
+  }
 }
 
 async function setUpCompany(page, shot) {
   await page.getByRole("heading", { name: "Company profile" }).waitFor();
   await focusOnHeading(page, "Company profile");
-  await refuseLogo(page, shot);
+  await refuseLogo(page, () => shot("journey-google-logo-refused"));
   assert.equal(await page.getByRole("textbox", { name: "Company name" }).inputValue(), "My service business");
   await page.getByRole("textbox", { name: "Company name" }).fill(`  ${COMPANY.name}  `);
   await page.getByRole("textbox", { name: "Business address" }).fill(COMPANY.address);
@@ -126,15 +151,27 @@ async function checkPortal(portal, parameters) {
   ]);
 }
 
+/** Runs `road` on a page of a Google host whose fake portal knows the owner's Google account; closes all three after. */
+async function onGoogleHost(browser, urls, road) {
+  const portal = await startFakePortal(PORTAL, [], { google: OWNER });
+  let host = null;
+  let page = null;
+  try {
+    host = await startGoogleBrowserHost(HOST, portal.line);
+    const opened = await openPage(browser.context, `${urls.interface}/`, { backend: host, reducedMotion: "reduce" });
+    page = opened.page;
+    await road({ portal, host, page });
+    assert.deepEqual(opened.problems(), []);
+  } finally {
+    await page?.close().catch(() => undefined);
+    await host?.close();
+    await portal.close();
+  }
+}
+
 export function register(test) {
-  test("against the test host and the fake portal: Google sign-up through the browser, master password, company setup synced to the portal, workspace, offline unlock", async ({ browser, urls, screenshotDir }) => {
-    const portal = await startFakePortal(PORTAL, [], { google: OWNER });
-    let host = null;
-    let page = null;
-    try {
-      host = await startGoogleBrowserHost(HOST, portal.line);
-      const opened = await openPage(browser.context, `${urls.interface}/`, { backend: host, reducedMotion: "reduce" });
-      page = opened.page;
+  test("against the test host and the fake portal: Google sign-up through the browser, master password, company setup synced to the portal, workspace, offline unlock", ({ browser, urls, screenshotDir }) =>
+    onGoogleHost(browser, urls, async ({ portal, host, page }) => {
       const shot = (name) => page.screenshot({ path: join(screenshotDir, `${name}.png`) });
 
       await page.getByRole("button", { name: "Continue with Google" }).waitFor();
@@ -168,11 +205,16 @@ export function register(test) {
       await focusOnHeading(page, "Daily overview");
       assert.match(await page.locator(".workspace-card").textContent(), new RegExp(COMPANY.name));
       await shot("journey-google-unlocked-offline");
-      assert.deepEqual(opened.problems(), []);
-    } finally {
-      await page?.close().catch(() => undefined);
-      await host?.close();
-      await portal.close();
-    }
-  });
+    }),
+  );
+
+  test("refusal table, against the test host and the fake portal: a Google-created workspace's company profile refuses a logo that is not a picture at its box in every look", ({ browser, urls, screenshotDir }) =>
+    onGoogleHost(browser, urls, async ({ host, page }) => {
+      await page.getByRole("button", { name: "Continue with Google" }).click();
+      await page.getByRole("heading", { name: "Create your offline Master Password" }).waitFor();
+      await setMasterPassword(page, MASTER);
+      await page.getByRole("heading", { name: "Company profile" }).waitFor();
+      await refuseLogoInEveryLook(page, host, screenshotDir);
+    }),
+  );
 }

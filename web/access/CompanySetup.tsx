@@ -1,5 +1,4 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
-import { ArrowRight } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
 import { Brand } from "../widgets/Brand";
 import { Field } from "../widgets/Field";
@@ -14,6 +13,7 @@ import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { MessageLine } from "../widgets/MessageLine";
+import { ForwardArrow } from "../widgets/ForwardArrow";
 import "./access.css";
 
 const MESSAGE_ID = "company-setup-message";
@@ -118,7 +118,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
           </div>
           <MessageLine message={error || signOutError} turn={error ? `form-${errorTurn}` : `sign-out-${signOutErrorTurn}`} id={MESSAGE_ID} reserved />
           <button type="submit" className="primary auth-submit" disabled={busy}>
-            Save and continue <ArrowRight size={17} aria-hidden="true" />
+            Save and continue <ForwardArrow />
           </button>
         </form>
       </section>

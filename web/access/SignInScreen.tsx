@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
-import { ArrowRight, LogIn } from "lucide-react";
+import { LogIn } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
 import { inDesktopShell } from "../platform/desktopBridge";
 import { titleBarHandlers } from "../platform/windowCommands";
@@ -19,6 +19,7 @@ import { EMPTY_SIGN_IN_FORM, refusedField, signInRequest, SignInRefusal, type Si
 import { useGoogleSignIn } from "./useGoogleSignIn";
 import "./access.css";
 import { MessageLine } from "../widgets/MessageLine";
+import { ForwardArrow } from "../widgets/ForwardArrow";
 
 const FAILED = "Unable to complete operation";
 const MESSAGE_ID = "sign-in-message";
@@ -247,7 +248,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
             {formShown && (
               <button type="submit" className="primary auth-submit" disabled={busy || lockedSignUp}>
                 {submitLabel(busy, mode, unlock)}
-                <ArrowRight size={17} aria-hidden="true" />
+                <ForwardArrow />
               </button>
             )}
             {mode === "signup" && !locked && <p className="auth-footnote">The first account becomes the owner of this device.</p>}

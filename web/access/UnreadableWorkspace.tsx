@@ -39,7 +39,7 @@ export function UnreadableWorkspace({ workspace, reason, done, notify, logout, s
         <p className="unreadable-workspace-reason" role="alert">
           {reason}
         </p>
-        <AutomaticBackupsPanel workspace={workspace} notify={notify} onRestore={restore.offer} copiesOnly />
+        <AutomaticBackupsPanel workspace={workspace} notify={notify} onRestore={restore.offer} copiesOnly taskStarted={restore.clearFileMessage} />
         <RestoreFileCard restore={restore} hint={RESTORE_HINT} />
         <MessageLine message={signOutError} turn={signOutErrorTurn} id={SIGN_OUT_MESSAGE_ID} />
         <button type="button" className="unreadable-workspace-sign-out" onClick={logout}>

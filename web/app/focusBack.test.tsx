@@ -3,7 +3,8 @@
 // while the work runs the focus waits on what holds the control, never on the
 // page body or a disabled control, a second press lands there and starts
 // nothing, and once the work is over, whatever its answer, the control has the
-// focus back.
+// focus back (or what stands where it stood, when it went with the work). Each
+// row starts from a client holding no workspace, so the rows pass in any order.
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
@@ -13,7 +14,9 @@ import { SignInScreen } from "../access/SignInScreen";
 import { ProductEditor } from "../catalogs/ProductEditor";
 import { ServiceEditor } from "../catalogs/ServiceEditor";
 import { StockUpdateDialog } from "../catalogs/StockUpdateDialog";
+import { CatalogPage, interceptBridge, shownWorkspace } from "../catalogs/catalogPage.fixture";
 import { ServiceZoneEditor } from "../catalogs/ZoneEditor";
+import { ServiceZonesScreen } from "../catalogs/ZonesScreen";
 import { newZoneForm } from "../catalogs/zoneForm";
 import { BillingScreen } from "../documents/BillingScreen";
 import { ReportsScreen } from "../documents/reports/ReportsScreen";
@@ -23,8 +26,11 @@ import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
 import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";
 import { ScanPassDialog } from "../requests/record/ScanPassDialog";
 import { WorkOrderDialog } from "../requests/workOrder/WorkOrderDialog";
+import { bridgeDouble } from "../rules/bridge.fixture";
 import { clientToForm } from "../rules/clients";
+import { dropHeldWorkspace } from "../rules/heldWorkspace";
 import { planForm } from "../rules/maintenance";
+import { buildServiceZone } from "../rules/serviceZones";
 import { productToForm, type Product } from "../rules/products";
 import type { Workspace } from "../rules/workspace";
 import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
@@ -74,9 +80,13 @@ afterEach(() => {
   removers.splice(0).forEach((remove) => remove());
 });
 
-/** A bridge whose commands (the backend's paths through `api_call`) answer from a table (a function gives each answer), the `gated` one waiting on the row's gate. */
+/**
+ * A bridge whose commands (the backend's paths through `api_call`) answer from a table (a function gives each answer),
+ * the `gated` one waiting on the row's gate. The workspace the client held from another row's bridge is forgotten.
+ */
 function bridgeOn(work: Gate, answers: Record<string, unknown>, gated?: string) {
   const target = window as { __QUORIN_IPC__?: unknown };
+  dropHeldWorkspace();
   target.__QUORIN_IPC__ = {
     async invoke(command: string, args: { path?: string } = {}) {
       const name = command === "api_call" ? args.path ?? "" : command;
@@ -87,7 +97,7 @@ function bridgeOn(work: Gate, answers: Record<string, unknown>, gated?: string) 
       throw new Error(`Unknown command: ${name}`);
     },
   };
-  removers.push(() => delete target.__QUORIN_IPC__, () => localStorage.clear());
+  removers.push(() => delete target.__QUORIN_IPC__, () => localStorage.clear(), dropHeldWorkspace);
 }
 
 const UPDATE_INFO = { available: true, version: "1.1.0", notes: "Faster reports." };
@@ -155,8 +165,8 @@ function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) 
 }
 
 /** The employees page on one of its views; a save of the people waits on the row's gate as it reads the stored workspace. */
-function drawEmployees(work: Gate, view: string) {
-  bridgeOn(work, {}, "workspace");
+function drawEmployees(work: Gate, view: string, answers: Record<string, unknown> = {}) {
+  bridgeOn(work, answers, "workspace");
   const workspace = { id: "biz", email: "owner@quorin-e2e.org", state: fixtureWorkspace() } as unknown as Workspace;
   render(
     <main>
@@ -178,7 +188,10 @@ type Row = {
   name: string;
   /** Draws the caller with its work waiting on `work`; gives the control to press. */
   draw: (work: Gate) => Promise<HTMLElement>;
-  answers: Array<{ name: string; answer: () => unknown }>;
+  /** How the owner starts the work on the focused control: Enter, unless told. */
+  press?: (control: HTMLElement) => Promise<void>;
+  /** Each answer the work may give; `focused` gives what has the focus after it, when not the control (gone with the work). */
+  answers: Array<{ name: string; answer: () => unknown; focused?: () => HTMLElement }>;
 };
 
 const REFUSED = () => new Error("The work was refused.");
@@ -194,6 +207,55 @@ const SCHEDULE_STATE = {
   requests: [{ id: "r2", number: "REQ-0008", clientId: "c1", status: "New" }],
   orders: [],
 };
+
+/** The zones page with one zone, whose records' zones failed to store once: the gate holds each later try. */
+async function drawZonesNotStored(work: Gate) {
+  const state = fixtureWorkspace();
+  const zone = { ...buildServiceZone({ name: "Hill Country", cities: ["Kandy"] }, null, []), number: "ZON-0001" };
+  state.serviceZones = [zone];
+  state.clients = state.clients.map((client) => ({ ...client, zoneId: zone.id, zoneName: zone.name }));
+  const double = bridgeDouble(state);
+  let refused = false;
+  const remove = interceptBridge(double, async (command, args, pass) => {
+    if (command !== "api_call" || args.path !== "db/commit-changes") return pass();
+    if (!refused) {
+      refused = true;
+      throw "Database lock poisoned";
+    }
+    await work.run();
+    return pass();
+  });
+  removers.push(remove);
+  render(
+    <main>
+      <CatalogPage initial={await shownWorkspace(double)} Screen={ServiceZonesScreen} />
+    </main>,
+  );
+  fireEvent.click(screen.getByRole("button", { name: "ZON-0001 Status: Active" }));
+  fireEvent.click(screen.getByRole("menuitemradio", { name: "Inactive" }));
+  await screen.findByRole("alert");
+  return screen.getByRole("button", { name: "Try Again" });
+}
+
+/** A logo the company setup reads while the row's gate holds the read; its answer is the picture read, or a failure. */
+function gatedLogoReader(work: Gate) {
+  class GatedReader {
+    result: unknown = null;
+    onload: (() => void) | null = null;
+    onerror: (() => void) | null = null;
+    readAsDataURL() {
+      work.run().then(
+        (answer) => {
+          this.result = answer;
+          this.onload?.();
+        },
+        () => this.onerror?.(),
+      );
+    }
+  }
+  vi.stubGlobal("FileReader", GatedReader);
+  removers.push(() => vi.unstubAllGlobals());
+}
 
 const ROWS: Row[] = [
   {
@@ -475,17 +537,54 @@ const ROWS: Row[] = [
     },
     answers: [{ name: "refused", answer: REFUSED }],
   },
+  {
+    name: "Add Role, on the employees page's roles",
+    async draw(work) {
+      drawEmployees(work, "Roles", { save_people_catalog: { revision: 2, view: "roles-view" } });
+      fireEvent.change(screen.getByRole("textbox", { name: "New Role Name" }), { target: { value: "Site Supervisor" } });
+      return screen.getByRole("button", { name: "Add Role" });
+    },
+    answers: [
+      { name: "saved", answer: () => ({ id: "biz", email: "owner@quorin-e2e.org", revision: 1, view: "roles-view", state: fixtureWorkspace() }) },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    // Once the records' zones are stored the line goes, and with it the button: what stands in its place has the focus.
+    name: "Try Again, on the zones page's line of records whose zones were not stored",
+    draw: drawZonesNotStored,
+    answers: [
+      { name: "stored", answer: () => null, focused: () => screen.getByRole("searchbox", { name: "Search" }) },
+      { name: "refused", answer: REFUSED },
+    ],
+  },
+  {
+    // A logo is chosen in the system's file dialog, not by a key: the choice it hands the page starts the read.
+    name: "the logo, on the company profile",
+    async draw(work) {
+      gatedLogoReader(work);
+      bridgeOn(work, {});
+      render(<CompanySetup workspace={workspaceFixture({ needsCompanySetup: true })} done={() => undefined} logout={() => undefined} />);
+      return screen.getByLabelText("Company logo (optional)");
+    },
+    // The box keeps the focus while the file dialog is open and has it when the choice arrives.
+    press: async (control) => void fireEvent.change(control, { target: { files: [new File(["png"], "logo.png", { type: "image/png" })] } }),
+    answers: [
+      { name: "read", answer: () => "data:image/png;base64,cG5n" },
+      { name: "unreadable", answer: REFUSED },
+    ],
+  },
 ];
 
 describe("a control disabled while its work runs", () => {
-  it.each(ROWS.flatMap((row) => row.answers.map((answer) => ({ ...row, answer: answer.answer, label: `${row.name}, ${answer.name}` }))))(
+  it.each(ROWS.flatMap((row) => row.answers.map(({ name, answer, focused }) => ({ ...row, answer, focused, label: `${row.name}, ${name}` }))))(
     "$label: the focus waits beside it, a second press starts nothing, and it has the focus back",
-    async ({ draw, answer }) => {
+    async ({ draw, press, answer, focused }) => {
       const user = userEvent.setup();
       const work = gate();
       const control = await draw(work);
       control.focus();
-      await user.keyboard("{Enter}");
+      await (press ? press(control) : user.keyboard("{Enter}"));
       await waitFor(() => expect(control.matches(":disabled")).toBe(true));
       const waiting = focusedNow();
       expect(waiting).not.toBe(document.body);
@@ -498,8 +597,13 @@ describe("a control disabled while its work runs", () => {
       expect(work.starts).toBe(1);
 
       work.settle(answer());
-      await waitFor(() => expect(focusedNow()).toBe(control));
-      expect(control.matches(":disabled")).toBe(false);
+      if (focused) {
+        await waitFor(() => expect(focusedNow()).toBe(focused()));
+        expect(control.isConnected).toBe(false);
+      } else {
+        await waitFor(() => expect(focusedNow()).toBe(control));
+        expect(control.matches(":disabled")).toBe(false);
+      }
       expect(waiting?.hasAttribute("aria-busy")).toBe(false);
     },
   );

@@ -1,4 +1,3 @@
-import { ArrowRight } from "lucide-react";
 import { useMemo, useState } from "react";
 import type { JsonRecord } from "../rules/json";
 import {
@@ -15,6 +14,7 @@ import {
   type ActivityPeriod,
 } from "./activityChart";
 import { dayOfMonth, shortDate, shortWeekday } from "./dayText";
+import { ForwardArrow } from "../widgets/ForwardArrow";
 
 type ChartProps = { orders: readonly JsonRecord[]; today: string; openCalendar: () => void };
 
@@ -97,7 +97,7 @@ export function ServiceActivityChart({ orders, today, openCalendar }: ChartProps
       <div className="activity-footer">
         <span>{total > 0 ? "Based on scheduled visit dates" : "No service visits in this period"}</span>
         <button type="button" className="text-button" onClick={openCalendar}>
-          View calendar <ArrowRight size={15} aria-hidden="true" />
+          View calendar <ForwardArrow />
         </button>
       </div>
       <table className="sr-only">

@@ -6,7 +6,7 @@ import { Dialog } from "../widgets/Dialog";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { roleHolderCount } from "./employeeDirectory";
+import { roleHolderCount, roleNameRefusal } from "./employeeDirectory";
 import { MessageLine } from "../widgets/MessageLine";
 
 const MESSAGE_ID = "roles-message";
@@ -31,14 +31,20 @@ export function RolesView({ roles, roleCatalog, employees, busy, addRole, delete
   const [deleting, setDeleting] = useState<string | null>(null);
   const numberOf = (role: string) => roleCatalog.find((entry) => entry.name === role)?.number ?? "";
 
+  // A name refused is the name box's to mend; a save that fails leaves the box as typed and the focus on Add Role.
   const add = async () => {
+    const refusal = roleNameRefusal(name);
+    if (refusal) {
+      setAlert(refusal);
+      refuseField(NAME_ID, refusal);
+      return;
+    }
     try {
       const { added } = await addRole(name);
       setName("");
       if (added) notify("Role Added");
     } catch (error) {
       setAlert(failureMessage(error));
-      refuseField(NAME_ID, failureMessage(error));
     }
   };
 

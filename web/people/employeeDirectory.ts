@@ -53,9 +53,14 @@ export interface RoleAddition {
   added: boolean;
 }
 
+/** What a typed role name is refused for; empty when it may name a role. */
+export function roleNameRefusal(typed: string): string {
+  return validateText(typed, { label: "Position / Role", required: true, maxLength: 180 });
+}
+
 /** Adds a typed role name: checked, trimmed, and matched to an existing role ignoring case. */
 export function addRole(roles: readonly string[], typed: string): RoleAddition {
-  const message = validateText(typed, { label: "Position / Role", required: true, maxLength: 180 });
+  const message = roleNameRefusal(typed);
   if (message) fail(message);
   const name = typed.trim();
   const existing = roles.find((role) => role.toLowerCase() === name.toLowerCase());

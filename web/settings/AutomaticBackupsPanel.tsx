@@ -35,6 +35,8 @@ type PanelProps = {
   onRestore: (backup: JsonRecord, name: string) => void;
   /** Only the saved copies with their download and restore: where a restore is all there is to do. */
   copiesOnly?: boolean;
+  /** Called as each task of the panel starts, for a message the section showed about an earlier action to go. */
+  taskStarted?: () => void;
 };
 
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
@@ -51,7 +53,7 @@ const KEEP_ID = "backup-keep";
 const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copies.";
 
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
-export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly = false }: PanelProps) {
+export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly = false, taskStarted = () => undefined }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
   // The preferences as the panel read them are the origin of the owner's edit: a save carries only what the owner changed.
   const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
@@ -82,6 +84,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
     holdFocus();
     setBusy(true);
     setError("");
+    taskStarted();
     try {
       await task();
     } catch (failure) {

@@ -1,3 +1,4 @@
+import { useEffect } from "react";
 import { Download, ShieldCheck } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
@@ -8,9 +9,12 @@ import type { Restore } from "./useRestore";
 type BackupsProps = { workspace: Workspace; notify: (text: string) => void; restore: Restore; draftDirty: boolean };
 
 export function BackupsSection({ workspace, notify, restore, draftDirty }: BackupsProps) {
+  // The restore is kept while the settings page is shown; a refused file's message is not, once the section is left.
+  const { clearFileMessage } = restore;
+  useEffect(() => clearFileMessage, [clearFileMessage]);
   return (
     <div className="settings-fields">
-      <AutomaticBackupsPanel workspace={workspace} notify={notify} onRestore={restore.offer} />
+      <AutomaticBackupsPanel workspace={workspace} notify={notify} onRestore={restore.offer} taskStarted={clearFileMessage} />
       <div className="settings-card settings-export">
         <div>
           <h3>A copy you can keep</h3>

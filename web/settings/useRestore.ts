@@ -1,4 +1,4 @@
-import { useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
@@ -29,10 +29,12 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   // The question's buttons are disabled while the restore runs: a refused one gives the focus back.
   const holdFocus = useFocusBack(restoring);
   const refuseField = useFieldRefusal(RESTORE_FILE_MESSAGE_ID, fileMessage);
+  // A refused file's message speaks of that choice: the section's next task, or leaving the section, takes it away.
+  const clearFileMessage = useCallback(() => setFileMessage(""), [setFileMessage]);
 
   /** Saves a fresh backup through the save dialog; gives the notice shown, or the empty text when cancelled. */
   const exportBackup = async (): Promise<string> => {
-    setFileMessage("");
+    clearFileMessage();
     try {
       const saved = await downloadJson("backup", "quorin-backup.json");
       if (!saved) return "";
@@ -46,14 +48,14 @@ export function useRestore({ notify, restored }: RestoreHooks) {
 
   /** Offers a backup for the restore question; one without a workspace's envelope is refused with the backup message. */
   const offer = (backup: unknown, name: string) => {
-    setFileMessage("");
+    clearFileMessage();
     setCandidate(restoreCandidate(backup, name));
     setConfirmed(false);
     setDialogMessage("");
   };
 
   const chooseFile = async (file: File) => {
-    setFileMessage("");
+    clearFileMessage();
     try {
       checkRestoreSize(file.size);
       const chosen = parseRestoreFile(await file.text(), file.name);
@@ -87,7 +89,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     if (!restoringRef.current) setCandidate(null);
   };
 
-  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, dialogMessage, dialogMessageTurn, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
+  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, clearFileMessage, dialogMessage, dialogMessageTurn, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
 }
 
 export type Restore = ReturnType<typeof useRestore>;

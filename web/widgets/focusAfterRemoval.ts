@@ -44,9 +44,36 @@ function placeOfRemoval(records: readonly MutationRecord[], node: Node): Removal
   return { parent: record.target, next: record.nextSibling?.isConnected ? record.nextSibling : null };
 }
 
+/** The drawn control of `selector` in `within` that stands at the place; the first of them when the place is not known. */
+export function controlAtPlace(within: HTMLElement, selector: string, place: RemovalPlace | null): HTMLElement | null {
+  const drawn = Array.from(within.querySelectorAll<HTMLElement>(selector)).filter(isDrawn);
+  return place ? successorOf(drawn, place) : (drawn[0] ?? null);
+}
+
 /** Focuses the drawn control of `selector` in `within` that stands at the place, else `within` itself. */
 function focusAtPlace(within: HTMLElement, selector: string, place: RemovalPlace): void {
-  placeFocus(successorOf(Array.from(within.querySelectorAll<HTMLElement>(selector)).filter(isDrawn), place) ?? within);
+  placeFocus(controlAtPlace(within, selector, place) ?? within);
+}
+
+/** A watch on a node: where it stood once it was taken out of the page (null until then), and what ends the watch. */
+export type RemovalWatch = { place: () => RemovalPlace | null; stop: () => void };
+
+export function watchRemoval(node: Node): RemovalWatch {
+  let place: RemovalPlace | null = null;
+  const note = (records: MutationRecord[]) => {
+    place = place ?? placeOfRemoval(records, node);
+    if (place) observer.disconnect();
+  };
+  const observer = new MutationObserver(note);
+  observer.observe(document.body, { childList: true, subtree: true });
+  return {
+    place: () => {
+      // The node may have gone in the very change asked about, whose records are not yet delivered.
+      note(observer.takeRecords());
+      return place;
+    },
+    stop: () => observer.disconnect(),
+  };
 }
 
 /** The same within the dialog that holds the place, or the page. */
@@ -112,23 +139,15 @@ export type FocusReturn = { give: () => void; drop: () => void };
  * `selector` now standing where it stood, in the dialog or page that held it.
  */
 export function returnFocusTo(opener: HTMLElement, selector: string): FocusReturn {
-  let place: RemovalPlace | null = null;
-  const note = (records: MutationRecord[]) => {
-    place = place ?? placeOfRemoval(records, opener);
-    if (place) observer.disconnect();
-  };
-  const observer = new MutationObserver(note);
-  observer.observe(document.body, { childList: true, subtree: true });
-  const drop = () => observer.disconnect();
+  const removal = watchRemoval(opener);
   const give = () => {
-    // The opener may have gone in the very change that ends the work, whose records are not yet delivered.
-    note(observer.takeRecords());
-    drop();
+    const place = removal.place();
+    removal.stop();
     if (opener.isConnected) {
       focusAndFollow(opener, selector);
       return;
     }
     if (place && place.parent.isConnected && fallen()) focusWhereItStood(place, selector);
   };
-  return { give, drop };
+  return { give, drop: removal.stop };
 }

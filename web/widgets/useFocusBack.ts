@@ -5,8 +5,7 @@
 // or form), marked busy; once the task is over the control has it back, unless
 // the owner took the focus somewhere else meanwhile.
 import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
-import { FOCUSABLE_CONTROLS } from "./focusAfterRemoval";
-import { isDrawn } from "./isDrawn";
+import { controlAtPlace, FOCUSABLE_CONTROLS, watchRemoval, type RemovalWatch } from "./focusAfterRemoval";
 import { placeFocus } from "./placeFocus";
 
 /** What may hold the focus for a disabled control, nearest first: its dialog, else its section, form or page. */
@@ -54,15 +53,15 @@ const canTakeFocus = (control: HTMLElement) => control.isConnected && !control.m
 /** Gives what notes the focused control before a task that sets `busy` may disable it. */
 export function useFocusBack(busy: boolean): () => void {
   const held = useRef<HTMLElement | null>(null);
-  // The holder the focus waits on while the task runs, and what ends its wait.
-  const waiting = useRef<{ holder: HTMLElement; release: () => void } | null>(null);
+  // The holder the focus waits on while the task runs, what ends its wait, and the watch on the control's place.
+  const waiting = useRef<{ holder: HTMLElement; release: () => void; removal: RemovalWatch } | null>(null);
 
   // Before the page is drawn with the control disabled, the focus moves to its holder.
   useLayoutEffect(() => {
     const control = held.current;
     if (!busy || !control || !control.matches(":disabled") || !(fallen() || document.activeElement === control)) return;
     const holder = holderOf(control);
-    if (holder) waiting.current = { holder, release: waitOn(holder) };
+    if (holder) waiting.current = { holder, release: waitOn(holder), removal: watchRemoval(control) };
   }, [busy]);
 
   useEffect(() => {
@@ -74,14 +73,22 @@ export function useFocusBack(busy: boolean): () => void {
     const focusWaited = wait !== null && document.activeElement === wait.holder;
     if ((focusWaited || fallen()) && canTakeFocus(control)) placeFocus(control);
     else if (focusWaited) {
-      const next = Array.from(wait.holder.querySelectorAll<HTMLElement>(FOCUSABLE_CONTROLS)).find(isDrawn);
+      // A control that went with the task hands the focus to what stands where it stood.
+      const next = controlAtPlace(wait.holder, FOCUSABLE_CONTROLS, wait.removal.place());
       if (next) placeFocus(next);
     }
+    wait?.removal.stop();
     wait?.release();
   }, [busy]);
 
   // Leaving the page while the task runs takes the marks away.
-  useEffect(() => () => waiting.current?.release(), []);
+  useEffect(
+    () => () => {
+      waiting.current?.removal.stop();
+      waiting.current?.release();
+    },
+    [],
+  );
 
   return useCallback(() => {
     held.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;

@@ -61,7 +61,8 @@ export function register(test) {
         await page.screenshot({ path: join(folder, `sign-up-scrolled-${theme}-${width}.png`) });
       }
 
-      // Right to left: the e-mail keeps its order, English sentences keep their full stop at the end.
+      // Right to left: the e-mail keeps its order, English sentences keep their full stop at the end, and the
+      // submit button's arrow points the way the page reads.
       await page.setViewportSize({ width: 1440, height: 960 });
       await page.evaluate(() => {
         document.documentElement.dir = "rtl";
@@ -73,6 +74,8 @@ export function register(test) {
       assert.equal(await email.evaluate((element) => getComputedStyle(element).direction), "ltr");
       const sentence = page.locator(".auth-footnote");
       assert.equal(await sentence.evaluate((element) => getComputedStyle(element).unicodeBidi), "plaintext");
+      const arrow = page.locator(".auth-submit svg");
+      assert.equal(await arrow.evaluate((element) => getComputedStyle(element).transform), "matrix(-1, 0, 0, 1, 0, 0)");
       await page.screenshot({ path: join(folder, "sign-up-rtl-1440.png") });
       assert.deepEqual(opened.problems(), []);
     } finally {

@@ -1,4 +1,4 @@
-import { ArrowRight } from "lucide-react";
+import { ForwardArrow } from "../widgets/ForwardArrow";
 
 function failureText(failure: unknown): string {
   const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "";
@@ -26,7 +26,7 @@ export function RecoveryView({ failure, leaveLabel, leave, retry }: RecoveryProp
       <span className="error-recovery-pill">{failureText(failure)}</span>
       <div className="error-recovery-actions">
         <button type="button" className="primary" onClick={leave}>
-          {leaveLabel} <ArrowRight size={15} aria-hidden="true" />
+          {leaveLabel} <ForwardArrow />
         </button>
         <button type="button" onClick={retry}>
           Try again

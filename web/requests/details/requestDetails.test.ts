@@ -80,6 +80,11 @@ describe("requestDetailsView", () => {
     expect(requestDetailsView(workspace(), { ...priced, productLines: lines }).quotation?.lines[2]).toMatchObject({ warranty: "Warranty From Supply · Maker" });
   });
 
+  it.each([[1.5], ["6000"], [-100], [[6000]], [true]])("shows a stored duration of %j empty, never a unit without a figure", (odd) => {
+    const request = { ...priced, durationHundredths: odd, serviceSnapshot: { ...(priced.serviceSnapshot as JsonRecord), baseDurationHundredths: odd } };
+    expect(requestDetailsView(workspace(), request).quotation).toMatchObject({ baseRate: "Base: USD 4,500.00", duration: "" });
+  });
+
   it("shows no product lines when the customer provides the products, and an equipment charge above 0", () => {
     const customerProvides = { ...priced, productProvider: "customer", customerEquipmentNotes: "Own gas", equipmentChargeCents: 2500 };
     const quotation = requestDetailsView(workspace(), customerProvides).quotation;

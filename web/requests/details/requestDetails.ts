@@ -106,6 +106,12 @@ function quotedLine(line: JsonRecord, money: (cents: unknown) => string): Quoted
   };
 }
 
+/** Stored minute hundredths written out with their unit, or the empty text for a value that is not one. */
+function minutesText(hundredths: unknown): string {
+  const figure = compactAmount(hundredths);
+  return figure && `${figure} minutes`;
+}
+
 function quotationView(request: JsonRecord, currency: string): QuotationView {
   const money = (cents: unknown) => storedMoneyText(cents, currency);
   const snapshot: JsonRecord = isRecord(request.serviceSnapshot) ? request.serviceSnapshot : {};
@@ -116,9 +122,9 @@ function quotationView(request: JsonRecord, currency: string): QuotationView {
   return {
     serviceName: textOf(snapshot.name),
     description: textOf(snapshot.description),
-    baseRate: `Base: ${compactAmount(snapshot.baseDurationHundredths)} minutes · ${money(snapshot.basePriceCents)}`,
+    baseRate: `Base: ${[minutesText(snapshot.baseDurationHundredths), money(snapshot.basePriceCents)].filter(Boolean).join(" · ")}`,
     minuteRate: rate ? `${currency} ${rate} / minute` : "",
-    duration: `${compactAmount(request.durationHundredths)} minutes`,
+    duration: minutesText(request.durationHundredths),
     serviceCharge: money(request.serviceChargeCents),
     companyProvides,
     customerNotes: textOf(request.customerEquipmentNotes),

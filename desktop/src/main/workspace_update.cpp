@@ -1,5 +1,6 @@
 #include "main/workspace_update.h"
 
+#include "db/accounts.h"
 #include "db/statement.h"
 #include "db/stored_state.h"
 #include "db/workspace_text.h"
@@ -7,18 +8,14 @@
 namespace quorin {
 namespace {
 
-// The stored state, read while the lock is held; the statement ends here.
+// The stored state, read while the lock is held.
 Result<Json> read_stored_state(Database& db, const std::string& business_id) {
-  Result<Statement> query = Statement::prepare(db, "SELECT COALESCE(CAST(state AS TEXT), '{}') FROM businesses WHERE id=?");
-  if (!query) return query.failure();
-  Result<bool> row = query->bind(1, business_id).step();
-  if (!row) return row.failure();
-  if (!*row) return fail(kWorkspaceNotFoundMessage);
-  Result<std::string> text = query->text(0);
-  if (!text) return text.failure();
   Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
-  if (!stored) return stored.failure();
-  Result<std::string> current = current_state_string(db, *stored, std::move(*text));
+  if (!stored) {
+    if (stored.error() == kBusinessNotFoundMessage) return fail(kWorkspaceNotFoundMessage);
+    return stored.failure();
+  }
+  Result<std::string> current = current_state_string(db, *stored);
   if (!current) return current.failure();
   return parse_stored_state(*current);
 }

@@ -159,3 +159,37 @@ describe("applyCatalogs", () => {
     expect(applied.clients[0]).toMatchObject({ zoneId: state.serviceZones[0].id, zoneName: "Zone A" });
   });
 });
+
+describe("a catalog save beside a record whose layout marker another tool wrote oddly", () => {
+  const ODD_MARKERS: unknown[] = ["1", 1.5, null, 2, 0];
+  // Each catalog: the marker, a stored neighbour, the record the owner changes and how the save is made.
+  const CATALOGS: Array<[name: string, marker: string, odd: (state: WorkspaceState) => JsonRecord, save: (workspace: Workspace, state: WorkspaceState) => Promise<void>, list: "services" | "products"]> = [
+    [
+      "services", "catalogVersion",
+      () => ({ id: "labour", number: "SRV-0002", name: "Hourly work", pricingType: "Hourly Labor", standardFeeCents: 250000, estimatedDuration: 60, price: 2500, duration: 60, active: true }),
+      (workspace, state) => persistServiceCatalog(workspace, state.services.map((service, index) => (index === 0 ? { ...service, active: false } : service)) as Service[]),
+      "services",
+    ],
+    [
+      "products", "stockSchema",
+      () => ({ id: "bulk", number: "PRD-0002", name: "Refrigerant", description: "R410", unitOfMeasure: "Kg", unitPriceCents: 250000, purchaseCostCents: 150000, availableStockMillis: 1000, stockRevision: 2, active: true }),
+      (workspace, state) => persistProductCatalog(workspace, state.products.map((product, index) => (index === 0 ? { ...product, active: false } : product)) as Product[]),
+      "products",
+    ],
+  ];
+
+  describe.each(CATALOGS)("in the %s", (_name, marker, odd, save, list) => {
+    it.each(ODD_MARKERS)("%j is shown and stored as it was while another record is saved", async (value) => {
+      const state = catalogState();
+      const neighbour = { ...odd(state), [marker]: value };
+      state[list] = [...(state[list] as JsonRecord[]), neighbour];
+      const double = withBridge(state);
+      const applied = applyCatalogs(workspaceOf(state));
+      expect((applied.state[list] as JsonRecord[])[1]).toEqual(neighbour);
+      await save(applied, applied.state);
+      const stored = JSON.parse(double.storedText()) as WorkspaceState;
+      expect((stored[list] as JsonRecord[])[1]).toEqual(neighbour);
+      expect((stored[list] as JsonRecord[])[0]).toMatchObject({ active: false });
+    });
+  });
+});

@@ -245,11 +245,12 @@ export function productToForm(product: Partial<Product>): ProductForm {
   });
 }
 
-/** Products written before stock schema 1, upgraded; the others kept as they are, in a new list. */
+/** Products written before they kept stock (no `stockSchema`), upgraded; the others kept as they are, in a new list. */
 export function migrateProducts(products: readonly Product[]): Product[] {
   const upgraded: Product[] = [...products];
   upgraded.forEach((product, index) => {
-    if (product.stockSchema === STOCK_SCHEMA) return;
+    // A marker another tool wrote oddly is left for the owner to see, never read as an earlier layout.
+    if (product.stockSchema !== undefined) return;
     upgraded[index] = {
       ...product,
       number: product.number || nextRecordNumber(upgraded, "PRD"),

@@ -146,11 +146,12 @@ function legacyFee(price: unknown): MoneyCents | null {
   return units === null ? null : parseFixed(units, 2, "Standard Fee");
 }
 
-/** Services written before catalog version 1, upgraded; the others kept as they are, in a new list. */
+/** Services written before the catalog kept a version (no `catalogVersion`), upgraded; the others kept as they are, in a new list. */
 export function migrateServices(services: readonly Service[]): Service[] {
   const upgraded: Service[] = [...services];
   upgraded.forEach((service, index) => {
-    if (service.catalogVersion === SERVICE_CATALOG_VERSION) return;
+    // A marker another tool wrote oddly is left for the owner to see, never read as an earlier layout.
+    if (service.catalogVersion !== undefined) return;
     upgraded[index] = {
       ...service,
       number: service.number || nextRecordNumber(upgraded, "SRV"),

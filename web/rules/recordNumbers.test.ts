@@ -6,8 +6,12 @@ import {
   newClientPassCode,
   newRecordId,
   nextRecordNumber,
+  nextRecordNumbers,
   quotationNumber,
 } from "./recordNumbers";
+import { storedWorkspace } from "./storedWorkspace.fixture";
+import { act } from "./workflow.fixture";
+import { fixtureRequestForm } from "./workspace.fixture";
 
 const numbered = (...numbers: unknown[]) => numbers.map((number) => ({ number }));
 
@@ -23,6 +27,9 @@ describe("nextRecordNumber", () => {
     [numbered("clt-0009", "CLT-12a", "CLT-", "CLT-0003"), "CLT", "prefixed", "CLT-0004"],
     [numbered("EQP-9999"), "EQP", "prefixed", "EQP-10000"],
     [numbered(12, null), "ZON", "prefixed", "ZON-0001"],
+    [numbered("REQ-0001", "REQ-9007199254740993"), "REQ", "afterHyphen", "REQ-9007199254740994"],
+    [numbered("REQ-0001", "REQ-1000000000000000000000"), "REQ", "afterHyphen", "REQ-1000000000000000000001"],
+    [numbered("CLT-99999999999999999999999", "CLT-0002"), "CLT", "prefixed", "CLT-100000000000000000000000"],
   ] as const)("after %j with %s (%s) comes %s", (records, prefix, reading, next) => {
     expect(nextRecordNumber(records, prefix, reading)).toBe(next);
   });
@@ -50,6 +57,20 @@ describe("nextRecordNumber", () => {
       records = make(records);
       expect(nextRecordNumber(records, "REQ", "afterHyphen"), change).toBe(next);
     }
+  });
+});
+
+describe("sequences past the exact range of a double", () => {
+  it("numbers several records at once after the largest", () => {
+    expect(nextRecordNumbers(numbered("PRD-9007199254740993"), "PRD", 2)).toEqual(["PRD-9007199254740994", "PRD-9007199254740995"]);
+  });
+
+  it.each(["REQ-9007199254740993", "REQ-1000000000000000000000"])("after a stored %s, each new request takes the next number and is taken", (stored) => {
+    const state = storedWorkspace();
+    state.requests = state.requests.map((request, index) => (index === 1 ? { ...request, number: stored } : request));
+    const numbers = [1, 2].map(() => act(state, "request", fixtureRequestForm({ issue: "Compressor trips" })).number);
+    const next = BigInt(stored.slice(4)) + 1n;
+    expect(numbers).toEqual([`REQ-${next}`, `REQ-${next + 1n}`]);
   });
 });
 

@@ -34,15 +34,16 @@ export function newClientPassCode(): ClientPassCode {
  */
 export type SequenceReading = "prefixed" | "afterHyphen";
 
-function sequenceOf(number: unknown, prefix: string, reading: SequenceReading): number {
-  if (typeof number !== "string") return 0;
+// Sequences are read exactly, however many digits another tool gave them.
+function sequenceOf(number: unknown, prefix: string, reading: SequenceReading): bigint {
+  if (typeof number !== "string") return 0n;
   if (reading === "prefixed") {
     const match = /^(.*)-(\d+)$/.exec(number);
-    return match && match[1] === prefix ? Number(match[2]) : 0;
+    return match && match[1] === prefix ? BigInt(match[2]) : 0n;
   }
   const hyphen = number.indexOf("-");
   const rest = hyphen < 0 ? "" : number.slice(hyphen + 1);
-  return /^\d+$/.test(rest) ? Number(rest) : 0;
+  return /^\d+$/.test(rest) ? BigInt(rest) : 0n;
 }
 
 type NumberedRecord = { number?: unknown } | null | undefined;
@@ -53,37 +54,40 @@ type NumberedRecord = { number?: unknown } | null | undefined;
 // are replaced, never changed in place), so only those are read again; the
 // whole list only when a record left out held the largest sequence and no
 // record put in reaches it.
-const lastLargest = new Map<string, { records: readonly NumberedRecord[]; largest: number }>();
+const lastLargest = new Map<string, { records: readonly NumberedRecord[]; largest: bigint }>();
 
-function largestSequence(records: readonly NumberedRecord[], prefix: string, reading: SequenceReading): number {
+function largestSequence(records: readonly NumberedRecord[], prefix: string, reading: SequenceReading): bigint {
   const largestOf = (list: readonly unknown[]) =>
-    list.reduce<number>((max, record) => Math.max(max, sequenceOf((record as NumberedRecord)?.number, prefix, reading)), 0);
+    list.reduce<bigint>((max, record) => {
+      const sequence = sequenceOf((record as NumberedRecord)?.number, prefix, reading);
+      return sequence > max ? sequence : max;
+    }, 0n);
   const key = `${prefix} ${reading}`;
   const last = lastLargest.get(key);
-  let largest: number;
+  let largest: bigint;
   if (last === undefined) {
     largest = largestOf(records);
   } else {
     const { added, removed } = listDifference(last.records, records);
     const addedLargest = largestOf(added);
     const lastStillHolds = addedLargest >= last.largest || largestOf(removed) < last.largest;
-    largest = lastStillHolds ? Math.max(last.largest, addedLargest) : largestOf(records);
+    largest = !lastStillHolds ? largestOf(records) : addedLargest > last.largest ? addedLargest : last.largest;
   }
   lastLargest.set(key, { records: records.slice(), largest });
   return largest;
 }
 
-const numberAt = (prefix: string, sequence: number): RecordNumber => `${prefix}-${String(sequence).padStart(SEQUENCE_WIDTH, "0")}`;
+const numberAt = (prefix: string, sequence: bigint): RecordNumber => `${prefix}-${String(sequence).padStart(SEQUENCE_WIDTH, "0")}`;
 
 /** The number for a new record: the largest sequence number of the collection plus one. */
 export function nextRecordNumber(records: readonly NumberedRecord[], prefix: string, reading: SequenceReading = "prefixed"): RecordNumber {
-  return numberAt(prefix, largestSequence(records, prefix, reading) + 1);
+  return numberAt(prefix, largestSequence(records, prefix, reading) + 1n);
 }
 
 /** The numbers of `count` new records added one after another, each numbered after the ones before it. */
 export function nextRecordNumbers(records: readonly NumberedRecord[], prefix: string, count: number): RecordNumber[] {
-  const largest = count > 0 ? largestSequence(records, prefix, "prefixed") : 0;
-  return Array.from({ length: count }, (_, added) => numberAt(prefix, largest + added + 1));
+  const largest = count > 0 ? largestSequence(records, prefix, "prefixed") : 0n;
+  return Array.from({ length: count }, (_, added) => numberAt(prefix, largest + BigInt(added) + 1n));
 }
 
 export function quotationNumber(requestNumber: string): QuotationNumber {

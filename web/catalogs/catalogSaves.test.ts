@@ -182,7 +182,7 @@ describe("a catalog save beside a record whose layout marker another tool wrote 
     it.each(ODD_MARKERS)("%j is shown and stored as it was while another record is saved", async (value) => {
       const state = catalogState();
       const neighbour = { ...odd(state), [marker]: value };
-      state[list] = [...(state[list] as JsonRecord[]), neighbour];
+      state[list] = [...(state[list] as JsonRecord[]), neighbour] as WorkspaceState[typeof list];
       const double = withBridge(state);
       const applied = applyCatalogs(workspaceOf(state));
       expect((applied.state[list] as JsonRecord[])[1]).toEqual(neighbour);

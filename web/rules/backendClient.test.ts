@@ -262,20 +262,15 @@ describe("a workspace stored meanwhile by another writer", () => {
   it.each([
     ["at once", false],
     ["once the client has checked the saved state ahead", true],
-  ])("an action after a catalog the whole-state check refuses is refused with its message, %s", async (_name, waits) => {
+  ])("an action after a catalog holding a repeated id is taken, the catalog left as stored, %s", async (_name, waits) => {
     const double = withBridge();
     await role("Lead");
     const services = fixtureWorkspace().services.map((service, index, all) => (index === 1 ? { ...service, id: all[0].id } : service));
     await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(services) });
-    const held = JSON.stringify(await latestWorkspace());
     if (waits) await new Promise((resolve) => setTimeout(resolve, 0));
-    const newRequest = () => apiRequest("action", { action: "request", payload: fixtureRequestForm() });
-    await expect(newRequest()).rejects.toThrow("Invalid services data");
-    expect(JSON.stringify(await latestWorkspace())).toBe(held);
-    await invokeCommand("save_service_catalog", { businessId: "biz", catalog: JSON.stringify(fixtureWorkspace().services) });
-    if (waits) await new Promise((resolve) => setTimeout(resolve, 0));
-    await newRequest();
+    await apiRequest("action", { action: "request", payload: fixtureRequestForm() });
     expect(stored(double).requests).toHaveLength(fixtureWorkspace().requests.length + 1);
+    expect(stored(double).services).toEqual(services);
   });
 
   it("a sign-in answer is held as the workspace the next action starts from", async () => {

@@ -70,15 +70,15 @@ describe("the check ahead", () => {
     expect((JSON.parse(double.storedText()) as WorkspaceState).requests).toHaveLength(fixtureWorkspace().requests.length + 1);
   });
 
-  it("a stored state the check refuses refuses the action a moment after it is read, with the check's message, and stores nothing", async () => {
+  it("a stored state the check alone refuses takes an unrelated action a moment after it is read, and keeps its odd records as stored", async () => {
     const state = fixtureWorkspace();
     state.services = state.services.map((service, index, all) => (index === 1 ? { ...service, id: all[0].id } : service));
     const double = withBridge(state);
     await apiRequest("workspace");
     await aMoment();
-    const stored = double.storedText();
-    await expect(newRequest()).rejects.toThrow("Invalid services data");
-    expect(double.storedText()).toBe(stored);
+    await newRequest();
+    const after = JSON.parse(double.storedText()) as WorkspaceState;
+    expect([after.requests.length, after.services]).toEqual([state.requests.length + 1, state.services]);
   });
 
   it("work ahead held while the splash after a sign-in shows runs, in its order, once released", async () => {

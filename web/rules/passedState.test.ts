@@ -4,7 +4,7 @@ import { groupsOf, holdersOf, passedState, type PassedState } from "./passedStat
 import type { CheckedTables } from "./workspaceCheck";
 
 // A whole check that handed over no tables of its own.
-const NO_TABLES = { byId: {}, byNumber: {} } as unknown as CheckedTables;
+const NO_TABLES = { byId: {}, byNumber: {}, setAside: [] } as unknown as CheckedTables;
 
 const order = (id: string, number: string, requestId = "r1"): JsonRecord => ({ id, number, requestId });
 const a = order("a", "WO-1");
@@ -52,7 +52,7 @@ describe("the tables a passing state takes over from the one before", () => {
     const orders: JsonRecord[] = [a, renumbered, c];
     const byId = new Map(orders.map((record) => [record.id, record]));
     const byNumber = new Map(orders.map((record) => [record.number, record]));
-    const next = passedState({ orders }, { byId: { orders: byId }, byNumber: { orders: byNumber } } as unknown as CheckedTables, earlier);
+    const next = passedState({ orders }, { byId: { orders: byId }, byNumber: { orders: byNumber }, setAside: [] } as unknown as CheckedTables, earlier);
     expect(holdersOf(next, "orders", "id")).toBe(byId);
     expect(holdersOf(next, "orders", "number")).toBe(byNumber);
     expect(new Map(byNumber)).toEqual(new Map([["WO-1", a], ["WO-9", renumbered], ["WO-3", c]]));

@@ -4,9 +4,13 @@
 // never changed in place, so a table stays true for as long as its list does.
 // Each table is built the first time a check asks for it and is then brought
 // up to date from the records that each later passing state replaced, so that
-// an action that changes a few records pays for those alone.
+// an action that changes a few records pays for those alone. It also keeps
+// the notes of what its check set aside as left as stored; a value held
+// twice in a member that must stay unique has no one holder in its table, so
+// such a table is never brought up to date but built again.
 import type { JsonRecord } from "./json";
 import { listDifference } from "./stateChanges";
+import type { SetAsideNote } from "./storedJudge";
 import type { CheckedTables } from "./workspaceCheck";
 
 /** Which records of a list an edit replaced, and the records it put in their place or added. */
@@ -34,6 +38,36 @@ export interface PassedState {
   members: JsonRecord;
   holderTables: Map<string, HolderTable>;
   groupTables: Map<string, GroupTable>;
+  /** What its check set aside, each once. */
+  setAside: readonly SetAsideNote[];
+  /** The values held more than once, by list and member. */
+  repeated: ReadonlyMap<string, ReadonlySet<unknown>>;
+}
+
+// Each note once: a record by the record, a repeat by its value, members by their path.
+function distinctNotes(notes: readonly SetAsideNote[]): SetAsideNote[] {
+  const seen = new Set<unknown>();
+  return notes.filter((note) => {
+    const key = note.kind === "record" ? note.record : note.kind === "repeat" ? `${note.list} ${note.member} ${JSON.stringify(note.value)}` : `${note.path.join(" ")} ${note.members.join(" ")}`;
+    if (seen.has(key)) return false;
+    seen.add(key);
+    return true;
+  });
+}
+
+function repeatedValues(notes: readonly SetAsideNote[]): Map<string, Set<unknown>> {
+  const repeated = new Map<string, Set<unknown>>();
+  for (const note of notes) {
+    if (note.kind !== "repeat") continue;
+    const key = `${note.list} ${note.member}`;
+    repeated.set(key, (repeated.get(key) ?? new Set()).add(note.value));
+  }
+  return repeated;
+}
+
+/** Whether the list held `value` in `member` more than once when the state passed. */
+export function isRepeated(passed: PassedState, list: string, member: string, value: unknown): boolean {
+  return passed.repeated.get(`${list} ${member}`)?.has(value) === true;
 }
 
 // How a list of `earlier` became the one `state` holds, as the records it
@@ -55,19 +89,22 @@ function editOf(earlier: PassedState, state: JsonRecord, list: string): ListEdit
  * must not be read again.
  */
 export function passedState(state: JsonRecord, checked: CheckedTables, earlier?: PassedState): PassedState {
+  const setAside = distinctNotes(checked.setAside);
+  const repeated = repeatedValues(setAside);
   const built = new Map<string, HolderTable>();
   const keep = (list: string, member: string, holders: ReadonlyMap<unknown, JsonRecord>) =>
     built.set(`${list} ${member}`, { list, member, holders: holders as Map<unknown, JsonRecord> });
   for (const [list, holders] of Object.entries(checked.byId)) keep(list, "id", holders);
   for (const [list, holders] of Object.entries(checked.byNumber)) keep(list, "number", holders);
-  const passed: PassedState = { members: { ...state }, holderTables: new Map(), groupTables: new Map() };
+  const passed: PassedState = { members: { ...state }, holderTables: new Map(), groupTables: new Map(), setAside, repeated };
+  const heldOnce = (key: string) => !repeated.has(key) && !earlier?.repeated.has(key);
   if (earlier !== undefined) {
     const edits = new Map<string, ListEdit | undefined>();
     const editFor = (list: string) => {
       if (!edits.has(list)) edits.set(list, editOf(earlier, state, list));
       return edits.get(list);
     };
-    for (const [key, table] of earlier.holderTables) if (!built.has(key) && editFor(table.list)) passed.holderTables.set(key, table);
+    for (const [key, table] of earlier.holderTables) if (!built.has(key) && heldOnce(key) && editFor(table.list)) passed.holderTables.set(key, table);
     for (const [key, table] of earlier.groupTables) if (editFor(table.list)) passed.groupTables.set(key, table);
     updateTables(passed, edits);
   }
@@ -126,9 +163,10 @@ function removeFromGroup(table: GroupTable, record: JsonRecord): void {
  * The state that passed after `passed`, made of it by `edits`: its tables are
  * taken over and brought up to date, so `passed` must not be read again.
  */
-export function passedAfter(passed: PassedState, state: JsonRecord, edits: ReadonlyMap<string, ListEdit>): PassedState {
+export function passedAfter(passed: PassedState, state: JsonRecord, edits: ReadonlyMap<string, ListEdit>, setAside: readonly SetAsideNote[] = []): PassedState {
   updateTables(passed, edits);
-  return { members: { ...state }, holderTables: passed.holderTables, groupTables: passed.groupTables };
+  const notes = distinctNotes(setAside);
+  return { members: { ...state }, holderTables: passed.holderTables, groupTables: passed.groupTables, setAside: notes, repeated: repeatedValues(notes) };
 }
 
 // Brings each table of `passed` up to date with its list's edit, if any.
@@ -136,7 +174,7 @@ function updateTables(passed: PassedState, edits: ReadonlyMap<string, ListEdit |
   for (const table of passed.holderTables.values()) {
     const edit = edits.get(table.list);
     if (edit === undefined) continue;
-    for (const record of edit.replaced) table.holders.delete(record[table.member]);
+    for (const record of edit.replaced) if (table.holders.get(record[table.member]) === record) table.holders.delete(record[table.member]);
     for (const record of edit.put) table.holders.set(record[table.member], record);
   }
   for (const table of passed.groupTables.values()) {

@@ -98,10 +98,11 @@ export function mergePeopleCatalog(state: PeopleState): PeopleCatalog {
 // Attendance is held to one entry per employee and day, and the whole catalog
 // to the saver's size limit; a count limit would end every save after a year
 // of a few dozen people clocking in.
-function checkRecordList(value: unknown, limit = MAX_PEOPLE_RECORDS): JsonRecord[] {
+function checkRecordList(list: string, value: unknown, judge: StoredJudge, limit = MAX_PEOPLE_RECORDS): JsonRecord[] {
   if (!Array.isArray(value) || value.length > limit) fail("Invalid People Records.");
-  if (!value.every((record) => isRecord(record) && typeof record.id === "string")) fail("Invalid People ID.");
-  if (new Set(value.map((record) => record.id)).size !== value.length) fail("Invalid People Records.");
+  if (!value.every(isRecord)) fail("Invalid People ID.");
+  for (const record of value) judge.field(list, record, "id", () => typeof record.id !== "string" && fail("Invalid People ID."));
+  judge.unique(list, value, "id", { unset: (id) => typeof id !== "string" }, "Invalid People Records.");
   return value;
 }
 
@@ -136,10 +137,7 @@ function checkOnce<T extends object>(record: T, passed: WeakSet<object>, check: 
   passed.add(record);
 }
 
-function numbersAreUnique(records: ReadonlyArray<{ number?: unknown }>): boolean {
-  const numbers = records.map((record) => record.number).filter((number) => number !== undefined && number !== null && number !== "");
-  return new Set(numbers).size === numbers.length;
-}
+const unnumbered = (number: unknown) => number === undefined || number === null || number === "";
 
 function rolesAreValid(roles: unknown): boolean {
   if (!Array.isArray(roles)) return false;
@@ -158,9 +156,9 @@ export function checkPeopleCatalog(
   stored?: Partial<PeopleCatalog> | null,
   judge: StoredJudge = judgeAgainst(stored),
 ): PeopleCatalog {
-  const clients = checkRecordList(catalog.clients) as Client[];
-  const employees = checkRecordList(catalog.employees) as Employee[];
-  const attendance = checkRecordList(catalog.attendance, Infinity) as AttendanceEntry[];
+  const clients = checkRecordList("clients", catalog.clients, judge) as Client[];
+  const employees = checkRecordList("employees", catalog.employees, judge) as Employee[];
+  const attendance = checkRecordList("attendance", catalog.attendance, judge, Infinity) as AttendanceEntry[];
   for (const record of attendance) judge.record("attendance", record, () => checkOnce(record, textsPassed, checkRecordTexts));
   for (const client of clients) {
     judge.record("clients", client, () => {
@@ -179,8 +177,9 @@ export function checkPeopleCatalog(
     return (before ?? []).every((record) => ids.has(record.id));
   };
   if (!kept(clients, stored?.clients) || !kept(employees, stored?.employees)) fail("Existing Profiles Cannot Be Removed.");
-  if (!numbersAreUnique(clients) || !numbersAreUnique(employees)) fail("Duplicate Profile IDs.");
-  if (!rolesAreValid(catalog.roles)) fail("Enter Valid Roles.");
+  judge.unique("clients", clients, "number", { unset: unnumbered }, "Duplicate Profile IDs.");
+  judge.unique("employees", employees, "number", { unset: unnumbered }, "Duplicate Profile IDs.");
+  judge.members([], ["roles"], catalog, () => !rolesAreValid(catalog.roles) && fail("Enter Valid Roles."));
   judge.members([], ["attendanceStandardMinutes"], catalog, () => {
     const minutes = catalog.attendanceStandardMinutes;
     if (minutes !== undefined && readStored("workdayMinutes", minutes) === null) {

@@ -329,9 +329,9 @@ export function checkProductCatalog(
 ): Product[] {
   if (!Array.isArray(catalog) || catalog.length > MAX_CATALOG_PRODUCTS || !catalog.every(isRecord)) fail("Invalid Product Catalog.");
   const products = catalog as Product[];
+  judge.unique("products", products, "id", {}, "Invalid Product Catalog.");
+  judge.unique("products", products, "number", {}, "Invalid Product Catalog.");
   const ids = new Set(products.map((product) => product.id));
-  const numbers = new Set(products.map((product) => product.number));
-  if (ids.size !== products.length || numbers.size !== products.length) fail("Invalid Product Catalog.");
   if (stored.some((old) => !ids.has(old.id))) fail("Existing Products Cannot Be Removed.");
   // The first stored product of an id, else of a number.
   const storedBy = (key: "id" | "number") => {

@@ -165,10 +165,6 @@ export function migrateServices(services: readonly Service[]): Service[] {
   return upgraded;
 }
 
-function hasUniqueValues(values: unknown[]): boolean {
-  return new Set(values).size === values.length;
-}
-
 function checkRatesKept(service: Service, stored: Service): void {
   const versions = Array.isArray(service.versions) ? service.versions : [];
   for (const old of Array.isArray(stored.versions) ? stored.versions : []) {
@@ -192,14 +188,12 @@ export function checkServiceCatalog(
     fail("Invalid Service Catalog.");
   }
   const services = catalog as Service[];
-  if (!hasUniqueValues(services.map((service) => service.id)) || !hasUniqueValues(services.map((service) => service.number))) {
-    fail("Duplicate Service IDs.");
-  }
+  judge.unique("services", services, "id", {}, "Duplicate Service IDs.");
+  judge.unique("services", services, "number", {}, "Duplicate Service IDs.");
   if (stored.some((old) => !services.some((service) => service.id === old.id))) fail("Existing Services Cannot Be Removed.");
   for (const service of services) {
-    if (typeof service.id !== "string" || service.id === "" || !SERVICE_NUMBER_PATTERN.test(textOf(service.number))) {
-      fail("Invalid Service ID.");
-    }
+    judge.field("services", service, "id", () => (typeof service.id !== "string" || service.id === "") && fail("Invalid Service ID."));
+    judge.field("services", service, "number", () => !SERVICE_NUMBER_PATTERN.test(textOf(service.number)) && fail("Invalid Service ID."));
     judge.record("services", service, () => {
       const rebuilt = buildService({ ...service, standardFee: feeText(service) }, service, services);
       if (rebuilt.duration !== service.duration || rebuilt.price !== service.price) fail("Invalid Service Rate.");

@@ -7,20 +7,20 @@
 // service, product, employee or equipment by its id alone, and every id stays.
 // Whenever anything else changed, a record went away, or one of these checks
 // fails, the whole-state check runs instead: the outcome and the message are
-// always the ones it gives. This road holds every record it checks to all its
-// rules, so a state it passes is one the whole check passes whatever it sets
-// aside; and a state that passed only because the whole check set aside the
-// rules of a record or setting left as stored is not kept as the last state
-// that passed.
+// always the ones it gives. This road judges what it checks as the whole check
+// does, given the state the save started from; what the last state that passed
+// had set aside as left as stored must still be left as stored, else the whole
+// check decides again.
 import { fail } from "./failure";
 import { isBlank, isRecord, type JsonRecord } from "./json";
-import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
+import { checkOrderDetails, checkOrderMaterials, type IdIndex } from "./orderChecks";
 import { MAX_PEOPLE_RECORDS } from "./peopleCatalog";
 import { checkSavedQuotation } from "./quotations";
-import { groupsOf, holdersOf, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
+import { groupsOf, holdersOf, isRepeated, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
 import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
+import { judgeAgainst, type SetAsideNote, type StoredJudge } from "./storedJudge";
 import {
-  checkClientRecord, checkEmployeeRecord, checkMaintenancePlan, checkProductRecord, checkRequestLinks, checkServiceRecord,
+  checkClientRecord, checkEmployeeRecord, checkMaintenancePlan, checkOrderLinks, checkProductRecord, checkRequestLinks, checkServiceRecord,
   checkSettings, checkSiteRecord, checkStockProducts, checkStoredPeople, checkStoredRegistry, checkWorkReference,
   checkWorkspaceState, type CheckedTables, type WorkspaceIndexes,
 } from "./workspaceCheck";
@@ -54,35 +54,37 @@ const UNIQUE_MEMBERS: Record<WorkList, Array<[member: string, unset?: Unset]>> =
 };
 const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
 
-const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceIndexes) => void> = {
-  requests: (request, indexes) => {
-    checkWorkReference(request, indexes);
-    checkSavedQuotation(request, indexes);
-    checkRequestLinks(request, indexes);
+const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge) => void> = {
+  requests: (request, indexes, judge) => {
+    checkWorkReference("requests", request, indexes, judge);
+    judge.record("requests", request, () => checkSavedQuotation(request, indexes));
+    checkRequestLinks(request, indexes, judge);
   },
-  orders: (order, indexes) => {
-    checkWorkReference(order, indexes);
-    checkOrderDetails(order);
-    checkOrderMaterials(order, indexes.products);
-    checkSavedQuotation(order, indexes, "The Work Order");
-    checkOrderVisit(order, indexes.equipment, indexes.requests);
+  orders: (order, indexes, judge) => {
+    checkWorkReference("orders", order, indexes, judge);
+    judge.record("orders", order, () => {
+      checkOrderDetails(order);
+      checkOrderMaterials(order, indexes.products);
+      checkSavedQuotation(order, indexes, "The Work Order");
+    });
+    checkOrderLinks(order, indexes, judge);
   },
-  maintenance: (plan, indexes) => {
-    checkWorkReference(plan, indexes);
-    checkMaintenancePlan(plan);
+  maintenance: (plan, indexes, judge) => {
+    checkWorkReference("maintenance", plan, indexes, judge);
+    judge.record("maintenance", plan, () => checkMaintenancePlan(plan));
   },
-  services: (service) => checkServiceRecord(service),
-  clients: (client) => checkClientRecord(client),
-  sites: (site, indexes) => checkSiteRecord(site, indexes.clients),
-  products: (product) => checkProductRecord(product),
-  employees: (employee) => checkEmployeeRecord(employee),
+  services: (service, _indexes, judge) => judge.record("services", service, () => checkServiceRecord(service)),
+  clients: (client, _indexes, judge) => judge.record("clients", client, () => checkClientRecord(client)),
+  sites: (site, indexes, judge) => checkSiteRecord(site, indexes, judge),
+  products: (product, _indexes, judge) => judge.record("products", product, () => checkProductRecord(product)),
+  employees: (employee, _indexes, judge) => judge.record("employees", employee, () => checkEmployeeRecord(employee)),
   attendance: () => undefined,
   equipment: () => undefined,
   serviceZones: () => undefined,
 };
 
 // The checks of a whole catalog, each run once when a list it reads changed.
-const CATALOG_CHECKS: Array<[lists: readonly WorkList[], check: (state: WorkspaceState) => void]> = [
+const CATALOG_CHECKS: Array<[lists: readonly WorkList[], check: (state: WorkspaceState, judge: StoredJudge) => void]> = [
   [["employees", "attendance"], checkStoredPeople],
   [["products"], checkStockProducts],
   [["equipment", "serviceZones"], checkStoredRegistry],
@@ -114,13 +116,16 @@ function listEdit(before: readonly JsonRecord[], segments: readonly ListSegment[
 }
 
 // The put records hold texts, or unset values where the member may be unset,
-// in `member`, and values that no record kept from the list before holds.
-function checkUnique(edit: ListEdit, member: string, unset: Unset | undefined, holders: ReadonlyMap<unknown, JsonRecord>): void {
+// in `member`, and values that no record kept from the list before holds; a
+// value the list before held more than once is left to the whole check.
+function checkUnique(before: PassedState, list: string, edit: ListEdit, member: string, unset: Unset | undefined): void {
+  const holders = holdersOf(before, list, member);
+  for (const record of edit.replaced) if (isRepeated(before, list, member, record[member])) undecided();
   const putValues = new Set<unknown>();
   for (const record of edit.put) {
     const value = record[member];
     if (unset?.(value)) continue;
-    if ((unset === undefined && typeof value !== "string") || putValues.has(value)) undecided();
+    if ((unset === undefined && typeof value !== "string") || putValues.has(value) || isRepeated(before, list, member, value)) undecided();
     putValues.add(value);
     const holder = holders.get(value);
     if (holder !== undefined && !edit.replaced.has(holder)) undecided();
@@ -135,26 +140,41 @@ function lookupOf(before: PassedState, name: string, edit: ListEdit | undefined)
   return { get, has: (id) => get(id) !== undefined };
 }
 
-// Proves that `state` passes, given that `before` did, and gives the edits of
-// its lists; undecided otherwise.
-function checkFrom(before: PassedState, state: WorkspaceState): Map<WorkList, ListEdit> {
+// What `before` set aside and `state` still holds is still left as stored:
+// the notes that go on holding.
+function notesStillHolding(before: PassedState, state: WorkspaceState, edits: ReadonlyMap<WorkList, ListEdit>, judge: StoredJudge): SetAsideNote[] {
+  const holding: SetAsideNote[] = [];
+  for (const note of before.setAside) {
+    if (note.kind === "record" && edits.get(note.list as WorkList)?.replaced.has(note.record as JsonRecord)) continue;
+    if (!judge.stillSetAside(note, state)) undecided();
+    holding.push(note);
+  }
+  return holding;
+}
+
+// Proves that `state` passes, given that `before` did, judged against
+// `stored`; gives the edits of its lists and the notes of what is set aside.
+function checkFrom(before: PassedState, state: WorkspaceState, stored: unknown): [Map<WorkList, ListEdit>, SetAsideNote[]] {
+  const notes: SetAsideNote[] = [];
+  const judge = judgeAgainst(stored, (note) => notes.push(note));
   const changes = stateChanges(before.members, state);
   if (changes.remove !== undefined) undecided();
-  for (const [key, value] of Object.entries(changes.set ?? {})) checkSettings(key === "settings" && isRecord(value) ? value : undecided());
+  for (const [key, value] of Object.entries(changes.set ?? {})) checkSettings(key === "settings" && isRecord(value) ? value : undecided(), judge);
   const edits = new Map<WorkList, ListEdit>();
   for (const [name, segments] of Object.entries(changes.lists ?? {})) {
     if (!(WORK_LISTS as string[]).includes(name)) undecided();
     edits.set(name as WorkList, listEdit(before.members[name] as JsonRecord[], segments));
   }
+  const holding = notesStillHolding(before, state, edits, judge);
   for (const [name, edit] of edits) {
-    checkUnique(edit, "id", undefined, holdersOf(before, name, "id"));
-    for (const [member, unset] of UNIQUE_MEMBERS[name]) checkUnique(edit, member, unset, holdersOf(before, name, member));
+    checkUnique(before, name, edit, "id", undefined);
+    for (const [member, unset] of UNIQUE_MEMBERS[name]) checkUnique(before, name, edit, member, unset);
   }
   const indexes = Object.fromEntries(COLLECTIONS.map((name) => [name, lookupOf(before, name, edits.get(name as WorkList))])) as WorkspaceIndexes;
   for (const [name, edit] of edits) {
-    for (const record of edit.put) RECORD_CHECKS[name](record, indexes);
+    for (const record of edit.put) RECORD_CHECKS[name](record, indexes, judge);
   }
-  for (const [lists, check] of CATALOG_CHECKS) if (lists.some((list) => edits.has(list))) check(state);
+  for (const [lists, check] of CATALOG_CHECKS) if (lists.some((list) => edits.has(list))) check(state, judge);
   if ((state.clients?.length ?? 0) > MAX_PEOPLE_RECORDS) undecided();
   // A quotation carried from a request reads that request's number and charge,
   // and a work record reads which client its site belongs to.
@@ -162,14 +182,14 @@ function checkFrom(before: PassedState, state: WorkspaceState): Map<WorkList, Li
     for (const read of edits.get(list)?.put ?? []) {
       for (const name of names) {
         for (const record of groupsOf(before, name, member).get(read.id) ?? []) {
-          if (!edits.get(name)?.replaced.has(record)) RECORD_CHECKS[name](record, indexes);
+          if (!edits.get(name)?.replaced.has(record)) RECORD_CHECKS[name](record, indexes, judge);
         }
       }
     }
   };
   readers("requests", "requestId", ["requests", "orders"]);
   readers("sites", "siteId", ["requests", "orders", "maintenance"]);
-  return edits;
+  return [edits, [...holding, ...notes]];
 }
 
 /**
@@ -184,7 +204,8 @@ export function checkChangedWorkspaceState<T>(candidate: T, stored?: unknown): T
   if (lastPassed !== undefined && isRecord(candidate)) {
     try {
       const before = lastPassed;
-      lastPassed = passedAfter(before, state, checkFrom(before, state));
+      const [edits, setAside] = checkFrom(before, state, stored);
+      lastPassed = passedAfter(before, state, edits, setAside);
       return state;
     } catch {
       // The whole-state check decides, and gives the message.

@@ -1,13 +1,15 @@
 // The whole-state check: the last gate before a state is committed (a
 // restore, which puts back a state as its store held it, asks only its
 // outline). It fails with the first problem it meets, in a fixed order, and
-// changes nothing except giving a schema-1 state its later collections.
+// changes nothing except giving a schema-1 state its later collections. Given
+// the state a save started from, every rule is judged by what the save changed
+// (see storedJudge).
 import { isOddAmount, recordLabel } from "./amounts";
 import { productImageIssue } from "./catalogItems";
 import type { Client } from "./clients";
 import { isTimeOfDay } from "./dates";
 import { fail } from "./failure";
-import { isBlank, isRecord, type JsonRecord } from "./json";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { planIntervalDays } from "./maintenance";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "./orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "./peopleCatalog";
@@ -16,7 +18,7 @@ import { checkSavedQuotation } from "./quotations";
 import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "./registry";
 import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
-import { JUDGE_EVERYTHING, judgeAgainst, type StoredJudge } from "./storedJudge";
+import { JUDGE_EVERYTHING, judgeAgainst, type Records as StateRecords, type SetAsideNote, type StoredJudge } from "./storedJudge";
 import { oddNumberRefusal, readStored } from "./storedNumbers";
 import { checkRecordTexts, EMAIL_PATTERN } from "./textValidation";
 import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
@@ -38,6 +40,31 @@ function reference(index: IdIndex, listName: string, id: unknown, required: bool
   return record;
 }
 
+// The lists whose records name others, how a refusal names such a record, and where the owner corrects it.
+const LINKING_LISTS: Record<string, [label: (record: JsonRecord) => string, where: string]> = {
+  requests: [(request) => textOf(request.number), "The Request"],
+  orders: [(order) => textOf(order.number), "The Work Order"],
+  maintenance: [(plan) => textOf(plan.name), "The Maintenance Plan"],
+  sites: [(site) => textOf(site.name), "The Client"],
+  assets: [(asset) => textOf(asset.name), "The Client"],
+};
+
+/** The refusal of a save of a record that still names, as stored, a record that is not there (or not its own). */
+export function brokenLinkRefusal(list: string, record: JsonRecord, word: string): string {
+  const [label, where] = LINKING_LISTS[list];
+  return `The ${word} Of ${label(record)} Is No Longer Valid. Open ${where} And Choose Another To Correct It.`;
+}
+
+// The records of a state as the links see them: by id alone.
+function recordsOf(indexes: WorkspaceIndexes): StateRecords {
+  return { lookups: indexes, list: () => [] };
+}
+
+// A rule of a record of `list` that reads the records it names, judged as a link named `word`.
+function link(judge: StoredJudge, list: string, record: JsonRecord, indexes: WorkspaceIndexes, word: string, check: (record: JsonRecord, lists: WorkspaceIndexes) => void): void {
+  judge.link(list, record, recordsOf(indexes), (work, records) => check(work, records.lookups as WorkspaceIndexes), () => brokenLinkRefusal(list, record, word));
+}
+
 /** Each collection of a state indexed by id. */
 export type WorkspaceIndexes = Readonly<Record<CollectionName, IdIndex>>;
 
@@ -45,28 +72,34 @@ export type WorkspaceIndexes = Readonly<Record<CollectionName, IdIndex>>;
 export interface CheckedTables {
   byId: Readonly<Record<CollectionName, ReadonlyMap<unknown, JsonRecord>>>;
   byNumber: Readonly<Record<"requests" | "orders", ReadonlyMap<unknown, JsonRecord>>>;
+  /** What the check set aside as left as stored. */
+  setAside: readonly SetAsideNote[];
 }
 
 function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
   const index = new Map<unknown, JsonRecord>();
-  for (const record of records) index.set(record.id, record);
+  for (const record of records) if (!index.has(record.id)) index.set(record.id, record);
   return index;
 }
 
-// Each collection indexed by id; building the index also finds repeated ids.
-function indexedCollections(state: unknown): Record<CollectionName, Map<unknown, JsonRecord>> {
+const isNoText = (value: unknown) => typeof value !== "string";
+
+// Each collection indexed by id; a record with no text id, or with an id
+// another holds, is judged (a record of a repeated id is found by the first).
+function indexedCollections(state: unknown, judge: StoredJudge): Record<CollectionName, Map<unknown, JsonRecord>> {
   upgradeStateCollections(state);
-  const roles = isRecord(state) ? state.roles : undefined;
-  const valid = isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings) &&
-    (roles === undefined || (Array.isArray(roles) && roles.every((role) => typeof role === "string")));
-  if (!valid) fail("Unsupported backup format");
+  if (!(isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings))) fail("Unsupported backup format");
+  judge.members([], ["roles"], state, () => {
+    const roles = state.roles;
+    if (!(roles === undefined || (Array.isArray(roles) && roles.every((role) => typeof role === "string")))) fail("Unsupported backup format");
+  });
   const indexes: Partial<Record<CollectionName, Map<unknown, JsonRecord>>> = {};
   for (const name of COLLECTIONS) {
     const list = state[name];
-    const valid = Array.isArray(list) && list.every((record) => isRecord(record) && typeof record.id === "string");
-    const index = valid ? indexById(list as Records) : undefined;
-    if (!index || index.size !== (list as Records).length) fail(`Invalid ${name} data`);
-    indexes[name] = index;
+    if (!(Array.isArray(list) && list.every(isRecord))) fail(`Invalid ${name} data`);
+    for (const record of list) judge.record(name, record, () => isNoText(record.id) && fail(`Invalid ${name} data`));
+    judge.unique(name, list, "id", { unset: isNoText }, `Invalid ${name} data`);
+    indexes[name] = indexById(list);
   }
   return indexes as Record<CollectionName, Map<unknown, JsonRecord>>;
 }
@@ -79,7 +112,7 @@ function indexedCollections(state: unknown): Record<CollectionName, Map<unknown,
  * nothing a record holds beyond its id is looked at.
  */
 export function checkStateOutline(candidate: unknown): void {
-  indexedCollections(candidate);
+  indexedCollections(candidate, JUDGE_EVERYTHING);
 }
 
 function isOpeningDay(day: unknown): boolean {
@@ -130,19 +163,19 @@ export function checkEmployeeRecord(employee: JsonRecord): void {
   if (isOddAmount(cost)) fail("Invalid Employee Hourly Labor Cost.");
 }
 
-function checkPeopleAndPlaces(state: WorkspaceState, clients: IdIndex, sites: IdIndex, judge: StoredJudge): void {
+function checkPeopleAndPlaces(state: WorkspaceState, indexes: WorkspaceIndexes, judge: StoredJudge): void {
   for (const employee of state.employees) judge.record("employees", employee, () => checkEmployeeRecord(employee));
   for (const client of state.clients) judge.record("clients", client, () => requiredText(client.name, "Client name"));
-  for (const site of state.sites) checkSiteRecord(site, clients, judge);
+  for (const site of state.sites) checkSiteRecord(site, indexes, judge);
   for (const asset of state.assets) {
     judge.record("assets", asset, () => requiredText(asset.name, "Asset name"));
-    reference(sites, "sites", asset.siteId, true);
+    link(judge, "assets", asset, indexes, "Site", (record, lists) => reference(lists.sites, "sites", record.siteId, true));
   }
 }
 
-export function checkSiteRecord(site: JsonRecord, clients: IdIndex, judge: StoredJudge = JUDGE_EVERYTHING): void {
+export function checkSiteRecord(site: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
   judge.record("sites", site, () => requiredText(site.name, "Site name"));
-  reference(clients, "clients", site.clientId, true);
+  link(judge, "sites", site, indexes, "Client", (record, lists) => reference(lists.clients, "clients", record.clientId, true));
 }
 
 /**
@@ -158,13 +191,17 @@ export function checkClientRecord(client: JsonRecord): void {
 }
 
 /** A request's, order's or plan's client, site, asset and employee, and that they belong together. */
-export function checkWorkReference(record: JsonRecord, indexes: WorkspaceIndexes): void {
-  reference(indexes.clients, "clients", record.clientId, true);
-  const site = reference(indexes.sites, "sites", record.siteId, true);
-  const asset = reference(indexes.assets, "assets", record.assetId, false);
-  reference(indexes.employees, "employees", record.employeeId, false);
-  if (site?.clientId !== record.clientId) fail("Site does not belong to client");
-  if (asset && asset.siteId !== record.siteId) fail("Asset does not belong to site");
+export function checkWorkReference(list: "requests" | "orders" | "maintenance", record: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  link(judge, list, record, indexes, "Client", (work, lists) => reference(lists.clients, "clients", work.clientId, true));
+  link(judge, list, record, indexes, "Site", (work, lists) => {
+    const site = reference(lists.sites, "sites", work.siteId, true);
+    if (site?.clientId !== work.clientId) fail("Site does not belong to client");
+  });
+  link(judge, list, record, indexes, "Asset", (work, lists) => {
+    const asset = reference(lists.assets, "assets", work.assetId, false);
+    if (asset && asset.siteId !== work.siteId) fail("Asset does not belong to site");
+  });
+  link(judge, list, record, indexes, "Employee", (work, lists) => reference(lists.employees, "employees", work.employeeId, false));
 }
 
 export function checkMaintenancePlan(plan: JsonRecord): void {
@@ -206,57 +243,60 @@ export function checkStockProducts(state: WorkspaceState, judge: StoredJudge = J
 }
 
 /** The stored equipment and service zones, as one registry. */
-export function checkStoredRegistry(state: WorkspaceState): void {
-  checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false);
+export function checkStoredRegistry(state: WorkspaceState, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  checkRegistry({ equipment: state.equipment, serviceZones: state.serviceZones }, null, false, judge);
 }
 
 function checkCatalogs(state: WorkspaceState, judge: StoredJudge): void {
   checkStoredPeople(state, judge);
   checkStockProducts(state, judge);
-  checkStoredRegistry(state);
+  checkStoredRegistry(state, judge);
 }
 
 /** A request's reported issue, and the service and order it names. */
 export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
   judge.record("requests", request, () => requiredText(request.issue, "Reported issue"));
-  reference(indexes.services, "services", request.serviceId, false);
-  reference(indexes.orders, "orders", request.orderId, false);
+  link(judge, "requests", request, indexes, "Service", (work, lists) => reference(lists.services, "services", work.serviceId, false));
+  link(judge, "requests", request, indexes, "Work Order", (work, lists) => reference(lists.orders, "orders", work.orderId, false));
 }
 
 // Each employee's, request's and order's number must be a text of its own.
-function byNumber(records: Records): Map<unknown, JsonRecord> {
+function byNumber(list: "employees" | "requests" | "orders", records: Records, judge: StoredJudge): Map<unknown, JsonRecord> {
+  judge.unique(list, records, "number", { text: true }, "Invalid record numbers");
   const numbered = new Map<unknown, JsonRecord>();
-  for (const record of records) {
-    const number = record.number;
-    if (typeof number !== "string" || numbered.has(number)) fail("Invalid record numbers");
-    numbered.set(number, record);
-  }
+  for (const record of records) if (!numbered.has(record.number)) numbered.set(record.number, record);
   return numbered;
 }
 
-function checkUniqueNumbers(state: WorkspaceState): CheckedTables["byNumber"] {
-  const passes = state.clients.map((client) => client.passId).filter((passId) => !isBlank(passId));
-  if (new Set(passes).size !== passes.length) fail("Duplicate client pass");
-  if (!passes.every((passId) => typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass");
-  byNumber(state.employees);
-  return { requests: byNumber(state.requests), orders: byNumber(state.orders) };
+function checkUniqueNumbers(state: WorkspaceState, judge: StoredJudge): CheckedTables["byNumber"] {
+  judge.unique("clients", state.clients, "passId", { unset: isBlank }, "Duplicate client pass");
+  for (const client of state.clients) {
+    const passId = client.passId;
+    judge.record("clients", client, () => {
+      if (!isBlank(passId) && !(typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass");
+    });
+  }
+  byNumber("employees", state.employees, judge);
+  return { requests: byNumber("requests", state.requests, judge), orders: byNumber("orders", state.orders, judge) };
 }
 
 /**
  * Checks a whole workspace state and gives it back; fails with the first
- * problem found. Given the state a save started from as `stored`, the rules
- * of a record or a settings member the save left as stored do not refuse it
- * (see storedJudge). A state that passes without setting any failure aside
- * hands the tables the check built to `keep`.
+ * problem found. Given the state a save started from as `stored`, what the
+ * save left as stored does not refuse it, whatever rule it breaks (see
+ * storedJudge). A state that passes hands the tables the check built, and
+ * the notes of what it set aside, to `keep`.
  */
 export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTables) => void, stored?: unknown): T & WorkspaceState {
-  const indexes = indexedCollections(candidate);
+  const setAside: SetAsideNote[] = [];
+  const judge = judgeAgainst(stored, (note) => setAside.push(note));
+  const indexes = indexedCollections(candidate, judge);
   const state = candidate as T & WorkspaceState;
-  let setAside = false;
-  const judge = judgeAgainst(stored, () => (setAside = true));
   checkSettings(state.settings, judge);
-  checkPeopleAndPlaces(state, indexes.clients, indexes.sites, judge);
-  for (const record of [...state.requests, ...state.orders, ...state.maintenance]) checkWorkReference(record, indexes);
+  checkPeopleAndPlaces(state, indexes, judge);
+  for (const list of ["requests", "orders", "maintenance"] as const) {
+    for (const record of state[list]) checkWorkReference(list, record, indexes, judge);
+  }
   for (const order of state.orders) judge.record("orders", order, () => checkOrderDetails(order));
   checkCatalogRecords(state, judge);
   checkCatalogs(state, judge);
@@ -265,11 +305,25 @@ export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTabl
   for (const order of state.orders) judge.record("orders", order, () => checkOrderMaterials(order, indexes.products));
   for (const request of state.requests) judge.record("requests", request, () => checkSavedQuotation(request, indexes));
   for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, indexes, "The Work Order"));
-  const numbered = checkUniqueNumbers(state);
-  for (const order of state.orders) checkOrderVisit(order, indexes.equipment, indexes.requests, judge);
+  const numbered = checkUniqueNumbers(state, judge);
+  for (const order of state.orders) checkOrderLinks(order, indexes, judge);
   for (const request of state.requests) checkRequestLinks(request, indexes, judge);
-  const occurrences = state.orders.map((order) => order.occurrence).filter((occurrence) => !isBlank(occurrence));
-  if (new Set(occurrences).size !== occurrences.length) fail("Duplicate maintenance occurrence");
-  if (!setAside) keep?.({ byId: indexes, byNumber: numbered });
+  judge.unique("orders", state.orders, "occurrence", { unset: isBlank }, "Duplicate maintenance occurrence");
+  keep?.({ byId: indexes, byNumber: numbered, setAside });
   return state;
+}
+
+// The visit check's links alone, and its rules of the order alone: a judge
+// that runs no rule of a record, and lists that hold every id.
+const LINKS_ONLY: StoredJudge = { ...JUDGE_EVERYTHING, record: () => undefined };
+const EVERY_ID: IdIndex = { get: () => undefined, has: () => true };
+
+/** A work order's equipment and request, and what it keeps of its visit. */
+export function checkOrderLinks(order: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  const check = (work: JsonRecord, records: StateRecords) => checkOrderVisit(work, records.lookups.equipment, records.lookups.requests, LINKS_ONLY);
+  judge.link("orders", order, recordsOf(indexes), check, () => {
+    const requestThere = isBlank(order.requestId) || indexes.requests.has(order.requestId);
+    return brokenLinkRefusal("orders", order, requestThere ? "Equipment" : "Request");
+  });
+  checkOrderVisit(order, EVERY_ID, EVERY_ID, judge);
 }

@@ -141,12 +141,14 @@ function lookupOf(before: PassedState, name: string, edit: ListEdit | undefined)
 }
 
 // What `before` set aside and `state` still holds is still left as stored:
-// the notes that go on holding.
-function notesStillHolding(before: PassedState, state: WorkspaceState, edits: ReadonlyMap<WorkList, ListEdit>, judge: StoredJudge): SetAsideNote[] {
+// the notes that go on holding. A record set aside is one of the list before,
+// so it is as stored at once when the save started from that very list.
+function notesStillHolding(before: PassedState, state: WorkspaceState, stored: unknown, edits: ReadonlyMap<WorkList, ListEdit>, judge: StoredJudge): SetAsideNote[] {
   const holding: SetAsideNote[] = [];
   for (const note of before.setAside) {
     if (note.kind === "record" && edits.get(note.list as WorkList)?.replaced.has(note.record as JsonRecord)) continue;
-    if (!judge.stillSetAside(note, state)) undecided();
+    const fromListBefore = note.kind === "record" && isRecord(stored) && stored[note.list] === before.members[note.list];
+    if (!fromListBefore && !judge.stillSetAside(note, state)) undecided();
     holding.push(note);
   }
   return holding;
@@ -165,7 +167,7 @@ function checkFrom(before: PassedState, state: WorkspaceState, stored: unknown):
     if (!(WORK_LISTS as string[]).includes(name)) undecided();
     edits.set(name as WorkList, listEdit(before.members[name] as JsonRecord[], segments));
   }
-  const holding = notesStillHolding(before, state, edits, judge);
+  const holding = notesStillHolding(before, state, stored, edits, judge);
   for (const [name, edit] of edits) {
     checkUnique(before, name, edit, "id", undefined);
     for (const [member, unset] of UNIQUE_MEMBERS[name]) checkUnique(before, name, edit, member, unset);

@@ -172,6 +172,19 @@ const ODD_WRITES: Edit[] = [
   withMember("products", "unitPriceCents", () => ODD_AMOUNTS),
   withMember("products", "availableStockMillis", () => ODD_AMOUNTS),
   withMember("attendance", "rateCents", () => ODD_AMOUNTS),
+  withMember("orders", "employeeId", () => ["ghost"]),
+  withMember("orders", "equipmentIds", () => [["ghost"]]),
+  withMember("requests", "serviceId", () => ["ghost"]),
+  withMember("sites", "clientId", () => ["ghost"]),
+  withMember("orders", "number", (s) => [...membersOf(s, "orders", "number"), 7, null]),
+  withMember("requests", "number", (s) => membersOf(s, "requests", "number")),
+  withMember("orders", "occurrence", (s) => membersOf(s, "orders", "occurrence")),
+  withMember("employees", "number", (s) => membersOf(s, "employees", "number")),
+  withMember("clients", "passId", (s) => [...membersOf(s, "clients", "passId"), "QUORIN-abcdef12"]),
+  withMember("equipment", "status", () => ["Broken"]),
+  withMember("serviceZones", "active", () => ["yes"]),
+  changed("requests", ({ id: _id, ...request }) => request),
+  listed("roles", (all) => [...all, 1]),
 ];
 
 function outcomeOf(check: (state: State) => unknown, state: State): string {
@@ -214,7 +227,7 @@ function startingState(passed: State[], roll: number): State {
 
 describe("checkChangedWorkspaceState", () => {
   it("gives the outcome and the message of the whole-state check along random sequences of edits, on stores another tool wrote to", () => {
-    const counts = { passes: 0, refusals: 0, decidedAlone: 0, excusingOdd: 0 };
+    const counts = { passes: 0, refusals: 0, decidedAlone: 0, excusingOdd: 0, excusingOddAlone: 0 };
     for (let seed = 1; seed <= 30; seed += 1) {
       const random = seeded(seed);
       const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
@@ -223,7 +236,7 @@ describe("checkChangedWorkspaceState", () => {
       const passed: State[] = [deepFreeze(roundTrip(withCatalogs(richWorkspace() as State)))];
       for (let step = 0; step < 60; step += 1) {
         let stored = startingState(passed, random());
-        const oddWrite = random() < 0.05 ? Math.floor(random() * ODD_WRITES.length) : -1;
+        const oddWrite = random() < 0.1 ? Math.floor(random() * ODD_WRITES.length) : -1;
         if (oddWrite >= 0) stored = deepFreeze(ODD_WRITES[oddWrite](stored, pick, fresh));
         let state = stored;
         const edits: number[] = [];
@@ -242,7 +255,10 @@ describe("checkChangedWorkspaceState", () => {
         }
         counts.passes += 1;
         if (fullCheck.mock.calls.length === 0) counts.decidedAlone += 1;
-        if (outcomeOf(checkWorkspaceState, state) !== "passes") counts.excusingOdd += 1;
+        if (outcomeOf(checkWorkspaceState, state) !== "passes") {
+          counts.excusingOdd += 1;
+          if (fullCheck.mock.calls.length === 1) counts.excusingOddAlone += 1; // the call just above
+        }
         passed.push(state);
       }
     }
@@ -250,6 +266,8 @@ describe("checkChangedWorkspaceState", () => {
     expect(counts.passes).toBeGreaterThan(400);
     expect(counts.decidedAlone).toBeGreaterThan(counts.passes / 3);
     expect(counts.excusingOdd).toBeGreaterThan(100);
+    // What the last passing state set aside as stored is remembered: a save beside it needs no whole check.
+    expect(counts.excusingOddAlone).toBeGreaterThan(counts.excusingOdd / 3);
   });
 });
 

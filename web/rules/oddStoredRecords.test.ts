@@ -40,6 +40,8 @@ const KINDS: Array<[kind: string, list: List, pick: (state: WorkspaceState) => J
   ["a link to a removed service", "requests", (s) => s.requests[1], (request) => ({ ...request, serviceId: "gone" }), "Invalid service snapshot."],
   ["a link to a removed equipment", "orders", (s) => s.orders[0], (order) => ({ ...order, equipmentIds: ["gone"] }), "Invalid Request Equipment."],
   ["a link to a removed technician", "orders", (s) => s.orders[0], (order) => ({ ...order, employeeId: "gone" }), `The Employee Of WO-0001 Is No Longer Valid. ${WORK_ORDER}`],
+  ["a link to a removed technician on a completed order", "orders", (s) => s.orders[0], (order) => ({ ...order, status: "Completed", employeeId: "gone" }), null],
+  ["a control character in a name", "equipment", (s) => s.equipment[1], (item) => ({ ...item, name: "Lad\u0007der" }), null],
   ["a link to a removed client", "sites", (s) => s.sites[0], (site) => ({ ...site, clientId: "gone" }), null],
   ["a record number that is no text", "orders", (s) => s.orders[0], (order) => ({ ...order, number: 7 }), "passes"],
   ["a record number another record holds", "orders", (s) => s.orders[0], (order) => ({ ...order, number: "WO-0002" }), "passes"],
@@ -117,5 +119,14 @@ describe.each(KINDS)("a record holding %s", (_kind, list, pick, write, ownSave) 
     const stored = replaced(clean, list, pick(clean), write(pick(clean)));
     const odd = (stored[list] as JsonRecord[]).find((record) => !(clean[list] as JsonRecord[]).includes(record)) as JsonRecord;
     expect(outcomes(replaced(stored, list, odd, { ...odd, note: "Changed" }), stored)).toEqual([ownSave, ownSave]);
+  });
+});
+
+describe("a roles list holding a number", () => {
+  it.each(ROADS)("takes an unrelated %s save and leaves the roles as stored", (_road, save) => {
+    const roles = [...(storedState().roles as string[]), 1];
+    const stored = { ...storedState(), roles } as unknown as WorkspaceState;
+    forgetPassedState();
+    expect(save({ ...stored }).roles).toBe(roles);
   });
 });

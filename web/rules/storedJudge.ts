@@ -149,7 +149,7 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
     if (table === undefined) {
       const records = storedList(list);
       const byId = new Map<unknown, JsonRecord>();
-      for (const record of records) if (isRecord(record) && !byId.has(record.id)) byId.set(record.id, record);
+      for (const record of records) if (isRecord(record) && typeof record.id === "string" && !byId.has(record.id)) byId.set(record.id, record);
       table = { byId, records: new Set(records) };
       tables.set(list, table);
     }

@@ -76,16 +76,17 @@ export interface CheckedTables {
   setAside: readonly SetAsideNote[];
 }
 
+const isNoText = (value: unknown) => typeof value !== "string";
+
+// A record with no text id is found by no id; of a repeated id, the first.
 function indexById(records: readonly JsonRecord[]): Map<unknown, JsonRecord> {
   const index = new Map<unknown, JsonRecord>();
-  for (const record of records) if (!index.has(record.id)) index.set(record.id, record);
+  for (const record of records) if (!isNoText(record.id) && !index.has(record.id)) index.set(record.id, record);
   return index;
 }
 
-const isNoText = (value: unknown) => typeof value !== "string";
-
 // Each collection indexed by id; a record with no text id, or with an id
-// another holds, is judged (a record of a repeated id is found by the first).
+// another holds, is judged.
 function indexedCollections(state: unknown, judge: StoredJudge): Record<CollectionName, Map<unknown, JsonRecord>> {
   upgradeStateCollections(state);
   if (!(isRecord(state) && state.schema === WORKSPACE_SCHEMA && isRecord(state.settings))) fail("Unsupported backup format");

@@ -18,7 +18,6 @@
 import { sameJson } from "./canonicalJson";
 import { fail } from "./failure";
 import { isRecord, type JsonRecord } from "./json";
-import { COLLECTIONS } from "./workspaceState";
 
 /** Records of a list by id. */
 export interface RecordLookup {
@@ -173,15 +172,14 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
     const before = storedCopy(list, record);
     return isRecord(before) && isRecord(record) && sameJson(before[member], record[member]);
   };
-  const storedRecords: Records = {
-    lookups: Object.fromEntries(
-      COLLECTIONS.map((list) => {
-        const get = (id: unknown) => tableOf(list).byId.get(id);
-        return [list, { get, has: (id: unknown) => get(id) !== undefined }];
-      }),
-    ),
-    list: (name) => storedList(name).filter(isRecord),
-  };
+  // Each stored list by id, whatever list a rule asks for; one that is not stored is empty.
+  const lookups = new Proxy<Record<string, RecordLookup>>({}, {
+    get: (_target, list) => {
+      const get = (id: unknown) => tableOf(String(list)).byId.get(id);
+      return { get, has: (id: unknown) => get(id) !== undefined };
+    },
+  });
+  const storedRecords: Records = { lookups, list: (name) => storedList(name).filter(isRecord) };
   const judged = (asStoredNow: () => boolean, note: SetAsideNote, check: () => void) => {
     try {
       check();

@@ -9,6 +9,8 @@
 //   as stored whose stored copy broke it among the stored records too; a save
 //   that breaks it (a new link, a target taken away) is refused, and so is a
 //   save of the record itself, naming it and the field;
+// - a rule of a member no editor changes (a record's number or id): set aside
+//   while the record keeps that member as stored, whatever else it changes;
 // - the uniqueness of a member in a list: a repeat is set aside while every
 //   record holding it keeps that value as stored, and so is a value of the
 //   wrong type (a number stored as a number); a save that makes a new repeat

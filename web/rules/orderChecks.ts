@@ -47,7 +47,15 @@ function checkLineWarranties(order: JsonRecord): void {
   });
 }
 
-const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_PATTERN.test(photo);
+/** Whether a value is a photo an order keeps: a PNG or JPEG image data URL. */
+export const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_PATTERN.test(photo);
+/** Whether a value is a visit's date as the order keeps it, YYYY-MM-DD. */
+export const isVisitDate = (date: unknown): boolean => typeof date === "string" && DATE_FORM.test(date);
+/** Whether a value is a visit's start as the order keeps it, HH:MM. */
+export const isVisitTime = (time: unknown): boolean => typeof time === "string" && TIME_FORM.test(time);
+/** Whether a value is a part the order used: a name and a quantity. */
+export const isPart = (part: unknown): boolean =>
+  isRecord(part) && typeof part.name === "string" && part.name.trim() !== "" && readStored("partQuantity", part.quantity) !== null;
 const idOf = (record: JsonRecord): unknown => record.id;
 const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? allocation.productId : allocation);
 
@@ -146,9 +154,7 @@ export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests:
 
 function checkVisitData(order: JsonRecord): void {
   if (!isBlank(order.date)) {
-    const valid = typeof order.date === "string" && DATE_FORM.test(order.date) &&
-      typeof order.time === "string" && TIME_FORM.test(order.time) &&
-      order.duration !== undefined;
+    const valid = isVisitDate(order.date) && isVisitTime(order.time) && order.duration !== undefined;
     if (!valid) fail("Invalid visit data");
     if (readStored("duration", order.duration) === null) refuseOddNumber(order, "Visit Duration", "duration");
   }

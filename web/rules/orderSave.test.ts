@@ -198,3 +198,73 @@ describe("saving a work order", () => {
     entry.then?.(saved, state);
   });
 });
+
+const RECEIPT = attachment("receipt", PDF_DATA);
+const FILTER = { name: "Filter", quantity: 1 };
+const BELT = { name: "Belt", quantity: 2 };
+
+// A value another tool left in a final order where the order keeps one of
+// another kind, and a correction the owner saves in its place.
+const ODD_FINAL_VALUES: Array<[name: string, odd: JsonRecord, correction: JsonRecord]> = [
+  ["a time of \"25:00\"", { time: "25:00" }, { time: "10:00" }],
+  ["a time of 1000", { time: 1000 }, { time: "10:00" }],
+  ["a date written day first", { date: "10/03/2025" }, { date: localDateIn(-1) }],
+  ["parts that are no list", { parts: "x" }, { parts: [FILTER] }],
+  ["a part whose quantity is no number", { parts: [{ ...FILTER, quantity: "x" }, BELT] }, { parts: [FILTER, BELT] }],
+  ["a photo that is no image", { photos: ["x", PNG_DATA] }, { photos: [PNG_DATA] }],
+  ["a checklist that is no list", { checklist: "x" }, { checklist: [] }],
+  ["a visit length of -5", { duration: -5 }, { duration: 90 }],
+];
+// A link to a record that is gone, and the record the owner points it to instead.
+const GONE_LINKS: Array<[name: string, odd: JsonRecord, correction: JsonRecord]> = [
+  ["a technician since removed", { employeeId: "gone" }, { employeeId: "emp" }],
+  ["equipment since removed", { equipmentIds: ["gone"], equipmentSnapshot: [{ id: "gone", number: "EQP-0009", name: "Old AC" }] }, { equipmentIds: ["eq"] }],
+];
+const FINAL_ORDERS: Array<[name: string, made: (state: WorkspaceState, order: JsonRecord) => void]> = [["completed", completed], ["invoiced", invoiced]];
+
+function finalOrderHolding(made: (state: WorkspaceState, order: JsonRecord) => void, odd: JsonRecord): { state: WorkspaceState; stored: JsonRecord } {
+  const { state, order } = withOrder({}, fixtureWorkspace());
+  made(state, order);
+  state.orders = state.orders.map((candidate) => (candidate.id === order.id ? { ...candidate, ...odd } : candidate));
+  return { state, stored: state.orders.find((candidate) => candidate.id === order.id) as JsonRecord };
+}
+
+// The members of two versions of an order that differ.
+const changedKeys = (before: JsonRecord, after: JsonRecord): string[] =>
+  [...new Set([...Object.keys(before), ...Object.keys(after)])].filter((key) => JSON.stringify(before[key]) !== JSON.stringify(after[key])).sort();
+
+describe.each(FINAL_ORDERS)("a %s order", (_stage, made) => {
+  it.each(ODD_FINAL_VALUES)("holding %s takes a document, and keeps the value as stored", (_name, odd) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    const saved = saveOrder(state, { id: stored.id, attachments: [...(stored.attachments as unknown[]), RECEIPT] });
+    expect(changedKeys(stored, saved)).toEqual(["attachments"]);
+    expect(saved.attachments).toContainEqual(expect.objectContaining({ id: "receipt" }));
+  });
+
+  it.each([...ODD_FINAL_VALUES, ...GONE_LINKS])("holding %s takes a correction of it that leaves the rest as stored", (_name, odd, correction) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    const saved = saveOrder(state, { id: stored.id, ...correction });
+    const followers = "equipmentIds" in correction ? ["equipmentSnapshot"] : [];
+    expect(changedKeys(stored, saved)).toEqual([...Object.keys(correction), ...followers].sort());
+    expect(saved).toMatchObject(correction);
+    expect(() => checkWorkspaceState(state)).not.toThrow();
+  });
+
+  it("refuses a document added beside a value that is not of its kind by the documents' own rules", () => {
+    const { state, stored } = finalOrderHolding(made, { time: "25:00" });
+    const mislabelled = { ...RECEIPT, id: "mislabelled", attachmentData: PNG_DATA };
+    const next = { ...state, orders: state.orders.map((order) => (order.id === stored.id ? { ...order, attachments: [...(stored.attachments as unknown[]), mislabelled] } : order)) };
+    expect(() => checkWorkspaceState(next, undefined, state)).toThrow("Attachment Type Does Not Match Its File.");
+  });
+
+  it.each<[string, JsonRecord, JsonRecord]>([
+    ["a correction that also changes a sound field", { time: "25:00" }, { time: "10:00", findings: "Changed later" }],
+    ["a correction of a list that drops an entry of its kind", { parts: [{ ...FILTER, quantity: "x" }, BELT] }, { parts: [FILTER] }],
+    ["a change of a sound list", {}, { equipmentIds: ["eq"] }],
+  ])("refuses %s", (_name, odd, change) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    const before = JSON.stringify(state);
+    expect(() => saveOrder(state, { id: stored.id, ...change })).toThrow(/Completed Work Order Is Final|An Invoiced Work Order Cannot Change Its Billing Inputs/);
+    expect(JSON.stringify(state)).toBe(before);
+  });
+});

@@ -5,9 +5,12 @@
 // never refuse it, whatever field of that record is odd, and neither do those
 // of a settings member it left as stored. The links between records and the
 // uniqueness of their numbers hold for every record alike: they are checked
-// outside the judge.
+// outside the judge. A document may be added to a record whatever else it
+// holds: a record whose save only added documents after its stored ones is as
+// stored, and those documents are held to their own rules.
+import { checkAttachments } from "./attachments";
 import { sameJson } from "./canonicalJson";
-import { isRecord } from "./json";
+import { isRecord, type JsonRecord } from "./json";
 
 /** Runs the rules of a record or a value; what the judge finds as stored is set aside when it breaks them. */
 export interface StoredJudge {
@@ -25,6 +28,17 @@ export const JUDGE_EVERYTHING: StoredJudge = {
   record: (_list, _record, check) => check(),
   members: (_path, _members, _holder, check) => check(),
 };
+
+// Whether `record` is `before` with documents added after the stored ones;
+// fails as the documents' rules do when those it then holds break them.
+function addsDocumentsOnly(before: JsonRecord, record: JsonRecord): boolean {
+  const kept: unknown[] = Array.isArray(before.attachments) ? before.attachments : [];
+  const documents: unknown[] = Array.isArray(record.attachments) ? record.attachments : [];
+  const added = documents.length > kept.length && kept.every((document, index) => sameJson(document, documents[index]));
+  if (!added || !sameJson({ ...before, attachments: null }, { ...record, attachments: null })) return false;
+  checkAttachments(documents);
+  return true;
+}
 
 function valueAt(holder: unknown, path: readonly string[]): unknown {
   let value = holder;
@@ -63,7 +77,7 @@ export function judgeAgainst(stored: unknown, onSetAside: () => void = () => und
       judged(() => {
         if (!isRecord(record)) return false;
         const before = storedRecord(list, record.id);
-        return before !== undefined && (before === record || sameJson(before, record));
+        return isRecord(before) && (before === record || sameJson(before, record) || addsDocumentsOnly(before, record));
       }, check),
     members: (path, members, holder, check) =>
       judged(() => {

@@ -81,7 +81,7 @@ function refusalOf(save: () => unknown): string {
 
 describe.each(ORDERS)("the editor of %s", (_order, made) => {
   it.each(FIELDS)(
-    "holding %s shows it empty, keeps it as stored on a save that leaves it, refuses a document naming it instead of storing 0 or a rounding of it, and takes a sound one in its place",
+    "holding %s shows it empty, keeps it as stored on a save that leaves it or adds a document, refuses any other change of the order naming it instead of storing 0 or a rounding of it, and takes a sound one in its place",
     (_name, write, shown, refusal, correction, saved, mended) => {
       const { state, id } = made();
       state.orders = state.orders.map((order) => (order.id === id ? { ...write(order), id } : order));
@@ -90,11 +90,12 @@ describe.each(ORDERS)("the editor of %s", (_order, made) => {
       const origin = workOrderForm(stored);
       expect(shown(origin)).toBe("");
       expect(act(state, "save", { collection: "orders", data: formForSave(origin, origin) })).toEqual(stored);
-      const before = JSON.stringify(state);
-      const noteOnly = withReceipt(origin);
-      expect(refusalOf(() => act(state, "save", { collection: "orders", data: formForSave(noteOnly, origin) }))).toBe(refusal.replace("ORDER", number));
-      expect(JSON.stringify(state)).toBe(before);
-      const savedOrder = act(state, "save", { collection: "orders", data: formForSave({ ...noteOnly, ...correction(origin) }, origin) });
+      const noted = { ...state, orders: state.orders.map((order) => (order.id === id ? { ...order, notes: "Changed" } : order)) };
+      expect(refusalOf(() => checkChangedWorkspaceState(noted, state))).toBe(refusal.replace("ORDER", number));
+      const withDocument = act(state, "save", { collection: "orders", data: formForSave(withReceipt(origin), origin) });
+      expect(withDocument).toEqual({ ...stored, attachments: [...(stored.attachments as unknown[]), expect.objectContaining(RECEIPT)] });
+      const documented = workOrderForm(withDocument);
+      const savedOrder = act(state, "save", { collection: "orders", data: formForSave({ ...documented, ...correction(documented) }, documented) });
       expect(saved(savedOrder)).toBe(mended);
       expect(savedOrder.attachments).toContainEqual(expect.objectContaining(RECEIPT));
     },

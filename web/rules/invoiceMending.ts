@@ -8,8 +8,13 @@
 // quantity at its unit price. A figure they do not give one way (two odd
 // figures of one sum, an hourly cost no single amount gives) stays as stored,
 // and the invoice's document keeps refusing it by name. Today's employee
-// rate, service or order never reissue a figure: the invoice says what was billed.
+// rate or service never reissue a figure: the invoice says what was billed.
+// Products that are no list are taken again from the order's lines, which
+// the finality of an invoiced order keeps as billed, when they come to the
+// invoice's own subtotal.
 import { divideHalfUp } from "./amounts";
+import { holdsOddProducts } from "./documentAmounts";
+import { invoiceMaterials } from "./invoices";
 import { isRecord, type JsonRecord } from "./json";
 import { LABOR_UNITS_PER_HOUR } from "./laborHours";
 import { isOddNumber, readStored, type NumberKindName } from "./storedNumbers";
@@ -109,14 +114,30 @@ const OPTIONAL_FIGURES = ["equipmentChargeCents", "hourlyCostCents", "laborHours
 const nameOf = (place: Place): string => `${place.line ?? ""}.${place.key}`;
 
 // The figure written back as the invoice keeps it: hours as a number of hours, the others in their units.
-function stored(value: bigint, kind: NumberKindName): number | null {
+function keptNumber(value: bigint, kind: NumberKindName): number | null {
   const number = Number(value) / Number(UNITS_OF[kind] ?? 1n);
   return readStored(kind, number) === null ? null : number;
 }
 
-/** The invoice a save of an invoiced order keeps: the stored one, each odd figure its own sound figures give issued again. */
-export function mendedInvoice(invoice: unknown): unknown {
-  if (!isRecord(invoice)) return invoice;
+// The order's lines as the invoice's products, when they come to its subtotal; none otherwise.
+function productsOfOrder(invoice: JsonRecord, order: JsonRecord): unknown[] | undefined {
+  const subtotal = readStored("amount", invoice.productsSubtotalCents);
+  try {
+    const lines = invoiceMaterials(order);
+    return lines.reduce((sum, line) => sum + line.lineTotalCents, 0) === subtotal ? lines : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * The invoice a save of an invoiced order keeps: the stored one, its products
+ * and each odd figure issued again from what it holds itself.
+ */
+export function mendedInvoice(stored: unknown, order: JsonRecord): unknown {
+  if (!isRecord(stored)) return stored;
+  const products = holdsOddProducts(stored) ? productsOfOrder(stored, order) : undefined;
+  const invoice = products === undefined ? stored : { ...stored, materials: products };
   const ties = tiesOf(invoice);
   const values = new Map<string, bigint | undefined>();
   const odd: Place[] = [];
@@ -134,7 +155,7 @@ export function mendedInvoice(invoice: unknown): unknown {
       const given = tie.give(places.map((place) => values.get(nameOf(place))));
       places.forEach((place, index) => {
         const value = given[index];
-        if (values.get(nameOf(place)) !== undefined || value === undefined || stored(value, place.kind) === null) return;
+        if (values.get(nameOf(place)) !== undefined || value === undefined || keptNumber(value, place.kind) === null) return;
         values.set(nameOf(place), value);
         changed = true;
       });
@@ -146,7 +167,7 @@ export function mendedInvoice(invoice: unknown): unknown {
     const value = values.get(nameOf(place));
     if (value === undefined) continue;
     const holder = place.line === undefined ? mended : ((mended.materials as JsonRecord[])[place.line]);
-    holder[place.key] = stored(value, place.kind);
+    holder[place.key] = keptNumber(value, place.kind);
   }
   return mended;
 }

@@ -209,7 +209,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
     fail("Select Equipment Before Adding An Equipment Charge.");
   }
   checkFinalOrderChanges(stored, next, state);
-  if (isRecord(stored.invoice)) next.invoice = mendedInvoice(stored.invoice);
+  if (isRecord(stored.invoice)) next.invoice = mendedInvoice(stored.invoice, next);
   const saved = allocateStock(state, next, stored);
   state.orders = replacedAt(state.orders, index, saved as unknown as (typeof state.orders)[number]);
   return saved;

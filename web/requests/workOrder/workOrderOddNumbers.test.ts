@@ -138,6 +138,7 @@ const INVOICE_FIGURES: Array<[name: string, write: (invoice: JsonRecord) => Json
   ["a line total of null", (invoice) => withLineFigures(invoice, { lineTotalCents: null }), "Product 1 Total", ""],
   ["an hourly cost of \"x\"", (invoice) => ({ ...invoice, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
   ["labour hours of \"x\"", (invoice) => ({ ...invoice, laborHours: "x" }), "Labor Hours", ""],
+  ["products that are no list", (invoice) => ({ ...invoice, materials: "x" }), "Products", ""],
   ["a service charge of 1.5 and an hourly cost of \"x\"", (invoice) => ({ ...invoice, serviceChargeCents: 1.5, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
   ["a line quantity and a unit price that are no numbers", (invoice) => withLineFigures(invoice, { quantityMillis: "x", unitPriceCents: "y" }), "Product 1 Quantity", "Product 1 Quantity"],
   [
@@ -154,7 +155,8 @@ describe("an invoiced order whose invoice holds", () => {
       expect(issued).toMatchObject({ billingBasis: "Hourly Labor", laborHours: 2.5, hourlyCostCents: 150000, serviceChargeCents: 375000, materials: [expect.anything()] });
       state.orders = state.orders.map((order) => (order.id === id ? { ...order, invoice: write(issued) } : order));
       const stored = state.orders.find((order) => order.id === id) as JsonRecord;
-      const refusalNaming = (field: string) => `${field} Of ${issued.number as string} Is Not A Valid ${field.endsWith("Quantity") ? "Quantity" : field === "Labor Hours" ? "Number" : "Amount"}. ${CORRECT_IT}`;
+      const kinds: Record<string, string> = { "Labor Hours": "Number", "Product 1 Quantity": "Quantity", Products: "List" };
+      const refusalNaming = (field: string) => `${field} Of ${issued.number as string} Is Not A Valid ${kinds[field] ?? "Amount"}. ${CORRECT_IT}`;
       const origin = workOrderForm(stored);
       expect([invoicePdfRefusal(stored), billingPreview(state, origin as WorkOrderForm)]).toEqual([refusalNaming(refused), { invoice: null, error: refusalNaming(refused) }]);
       expect(() => serviceReportContent(state, stored, "Owner", "10/03/2025")).toThrow(refusalNaming(refused));

@@ -62,9 +62,7 @@ const listOf = (entry: (entry: unknown, lists: LinkedLists) => boolean, optional
 });
 
 const FIELD_KINDS: Readonly<Record<string, FieldKind>> = {
-  duration: number("duration"),
-  labor: number("laborHours"),
-  equipmentChargeCents: number("amount"),
+  ...Object.fromEntries(Object.entries(NUMBER_FIELDS).map(([key, kind]) => [key, number(kind)])),
   date: { holds: (date) => isBlank(date) || isVisitDate(date) },
   time: { holds: (time, order) => isVisitTime(time) || (isBlank(time) && isBlank(order.date)) },
   employeeId: link("employees"),

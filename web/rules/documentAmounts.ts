@@ -100,7 +100,8 @@ function invoiceNumbers(invoice: JsonRecord, order: JsonRecord): PrintedNumber[]
 
 /** Whether an invoice's products are set and are no list: it would print a subtotal of lines it does not show. */
 export function holdsOddProducts(invoice: JsonRecord): boolean {
-  return isAmountSet(invoice.materials) && !Array.isArray(invoice.materials);
+  const materials = invoice.materials;
+  return materials !== undefined && materials !== null && !Array.isArray(materials);
 }
 
 /** Why the invoice of a work order cannot be printed, as the program words it; the empty text when it can or there is none. */

@@ -94,8 +94,10 @@ export function isAmountSet(value: unknown): boolean {
   return value !== undefined && value !== null;
 }
 
-/** The word a refusal calls a kind of stored number by. */
-export type OddNumberKind = "Amount" | "Quantity" | "Duration" | "Number" | "Interval" | "Number Of Minutes" | "Percentage";
+/** The word a refusal calls a kind of stored number by, or a kind of other stored value ("List", "Time"). */
+export type OddNumberKind =
+  | "Amount" | "Quantity" | "Duration" | "Number" | "Interval" | "Number Of Minutes" | "Percentage"
+  | "List" | "Date" | "Time" | "Photo";
 
 /**
  * The refusal of a step that needs a stored number that is not one of its

@@ -4,7 +4,7 @@
 // a figure made up from such a value: it is refused, naming the field, the
 // document and where the owner corrects it, in the words the program refuses
 // it with.
-import { isAmountSet } from "./amounts";
+import { isAmountSet, oddAmountRefusal } from "./amounts";
 import { isRecord, textOf, type JsonRecord } from "./json";
 import { oddNumberRefusal, readStored, type NumberKindName } from "./storedNumbers";
 
@@ -98,10 +98,17 @@ function invoiceNumbers(invoice: JsonRecord, order: JsonRecord): PrintedNumber[]
   ];
 }
 
+/** Whether an invoice's products are set and are no list: it would print a subtotal of lines it does not show. */
+export function holdsOddProducts(invoice: JsonRecord): boolean {
+  const materials = invoice.materials;
+  return materials !== undefined && materials !== null && !Array.isArray(materials);
+}
+
 /** Why the invoice of a work order cannot be printed, as the program words it; the empty text when it can or there is none. */
 export function invoicePdfRefusal(order: JsonRecord): string {
   if (!isRecord(order.invoice)) return "";
   const odd = firstOddNumber(invoiceNumbers(order.invoice, order));
   const number = typeof order.invoice.number === "string" ? order.invoice.number : "INV";
-  return odd ? printedNumberRefusal(odd, number, "The Work Order") : "";
+  if (odd) return printedNumberRefusal(odd, number, "The Work Order");
+  return holdsOddProducts(order.invoice) ? oddAmountRefusal("Products", number, "The Work Order", "List") : "";
 }

@@ -115,10 +115,13 @@ function invoiceMaterial(line: JsonRecord): InvoiceMaterial {
   return material;
 }
 
-// The order's lines must price as the editor prices its rows: another tool may
-// have stored a quantity or unit price that is not an amount, and the invoice
-// asks for it rather than bill a figure made up from it.
-function invoiceMaterials(order: JsonRecord): InvoiceMaterial[] {
+/**
+ * The invoice's lines of the order's material lines. They must price as the
+ * editor prices its rows: another tool may have stored a quantity or unit
+ * price that is not an amount, and the invoice asks for it rather than bill a
+ * figure made up from it.
+ */
+export function invoiceMaterials(order: JsonRecord): InvoiceMaterial[] {
   priceProductLines(materialLinesToForm(order));
   return orderMaterialLines(order).map(invoiceMaterial);
 }

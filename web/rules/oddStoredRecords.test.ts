@@ -32,8 +32,8 @@ const WORK_ORDER = "Open The Work Order And Choose Another To Correct It.";
 // it still holds the value (null where no screen saves that record alone).
 const KINDS: Array<[kind: string, list: List, pick: (state: WorkspaceState) => JsonRecord, write: (record: JsonRecord) => JsonRecord, ownSave: string | null]> = [
   ["a number that is no number", "orders", (s) => s.orders[0], (order) => ({ ...order, labor: "abc" }), "Labor Hours Of WO-0001 Is Not A Valid Number. Open The Work Order And Save It To Correct It."],
-  ["a date that is no date", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "10/03/2025", time: "09:00", duration: 60 }), "Invalid visit data"],
-  ["a time that is no time", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "2025-03-10", time: "25:00", duration: 60 }), "Invalid visit data"],
+  ["a date that is no date", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "10/03/2025", time: "09:00", duration: 60 }), "Visit Date Of WO-0001 Is Not A Valid Date. Open The Work Order And Save It To Correct It."],
+  ["a time that is no time", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "2025-03-10", time: "25:00", duration: 60 }), "Visit Time Of WO-0001 Is Not A Valid Time. Open The Work Order And Save It To Correct It."],
   ["a status that is no status", "equipment", (s) => s.equipment[0], (item) => ({ ...item, status: "Broken" }), "Invalid Equipment Status."],
   ["a zone status that is no boolean", "serviceZones", (s) => s.serviceZones[0], (zone) => ({ ...zone, active: "yes" }), "Invalid Zone Status."],
   ["a link to a removed employee", "maintenance", (s) => s.maintenance[0], (plan) => ({ ...plan, employeeId: "gone" }), "The Employee Of Quarterly Is No Longer Valid. Open The Maintenance Plan And Choose Another To Correct It."],

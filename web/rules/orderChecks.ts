@@ -1,6 +1,6 @@
 // The whole-state rules of work-order records: details, materials and stock,
 // equipment, visit data and the stored service report.
-import { divideHalfUp, isFixedUnits, isOddAmount } from "./amounts";
+import { divideHalfUp, isFixedUnits, isOddAmount, oddAmountRefusal, type OddNumberKind } from "./amounts";
 import { checkAttachments } from "./attachments";
 import { fail } from "./failure";
 import { allDistinct, isBlank, isRecord, textOf, type JsonRecord } from "./json";
@@ -17,7 +17,8 @@ const BASE64_TEXT = /^[A-Za-z0-9+/]*={0,2}$/;
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
 const PDF_MAGIC = "%PDF-";
-const DETAIL_LISTS = ["audit", "parts", "photos", "checklist"];
+// The older work details, each a list, with the name a refusal gives it.
+const DETAIL_LISTS = [["audit", "Audit"], ["parts", "Parts"], ["photos", "Photos"], ["checklist", "Checklist"]] as const;
 // The figures of a product line, each with the name a refusal gives it.
 const LINE_FIGURES = [["quantityMillis", "Quantity"], ["unitPriceCents", "Unit Price"], ["lineTotalCents", "Total"], ["purchaseCostCents", "Purchase Cost"]] as const;
 
@@ -36,6 +37,11 @@ function refuseOddNumber(order: JsonRecord, field: string, kind: NumberKindName)
   return fail(oddNumberRefusal(field, textOf(order.number), kind, "The Work Order"));
 }
 
+// The refusal of a stored value of the order that is not of its kind: the field, the order and where to correct it.
+function refuseOddValue(order: JsonRecord, field: string, kind: OddNumberKind): never {
+  return fail(oddAmountRefusal(field, textOf(order.number), "The Work Order", kind));
+}
+
 // Each record line of the order's materials: months that are no warranty's
 // are named, then the expiry must be the one its supply date gives.
 function checkLineWarranties(order: JsonRecord): void {
@@ -47,7 +53,15 @@ function checkLineWarranties(order: JsonRecord): void {
   });
 }
 
-const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_PATTERN.test(photo);
+/** Whether a value is a photo an order keeps: a PNG or JPEG image data URL. */
+export const isPhoto = (photo: unknown): boolean => typeof photo === "string" && PHOTO_PATTERN.test(photo);
+/** Whether a value is a visit's date as the order keeps it, YYYY-MM-DD. */
+export const isVisitDate = (date: unknown): boolean => typeof date === "string" && DATE_FORM.test(date);
+/** Whether a value is a visit's start as the order keeps it, HH:MM. */
+export const isVisitTime = (time: unknown): boolean => typeof time === "string" && TIME_FORM.test(time);
+/** Whether a value is a part the order used: a name and a quantity. */
+export const isPart = (part: unknown): boolean =>
+  isRecord(part) && typeof part.name === "string" && part.name.trim() !== "" && readStored("partQuantity", part.quantity) !== null;
 const idOf = (record: JsonRecord): unknown => record.id;
 const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? allocation.productId : allocation);
 
@@ -62,13 +76,15 @@ export function checkOrderDetails(order: JsonRecord): void {
   if (isOddAmount(charge)) refuseOddNumber(order, "Equipment Charge", "amount");
   checkLineWarranties(order);
   if (!isOrderStatus(order.status)) fail("Invalid order status");
-  for (const key of DETAIL_LISTS) if (!Array.isArray(order[key])) fail("Invalid work-order details");
+  for (const [key, field] of DETAIL_LISTS) if (!Array.isArray(order[key])) refuseOddValue(order, field, "List");
   (order.parts as unknown[]).forEach((part, index) => {
     if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required");
     if (readStored("partQuantity", part.quantity) === null) refuseOddNumber(order, `Part ${index + 1} Quantity`, "partQuantity");
   });
   if (readStored("laborHours", order.labor) === null) refuseOddNumber(order, "Labor Hours", "laborHours");
-  if (!(order.photos as unknown[]).every(isPhoto)) fail("Photos must be PNG or JPEG");
+  (order.photos as unknown[]).forEach((photo, index) => {
+    if (!isPhoto(photo)) refuseOddValue(order, `Photo ${index + 1}`, "Photo");
+  });
   if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature");
   if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
 }
@@ -146,10 +162,8 @@ export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests:
 
 function checkVisitData(order: JsonRecord): void {
   if (!isBlank(order.date)) {
-    const valid = typeof order.date === "string" && DATE_FORM.test(order.date) &&
-      typeof order.time === "string" && TIME_FORM.test(order.time) &&
-      order.duration !== undefined;
-    if (!valid) fail("Invalid visit data");
+    if (!isVisitDate(order.date)) refuseOddValue(order, "Visit Date", "Date");
+    if (!isVisitTime(order.time)) refuseOddValue(order, "Visit Time", "Time");
     if (readStored("duration", order.duration) === null) refuseOddNumber(order, "Visit Duration", "duration");
   }
   if (typeof order.report === "string" && order.report !== "" && !isPdfReport(order.report)) fail("Invalid PDF report");

@@ -1,11 +1,15 @@
 // A completed or invoiced work order is final: its visit, resources,
 // assignment, charges, products and documents stay as they were; documents
-// may still be added, and a stored number that is not one (left there by
-// another tool) may always be replaced by a sound one.
+// may still be added. A stored value that is not of its field's kind (left
+// there by another tool: a number that is not one, a time "25:00", parts
+// that are no list, a link to a record since removed) may always be
+// replaced, keeping the entries of a list that are of their kind; the order's
+// own rules then judge the value that takes its place.
 import { isOddAmount } from "./amounts";
 import { sameJson } from "./canonicalJson";
 import { fail } from "./failure";
-import { isRecord, textOf, type JsonRecord } from "./json";
+import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
+import { isPart, isPhoto, isVisitDate, isVisitTime } from "./orderChecks";
 import { orderMaterialLines } from "./productLines";
 import { isOddNumber, readStored, type NumberKindName } from "./storedNumbers";
 import { holdsOddMonths } from "./warranties";
@@ -36,10 +40,51 @@ function sameNumber(kind: NumberKindName, a: unknown, b: unknown): boolean {
   return readBefore !== null && readAfter !== null ? readBefore === readAfter : sameJson(before, after);
 }
 
-// Whether a field replaces a stored value that is not a number of its kind by one that is.
-function mendsOddNumber(before: JsonRecord, after: JsonRecord, key: string): boolean {
-  const kind = NUMBER_FIELDS[key];
-  return kind !== undefined && isOddNumber(kind, before[key]) && readStored(kind, after[key] ?? 0) !== null;
+/** The workspace's lists by name, which an order's links name records of. */
+export type LinkedLists = Readonly<Record<string, unknown>>;
+
+// What a field of an order holds when it is of its kind, given the order and
+// the lists its links name; for a list, what each entry holds.
+interface FieldKind {
+  holds(value: unknown, order: JsonRecord, lists: LinkedLists): boolean;
+  entry?: (entry: unknown, lists: LinkedLists) => boolean;
+}
+
+const namesRecordOf = (list: string) => (id: unknown, lists: LinkedLists): boolean => {
+  const records = lists[list];
+  return Array.isArray(records) && records.some((record) => isRecord(record) && record.id === id);
+};
+const number = (kind: NumberKindName): FieldKind => ({ holds: (value) => !isOddNumber(kind, value) });
+const link = (list: string): FieldKind => ({ holds: (id, _order, lists) => isBlank(id) || namesRecordOf(list)(id, lists) });
+const listOf = (entry: (entry: unknown, lists: LinkedLists) => boolean, optional = false): FieldKind => ({
+  holds: (value, _order, lists) => (optional && value === undefined) || (Array.isArray(value) && value.every((item) => entry(item, lists))),
+  entry,
+});
+
+const FIELD_KINDS: Readonly<Record<string, FieldKind>> = {
+  ...Object.fromEntries(Object.entries(NUMBER_FIELDS).map(([key, kind]) => [key, number(kind)])),
+  date: { holds: (date) => isBlank(date) || isVisitDate(date) },
+  time: { holds: (time, order) => isVisitTime(time) || (isBlank(time) && isBlank(order.date)) },
+  employeeId: link("employees"),
+  clientId: link("clients"),
+  siteId: link("sites"),
+  assetId: link("assets"),
+  checklist: listOf(() => true),
+  parts: listOf(isPart),
+  photos: listOf(isPhoto),
+  equipmentIds: listOf(namesRecordOf("equipment"), true),
+};
+
+// Whether a field replaces a stored value that is not of its kind, keeping
+// every entry of a stored list that is; what it says of the equipment, its
+// snapshots follow.
+function mendsOddValue(before: JsonRecord, after: JsonRecord, key: string, lists: LinkedLists): boolean {
+  if (key === "equipmentSnapshot") return mendsOddValue(before, after, "equipmentIds", lists);
+  const kind = FIELD_KINDS[key];
+  if (kind === undefined || kind.holds(before[key], before, lists)) return false;
+  const stored: unknown[] = Array.isArray(before[key]) ? before[key] : [];
+  const kept: unknown[] = Array.isArray(after[key]) ? after[key] : [];
+  return kind.entry === undefined || stored.every((entry) => !kind.entry?.(entry, lists) || kept.some((item) => sameJson(item, entry)));
 }
 
 function sameValue(a: unknown, b: unknown, missing: unknown): boolean {
@@ -92,9 +137,9 @@ export function sameMaterialLines(before: readonly JsonRecord[], after: readonly
   return before.length === after.length && before.every((line, index) => sameMaterialLine(line, after[index]));
 }
 
-/** Whether a save changes a field that a final order or an invoice fixes; replacing an odd number by a sound one is no such change. */
-export function finalFieldChanged(before: JsonRecord, after: JsonRecord, key: string): boolean {
-  return orderFieldChanged(before, after, key) && !mendsOddNumber(before, after, key);
+/** Whether a save changes a field that a final order or an invoice fixes; replacing a value that is not of its kind is no such change. */
+export function finalFieldChanged(before: JsonRecord, after: JsonRecord, key: string, lists: LinkedLists): boolean {
+  return orderFieldChanged(before, after, key) && !mendsOddValue(before, after, key, lists);
 }
 
 function keepsStoredAttachments(stored: JsonRecord, next: JsonRecord): boolean {
@@ -108,10 +153,10 @@ function keepsStoredAttachments(stored: JsonRecord, next: JsonRecord): boolean {
 }
 
 /** Fails when a save would change what a final work order has fixed. */
-export function checkFinalOrderChanges(stored: JsonRecord, next: JsonRecord): void {
+export function checkFinalOrderChanges(stored: JsonRecord, next: JsonRecord, lists: LinkedLists): void {
   if (!isFinalOrder(stored)) return;
   const fields = [...TEXT_FIELDS, ...Object.keys(NUMBER_FIELDS), ...LIST_FIELDS, "workServiceId"];
-  if (fields.some((key) => finalFieldChanged(stored, next, key))) {
+  if (fields.some((key) => finalFieldChanged(stored, next, key, lists))) {
     fail("Completed Work Order Is Final. Visit Details, Resources, Assignment And Charges Cannot Be Changed.");
   }
   if (!sameMaterialLines(orderMaterialLines(stored), orderMaterialLines(next))) fail("Completed Work Order Products Are Final.");

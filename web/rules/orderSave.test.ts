@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "./json";
 import { PDF_DATA, PNG_DATA } from "./requests.fixture";
+import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
 import { act, saveOrder, scheduledOrder, withOrder } from "./workflow.fixture";
 import { OWNER, fixtureWorkspace, localDateIn } from "./workspace.fixture";
@@ -196,5 +197,85 @@ describe("saving a work order", () => {
     const saved = saveOrder(state, data);
     expect(() => checkWorkspaceState(state)).not.toThrow();
     entry.then?.(saved, state);
+  });
+});
+
+const RECEIPT = attachment("receipt", PDF_DATA);
+const FILTER = { name: "Filter", quantity: 1 };
+const BELT = { name: "Belt", quantity: 2 };
+
+// A value another tool left in a final order where the order keeps one of
+// another kind, the field and kind its refusal names, and a correction the
+// owner saves in its place.
+const ODD_FINAL_VALUES: Array<[name: string, odd: JsonRecord, named: string, correction: JsonRecord]> = [
+  ["a time of \"25:00\"", { time: "25:00" }, "Visit Time Of WO-0001 Is Not A Valid Time", { time: "10:00" }],
+  ["a time of 1000", { time: 1000 }, "Visit Time Of WO-0001 Is Not A Valid Time", { time: "10:00" }],
+  ["a date written day first", { date: "10/03/2025" }, "Visit Date Of WO-0001 Is Not A Valid Date", { date: localDateIn(-1) }],
+  ["parts that are no list", { parts: "x" }, "Parts Of WO-0001 Is Not A Valid List", { parts: [FILTER] }],
+  ["a part whose quantity is no number", { parts: [{ ...FILTER, quantity: "x" }, BELT] }, "Part 1 Quantity Of WO-0001 Is Not A Valid Quantity", { parts: [FILTER, BELT] }],
+  ["a photo that is no image", { photos: ["x", PNG_DATA] }, "Photo 1 Of WO-0001 Is Not A Valid Photo", { photos: [PNG_DATA] }],
+  ["a checklist that is no list", { checklist: "x" }, "Checklist Of WO-0001 Is Not A Valid List", { checklist: [] }],
+  ["a visit length of -5", { duration: -5 }, "Visit Duration Of WO-0001 Is Not A Valid Duration", { duration: 90 }],
+];
+// A link to a record that is gone, and the record the owner points it to instead.
+const GONE_LINKS: Array<[name: string, odd: JsonRecord, correction: JsonRecord]> = [
+  ["a technician since removed", { employeeId: "gone" }, { employeeId: "emp" }],
+  ["equipment since removed", { equipmentIds: ["gone"], equipmentSnapshot: [{ id: "gone", number: "EQP-0009", name: "Old AC" }] }, { equipmentIds: ["eq"] }],
+];
+const CORRECTIONS = [...ODD_FINAL_VALUES.map(([name, odd, , correction]) => [name, odd, correction] as const), ...GONE_LINKS];
+const FINAL_ORDERS: Array<[name: string, made: (state: WorkspaceState, order: JsonRecord) => void]> = [["completed", completed], ["invoiced", invoiced]];
+
+function finalOrderHolding(made: (state: WorkspaceState, order: JsonRecord) => void, odd: JsonRecord): { state: WorkspaceState; stored: JsonRecord } {
+  const { state, order } = withOrder({}, fixtureWorkspace());
+  made(state, order);
+  state.orders = state.orders.map((candidate) => (candidate.id === order.id ? { ...candidate, ...odd } : candidate));
+  return { state, stored: state.orders.find((candidate) => candidate.id === order.id) as JsonRecord };
+}
+
+// The members of two versions of an order that differ.
+const changedKeys = (before: JsonRecord, after: JsonRecord): string[] =>
+  [...new Set([...Object.keys(before), ...Object.keys(after)])].filter((key) => JSON.stringify(before[key]) !== JSON.stringify(after[key])).sort();
+
+describe.each(FINAL_ORDERS)("a %s order", (_stage, made) => {
+  it.each(ODD_FINAL_VALUES)("holding %s takes a document and keeps the value as stored; any other change of the order is refused naming it", (_name, odd, named) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    const noted = { ...state, orders: state.orders.map((order) => (order.id === stored.id ? { ...order, notes: "Changed" } : order)) };
+    expect(() => checkChangedWorkspaceState(noted, state)).toThrow(`${named}. Open The Work Order And Save It To Correct It.`);
+    const saved = saveOrder(state, { id: stored.id, attachments: [...(stored.attachments as unknown[]), RECEIPT] });
+    expect(changedKeys(stored, saved)).toEqual(["attachments"]);
+    expect(saved.attachments).toContainEqual(expect.objectContaining({ id: "receipt" }));
+  });
+
+  it.each(GONE_LINKS)("holding %s takes a document and keeps the link as stored", (_name, odd) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    const saved = saveOrder(state, { id: stored.id, attachments: [...(stored.attachments as unknown[]), RECEIPT] });
+    expect(changedKeys(stored, saved)).toEqual(["attachments"]);
+  });
+
+  it.each(CORRECTIONS)("holding %s takes a correction of it that leaves the rest as stored", (_name, odd, correction) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    const saved = saveOrder(state, { id: stored.id, ...correction });
+    const followers = "equipmentIds" in correction ? ["equipmentSnapshot"] : [];
+    expect(changedKeys(stored, saved)).toEqual([...Object.keys(correction), ...followers].sort());
+    expect(saved).toMatchObject(correction);
+    expect(() => checkWorkspaceState(state)).not.toThrow();
+  });
+
+  it("refuses a document added beside a value that is not of its kind by the documents' own rules", () => {
+    const { state, stored } = finalOrderHolding(made, { time: "25:00" });
+    const mislabelled = { ...RECEIPT, id: "mislabelled", attachmentData: PNG_DATA };
+    const next = { ...state, orders: state.orders.map((order) => (order.id === stored.id ? { ...order, attachments: [...(stored.attachments as unknown[]), mislabelled] } : order)) };
+    expect(() => checkWorkspaceState(next, undefined, state)).toThrow("Attachment Type Does Not Match Its File.");
+  });
+
+  it.each<[string, JsonRecord, JsonRecord]>([
+    ["a correction that also changes a sound field", { time: "25:00" }, { time: "10:00", findings: "Changed later" }],
+    ["a correction of a list that drops an entry of its kind", { parts: [{ ...FILTER, quantity: "x" }, BELT] }, { parts: [FILTER] }],
+    ["a change of a sound list", {}, { equipmentIds: ["eq"] }],
+  ])("refuses %s", (_name, odd, change) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    const before = JSON.stringify(state);
+    expect(() => saveOrder(state, { id: stored.id, ...change })).toThrow(/Completed Work Order Is Final|An Invoiced Work Order Cannot Change Its Billing Inputs/);
+    expect(JSON.stringify(state)).toBe(before);
   });
 });

@@ -191,7 +191,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   if (orderFieldChanged(stored, next, "status")) {
     next.audit = [...(Array.isArray(stored.audit) ? stored.audit : []), auditEntry(now, owner, textOf(next.status))];
   }
-  if (isRecord(stored.invoice) && ["workServiceId", "employeeId", "labor"].some((key) => finalFieldChanged(stored, next, key))) {
+  if (isRecord(stored.invoice) && ["workServiceId", "employeeId", "labor"].some((key) => finalFieldChanged(stored, next, key, state))) {
     fail("An Invoiced Work Order Cannot Change Its Billing Inputs.");
   }
   keepFrom(next, stored, ["invoice"]);
@@ -208,8 +208,8 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   if ((storedAmount(next.equipmentChargeCents) ?? 0) > 0 && (next.equipmentIds as unknown[]).length === 0) {
     fail("Select Equipment Before Adding An Equipment Charge.");
   }
-  checkFinalOrderChanges(stored, next);
-  if (isRecord(stored.invoice)) next.invoice = mendedInvoice(state, stored, next);
+  checkFinalOrderChanges(stored, next, state);
+  if (isRecord(stored.invoice)) next.invoice = mendedInvoice(stored.invoice, next);
   const saved = allocateStock(state, next, stored);
   state.orders = replacedAt(state.orders, index, saved as unknown as (typeof state.orders)[number]);
   return saved;

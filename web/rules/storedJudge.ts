@@ -16,7 +16,11 @@
 //   wrong type (a number stored as a number); a save that makes a new repeat
 //   is refused.
 // Whatever is set aside is told as a note, so that a later check can tell
-// whether it is still left as stored.
+// whether it is still left as stored. A document may be added to a record
+// whatever else it holds: a record whose save only added documents after its
+// stored ones is judged as stored, and those documents are held to their own
+// rules.
+import { checkAttachments } from "./attachments";
 import { sameJson } from "./canonicalJson";
 import { fail } from "./failure";
 import { isRecord, type JsonRecord } from "./json";
@@ -125,6 +129,18 @@ export const JUDGE_EVERYTHING: StoredJudge = {
   stillSetAside: never,
 };
 
+// Whether `record` is `before` with documents added after the stored ones;
+// fails as the documents' rules do when those it then holds break them.
+function addsDocumentsOnly(before: unknown, record: unknown): boolean {
+  if (!isRecord(before) || !isRecord(record)) return false;
+  const kept: unknown[] = Array.isArray(before.attachments) ? before.attachments : [];
+  const documents: unknown[] = Array.isArray(record.attachments) ? record.attachments : [];
+  const added = documents.length > kept.length && kept.every((document, index) => sameJson(document, documents[index]));
+  if (!added || !sameJson({ ...before, attachments: null }, { ...record, attachments: null })) return false;
+  checkAttachments(documents);
+  return true;
+}
+
 function valueAt(holder: unknown, path: readonly string[]): unknown {
   let value = holder;
   for (const key of path) value = isRecord(value) ? value[key] : undefined;
@@ -199,7 +215,8 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
     }
   };
   return {
-    record: (list, record, check) => judged(() => asStored(list, record), { kind: "record", list, record }, check),
+    record: (list, record, check) =>
+      judged(() => asStored(list, record) || addsDocumentsOnly(storedCopy(list, record), record), { kind: "record", list, record }, check),
     members: (path, members, holder, check) =>
       judged(() => membersAsStored(valueAt(stored, path), holder, members), { kind: "members", path, members }, check),
     link: (list, record, records, check, named) => {
@@ -208,7 +225,7 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
       } catch (error) {
         const before = storedCopy(list, record);
         if (!isRecord(before) || passes(() => check(before, storedRecords))) throw error;
-        if (before !== record && !sameJson(before, record)) fail(named(error));
+        if (before !== record && !sameJson(before, record) && !addsDocumentsOnly(before, record)) fail(named(error));
         onSetAside({ kind: "record", list, record });
       }
     },

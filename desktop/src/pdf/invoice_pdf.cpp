@@ -117,6 +117,12 @@ DocumentLines invoice_lines(const Json& state, const Json& order, const Json& in
   return lines;
 }
 
+// Products that are set and are no list: the invoice would print a subtotal of lines it does not show.
+bool holds_odd_products(const Json& invoice) {
+  const Json* materials = member(invoice, "materials");
+  return materials != nullptr && !materials->is_null() && !materials->is_array();
+}
+
 }  // namespace
 
 Result<GeneratedDocument> render_invoice_pdf(const Json& state, std::string_view order_id) {
@@ -127,6 +133,7 @@ Result<GeneratedDocument> render_invoice_pdf(const Json& state, std::string_view
   if (std::optional<PrintedNumber> odd = odd_invoice_number(*invoice, *order)) {
     return fail(odd_number_refusal(*odd, number, "The Work Order"));
   }
+  if (holds_odd_products(*invoice)) return fail(odd_value_refusal("Products", number, "List", "The Work Order"));
   return GeneratedDocument{number + ".pdf", write_text_pdf(invoice_lines(state, *order, *invoice, number))};
 }
 

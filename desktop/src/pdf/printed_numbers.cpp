@@ -41,9 +41,13 @@ std::optional<PrintedNumber> first_odd_number(const std::vector<PrintedNumber>& 
   return std::nullopt;
 }
 
+std::string odd_value_refusal(std::string_view field, std::string_view record, std::string_view kind, std::string_view where) {
+  return std::string(field) + " Of " + std::string(record) + " Is Not A Valid " + std::string(kind) + ". Open " +
+         std::string(where) + " And Save It To Correct It.";
+}
+
 std::string odd_number_refusal(const PrintedNumber& number, std::string_view record, std::string_view where) {
-  return number.label + " Of " + std::string(record) + " Is Not A Valid " + std::string(kind_word(number.kind)) +
-         ". Open " + std::string(where) + " And Save It To Correct It.";
+  return odd_value_refusal(number.label, record, kind_word(number.kind), where);
 }
 
 }  // namespace quorin

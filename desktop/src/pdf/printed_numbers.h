@@ -40,7 +40,11 @@ struct PrintedNumber {
 std::optional<PrintedNumber> first_odd_number(const std::vector<PrintedNumber>& numbers);
 
 // "<Field> Of <Record> Is Not A Valid <Kind>. Open <Where> And Save It To
-// Correct It.", where the kind word is Amount, Quantity, Duration or Number.
+// Correct It.": the refusal of a document that would print a stored value
+// that is not of its kind ("Time", "List").
+std::string odd_value_refusal(std::string_view field, std::string_view record, std::string_view kind, std::string_view where);
+
+// The refusal naming a number, where the kind word is Amount, Quantity, Duration or Number.
 std::string odd_number_refusal(const PrintedNumber& number, std::string_view record, std::string_view where);
 
 }  // namespace quorin

@@ -5,15 +5,25 @@
 
 #include "pdf/document_lines.h"
 #include "pdf/loose_json.h"
+#include "pdf/printed_numbers.h"
 #include "pdf/text_pdf.h"
 
 namespace quorin {
 namespace {
 
-int days_in_month(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
+// Whether the text is HH:MM, a start time of the day from 00:00 to 23:59.
+bool is_clock_time(std::string_view text) {
+  auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+  if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return false;
+  return (text[0] - '0') * 10 + (text[1] - '0') < 24 && text[3] < '6';
+}
+
+// A visit with no start time yet prints as unscheduled; anything else stored
+// as its time must be a start time, or the sheet would print a false one.
+bool holds_odd_time(const Json& order) {
+  const Json* time = member(order, "time");
+  if (time == nullptr || time->is_null() || (time->is_string() && time->get<std::string>().empty())) return false;
+  return !time->is_string() || !is_clock_time(time->get<std::string>());
 }
 
 // The record of `list` whose id equals the order's `key`; an order without
@@ -92,20 +102,6 @@ void append_order(DocumentLines& lines, const Json& state, const Json& order) {
 
 }  // namespace
 
-bool is_calendar_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  auto number = [&](size_t at, size_t length) {
-    int value = 0;
-    for (size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-  };
-  int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
-}
-
 bool run_sheet_includes(const Json& order, std::string_view date) {
   return has_text(order, "date") && text_field(order, "date") == date && text_field(order, "status") != "Cancelled" &&
          text_field(order, "visitStatus") != "Missed";
@@ -117,7 +113,11 @@ Result<GeneratedDocument> render_run_sheet_pdf(const Json& state, std::string_vi
   std::vector<const Json*> selected;
   if (const Json* orders = list_field(state, "orders")) {
     for (const Json& order : *orders) {
-      if (run_sheet_includes(order, date)) selected.push_back(&order);
+      if (!run_sheet_includes(order, date)) continue;
+      if (holds_odd_time(order)) {
+        return fail(odd_value_refusal("Visit Time", text_field(order, "number"), "Time", "The Work Order"));
+      }
+      selected.push_back(&order);
     }
   }
   std::stable_sort(selected.begin(), selected.end(), [](const Json* a, const Json* b) {

@@ -18,7 +18,4 @@ Result<GeneratedDocument> render_run_sheet_pdf(const Json& state, std::string_vi
 // is neither "Cancelled" nor "Missed".
 bool run_sheet_includes(const Json& order, std::string_view date);
 
-// Whether the text is YYYY-MM-DD naming a real day of the Gregorian calendar.
-bool is_calendar_date(std::string_view text);
-
 }  // namespace quorin

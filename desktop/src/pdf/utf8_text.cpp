@@ -35,10 +35,4 @@ bool is_unicode_white_space(char32_t c) {
          c == 0x3000;
 }
 
-std::string first_characters(std::string_view text, size_t count) {
-  std::u32string characters = decode_utf8(text);
-  if (characters.size() <= count) return std::string(text);
-  return encode_utf8(std::u32string_view(characters).substr(0, count));
-}
-
 }  // namespace quorin

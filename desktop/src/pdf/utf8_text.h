@@ -14,7 +14,4 @@ std::string encode_utf8(std::u32string_view text);
 // Unicode White_Space.
 bool is_unicode_white_space(char32_t c);
 
-// The first `count` characters of the text (all of it when shorter).
-std::string first_characters(std::string_view text, size_t count);
-
 }  // namespace quorin

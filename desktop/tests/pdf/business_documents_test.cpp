@@ -204,7 +204,7 @@ TEST(BusinessDocuments, PrintTheBusinessDateOfTheirTimestamps) {
   }
   for (Json& order : state["orders"]) {
     if (order["id"] == "o-1") order["invoice"]["createdAt"] = "2026-03-12T20:15:00.000Z";
-    if (order["id"] == "o-2") order["invoice"]["createdAt"] = "13/03/2026 morning";
+    if (order["id"] == "o-2") order["invoice"]["createdAt"] = "garbage, not a timestamp";
   }
   auto lines_of = [](const Result<GeneratedDocument>& document) {
     return document.ok() ? printed_lines(document->bytes) : Lines{document.error()};
@@ -214,7 +214,8 @@ TEST(BusinessDocuments, PrintTheBusinessDateOfTheirTimestamps) {
   };
   EXPECT_TRUE(has(lines_of(render_quotation_pdf(state, "r-1")), "Date: 2026-03-04"));
   EXPECT_TRUE(has(lines_of(render_invoice_pdf(state, "o-1")), "Created: 2026-03-13"));
-  EXPECT_TRUE(has(lines_of(render_invoice_pdf(state, "o-2")), "Created: 13/03/2026"));
+  // A text that is no timestamp prints no date, never a piece of it.
+  EXPECT_TRUE(has(lines_of(render_invoice_pdf(state, "o-2")), "Created:"));
 }
 
 TEST(InvoicePdf, FallsBackToTheClientAndTheOrderProducts) {

@@ -1,7 +1,10 @@
 #include "pdf/run_sheet_pdf.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "pdf/document_lines.h"
 #include "pdf_tools.h"
 
 namespace quorin {
@@ -131,6 +134,40 @@ TEST(RunSheetPdf, IncludesOnlyOrdersOfTheDayThatStillRun) {
            {R"({})", false},
        }) {
     EXPECT_EQ(run_sheet_includes(Json::parse(c.order), "2026-05-04"), c.included) << c.order;
+  }
+}
+
+// The day's sheet with WO-0102 (which has no time) given `time`, and WO-0107
+// of the next day and the cancelled WO-0105 given `elsewhere`.
+Result<GeneratedDocument> sheet_with_times(const Json& time, const Json& elsewhere) {
+  Json state = day_state();
+  for (Json& order : state["orders"]) {
+    if (!order.is_object()) continue;
+    if (order["id"] == "d-2") order["time"] = time;
+    if (order["id"] == "d-5" || order["id"] == "d-7") order["time"] = elsewhere;
+  }
+  return render_run_sheet_pdf(state, "2026-05-04");
+}
+
+TEST(RunSheetPdf, RefusesATimeThatIsNoStartTimeNamingTheOrder) {
+  const Json sound_time = "10:00";
+  for (const char* odd : {"900", "[\"09:00\"]", "\"25:00\"", "\"9:00\"", "\"09:60\"", "\"09:00 \"", "true", "{\"h\": 9}"}) {
+    auto document = sheet_with_times(Json::parse(odd), sound_time);
+    ASSERT_FALSE(document.ok()) << odd;
+    EXPECT_EQ(document.error(), "Visit Time Of WO-0102 Is Not A Valid Time. Open The Work Order And Save It To Correct It.") << odd;
+    EXPECT_TRUE(sheet_with_times(sound_time, Json::parse(odd)).ok()) << odd << " on an order off the sheet";
+  }
+  for (const char* unset : {"\"\"", "null"}) {
+    auto document = sheet_with_times(Json::parse(unset), sound_time);
+    ASSERT_TRUE(document.ok()) << unset << ": " << document.error();
+    Lines lines = printed_lines(document->bytes);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Time: Unscheduled"), lines.end()) << unset;
+  }
+  for (const char* time : {"00:00", "23:59", "09:05"}) {
+    auto document = sheet_with_times(time, sound_time);
+    ASSERT_TRUE(document.ok()) << time << ": " << document.error();
+    Lines lines = printed_lines(document->bytes);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("Time: ") + time), lines.end()) << time;
   }
 }
 

@@ -81,7 +81,7 @@ function refusalOf(save: () => unknown): string {
 
 describe.each(ORDERS)("the editor of %s", (_order, made) => {
   it.each(FIELDS)(
-    "holding %s shows it empty, keeps it as stored on a save that leaves it, refuses a document naming it instead of storing 0 or a rounding of it, and takes a sound one in its place",
+    "holding %s shows it empty, keeps it as stored on a save that leaves it or adds a document, refuses any other change of the order naming it instead of storing 0 or a rounding of it, and takes a sound one in its place",
     (_name, write, shown, refusal, correction, saved, mended) => {
       const { state, id } = made();
       state.orders = state.orders.map((order) => (order.id === id ? { ...write(order), id } : order));
@@ -90,11 +90,12 @@ describe.each(ORDERS)("the editor of %s", (_order, made) => {
       const origin = workOrderForm(stored);
       expect(shown(origin)).toBe("");
       expect(act(state, "save", { collection: "orders", data: formForSave(origin, origin) })).toEqual(stored);
-      const before = JSON.stringify(state);
-      const noteOnly = withReceipt(origin);
-      expect(refusalOf(() => act(state, "save", { collection: "orders", data: formForSave(noteOnly, origin) }))).toBe(refusal.replace("ORDER", number));
-      expect(JSON.stringify(state)).toBe(before);
-      const savedOrder = act(state, "save", { collection: "orders", data: formForSave({ ...noteOnly, ...correction(origin) }, origin) });
+      const noted = { ...state, orders: state.orders.map((order) => (order.id === id ? { ...order, notes: "Changed" } : order)) };
+      expect(refusalOf(() => checkChangedWorkspaceState(noted, state))).toBe(refusal.replace("ORDER", number));
+      const withDocument = act(state, "save", { collection: "orders", data: formForSave(withReceipt(origin), origin) });
+      expect(withDocument).toEqual({ ...stored, attachments: [...(stored.attachments as unknown[]), expect.objectContaining(RECEIPT)] });
+      const documented = workOrderForm(withDocument);
+      const savedOrder = act(state, "save", { collection: "orders", data: formForSave({ ...documented, ...correction(documented) }, documented) });
       expect(saved(savedOrder)).toBe(mended);
       expect(savedOrder.attachments).toContainEqual(expect.objectContaining(RECEIPT));
     },
@@ -111,32 +112,66 @@ describe.each(ORDERS)("the editor of %s", (_order, made) => {
   });
 });
 
-// A figure of an issued invoice that another tool left as no number of its kind, and the refusal that names it.
-const INVOICE_FIGURES: Array<[name: string, write: (invoice: JsonRecord) => JsonRecord, refusal: string]> = [
-  ["an equipment charge of \"1500\"", (invoice) => ({ ...invoice, equipmentChargeCents: "1500" }), "Equipment Charge"],
-  ["a service charge of 1.5", (invoice) => ({ ...invoice, serviceChargeCents: 1.5 }), "Service Charge"],
-  ["a grand total of -1", (invoice) => ({ ...invoice, grandTotalCents: -1 }), "Grand Total"],
-  ["no products subtotal", (invoice) => ({ ...invoice, productsSubtotalCents: undefined }), "Products Subtotal"],
-  ["a line quantity of 1.5 thousandths", (invoice) => ({ ...invoice, materials: [{ ...(invoice.materials as JsonRecord[])[0], quantityMillis: 1.5 }] }), "Product 1 Quantity"],
+// An invoice of 2.5 hours at 1,500.00 an hour (3,750.00) and the order's product line, issued before the technician's cost was raised to 2,000.00.
+function hourlyInvoice(): { state: WorkspaceState; id: string; issued: JsonRecord } {
+  const { state, order } = withOrder();
+  const id = order.id as string;
+  saveOrder(state, { id, workServiceId: "hourly", employeeId: "emp", labor: "2.5", date: localDateIn(-1), time: "10:00", status: "Scheduled" });
+  saveOrder(state, { id, status: "Completed" });
+  const issued = act(state, "invoice", { id }).invoice as JsonRecord;
+  state.employees = state.employees.map((employee) => (employee.id === "emp" ? { ...employee, hourlyLaborCostCents: 200000 } : employee));
+  return { state, id, issued };
+}
+
+const withLineFigures = (invoice: JsonRecord, fields: JsonRecord): JsonRecord => ({ ...invoice, materials: [{ ...(invoice.materials as JsonRecord[])[0], ...fields }] });
+
+// Figures of an issued invoice that another tool left as no number of its kind,
+// the field its document refuses, and the field it still refuses once the
+// order is saved: none when the invoice's own figures give them again.
+const INVOICE_FIGURES: Array<[name: string, write: (invoice: JsonRecord) => JsonRecord, refused: string, stillRefused: string]> = [
+  ["an equipment charge of \"1500\"", (invoice) => ({ ...invoice, equipmentChargeCents: "1500" }), "Equipment Charge", ""],
+  ["a service charge of 1.5", (invoice) => ({ ...invoice, serviceChargeCents: 1.5 }), "Service Charge", ""],
+  ["a grand total of -1", (invoice) => ({ ...invoice, grandTotalCents: -1 }), "Grand Total", ""],
+  ["no products subtotal", (invoice) => ({ ...invoice, productsSubtotalCents: undefined }), "Products Subtotal", ""],
+  ["a line quantity of 1.5 thousandths", (invoice) => withLineFigures(invoice, { quantityMillis: 1.5 }), "Product 1 Quantity", ""],
+  ["a line unit price of \"x\"", (invoice) => withLineFigures(invoice, { unitPriceCents: "x" }), "Product 1 Unit Price", ""],
+  ["a line total of null", (invoice) => withLineFigures(invoice, { lineTotalCents: null }), "Product 1 Total", ""],
+  ["an hourly cost of \"x\"", (invoice) => ({ ...invoice, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
+  ["labour hours of \"x\"", (invoice) => ({ ...invoice, laborHours: "x" }), "Labor Hours", ""],
+  ["products that are no list", (invoice) => ({ ...invoice, materials: "x" }), "Products", ""],
+  ["a service charge of 1.5 and an hourly cost of \"x\"", (invoice) => ({ ...invoice, serviceChargeCents: 1.5, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
+  ["a line quantity and a unit price that are no numbers", (invoice) => withLineFigures(invoice, { quantityMillis: "x", unitPriceCents: "y" }), "Product 1 Quantity", "Product 1 Quantity"],
+  [
+    "a service charge, a grand total and an hourly cost that are no numbers",
+    (invoice) => ({ ...invoice, serviceChargeCents: 1.5, grandTotalCents: -1, hourlyCostCents: "x" }), "Hourly Labor Cost", "Hourly Labor Cost",
+  ],
 ];
 
 describe("an invoiced order whose invoice holds", () => {
-  it.each(INVOICE_FIGURES)("%s shows no figures but the refusal naming it, and the order's save, unchanged, issues that figure again", async (_name, write, field) => {
-    const { state, id } = finishedOrder(true);
-    const issued = (state.orders.find((order) => order.id === id) as JsonRecord).invoice as JsonRecord;
-    state.orders = state.orders.map((order) => (order.id === id ? { ...order, invoice: write(issued) } : order));
-    const stored = state.orders.find((order) => order.id === id) as JsonRecord;
-    const kind = field.endsWith("Quantity") ? "Quantity" : "Amount";
-    const refusal = `${field} Of ${issued.number as string} Is Not A Valid ${kind}. ${CORRECT_IT}`;
-    const origin = workOrderForm(stored);
-    expect([invoicePdfRefusal(stored), billingPreview(state, origin as WorkOrderForm)]).toEqual([refusal, { invoice: null, error: refusal }]);
-    expect(() => serviceReportContent(state, stored, "Owner", "10/03/2025")).toThrow(refusal);
+  it.each(INVOICE_FIGURES)(
+    "%s shows no figures but the refusal naming it, and the order's save, unchanged, issues again what the invoice's own figures give",
+    async (_name, write, refused, stillRefused) => {
+      const { state, id, issued } = hourlyInvoice();
+      expect(issued).toMatchObject({ billingBasis: "Hourly Labor", laborHours: 2.5, hourlyCostCents: 150000, serviceChargeCents: 375000, materials: [expect.anything()] });
+      state.orders = state.orders.map((order) => (order.id === id ? { ...order, invoice: write(issued) } : order));
+      const stored = state.orders.find((order) => order.id === id) as JsonRecord;
+      const kinds: Record<string, string> = { "Labor Hours": "Number", "Product 1 Quantity": "Quantity", Products: "List" };
+      const refusalNaming = (field: string) => `${field} Of ${issued.number as string} Is Not A Valid ${kinds[field] ?? "Amount"}. ${CORRECT_IT}`;
+      const origin = workOrderForm(stored);
+      expect([invoicePdfRefusal(stored), billingPreview(state, origin as WorkOrderForm)]).toEqual([refusalNaming(refused), { invoice: null, error: refusalNaming(refused) }]);
+      expect(() => serviceReportContent(state, stored, "Owner", "10/03/2025")).toThrow(refusalNaming(refused));
 
-    const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
-    const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, true, save);
-    expect(saved.invoice).toEqual(issued);
-    expect(invoicePdfRefusal(saved)).toBe("");
-  });
+      const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
+      const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, true, save);
+      if (stillRefused === "") {
+        expect(saved.invoice).toEqual(issued);
+        expect(invoicePdfRefusal(saved)).toBe("");
+      } else {
+        expect(saved.invoice).toEqual(stored.invoice);
+        expect(invoicePdfRefusal(saved)).toBe(refusalNaming(stillRefused));
+      }
+    },
+  );
 });
 
 // An order converted from a request for the fixture's inverter, whose product carries a 12-month warranty: open, completed with the inverter supplied, or invoiced.

@@ -8,7 +8,7 @@
 // of names (the roles) is a list of entries as the screen shows them: the
 // names each writer added or removed are all kept.
 import { sameJson } from "./canonicalJson";
-import { STALE, carriedEdit } from "./carriedEdit";
+import { STALE, carriedEdit, carriedField } from "./carriedEdit";
 import { catalogMembers } from "./catalogMerge";
 import { isRecord, type JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
@@ -92,14 +92,6 @@ function isNameList(list: unknown): list is string[] {
   return Array.isArray(list) && list.every((name) => typeof name === "string") && new Set(list).size === list.length;
 }
 
-// A list of names: the stored list without the names the screen removed,
-// then the names it added that the stored list lacks in any case.
-function carriedNames(origin: readonly string[], edited: readonly string[], stored: readonly string[]): string[] {
-  const held = new Set(stored.map((name) => name.toLowerCase()));
-  const added = edited.filter((name) => !origin.includes(name) && !held.has(name.toLowerCase()));
-  return [...stored.filter((name) => !origin.includes(name) || edited.includes(name)), ...added];
-}
-
 // A list of records: the stored list with the fields the screen changed
 // carried onto their records in place, the records it removed left out, and
 // those it added placed after the record they follow on the screen (first
@@ -108,7 +100,10 @@ function carriedNames(origin: readonly string[], edited: readonly string[], stor
 // numbers it again.
 function carriedRecords(origin: unknown, edited: unknown, stored: unknown, derived: readonly string[]): unknown {
   const onto = stored ?? origin;
-  if (isNameList(origin) && isNameList(edited) && isNameList(onto)) return carriedNames(origin, edited, onto);
+  if (isNameList(origin) && isNameList(edited) && isNameList(onto)) {
+    const names = carriedField(origin, edited, onto);
+    return names.clashes.length > 0 ? STALE : names.value;
+  }
   const same = sameRecordBut(derived);
   const originById = recordsById(origin);
   const storedById = recordsById(stored);

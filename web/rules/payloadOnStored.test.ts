@@ -96,8 +96,8 @@ describe("payloadOnStored for a work order's product lines", () => {
 
   it.each<[string, JsonRecord, Theirs, JsonRecord[] | typeof STALE | "kept"]>([
     ["both set the quantity of one line: refused", edited([{ ...gas, quantityMillis: 1000 }]), theirLines([{ ...gas, quantityMillis: 3000 }]), STALE],
-    ["the other window added a line, this one changed a quantity: refused",
-      edited([{ ...gas, quantityMillis: 1000 }]), theirLines([gas, line("p-inv", "Inverter", 1)]), STALE],
+    ["the other window added a line, this one changed a quantity: both kept",
+      edited([{ ...gas, quantityMillis: 1000 }]), theirLines([gas, line("p-inv", "Inverter", 1)]), [{ ...gas, quantityMillis: 1000 }, line("p-inv", "Inverter", 1)]],
     ["the other window added a line, this one changed the notes: the stored lines stay, unsent",
       { ...lined, notes: "Bring the ladder" }, theirLines([gas, line("p-inv", "Inverter", 1)]), "kept"],
     ["this window changed a quantity, the other the notes: the lines as this window left them",

@@ -58,6 +58,11 @@ export function fieldLabel(field: string): string {
   return words.map((word) => word.charAt(0).toUpperCase() + word.slice(1)).join(" ");
 }
 
+/** An editor's labels of its fields: the caption each shows, a field with none worded from its key. */
+export function captionsOf(captions: Readonly<Record<string, string>>): (field: string) => string {
+  return (field) => (Object.hasOwn(captions, field) ? captions[field] : fieldLabel(field));
+}
+
 function listed(labels: readonly string[]): string {
   if (labels.length < 2) return labels.join("");
   return `${labels.slice(0, -1).join(", ")} and ${labels[labels.length - 1]}`;
@@ -72,6 +77,12 @@ export function conflictMessage(conflicts: readonly FieldConflict[], label: (fie
 /** The refusal of a save that named `conflicts`: their message, and the keys of their fields, first named first. */
 export function conflictRefusal(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): Error & { fields: string[] } {
   return Object.assign(new Error(conflictMessage(conflicts, label)), { fields: [...new Set(conflicts.map((conflict) => conflict.field))] });
+}
+
+/** The keys of the fields a refusal names as changed in another window too, first named first; none for any other failure. */
+export function conflictFields(failure: unknown): string[] {
+  const fields = failure instanceof Error ? (failure as { fields?: unknown }).fields : undefined;
+  return isChangedElsewhere(failure, "") && Array.isArray(fields) ? fields.filter((field): field is string => typeof field === "string") : [];
 }
 
 /** Whether a form still holds what the owner typed where a conflict was shown: the field's value, or the entry in its list. */

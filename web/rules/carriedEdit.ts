@@ -5,7 +5,7 @@
 // record as now stored; an edit of a field the other copy changed too (to
 // another value) no longer applies, and nothing of it is stored. A list whose
 // entries are each known by a key of their own (an id, a rate version, a
-// name) is carried entry by entry: an entry the other copy added stays, one
+// checklist item's text, a name) is carried entry by entry: an entry the other copy added stays, one
 // the screen removed goes, and only an entry both changed, or one removed
 // and the other changed, no longer applies.
 import { sameJson } from "./canonicalJson";
@@ -52,9 +52,10 @@ export interface CarriedField {
 type KeyOf = (entry: unknown) => string | undefined;
 
 // A name is its own key, whatever its letter case; a record is known by the
-// first of these fields that every record of every side holds.
+// first of these fields that every record of every side holds (a checklist's
+// items by their text).
 const nameKey: KeyOf = (entry) => (typeof entry === "string" ? entry.trim().toLowerCase() : undefined);
-const RECORD_KEYS = ["id", "version"];
+const RECORD_KEYS = ["id", "version", "text"];
 const recordKey = (key: string): KeyOf => (entry) => (isRecord(entry) && typeof entry[key] === "string" && entry[key] !== "" ? entry[key] : undefined);
 
 // The key the entries of the lists are known by: one that every entry has, distinct within its list; none when no key is.

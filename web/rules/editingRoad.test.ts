@@ -119,6 +119,8 @@ const LIST_KINDS: ListKind[] = [
   { kind: "zone cities", field: "cities", opened: ["Galle", "Matara"], added: ["Weligama", "Matale"] },
   { kind: "skills", field: "skills", opened: ["AC Servicing", "Gas Charging"], added: ["Duct Cleaning", "Wiring"] },
   { kind: "roles", field: "roles", opened: ["Technician", "Helper"], added: ["Driver", "Supervisor"] },
+  { kind: "a checklist's items", field: "checklist", opened: [{ text: "Clean filters", done: false }, { text: "Check gas", done: true }],
+    added: [{ text: "Test drain", done: false }, { text: "Check wiring", done: false }] },
 ];
 
 describe("draftOnStored carries every kind of list entry by entry", () => {
@@ -148,7 +150,7 @@ describe("draftOnStored carries every kind of list entry by entry", () => {
     });
   });
 
-  // A name is what it says: two windows cannot change the same one, only add or remove it.
+  // The kinds whose entries can change; a name is what it says, and two windows can only add or remove it.
   describe.each(LIST_KINDS.filter((kind) => kind.changed))("$kind", (kind) => {
     const [first, second] = kind.opened;
     const theirsAdded = kind.added[1];

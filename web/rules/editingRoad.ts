@@ -97,7 +97,7 @@ export function conflictName(conflict: FieldConflict, label: (field: string) => 
   if (conflict.entry === undefined) return label(conflict.field);
   const entry = conflict.stored ?? conflict.typed;
   if (typeof entry === "string") return entry;
-  const name = isRecord(entry) ? [textOf(entry.name), textOf(entry.sku)].filter((part) => part.trim() !== "").join(" ") : "";
+  const name = isRecord(entry) ? [textOf(entry.name) || textOf(entry.text), textOf(entry.sku)].filter((part) => part.trim() !== "").join(" ") : "";
   return name || `${label(conflict.field)} ${conflict.entry}`;
 }
 
@@ -106,7 +106,7 @@ export function conflictName(conflict: FieldConflict, label: (field: string) => 
 function shownRecord(record: JsonRecord): string {
   if (typeof record.open === "boolean" && "start" in record) return record.open ? `${textOf(record.start)}–${textOf(record.end)}` : "Closed";
   if (typeof record.quantity === "string" || typeof record.quantity === "number") return [String(record.quantity), textOf(record.unitOfMeasure)].join(" ").trim();
-  return textOf(record.name) || "(changed)";
+  return textOf(record.name) || textOf(record.text) || "(changed)";
 }
 
 /** A stored or typed value as the line beside a field shows it. */

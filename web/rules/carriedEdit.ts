@@ -5,9 +5,9 @@
 // record as now stored; an edit of a field the other copy changed too (to
 // another value) no longer applies, and nothing of it is stored. A list whose
 // entries are each known by a key of their own (an id, a rate version, a
-// checklist item's text, a name) is carried entry by entry: an entry the other copy added stays, one
-// the screen removed goes, and only an entry both changed, or one removed
-// and the other changed, no longer applies.
+// checklist item's text, a name) is carried entry by entry: an entry the
+// other copy added stays, one the screen removed goes, and only an entry both
+// changed, or one removed and the other changed, no longer applies.
 import { sameJson } from "./canonicalJson";
 import { isRecord, type JsonRecord } from "./json";
 

@@ -54,6 +54,11 @@ describe("carriedEdit", () => {
     expect(carriedEdit<unknown>(origin, edited, stored)).toEqual(expected);
   });
 
+  it("keeps a list only the edit changed as the edit left it, in its order", () => {
+    const listed = { ...origin, tags: ["ac", "solar"] };
+    expect(carriedEdit(listed, { ...listed, tags: ["solar", "ac"] }, { ...listed, email: "nimal@example.lk" })).toEqual({ ...listed, tags: ["solar", "ac"], email: "nimal@example.lk" });
+  });
+
   it.each<[string, unknown, unknown, unknown, unknown]>([
     ["only one side changed it: that side's", [1], [1, 2], [1], [1, 2]],
     ["only the edit changed it: the edit's", "a", "b", "a", "b"],

@@ -112,12 +112,14 @@ function carriedEntries(origin: unknown[], edited: unknown[], stored: unknown[],
 
 /**
  * A field of a record an edit changed from `origin` to `edited`, carried
- * onto `stored`: a list whose entries each have a key of their own entry by
- * entry, any other value whole.
+ * onto `stored`: a list both changed whose entries each have a key of their
+ * own entry by entry, any other value whole (a list only one side changed is
+ * as that side left it, in its order).
  */
 export function carriedField(origin: unknown, edited: unknown, stored: unknown): CarriedField {
   const lists = [origin, edited, stored].map((side) => side ?? []);
-  if (edited !== undefined && lists.every(Array.isArray)) {
+  const bothChanged = !unchanged(origin, edited) && !unchanged(origin, stored);
+  if (bothChanged && edited !== undefined && lists.every(Array.isArray)) {
     const keyOf = entryKeyOf(lists as unknown[][]);
     if (keyOf) return carriedEntries(...(lists as [unknown[], unknown[], unknown[]]), keyOf);
   }

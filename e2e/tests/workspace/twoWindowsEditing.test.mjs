@@ -229,10 +229,22 @@ const workOrderEditor = dialogEditor(
 
 /** The quantity of the work order's line `index` typed on its Products card. */
 const typeQuantity = (index, quantity) => async (dialog) => {
+  await openProducts(dialog);
+  await dialog.getByLabel("Quantity").nth(index).fill(quantity);
+};
+
+/** The Products card of the work order's Resources & Team section. */
+async function openProducts(dialog) {
   await dialog.getByRole("tab", { name: "Resources & Team" }).click();
   const switchButton = dialog.getByRole("group", { name: "Resource cards" }).getByRole("button", { name: "Products", exact: true });
   if (await switchButton.isVisible()) await switchButton.click();
-  await dialog.getByLabel("Quantity").nth(index).fill(quantity);
+}
+
+/** The work order's line `index` removed on its Products card, which shows one line at a time. */
+const removeLine = (index) => async (dialog) => {
+  await openProducts(dialog);
+  for (let shown = 0; shown < index; shown++) await dialog.getByRole("button", { name: "Next product" }).click();
+  await dialog.getByRole("button", { name: `Remove Product ${index + 1}` }).click();
 };
 
 const BACKUPS_SECTION = 8;
@@ -418,6 +430,18 @@ const ROWS = [
         stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
         kept: [["line-gas", 4000], ["line-more", 1000]],
         stock: { product: "prd-gas", millis: 5000 },
+      },
+      {
+        // The other window changes the second line's quantity while this one removes that line: refused by the line;
+        // the second press removes it, having shown what was stored.
+        theirs: { materialDraft: [gasLine("line-gas", "4"), gasLine("line-more", "3")] },
+        mine: removeLine(1),
+        field: "materialLines",
+        named: "Refrigerant R32",
+        shown: ["3 Kg", "(removed)"],
+        stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
+        kept: [["line-gas", 4000]],
+        stock: { product: "prd-gas", millis: 6000 },
       },
     ],
   },

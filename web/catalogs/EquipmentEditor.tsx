@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipment } from "../rules/equipment";
 import type { FieldIssue } from "../rules/fieldIssues";
+import { captionsOf } from "../rules/editingRoad";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { FieldConflicts } from "../widgets/FieldConflicts";
@@ -18,6 +19,19 @@ const SECTIONS = ["Equipment Details", "Technical & Warranty"];
 const FIELD = "data-equipment-field";
 const MESSAGE_ID = "equipment-editor-message";
 const DATE_KEYS = ["installationDate", "warrantyExpiry"] as const;
+const DETAILS_FIELDS = ["photo", "type", "name", "manufacturer", "status"];
+const EQUIPMENT_CAPTIONS = captionsOf({
+  photo: "Equipment Photo (Optional)",
+  type: "Equipment Type (Optional)",
+  name: "Equipment Name",
+  manufacturer: "Manufacturer (Optional)",
+  status: "Status",
+  model: "Model (Optional)",
+  serial: "Serial Number (Optional)",
+  installationDate: "Installation Date (Optional)",
+  warrantyExpiry: "Warranty Expiry (Optional)",
+  notes: "Technical Notes (Optional)",
+});
 
 type EquipmentEditorProps<B> = {
   opened: OpenedForm<JsonRecord, B>;
@@ -32,7 +46,7 @@ type EquipmentEditorProps<B> = {
 /** The two-section editor of one piece of equipment. */
 export function EquipmentEditor<B>({ opened, reopen, initialSection, number, stored, close, save }: EquipmentEditorProps<B>) {
   const [photoReading, setPhotoReading] = useState(false);
-  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save, label: EQUIPMENT_CAPTIONS, sectionOf: (field) => (DETAILS_FIELDS.includes(field) ? 0 : 1) });
   const { formRef, section, setSection, text, change, textProps } = editor;
 
   const unreadableDates = (): FieldIssue[] =>
@@ -101,7 +115,7 @@ export function EquipmentEditor<B>({ opened, reopen, initialSection, number, sto
             </Field>
           </div>
           <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
-          <FieldConflicts conflicts={editor.conflicts} />
+          <FieldConflicts conflicts={editor.conflicts} label={editor.label} />
         </div>
         <EditorActions close={close} next={section === 0 ? () => setSection(1) : undefined} saveLabel="Save Equipment" saving={editor.saving} />
       </form>

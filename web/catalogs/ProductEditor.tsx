@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { captionsOf } from "../rules/editingRoad";
 import type { FieldIssue } from "../rules/fieldIssues";
 import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
@@ -16,6 +17,24 @@ import { MessageLine } from "../widgets/MessageLine";
 
 const FIELD = "data-product-field";
 const MESSAGE_ID = "product-editor-message";
+const PRICING_FIELDS = ["purchaseCost", "sellingPrice", "availableStock", "lowStockAlert"];
+const productSectionOf = (field: string) => (PRICING_FIELDS.includes(field) ? 1 : field.startsWith("warranty") ? 2 : 0);
+const PRODUCT_CAPTIONS = captionsOf({
+  image: "Product Image (Optional)",
+  sku: "Product Code / SKU (Optional)",
+  name: "Product Name",
+  unitOfMeasure: "Unit Of Measure (Optional)",
+  active: "Status",
+  description: "Description",
+  purchaseCost: "Purchase Cost (Optional)",
+  sellingPrice: "Selling Price",
+  availableStock: "Available Stock (Optional)",
+  lowStockAlert: "Low Stock Alert (Optional)",
+  warrantyEnabled: "Warranty",
+  warrantyMonths: "Warranty Duration (Months)",
+  warrantyProvider: "Warranty Provider (Optional)",
+  warrantyTerms: "Warranty Terms (Optional)",
+});
 export const WARRANTY_SECTION = 2;
 
 type ProductEditorProps<B> = {
@@ -31,7 +50,7 @@ type ProductEditorProps<B> = {
 /** The three-section editor of one product; only the current section is drawn, the form keeps every value. */
 export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, isNew, close, save }: ProductEditorProps<B>) {
   const [imageReading, setImageReading] = useState(false);
-  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save, label: PRODUCT_CAPTIONS, sectionOf: productSectionOf });
   const { form, section, setSection, text, change, textProps } = editor;
   const sections = ["Product Details", isNew ? "Pricing & Stock" : "Pricing", "Warranty"];
 
@@ -139,7 +158,7 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
             </div>
           )}
           <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
-          <FieldConflicts conflicts={editor.conflicts} />
+          <FieldConflicts conflicts={editor.conflicts} label={editor.label} />
         </div>
         <EditorActions close={close} next={section < sections.length - 1 ? () => setSection(section + 1) : undefined} saveLabel="Save Product" saving={editor.saving} />
       </form>

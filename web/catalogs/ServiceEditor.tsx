@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
+import { captionsOf, conflictFields } from "../rules/editingRoad";
 import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
@@ -16,6 +17,16 @@ import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 const MESSAGE_ID = "service-editor-message";
+const SERVICE_CAPTIONS = captionsOf({
+  name: "Service Name",
+  active: "Status",
+  pricingType: "Pricing Type (Optional)",
+  standardFee: "Standard Fee (Optional)",
+  estimatedDuration: "Estimated Duration (Optional)",
+  defaultInstructions: "Default Instructions (Optional)",
+});
+/** The ids of the fields by their keys. */
+const FIELD_IDS: Readonly<Record<string, string>> = { name: "service-name", standardFee: "service-fee", estimatedDuration: "service-duration", defaultInstructions: "service-instructions" };
 /** The field each of the service rules' refusals speaks of, by the words of its message. */
 const FIELD_OF_MESSAGE: readonly [RegExp, string][] = [
   [/Service Name/, "service-name"],
@@ -34,7 +45,7 @@ type ServiceEditorProps<B> = {
 
 /** The editor of one service; the service rules' refusal of a field focuses and marks that field. */
 export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
-  const road = useEditingRoad({ opened, reopen });
+  const road = useEditingRoad({ opened, reopen, label: SERVICE_CAPTIONS });
   const { form, setForm } = road;
   const [message, setMessage, messageTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
@@ -61,7 +72,8 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
     } catch (failure) {
       const refusal = failureMessage(failure);
       setMessage(refusal);
-      const field = FIELD_OF_MESSAGE.find(([words]) => words.test(refusal))?.[1];
+      const conflicted = conflictFields(failure)[0];
+      const field = conflicted !== undefined && Object.hasOwn(FIELD_IDS, conflicted) ? FIELD_IDS[conflicted] : FIELD_OF_MESSAGE.find(([words]) => words.test(refusal))?.[1];
       if (field) refuseField(field, refusal);
     } finally {
       setSaving(false);
@@ -104,7 +116,7 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
             />
           </Field>
           <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
-          <FieldConflicts conflicts={road.conflicts} />
+          <FieldConflicts conflicts={road.conflicts} label={SERVICE_CAPTIONS} />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>

@@ -1,5 +1,6 @@
 import { useMemo, useState, type FormEvent } from "react";
 import { X } from "lucide-react";
+import { captionsOf, conflictFields } from "../rules/editingRoad";
 import { failureMessage } from "../rules/failure";
 import type { ServiceZone } from "../rules/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
@@ -18,6 +19,7 @@ import { MessageLine } from "../widgets/MessageLine";
 const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
 const FIELD_IDS: Record<ZoneField, string> = { name: "zone-name", cities: "zone-city-options-input", notes: "zone-notes" };
+const ZONE_CAPTIONS = captionsOf({ name: "Zone Name", active: "Status", cities: "Mapped Cities / Towns", notes: "Coverage Notes (Optional)" });
 
 type ZoneEditorProps<B> = {
   opened: OpenedForm<ZoneForm, B>;
@@ -32,7 +34,7 @@ type ZoneEditorProps<B> = {
 
 /** The editor of one service zone, with its list of cities built one city at a time. */
 export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, save, close }: ZoneEditorProps<B>) {
-  const road = useEditingRoad({ opened, reopen });
+  const road = useEditingRoad({ opened, reopen, label: ZONE_CAPTIONS });
   const { form, setForm } = road;
   const [entry, setEntry] = useState("");
   const [message, setMessage, messageTurn] = useMessageLine();
@@ -84,7 +86,10 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
     try {
       await road.send(save, { ...form, cities });
     } catch (failure) {
-      setMessage(failureMessage(failure));
+      const refusal = failureMessage(failure);
+      setMessage(refusal);
+      const field = conflictFields(failure)[0];
+      if (field !== undefined && Object.hasOwn(FIELD_IDS, field)) refuseField(FIELD_IDS[field as ZoneField], refusal);
     } finally {
       setSaving(false);
     }
@@ -131,7 +136,7 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
             <textarea id={FIELD_IDS.notes} rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
           </Field>
           <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
-          <FieldConflicts conflicts={road.conflicts} />
+          <FieldConflicts conflicts={road.conflicts} label={ZONE_CAPTIONS} />
         </div>
         <EditorActions close={close} saveLabel="Save Zone" saving={saving} />
       </form>

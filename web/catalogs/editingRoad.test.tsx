@@ -22,7 +22,7 @@ type Editor = {
   Screen: ComponentType<ScreenProps>;
   collection: "equipment" | "services" | "products" | "serviceZones";
   save: string;
-  /** The field the owner edits, by its label, its key and the label the refusal names it by. */
+  /** The field the owner edits, by its label, its key and the caption the refusal names it by. */
   label: string;
   field: string;
   named: string;
@@ -31,10 +31,10 @@ type Editor = {
 };
 
 const EDITORS: Record<string, Editor> = {
-  equipment: { Screen: EquipmentScreen, collection: "equipment", save: "Save Equipment", label: "Equipment Name", field: "name", named: "Name", other: "manufacturer" },
-  services: { Screen: ServicesScreen, collection: "services", save: "Save Service", label: "Service Name", field: "name", named: "Name", other: "notes" },
-  products: { Screen: ProductsScreen, collection: "products", save: "Save Product", label: "Product Name", field: "name", named: "Name", other: "description" },
-  zones: { Screen: ServiceZonesScreen, collection: "serviceZones", save: "Save Zone", label: "Zone Name", field: "name", named: "Name", other: "notes" },
+  equipment: { Screen: EquipmentScreen, collection: "equipment", save: "Save Equipment", label: "Equipment Name", field: "name", named: "Equipment Name", other: "manufacturer" },
+  services: { Screen: ServicesScreen, collection: "services", save: "Save Service", label: "Service Name", field: "name", named: "Service Name", other: "notes" },
+  products: { Screen: ProductsScreen, collection: "products", save: "Save Product", label: "Product Name", field: "name", named: "Product Name", other: "description" },
+  zones: { Screen: ServiceZonesScreen, collection: "serviceZones", save: "Save Zone", label: "Zone Name", field: "name", named: "Zone Name", other: "notes" },
 };
 
 function opened(): WorkspaceState {
@@ -82,7 +82,10 @@ describe.each(Object.keys(EDITORS))("the %s editor beside another window", (name
     const refusal = await within(page.dialog).findByText(new RegExp(`^Another window changed ${editor.named} while you edited it`));
     expect(refusal.getAttribute("role")).toBe("alert");
     expect(within(page.dialog).getByRole("group", { name: "Changed in another window" }).textContent).toContain("Stored now: Theirs");
-    expect((within(page.dialog).getByLabelText(editor.label) as HTMLInputElement).value).toBe("Mine");
+    const field = within(page.dialog).getByLabelText(editor.label) as HTMLInputElement;
+    expect(field.value).toBe("Mine");
+    await waitFor(() => expect(document.activeElement).toBe(field));
+    expect(field.getAttribute("aria-describedby")).toBe(refusal.id);
     expect(page.record()).toMatchObject({ [editor.field]: "Theirs", [editor.other]: "Stored elsewhere" });
 
     page.save();

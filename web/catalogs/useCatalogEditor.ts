@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
+import { conflictFields } from "../rules/editingRoad";
 import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
@@ -18,6 +19,10 @@ type EditorOptions<B> = {
   messageId: string;
   /** Saves the form as an edit of the origin. */
   save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
+  /** The caption the editor shows a field by. */
+  label: (field: string) => string;
+  /** The section that shows a field. */
+  sectionOf: (field: string) => number;
 };
 
 /**
@@ -28,9 +33,9 @@ type EditorOptions<B> = {
  * editing road: after another window stored first it goes on from what is
  * stored, showing the fields both changed.
  */
-export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttribute, messageId, save }: EditorOptions<B>) {
+export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttribute, messageId, save, label, sectionOf }: EditorOptions<B>) {
   const formRef = useRef<HTMLFormElement>(null);
-  const road = useEditingRoad({ opened, reopen });
+  const road = useEditingRoad({ opened, reopen, label });
   const { form, setForm } = road;
   const [section, setSection] = useState(initialSection);
   const [saving, setSaving] = useState(false);
@@ -40,7 +45,8 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttri
   const holdFocus = useFocusBack(saving);
 
   useEffect(() => {
-    const field = focusRequest && formRef.current?.querySelector<HTMLElement>(`[${fieldAttribute}="${CSS.escape(focusRequest.key)}"]`);
+    const fields = focusRequest ? [...(formRef.current?.querySelectorAll<HTMLElement>(`[${fieldAttribute}]`) ?? [])] : [];
+    const field = fields.find((candidate) => candidate.getAttribute(fieldAttribute) === focusRequest?.key);
     if (field) placeFocus(field);
   }, [focusRequest, fieldAttribute]);
 
@@ -60,6 +66,14 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttri
     onChange: (event: { target: { value: string } }) => change(key, event.target.value),
   });
 
+  // Marks every issue's field, opens the first one's section, shows its message and focuses its field.
+  const refuse = (found: FieldIssue[]) => {
+    setIssues(found);
+    setSection(found[0].section);
+    setMessage(found[0].message);
+    setFocusRequest({ key: found[0].key });
+  };
+
   /** Submits unless saving; `check` gives the form's issues, or a message that stops the save. */
   const submit = async (event: FormEvent, check: () => FieldIssue[] | string) => {
     event.preventDefault();
@@ -70,10 +84,7 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttri
       return;
     }
     if (found.length > 0) {
-      setIssues(found);
-      setSection(found[0].section);
-      setMessage(found[0].message);
-      setFocusRequest({ key: found[0].key });
+      refuse(found);
       return;
     }
     holdFocus();
@@ -81,11 +92,14 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttri
     try {
       await road.send(save, form);
     } catch (failure) {
-      setMessage(failureMessage(failure));
+      const message = failureMessage(failure);
+      const [field] = conflictFields(failure);
+      if (field === undefined) setMessage(message);
+      else refuse([{ key: field, section: sectionOf(field), message }]);
     } finally {
       setSaving(false);
     }
   };
 
-  return { formRef, form, origin: road.origin.form, conflicts: road.conflicts, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
+  return { formRef, form, origin: road.origin.form, conflicts: road.conflicts, label, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
 }

@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../rules/clients";
+import { captionsOf } from "../rules/editingRoad";
 import type { ServiceZone } from "../rules/serviceZones";
 import { Dialog } from "../widgets/Dialog";
 import type { OpenedForm } from "../widgets/useEditingRoad";
@@ -20,6 +21,22 @@ export type ClientEditorProps<B = unknown> = {
   save: (form: ClientForm, origin: OpenedForm<ClientForm, B>) => Promise<unknown>;
 };
 
+const CLIENT_CAPTIONS = captionsOf({
+  clientType: "Client Type",
+  companyName: "Business / Company Name (Optional)",
+  name: "Full Name",
+  nic: "NIC Number",
+  gender: "Gender (Optional)",
+  phone: "Primary Number",
+  secondaryPhone: "Secondary Number (Optional)",
+  email: "Email Address (Optional)",
+  addressLine1: "Address Line 01",
+  addressLine2: "Address Line 02 (Optional)",
+  city: "City",
+  serviceAddress: "Service Address",
+  contacts: "Contacts",
+});
+
 export function clientEditorTitle(form: ClientForm): string {
   return form.id ? "Edit Client" : "New Client";
 }
@@ -32,6 +49,7 @@ export function ClientEditorForm<B>({ opened, reopen, number, state, close, save
     reopen,
     issuesOf: clientFormIssues,
     save,
+    label: CLIENT_CAPTIONS,
     reveal: (issue) => {
       const { contact: index } = issueTarget(issue);
       if (index !== null) setContact(index);

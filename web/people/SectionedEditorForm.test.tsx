@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
+import { fieldLabel } from "../rules/editingRoad";
 import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor, type SectionedEditor } from "./useSectionedEditor";
 
@@ -15,7 +16,7 @@ function SummarySection({ editor }: { editor: SectionedEditor }) {
 }
 
 function Editor() {
-  const editor = useSectionedEditor({ opened: { form: {}, base: null }, reopen: async () => undefined, issuesOf: () => [], save: async () => undefined });
+  const editor = useSectionedEditor({ opened: { form: {}, base: null }, reopen: async () => undefined, issuesOf: () => [], save: async () => undefined, label: fieldLabel });
   return (
     <SectionedEditorForm
       editor={editor}
@@ -45,6 +46,7 @@ function RefusingEditor() {
     reopen: async () => undefined,
     issuesOf: (form) => (form.name ? [] : [{ key: "name", message: "Name Is Required.", section: 0 }]),
     save: async () => undefined,
+    label: fieldLabel,
   });
   return (
     <SectionedEditorForm

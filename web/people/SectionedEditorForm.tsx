@@ -41,7 +41,7 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
           ))}
         </fieldset>
         <MessageLine message={editor.message} turn={editor.messageTurn} id={messageId} />
-        <FieldConflicts conflicts={editor.conflicts} />
+        <FieldConflicts conflicts={editor.conflicts} label={editor.label} />
       </div>
       <SectionDialogActions close={close} next={section < names.length - 1 ? () => setSection(section + 1) : undefined} saveLabel={saveLabel} disabled={editor.saving} />
     </form>

@@ -1,6 +1,7 @@
 // The working state of a sectioned people editor: the form, its section, the
 // marked fields, the alert line, and a submit that checks before it saves.
 import { useEffect, useRef, useState, type FormEvent } from "react";
+import { conflictFields } from "../rules/editingRoad";
 import { failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
@@ -8,7 +9,7 @@ import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
-import { issueTarget, setFormField } from "./clientForm";
+import { fieldId, issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
 const FOCUSABLE = "input, select, textarea, button";
@@ -28,10 +29,19 @@ type EditorOptions<B> = {
   prepare?: (form: JsonRecord) => JsonRecord;
   /** Shows the part of a section an issue lies in, e.g. its contact. */
   reveal?: (issue: FieldIssue) => void;
+  /** The caption the editor shows a field by. */
+  label: (field: string) => string;
 };
 
-export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare = (form) => form, reveal = () => undefined }: EditorOptions<B>) {
-  const road = useEditingRoad({ opened, reopen, derived: DERIVED_FIELDS });
+// The section of the form that holds the element of an id: sections are the
+// children of the form's one group of sections, all of them drawn.
+function sectionHolding(elementId: string): number {
+  const section = document.getElementById(elementId)?.closest(".people-sections > *");
+  return section?.parentElement ? [...section.parentElement.children].indexOf(section) : -1;
+}
+
+export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare = (form) => form, reveal = () => undefined, label }: EditorOptions<B>) {
+  const road = useEditingRoad({ opened, reopen, derived: DERIVED_FIELDS, label });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
   const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
@@ -110,6 +120,13 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
       await road.send(save, prepared);
     } catch (error) {
       showMessage(failureMessage(error));
+      const [field] = conflictFields(error);
+      const section = field === undefined ? -1 : sectionHolding(fieldId(field));
+      if (section >= 0) {
+        setSection(section);
+        setMessageField(fieldId(field));
+        setFocusId(fieldId(field));
+      }
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -119,6 +136,7 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
   return {
     form,
     conflicts: road.conflicts,
+    label,
     setField,
     edit,
     section,

@@ -34,10 +34,10 @@ describe("carriedEdit", () => {
       { ...origin, phone: "+94770000000" },
       { ...origin, phone: "+94779999999" },
       STALE],
-    ["a list is one field, whichever elements changed",
+    ["a list of names is carried name by name: both writers' names kept",
       { ...origin, tags: ["ac", "solar"] },
       { ...origin, tags: ["cctv", "ac"] },
-      STALE],
+      { ...origin, tags: ["cctv", "ac", "solar"] }],
     ["a record inside is one field, whichever of its fields changed",
       { ...origin, address: { ...origin.address, city: "Matara" } },
       { ...origin, address: { ...origin.address, line: "2 Hill St" } },
@@ -52,6 +52,11 @@ describe("carriedEdit", () => {
       undefined],
   ])("%s", (_name, edited, stored, expected) => {
     expect(carriedEdit<unknown>(origin, edited, stored)).toEqual(expected);
+  });
+
+  it("keeps a list only the edit changed as the edit left it, in its order", () => {
+    const listed = { ...origin, tags: ["ac", "solar"] };
+    expect(carriedEdit(listed, { ...listed, tags: ["solar", "ac"] }, { ...listed, email: "nimal@example.lk" })).toEqual({ ...listed, tags: ["solar", "ac"], email: "nimal@example.lk" });
   });
 
   it.each<[string, unknown, unknown, unknown, unknown]>([

@@ -6,6 +6,7 @@ import type { JsonRecord } from "./json";
 import { peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
 import { migrateProducts, type Product } from "./products";
 import { assignZones, buildServiceZone, type ServiceZone } from "./serviceZones";
+import { buildService, migrateServices, type Service } from "./services";
 import { fixtureWorkspace } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
@@ -195,5 +196,43 @@ describe("a people edit on a workspace another writer stored meanwhile, with zon
       expect(record?.name).toBe("Renamed");
       expect(record?.city).toBe((theirs[list] as JsonRecord[]).find((candidate) => candidate.id === id)?.city);
     }
+  });
+});
+
+describe("values one save stamps, carried onto another writer's save of other fields", () => {
+  // Two saves of one record, each stamping its own time, as two windows would.
+  const stamped = <T extends JsonRecord>(record: T, at: string): T => ({ ...record, createdAt: at, updatedAt: at });
+
+  it("a service renamed in one window and re-priced in the other keeps both, with a rate version of its own", () => {
+    const base = { ...fixtureWorkspace() };
+    base.services = migrateServices(base.services as Service[]);
+    const service = base.services[0] as Service;
+    const form = (fields: JsonRecord) => ({ name: service.name, pricingType: "Fixed Rate", standardFee: "4500", estimatedDuration: "90", defaultInstructions: "", ...fields });
+    base.services = [buildService(form({}), service, base.services as Service[])];
+    const opened = base.services[0] as Service;
+    const repriced = buildService(form({ standardFee: "5000" }), opened, base.services as Service[]);
+    const renamed = buildService(form({ name: "AC Deep Repair" }), opened, base.services as Service[]);
+    const stored = { ...base, services: [repriced] };
+    const [carried] = catalogOnStored("save_service_catalog", base, [renamed], stored) as Service[];
+    expect([carried.name, carried.price]).toEqual(["AC Deep Repair", repriced.price]);
+    expect(carried.revision).not.toBe(renamed.revision);
+    const versions = (carried.versions ?? []).map((version) => [version.version, version.name, version.basePriceCents]);
+    expect(versions.slice(0, -1)).toEqual((repriced.versions ?? []).map((version) => [version.version, version.name, version.basePriceCents]));
+    expect(versions.at(-1)).toEqual([carried.revision, "AC Deep Repair", repriced.versions?.at(-1)?.basePriceCents]);
+  });
+
+  it.each<[string, "equipment" | "serviceZones", JsonRecord, JsonRecord, JsonRecord]>([
+    ["equipment stored without a creation time", "equipment", { name: "Chiller South" }, { manufacturer: "Daikin" }, { name: "Chiller South", manufacturer: "Daikin" }],
+    ["a zone stored without a creation time, a city added beside a new name", "serviceZones", { name: "Deep South" }, { cities: ["Galle", "Matara"] }, { name: "Deep South", cities: ["Galle", "Matara"] }],
+  ])("%s: both windows' fields kept at the first press", (_name, list, mine, theirs, expected) => {
+    const base = fixtureWorkspace();
+    const record = list === "equipment"
+      ? { id: "eq-1", number: "EQP-0009", name: "Chiller", manufacturer: "LG", status: "Active", registryVersion: 1 }
+      : { id: "z-1", number: "ZON-0009", name: "South", cities: ["Galle"], notes: "", active: true, registryVersion: 1 };
+    const opened = { ...base, [list]: [record] } as WorkspaceState;
+    const stored = { ...opened, [list]: [stamped({ ...record, ...theirs }, "2026-03-01T10:05:00.000Z")] } as WorkspaceState;
+    const registry = { equipment: opened.equipment, serviceZones: opened.serviceZones, [list]: [stamped({ ...record, ...mine }, "2026-03-01T10:00:00.000Z")] };
+    const carried = catalogOnStored("save_registry", opened, registry, stored) as Record<string, JsonRecord[]>;
+    expect(carried[list][0]).toMatchObject(expected);
   });
 });

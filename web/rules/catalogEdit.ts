@@ -8,13 +8,15 @@
 // of names (the roles) is a list of entries as the screen shows them: the
 // names each writer added or removed are all kept.
 import { sameJson } from "./canonicalJson";
-import { STALE, carriedEdit } from "./carriedEdit";
+import { STALE, carriedEdit, carriedField } from "./carriedEdit";
 import { catalogMembers } from "./catalogMerge";
 import { isRecord, type JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
 import { checkProductCatalog, migrateProducts, type Product } from "./products";
 import { checkRegistry, migrateRegistry } from "./registry";
-import { checkServiceCatalog, migrateServices, type Service } from "./services";
+import { newRecordId } from "./recordNumbers";
+import { serviceRateSnapshot } from "./serviceRates";
+import { checkServiceCatalog, extendedRateVersions, migrateServices, type Service } from "./services";
 import type { WorkspaceState } from "./workspaceState";
 
 interface CatalogRule {
@@ -32,15 +34,40 @@ interface CatalogRule {
   workedOut?: readonly string[];
   /** The carried catalog completed as the screens complete it. */
   complete?(catalog: JsonRecord): JsonRecord;
+  /** The carried list's records completed as the screens complete them, given the stored list. */
+  completeRecords?(records: unknown, stored: unknown): unknown;
 }
 
-// Stamped on a record at each save: two saves of different fields both stamp it.
-const STAMPED = ["updatedAt"];
+// Stamped on a record at a save: two saves of different fields both stamp it
+// (a record stored without a creation time takes one at each save).
+const STAMPED = ["updatedAt", "createdAt"];
+
+// The rate a service's version holds: two versions of one rate are the same.
+const rateOf = (rate: { name?: unknown; basePriceCents?: unknown; baseDurationHundredths?: unknown } | undefined) =>
+  rate && [rate.name, rate.basePriceCents, rate.baseDurationHundredths];
+
+// A service whose rate a save changed takes a new revision, and its rate a
+// version after the stored ones: a carried service whose name and price came
+// from two saves is given its own, so that each version holds a rate that
+// was the service's.
+function stampedRate(service: Service, stored: Service | undefined): Service {
+  if (!stored) return service;
+  if (stored.name === service.name && stored.duration === service.duration && stored.price === service.price) {
+    return { ...service, revision: stored.revision, versions: stored.versions };
+  }
+  const own = (Array.isArray(service.versions) ? service.versions : []).find((version) => version?.version === service.revision);
+  const fresh = { ...service, revision: own && sameJson(rateOf(own), rateOf(serviceRateSnapshot(service))) ? service.revision : newRecordId() };
+  return { ...fresh, versions: extendedRateVersions(stored, serviceRateSnapshot(fresh)) };
+}
 
 const CATALOG_RULES: Record<string, CatalogRule> = {
   save_service_catalog: {
     of: (state) => migrateServices((state.services ?? []) as Service[]),
     check: (catalog, stored) => checkServiceCatalog(catalog, stored as Service[]),
+    // A save that changes a rate stamps a revision and a rate version; they are stamped anew on the carried service.
+    derived: ["revision", "versions"],
+    completeRecords: (records, stored) =>
+      (records as Service[]).map((service) => stampedRate(service, (stored as Service[]).find((candidate) => candidate.id === service.id))),
   },
   save_product_catalog: {
     of: (state) => migrateProducts((state.products ?? []) as Product[]),
@@ -92,14 +119,6 @@ function isNameList(list: unknown): list is string[] {
   return Array.isArray(list) && list.every((name) => typeof name === "string") && new Set(list).size === list.length;
 }
 
-// A list of names: the stored list without the names the screen removed,
-// then the names it added that the stored list lacks in any case.
-function carriedNames(origin: readonly string[], edited: readonly string[], stored: readonly string[]): string[] {
-  const held = new Set(stored.map((name) => name.toLowerCase()));
-  const added = edited.filter((name) => !origin.includes(name) && !held.has(name.toLowerCase()));
-  return [...stored.filter((name) => !origin.includes(name) || edited.includes(name)), ...added];
-}
-
 // A list of records: the stored list with the fields the screen changed
 // carried onto their records in place, the records it removed left out, and
 // those it added placed after the record they follow on the screen (first
@@ -108,7 +127,10 @@ function carriedNames(origin: readonly string[], edited: readonly string[], stor
 // numbers it again.
 function carriedRecords(origin: unknown, edited: unknown, stored: unknown, derived: readonly string[]): unknown {
   const onto = stored ?? origin;
-  if (isNameList(origin) && isNameList(edited) && isNameList(onto)) return carriedNames(origin, edited, onto);
+  if (isNameList(origin) && isNameList(edited) && isNameList(onto)) {
+    const names = carriedField(origin, edited, onto);
+    return names.clashes.length > 0 ? STALE : names.value;
+  }
   const same = sameRecordBut(derived);
   const originById = recordsById(origin);
   const storedById = recordsById(stored);
@@ -169,7 +191,8 @@ export function catalogOnStored(command: string, origin: WorkspaceState, catalog
   const derived = [...(rule.derived ?? []), ...STAMPED];
   if (Array.isArray(from)) {
     const carried = carriedRecords(from, catalog, onto, derived);
-    return carried === STALE ? undefined : rule.check(carried, onto);
+    if (carried === STALE) return undefined;
+    return rule.check(rule.completeRecords ? rule.completeRecords(carried, onto) : carried, onto);
   }
   if (!isRecord(from) || !isRecord(onto) || !isRecord(catalog)) return undefined;
   const sent = catalogMembers(command).filter((member) => Object.hasOwn(catalog, member));

@@ -4,9 +4,12 @@ import type { JsonRecord } from "./json";
 import { planForm } from "./maintenance";
 import { shownMaterialDraft, workOrderForm } from "./orderSave";
 import { payloadOnStored } from "./payloadOnStored";
+import { reduceWorkspace } from "./reducer";
 import { requestToForm } from "./requestForm";
+import { PDF_DATA, PNG_DATA } from "./requests.fixture";
 import { normalizeSettings, type DayHours } from "./settings";
-import { richWorkspace } from "./workspace.fixture";
+import { saveOrder as storeOrder, withOrder } from "./workflow.fixture";
+import { OWNER, fixtureWorkspace, localDateIn, richWorkspace } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
 // The workspace a screen opened its form on; another writer then stores `theirs` of it.
@@ -96,8 +99,8 @@ describe("payloadOnStored for a work order's product lines", () => {
 
   it.each<[string, JsonRecord, Theirs, JsonRecord[] | typeof STALE | "kept"]>([
     ["both set the quantity of one line: refused", edited([{ ...gas, quantityMillis: 1000 }]), theirLines([{ ...gas, quantityMillis: 3000 }]), STALE],
-    ["the other window added a line, this one changed a quantity: refused",
-      edited([{ ...gas, quantityMillis: 1000 }]), theirLines([gas, line("p-inv", "Inverter", 1)]), STALE],
+    ["the other window added a line, this one changed a quantity: both kept",
+      edited([{ ...gas, quantityMillis: 1000 }]), theirLines([gas, line("p-inv", "Inverter", 1)]), [{ ...gas, quantityMillis: 1000 }, line("p-inv", "Inverter", 1)]],
     ["the other window added a line, this one changed the notes: the stored lines stay, unsent",
       { ...lined, notes: "Bring the ladder" }, theirLines([gas, line("p-inv", "Inverter", 1)]), "kept"],
     ["this window changed a quantity, the other the notes: the lines as this window left them",
@@ -113,5 +116,31 @@ describe("payloadOnStored for a work order's product lines", () => {
     const sent = payload.data as JsonRecord;
     if (expected === "kept") expect(sent.materialDraft).toBeUndefined();
     else expect(sent.materialDraft).toEqual(linesOf({ materialLines: expected }));
+  });
+});
+
+describe("payloadOnStored for a work order's documents from two windows", () => {
+  const document = (id: string, data = PNG_DATA) => ({ id, name: `${id}.${data === PNG_DATA ? "png" : "pdf"}`, mime: data === PNG_DATA ? "image/png" : "application/pdf", attachmentData: data });
+  // The order as both windows opened it, holding one document; open, or completed (its documents final).
+  const orderOf = (final: boolean) => {
+    const { state, order } = withOrder({}, fixtureWorkspace());
+    storeOrder(state, { id: order.id, date: localDateIn(-1), time: "10:00", employeeId: "emp", status: "Scheduled", attachments: [document("site-survey")] });
+    const held = final ? storeOrder(state, { id: order.id, status: "Completed" }) : state.orders.find((candidate) => candidate.id === order.id) as JsonRecord;
+    return { state, order: held };
+  };
+  const attachmentsOf = (order: JsonRecord) => order.attachments as JsonRecord[];
+
+  it.each<[string, boolean, (kept: JsonRecord[]) => JsonRecord[], (kept: JsonRecord[]) => JsonRecord[], string[]]>([
+    ["an open order: both windows add", false, (kept) => [...kept, document("site-photo")], (kept) => [...kept, document("warranty-card", PDF_DATA)], ["site-survey", "site-photo", "warranty-card"]],
+    ["a completed order: both windows add", true, (kept) => [...kept, document("site-photo")], (kept) => [...kept, document("warranty-card", PDF_DATA)], ["site-survey", "site-photo", "warranty-card"]],
+    ["an open order: the owner removes one the other window left alone, which adds another", false, (kept) => [...kept, document("site-photo")], () => [], ["site-photo"]],
+  ])("%s: every document either window added is stored", (_name, final, theirs, mine, stored) => {
+    const { state, order } = orderOf(final);
+    const shown = workOrderForm(order);
+    storeOrder(state, { id: order.id, attachments: theirs(attachmentsOf(order)) });
+    const payload = payloadOnStored("save", saveOrder({ ...shown, attachments: mine(attachmentsOf(shown)) }), saveOrder(shown), state);
+    expect(payload).not.toBe(STALE);
+    const saved = reduceWorkspace(state, "save", payload as JsonRecord, OWNER) as JsonRecord;
+    expect(attachmentsOf(saved).map((attachment) => attachment.id)).toEqual(stored);
   });
 });

@@ -1,6 +1,7 @@
 import { useRef, useState, type FormEvent } from "react";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad } from "../widgets/useEditingRoad";
+import { conflictFields } from "../rules/editingRoad";
 import { buildMaintenancePlan } from "../rules/maintenance";
 import { failureMessage } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
@@ -14,12 +15,15 @@ import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useSectionMoveFocus } from "../widgets/useSectionMoveFocus";
 import {
+  PLAN_FIELD_PLACES,
   PLAN_SECTIONS,
   changePlanField,
   clientOptions,
   employeeOptions,
   equipmentOptions,
   fieldOfMessage,
+  planFieldLabel,
+  planValueShown,
   serviceOptions,
   siteOptions,
   type PlanOption,
@@ -61,6 +65,7 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
       const form = await reopen();
       return form && { form, base: null };
     },
+    label: planFieldLabel,
   });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
@@ -100,7 +105,13 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
     try {
       await road.send((sent, origin) => save(sent, origin.form), form);
     } catch (failure) {
-      setError(failureMessage(failure));
+      const message = failureMessage(failure);
+      setError(message);
+      const place = PLAN_FIELD_PLACES[conflictFields(failure)[0] ?? ""];
+      if (place) {
+        setSection(PLAN_SECTIONS.indexOf(place.section));
+        refuseField(place.fieldId, message);
+      }
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -187,7 +198,7 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
             </div>
           )}
           <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
-          <FieldConflicts conflicts={road.conflicts} />
+          <FieldConflicts conflicts={road.conflicts} label={planFieldLabel} shown={planValueShown(state)} />
         </div>
         <div className="dialog-actions" ref={actions.row}>
           <button type="button" disabled={saving} onClick={close}>

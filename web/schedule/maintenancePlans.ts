@@ -1,5 +1,6 @@
 // The maintenance directory's rows, filters, due states and details, and the
 // plan editor's form, choices and sections: plain functions over the state.
+import { captionsOf, shownValue } from "../rules/editingRoad";
 import { employeeHasSkillFor, type Employee } from "../rules/employees";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { numberMaintenancePlans } from "../rules/maintenance";
@@ -82,6 +83,52 @@ const MESSAGE_FIELDS: ReadonlyArray<readonly [string, PlanSection, string]> = [
   ["Client", "Client & Service", "plan-client"],
   ["Service", "Client & Service", "plan-service"],
 ];
+
+/** The plan editor's fields by the captions it shows them with. */
+export const planFieldLabel = captionsOf({
+  name: "Plan Name",
+  clientId: "Client",
+  serviceId: "Service",
+  siteId: "Service Location",
+  employeeId: "Assigned Employee (Optional)",
+  equipmentIds: "Equipment (Optional)",
+  nextDue: "Next Due Date",
+  interval: "Repeat Every (Days)",
+  active: "Status",
+  notes: "Notes (Optional)",
+});
+
+/** Where the plan editor shows each field: its section and the id of its control. */
+export const PLAN_FIELD_PLACES: Readonly<Record<string, { section: PlanSection; fieldId: string }>> = {
+  name: { section: "Client & Service", fieldId: "plan-name" },
+  clientId: { section: "Client & Service", fieldId: "plan-client" },
+  serviceId: { section: "Client & Service", fieldId: "plan-service" },
+  siteId: { section: "Client & Service", fieldId: "plan-site" },
+  employeeId: { section: "Resources", fieldId: "plan-employee" },
+  equipmentIds: { section: "Resources", fieldId: "plan-equipment" },
+  nextDue: { section: "Schedule", fieldId: "plan-next-due" },
+  interval: { section: "Schedule", fieldId: "plan-interval" },
+  active: { section: "Schedule", fieldId: "plan-status" },
+  notes: { section: "Schedule", fieldId: "plan-notes" },
+};
+
+/** A value of a plan's field as its editor shows it: a chosen record by its name, the status by its word. */
+export function planValueShown(state: StateRecords): (field: string, value: unknown) => string {
+  const records: Readonly<Record<string, readonly JsonRecord[]>> = {
+    clientId: state.clients,
+    serviceId: state.services,
+    siteId: state.sites,
+    employeeId: state.employees,
+    equipmentIds: state.equipment,
+  };
+  return (field, value) => {
+    const list = records[field];
+    if (field === "active") return value === false ? "Inactive" : "Active";
+    if (list === undefined) return shownValue(value);
+    const named = (id: unknown) => nameIn(list, id) || textOf(id);
+    return shownValue(Array.isArray(value) ? value.map(named) : value === "" ? value : named(value));
+  };
+}
 
 /** The editor section a refusal concerns and the id of the field it names, none when it names none. */
 export function fieldOfMessage(message: string): { section: PlanSection; fieldId: string | null } {

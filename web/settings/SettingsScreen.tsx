@@ -33,7 +33,7 @@ import { OpeningHoursSection } from "./OpeningHoursSection";
 import type { DraftKit } from "./SettingControl";
 import { conflictMessage, type FieldConflict } from "../rules/editingRoad";
 import { FieldConflicts } from "../widgets/FieldConflicts";
-import { isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting } from "./settingsDraft";
+import { conflictIssue, isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting } from "./settingsDraft";
 import {
   isDraftSection,
   sectionDisplayName,
@@ -125,7 +125,12 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     const moved = settingsOnStored(page.origin, draft, stored);
     page.restartDraft({ ...stored }, moved.draft);
     setConflicts(moved.conflicts);
-    return moved.conflicts.length > 0 ? conflictMessage(moved.conflicts, settingLabel) : WORKSPACE_CHANGED;
+    if (moved.conflicts.length === 0) return WORKSPACE_CHANGED;
+    const message = conflictMessage(moved.conflicts, settingLabel);
+    const issue = conflictIssue(moved.conflicts[0].field, message);
+    setIssues([issue]);
+    openIssue(issue);
+    return message;
   };
 
   const change = (key: string, value: unknown) => {
@@ -239,9 +244,9 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
           {topMessage && (
             <div key={topMessageTurn} className="error settings-top-message" role="alert">
               <p>{t(topMessage)}</p>
-              {issues.length > 0 && (
+              {issues.some((issue) => issue.message !== topMessage) && (
                 <div className="settings-issue-list">
-                  {issues.map((issue) => (
+                  {issues.filter((issue) => issue.message !== topMessage).map((issue) => (
                     <button key={`${issue.key}-${issue.message}`} type="button" className="text-button" onClick={() => openIssue(issue)}>
                       {issue.message}
                     </button>

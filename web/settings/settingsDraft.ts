@@ -50,6 +50,20 @@ export function settingsOnStored(origin: JsonRecord, draft: JsonRecord, stored: 
   return { draft: settingsOfFields(moved.draft), conflicts: moved.conflicts };
 }
 
+// The sections of the settings fields outside the business profile.
+const SECTION_OF_FIELD: ReadonlyArray<readonly [RegExp, string]> = [
+  [/^(hours\.\d+|enforceHours)$/, "Opening hours"],
+  [/^defaultStatus$/, "Visit preferences"],
+  [/^(language|direction)$/, "Language & layout"],
+  [/^(zoom|shortcuts)$/, "Text size & keyboard shortcuts"],
+];
+
+/** The issue that marks, describes and leads to a field another window changed too: a day of the opening hours by its opening time. */
+export function conflictIssue(field: string, message: string): SettingsIssue {
+  const section = SECTION_OF_FIELD.find(([pattern]) => pattern.test(field))?.[1] ?? "Business profile";
+  return { section, key: /^hours\.\d+$/.test(field) ? `${field}.start` : field, message };
+}
+
 /** A settings field as the owner knows it: "hours.1" is "Monday Hours". */
 export function settingLabel(field: string): string {
   const day = /^hours\.(\d)$/.exec(field);

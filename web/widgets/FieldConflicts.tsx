@@ -1,27 +1,31 @@
-import { fieldLabel, shownValue, type FieldConflict } from "../rules/editingRoad";
+import { conflictName, fieldLabel, shownSide, type FieldConflict } from "../rules/editingRoad";
 
 type FieldConflictsProps = {
   conflicts: readonly FieldConflict[];
   /** Words a field as its editor labels it. */
   label?: (field: string) => string;
+  /** Shows a field's value as its editor shows it (a chosen record by its name). */
+  shown?: (field: string, value: unknown) => string;
 };
 
-/** Each field another window changed too: what is stored now, beside what the owner typed. */
-export function FieldConflicts({ conflicts, label = fieldLabel }: FieldConflictsProps) {
+/** Each field, or entry of a list, another window changed too: what is stored now, beside what the owner typed. */
+export function FieldConflicts({ conflicts, label = fieldLabel, shown }: FieldConflictsProps) {
   if (conflicts.length === 0) return null;
   return (
-    <dl className="field-conflicts wide-cell" role="group" aria-label="Changed in another window">
-      {conflicts.map((conflict) => (
-        <div key={conflict.field} className="field-conflict">
-          <dt>{label(conflict.field)}</dt>
-          <dd>
-            Stored now: <span className="stored-value">{shownValue(conflict.stored)}</span>
-          </dd>
-          <dd>
-            Yours: <span className="typed-value">{shownValue(conflict.typed)}</span>
-          </dd>
-        </div>
-      ))}
-    </dl>
+    <div className="field-conflicts wide-cell" role="group" aria-label="Changed in another window">
+      <dl>
+        {conflicts.map((conflict) => (
+          <div key={`${conflict.field}\u0000${conflict.entry ?? ""}`} className="field-conflict">
+            <dt>{conflictName(conflict, label)}</dt>
+            <dd>
+              Stored now: <span className="stored-value">{shownSide(conflict, conflict.stored, shown)}</span>
+            </dd>
+            <dd>
+              Yours: <span className="typed-value">{shownSide(conflict, conflict.typed, shown)}</span>
+            </dd>
+          </div>
+        ))}
+      </dl>
+    </div>
   );
 }

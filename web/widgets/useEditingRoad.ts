@@ -4,7 +4,7 @@
 // editor goes on from what is stored now (see rules/editingRoad).
 import { useCallback, useRef, useState, type SetStateAction } from "react";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
-import { DELETED_ELSEWHERE, conflictMessage, draftOnStored, fieldLabel, isChangedElsewhere, type FieldConflict } from "../rules/editingRoad";
+import { DELETED_ELSEWHERE, conflictRefusal, draftOnStored, fieldLabel, isChangedElsewhere, stillTyped, type FieldConflict } from "../rules/editingRoad";
 import type { JsonRecord } from "../rules/json";
 import type { Workspace } from "../rules/workspace";
 
@@ -32,11 +32,11 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
   const originRef = useRef(origin);
   originRef.current = origin;
 
-  /** Changes the draft; a field in conflict that the owner edits again is no longer shown as one. */
+  /** Changes the draft; a field or entry in conflict that the owner edits again is no longer shown as one. */
   const setForm = useCallback((next: SetStateAction<F>) => {
     setFormState((current) => {
       const changed = typeof next === "function" ? next(current) : next;
-      setConflicts((held) => (held.length === 0 ? held : held.filter((conflict) => changed[conflict.field] === conflict.typed)));
+      setConflicts((held) => (held.length === 0 ? held : held.filter((conflict) => stillTyped(conflict, changed))));
       return changed;
     });
   }, []);
@@ -44,7 +44,7 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
   /**
    * Saves `sent` (the draft unless given) as an edit of the origin. A refusal
    * because another window stored first moves the editor onto the stored
-   * record and fails with the fields both changed named, or with the refusal
+   * record and fails with the fields both changed named (carrying their keys), or with the refusal
    * itself when the owner's edits all still apply.
    */
   const send = useCallback(
@@ -65,7 +65,7 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
         setOrigin(moved);
         setFormState(next.draft as F);
         setConflicts(next.conflicts);
-        throw next.conflicts.length > 0 ? new Error(conflictMessage(next.conflicts, label)) : failure;
+        throw next.conflicts.length > 0 ? conflictRefusal(next.conflicts, label) : failure;
       }
     },
     [reopen, derived, label],

@@ -1,14 +1,15 @@
 // A catalog page saving while another copy of the program on the same data
 // folder stores the workspace: the page's own edit lands beside what the other
-// copy stored, in another record or in other fields of the same one, and an
-// edit of a field the other copy changed meanwhile is refused with the stale
-// message, stores nothing, and succeeds once tried again.
+// copy stored, in another record or in other fields of the same one (a new
+// name beside a new fee, each a rate of its own), and an edit of a field the
+// other copy changed meanwhile is refused by the field's name, stores nothing,
+// and is stored at the second press.
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { goTo, shooter } from "./catalogSteps.mjs";
 
-const STALE = "The workspace changed while this action ran. Please try again.";
+const STALE = "Another window changed Standard Fee (Optional) while you edited it.";
 
 function service(number, name) {
   const id = randomUUID();
@@ -36,6 +37,12 @@ function service(number, name) {
 function renamed(stored, name) {
   const version = { ...stored.versions.at(-1), name, version: `${stored.revision}-renamed` };
   return { ...stored, name, revision: version.version, versions: [...stored.versions, version] };
+}
+
+// The service re-priced as the other copy's editor re-prices it: a new fee is a new rate version.
+function repriced(stored, cents) {
+  const version = { ...stored.versions.at(-1), basePriceCents: cents, version: `${stored.revision}-repriced` };
+  return { ...stored, standardFeeCents: cents, price: cents / 100, revision: version.version, versions: [...stored.versions, version] };
 }
 
 const row = (page, text) => page.getByRole("table", { name: "Services Directory" }).getByRole("row").filter({ hasText: text });
@@ -88,27 +95,36 @@ export function register(test) {
         ["SRV-0002", "Bring the blower", 460000],
       ]);
 
-      // The other copy renames the first service, a new rate; the page's fee change of it no longer applies.
+      // The other copy renames the first service, a new rate; the page changes its fee, another: both kept, with a rate of their own.
       ({ state } = await other.workspace());
       const renames = state.services.map((stored) => (stored.number === "SRV-0001" ? renamed(stored, "Split AC Deep Service") : stored));
       await other.api("db/commit-state", { state: { ...state, services: renames } });
-      editor = await editFee(page, "SRV-0001", "5500");
-      await editor.getByText(STALE).waitFor();
-      await shot("services-stale-edit-light-wide");
-      ({ state } = await session.host.workspace());
-      assert.deepEqual(state.services.map((stored) => [stored.name, stored.standardFeeCents]), [
-        ["Split AC Deep Service", 500000],
-        ["Duct Cleaning", 460000],
-      ]);
-
-      // The page now shows what the other copy stored, and the same edit made again is stored.
-      await editor.getByRole("button", { name: "Cancel" }).click();
-      await row(page, "Split AC Deep Service").waitFor();
       editor = await editFee(page, "SRV-0001", "5500");
       await editor.waitFor({ state: "detached" });
       ({ state } = await other.workspace());
       assert.deepEqual(state.services.map((stored) => [stored.name, stored.standardFeeCents]), [
         ["Split AC Deep Service", 550000],
+        ["Duct Cleaning", 460000],
+      ]);
+      const [first] = state.services;
+      assert.deepEqual(first.versions.at(-1), { ...first.versions.at(-1), version: first.revision, name: "Split AC Deep Service", basePriceCents: 550000 });
+      assert.deepEqual(first.versions.slice(0, -1), renames[0].versions, "every rate stored before stays");
+
+      // The other copy re-prices it; the page's fee of it is refused by the field's name and stores nothing.
+      ({ state } = await other.workspace());
+      await other.api("db/commit-state", { state: { ...state, services: state.services.map((stored) => (stored.number === "SRV-0001" ? repriced(stored, 600000) : stored)) } });
+      const before = JSON.stringify((await other.workspace()).state);
+      editor = await editFee(page, "SRV-0001", "6500");
+      await editor.getByText(STALE).waitFor();
+      await shot("services-stale-edit-light-wide");
+      assert.equal(JSON.stringify((await other.workspace()).state), before, "nothing of the refused save is stored");
+
+      // The second press stores the fee the owner typed, having seen the stored one.
+      await editor.getByRole("button", { name: "Save Service" }).click();
+      await editor.waitFor({ state: "detached" });
+      ({ state } = await other.workspace());
+      assert.deepEqual(state.services.map((stored) => [stored.name, stored.standardFeeCents]), [
+        ["Split AC Deep Service", 650000],
         ["Duct Cleaning", 460000],
       ]);
       assert.deepEqual(problems(), []);

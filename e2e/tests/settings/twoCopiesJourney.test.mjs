@@ -62,6 +62,11 @@ export function register(test) {
       const refusal = page.locator(".settings-top-message", { hasText: STALE });
       await refusal.waitFor();
       assert.equal(JSON.stringify((await other.workspace()).state), before, "nothing of the refused save is stored");
+      // The field the refusal names has the focus, marked and described by the refusal, as any refused field.
+      await page.waitForFunction(() => document.activeElement?.id === "setting-phone");
+      const phone = page.getByLabel("Phone number");
+      assert.equal(await phone.getAttribute("aria-invalid"), "true");
+      assert.match(await page.locator(`#${await phone.getAttribute("aria-describedby")}`).textContent(), new RegExp(`^${STALE} while`));
       for (const [size, viewport] of Object.entries(SIZES)) {
         await page.setViewportSize(viewport);
         await page.screenshot({ path: join(screenshotDir, `settings-two-copies-stale-${size}.png`) });

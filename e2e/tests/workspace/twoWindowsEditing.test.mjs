@@ -3,10 +3,11 @@
 // copies are both kept; a field both changed is refused naming it, stores
 // nothing and shows what is stored beside what the owner typed, and the second
 // press stores the owner's choice with the rest of the other copy's save; a
-// record the other copy deleted stays deleted; a list both edited is refused
-// the same way (a work order's lines with stock following what is stored);
-// one window saving 50 times in a row is never refused; and roles both
-// windows added are both kept.
+// record the other copy deleted stays deleted; a list both edited is carried
+// entry by entry, an entry both changed refused the same way (a work order's
+// lines with stock following what is stored); one window saving 50 times in
+// a row is never refused; roles both windows added are both kept; and
+// documents both windows added to an open or a completed order are all kept.
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
@@ -202,6 +203,17 @@ const orderSeed = catalogSeed((rules, state, service) => {
   rules.reduceWorkspace(state, "save", { collection: "orders", data: { id: order.id, materialDraft: [gasLine("line-gas", "1")] } }, OWNER.name);
 });
 
+/** The work order of `orderSeed` worked yesterday and completed: its documents are final. */
+const completedOrderSeed = catalogSeed((rules, state, service) => {
+  const yesterday = new Date(Date.now() - 24 * 60 * 60 * 1000).toLocaleDateString("en-CA");
+  const order = addOrder(rules, state, service, "Sea View Hotel", { date: yesterday, time: "10:00", employeeId: TECHNICIAN.id });
+  rules.reduceWorkspace(state, "save", { collection: "orders", data: { id: order.id, status: "Completed" } }, OWNER.name);
+});
+
+/** A document as the other window attaches it. */
+const storedDocument = (id, name) => ({ id, name, mime: "image/png", attachmentData: `data:image/png;base64,${PNG.toString("base64")}` });
+const PNG = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
+
 /** The work order's editor on its Work & Documents section. */
 const workOrderEditor = dialogEditor(
   async (page) => {
@@ -217,10 +229,22 @@ const workOrderEditor = dialogEditor(
 
 /** The quantity of the work order's line `index` typed on its Products card. */
 const typeQuantity = (index, quantity) => async (dialog) => {
+  await openProducts(dialog);
+  await dialog.getByLabel("Quantity").nth(index).fill(quantity);
+};
+
+/** The Products card of the work order's Resources & Team section. */
+async function openProducts(dialog) {
   await dialog.getByRole("tab", { name: "Resources & Team" }).click();
   const switchButton = dialog.getByRole("group", { name: "Resource cards" }).getByRole("button", { name: "Products", exact: true });
   if (await switchButton.isVisible()) await switchButton.click();
-  await dialog.getByLabel("Quantity").nth(index).fill(quantity);
+}
+
+/** The work order's line `index` removed on its Products card, which shows one line at a time. */
+const removeLine = (index) => async (dialog) => {
+  await openProducts(dialog);
+  for (let shown = 0; shown < index; shown++) await dialog.getByRole("button", { name: "Next product" }).click();
+  await dialog.getByRole("button", { name: `Remove Product ${index + 1}` }).click();
 };
 
 const BACKUPS_SECTION = 8;
@@ -259,7 +283,7 @@ const ROWS = [
     seed: (state) => ({ ...state, equipment: [equipment()] }),
     editor: catalogEditor("Equipment", "EQP-0001", "Edit Equipment", "Save Equipment"),
     record: lastOf("equipment"),
-    mine: { label: "Equipment Name", value: "Chiller North", field: "name", named: "Name" },
+    mine: { label: "Equipment Name", value: "Chiller North", field: "name", named: "Equipment Name" },
     theirs: { field: "manufacturer", value: "Daikin" },
     same: "Chiller South",
     again: "Chiller East",
@@ -270,17 +294,17 @@ const ROWS = [
     seed: (state) => ({ ...state, serviceZones: [zone()] }),
     editor: catalogEditor("Service Zones", "ZON-0001", "Edit Service Zone", "Save Zone"),
     record: lastOf("serviceZones"),
-    mine: { label: "Zone Name", value: "Deep South", field: "name", named: "Name" },
+    mine: { label: "Zone Name", value: "Deep South", field: "name", named: "Zone Name" },
     theirs: { field: "notes", value: "Galle Road corridor" },
     same: "South West",
     again: "Southern Belt",
     lists: [
       {
+        // The other window adds a city while this one removes another: both kept at the first press.
         theirs: { cities: ["Galle", "Matara", "Hikkaduwa", "Weligama"] },
         mine: (surface) => surface.getByRole("button", { name: "Remove Matara" }).click(),
         field: "cities",
-        named: "Cities",
-        stored: ["Galle", "Hikkaduwa"],
+        stored: ["Galle", "Hikkaduwa", "Weligama"],
       },
     ],
   },
@@ -289,7 +313,7 @@ const ROWS = [
     seed: (state) => ({ ...state, products: [product()] }),
     editor: catalogEditor("Products", "PRD-0001", "Edit Product", "Save Product"),
     record: lastOf("products"),
-    mine: { label: "Product Name", value: "4MP Outdoor Camera", field: "name", named: "Name" },
+    mine: { label: "Product Name", value: "4MP Outdoor Camera", field: "name", named: "Product Name" },
     theirs: { field: "description", value: "Weatherproof camera" },
     same: "8MP Outdoor Camera",
     again: "5MP Outdoor Camera",
@@ -299,7 +323,7 @@ const ROWS = [
     seed: catalogSeed(),
     editor: catalogEditor("Services", "SRV-0001", "Edit Service", "Save Service"),
     record: lastOf("services", serviceChange),
-    mine: { label: "Service Name", value: "AC Deep Service", field: "name", named: "Name" },
+    mine: { label: "Service Name", value: "AC Deep Service", field: "name", named: "Service Name" },
     theirs: { field: "defaultInstructions", value: "Bring the blower" },
     same: "AC Gas Service",
     again: "AC Full Service",
@@ -309,7 +333,7 @@ const ROWS = [
     seed: catalogSeed(peopleSeed),
     editor: peopleEditor("clients", "CLT-0101", "Edit Client", "Save Client"),
     record: lastOf("clients"),
-    mine: { label: "Full Name", value: "Sea View Resort", field: "name", named: "Name" },
+    mine: { label: "Full Name", value: "Sea View Resort", field: "name", named: "Full Name" },
     theirs: { field: "email", value: "front@seaview.lk" },
     same: "Sea View Inn",
     again: "Sea View Villas",
@@ -319,7 +343,7 @@ const ROWS = [
     seed: catalogSeed(peopleSeed),
     editor: peopleEditor("employees", "EMP-0101", "Edit Employee", "Save Changes"),
     record: lastOf("employees"),
-    mine: { label: "Employee Name", value: "Kasun Silva Jr", field: "name", named: "Name" },
+    mine: { label: "Employee Name", value: "Kasun Silva Jr", field: "name", named: "Employee Name" },
     theirs: { field: "email", value: "kasun.s@lankacool.lk" },
     same: "Kasun de Silva",
     again: "Kasun P. Silva",
@@ -331,8 +355,7 @@ const ROWS = [
           await dialog.getByRole("button", { name: "Remove Skill Gas Charging" }).click();
         },
         field: "skills",
-        named: "Skills",
-        stored: ["AC Servicing"],
+        stored: ["AC Servicing", "Duct Cleaning"],
       },
     ],
   },
@@ -348,7 +371,7 @@ const ROWS = [
       "Save Plan",
     ),
     record: lastOf("maintenance"),
-    mine: { label: "Plan Name", value: "Half-yearly AC", field: "name", named: "Name" },
+    mine: { label: "Plan Name", value: "Half-yearly AC", field: "name", named: "Plan Name" },
     theirs: { field: "notes", value: "Gate code 4411" },
     same: "Monthly AC",
     again: "Yearly AC",
@@ -388,21 +411,34 @@ const ROWS = [
     again: "Refilled the gas",
     lists: [
       {
-        // The other window adds a second line while this one changes the first line's quantity.
+        // The other window adds a second line while this one changes the first line's quantity: both kept at the first press.
         theirs: { materialDraft: [gasLine("line-gas", "1"), gasLine("line-more", "2")] },
         mine: typeQuantity(0, "3"),
         field: "materialLines",
-        named: "Products / Parts",
         stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
-        kept: [["line-gas", 3000]],
-        stock: { product: "prd-gas", millis: 7000 },
+        kept: [["line-gas", 3000], ["line-more", 2000]],
+        stock: { product: "prd-gas", millis: 5000 },
       },
       {
-        // Both windows change the same line's quantity.
-        theirs: { materialDraft: [gasLine("line-gas", "2")] },
+        // Both windows change the same line's quantity while the other adds a line: refused by the line, which is shown
+        // by its quantity on both sides; the second press keeps the other's line.
+        theirs: { materialDraft: [gasLine("line-gas", "2"), gasLine("line-more", "1")] },
         mine: typeQuantity(0, "4"),
         field: "materialLines",
-        named: "Products / Parts",
+        named: "Refrigerant R32",
+        shown: ["2 Kg", "4 Kg"],
+        stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
+        kept: [["line-gas", 4000], ["line-more", 1000]],
+        stock: { product: "prd-gas", millis: 5000 },
+      },
+      {
+        // The other window changes the second line's quantity while this one removes that line: refused by the line;
+        // the second press removes it, having shown what was stored.
+        theirs: { materialDraft: [gasLine("line-gas", "4"), gasLine("line-more", "3")] },
+        mine: removeLine(1),
+        field: "materialLines",
+        named: "Refrigerant R32",
+        shown: ["3 Kg", "(removed)"],
         stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
         kept: [["line-gas", 4000]],
         stock: { product: "prd-gas", millis: 6000 },
@@ -475,15 +511,21 @@ export function register(test) {
         assert.deepEqual([kept[row.mine.field], kept[row.theirs.field]], [storedOf(row.again), row.theirs.value]);
 
         for (const list of row.lists ?? []) {
-          // A list both copies edited: refused by name with nothing stored; the second press stores the list as the owner left it.
+          // A list both copies edited, entry by entry: other entries of the two are both stored at the first press; an
+          // entry both changed is refused by its name with nothing stored, and the second press stores the list as the
+          // owner left it with the other copy's other entries.
           editor = await row.editor.open(page);
           await record.store(other, list.theirs);
           const listed = await record.snapshot(other);
           await editor.act(list.mine);
           await editor.save();
-          await editor.refused(`${NAMED}${list.named} while`);
-          assert.equal(await record.snapshot(other), listed, "nothing of the refused list is stored");
-          await editor.save();
+          if (list.named) {
+            await editor.refused(`${NAMED}${list.named} while`);
+            assert.equal(await record.snapshot(other), listed, "nothing of the refused list is stored");
+            const lines = await editor.conflicts().textContent();
+            assert.ok(list.shown.every((line) => lines.includes(line)), `the entry is shown by its content: ${lines}`);
+            await editor.save();
+          }
           await editor.saved();
           const storedList = (await stored())[list.field];
           assert.deepEqual(list.kept ? list.stored(storedList) : storedList, list.kept ?? list.stored);
@@ -515,6 +557,48 @@ export function register(test) {
           await editor.leave();
         }
 
+        assert.deepEqual(problems(), []);
+        await page.close();
+      } finally {
+        await other.close({ keepFolder: true });
+        await session.close();
+      }
+    });
+  }
+  for (const [state, seed] of [["an open", orderSeed], ["a completed", completedOrderSeed]]) {
+    test(`two windows: documents added to ${state} work order in both windows are all kept, and neither window is asked to add anything again`, async ({ browser, urls }) => {
+      const session = await startSignedInHost({ seed });
+      const other = await startHostOn(session.portal, session.host.folder);
+      try {
+        await other.api("login", { email: OWNER.email, password: OWNER.master });
+        const { page, problems } = await openWorkspace(browser, urls, session);
+        await goToPage(page, "work", 0);
+        await page.getByRole("button", { name: "Open work order WO-0001" }).click();
+        const order = page.getByRole("dialog", { name: "Work order · WO-0001" });
+        const attach = async (name, mimeType, buffer) => {
+          await order.getByRole("button", { name: "Add Documents" }).click();
+          const documents = page.getByRole("dialog", { name: "Add Documents · WO-0001" });
+          await documents.getByLabel("Request attachments").setInputFiles({ name, mimeType, buffer });
+          await documents.getByRole("button", { name: `Remove attachment ${name}` }).waitFor();
+          return documents;
+        };
+        const storedNames = async () => (await workOrder.read(other)).attachments.map((attachment) => attachment.name);
+
+        // The other window attaches a photo while this one's dialog is open with a card of its own.
+        let documents = await attach("warranty-card.pdf", "application/pdf", Buffer.from("%PDF-1.7\n%%EOF\n"));
+        await workOrder.store(other, { attachments: [storedDocument("doc-photo", "site-photo.png")] });
+        await documents.getByRole("button", { name: "Save Documents" }).click();
+        await documents.waitFor({ state: "detached" });
+        await order.getByRole("status").filter({ hasText: "Documents Saved" }).waitFor();
+        assert.deepEqual(await storedNames(), ["site-photo.png", "warranty-card.pdf"]);
+
+        // Once more, both adding to what both now hold.
+        documents = await attach("gas-readings.png", "image/png", PNG);
+        await workOrder.store(other, { attachments: [...(await workOrder.read(other)).attachments, storedDocument("doc-meter", "meter.png")] });
+        await documents.getByRole("button", { name: "Save Documents" }).click();
+        await documents.waitFor({ state: "detached" });
+        assert.deepEqual(await storedNames(), ["site-photo.png", "warranty-card.pdf", "meter.png", "gas-readings.png"]);
+        await order.getByText("meter.png").waitFor();
         assert.deepEqual(problems(), []);
         await page.close();
       } finally {

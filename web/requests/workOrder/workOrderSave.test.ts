@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { conflictRefusal } from "../../rules/editingRoad";
 import { workOrderForm } from "../../rules/orderSave";
 import { PNG_DATA } from "../../rules/requests.fixture";
 import { EQUIPMENT_REQUIRED, START_TIME_REQUIRED, formForSave, placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
@@ -33,6 +34,16 @@ describe("the work-order save pipeline", () => {
     ["anything else", "This technician already has an overlapping visit", false, null],
   ])("a refused save about %s goes where it can be mended", (_name, message, final, where) => {
     expect(placeOfFailure(new Error(message), final)).toEqual(where);
+  });
+
+  it.each<[string, string, unknown]>([
+    ["a product line opens the Products card", "materialDraft", { section: 1, card: 1 }],
+    ["the labour hours open the Team card at the hours", "labor", { section: 1, card: 2, field: FIELD_ID.labor }],
+    ["the findings open Work & Documents", "findings", { section: 2 }],
+    ["a document stays in the documents dialog", "attachments", null],
+  ])("a field another window changed too: %s", (_name, field, where) => {
+    const refusal = conflictRefusal([{ field, entry: "line-gas", stored: { name: "Refrigerant", quantity: "2" }, typed: { name: "Refrigerant", quantity: "3" } }]);
+    expect(placeOfFailure(refusal, false)).toEqual(where);
   });
 
   it("sends the labour hours as a number, the checked attachments and no editor-only field", () => {

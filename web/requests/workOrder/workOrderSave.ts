@@ -4,6 +4,7 @@ import { formatFixed, parseFixed } from "../../rules/amounts";
 import { checkAttachments } from "../../rules/attachments";
 import { sameJson } from "../../rules/canonicalJson";
 import { invoicePdfRefusal } from "../../rules/documentAmounts";
+import { conflictFields } from "../../rules/editingRoad";
 import { failureMessage } from "../../rules/failure";
 import { isBlank, textOf, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
@@ -69,13 +70,26 @@ export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord
   return sent;
 }
 
+// Where the editor shows a field another window changed too; the documents
+// dialog shows its own.
+const CONFLICT_PLACES: Readonly<Record<string, FailurePlace>> = {
+  date: { section: SECTION.visit },
+  time: { section: SECTION.visit, field: FIELD_ID.time },
+  materialDraft: { section: SECTION.resources, card: RESOURCE_CARD.products },
+  labor: { section: SECTION.resources, card: RESOURCE_CARD.team, field: FIELD_ID.labor },
+  ...Object.fromEntries(WORK_TEXT_FIELDS.map((key) => [key, { section: SECTION.work }])),
+};
+
 /**
- * Where a failure sends the owner: the place of the editor's own check, or
- * the Products card for the rules' messages about products, warranties and
- * supply dates while the order can still change; none for the others.
+ * Where a failure sends the owner: the place of the editor's own check, or of
+ * the first field another window changed too, or the Products card for the
+ * rules' messages about products, warranties and supply dates while the order
+ * can still change; none for the others.
  */
 export function placeOfFailure(failure: unknown, final: boolean): FailurePlace | null {
   if (failure instanceof WorkOrderFormError) return failure.place;
+  const [conflicted] = conflictFields(failure);
+  if (conflicted !== undefined) return Object.hasOwn(CONFLICT_PLACES, conflicted) ? CONFLICT_PLACES[conflicted] : null;
   if (!final && PRODUCT_WORDS.test(textOf(failureMessage(failure)))) return { section: SECTION.resources, card: RESOURCE_CARD.products };
   return null;
 }

@@ -5,10 +5,11 @@ import { isRecord, type JsonRecord } from "../rules/json";
 export const RESTORE_TOO_LARGE = "Choose a backup smaller than the 120 MB import limit.";
 export const NOT_A_WORKSPACE_BACKUP = "Choose a valid QUORIN workspace backup (.json).";
 
-/** A backup chosen for a restore, with its file name. */
+/** A backup chosen for a restore, with its file name; one kept in the backup folder is restored by the program from its file. */
 export interface RestoreCandidate {
   data: JsonRecord;
   name: string;
+  savedCopy?: boolean;
 }
 
 /** Refuses a file over the import limit before it is read. */

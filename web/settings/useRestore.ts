@@ -71,7 +71,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     clearFileMessage();
     try {
       checkRestoreSize(file.size);
-      ask(parseRestoreFile(await file.text(), file.name));
+      ask(parseRestoreFile(await file.arrayBuffer(), file.name));
     } catch (failure) {
       setFileMessage(failureText(failure));
       refuseField(RESTORE_FILE_ID, failureText(failure));

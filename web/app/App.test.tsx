@@ -107,7 +107,7 @@ describe("App over a stored state that cannot be read", () => {
     ["a stored sign-in", { workspace: unreadable() }],
     ["a sign-in", { workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: unreadable() }],
   ])("after %s shows why and the saved copies, draws no page, and restores a listed copy into the workspace", async (_road, routes) => {
-    start({ ...routes, "backups/status": status, [`backups/copy?name=${encodeURIComponent(COPY)}`]: backup, restore: { workspace: workspaceFixture() } });
+    start({ ...routes, "backups/status": status, [`backups/copy?name=${encodeURIComponent(COPY)}`]: backup, "backups/restore": { workspace: workspaceFixture() } });
     if ("login" in routes) {
       fireEvent.change(await screen.findByLabelText("Master password"), { target: { value: "master-pass" } });
       fireEvent.submit(document.querySelector("form.auth-form")!);
@@ -122,8 +122,8 @@ describe("App over a stored state that cannot be read", () => {
     fireEvent.click(question.getByLabelText("I have kept a backup and want to replace this workspace."));
     fireEvent.click(question.getByRole("button", { name: "Restore backup" }));
     expect(await heading("Daily overview")).toBeTruthy();
-    const writes = ["action", "preferences", "db/commit-state", "db/commit-changes", "report", "company/setup", "backups/run", "backups/check", "restore"];
-    expect(bridge!.paths().filter((path) => writes.includes(path))).toEqual(["restore"]);
+    const writes = ["action", "preferences", "db/commit-state", "db/commit-changes", "report", "company/setup", "backups/run", "backups/check", "restore", "backups/restore"];
+    expect(bridge!.paths().filter((path) => writes.includes(path))).toEqual(["backups/restore"]);
   });
 
   it("signs out from the recovery screen", async () => {

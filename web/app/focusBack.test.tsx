@@ -451,7 +451,7 @@ const ROWS: Row[] = [
   {
     name: "Restore backup, in its question",
     async draw(work) {
-      bridgeOn(work, {}, "restore");
+      bridgeOn(work, {}, "backups/restore");
       render(<RestorePage />);
       fireEvent.click(screen.getByRole("checkbox", { name: "I have kept a backup and want to replace this workspace." }));
       return screen.getByRole("button", { name: "Restore backup" });

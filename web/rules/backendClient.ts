@@ -42,7 +42,7 @@ const BACKUP_FORMAT = "quorin-kvt";
 const BACKUP_VERSION = 1;
 
 /** Backend paths that store the workspace state; they run one at a time. */
-const WRITE_PATHS = ["action", "preferences", "restore", "db/commit-state", "report", "company/setup"];
+const WRITE_PATHS = ["action", "preferences", "restore", "backups/restore", "db/commit-state", "report", "company/setup"];
 
 /** The collection an action's result record belongs to, when it has one. */
 const RESULT_COLLECTIONS: Record<string, string> = {

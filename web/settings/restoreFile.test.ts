@@ -1,5 +1,7 @@
 import { NOT_A_WORKSPACE_BACKUP, RESTORE_TOO_LARGE, backupBusinessName, checkRestoreSize, parseRestoreFile, restoreCandidate } from "./restoreFile";
 
+const encoded = (text: string) => new TextEncoder().encode(text);
+
 const backup = (changes: Record<string, unknown> = {}) =>
   JSON.stringify({ format: "quorin-kvt", version: 1, state: { schema: 1, settings: { name: "Ceylon Cooling" } }, ...changes });
 
@@ -23,16 +25,21 @@ describe("restore file", () => {
     ["a list", "[]"],
     ["null", "null"],
   ])("refuses %s, chosen as a file or kept in the backup folder", (_name, text) => {
-    expect(() => parseRestoreFile(text, "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
+    expect(() => parseRestoreFile(encoded(text), "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
     expect(() => restoreCandidate(JSON.parse(text), "quorin-b1-x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
   });
 
-  it("gives the parser's message for text that is not JSON", () => {
-    expect(() => parseRestoreFile("{oops", "x.json")).toThrow(SyntaxError);
+  // The backup folder's listing refuses such bytes too: no restore takes them from a file either.
+  it.each([
+    ["text that is not JSON", encoded("{oops")],
+    ["an empty file", encoded("")],
+    ["a byte that is not UTF-8 in a name", new Uint8Array([...encoded(backup()).subarray(0, -4), 0xff, ...encoded('"}}}')])],
+  ])("refuses %s with the backup message", (_name, bytes) => {
+    expect(() => parseRestoreFile(bytes, "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
   });
 
   it("takes a valid backup with its file name and business", () => {
-    const candidate = parseRestoreFile(backup(), "quorin-backup.json");
+    const candidate = parseRestoreFile(encoded(backup()), "quorin-backup.json");
     expect(candidate.name).toBe("quorin-backup.json");
     expect(backupBusinessName(candidate)).toBe("Ceylon Cooling");
   });

@@ -12,6 +12,14 @@ const failureText = (failure: unknown) => (failure instanceof Error ? failure.me
 export const RESTORE_FILE_ID = "restore-backup-file";
 export const RESTORE_FILE_MESSAGE_ID = "restore-file-message";
 
+/** The restore's notice; it says where the bytes of a replaced workspace that no copy could hold were kept. */
+export function restoredNotice(keptStateFile: unknown): string {
+  if (typeof keptStateFile !== "string" || !keptStateFile) return "Backup restored.";
+  return `Backup restored. The workspace it replaced had no backup copy; its stored bytes are kept in ${keptStateFile}`;
+}
+
+type RestoreAnswer = { workspace: Workspace; keptStateFile?: unknown };
+
 type RestoreHooks = {
   notify: (text: string) => void;
   /** Takes the restored workspace in: the application's apply, the draft and the page's messages. */
@@ -46,20 +54,24 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     }
   };
 
-  /** Offers a backup for the restore question; one without a workspace's envelope is refused with the backup message. */
-  const offer = (backup: unknown, name: string) => {
+  const ask = (chosen: RestoreCandidate) => {
     clearFileMessage();
-    setCandidate(restoreCandidate(backup, name));
+    setCandidate(chosen);
     setConfirmed(false);
     setDialogMessage("");
   };
+
+  /**
+   * Offers a copy of the backup folder for the restore question; one without a workspace's envelope is refused with
+   * the backup message. The program restores it from its file, as written there.
+   */
+  const offer = (backup: unknown, name: string) => ask({ ...restoreCandidate(backup, name), savedCopy: true });
 
   const chooseFile = async (file: File) => {
     clearFileMessage();
     try {
       checkRestoreSize(file.size);
-      const chosen = parseRestoreFile(await file.text(), file.name);
-      offer(chosen.data, chosen.name);
+      ask(parseRestoreFile(await file.arrayBuffer(), file.name));
     } catch (failure) {
       setFileMessage(failureText(failure));
       refuseField(RESTORE_FILE_ID, failureText(failure));
@@ -73,10 +85,12 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     setRestoring(true);
     setDialogMessage("");
     try {
-      const answer = await apiRequest<{ workspace: Workspace }>("restore", candidate.data);
+      const answer = await (candidate.savedCopy
+        ? apiRequest<RestoreAnswer>("backups/restore", { name: candidate.name })
+        : apiRequest<RestoreAnswer>("restore", candidate.data));
       restored(answer.workspace);
       setCandidate(null);
-      notify("Backup restored.");
+      notify(restoredNotice(answer.keptStateFile));
     } catch (failure) {
       setDialogMessage(failureText(failure));
     } finally {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "backups/automatic_backup.h"
 #include "backups/backup_file.h"
@@ -19,17 +20,39 @@
 namespace quorin {
 namespace {
 
-// Keeps the bytes of a stored state that cannot be read, as they are, in the
-// business's folder under the data folder: "quorin-<id>-<time>-<hex>.unreadable",
-// which no listing takes for a copy. A restore replaces them only once they
-// are kept: they may be mended by hand.
-Status keep_unreadable_state(const std::filesystem::path& data_folder, const std::string& business_id,
-                             std::string_view bytes, const Clock& clock) {
-  if (Status id = check_workspace_id(business_id); !id) return id;
-  std::filesystem::path kept = workspace_backup_dir(data_folder, business_id, "") /
-                               backup_copy_name(business_id, format_utc_millis(clock()));
-  kept.replace_extension(".unreadable");
-  return write_bytes_atomically(kept, bytes);
+// Keeps the bytes of a stored state that no restore could take back, as they
+// are, in the first of these folders that takes them: the business's backup
+// folder in use, its default one, the data folder. The file,
+// "quorin-<id>-<time>-<hex>.unreadable", is one no listing takes for a copy.
+// A restore replaces the bytes only once they are kept: they may be mended by
+// hand. Gives the file's path, or the first folder's failure.
+Result<std::filesystem::path> keep_state_bytes(const std::filesystem::path& data_folder,
+                                               const std::string& business_id, std::string_view bytes,
+                                               const Clock& clock) {
+  if (Status id = check_workspace_id(business_id); !id) return id.failure();
+  std::vector<std::filesystem::path> folders;
+  if (auto policy = load_backup_policy(data_folder, business_id); policy && !policy->folder.empty()) {
+    folders.push_back(workspace_backup_dir(data_folder, business_id, policy->folder));
+  }
+  folders.push_back(workspace_backup_dir(data_folder, business_id, ""));
+  folders.push_back(data_folder);
+  std::filesystem::path name = backup_copy_name(business_id, format_utc_millis(clock()));
+  name.replace_extension(".unreadable");
+  std::optional<Failure> first_failure;
+  for (const std::filesystem::path& folder : folders) {
+    Status written = write_bytes_atomically(folder / name, bytes);
+    if (written) return folder / name;
+    if (!first_failure) first_failure = written.failure();
+  }
+  return *first_failure;
+}
+
+// Refuses a state whose copy no restore would take.
+Status check_state_restorable(const Json& state) {
+  if (Status restorable = check_restorable(copy_envelope_of_state(state)); !restorable) {
+    return fail(unrestorable_backup_message(restorable.error()));
+  }
+  return {};
 }
 
 }  // namespace
@@ -37,6 +60,7 @@ Status keep_unreadable_state(const std::filesystem::path& data_folder, const std
 Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock) {
   auto state = parse_stored_state(stored_state);
   if (!state) return state.failure();
+  if (Status restorable = check_state_restorable(*state); !restorable) return restorable.failure();
   return make_backup_file(std::move(*state), business_id, format_utc_offset_millis(clock()));
 }
 
@@ -78,23 +102,31 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
   return backup_status(data_folder, business_id);
 }
 
-Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
-                      const Json& body, const Clock& clock) {
+Result<std::optional<std::filesystem::path>> restore_backup(Database& db, const std::filesystem::path& data_folder,
+                                                            const std::string& business_id, const Json& body,
+                                                            const Clock& clock) {
   // What the listing offers to restore, and nothing else: a state that is
   // not a workspace's would leave one that nothing can open.
-  if (Status restorable = check_restorable(copy_envelope_of(body)); !restorable) return restorable;
+  if (Status restorable = check_restorable(copy_envelope_of(body)); !restorable) return restorable.failure();
   const std::string state = write_json(body.at("state"));
 
   // The policy lock comes before the store, as for the automatic backups,
   // which read the state while holding it.
   std::lock_guard guard(backup_policy_lock(data_folder, business_id));
   std::optional<WrittenCopy> safety;
+  std::optional<std::filesystem::path> kept;
   Status restored =
       replace_workspace_state(db, business_id, state, [&](const std::string& replaced) -> Status {
-        // A stored state that cannot be read has no copy that a restore
-        // could take back: its bytes are kept as they are instead.
+        // A stored state that cannot be read, or whose copy no restore
+        // would take, has no copy that a restore could take back: its bytes
+        // are kept as they are instead.
         auto current = parse_stored_state(replaced);
-        if (!current) return keep_unreadable_state(data_folder, business_id, replaced, clock);
+        if (!current || !check_state_restorable(*current)) {
+          auto where = keep_state_bytes(data_folder, business_id, replaced, clock);
+          if (!where) return where.failure();
+          kept = std::move(*where);
+          return {};
+        }
         auto written = write_backup_copy(data_folder, business_id, std::move(*current), kBeforeRestoreBackup, clock);
         if (!written) return written.failure();
         safety = std::move(*written);
@@ -107,7 +139,19 @@ Status restore_backup(Database& db, const std::filesystem::path& data_folder, co
   // the restore stands even when the run could not be recorded: the next
   // automatic check finds the last save older and makes another.
   if (safety) (void)finish_backup_run(data_folder, business_id, std::move(*safety));
-  return restored;
+  if (!restored) return restored.failure();
+  return kept;
+}
+
+Result<std::optional<std::filesystem::path>> restore_saved_backup(Database& db,
+                                                                  const std::filesystem::path& data_folder,
+                                                                  const std::string& business_id, const Json& body,
+                                                                  const Clock& clock) {
+  auto name = body.is_object() ? body.find("name") : body.end();
+  if (name == body.end() || !name->is_string()) return fail(kChooseSavedBackupMessage);
+  auto copy = read_saved_backup(data_folder, business_id, name->get<std::string>());
+  if (!copy) return copy.failure();
+  return restore_backup(db, data_folder, business_id, *copy, clock);
 }
 
 }  // namespace quorin

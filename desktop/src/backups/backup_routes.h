@@ -17,7 +17,9 @@
 namespace quorin {
 
 // "backup": a fresh BackupFile of the stored state without `reason`, its
-// exportedAt in the offset form (+00:00); nothing is written.
+// exportedAt in the offset form (+00:00); nothing is written. Refused as a
+// run refuses a copy that no restore would take (unrestorable_backup_message,
+// backups/backup_run.h).
 Result<Json> backup_download(const std::string& business_id, const std::string& stored_state, const Clock& clock);
 
 // "backups/run": a "manual" copy, then the status with `savedCopy`.
@@ -42,11 +44,24 @@ Result<Json> backups_preferences(const std::filesystem::path& data_folder, const
 // transaction, reads the stored state, writes it as a "before-restore" copy
 // and only then stores the body's state: a commit lands before it, and is in
 // the copy, or finds the revision moved on. A stored state that cannot be read
-// (db/stored_state.h) gets no copy, which no restore could take back: its bytes
-// are kept as they are, in a ".unreadable" file of the business's folder under
-// the data folder, before the restore, the one write that replaces them. The
-// caller reads the business back and answers its Workspace.
-Status restore_backup(Database& db, const std::filesystem::path& data_folder, const std::string& business_id,
-                      const Json& body, const Clock& clock);
+// (db/stored_state.h), or whose copy no restore would take, gets no copy: its
+// bytes are kept as they are, in a ".unreadable" file of the first folder that
+// takes it (the backup folder in use, the default one, the data folder),
+// before the restore, the one write that replaces them. Gives that file's
+// path when the bytes were kept so. The caller reads the business back and
+// answers its Workspace.
+Result<std::optional<std::filesystem::path>> restore_backup(Database& db, const std::filesystem::path& data_folder,
+                                                            const std::string& business_id, const Json& body,
+                                                            const Clock& clock);
+
+// "backups/restore": the saved copy that the body's `name` names, read from
+// its file as read_saved_backup reads it (a body without a text `name` is
+// refused as "backups/copy" refuses a query without one), restored as
+// restore_backup restores a body: its state stored as the copy holds it,
+// every number as written there.
+Result<std::optional<std::filesystem::path>> restore_saved_backup(Database& db,
+                                                                  const std::filesystem::path& data_folder,
+                                                                  const std::string& business_id, const Json& body,
+                                                                  const Clock& clock);
 
 }  // namespace quorin

@@ -9,6 +9,7 @@
 #include "backups/backup_file.h"
 #include "backups/backup_folder.h"
 #include "backups/backup_policy.h"
+#include "backups/copy_envelope.h"
 #include "backups/private_files.h"
 #include "backups/workspace_id.h"
 
@@ -52,6 +53,10 @@ void prune_copies(const std::filesystem::path& data_folder, const std::string& b
 
 }  // namespace
 
+std::string unrestorable_backup_message(std::string_view reason) {
+  return "No backup was written: a restore would refuse this workspace (" + std::string(reason) + ").";
+}
+
 Result<WrittenCopy> write_backup_copy(const std::filesystem::path& data_folder, const std::string& business_id,
                                       Json state, const std::string& reason, const Clock& clock) {
   auto loaded = load_backup_policy(data_folder, business_id);
@@ -64,12 +69,23 @@ Result<WrittenCopy> write_backup_copy(const std::filesystem::path& data_folder, 
   file["reason"] = reason;
   std::filesystem::path folder = workspace_backup_dir(data_folder, business_id, policy.folder);
   std::string name = backup_copy_name(business_id, run_time);
-  Status written = create_private_folders(folder);
-  if (!written) written = fail("Unable to use the folder " + folder.string() + ": " + written.error());
+  // A copy no restore would take is no backup: it is refused before anything
+  // is written, and the health line says why.
+  Status written = check_restorable(copy_envelope_of(file));
+  if (!written) written = fail(unrestorable_backup_message(written.error()));
   if (written) {
-    // What runs cut off by a crash or a kill left goes before a new copy is written.
+    written = create_private_folders(folder);
+    if (!written) written = fail("Unable to use the folder " + folder.string() + ": " + written.error());
+  }
+  if (written) {
+    // What runs cut off by a crash or a kill left goes before a new copy is
+    // written: in the folder in use, in the default one (a restore keeps
+    // bytes there, and it was in use before a custom folder was set) and in
+    // the data folder.
     const int64_t now_seconds = clock() / 1000;
+    const std::filesystem::path default_folder = workspace_backup_dir(data_folder, business_id, "");
     remove_ended_temporaries(folder, now_seconds);
+    if (default_folder != folder) remove_ended_temporaries(default_folder, now_seconds);
     remove_ended_temporaries(data_folder, now_seconds);
     written = write_json_atomically(folder / name, file);
   }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/clock.h"
 #include "base/json.h"
@@ -17,15 +18,20 @@ inline constexpr const char* kManualBackup = "manual";
 inline constexpr const char* kAutomaticBackup = "automatic";
 inline constexpr const char* kBeforeRestoreBackup = "before-restore";
 
+// "No backup was written: a restore would refuse this workspace (<reason>).",
+// for a state whose copy no restore would take (check_restorable,
+// backups/copy_envelope.h).
+std::string unrestorable_backup_message(std::string_view reason);
+
 // Writes a copy of the state (pass it by move when it is not needed
 // afterwards) with the reason ("manual", "automatic" or
-// "before-restore"), prunes the folder down to the policy's `keep` copies that
+// "before-restore"), only when a restore would take that copy, prunes the folder down to the policy's `keep` copies that
 // can be restored and records the attempt in the policy; gives the new copy's
 // file name. The pruning never removes the copy just written, and counts the
 // copies dated after it (made while the clock ran ahead) last. Fails with
 // "Invalid Backup Workspace.", the policy's message (nothing written), the
-// operating system's text when the copy cannot be written (recorded as the
-// policy's lastError), or the policy write's text after a copy that was
+// unrestorable_backup_message or the operating system's text when the copy
+// cannot be written (either recorded as the policy's lastError), or the policy write's text after a copy that was
 // written.
 Result<std::string> run_backup(const std::filesystem::path& data_folder, const std::string& business_id,
                                Json state, const std::string& reason, const Clock& clock);

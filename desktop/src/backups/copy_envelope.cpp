@@ -243,18 +243,12 @@ std::optional<CopyEnvelope> read_copy_envelope(std::string_view text, size_t pie
   return EnvelopeScan(scanner).run();
 }
 
-CopyEnvelope copy_envelope_of(const Json& copy) {
-  CopyEnvelope envelope;
-  envelope.nesting = nesting_of(copy);
-  if (!copy.is_object()) return envelope;
-  envelope.exported_at = member_or_null(copy, "exportedAt");
-  envelope.format = member_or_null(copy, "format");
-  envelope.managed_by = member_or_null(copy, "managedBy");
-  envelope.source_business = member_or_null(copy, "sourceBusiness");
-  envelope.version = member_or_null(copy, "version");
-  const Json& state = member_or_null(copy, "state");
+namespace {
+
+// What a restore asks of the state, read in place.
+void describe_state(CopyEnvelope& envelope, const Json& state) {
   envelope.state_is_object = state.is_object();
-  if (!state.is_object()) return envelope;
+  if (!state.is_object()) return;
   envelope.schema_is_current = is_current_schema(member_or_null(state, "schema"));
   auto roles = state.find("roles");
   envelope.roles_are_texts =
@@ -266,10 +260,35 @@ CopyEnvelope copy_envelope_of(const Json& copy) {
   }
   const Json& settings = member_or_null(state, "settings");
   envelope.settings_is_object = settings.is_object();
-  if (!settings.is_object()) return envelope;
+  if (!settings.is_object()) return;
   const Json& name = member_or_null(settings, "name");
   envelope.name_is_text = name.is_string();
   if (name.is_string()) envelope.business_name = name.get<std::string>();
+}
+
+}  // namespace
+
+CopyEnvelope copy_envelope_of(const Json& copy) {
+  CopyEnvelope envelope;
+  envelope.nesting = nesting_of(copy);
+  if (!copy.is_object()) return envelope;
+  envelope.exported_at = member_or_null(copy, "exportedAt");
+  envelope.format = member_or_null(copy, "format");
+  envelope.managed_by = member_or_null(copy, "managedBy");
+  envelope.source_business = member_or_null(copy, "sourceBusiness");
+  envelope.version = member_or_null(copy, "version");
+  describe_state(envelope, member_or_null(copy, "state"));
+  return envelope;
+}
+
+CopyEnvelope copy_envelope_of_state(const Json& state) {
+  CopyEnvelope envelope;
+  envelope.format = kBackupFormat;
+  envelope.managed_by = kBackupFormat;
+  envelope.version = kBackupVersion;
+  // The state lies one level down in its copy.
+  envelope.nesting = nesting_of(state) + 1;
+  describe_state(envelope, state);
   return envelope;
 }
 

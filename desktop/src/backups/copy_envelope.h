@@ -69,4 +69,10 @@ std::optional<CopyEnvelope> read_copy_envelope(std::string_view text, size_t pie
 // The same from a parsed copy.
 CopyEnvelope copy_envelope_of(const Json& copy);
 
+// The envelope of a copy of the state as a backup run writes one, read from
+// the state itself: the copy need not be made to know whether a restore
+// takes it. The secrets a copy leaves out are counted in, which can only
+// make the copy deeper.
+CopyEnvelope copy_envelope_of_state(const Json& state);
+
 }  // namespace quorin

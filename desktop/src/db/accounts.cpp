@@ -99,12 +99,9 @@ Result<Business> business_from_row(const Statement& row) {
   business.state = std::move(*state);
   const int64_t guide_seen = flag(row, 6);
   const int64_t master_password_set = flag(row, 7);
-  Result<std::optional<int64_t>> revision = row.optional_integer(8);
-  if (!revision) return revision.failure();
-  business.revision = revision->value_or(0);
-  Result<std::optional<int64_t>> state_generation = row.optional_integer(9);
-  if (!state_generation) return state_generation.failure();
-  business.state_generation = state_generation->value_or(0);
+  // As read_stored_workspace reads them (db/workspace_text.h).
+  business.revision = row.integer_or_none(8).value_or(0);
+  business.state_generation = row.integer_or_none(9).value_or(0);
   business.guide_seen = guide_seen;
   business.master_password_set = business.hash.empty() ? 0 : master_password_set;
   return business;

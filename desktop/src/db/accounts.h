@@ -81,8 +81,8 @@ Result<Business> update_business(Database& db, const std::string& id);
 // master_password_set, the state's revision and its state generation, in that
 // order, from the current row (kBusinessRowColumns selects them), each as
 // Statement reads another type than its own. NULL reads as the empty text
-// ("{}" for the state, 0 for the revision and the generation), and a flag NULL
-// or unreadable as 1; a NULL id, and a text that is none (a blob that is not
+// ("{}" for the state, 0 for the revision and the generation, as does a
+// value there that is not a whole number), and a flag NULL or unreadable as 1; a NULL id, and a text that is none (a blob that is not
 // UTF-8), fail with the database's text.
 Result<Business> business_from_row(const Statement& row);
 

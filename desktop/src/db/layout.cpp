@@ -44,13 +44,16 @@ constexpr StoreObject kTables[] = {
 };
 
 // Whether a business has no revision, or a revision has a generation of 0,
-// as an earlier release left one when it added the column. Businesses stored
-// before the count existed start at 1; the generations of all are drawn when
-// the layout is brought up to date (kNewGenerations).
+// as an earlier release left one when it added the column, or a value that
+// is not a whole number, as another tool may leave one in a file put in
+// place. Businesses stored before the count existed start at 1; the
+// generations of all are drawn when the layout is brought up to date
+// (kNewGenerations).
 constexpr const char* kIncompleteRevisions =
     "SELECT EXISTS(SELECT 1 FROM businesses b WHERE b.id IS NOT NULL AND NOT EXISTS("
     "SELECT 1 FROM workspace_revisions r WHERE r.business=b.id))"
-    " OR EXISTS(SELECT 1 FROM workspace_revisions WHERE text_generation=0 OR state_generation=0)";
+    " OR EXISTS(SELECT 1 FROM workspace_revisions WHERE text_generation=0 OR state_generation=0"
+    " OR typeof(revision)!='integer' OR typeof(text_generation)!='integer' OR typeof(state_generation)!='integer')";
 constexpr const char* kCountMissingRevisions =
     "INSERT OR IGNORE INTO workspace_revisions(business,revision) SELECT id,1 FROM businesses WHERE id IS NOT NULL";
 
@@ -89,8 +92,13 @@ constexpr AddedColumn kAddedColumns[] = {
 // takes its pending changes with it; a pending change records the text it
 // was made on when its writer does not say. Whatever else another tool writes
 // of the state moves its generation too: a pending change updated or deleted,
-// a revision changed by hand (its generation left as it was) or deleted, the
-// count then kept on.
+// a revision changed by hand (its generation left as it was), inserted or
+// deleted, the count then kept on. A revision or generation another tool
+// writes as anything but a whole number is made one again: the revision
+// counts on from the one it replaced, a text generation is drawn anew with
+// the changes made on its text following it (every change of the business,
+// for a row inserted whole: no write of the text leaves changes pending on
+// it), and the state generation is drawn anew.
 constexpr StoreObject kWorkspaceTriggers[] = {
     {"workspace_revision_on_insert",
      "CREATE TRIGGER workspace_revision_on_insert AFTER INSERT ON businesses BEGIN "
@@ -128,6 +136,24 @@ constexpr StoreObject kWorkspaceTriggers[] = {
      "CREATE TRIGGER workspace_revision_on_revision_by_hand AFTER UPDATE ON workspace_revisions "
      "WHEN NEW.state_generation IS OLD.state_generation BEGIN "
      "UPDATE workspace_revisions SET state_generation=random() WHERE business=NEW.business; END"},
+    {"workspace_revision_on_inserted_revision",
+     "CREATE TRIGGER workspace_revision_on_inserted_revision AFTER INSERT ON workspace_revisions BEGIN "
+     "UPDATE workspace_revisions SET revision=CASE typeof(revision) WHEN 'integer' THEN revision "
+     "ELSE CAST(revision AS INTEGER) END,text_generation=CASE typeof(text_generation) WHEN 'integer' "
+     "THEN text_generation ELSE random() END,state_generation=random() WHERE business=NEW.business;"
+     "UPDATE workspace_changes SET text_generation=(SELECT text_generation FROM workspace_revisions "
+     "WHERE business=NEW.business) WHERE business=NEW.business AND typeof(NEW.text_generation)!='integer'; END"},
+    {"workspace_revision_made_whole",
+     "CREATE TRIGGER workspace_revision_made_whole AFTER UPDATE ON workspace_revisions "
+     "WHEN typeof(NEW.revision)!='integer' OR typeof(NEW.text_generation)!='integer' "
+     "OR typeof(NEW.state_generation)!='integer' BEGIN "
+     "UPDATE workspace_revisions SET revision=CASE WHEN typeof(NEW.revision)='integer' THEN NEW.revision "
+     "WHEN typeof(OLD.revision)='integer' THEN OLD.revision+1 ELSE CAST(NEW.revision AS INTEGER) END,"
+     "text_generation=CASE typeof(NEW.text_generation) WHEN 'integer' THEN NEW.text_generation ELSE random() END,"
+     "state_generation=random() WHERE business=NEW.business;"
+     "UPDATE workspace_changes SET text_generation=(SELECT text_generation FROM workspace_revisions "
+     "WHERE business=NEW.business) WHERE business=NEW.business AND text_generation IS OLD.text_generation "
+     "AND typeof(NEW.text_generation)!='integer'; END"},
     {"workspace_revision_kept_on_removal",
      "CREATE TRIGGER workspace_revision_kept_on_removal AFTER DELETE ON workspace_revisions BEGIN "
      "INSERT OR IGNORE INTO workspace_revisions(business,revision,text_generation,state_generation) "
@@ -229,11 +255,17 @@ Status add_missing_columns(Database& db) {
 // earlier release, so that two different files put back one after the other
 // could name their states alike; new ones never name any state seen before.
 // The changes pending on a stored text follow it to its new generation; so do
-// those stored before pending changes recorded their text, which were made on
-// the stored one.
+// those stored before pending changes recorded their text, and those of a
+// business whose revision was missing (its table dropped or renamed), left 0
+// or not a whole number, which were made on the stored one: no write of the
+// text leaves changes pending. A revision that is not a whole number is made
+// one.
 constexpr const char* kNewGenerations =
     "UPDATE workspace_changes SET text_generation=NULL WHERE text_generation IS "
-    "(SELECT text_generation FROM workspace_revisions WHERE business=workspace_changes.business);"
+    "(SELECT text_generation FROM workspace_revisions WHERE business=workspace_changes.business)"
+    " OR NOT EXISTS(SELECT 1 FROM workspace_revisions WHERE business=workspace_changes.business"
+    " AND typeof(text_generation)='integer' AND text_generation!=0);"
+    "UPDATE workspace_revisions SET revision=CAST(revision AS INTEGER) WHERE typeof(revision)!='integer';"
     "UPDATE workspace_revisions SET text_generation=random(),state_generation=random();"
     "UPDATE workspace_changes SET text_generation=COALESCE((SELECT text_generation FROM workspace_revisions "
     "WHERE business=workspace_changes.business),0) WHERE text_generation IS NULL;";

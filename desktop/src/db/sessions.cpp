@@ -47,16 +47,14 @@ Result<std::optional<SignedInSession>> current_session(Database& db, const std::
   const std::string digest = session_token_digest(token);
   Result<std::optional<std::string>> business_id =
       with_lock(db, [&](Database& db) -> Result<std::optional<std::string>> {
-        Result<Statement> query = Statement::prepare(db, "SELECT token, business FROM sessions WHERE token=? AND expires>?");
+        Result<Statement> query = Statement::prepare(db, "SELECT business FROM sessions WHERE token=? AND expires>?");
         if (!query) return query.failure();
         Result<bool> row = query->bind(1, digest).bind(2, now).step();
         if (!row) return row.failure();
         if (!*row) return std::optional<std::string>();
-        Result<std::string> stored_token = query->text(0);
-        if (!stored_token) return stored_token.failure();
-        Result<std::string> business = query->text(1);
-        if (!business) return business.failure();
-        return std::optional<std::string>(std::move(*business));
+        // A row whose business cannot be read (another tool may store NULL
+        // or any bytes there) is no session: the owner signs in again.
+        return query->text_or_none(0);
       });
   if (!business_id) return business_id.failure();
   if (!*business_id) return std::optional<SignedInSession>();

@@ -39,7 +39,8 @@ std::string session_token_digest(const std::string& token);
 Result<std::string> insert_session(Database& db, const std::string& business_id);
 
 // The valid session with that token and its business, or none when there is
-// no valid session or its business no longer exists.
+// no valid session, its business cannot be read from the row or no longer
+// exists.
 // `with_state` false leaves the business's state out (the empty text).
 Result<std::optional<SignedInSession>> current_session(Database& db, const std::string& token,
                                                        bool with_state = true);

@@ -44,9 +44,10 @@ Result<AppliedChanges> with_pending_changes(Database& db, const std::string& bus
     if (!*row) return AppliedChanges{std::move(state), std::nullopt};
     Result<int64_t> id = query->integer(0);
     if (!id) return id.failure();
-    Result<std::string> text = query->text(1);
-    if (!text) return text.failure();
     Result<OutlinedState> changed = [&]() -> Result<OutlinedState> {
+      // Another tool may have written anything into the row.
+      Result<std::string> text = query->text(1);
+      if (!text) return text.failure();
       Result<Json> written = read_json(*text);
       if (!written) return fail(kInvalidWorkspaceStateMessage);
       Result<StateChanges> changes = read_state_changes(std::move(*written));
@@ -57,7 +58,7 @@ Result<AppliedChanges> with_pending_changes(Database& db, const std::string& bus
       // The owner works on without it rather than not at all; the next write
       // removes it.
       std::cerr << "a change pending on the workspace of business " << business_id
-                << " does not apply to its stored state and is left out, with the changes after it: "
+                << " cannot be read or does not apply to its stored state and is left out, with the changes after it: "
                 << changed.error() << "\n";
       return AppliedChanges{std::move(state), *id};
     }

@@ -42,8 +42,8 @@ Status add_pending_changes(Database& db, const std::string& business_id, int64_t
 
 // The state with the changes pending on its stored text (of the generation
 // given) applied in order: the state as given when none are pending. A change
-// that no longer fits is left out with every change after it, and says which
-// it was: the state is then the stored text with the changes before it, and
+// that cannot be read (another tool may write anything into its row) or no
+// longer fits is left out with every change after it, and says which it was: the state is then the stored text with the changes before it, and
 // the cause goes to standard error. Changes made on another text are never
 // applied.
 struct AppliedChanges {

@@ -22,10 +22,15 @@ std::string changes_counted(const char* what, const char* made_on) {
          " AND changes.text_generation " + made_on + " COALESCE(revisions.text_generation, 0))";
 }
 
+// The pending changes' size as their rows record it. Another tool may have
+// written any value there: the sum never overflows nor fails, and stays
+// within what a size is.
+constexpr const char* kChangesSize = "CAST(MIN(MAX(TOTAL(bytes), 0), 1e15) AS INTEGER)";
+
 const std::string kStoredWorkspaceQuery =
     "SELECT COALESCE(revisions.revision, 0), COALESCE(revisions.text_generation, 0),"
     " COALESCE(revisions.state_generation, 0), " +
-    changes_counted("COUNT(*)", "IS") + ", " + changes_counted("COALESCE(SUM(bytes), 0)", "IS") + ", " +
+    changes_counted("COUNT(*)", "IS") + ", " + changes_counted(kChangesSize, "IS") + ", " +
     changes_counted("COUNT(*)", "IS NOT") +
     " FROM businesses LEFT JOIN workspace_revisions AS revisions ON revisions.business=businesses.id"
     " WHERE businesses.id=?";
@@ -115,12 +120,13 @@ Result<StoredWorkspace> read_stored_workspace(Database& db, const std::string& b
   if (!row) return row.failure();
   if (!*row) return fail(kBusinessNotFoundMessage);
   StoredWorkspace stored{business_id};
+  // The store's triggers keep every value here a whole number; one that is
+  // not (a file put in place whole) reads as 0, a revision that names no
+  // state kept or handed out, as a generation an earlier release left.
   int64_t* const columns[] = {&stored.revision,      &stored.generation,     &stored.state_generation,
                               &stored.pending.count, &stored.pending.bytes, &stored.changes_on_other_texts};
   for (int column = 0; column < static_cast<int>(std::size(columns)); ++column) {
-    Result<int64_t> value = query->integer(column);
-    if (!value) return value.failure();
-    *columns[column] = *value;
+    *columns[column] = query->integer_or_none(column).value_or(0);
   }
   return stored;
 }
@@ -188,7 +194,14 @@ Result<std::string> current_state_string(Database& db, const StoredWorkspace& st
     return stored_text;
   }
   Result<const OutlinedState*> current = current_workspace_text(db, stored);
-  if (!current) return current.failure();
+  if (!current) {
+    // A stored text that cannot be read is answered as it is, whatever is
+    // pending on it: its readers say why, and a restore replaces it.
+    if (check_stored_state(stored_text)) return current.failure();
+    std::cerr << stored.pending.count << " changes pending on the workspace of business " << stored.business_id
+              << " are left out: its stored text cannot be read\n";
+    return stored_text;
+  }
   // The text the caller read is the base the state's elements lie in, if any.
   if (!is_base_of(stored_text, stored.generation, **current)) {
     db.workspace_text.reset();

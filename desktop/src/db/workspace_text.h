@@ -80,7 +80,9 @@ Result<std::string> state_text(Database& db, const StoredWorkspace& stored, cons
 
 // The business's state as its readers see it, given its stored text as the
 // caller has just read it in this transaction: that text as it is when no
-// change is pending, otherwise the current state's text.
+// change is pending or when it cannot be read (the changes pending on it are
+// then left out, and standard error says so), otherwise the current state's
+// text.
 Result<std::string> current_state_string(Database& db, const StoredWorkspace& stored, std::string stored_text);
 
 // The same, reading the stored text itself.

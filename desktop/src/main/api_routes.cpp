@@ -35,6 +35,7 @@ const std::vector<ApiRoute>& api_routes() {
       {"updates/cancel", true, cancel_update_route, OwnerRow::without_state},
       {"backup", true, backup_route},
       {"restore", true, restore_route},
+      {"backups/restore", true, backups_restore_route, OwnerRow::without_state},
       {"backups/run", true, backups_run_route},
       {"backups/copy", true, backups_copy_route, OwnerRow::without_state},
       {"backups/check", true, backups_check_route},

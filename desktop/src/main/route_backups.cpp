@@ -13,16 +13,37 @@ ApiResult backup_route(BackendState&, const RouteRequest& request) {
   return backup_download(business.id, business.state, system_clock());
 }
 
-ApiResult restore_route(BackendState& backend, const RouteRequest& request) {
-  const Business& business = request.owner().business;
-  Status restored = restore_backup(*backend.database, *backend.data_folder, business.id, request.body, system_clock());
+namespace {
+
+// The answer of a restore that `restored` tells the outcome of.
+ApiResult restore_answer(BackendState& backend, const std::string& business_id,
+                         const Result<std::optional<std::filesystem::path>>& restored) {
   if (!restored) return restored.failure();
-  Result<std::optional<Business>> reread = get_business(*backend.database, business.id);
+  Result<std::optional<Business>> reread = get_business(*backend.database, business_id);
   if (!reread) return reread.failure();
   if (!reread->has_value()) return fail(kWorkspaceNotFoundMessage);
   Result<Json> workspace = build_workspace(backend, **reread);
   if (!workspace) return workspace.failure();
-  return Json{{"workspace", std::move(*workspace)}};
+  Json answer{{"workspace", std::move(*workspace)}};
+  // Where the bytes of a replaced state that had no copy were kept.
+  if (*restored) answer["keptStateFile"] = (*restored)->string();
+  return answer;
+}
+
+}  // namespace
+
+ApiResult restore_route(BackendState& backend, const RouteRequest& request) {
+  const std::string& business_id = request.owner().business.id;
+  return restore_answer(
+      backend, business_id,
+      restore_backup(*backend.database, *backend.data_folder, business_id, request.body, system_clock()));
+}
+
+ApiResult backups_restore_route(BackendState& backend, const RouteRequest& request) {
+  const std::string& business_id = request.owner().business.id;
+  return restore_answer(
+      backend, business_id,
+      restore_saved_backup(*backend.database, *backend.data_folder, business_id, request.body, system_clock()));
 }
 
 ApiResult backups_run_route(BackendState& backend, const RouteRequest& request) {

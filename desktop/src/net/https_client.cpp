@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "base/program_threads.h"
+
 namespace quorin {
 namespace {
 
@@ -40,7 +42,8 @@ size_t arrived(char* data, size_t size, size_t count, void* user) {
 int watched(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* transfer = static_cast<Transfer*>(user);
   const TransferWatch& watch = *transfer->watch;
-  if (watch.cancelled && watch.cancelled()) {
+  // No exchange outlives the program's end, which waits for it.
+  if ((watch.cancelled && watch.cancelled()) || program_threads().ending()) {
     transfer->stopped = TransferEnd::cancelled;
     return 1;
   }
@@ -93,11 +96,9 @@ TransferOutcome https_transfer(const HttpsRequest& request, const AnswerSink& si
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, arrived);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  if (watch.cancelled || watch.stall_window.count() > 0) {
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watched);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  }
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watched);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   if (trust.authority_file) curl_easy_setopt(curl, CURLOPT_CAINFO, trust.authority_file->c_str());
   if (request.method == "POST") {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);

@@ -1,7 +1,10 @@
 #pragma once
 // The one HTTPS client of the program (libcurl): https only, certificates
 // checked, redirects never followed, one request per call, a time limit for
-// the whole exchange and a cap on the answer's size.
+// the whole exchange and a cap on the answer's size. Every exchange ends as
+// cancelled, within about a second, once the program's end has begun
+// (base/program_threads.h): a portal call never keeps the process alive after
+// its window is gone.
 
 #include <chrono>
 #include <filesystem>

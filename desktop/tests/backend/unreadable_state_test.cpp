@@ -197,6 +197,66 @@ TEST_P(UnreadableStateTest, SignsInRefusesEverySaveAndTakesARestore) {
 INSTANTIATE_TEST_SUITE_P(EveryUnreadableKind, UnreadableStateTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A restore over a state that cannot be read keeps its bytes in the first
+// folder that takes them, whatever stands in the way of the others, and its
+// answer says where.
+struct KeptBytesCase {
+  const char* name;
+  bool custom_folder;
+  // What lies in the way, as files where folders should be.
+  bool custom_a_file;
+  bool default_a_file;
+  bool business_default_a_file;
+  enum { custom, by_default, data } kept_in;
+};
+
+void PrintTo(const KeptBytesCase& c, std::ostream* out) { *out << c.name; }
+
+const KeptBytesCase kKeptBytesCases[] = {
+    {"custom_folder", true, false, false, false, KeptBytesCase::custom},
+    {"custom_folder_over_a_default_that_is_a_file", true, false, true, false, KeptBytesCase::custom},
+    {"default_folder", false, false, false, false, KeptBytesCase::by_default},
+    {"default_folder_after_a_custom_that_is_a_file", true, true, false, false, KeptBytesCase::by_default},
+    {"data_folder_when_no_backups_folder_works", true, true, false, true, KeptBytesCase::data},
+    {"data_folder_when_the_backups_folder_is_a_file", false, false, true, false, KeptBytesCase::data},
+};
+
+class KeptBytesTest : public BackendTest, public ::testing::WithParamInterface<KeptBytesCase> {};
+
+TEST_P(KeptBytesTest, ARestoreKeepsTheBytesItReplacesInTheFirstFolderThatWorksAndSaysWhere) {
+  const KeptBytesCase& c = GetParam();
+  const Business owner = sign_in_owner();
+  const std::filesystem::path custom = data_folder_ / "elsewhere";
+  if (c.custom_folder) {
+    ASSERT_TRUE(call("backups/preferences",
+                     Json{{"enabled", true}, {"frequencyHours", 24}, {"keep", 5}, {"folder", custom.string()}}));
+  }
+  auto put_file = [](const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::remove_all(path);
+    std::ofstream(path) << "in the way";
+  };
+  if (c.custom_a_file) put_file(custom);
+  if (c.default_a_file) put_file(data_folder_ / "backups");
+  if (c.business_default_a_file) put_file(workspace_backup_dir(data_folder_, owner.id, ""));
+  write_state_column(owner.id, "{\"settings\":");
+
+  ApiResult restored = call("restore", sound_copy());
+  ASSERT_TRUE(restored) << restored.error();
+  const std::filesystem::path kept = (*restored).value("keptStateFile", "");
+  const std::filesystem::path expected_folder = c.kept_in == KeptBytesCase::custom ? custom / owner.id
+                                                : c.kept_in == KeptBytesCase::by_default
+                                                    ? workspace_backup_dir(data_folder_, owner.id, "")
+                                                    : data_folder_;
+  EXPECT_EQ(kept.parent_path(), expected_folder);
+  std::ifstream file(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "{\"settings\":");
+  EXPECT_EQ((*restored)["workspace"]["state"]["settings"]["name"], "Restored Co");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, KeptBytesTest, ::testing::ValuesIn(kKeptBytesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A state column left NULL reads as an empty workspace, as the store has
 // always read it: nothing is in it to lose, and a save fills it.
 TEST_F(BackendTest, ANullStateReadsAsAnEmptyWorkspaceThatSavesFill) {

@@ -10,7 +10,7 @@ namespace {
 
 using AutomaticBackupTest = BackupTest;
 
-const Json kState = {{"settings", {{"name", "Cool Air"}}}};
+const Json kState = {{"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
 constexpr int64_t kSecondMillis = 1000;
 
 // How often the checks asked for the state: only a due copy may read it.
@@ -87,7 +87,7 @@ TEST_F(AutomaticBackupTest, ADamagedPolicyOrABadIdIsSilentlyNotDue) {
 }
 
 TEST_F(StoredBusinessTest, TheCheckAfterACommitCopiesTheStateJustStored) {
-  Json committed = {{"settings", {{"name", "Cool Air Services"}}}};
+  Json committed = {{"schema", 1}, {"settings", {{"name", "Cool Air Services"}}}};
   ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, write_json(committed)).ok());
   check_automatic_backup(*db_, folder_, kBusinessId, clock());
   ASSERT_EQ(copy_names().size(), 1u);

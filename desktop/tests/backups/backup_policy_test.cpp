@@ -249,7 +249,7 @@ TEST_F(PolicyFileTest, ADamagedFileBlocksAChangeAndStaysAsItWas) {
 // A preference change made while backup runs record into the same file must
 // survive them: a run records only its outcome.
 TEST_F(PolicyFileTest, AChangeDuringBackupRunsIsNotLost) {
-  Json state = {{"settings", {{"name", "Cool Air"}}}, {"notes", std::string(200'000, 'n')}};
+  Json state = {{"schema", 1}, {"settings", {{"name", "Cool Air"}}}, {"notes", std::string(200'000, 'n')}};
   std::atomic<int> runs_done = 0;
   std::thread runs([&] {
     for (int i = 0; i < 30; ++i) {

@@ -164,9 +164,9 @@ TEST_F(BackupRunTest, ACopyThatCannotBeRestoredTakesNoPlaceOfKeep) {
 }
 
 // A state nested to the reader's limit gives a copy one level deeper, which
-// cannot be read back: the run writes it, but it is not listed, and it takes
-// no place of the sound copy.
-TEST_F(BackupRunTest, AWrittenCopyIsListedOnlyAsTheReaderTakesIt) {
+// cannot be read back: the run refuses it, writes nothing, and the sound copy
+// stays.
+TEST_F(BackupRunTest, ACopyTheReaderCannotTakeBackIsNotWritten) {
   write_policy(Json{{"keep", 1}});
   auto sound = run_backup(folder_, kBusinessId, kState, "manual", clock());
   ASSERT_TRUE(sound.ok());
@@ -176,8 +176,9 @@ TEST_F(BackupRunTest, AWrittenCopyIsListedOnlyAsTheReaderTakesIt) {
   state["deep"] = std::move(deep);
   now_ += kHourMillis;
   auto unreadable = run_backup(folder_, kBusinessId, state, "manual", clock());
-  ASSERT_TRUE(unreadable.ok());
-  EXPECT_EQ(copy_names(), (std::vector<std::string>{std::min(*sound, *unreadable), std::max(*sound, *unreadable)}));
+  ASSERT_FALSE(unreadable.ok());
+  EXPECT_EQ(unreadable.error(), unrestorable_backup_message("JSON nested deeper than 512 levels"));
+  EXPECT_EQ(copy_names(), std::vector<std::string>{*sound});
   EXPECT_EQ(listed_names(folder_), std::vector<std::string>{*sound});
 }
 

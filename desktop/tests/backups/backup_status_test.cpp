@@ -233,15 +233,15 @@ TEST_F(RestoreTest, ADownloadRestoresByteForByte) {
   EXPECT_FALSE(download->contains("reason"));
   EXPECT_TRUE(copy_names().empty()) << "a download writes nothing";
 
-  ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, R"({"settings":{"name":"Changed"}})").ok());
-  Status restored = restore_backup(*db_, folder_, kBusinessId, *download, clock());
+  ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, R"({"schema":1,"settings":{"name":"Changed"}})").ok());
+  auto restored = restore_backup(*db_, folder_, kBusinessId, *download, clock());
   ASSERT_TRUE(restored.ok()) << restored.error();
   EXPECT_EQ(stored_state(), stored_);
 
   ASSERT_EQ(copy_names().size(), 1u);
   Json safety = Json::parse(read_file(default_folder() / copy_names()[0]));
   EXPECT_EQ(safety["reason"], "before-restore");
-  EXPECT_EQ(safety["state"], Json::parse(R"({"settings":{"name":"Changed"}})"));
+  EXPECT_EQ(safety["state"], Json::parse(R"({"schema":1,"settings":{"name":"Changed"}})"));
   EXPECT_EQ(load_backup_policy(folder_, kBusinessId)->last_saved_at, "2026-03-01T08:05:09.120Z");
 }
 
@@ -287,7 +287,7 @@ TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
   for (const Case& c : cases) {
     Json body = good;
     c.change(body);
-    Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+    auto restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
     ASSERT_FALSE(restored.ok()) << c.name;
     EXPECT_EQ(restored.error(), c.message) << c.name;
   }
@@ -363,7 +363,7 @@ TEST_F(RestoreTest, AFailedSafetyCopyStopsTheRestore) {
                                         {"folder", (folder_ / "occupied").string()}})
                   .ok());
   Json body = *backup_download(kBusinessId, R"({"schema":1,"settings":{"name":"Other"}})", clock());
-  Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+  auto restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_FALSE(restored.ok());
   EXPECT_EQ(restored.error(),
             "Unable to use the folder " + (folder_ / "occupied" / kBusinessId).string() + ": Not a directory");
@@ -382,7 +382,7 @@ TEST_F(RestoreTest, AStoredStateThatIsNotJsonIsBackedUpByNoRouteAndARestoreRepla
   ASSERT_FALSE(check.ok());
   EXPECT_NE(check.error().find("line 1"), std::string::npos) << check.error();
   ASSERT_TRUE(save_workspace_state(*db_, kBusinessId, broken).ok());
-  Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+  auto restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_TRUE(restored.ok()) << restored.error();
   EXPECT_EQ(Json::parse(stored_state()), body["state"]);
   const std::vector<std::string> names = copy_names();
@@ -435,7 +435,7 @@ TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {
     now_ += 1000;
     const Json restored_state = {{"restored", restore}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
     Json body = *backup_download(kBusinessId, write_json(restored_state), clock());
-    Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+    auto restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
     EXPECT_TRUE(restored) << restored.error();
   }
   done = true;
@@ -509,7 +509,7 @@ TEST_F(RestoreTest, TheFirstRestoreReadsTheSavedCopiesOnlyOnceAnotherCopyCanSave
   });
   const Json restored_state = {{"restored", true}, {"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
   Json body = *backup_download(kBusinessId, write_json(restored_state), clock());
-  Status restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
+  auto restored = restore_backup(*db_, folder_, kBusinessId, body, clock());
   ASSERT_EQ(::write(stop[1], "x", 1), 1);
   watcher.join();
   ::close(stop[0]);

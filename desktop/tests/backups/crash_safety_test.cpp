@@ -69,13 +69,13 @@ TEST_F(CrashSafetyTest, AFailedCopyWriteKeepsThePreviousCopyAndIsRecorded) {
     return error.starts_with("Unable to write " + (default_folder() / "quorin-").string()) &&
            error.ends_with(".json: File too large");
   };
-  const Json small = {{"settings", {{"name", "Cool Air"}}}};
+  const Json small = {{"schema", 1}, {"settings", {{"name", "Cool Air"}}}};
   auto previous = run_backup(folder_, kBusinessId, small, "manual", clock());
   ASSERT_TRUE(previous.ok());
   const std::string previous_text = read_file(default_folder() / *previous);
 
   now_ += kHourMillis;
-  const Json large = {{"settings", {{"name", "Cool Air"}}}, {"notes", std::string(1 << 20, 'n')}};
+  const Json large = {{"schema", 1}, {"settings", {{"name", "Cool Air"}}}, {"notes", std::string(1 << 20, 'n')}};
   int code = in_child(
       [&] {
         auto name = run_backup(folder_, kBusinessId, large, "manual", clock());

@@ -80,10 +80,14 @@ TEST_F(SessionsTest, SessionsOfOneBusinessLiveSideBySideUntilDeleted) {
   EXPECT_EQ(shell("SELECT count(*) FROM sessions"), "0\n");
 }
 
-TEST_F(SessionsTest, UnreadableRowFailsWithTheDatabasesText) {
-  const std::string token = insert();
-  shell("UPDATE sessions SET business=NULL");
-  EXPECT_EQ(lookup(token), "Invalid column type Null at index: 1, name: business");
+// Another tool may write anything there: the owner is asked to sign in
+// again rather than refused every action.
+TEST_F(SessionsTest, ARowWhoseBusinessCannotBeReadIsNoSession) {
+  for (const char* business : {"NULL", "x'ff00'", "42"}) {
+    const std::string token = insert();
+    shell(std::string("UPDATE sessions SET business=") + business);
+    EXPECT_EQ(lookup(token), "none") << business;
+  }
 }
 
 }  // namespace

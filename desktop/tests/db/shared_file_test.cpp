@@ -250,6 +250,28 @@ TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAnd
          shell("DELETE FROM workspace_revisions");
          return pending;
        }},
+      {"drop of the revisions",
+       [&](const Json&, const Json& pending) {
+         shell("DROP TABLE workspace_revisions");
+         return pending;
+       }},
+      {"rename of the revisions",
+       [&](const Json&, const Json& pending) {
+         shell("ALTER TABLE workspace_revisions RENAME TO revisions_aside");
+         return pending;
+       }},
+      {"revision and generations that are not whole numbers",
+       [&](const Json&, const Json& pending) {
+         shell("UPDATE workspace_revisions SET revision='r'||revision,text_generation=0.5,state_generation=x'01'");
+         return pending;
+       }},
+      {"insert or replace of the revision",
+       [&](const Json& before_changes, const Json&) {
+         // The pending changes were made on another text now.
+         shell("INSERT OR REPLACE INTO workspace_revisions "
+               "SELECT business,revision,text_generation+1,state_generation FROM workspace_revisions");
+         return before_changes;
+       }},
   };
   for (const OutsideWrite& outside : writes) {
     SCOPED_TRACE(outside.name);
@@ -338,6 +360,20 @@ TEST_F(SharedFileTest, ASaveInAViewHeldFromBeforeARestoreIsRefusedAndTheOtherWri
     commit(*a_, second_settings);
     expect_reads_model(*b_, "the other copy, after the saves again");
   }
+}
+
+// Another tool that inserts the revision row whole names another state, even
+// with the revision and the state generation the row had: a save in a view
+// read before it is refused, and one in a view read after it is taken.
+TEST_F(SharedFileTest, AnOutsideInsertOfTheRevisionRefusesASaveInAViewReadBeforeIt) {
+  commit(*a_, renamed({{0, std::string(20, 'A')}}));
+  const ViewName held = view(*a_);
+  shell("INSERT OR REPLACE INTO workspace_revisions SELECT * FROM workspace_revisions");
+  Result<CommittedChanges> refused = commit_at(*a_, held, renamed({{1, std::string(20, 'B')}}));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
+  commit(*a_, renamed({{1, std::string(20, 'B')}}));
+  expect_reads_model(*b_, "the other copy");
 }
 
 // A fold writes the same state into the text: a revision handed out before

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "base/program_threads.h"
+
 #include "support/https_server.h"
 
 namespace quorin {
@@ -72,6 +76,28 @@ TEST(HttpsClient, RefusesWhatItMustNotTrustOrFollow) {
   auto plain = https_request(request, trusted());
   ASSERT_FALSE(plain.ok());
   EXPECT_EQ(plain.error(), "Only https addresses can be requested");
+}
+
+// Once the program's end begins, an exchange under way ends rather than keep
+// the process alive: the answer held back here never comes. The end is the
+// process's own, so this test runs in a process of its own (as ctest runs
+// each).
+TEST(HttpsClient, AnExchangeUnderWayEndsWithTheProgram) {
+  HttpsServer server(certificates(), [](const ReceivedRequest&) {
+    Reply reply{200, "{}"};
+    reply.gate = "held";
+    return reply;
+  });
+  HttpsRequest request;
+  request.url = server.base_url() + "/held";
+  request.timeout = std::chrono::minutes(2);
+  std::thread ender([&server] {
+    while (server.waiting_at("held") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    (void)program_threads().end(std::chrono::milliseconds(0));
+  });
+  auto answer = https_request(request, trusted());
+  ender.join();
+  EXPECT_FALSE(answer.ok()) << "the held answer came";
 }
 
 }  // namespace

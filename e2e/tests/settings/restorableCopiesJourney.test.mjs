@@ -1,18 +1,20 @@
 // Copies of states that another tool wrote into the store, against the real
 // backend: each state of desktop/tests/backups/fixtures/restorable_states.json
-// is backed up twice after two sound copies, with two copies kept. A copy
-// listed as one that can be restored offers a restore that the page takes,
-// and pushes the sound copies out; any other offers its download alone and
-// costs no sound copy.
+// is backed up twice after two sound copies, with two copies kept. A state
+// whose copy a restore would take is backed up, offers a restore that the
+// page takes, and pushes the sound copies out; any other is refused a copy,
+// saying why, and its copies, put in the folder by hand, offer their download
+// alone and cost no sound copy.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { readFile, rm, writeFile } from "node:fs/promises";
+import { mkdir, readFile, rm, writeFile } from "node:fs/promises";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
-const COLLECTIONS = ["employees", "clients", "sites", "assets", "requests", "orders", "maintenance", "services", "products", "equipment", "serviceZones"];
+// The lists every read of the workspace gives, stored or not; the program restores a listed copy as it was saved.
+const COLLECTIONS = ["products", "equipment", "serviceZones"];
 // The backups section is the ninth of the settings menu, whatever the language.
 const BACKUPS_SECTION = 8;
 
@@ -37,6 +39,15 @@ async function storeOutside(folder, id, state) {
   await rm(file);
 }
 
+/** A copy of the state as a run writes one, put in the backup folder by hand as an earlier release may have left it. */
+async function copyByHand(folder, id, state, exportedAt) {
+  const name = `quorin-${id}-${exportedAt.replace(/[.:]/g, "-")}-0badc0de.json`;
+  const copy = { exportedAt, format: "quorin-kvt", managedBy: "quorin-kvt", reason: "manual", sourceBusiness: id, state, version: 1 };
+  await mkdir(folder, { recursive: true });
+  await writeFile(join(folder, name), JSON.stringify(copy));
+  return name;
+}
+
 export function register(test) {
   test("settings backups against the test host: a copy listed as restorable restores through the page, and no other costs a sound copy", async ({ browser, urls }) => {
     const fixture = JSON.parse(await readFile(join(repository, "desktop/tests/backups/fixtures/restorable_states.json"), "utf-8"));
@@ -50,7 +61,15 @@ export function register(test) {
         await storeOutside(session.host.folder, id, fixture.state);
         const sound = [await run(), await run()];
         await storeOutside(session.host.folder, id, state);
-        const copies = [await run(), await run()];
+        let copies;
+        if (c.restorable) {
+          copies = [await run(), await run()];
+        } else {
+          await assert.rejects(run(), /No backup was written: a restore would refuse this workspace \(.+\)\.$/, `${c.name}: no copy is written`);
+          const { folder, lastError } = await session.host.api("backups/status");
+          assert.match(lastError, /^No backup was written/, `${c.name}: the health line says why`);
+          copies = [await copyByHand(folder, id, state, "2027-01-01T00:00:00.000Z"), await copyByHand(folder, id, state, "2027-01-02T00:00:00.000Z")];
+        }
         await storeOutside(session.host.folder, id, fixture.state);
 
         const status = await session.host.api("backups/status");

@@ -95,7 +95,11 @@ export function register(test) {
       await tabTo(page, "Restore backup");
       await page.keyboard.press("Enter");
       await page.locator(".app-shell").waitFor();
-      await page.locator(".toast").getByText("Backup restored.", { exact: true }).waitFor();
+      // The notice says where the unreadable bytes were kept.
+      const notice = await page.locator(".toast").getByText(/^Backup restored\. /).textContent();
+      await shot("restored-notice", LOOKS[0]);
+      await page.setViewportSize(LOOKS[3].viewport);
+      await shot("restored-notice", LOOKS[3]);
 
       const restored = await session.host.workspace();
       assert.equal(restored.unreadableState, undefined);
@@ -104,6 +108,7 @@ export function register(test) {
       assert.deepEqual(status.copies.map((copy) => copy.name), saved, "no copy of the unreadable state was made");
       const kept = (await readdir(status.folder)).filter((name) => name.endsWith(".unreadable"));
       assert.equal(kept.length, 1, "the unreadable bytes were kept");
+      assert.ok(notice.endsWith(` kept in ${join(status.folder, kept[0])}`), notice);
       assert.deepEqual([...(await readFile(join(status.folder, kept[0])))], [0xff, 0x00]);
       assert.deepEqual(await keysOnBodyAfter(), [], "no key was pressed with the focus on the page body");
       assert.deepEqual(problems(), []);

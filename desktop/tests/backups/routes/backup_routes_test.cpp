@@ -14,7 +14,7 @@ constexpr const char* kStoredState =
     R"("clients":[{"id":"c1","name":"Nimal Perera"}],"schema":1,"settings":{"name":"Cool Air"}})";
 
 TEST_F(BackupRoutesTest, EveryBackupAndUpdateRouteNeedsTheOwnersSession) {
-  for (const char* path : {"backup", "restore", "backups/run", "backups/copy?name=x", "backups/check",
+  for (const char* path : {"backup", "restore", "backups/restore", "backups/run", "backups/copy?name=x", "backups/check",
                            "backups/status", "backups/preferences", "updates"}) {
     ApiResult answer = call(path, Json::object());
     ASSERT_FALSE(answer.ok()) << path;
@@ -30,7 +30,7 @@ TEST_F(BackupRoutesTest, ADownloadRestoresTheStoredWorkspaceByteForByte) {
   EXPECT_FALSE(download->contains("reason"));
   EXPECT_TRUE(download->at("exportedAt").get<std::string>().ends_with("+00:00"));
 
-  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"settings", {{"name", "Changed"}}}}}}).ok());
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"schema", 1}, {"settings", {{"name", "Changed"}}}}}}).ok());
   ApiResult restored = call("restore", *download);
   ASSERT_TRUE(restored.ok()) << restored.error();
   EXPECT_EQ(stored_state(owner.id), kStoredState);
@@ -62,6 +62,38 @@ TEST_F(BackupRoutesTest, AManualCopyIsListedReadBackAndRestored) {
   EXPECT_EQ(call("backups/copy").error(), "Choose A Saved Backup From This Workspace.");
   EXPECT_EQ(call("backups/copy?name").error(), "Choose A Saved Backup From This Workspace.");
   EXPECT_EQ(call("backups/copy?name=a%2Fb").error(), "Choose A Saved Backup From This Workspace.");
+}
+
+// The program restores a listed copy from its file: numbers no double holds
+// come back as written there, and a name that is no copy of this business is
+// refused as reading the copy refuses it.
+TEST_F(BackupRoutesTest, AListedCopyIsRestoredFromItsFileAsWritten) {
+  constexpr const char* kLargeNumbers =
+      R"({"clients":[{"id":"c1","name":"Nimal Perera","points":123456789012345678}],)"
+      R"("schema":1,"settings":{"name":"Cool Air","total":-9007199254740993}})";
+  Business owner = sign_in_owner(kLargeNumbers);
+  ApiResult run = call("backups/run", Json::object());
+  ASSERT_TRUE(run.ok()) << run.error();
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"schema", 1}, {"settings", {{"name", "Changed"}}}}}}).ok());
+
+  ApiResult restored = call("backups/restore", Json{{"name", (*run)["savedCopy"]}});
+  ASSERT_TRUE(restored.ok()) << restored.error();
+  EXPECT_EQ(stored_state(owner.id), kLargeNumbers);
+  EXPECT_EQ((*restored)["workspace"]["state"]["settings"]["name"], "Cool Air");
+  EXPECT_FALSE(restored->contains("keptStateFile")) << "the state replaced has its before-restore copy";
+
+  const std::pair<Json, const char*> refused[] = {
+      {Json::object(), "Choose A Saved Backup From This Workspace."},
+      {Json{{"name", 7}}, "Choose A Saved Backup From This Workspace."},
+      {Json{{"name", "../quorin.sqlite"}}, "Choose A Saved Backup From This Workspace."},
+      {Json{{"name", "quorin-" + owner.id + "-2020-01-01T00-00-00-000Z-00000000.json"}}, "Saved Backup Not Found."},
+  };
+  for (const auto& [body, message] : refused) {
+    ApiResult answer = call("backups/restore", body);
+    ASSERT_FALSE(answer.ok()) << write_json(body);
+    EXPECT_EQ(answer.error(), message) << write_json(body);
+  }
+  EXPECT_EQ(stored_state(owner.id), kLargeNumbers) << "nothing restored by a refusal";
 }
 
 TEST_F(BackupRoutesTest, ARestoreWithoutAWorkspaceStateIsRefusedBeforeAnyCopy) {

@@ -9,7 +9,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
 import { CompanySetup } from "../access/CompanySetup";
-import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, workspaceFixture } from "../access/signInFixtures";
+import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "../access/signInFixtures";
 import { SignInScreen } from "../access/SignInScreen";
 import { ProductEditor } from "../catalogs/ProductEditor";
 import { ServiceEditor } from "../catalogs/ServiceEditor";
@@ -605,6 +605,55 @@ describe("a control disabled while its work runs", () => {
         expect(control.matches(":disabled")).toBe(false);
       }
       expect(waiting?.hasAttribute("aria-busy")).toBe(false);
+    },
+  );
+});
+
+type CancelRow = {
+  name: string;
+  /** Draws the screen with its work running on the row's gate; gives the Cancel it offers meanwhile, and what tells that it was cancelled. */
+  draw: (work: Gate, user: ReturnType<typeof userEvent.setup>) => Promise<{ cancel: HTMLElement; cancelled: () => boolean }>;
+};
+
+const CANCEL_ROWS: CancelRow[] = [
+  {
+    name: "Cancel download, in the update dialog",
+    async draw(work, user) {
+      let cancels = 0;
+      bridgeOn(work, { updates: UPDATE_INFO, "updates/cancel": () => ((cancels += 1), { ok: true }) }, "updates/install");
+      render(<UpdatesPage />);
+      fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+      const dialog = await screen.findByRole("dialog", { name: "App updates" });
+      within(dialog).getByRole("button", { name: "Download and install" }).focus();
+      await user.keyboard("{Enter}");
+      await waitFor(() => expect(focusedNow()).toBe(dialog));
+      return { cancel: within(dialog).getByRole("button", { name: "Cancel download" }), cancelled: () => cancels === 1 };
+    },
+  },
+  {
+    name: "Cancel Google sign-in, given the focus by the program",
+    async draw(work, user) {
+      bridgeOn(work, { "auth/device-status": UNOWNED }, "google/start");
+      render(<SignInScreen themeSwitch={null} onLogin={() => undefined} />);
+      (await screen.findByRole("button", { name: "Continue with Google" })).focus();
+      await user.keyboard("{Enter}");
+      const cancel = await screen.findByRole("button", { name: "Cancel Google sign-in" });
+      await waitFor(() => expect(focusedNow()).toBe(cancel));
+      return { cancel, cancelled: () => screen.queryByText("Google sign-in cancelled.") !== null };
+    },
+  },
+];
+
+describe("a Cancel the screen offers while its work runs", () => {
+  it.each(CANCEL_ROWS.flatMap((row) => ["{Enter}", " "].map((key) => ({ ...row, key, label: `${row.name}, by ${key === " " ? "Space" : "Enter"}` }))))(
+    "$label: the press reaches it",
+    async ({ draw, key }) => {
+      const user = userEvent.setup();
+      const work = gate();
+      const { cancel, cancelled } = await draw(work, user);
+      cancel.focus();
+      await user.keyboard(key);
+      await waitFor(() => expect(cancelled()).toBe(true));
     },
   );
 });

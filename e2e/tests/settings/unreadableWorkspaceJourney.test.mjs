@@ -96,6 +96,10 @@ export function register(test) {
       await page.keyboard.press("Enter");
       await page.locator(".app-shell").waitFor();
       await page.locator(".toast").getByText("Backup restored.", { exact: true }).waitFor();
+      // The workspace starts at its heading, not on the notice, and keeps the focus there once the notice goes.
+      await focusOnHeading(page, "Daily overview");
+      await page.locator(".toast").waitFor({ state: "detached" });
+      await focusOnHeading(page, "Daily overview");
 
       const restored = await session.host.workspace();
       assert.equal(restored.unreadableState, undefined);

@@ -161,6 +161,9 @@ export function register(test) {
         assert.deepEqual(await leftPackages(packages), [], `${look.name}: ${key} cancelled the download`);
         await page.keyboard.press("Escape");
         await dialog.waitFor({ state: "detached" });
+        // The notice behind the dialog tells of a failure: it shows no tick.
+        await page.locator(".toast.failed").filter({ hasText: CANCELLED }).waitFor();
+        await shot("notice-failed", look);
       }
     } finally {
       await page?.close().catch(() => undefined);

@@ -6,6 +6,7 @@ import { App } from "./App";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
 import { OWNED_WITH_MASTER, workspaceFixture } from "../access/signInFixtures";
 import type { Workspace } from "../rules/workspace";
+import { drawUnlessHidden } from "../widgets/drawn.fixture";
 
 let bridge: FakeBridge | null = null;
 afterEach(() => {
@@ -102,6 +103,7 @@ describe("App over a stored state that cannot be read", () => {
   const COPY = "quorin-5f0c6f5e-7d44-4c8e-9b7b-0d1f4c2a9e11-2026-12-01T08-00-00-000Z-0badc0de.json";
   const backup = { format: "quorin-kvt", version: 1, state: workspaceFixture().state };
   const status = { folder: "/backups", copies: [{ name: COPY, createdAt: "2026-12-01T08:00:00.000Z", size: 2048, restorable: true }] };
+  beforeAll(drawUnlessHidden);
 
   it.each([
     ["a stored sign-in", { workspace: unreadable() }],
@@ -116,12 +118,19 @@ describe("App over a stored state that cannot be read", () => {
     expect(screen.getByText(REASON)).toBeTruthy();
     expect(screen.queryByRole("navigation", { name: "Main Navigation" })).toBeNull();
     expect(screen.queryByRole("button", { name: "Back up now" })).toBeNull();
-    fireEvent.click(await screen.findByRole("button", { name: "Restore" }));
+    const pressed = (button: HTMLElement) => {
+      button.focus();
+      fireEvent.click(button);
+    };
+    pressed(await screen.findByRole("button", { name: "Restore" }));
     const question = within(await screen.findByRole("dialog", { name: "Replace this workspace?" }));
     expect(question.queryByRole("button", { name: "Export current workspace first" })).toBeNull();
     fireEvent.click(question.getByLabelText("I have kept a backup and want to replace this workspace."));
-    fireEvent.click(question.getByRole("button", { name: "Restore backup" }));
-    expect(await heading("Daily overview")).toBeTruthy();
+    pressed(question.getByRole("button", { name: "Restore backup" }));
+    // The workspace starts at its heading, not on the notice that tells of the restore.
+    const overview = await heading("Daily overview");
+    expect(screen.getByRole("status").textContent).toMatch(/^Backup restored\./);
+    await waitFor(() => expect(document.activeElement).toBe(overview));
     const writes = ["action", "preferences", "db/commit-state", "db/commit-changes", "report", "company/setup", "backups/run", "backups/check", "restore", "backups/restore"];
     expect(bridge!.paths().filter((path) => writes.includes(path))).toEqual(["backups/restore"]);
   });

@@ -228,7 +228,7 @@ export function App() {
     () => ({
       apply: applyWorkspace,
       applyWorkspace,
-      notify: (text: string) => setNotice((held) => nextNotice(held, text)),
+      notify: (text, kind) => setNotice((held) => nextNotice(held, text, kind)),
       open,
       close,
       action,
@@ -310,7 +310,7 @@ export function App() {
   if (workspace?.needsMasterPassword) {
     return <MasterPasswordSetup workspace={workspace} done={takeIn} logout={() => void logout()} signOutError={error} signOutErrorTurn={errorTurn} />;
   }
-  const toast = notice.text && <Toast key={notice.stamp} notice={notice.text} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />;
+  const toast = notice.text && <Toast key={notice.stamp} text={notice.text} kind={notice.kind} dismiss={() => setNotice((held) => ({ ...held, text: "" }))} />;
   if (workspace && unreadable) {
     return (
       <>

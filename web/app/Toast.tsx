@@ -1,14 +1,30 @@
-import { useRef } from "react";
-import { Check, X } from "lucide-react";
+import { useLayoutEffect, useRef } from "react";
+import { Check, CircleAlert, X } from "lucide-react";
+import type { NoticeKind } from "../screenContract/notify";
 import { focusAfterDismiss } from "../widgets/focusAfterDismiss";
 
-/** The notice at the bottom of the window; dismissed, it gives the focus back to where the owner came from. */
-export function Toast({ notice, dismiss }: { notice: string; dismiss: () => void }) {
+type ToastProps = { text: string; kind: NoticeKind; dismiss: () => void };
+
+/**
+ * The notice at the bottom of the window: a tick for work done, a warning mark for work that failed. Dismissed
+ * (by its button or Escape), its time up, or replaced by the next notice, it gives a focus it held back to where
+ * the owner came from.
+ */
+export function Toast({ text, kind, dismiss }: ToastProps) {
+  const toastRef = useRef<HTMLDivElement>(null);
   const cameFrom = useRef<Element | null>(null);
+  useLayoutEffect(() => {
+    const toast = toastRef.current;
+    // Run as the notice leaves, while it is still in the page: the focus it holds is about to fall to the body.
+    return () => {
+      if (toast?.contains(document.activeElement)) focusAfterDismiss(cameFrom.current);
+    };
+  }, []);
+  const Mark = kind === "failed" ? CircleAlert : Check;
   return (
-    <div className="toast" role="status">
-      <Check size={17} aria-hidden="true" />
-      <span>{notice}</span>
+    <div ref={toastRef} className={kind === "failed" ? "toast failed" : "toast"} role="status">
+      <Mark size={17} aria-hidden="true" />
+      <span>{text}</span>
       <button
         type="button"
         className="icon"
@@ -16,10 +32,12 @@ export function Toast({ notice, dismiss }: { notice: string; dismiss: () => void
         onFocus={(event) => {
           if (event.relatedTarget) cameFrom.current = event.relatedTarget;
         }}
-        onClick={(event) => {
-          if (document.activeElement === event.currentTarget) focusAfterDismiss(cameFrom.current);
+        onKeyDown={(event) => {
+          if (event.key !== "Escape") return;
+          event.preventDefault();
           dismiss();
         }}
+        onClick={dismiss}
       >
         <X size={14} aria-hidden="true" />
       </button>

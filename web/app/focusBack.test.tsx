@@ -9,7 +9,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
 import { CompanySetup } from "../access/CompanySetup";
-import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, workspaceFixture } from "../access/signInFixtures";
+import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "../access/signInFixtures";
 import { SignInScreen } from "../access/SignInScreen";
 import { ProductEditor } from "../catalogs/ProductEditor";
 import { ServiceEditor } from "../catalogs/ServiceEditor";
@@ -25,6 +25,9 @@ import { EmployeesScreen } from "../people/EmployeesScreen";
 import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
 import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";
 import { ScanPassDialog } from "../requests/record/ScanPassDialog";
+import { MaterialRows } from "../requests/widgets/MaterialRows";
+import { ChecklistCard } from "../requests/workOrder/ChecklistCard";
+import type { WorkOrderForm } from "../requests/workOrder/workOrderForm";
 import { WorkOrderDialog } from "../requests/workOrder/WorkOrderDialog";
 import { bridgeDouble } from "../rules/bridge.fixture";
 import { clientToForm } from "../rules/clients";
@@ -34,6 +37,8 @@ import { buildServiceZone } from "../rules/serviceZones";
 import { productToForm, type Product } from "../rules/products";
 import type { Workspace } from "../rules/workspace";
 import { fixtureWorkspace, richWorkspace } from "../rules/workspace.fixture";
+import { pageOf } from "../schedule/calendarPeriods";
+import { CalendarPager } from "../schedule/CalendarPager";
 import { calendarVisits } from "../schedule/calendarVisits";
 import { MaintenancePlanEditor } from "../schedule/MaintenancePlanEditor";
 import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
@@ -48,6 +53,8 @@ import { useAppUpdates } from "../settings/useAppUpdates";
 import { PASSWORD_FIELD_IDS, usePasswordChange } from "../settings/usePasswordChange";
 import { useRestore } from "../settings/useRestore";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
+import { DirectoryTable } from "../widgets/DirectoryTable";
+import { Pagination } from "../widgets/Pagination";
 import { PdfDownload } from "../widgets/PdfDownload";
 
 beforeAll(drawUnlessHidden);
@@ -607,4 +614,110 @@ describe("a control disabled while its work runs", () => {
       expect(waiting?.hasAttribute("aria-busy")).toBe(false);
     },
   );
+});
+
+type CancelRow = {
+  name: string;
+  /** Draws the screen with its work running on the row's gate; gives the Cancel it offers meanwhile, and what tells that it was cancelled. */
+  draw: (work: Gate, user: ReturnType<typeof userEvent.setup>) => Promise<{ cancel: HTMLElement; cancelled: () => boolean }>;
+};
+
+const CANCEL_ROWS: CancelRow[] = [
+  {
+    name: "Cancel download, in the update dialog",
+    async draw(work, user) {
+      let cancels = 0;
+      bridgeOn(work, { updates: UPDATE_INFO, "updates/cancel": () => ((cancels += 1), { ok: true }) }, "updates/install");
+      render(<UpdatesPage />);
+      fireEvent.click(await screen.findByRole("button", { name: "Download and install" }));
+      const dialog = await screen.findByRole("dialog", { name: "App updates" });
+      within(dialog).getByRole("button", { name: "Download and install" }).focus();
+      await user.keyboard("{Enter}");
+      await waitFor(() => expect(focusedNow()).toBe(dialog));
+      return { cancel: within(dialog).getByRole("button", { name: "Cancel download" }), cancelled: () => cancels === 1 };
+    },
+  },
+  {
+    name: "Cancel Google sign-in, given the focus by the program",
+    async draw(work, user) {
+      bridgeOn(work, { "auth/device-status": UNOWNED }, "google/start");
+      render(<SignInScreen themeSwitch={null} onLogin={() => undefined} />);
+      (await screen.findByRole("button", { name: "Continue with Google" })).focus();
+      await user.keyboard("{Enter}");
+      const cancel = await screen.findByRole("button", { name: "Cancel Google sign-in" });
+      await waitFor(() => expect(focusedNow()).toBe(cancel));
+      return { cancel, cancelled: () => screen.queryByText("Google sign-in cancelled.") !== null };
+    },
+  },
+];
+
+describe("a Cancel the screen offers while its work runs", () => {
+  it.each(CANCEL_ROWS.flatMap((row) => ["{Enter}", " "].map((key) => ({ ...row, key, label: `${row.name}, by ${key === " " ? "Space" : "Enter"}` }))))(
+    "$label: the press reaches it",
+    async ({ draw, key }) => {
+      const user = userEvent.setup();
+      const work = gate();
+      const { cancel, cancelled } = await draw(work, user);
+      cancel.focus();
+      await user.keyboard(key);
+      await waitFor(() => expect(cancelled()).toBe(true));
+    },
+  );
+});
+
+/** Three entries, one page each where the pager shows one at a time. */
+const THREE = ["Split AC", "Chiller", "VRF"];
+
+function NumberedPager() {
+  const [page, setPage] = useState(1);
+  return <Pagination count={25} page={page} pages={3} change={setPage} />;
+}
+
+function CalendarList() {
+  const [page, setPage] = useState(1);
+  return <CalendarPager shown={pageOf(THREE, page, 1)} listName="Unscheduled" text={(key) => key} change={setPage} />;
+}
+
+function Checklist() {
+  const [form, setForm] = useState({ checklist: THREE.map((text) => ({ text, done: false })) } as unknown as WorkOrderForm);
+  const [shown, setShown] = useState(0);
+  return <ChecklistCard form={form} change={setForm} shown={shown} show={setShown} />;
+}
+
+function Materials() {
+  const [draft, setDraft] = useState<Record<string, unknown>>({ materialDraft: THREE.map((name) => ({ name, quantity: "1", unitPrice: "10.00" })) });
+  return <MaterialRows state={{}} draft={draft} change={setDraft} paged />;
+}
+
+const PAGERS = [
+  { name: "the numbered pager", draw: () => render(<NumberedPager />), previous: "Previous", next: "Next", first: "1", last: "3" },
+  {
+    name: "a directory's pager",
+    draw: () => render(<DirectoryTable rows={Array.from({ length: 25 }, (_, index) => ({ id: `r${index}` }))} columns={[{ label: "Id", value: (row) => row.id }]} />),
+    previous: "Previous",
+    next: "Next",
+    first: "Next",
+    last: "Previous",
+  },
+  { name: "a calendar list's pager", draw: () => render(<CalendarList />), previous: "Previous Visits · Unscheduled", next: "Next Visits · Unscheduled", first: "Next Visits · Unscheduled", last: "Previous Visits · Unscheduled" },
+  { name: "the checklist's pager", draw: () => render(<Checklist />), previous: "Previous item", next: "Next item", first: "Next item", last: "Previous item" },
+  { name: "the materials' pager", draw: () => render(<Materials />), previous: "Previous product", next: "Next product", first: "Next product", last: "Previous product" },
+];
+
+describe("a pager's button pressed to an end, where it disables itself", () => {
+  it.each(PAGERS)("$name hands the focus to the nearest control that stays, at either end", async ({ draw, previous, next, first, last }) => {
+    const user = userEvent.setup();
+    draw();
+    for (const [pressed, landed] of [
+      [next, last],
+      [previous, first],
+    ]) {
+      screen.getByRole("button", { name: pressed }).focus();
+      while (!screen.getByRole("button", { name: pressed }).matches(":disabled")) {
+        expect(focusedNow()).toBe(screen.getByRole("button", { name: pressed }));
+        await user.keyboard("{Enter}");
+      }
+      expect(focusedNow()).toBe(screen.getByRole("button", { name: landed }));
+    }
+  });
 });

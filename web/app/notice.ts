@@ -1,12 +1,14 @@
-// The notice at the bottom of the window: its text, and a stamp that tells one
-// notice from the next even when both read the same.
-export type Notice = { text: string; stamp: number };
+// The notice at the bottom of the window: its text, its kind, and a stamp that
+// tells one notice from the next even when both read the same.
+import type { NoticeKind } from "../screenContract/notify";
 
-export const NO_NOTICE: Notice = { text: "", stamp: 0 };
+export type Notice = { text: string; kind: NoticeKind; stamp: number };
+
+export const NO_NOTICE: Notice = { text: "", kind: "done", stamp: 0 };
 
 /** `text` shown in place of the held notice. */
-export function nextNotice(held: Notice, text: string): Notice {
-  return { text, stamp: held.stamp + 1 };
+export function nextNotice(held: Notice, text: string, kind: NoticeKind = "done"): Notice {
+  return { text, kind, stamp: held.stamp + 1 };
 }
 
 /**

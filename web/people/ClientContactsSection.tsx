@@ -2,6 +2,7 @@ import { PhoneInput } from "../widgets/PhoneInput";
 import { addContact, canAddContact, contactsOf, fieldId, removeContact } from "./clientForm";
 import { TextField } from "./FormField";
 import type { SectionedEditor } from "./useSectionedEditor";
+import { Pager } from "../widgets/Pager";
 
 type ContactsProps = { editor: SectionedEditor; shown: number; show: (index: number) => void };
 
@@ -35,7 +36,7 @@ export function ClientContactsSection({ editor, shown, show }: ContactsProps) {
       </div>
       {contact ? (
         <>
-          <div className="people-contact-pager">
+          <Pager className="people-contact-pager">
             <button type="button" onClick={() => show(index - 1)} disabled={index <= 0}>
               Previous
             </button>
@@ -45,7 +46,7 @@ export function ClientContactsSection({ editor, shown, show }: ContactsProps) {
             <button type="button" onClick={() => show(index + 1)} disabled={index >= contacts.length - 1}>
               Next
             </button>
-          </div>
+          </Pager>
           <div className="people-form-grid" key={text(contact.id) || index}>
             <TextField label="Contact Name" fieldKey={key("name")} value={contact.name} change={(v) => setField(key("name"), v)} invalid={isMarked(key("name"))} maxLength={180} placeholder="ex: Ruwan Jayasinghe" />
             <PhoneInput label="Mobile Phone" id={fieldId(key("phone"))} value={text(contact.phone)} change={(v) => setField(key("phone"), v)} error={isMarked(key("phone"))} />

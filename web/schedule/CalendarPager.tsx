@@ -1,5 +1,6 @@
 import { ChevronLeft, ChevronRight } from "lucide-react";
 import type { PageOf } from "./calendarPeriods";
+import { Pager } from "../widgets/Pager";
 
 type CalendarPagerProps = {
   shown: PageOf<unknown>;
@@ -12,7 +13,7 @@ type CalendarPagerProps = {
 export function CalendarPager({ shown, listName, text, change }: CalendarPagerProps) {
   if (shown.total === 0) return null;
   return (
-    <div className="cal-pagination">
+    <Pager className="cal-pagination">
       <span>
         {shown.start}–{shown.end} {text("of")} {shown.total}
       </span>
@@ -25,6 +26,6 @@ export function CalendarPager({ shown, listName, text, change }: CalendarPagerPr
       <button type="button" aria-label={`${text("Next Visits")} · ${listName}`} disabled={shown.page >= shown.pages} onClick={() => change(shown.page + 1)}>
         <ChevronRight size={15} aria-hidden="true" />
       </button>
-    </div>
+    </Pager>
   );
 }

@@ -1,5 +1,6 @@
 // The app-update state the application keeps for the settings page, so that
 // an install started there runs on, and shows, whichever page is open.
+import type { Notify } from "./notify";
 
 export interface UpdateInfo {
   available: boolean;
@@ -20,7 +21,7 @@ export interface AppUpdates {
   installMessageTurn: number;
   check: () => Promise<void>;
   /** Installs the offered release, losing the settings draft as it stands; gives whether the dialog may close. */
-  install: (notify: (text: string) => void) => Promise<boolean>;
+  install: (notify: Notify) => Promise<boolean>;
   /** Stops the running install before its installer starts. */
   cancel: () => Promise<void>;
 }

@@ -1,6 +1,7 @@
 // What the interface root hands every screen and dialog.
 import type { Workspace } from "../rules/workspace";
 import type { AppUpdates } from "./appUpdates";
+import type { Notify } from "./notify";
 import type { JsonRecord } from "../rules/json";
 import type { PageId } from "./pages";
 import type { Theme } from "../widgets/theme";
@@ -35,7 +36,7 @@ export interface ScreenProps {
   /** Takes a new workspace in (plain replace for the four catalog screens, else normalized). */
   apply: (workspace: Workspace | null) => void;
   applyWorkspace: (workspace: Workspace | null) => void;
-  notify: (text: string) => void;
+  notify: Notify;
   open: (kind: string, data?: unknown) => void;
   close: () => void;
   /** Runs a workflow action; a payload that is a whole record or section names the form its screen opened as `origin`. */

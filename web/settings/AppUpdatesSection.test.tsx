@@ -100,7 +100,7 @@ describe("the app-update section", () => {
     const dialog = screen.getByRole("dialog", { name: "App updates" });
     fireEvent.click(within(dialog).getByRole("button", { name: "Download and install" }));
     expect(await within(dialog).findByRole("alert")).toHaveProperty("textContent", "Save your work before installing an update.");
-    expect(notify).toHaveBeenCalledWith("Save your work before installing an update.");
+    expect(notify).toHaveBeenCalledWith("Save your work before installing an update.", "failed");
     expect(bridge?.paths().slice(-2)).toEqual(["settings-draft", "updates/install"]);
     // Closed, the dialog leaves the refusal in the section.
     fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { Download, MonitorCheck, RefreshCw, X } from "lucide-react";
 import type { AppUpdates } from "../screenContract/appUpdates";
+import type { Notify } from "../screenContract/notify";
 import { Dialog } from "../widgets/Dialog";
 import { FOCUSABLE_CONTROLS, keepFocusOnRemoval } from "../widgets/focusAfterRemoval";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -13,7 +14,7 @@ type AppUpdatesProps = {
   version: string;
   language: string;
   draftDirty: boolean;
-  notify: (text: string) => void;
+  notify: Notify;
 };
 
 /** Release notes of any length in a box of bounded height that scrolls, reachable by keyboard. */

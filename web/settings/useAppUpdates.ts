@@ -1,6 +1,7 @@
 import { useCallback, useMemo, useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
 import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
+import type { Notify } from "../screenContract/notify";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { NO_UPDATE_INFO, readLastCheck, readUpdateInfo, storeLastCheck } from "./appUpdates";
 
@@ -49,7 +50,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
   }, [email]);
 
   const install = useCallback(
-    async (notify: (text: string) => void): Promise<boolean> => {
+    async (notify: Notify): Promise<boolean> => {
       if (installingRef.current) return false;
       installingRef.current = true;
       setInstalling(true);
@@ -65,7 +66,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
       } catch (failure) {
         const message = failureText(failure);
         setInstallMessage(message);
-        notify(message);
+        notify(message, "failed");
         return false;
       } finally {
         installingRef.current = false;

@@ -1,5 +1,6 @@
 import { useCallback, useRef, useState } from "react";
 import type { Workspace } from "../rules/workspace";
+import type { Notify } from "../screenContract/notify";
 import { apiRequest, downloadJson } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
@@ -21,7 +22,7 @@ export function restoredNotice(keptStateFile: unknown): string {
 type RestoreAnswer = { workspace: Workspace; keptStateFile?: unknown };
 
 type RestoreHooks = {
-  notify: (text: string) => void;
+  notify: Notify;
   /** Takes the restored workspace in: the application's apply, the draft and the page's messages. */
   restored: (workspace: Workspace) => void;
 };
@@ -49,7 +50,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       notify("Backup Saved");
       return "Backup Saved";
     } catch (failure) {
-      notify(failureText(failure));
+      notify(failureText(failure), "failed");
       return failureText(failure);
     }
   };

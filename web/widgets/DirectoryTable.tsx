@@ -2,6 +2,7 @@ import { useState, type ReactNode } from "react";
 import { hasValue } from "./hasValue";
 import { Pagination } from "./Pagination";
 import { PAGE_SIZE, pageCount, pageRangeText, pageRows } from "./paging";
+import { Pager } from "./Pager";
 
 export type DirectoryColumn<Row> = {
   label: string;
@@ -84,7 +85,7 @@ export function DirectoryTable<Row>({
       {numberedPages ? (
         <Pagination count={rows.length} page={page} pages={pages} change={goTo} />
       ) : (
-        <div className="pagination">
+        <Pager className="pagination">
           <span>{pageRangeText(rows.length, page)}</span>
           <div>
             <button type="button" disabled={page <= 1} onClick={() => goTo(page - 1)}>
@@ -97,7 +98,7 @@ export function DirectoryTable<Row>({
               Next
             </button>
           </div>
-        </div>
+        </Pager>
       )}
     </>
   );

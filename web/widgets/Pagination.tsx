@@ -1,4 +1,5 @@
 import { pageRangeText } from "./paging";
+import { Pager } from "./Pager";
 
 type PaginationProps = { count: number; page: number; pages: number; change: (page: number) => void };
 
@@ -6,7 +7,7 @@ type PaginationProps = { count: number; page: number; pages: number; change: (pa
 export function Pagination({ count, page, pages, change }: PaginationProps) {
   const numbers = Array.from({ length: pages }, (_, index) => index + 1);
   return (
-    <div className="pagination">
+    <Pager className="pagination">
       <span>{pageRangeText(count, page)}</span>
       <div>
         <button type="button" disabled={page <= 1} onClick={() => change(page - 1)}>
@@ -26,6 +27,6 @@ export function Pagination({ count, page, pages, change }: PaginationProps) {
           Next
         </button>
       </div>
-    </div>
+    </Pager>
   );
 }

@@ -44,9 +44,12 @@ function placeOfRemoval(records: readonly MutationRecord[], node: Node): Removal
   return { parent: record.target, next: record.nextSibling?.isConnected ? record.nextSibling : null };
 }
 
+/** The notice at the bottom of the window: it goes by itself, so it never takes the place of a removed control. */
+const NOTICE = ".toast";
+
 /** The drawn control of `selector` in `within` that stands at the place; the first of them when the place is not known. */
 export function controlAtPlace(within: HTMLElement, selector: string, place: RemovalPlace | null): HTMLElement | null {
-  const drawn = Array.from(within.querySelectorAll<HTMLElement>(selector)).filter(isDrawn);
+  const drawn = Array.from(within.querySelectorAll<HTMLElement>(selector)).filter((control) => isDrawn(control) && !control.closest(NOTICE));
   return place ? successorOf(drawn, place) : (drawn[0] ?? null);
 }
 

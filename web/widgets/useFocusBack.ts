@@ -16,8 +16,12 @@ function holderOf(control: HTMLElement): HTMLElement | null {
   return control.closest<HTMLElement>('[role="dialog"]') ?? control.closest<HTMLElement>(HOLDERS);
 }
 
-/** Stops a held key from doing the page's own work (Space scrolling it) while the focus waits. */
+/**
+ * Stops a key pressed on the waiting holder itself from doing the page's own work (Space scrolling it). A control
+ * inside the holder (a Cancel the busy screen offers) keeps its own presses.
+ */
 const swallowPress = (event: KeyboardEvent) => {
+  if (event.target !== event.currentTarget) return;
   if (event.key === " " || event.key === "Enter") event.preventDefault();
 };
 

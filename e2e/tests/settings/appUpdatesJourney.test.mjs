@@ -5,11 +5,14 @@
 // and an install whose download ends while a request or the settings hold
 // unsaved work, or a save dialog is open, starting nothing; then one that
 // starts its installer. And "Check for updates", disabled while it checks,
-// has the focus back after.
+// has the focus back after; "Cancel download" in the dialog, while the focus
+// waits beside its disabled install, presses by Enter and by Space in light,
+// dark, right to left and at 140 %.
 import assert from "node:assert/strict";
 import { mkdir, mkdtemp, readdir, readFile, rm, stat } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { FEED_PATH, makeTestRelease } from "../fixtures/updateRelease.mjs";
 
@@ -123,6 +126,49 @@ export function register(test) {
     } finally {
       await page?.close().catch(() => undefined);
       await session.close();
+    }
+  });
+
+  test("Cancel download in the update dialog, pressed by keyboard while the install is held, cancels it, in four looks", async ({ browser, urls, screenshotDir }) => {
+    const work = await mkdtemp(join(tmpdir(), "quorin-e2e-update-cancel-"));
+    const packages = join(work, "tmp");
+    await mkdir(packages);
+    const release = await makeTestRelease(work);
+    const session = await startSignedInHost({ env: { QUORIN_HOST_UPDATE_KEY: release.publicKeyFile, TMPDIR: packages } });
+    let page = null;
+    try {
+      ({ page } = await openWorkspace(browser, urls, session));
+      const shot = await lookShooter(page, screenshotDir, "app-updates");
+      const looks = LOOKS.filter((look) => ["light", "dark", "rtl", "text140"].includes(look.name));
+      for (const [index, look] of looks.entries()) {
+        const key = index % 2 === 0 ? "Enter" : "Space";
+        const packagePath = `/packages/held-${look.name}`;
+        await release.offer(session.portal, { packagePath, gate: look.name });
+        await showLook(page, session, look);
+        await page.locator(".toast").waitFor();
+        await page.getByRole("button", { name: "Dismiss notification" }).click();
+        // The sections' names follow the language shown: App updates is the seventh.
+        await page.locator(".sidebar nav button[data-guide=settings]").click();
+        await page.getByRole("navigation", { name: "Settings sections" }).locator("button").nth(6).click();
+        const dialog = await startInstall(page, session.portal, packagePath);
+        await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "dialog");
+        const focusedText = () => page.evaluate(() => document.activeElement?.textContent?.trim());
+        for (let press = 0; press < 8 && (await focusedText()) !== "Cancel download"; press += 1) await page.keyboard.press("Tab");
+        assert.equal(await focusedText(), "Cancel download", `${look.name}: Tab reaches Cancel download`);
+        await shot("dialog-cancel-focused", look);
+        await page.keyboard.press(key);
+        await dialog.getByRole("alert").filter({ hasText: CANCELLED }).waitFor();
+        assert.deepEqual(await leftPackages(packages), [], `${look.name}: ${key} cancelled the download`);
+        await page.keyboard.press("Escape");
+        await dialog.waitFor({ state: "detached" });
+        // The notice behind the dialog tells of a failure: it shows no tick.
+        await page.locator(".toast.failed").filter({ hasText: CANCELLED }).waitFor();
+        await shot("notice-failed", look);
+      }
+    } finally {
+      await page?.close().catch(() => undefined);
+      await session.close();
+      await rm(work, { recursive: true, force: true });
     }
   });
 

@@ -95,11 +95,15 @@ export function register(test) {
       await tabTo(page, "Restore backup");
       await page.keyboard.press("Enter");
       await page.locator(".app-shell").waitFor();
-      // The notice says where the unreadable bytes were kept.
+      // The notice says where the unreadable bytes were kept; the workspace starts at its heading, not on the notice.
       const notice = await page.locator(".toast").getByText(/^Backup restored\. /).textContent();
+      await focusOnHeading(page, "Daily overview");
       await shot("restored-notice", LOOKS[0]);
       await page.setViewportSize(LOOKS[3].viewport);
       await shot("restored-notice", LOOKS[3]);
+      // It keeps the focus there once the notice goes.
+      await page.locator(".toast").waitFor({ state: "detached" });
+      await focusOnHeading(page, "Daily overview");
 
       const restored = await session.host.workspace();
       assert.equal(restored.unreadableState, undefined);

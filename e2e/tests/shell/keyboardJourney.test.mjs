@@ -5,11 +5,20 @@
 // key of the walk is pressed there); a
 // check's message is tied to the field it names; suggestions read with a
 // break between their texts; and "Back up now" pressed twice at once backs
-// up once.
+// up once. In light, dark, right to left and at 140 %: a notice whose time is
+// up, or that the next notice replaces, while its Dismiss has the focus gives
+// the focus back; a pager pressed to either end keeps it on the pager; and the
+// control after Text size's Reset is one the window draws; Cancel Google
+// sign-in, which the program gives the focus while Google is awaited, presses
+// by Enter and by Space.
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
+import { mkdir, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { openPage } from "../../harness/pages.mjs";
+import { createAccountBackend } from "../fixtures/accountBackend.mjs";
 import { watchBodyFocus } from "../fixtures/bodyFocus.mjs";
+import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 
 const CLIENT = { id: "c-sea", number: "CLT-0101", name: "Sea View Hotel", phone: "+94771234567", mobile: "+94771234567", addressLine1: "1 Beach Rd", city: "Galle" };
@@ -17,6 +26,35 @@ const EQUIPMENT = { id: "eq-1", number: "EQP-0001", name: "Split AC", status: "A
 
 function seed(state) {
   return { ...state, clients: [CLIENT], equipment: [EQUIPMENT] };
+}
+
+const KEYBOARD_LOOKS = LOOKS.filter((look) => ["light", "dark", "rtl", "text140"].includes(look.name));
+
+/** Three pages of clients and of equipment. */
+function manyRecords(state) {
+  const numbered = (count, record) => Array.from({ length: count }, (_, index) => record(String(index + 1).padStart(4, "0"), index));
+  return {
+    ...state,
+    clients: numbered(25, (number, index) => ({ ...CLIENT, id: `c-${index}`, number: `CLT-${number}`, name: `Client ${number}` })),
+    equipment: numbered(25, (number, index) => ({ ...EQUIPMENT, id: `eq-${index}`, number: `EQP-${number}`, name: `Unit ${number}` })),
+  };
+}
+
+// The places of the settings sections in their navigation, whose names follow the language shown.
+const TEXT_SIZE = 5;
+const BACKUPS = 8;
+
+async function settingsSection(page, place) {
+  await goTo(page, "settings");
+  await page.getByRole("navigation", { name: "Settings sections" }).locator("button").nth(place).click();
+}
+
+/** Presses the focused control by Enter until it is disabled; gives what has the focus then. */
+async function pressToTheEnd(page, control) {
+  await control.focus();
+  for (let press = 0; press < 10 && !(await control.isDisabled()); press += 1) await page.keyboard.press("Enter");
+  assert.equal(await control.isDisabled(), true, "the pager reached its end");
+  return focused(page);
 }
 
 /** What has the focus: "body", or the element's tag with its accessible text, and whether it lies in the open dialog. */
@@ -291,6 +329,119 @@ export function register(test) {
       await page.close();
     } finally {
       await session.close();
+    }
+  });
+
+  test("keyboard, in four looks: a notice that goes while its Dismiss has the focus gives it back, a pager pressed to its ends keeps it, and Text size's Reset is followed by a drawn control", async ({ browser, urls, screenshotDir }) => {
+    const saved = await mkdtemp(join(tmpdir(), "quorin-e2e-notice-"));
+    const session = await startSignedInHost({ seed: manyRecords, env: { QUORIN_HOST_DIALOG: saved } });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      const shot = await lookShooter(page, screenshotDir, "keyboard");
+      const toast = page.locator(".toast");
+      const dismiss = toast.getByRole("button", { name: "Dismiss notification" });
+      for (const look of KEYBOARD_LOOKS) {
+        await showLook(page, session, look);
+        const keysOnBody = await watchBodyFocus(page);
+
+        // A notice replaced by the next one, then one whose time is up, while its Dismiss has the focus.
+        await settingsSection(page, BACKUPS);
+        const backUp = page.getByRole("button", { name: "Back up now" });
+        const exportCopy = page.getByRole("button", { name: "Export local backup" });
+        await backUp.focus();
+        await page.keyboard.press("Enter");
+        await toast.getByText("Workspace Backup Saved", { exact: true }).waitFor();
+        await session.host.holdDialogs();
+        await exportCopy.focus();
+        await page.keyboard.press("Enter");
+        await dismiss.focus();
+        await shot("notice-dismiss-focused", look);
+        await session.host.openDialogs();
+        await toast.getByText("Backup Saved", { exact: true }).waitFor();
+        await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Export local backup");
+        await dismiss.focus();
+        await toast.waitFor({ state: "detached" });
+        await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Export local backup");
+
+        // Each pager pressed to either end: the focus stays on the pager, on a control that stays.
+        const ends = [];
+        for (const group of ["clients", "equipment"]) {
+          await goTo(page, group);
+          const pager = page.locator(".pagination");
+          for (const button of ["Next", "Previous"]) {
+            const landed = await pressToTheEnd(page, pager.getByRole("button", { name: button, exact: true }));
+            ends.push([group, button, landed.text, await page.evaluate(() => document.activeElement?.closest(".pagination") !== null)]);
+          }
+          await shot(`pager-start-${group}`, look);
+        }
+        assert.deepEqual(ends, [
+          ["clients", "Next", "Previous", true],
+          ["clients", "Previous", "Next", true],
+          ["equipment", "Next", "3", true],
+          ["equipment", "Previous", "1", true],
+        ], look.name);
+
+        // Text size: Reset, then Tab: the size range has the focus, and the window draws it.
+        await settingsSection(page, TEXT_SIZE);
+        await page.locator(".settings-zoom button").nth(2).focus();
+        await page.keyboard.press("Enter");
+        await page.keyboard.press("Tab");
+        const range = await page.evaluate(() => {
+          const active = document.activeElement;
+          const box = active?.getBoundingClientRect();
+          return { type: active?.getAttribute("type"), width: Math.round(box?.width ?? 0), height: Math.round(box?.height ?? 0) };
+        });
+        assert.equal(range.type, "range", look.name);
+        assert.ok(range.width > 40 && range.height > 8, `${look.name}: the focused size range is drawn ${range.width} × ${range.height}`);
+        await shot("text-size-range-focused", look);
+        assert.deepEqual(await keysOnBody(), [], `${look.name}: no key is pressed with the focus on the page body`);
+      }
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+      await rm(saved, { recursive: true, force: true });
+    }
+  });
+
+  test("keyboard, in four looks: Cancel Google sign-in, given the focus while Google is awaited, presses by Enter and by Space", async ({ browser, urls, screenshotDir }) => {
+    const backend = await createAccountBackend();
+    // Google never answers: the sign-in waits until the owner cancels it.
+    const awaiting = { invoke: (cmd, args) => (cmd === "api_call" && args?.path === "google/poll" ? Promise.resolve({ ok: true, value: { pending: true } }) : backend.invoke(cmd, args)) };
+    const { page, problems } = await openPage(browser.context, `${urls.interface}/`, { backend: awaiting, reducedMotion: "reduce" });
+    try {
+      const shot = await lookShooter(page, screenshotDir, "keyboard");
+      const google = page.getByRole("button", { name: "Continue with Google" });
+      const cancel = page.getByRole("button", { name: "Cancel Google sign-in" });
+      for (const look of KEYBOARD_LOOKS) {
+        // The sign-in screen has no stored settings: the page is set as a stored look would set it.
+        await page.evaluate((theme) => localStorage.setItem("quorin-appearance", theme), look.theme);
+        await page.setViewportSize(look.viewport);
+        await page.reload();
+        await google.waitFor();
+        await page.evaluate(({ language, zoom }) => {
+          document.documentElement.lang = language;
+          document.documentElement.dir = language === "ar" ? "rtl" : "ltr";
+          document.documentElement.style.setProperty("--scale", String(zoom / 100));
+        }, look);
+        const keysOnBody = await watchBodyFocus(page);
+        for (const key of ["Enter", "Space"]) {
+          await google.focus();
+          await page.keyboard.press("Enter");
+          await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Cancel Google sign-in");
+          if (key === "Enter") await shot("google-cancel-focused", look);
+          const cancels = backend.paths().filter((path) => path === "google/cancel").length;
+          await page.keyboard.press(key);
+          await cancel.waitFor({ state: "detached" });
+          await page.getByText("Google sign-in cancelled.").waitFor();
+          assert.equal(backend.paths().filter((path) => path === "google/cancel").length, cancels + 1, `${look.name}: ${key} cancels the attempt`);
+          await page.waitForFunction(() => document.activeElement?.textContent?.trim() === "Continue with Google");
+        }
+        assert.deepEqual(await keysOnBody(), [], `${look.name}: no key is pressed with the focus on the page body`);
+      }
+      assert.deepEqual(problems(), []);
+    } finally {
+      await page.close();
     }
   });
 

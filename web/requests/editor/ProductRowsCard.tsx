@@ -19,6 +19,7 @@ import {
 } from "./productRows";
 import { MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";
+import { Pager } from "../../widgets/Pager";
 
 type ProductRowsCardProps = SectionProps & {
   shown: number;
@@ -134,7 +135,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
             </div>
           )}
           {rows.length > 1 && (
-            <div className="request-product-pagination">
+            <Pager className="request-product-pagination">
               <button type="button" disabled={at === 0} onClick={() => show(at - 1)}>
                 Previous
               </button>
@@ -144,7 +145,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
               <button type="button" disabled={at >= rows.length - 1} onClick={() => show(at + 1)}>
                 Next
               </button>
-            </div>
+            </Pager>
           )}
           <button type="button" id={requestFieldId("add-product")} className="add-product-button" disabled={!canAddProductRow(rows)} onClick={addRow}>
             <Plus size={16} aria-hidden="true" />

@@ -17,6 +17,7 @@ import {
   withSupplyDate,
 } from "./materialRows";
 import "./widgets.css";
+import { Pager } from "../../widgets/Pager";
 
 type MaterialRowsProps = {
   state: { products?: readonly JsonRecord[]; settings?: unknown };
@@ -132,7 +133,7 @@ export function MaterialRows({ state, draft, change, readOnly = false, paged = f
         );
       })}
       {paged && rows.length >= 2 && (
-        <div className="request-product-pagination">
+        <Pager className="request-product-pagination">
           <button type="button" className="icon" aria-label="Previous product" disabled={at === 0} onClick={() => setShown(at - 1)}>
             <ChevronLeft size={16} aria-hidden="true" />
           </button>
@@ -142,7 +143,7 @@ export function MaterialRows({ state, draft, change, readOnly = false, paged = f
           <button type="button" className="icon" aria-label="Next product" disabled={at >= rows.length - 1} onClick={() => setShown(at + 1)}>
             <ChevronRight size={16} aria-hidden="true" />
           </button>
-        </div>
+        </Pager>
       )}
       {!readOnly && (
         <div className="product-material-picker">

@@ -1,5 +1,6 @@
 import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
 import { checklistOf, type WorkOrderForm } from "./workOrderForm";
+import { Pager } from "../../widgets/Pager";
 
 const MAX_ITEM_LENGTH = 180;
 
@@ -38,7 +39,7 @@ export function ChecklistCard({ form, change, shown, show }: ChecklistCardProps)
         </div>
       )}
       {items.length >= 2 && (
-        <div className="request-product-pagination">
+        <Pager className="request-product-pagination">
           <button type="button" className="icon" aria-label="Previous item" disabled={index === 0} onClick={() => show(index - 1)}>
             <ChevronLeft size={16} />
           </button>
@@ -48,7 +49,7 @@ export function ChecklistCard({ form, change, shown, show }: ChecklistCardProps)
           <button type="button" className="icon" aria-label="Next item" disabled={index === items.length - 1} onClick={() => show(index + 1)}>
             <ChevronRight size={16} />
           </button>
-        </div>
+        </Pager>
       )}
     </section>
   );

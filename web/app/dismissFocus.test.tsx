@@ -96,3 +96,16 @@ describe("a dismissed message or notice", () => {
     await waitFor(() => expect(document.activeElement).toBe(landed()));
   });
 });
+
+describe("the text guard's message over a dialog", () => {
+  it("is reached by Tab from the refused box, inside the dialog", async () => {
+    const user = userEvent.setup();
+    render(<GuardedDialog dropBox={false} />);
+    fireEvent.submit(screen.getByRole("button", { name: "Save" }).closest("form")!);
+    const dismiss = await screen.findByRole("button", { name: "Dismiss Validation Message" });
+    expect(screen.getByRole("dialog", { name: "New Client" }).contains(dismiss)).toBe(true);
+    await user.tab();
+    await user.tab();
+    expect(document.activeElement).toBe(dismiss);
+  });
+});

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { failureMessage } from "../rules/failure";
+import { refusalOf } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
@@ -16,13 +16,8 @@ import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 const MESSAGE_ID = "service-editor-message";
-/** The field each of the service rules' refusals speaks of, by the words of its message. */
-const FIELD_OF_MESSAGE: readonly [RegExp, string][] = [
-  [/Service Name/, "service-name"],
-  [/Standard Fee/, "service-fee"],
-  [/Estimated Duration/, "service-duration"],
-  [/Default Instructions/, "service-instructions"],
-];
+/** The control of each field the service rules refuse. */
+const FIELD_IDS = { name: "service-name", standardFee: "service-fee", estimatedDuration: "service-duration", defaultInstructions: "service-instructions" };
 
 type ServiceEditorProps<B> = {
   opened: OpenedForm<JsonRecord, B>;
@@ -36,10 +31,11 @@ type ServiceEditorProps<B> = {
 export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
   const road = useEditingRoad({ opened, reopen });
   const { form, setForm } = road;
-  const [message, setMessage, messageTurn] = useMessageLine();
+  const line = useMessageLine();
+  const [message, setMessage, messageTurn] = line;
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
-  const refuseField = useFieldRefusal(MESSAGE_ID, message);
+  const refuse = useFieldRefusal(MESSAGE_ID, line, FIELD_IDS);
   const nameRef = useRef<HTMLInputElement>(null);
   // The dialog takes the focus as it opens; the name takes it right after.
   useEffect(() => {
@@ -59,10 +55,7 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
     try {
       await road.send(save, form);
     } catch (failure) {
-      const refusal = failureMessage(failure);
-      setMessage(refusal);
-      const field = FIELD_OF_MESSAGE.find(([words]) => words.test(refusal))?.[1];
-      if (field) refuseField(field, refusal);
+      refuse(refusalOf(failure));
     } finally {
       setSaving(false);
     }
@@ -76,7 +69,7 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
             <input value={number} readOnly placeholder="ex: SRV-0001" />
           </Field>
           <Field label="Service Name">
-            <input ref={nameRef} id="service-name" {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
+            <input ref={nameRef} id={FIELD_IDS.name} {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
           </Field>
           <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active === false ? "Inactive" : "Active"} choose={(status) => change("active", status === "Active")} />
           <ToggleChoice
@@ -88,15 +81,15 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
           <Field label="Standard Fee (Optional)">
             <span className="catalog-money">
               <span>{CATALOG_CURRENCY}</span>
-              <input type="number" id="service-fee" aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
+              <input type="number" id={FIELD_IDS.standardFee} aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
             </span>
           </Field>
           <Field label="Estimated Duration (Optional)">
-            <input type="number" id="service-duration" {...input("estimatedDuration")} min={0.01} max={1440} step={0.01} placeholder="ex: 90 mins" />
+            <input type="number" id={FIELD_IDS.estimatedDuration} {...input("estimatedDuration")} min={0.01} max={1440} step={0.01} placeholder="ex: 90 mins" />
           </Field>
           <Field label="Default Instructions (Optional)" wide>
             <textarea
-              id="service-instructions"
+              id={FIELD_IDS.defaultInstructions}
               rows={4}
               maxLength={10_000}
               {...input("defaultInstructions")}

@@ -8,6 +8,7 @@
 // owner has seen.
 import { sameJson } from "./canonicalJson";
 import { editedFields, withFieldsOf } from "./carriedEdit";
+import { isRefusalOf, RefusalError } from "./failure";
 import type { JsonRecord } from "./json";
 
 /** A field the owner changed that another window changed to another value meanwhile. */
@@ -28,9 +29,9 @@ export interface DraftOnStored {
 
 const CHANGED_ELSEWHERE = "Another window changed ";
 
-/** Whether a failure is a refusal because another window stored first: the store's own, or one naming the fields (the backup preferences' refusal). */
-export function isChangedElsewhere(failure: unknown, staleMessage: string): boolean {
-  return failure instanceof Error && (failure.message === staleMessage || failure.message.startsWith(CHANGED_ELSEWHERE));
+/** Whether a failure is a refusal because another window stored first: the store's stale view, or a conflict naming the fields. */
+export function isChangedElsewhere(failure: unknown): boolean {
+  return isRefusalOf(failure, "stale") || isRefusalOf(failure, "conflict");
 }
 
 /** A record the other window deleted: nothing of the edit can be stored. */
@@ -65,7 +66,13 @@ function listed(labels: readonly string[]): string {
   return `${labels.slice(0, -1).join(", ")} and ${labels[labels.length - 1]}`;
 }
 
-/** The refusal that names the fields another window changed too; `label` words a field. */
+/** The refusal, of the fields in conflict, that names the fields another window changed too; `label` words a field. */
+export function conflictRefusal(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): RefusalError {
+  const fields = [...new Set(conflicts.map((conflict) => conflict.field))];
+  return new RefusalError(conflictMessage(conflicts, label), fields, "conflict");
+}
+
+/** The message that names the fields another window changed too; `label` words a field. */
 export function conflictMessage(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): string {
   const names = listed([...new Set(conflicts.map((conflict) => label(conflict.field)))]);
   return `${CHANGED_ELSEWHERE}${names} while you edited it. Nothing was saved: what is stored now is shown beside your entry, and saving again stores yours.`;

@@ -2,7 +2,7 @@ import { useRef, useState, type FormEvent } from "react";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad } from "../widgets/useEditingRoad";
 import { buildMaintenancePlan } from "../rules/maintenance";
-import { failureMessage } from "../rules/failure";
+import { refusalOf } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../widgets/Dialog";
@@ -19,7 +19,8 @@ import {
   clientOptions,
   employeeOptions,
   equipmentOptions,
-  fieldOfMessage,
+  PLAN_FIELDS,
+  sectionOfRefusal,
   serviceOptions,
   siteOptions,
   type PlanOption,
@@ -64,10 +65,11 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
   });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
-  const [error, setError, errorTurn] = useMessageLine();
+  const errorLine = useMessageLine();
+  const [error, setError, errorTurn] = errorLine;
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, (field) => PLAN_FIELDS[field]?.id);
   const actions = useSectionMoveFocus<HTMLDivElement>();
   const savingRef = useRef(false);
   const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
@@ -87,11 +89,9 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
     try {
       buildMaintenancePlan(structuredClone(state), form, stored);
     } catch (failure) {
-      const message = failureMessage(failure);
-      const refused = fieldOfMessage(message);
-      setError(message);
-      setSection(PLAN_SECTIONS.indexOf(refused.section));
-      if (refused.fieldId) refuseField(refused.fieldId, message);
+      const refusal = refusalOf(failure);
+      setSection(PLAN_SECTIONS.indexOf(sectionOfRefusal(refusal)));
+      refuse(refusal);
       return;
     }
     savingRef.current = true;
@@ -100,7 +100,7 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
     try {
       await road.send((sent, origin) => save(sent, origin.form), form);
     } catch (failure) {
-      setError(failureMessage(failure));
+      refuse(refusalOf(failure));
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -1,4 +1,5 @@
 import { useCallback, useRef, useState } from "react";
+import { checkRefusal } from "../rules/failure";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
@@ -12,6 +13,9 @@ const failureText = (failure: unknown) => (failure instanceof Error ? failure.me
 export const RESTORE_FILE_ID = "restore-backup-file";
 export const RESTORE_FILE_MESSAGE_ID = "restore-file-message";
 
+/** What an export or a restore came to: a copy saved, or a failure, with the text the owner reads. */
+export type Outcome = { message: string; kind: "done" | "failed" };
+
 type RestoreHooks = {
   notify: (text: string) => void;
   /** Takes the restored workspace in: the application's apply, the draft and the page's messages. */
@@ -22,36 +26,48 @@ type RestoreHooks = {
 export function useRestore({ notify, restored }: RestoreHooks) {
   const [candidate, setCandidate] = useState<RestoreCandidate | null>(null);
   const [confirmed, setConfirmed] = useState(false);
-  const [fileMessage, setFileMessage, fileMessageTurn] = useMessageLine();
+  const fileLine = useMessageLine();
+  const [fileMessage, setFileMessage, fileMessageTurn] = fileLine;
   const [dialogMessage, setDialogMessage, dialogMessageTurn] = useMessageLine();
+  const [dialogKind, setDialogKind] = useState<Outcome["kind"]>("failed");
+  const showInDialog = useCallback(
+    (outcome: Outcome | null) => {
+      setDialogKind(outcome?.kind ?? "failed");
+      setDialogMessage(outcome?.message ?? "");
+    },
+    [setDialogMessage],
+  );
   const [restoring, setRestoring] = useState(false);
   const restoringRef = useRef(false);
   // The question's buttons are disabled while the restore runs: a refused one gives the focus back.
   const holdFocus = useFocusBack(restoring);
-  const refuseField = useFieldRefusal(RESTORE_FILE_MESSAGE_ID, fileMessage);
+  const refuse = useFieldRefusal(RESTORE_FILE_MESSAGE_ID, fileLine, { file: RESTORE_FILE_ID });
   // A refused file's message speaks of that choice: the section's next task, or leaving the section, takes it away.
   const clearFileMessage = useCallback(() => setFileMessage(""), [setFileMessage]);
 
-  /** Saves a fresh backup through the save dialog; gives the notice shown, or the empty text when cancelled. */
-  const exportBackup = async (): Promise<string> => {
+  /** Saves a fresh backup through the save dialog; gives what it came to, as the notice said, or none when cancelled. */
+  const exportBackup = async (): Promise<Outcome | null> => {
     clearFileMessage();
     try {
       const saved = await downloadJson("backup", "quorin-backup.json");
-      if (!saved) return "";
+      if (!saved) return null;
       notify("Backup Saved");
-      return "Backup Saved";
+      return { message: "Backup Saved", kind: "done" };
     } catch (failure) {
       notify(failureText(failure));
-      return failureText(failure);
+      return { message: failureText(failure), kind: "failed" };
     }
   };
+
+  /** The restore question's export: what it came to shows in the question. */
+  const exportFirst = async () => showInDialog(await exportBackup());
 
   /** Offers a backup for the restore question; one without a workspace's envelope is refused with the backup message. */
   const offer = (backup: unknown, name: string) => {
     clearFileMessage();
     setCandidate(restoreCandidate(backup, name));
     setConfirmed(false);
-    setDialogMessage("");
+    showInDialog(null);
   };
 
   const chooseFile = async (file: File) => {
@@ -61,8 +77,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       const chosen = parseRestoreFile(await file.text(), file.name);
       offer(chosen.data, chosen.name);
     } catch (failure) {
-      setFileMessage(failureText(failure));
-      refuseField(RESTORE_FILE_ID, failureText(failure));
+      refuse(checkRefusal(failureText(failure), "file"));
     }
   };
 
@@ -71,14 +86,14 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     restoringRef.current = true;
     holdFocus();
     setRestoring(true);
-    setDialogMessage("");
+    showInDialog(null);
     try {
       const answer = await apiRequest<{ workspace: Workspace }>("restore", candidate.data);
       restored(answer.workspace);
       setCandidate(null);
       notify("Backup restored.");
     } catch (failure) {
-      setDialogMessage(failureText(failure));
+      showInDialog({ message: failureText(failure), kind: "failed" });
     } finally {
       restoringRef.current = false;
       setRestoring(false);
@@ -89,7 +104,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     if (!restoringRef.current) setCandidate(null);
   };
 
-  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, clearFileMessage, dialogMessage, dialogMessageTurn, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
+  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, clearFileMessage, dialogMessage, dialogMessageTurn, dialogKind, restoring, exportBackup, exportFirst, offer, chooseFile, restore, cancel };
 }
 
 export type Restore = ReturnType<typeof useRestore>;

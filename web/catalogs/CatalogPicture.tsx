@@ -33,7 +33,8 @@ type CatalogPictureProps = {
 /** A photo or image of a catalog record; of overlapping reads only the latest may set it. */
 export function CatalogPicture({ label, subject, previewName, value, change, reading, fieldKey, fieldAttribute }: CatalogPictureProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const { message, messageTurn, messageId, controlId, choose, remove } = useLatestPictureRead({ change, reading, read: readCatalogImage });
+  const controlId = `catalog-picture-${fieldKey}`;
+  const { message, messageTurn, messageId, choose, remove } = useLatestPictureRead({ controlId, change, reading, read: readCatalogImage });
 
   return (
     <div className="field wide catalog-picture">

@@ -15,7 +15,8 @@ type PicturePickerProps = {
 /** The profile-picture chooser; of overlapping reads only the latest may set the picture. */
 export function PicturePicker({ entity, value, change, reading = () => undefined }: PicturePickerProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const { message, messageTurn, messageId, controlId, choose, remove } = useLatestPictureRead({ change, reading });
+  const controlId = `${entity.toLowerCase()}-picture`;
+  const { message, messageTurn, messageId, choose, remove } = useLatestPictureRead({ controlId, change, reading });
 
   const openChooser = () => inputRef.current?.click();
 

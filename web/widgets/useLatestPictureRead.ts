@@ -1,10 +1,12 @@
-import { useEffect, useId, useRef } from "react";
+import { useEffect, useRef } from "react";
 import { checkRefusal, failureMessage } from "../rules/failure";
 import { useFieldRefusal } from "./useFieldRefusal";
 import { readPictureFile } from "./pictureFile";
 import { useMessageLine } from "./useMessageLine";
 
 type PictureReadOptions = {
+  /** The id of the picker's button, which a refused file is refused on. */
+  controlId: string;
   change: (value: string) => void;
   reading?: (busy: boolean) => void;
   /** How a chosen file becomes a picture data URL; fails with the message to show. */
@@ -18,15 +20,13 @@ type PictureReadOptions = {
  * to the message (of id `messageId`). A picker that goes away abandons its
  * read and is no longer reading.
  */
-export function useLatestPictureRead({ change, reading = () => undefined, read = readPictureFile }: PictureReadOptions) {
+export function useLatestPictureRead({ controlId, change, reading = () => undefined, read = readPictureFile }: PictureReadOptions) {
   const latestRead = useRef(0);
   const readingRef = useRef(reading);
   readingRef.current = reading;
   const line = useMessageLine();
   const [message, setMessage, messageTurn] = line;
-  const ids = useId();
-  const controlId = `${ids}picture`;
-  const messageId = `${ids}message`;
+  const messageId = `${controlId}-message`;
   const refuse = useFieldRefusal(messageId, line, { picture: controlId });
 
   useEffect(
@@ -60,5 +60,5 @@ export function useLatestPictureRead({ change, reading = () => undefined, read =
     setMessage("");
   };
 
-  return { message, messageTurn, messageId, controlId, choose, remove };
+  return { message, messageTurn, messageId, choose, remove };
 }

@@ -1,17 +1,18 @@
 // The working state of a sectioned people editor: the form, its section, the
 // marked fields, the alert line, and a submit that checks before it saves.
-import { useEffect, useRef, useState, type FormEvent } from "react";
-import { failureMessage } from "../rules/failure";
+import { useId, useRef, useState, type FormEvent } from "react";
+import { checkRefusal, failureMessage } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { placeFocus } from "../widgets/placeFocus";
 import { issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
-const FOCUSABLE = "input, select, textarea, button";
+// The form's checks name each field by the id of its control (a city entry's or a role group's wrapper included).
+const ownId = (fieldId: string) => fieldId;
 
 // A person's zone follows from their city and the zones.
 const DERIVED_FIELDS = ["zoneId", "zoneName"];
@@ -35,30 +36,13 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
   const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
-  const [message, setMessage, messageTurn] = useMessageLine();
-  // The field the message speaks of, when it came from the form's check.
-  const [messageField, setMessageField] = useState("");
+  const [message, showMessage, messageTurn] = useMessageLine();
+  const messageId = useId();
+  const refuse = useFieldRefusal(messageId, [message, showMessage], ownId);
   const [saving, setSaving] = useState(false);
-  const [focusId, setFocusId] = useState("");
   const savingRef = useRef(false);
   const holdFocus = useFocusBack(saving);
   const readingRef = useRef(false);
-
-  useEffect(() => {
-    if (!focusId) return;
-    // A field's id may sit on a wrapper of its control (a city entry, a role group).
-    const element = document.getElementById(focusId);
-    const control = element?.matches(FOCUSABLE) ? element : element?.querySelector<HTMLElement>(FOCUSABLE);
-    const target = control ?? element;
-    if (target) placeFocus(target);
-    setFocusId("");
-  }, [focusId]);
-
-  /** Shows a message that speaks of no one field of the form. */
-  const showMessage = (text: string) => {
-    setMessage(text);
-    setMessageField("");
-  };
 
   const unmark = (key: string) => {
     showMessage("");
@@ -98,9 +82,7 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
       setMarked(new Set(issues.map((issue) => issue.key)));
       setSection(target.section);
       reveal(issues[0]);
-      setMessage(issues[0].message);
-      setMessageField(target.fieldId);
-      setFocusId(target.fieldId);
+      refuse(checkRefusal(issues[0].message, target.fieldId));
       return;
     }
     savingRef.current = true;
@@ -126,8 +108,8 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     isMarked: (key: string) => marked.has(key),
     message,
     messageTurn,
-    /** The id of the field the message speaks of, or the empty text. */
-    messageField: message === "" ? "" : messageField,
+    /** The id of the message line, which the field a refusal names is described by. */
+    messageId,
     setMessage: showMessage,
     saving,
     setReading: (busy: boolean) => {

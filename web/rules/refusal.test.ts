@@ -9,6 +9,7 @@ import { conflictRefusal, isChangedElsewhere } from "./editingRoad";
 import { buildEmployee, employeeToForm } from "./employees";
 import { buildEquipment } from "./equipment";
 import { refusalOf, type Refusal } from "./failure";
+import { checkOrderMaterials } from "./orderChecks";
 import { buildProduct, productToForm } from "./products";
 import { buildService } from "./services";
 import { buildServiceZone } from "./serviceZones";
@@ -64,6 +65,7 @@ describe("the refusal of each check names its field", () => {
       },
       "materialDraft",
     ],
+    ["a work order's stored line of a quantity that is none", () => checkOrderMaterials({ number: "WO-0001", materialLines: [{ id: "l1", quantityMillis: 1.5 }] }, new Map()), "materialLines"],
   ])("%s", (_name, run, field) => {
     const refusal = refusalOfRun(run);
     expect(refusal?.message).not.toBe("");

@@ -27,6 +27,7 @@ describe("the work-order save pipeline", () => {
 
   it.each([
     ["of the product lines opens the Products card", new RefusalError("Choose An Active Product.", ["materialDraft"]), false, { section: 1, card: 1 }],
+    ["of the order's stored product lines opens the Products card", new RefusalError("Product 1 Quantity Of WO-0001 Is Not A Valid Quantity.", ["materialLines"]), false, { section: 1, card: 1 }],
     ["of a final order's product lines opens nothing", new RefusalError("Completed Work Order Products Are Final.", ["materialDraft"]), true, null],
     ["of no field opens nothing", new RefusalError("This technician already has an overlapping visit"), false, null],
     ["of a stale view opens nothing", new RefusalError("The workspace changed while this action ran. Please try again.", [], "stale"), false, null],

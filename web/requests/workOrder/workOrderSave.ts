@@ -25,6 +25,7 @@ export interface FailurePlace {
 }
 
 const WORK_PLACE: FailurePlace = { section: SECTION.work };
+const PRODUCTS_PLACE: FailurePlace = { section: SECTION.resources, card: RESOURCE_CARD.products };
 
 /** The place of each field a refusal of the form can name. */
 const FIELD_PLACES: Readonly<Record<string, FailurePlace>> = {
@@ -33,7 +34,8 @@ const FIELD_PLACES: Readonly<Record<string, FailurePlace>> = {
   ...Object.fromEntries(WORK_TEXT_FIELDS.map((key) => [key, WORK_PLACE])),
   labor: { section: SECTION.resources, card: RESOURCE_CARD.team },
   equipmentIds: { section: SECTION.resources, card: RESOURCE_CARD.equipment },
-  materialDraft: { section: SECTION.resources, card: RESOURCE_CARD.products },
+  materialDraft: PRODUCTS_PLACE,
+  materialLines: PRODUCTS_PLACE,
 };
 
 /**
@@ -60,14 +62,14 @@ export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord
 }
 
 /**
- * Where a failure sends the owner: the place of the field a check refused,
- * the product lines only while the order can still change; none for the
- * others.
+ * Where a failure sends the owner: the place of the field a check refused
+ * (the lines the form shows or the order's stored ones), the product lines
+ * only while the order can still change; none for the others.
  */
 export function placeOfFailure(failure: unknown, final: boolean): FailurePlace | null {
   const refusal = refusalOf(failure);
   const field = refusal.kind === "check" ? refusal.fields[0] : undefined;
-  if (field === undefined || (final && field === "materialDraft")) return null;
+  if (field === undefined || (final && FIELD_PLACES[field] === PRODUCTS_PLACE)) return null;
   return FIELD_PLACES[field] ?? null;
 }
 

@@ -1,4 +1,5 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
+import { checkRefusal } from "../rules/failure";
 import { apiRequest } from "../rules/backendClient";
 import { Brand } from "../widgets/Brand";
 import { Field } from "../widgets/Field";
@@ -19,6 +20,7 @@ import "./access.css";
 const MESSAGE_ID = "company-setup-message";
 const LOGO_ID = "company-setup-logo";
 const CONTACT_NUMBER_ID = "company-setup-contact-number";
+const FIELD_IDS = { logo: LOGO_ID, contactNumber: CONTACT_NUMBER_ID };
 
 const settingText = (workspace: Workspace, key: string): string => {
   const value = workspace.state?.settings?.[key];
@@ -28,9 +30,10 @@ const settingText = (workspace: Workspace, key: string): string => {
 /** The company profile that a Google-created workspace confirms before it opens. */
 export function CompanySetup({ workspace, done, logout, signOutError = "", signOutErrorTurn = 0 }: SetupProps) {
   const [logo, setLogo] = useState(() => settingText(workspace, "logo"));
-  const [error, setError, errorTurn] = useMessageLine();
+  const errorLine = useMessageLine();
+  const [error, setError, errorTurn] = errorLine;
   const [busy, setBusy] = useState(false);
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, FIELD_IDS);
   // The logo and Save are disabled while a logo is read or the profile sent:
   // the focus comes back to the one pressed.
   const holdFocus = useFocusBack(busy);
@@ -42,8 +45,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
     const file = input.files?.[0];
     if (!file) return;
     if (!isAcceptedLogo(file)) {
-      setError(LOGO_REFUSED);
-      refuseField(LOGO_ID, LOGO_REFUSED);
+      refuse(checkRefusal(LOGO_REFUSED, "logo"));
       input.value = "";
       return;
     }
@@ -53,8 +55,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
       setLogo(await readLogo(file));
       setError("");
     } catch (failure) {
-      setError(messageOf(failure, LOGO_REFUSED));
-      refuseField(LOGO_ID, messageOf(failure, LOGO_REFUSED));
+      refuse(checkRefusal(messageOf(failure, LOGO_REFUSED), "logo"));
     } finally {
       setBusy(false);
     }
@@ -67,9 +68,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
     try {
       phone = parseContactNumber(data);
     } catch (failure) {
-      const message = messageOf(failure, "Unable to complete operation");
-      setError(message);
-      refuseField(CONTACT_NUMBER_ID, message);
+      refuse(checkRefusal(messageOf(failure, "Unable to complete operation"), "contactNumber"));
       return;
     }
     holdFocus();

@@ -1,4 +1,5 @@
 import { useState, type FormEvent } from "react";
+import { checkRefusal } from "../rules/failure";
 import { LockKeyhole, ShieldCheck } from "lucide-react";
 import { apiRequest } from "../rules/backendClient";
 import { Brand } from "../widgets/Brand";
@@ -22,20 +23,16 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
   const [password, setPassword] = useState("");
   const [confirm, setConfirm] = useState("");
   const [showPassword, setShowPassword] = useState(false);
-  const [error, setError, errorTurn] = useMessageLine();
+  const errorLine = useMessageLine();
+  const [error, setError, errorTurn] = errorLine;
   const [saving, setSaving] = useState(false);
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
-
-  const refuse = (fieldId: string, message: string) => {
-    setError(message);
-    refuseField(fieldId, message);
-  };
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, { password: PASSWORD_ID, confirm: CONFIRM_ID });
 
   async function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     setError("");
-    if (password.length < MIN_PASSWORD_LENGTH) return refuse(PASSWORD_ID, "Master password must be at least 8 characters long.");
-    if (password !== confirm) return refuse(CONFIRM_ID, "Master passwords do not match.");
+    if (password.length < MIN_PASSWORD_LENGTH) return refuse(checkRefusal("Master password must be at least 8 characters long.", "password"));
+    if (password !== confirm) return refuse(checkRefusal("Master passwords do not match.", "confirm"));
     setSaving(true);
     try {
       done(await apiRequest<Workspace>("master-password", { password, confirm }));

@@ -15,7 +15,7 @@ import { ContactNumberField } from "./ContactNumberField";
 import { GoogleMark } from "./GoogleMark";
 import { PasswordInput } from "./PasswordInput";
 import { SignInIntro } from "./SignInIntro";
-import { EMPTY_SIGN_IN_FORM, refusedField, signInRequest, SignInRefusal, type SignInField, type SignInForm, type SignInMode } from "./signInChecks";
+import { EMPTY_SIGN_IN_FORM, signInRefusal, signInRequest, type SignInField, type SignInForm, type SignInMode } from "./signInChecks";
 import { useGoogleSignIn } from "./useGoogleSignIn";
 import "./access.css";
 import { MessageLine } from "../widgets/MessageLine";
@@ -60,7 +60,8 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const [statusError, setStatusError, statusErrorTurn] = useMessageLine();
   const [form, setForm] = useState<SignInForm>(EMPTY_SIGN_IN_FORM);
   const [showPassword, setShowPassword] = useState(false);
-  const [error, setError, errorTurn] = useMessageLine();
+  const errorLine = useMessageLine();
+  const [error, setError, errorTurn] = errorLine;
   const [notice, setNotice, noticeTurn] = useMessageLine();
   const [busy, setBusy] = useState(false);
   // The buttons are disabled while a sign-in runs: the focus comes back to
@@ -98,7 +99,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   const lockedSignUp = mode === "signup" && locked;
   const unlock = mode === "signin" && locked && status.hasMasterPassword === true;
   const formShown = !checking && !statusError;
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, FIELD_IDS);
   // A message speaks of the form as it was sent: an edit takes it away, so it
   // never stands beside the message of the next attempt.
   const edit = (key: keyof SignInForm) => (event: { target: { value: string } }) => {
@@ -131,10 +132,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
       const request = signInRequest(mode, form, new FormData(event.currentTarget));
       onLogin(await apiRequest<Workspace>(request.path, request.body));
     } catch (failure) {
-      const message = messageOf(failure, FAILED);
-      setError(message);
-      const field = failure instanceof SignInRefusal ? failure.field : refusedField(message);
-      if (field) refuseField(FIELD_IDS[field], message);
+      refuse(signInRefusal(failure, FAILED));
     } finally {
       setBusy(false);
     }

@@ -1,5 +1,5 @@
 // The sign-in screen's own checks, made before anything is sent.
-import { failureMessage } from "../rules/failure";
+import { asFieldCheck, checkRefusal, fail, refusalOf, type Refusal } from "../rules/failure";
 import { parseContactNumber } from "./contactNumber";
 
 export type SignInMode = "signin" | "signup";
@@ -20,16 +20,6 @@ const MIN_PASSWORD_LENGTH = 8;
 /** A field of the form that a check speaks of. */
 export type SignInField = keyof SignInForm | "contactNumber";
 
-/** A check's refusal: its message, and the field the message speaks of. */
-export class SignInRefusal extends Error {
-  readonly field: SignInField;
-
-  constructor(field: SignInField, message: string) {
-    super(message);
-    this.field = field;
-  }
-}
-
 // The refusals of the portal and of the offline unlock that speak of one
 // field: a wrong password is typed again, a taken address is changed.
 const REFUSED_FIELDS: ReadonlyMap<string, SignInField> = new Map([
@@ -38,17 +28,15 @@ const REFUSED_FIELDS: ReadonlyMap<string, SignInField> = new Map([
   ["An account with this email already exists.", "email"],
 ]);
 
-/** The field a refusal from the portal or the store speaks of, when it speaks of one. */
-export function refusedField(message: string): SignInField | null {
-  return REFUSED_FIELDS.get(message) ?? null;
-}
-
-function contactNumberOf(formData: FormData): string {
-  try {
-    return parseContactNumber(formData);
-  } catch (failure) {
-    throw new SignInRefusal("contactNumber", failureMessage(failure));
-  }
+/**
+ * A failed sign-in as a refusal: the screen's own checks as made, and the
+ * portal's and the store's refusals that speak of one field with that field.
+ */
+export function signInRefusal(failure: unknown, fallback: string): Refusal {
+  const refusal = refusalOf(failure);
+  const message = refusal.message || fallback;
+  const field = REFUSED_FIELDS.get(message);
+  return refusal.fields.length === 0 && field !== undefined ? checkRefusal(message, field) : { ...refusal, message };
 }
 
 /**
@@ -60,17 +48,17 @@ export function signInRequest(mode: SignInMode, form: SignInForm, formData: Form
   const { password } = form;
   let phone = "";
   if (mode === "signup") {
-    if (!form.name.trim()) throw new SignInRefusal("name", "Your full name is required");
-    if (!form.businessName.trim()) throw new SignInRefusal("businessName", "Business name is required");
-    if (!form.businessType.trim()) throw new SignInRefusal("businessType", "Business type is required");
-    phone = contactNumberOf(formData);
+    if (!form.name.trim()) fail("Your full name is required", ["name"]);
+    if (!form.businessName.trim()) fail("Business name is required", ["businessName"]);
+    if (!form.businessType.trim()) fail("Business type is required", ["businessType"]);
+    phone = asFieldCheck("contactNumber", () => parseContactNumber(formData));
   }
-  if (!email) throw new SignInRefusal("email", "Please enter your email address");
-  if (!password) throw new SignInRefusal("password", "Please enter your password");
+  if (!email) fail("Please enter your email address", ["email"]);
+  if (!password) fail("Please enter your password", ["password"]);
   if (mode === "signin") return { path: "login", body: { email, password } };
 
-  if (password.length < MIN_PASSWORD_LENGTH) throw new SignInRefusal("password", "Passwords must match and contain at least eight characters");
-  if (password !== form.confirm) throw new SignInRefusal("confirm", "Passwords do not match");
+  if (password.length < MIN_PASSWORD_LENGTH) fail("Passwords must match and contain at least eight characters", ["password"]);
+  if (password !== form.confirm) fail("Passwords do not match", ["confirm"]);
   const body: Record<string, string> = {
     name: form.name.trim(),
     businessName: form.businessName.trim(),

@@ -11,8 +11,9 @@ import { isDraftDirty, zoomOf } from "../settings/settingsDraft";
 import { translateLabel } from "../settings/translateLabel";
 import { useAppUpdates } from "../settings/useAppUpdates";
 import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
-import { WORKSPACE_CHANGED, apiRequest, holdAheadWork, latestWorkspace, releaseAheadWork } from "../rules/backendClient";
+import { apiRequest, holdAheadWork, latestWorkspace, releaseAheadWork } from "../rules/backendClient";
 import { colomboToday } from "../rules/dates";
+import { isRefusalOf } from "../rules/failure";
 import { NotificationBar } from "../overview/NotificationBar";
 import { summaryFor } from "../overview/summaryCache";
 import { GuideOverlay } from "./GuideOverlay";
@@ -206,7 +207,7 @@ export function App() {
         applyWorkspace(answer.workspace);
         return answer.result;
       } catch (failure) {
-        if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) await latestWorkspace<Workspace>().then(applyWorkspace, () => undefined);
+        if (isRefusalOf(failure, "stale")) await latestWorkspace<Workspace>().then(applyWorkspace, () => undefined);
         throw failure;
       }
     },

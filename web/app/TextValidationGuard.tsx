@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { validateText } from "../rules/textValidation";
 import { focusAfterDismiss } from "../widgets/focusAfterDismiss";
+import { isDrawn } from "../widgets/isDrawn";
 import { placeFocus } from "../widgets/placeFocus";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { tieMessage } from "../widgets/useMessageTie";
@@ -35,6 +36,18 @@ function firstFailure(form: HTMLFormElement): { control: TextControl; message: s
     if (message) return { control: element, message };
   }
   return null;
+}
+
+/**
+ * Where the focus goes from a pressed dismiss: the refused box while it is
+ * drawn, else the dialog the message stands in, both at once (the dialog would
+ * hand the focus of its taken-out dismiss to a neighbour), else where a
+ * dismissed message leaves it.
+ */
+function giveFocusBack(refused: TextControl | null, dialog: HTMLElement | null): void {
+  if (refused?.isConnected && isDrawn(refused)) placeFocus(refused);
+  else if (dialog?.isConnected) placeFocus(dialog);
+  else focusAfterDismiss(refused);
 }
 
 /**
@@ -81,6 +94,8 @@ export function TextValidationGuard() {
   }, [setMessage]);
 
   if (!message) return null;
+  // Drawn inside the dialog of the refused box, if it lies in one, for the keyboard to reach its dismiss from there.
+  const dialog = refused?.isConnected ? refused.closest<HTMLElement>("[role='dialog']") : null;
   return createPortal(
     <div key={messageTurn} className="text-validation-toast" role="alert">
       <span id={MESSAGE_ID}>{message}</span>
@@ -89,13 +104,13 @@ export function TextValidationGuard() {
         className="icon"
         aria-label="Dismiss Validation Message"
         onClick={(event) => {
-          if (document.activeElement === event.currentTarget) focusAfterDismiss(refused);
+          if (document.activeElement === event.currentTarget) giveFocusBack(refused, dialog);
           setMessage("");
         }}
       >
         ×
       </button>
     </div>,
-    document.body,
+    dialog ?? document.body,
   );
 }

@@ -163,3 +163,16 @@ describe("a notice's mark", () => {
     expect(marks.some((drawn) => drawn?.includes("lucide-check"))).toBe(kind === "done");
   });
 });
+
+describe("the text guard's message over a dialog", () => {
+  it("is reached by Tab from the refused box, inside the dialog", async () => {
+    const user = userEvent.setup();
+    render(<GuardedDialog dropBox={false} />);
+    fireEvent.submit(screen.getByRole("button", { name: "Save" }).closest("form")!);
+    const dismiss = await screen.findByRole("button", { name: "Dismiss Validation Message" });
+    expect(screen.getByRole("dialog", { name: "New Client" }).contains(dismiss)).toBe(true);
+    await user.tab();
+    await user.tab();
+    expect(document.activeElement).toBe(dismiss);
+  });
+});

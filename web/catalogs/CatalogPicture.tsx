@@ -33,7 +33,8 @@ type CatalogPictureProps = {
 /** A photo or image of a catalog record; of overlapping reads only the latest may set it. */
 export function CatalogPicture({ label, subject, previewName, value, change, reading, fieldKey, fieldAttribute }: CatalogPictureProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const { message, messageTurn, choose, remove } = useLatestPictureRead({ change, reading, read: readCatalogImage });
+  const controlId = `catalog-picture-${fieldKey}`;
+  const { message, messageTurn, messageId, choose, remove } = useLatestPictureRead({ controlId, change, reading, read: readCatalogImage });
 
   return (
     <div className="field wide catalog-picture">
@@ -41,6 +42,7 @@ export function CatalogPicture({ label, subject, previewName, value, change, rea
       <div className="catalog-picture-row">
         <button
           type="button"
+          id={controlId}
           className="catalog-picture-button"
           aria-label={`${value ? "Replace" : "Add"} ${subject}`}
           {...{ [fieldAttribute]: fieldKey }}
@@ -63,7 +65,7 @@ export function CatalogPicture({ label, subject, previewName, value, change, rea
         )}
       </div>
       <PictureFileInput inputRef={inputRef} label={`${subject} File`} choose={choose} />
-      <MessageLine message={message} turn={messageTurn} className="catalog-picture-message" />
+      <MessageLine message={message} turn={messageTurn} id={messageId} className="catalog-picture-message" />
     </div>
   );
 }

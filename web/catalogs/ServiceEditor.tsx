@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { captionsOf, conflictFields } from "../rules/editingRoad";
-import { failureMessage } from "../rules/failure";
+import { captionsOf } from "../rules/editingRoad";
+import { refusalOf } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
@@ -25,15 +25,8 @@ const SERVICE_CAPTIONS = captionsOf({
   estimatedDuration: "Estimated Duration (Optional)",
   defaultInstructions: "Default Instructions (Optional)",
 });
-/** The ids of the fields by their keys. */
-const FIELD_IDS: Readonly<Record<string, string>> = { name: "service-name", standardFee: "service-fee", estimatedDuration: "service-duration", defaultInstructions: "service-instructions" };
-/** The field each of the service rules' refusals speaks of, by the words of its message. */
-const FIELD_OF_MESSAGE: readonly [RegExp, string][] = [
-  [/Service Name/, "service-name"],
-  [/Standard Fee/, "service-fee"],
-  [/Estimated Duration/, "service-duration"],
-  [/Default Instructions/, "service-instructions"],
-];
+/** The control of each field the service rules refuse. */
+const FIELD_IDS = { name: "service-name", standardFee: "service-fee", estimatedDuration: "service-duration", defaultInstructions: "service-instructions" };
 
 type ServiceEditorProps<B> = {
   opened: OpenedForm<JsonRecord, B>;
@@ -47,10 +40,11 @@ type ServiceEditorProps<B> = {
 export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
   const road = useEditingRoad({ opened, reopen, label: SERVICE_CAPTIONS });
   const { form, setForm } = road;
-  const [message, setMessage, messageTurn] = useMessageLine();
+  const line = useMessageLine();
+  const [message, setMessage, messageTurn] = line;
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
-  const refuseField = useFieldRefusal(MESSAGE_ID, message);
+  const refuse = useFieldRefusal(MESSAGE_ID, line, FIELD_IDS);
   const nameRef = useRef<HTMLInputElement>(null);
   // The dialog takes the focus as it opens; the name takes it right after.
   useEffect(() => {
@@ -70,11 +64,7 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
     try {
       await road.send(save, form);
     } catch (failure) {
-      const refusal = failureMessage(failure);
-      setMessage(refusal);
-      const conflicted = conflictFields(failure)[0];
-      const field = conflicted !== undefined && Object.hasOwn(FIELD_IDS, conflicted) ? FIELD_IDS[conflicted] : FIELD_OF_MESSAGE.find(([words]) => words.test(refusal))?.[1];
-      if (field) refuseField(field, refusal);
+      refuse(refusalOf(failure));
     } finally {
       setSaving(false);
     }
@@ -88,7 +78,7 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
             <input value={number} readOnly placeholder="ex: SRV-0001" />
           </Field>
           <Field label="Service Name">
-            <input ref={nameRef} id="service-name" {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
+            <input ref={nameRef} id={FIELD_IDS.name} {...input("name")} required maxLength={180} placeholder="ex: Split AC Full Service" />
           </Field>
           <ToggleChoice label="Status" options={["Active", "Inactive"]} value={form.active === false ? "Inactive" : "Active"} choose={(status) => change("active", status === "Active")} />
           <ToggleChoice
@@ -100,15 +90,15 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
           <Field label="Standard Fee (Optional)">
             <span className="catalog-money">
               <span>{CATALOG_CURRENCY}</span>
-              <input type="number" id="service-fee" aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
+              <input type="number" id={FIELD_IDS.standardFee} aria-label="Standard Fee (Optional)" {...input("standardFee")} min={0} step={0.01} placeholder="ex: 4500.00" />
             </span>
           </Field>
           <Field label="Estimated Duration (Optional)">
-            <input type="number" id="service-duration" {...input("estimatedDuration")} min={0.01} max={1440} step={0.01} placeholder="ex: 90 mins" />
+            <input type="number" id={FIELD_IDS.estimatedDuration} {...input("estimatedDuration")} min={0.01} max={1440} step={0.01} placeholder="ex: 90 mins" />
           </Field>
           <Field label="Default Instructions (Optional)" wide>
             <textarea
-              id="service-instructions"
+              id={FIELD_IDS.defaultInstructions}
               rows={4}
               maxLength={10_000}
               {...input("defaultInstructions")}

@@ -1,30 +1,30 @@
-import { useRef, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { storedQuantityText } from "../rules/amounts";
-import { failureMessage } from "../rules/failure";
+import { checkRefusal, refusalOf } from "../rules/failure";
 import { unitLabel, type Product } from "../rules/products";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { placeFocus } from "../widgets/placeFocus";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { MessageLine } from "../widgets/MessageLine";
 import { quantityText, stockUpdateIssues, type StockUpdate } from "./productRows";
 
-const FIELD = "data-stock-field";
 const MESSAGE_ID = "stock-update-message";
+const FIELD_IDS = { availableStock: "stock-available", lowStockAlert: "stock-low-alert" };
 
 type StockUpdateDialogProps = { product: Product; close: () => void; save: (update: StockUpdate) => Promise<unknown> };
 
 /** The stock update of one product, against the stock revision it opened with. */
 export function StockUpdateDialog({ product, close, save }: StockUpdateDialogProps) {
-  const formRef = useRef<HTMLFormElement>(null);
   const [revision] = useState(product.stockRevision ?? 0);
   const [fields, setFields] = useState({
     availableStock: storedQuantityText(product.availableStockMillis),
     lowStockAlert: storedQuantityText(product.lowStockAlertMillis),
   });
-  const [message, setMessage, messageTurn] = useMessageLine();
-  const [invalid, setInvalid] = useState("");
+  const line = useMessageLine();
+  const [message, setMessage, messageTurn] = line;
+  const refuse = useFieldRefusal(MESSAGE_ID, line, FIELD_IDS);
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
   const unit = unitLabel(product.unitOfMeasure ?? "", 2000);
@@ -32,7 +32,6 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
   const change = (key: keyof typeof fields, value: string) => {
     setFields((current) => ({ ...current, [key]: value }));
     setMessage("");
-    setInvalid("");
   };
 
   const submit = async (event: FormEvent) => {
@@ -40,10 +39,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
     if (saving) return;
     const [first] = stockUpdateIssues(fields, product);
     if (first) {
-      setMessage(first.message);
-      setInvalid(first.key);
-      const field = formRef.current?.querySelector<HTMLElement>(`[${FIELD}="${first.key}"]`);
-      if (field) placeFocus(field);
+      refuse(checkRefusal(first.message, first.key));
       return;
     }
     holdFocus();
@@ -51,7 +47,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
     try {
       await save({ id: product.id, stockRevision: revision, ...fields });
     } catch (failure) {
-      setMessage(failureMessage(failure));
+      refuse(refusalOf(failure));
     } finally {
       setSaving(false);
     }
@@ -64,12 +60,10 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
           inputMode="decimal"
           aria-label={label}
           maxLength={40}
-          {...{ [FIELD]: key }}
+          id={FIELD_IDS[key]}
           value={fields[key]}
           placeholder={placeholder}
           disabled={saving}
-          aria-invalid={invalid === key || undefined}
-          aria-describedby={invalid === key && message !== "" ? MESSAGE_ID : undefined}
           onChange={(event) => change(key, event.target.value)}
         />
         <span>{unit}</span>
@@ -79,7 +73,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
 
   return (
     <Dialog title="Update Stock" close={() => !saving && close()} className="stock-update-dialog">
-      <form ref={formRef} noValidate onSubmit={submit}>
+      <form noValidate onSubmit={submit}>
         <div className="dialog-body stock-update-body">
           <div className="stock-update-summary">
             <span className="eyebrow">{product.number}</span>

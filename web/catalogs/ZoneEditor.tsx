@@ -1,7 +1,7 @@
 import { useMemo, useState, type FormEvent } from "react";
 import { X } from "lucide-react";
-import { captionsOf, conflictFields } from "../rules/editingRoad";
-import { failureMessage } from "../rules/failure";
+import { captionsOf } from "../rules/editingRoad";
+import { refusalOf } from "../rules/failure";
 import type { ServiceZone } from "../rules/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
@@ -12,13 +12,13 @@ import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { ToggleChoice } from "./ToggleChoice";
-import { addCity, citiesToSave, fieldOfZoneCheck, zoneCheckMessage, type ZoneField, type ZoneForm } from "./zoneForm";
+import { addCity, citiesToSave, zoneCheckRefusal, type ZoneForm } from "./zoneForm";
 import { EditorActions } from "./EditorParts";
 import { MessageLine } from "../widgets/MessageLine";
 
 const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
-const FIELD_IDS: Record<ZoneField, string> = { name: "zone-name", cities: "zone-city-options-input", notes: "zone-notes" };
+const FIELD_IDS = { name: "zone-name", cities: "zone-city-options-input", notes: "zone-notes" };
 const ZONE_CAPTIONS = captionsOf({ name: "Zone Name", active: "Status", cities: "Mapped Cities / Towns", notes: "Coverage Notes (Optional)" });
 
 type ZoneEditorProps<B> = {
@@ -37,18 +37,12 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
   const road = useEditingRoad({ opened, reopen, label: ZONE_CAPTIONS });
   const { form, setForm } = road;
   const [entry, setEntry] = useState("");
-  const [message, setMessage, messageTurn] = useMessageLine();
+  const line = useMessageLine();
+  const [message, setMessage, messageTurn] = line;
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
   const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
-  const refuseField = useFieldRefusal(MESSAGE_ID, message);
-
-  // A check's refusal: its message, and the focus on the field it names.
-  const refuse = (refusal: string) => {
-    setMessage(refusal);
-    const field = fieldOfZoneCheck(refusal);
-    if (field) refuseField(FIELD_IDS[field], refusal);
-  };
+  const refuse = useFieldRefusal(MESSAGE_ID, line, FIELD_IDS);
 
   const change = (fields: Partial<ZoneForm>) => {
     setForm((current) => ({ ...current, ...fields }));
@@ -57,8 +51,8 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
 
   const add = (typed: string) => {
     const outcome = addCity(form, typed, zones, stored);
-    if ("message" in outcome) {
-      refuse(outcome.message);
+    if ("refusal" in outcome) {
+      refuse(outcome.refusal);
       return;
     }
     setForm((current) => ({ ...current, cities: outcome.cities }));
@@ -67,7 +61,7 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
   };
 
   const setActive = (active: boolean) => {
-    const refusal = active && form.cities.length > 0 ? zoneCheckMessage(form, form.cities, true, zones, stored) : "";
+    const refusal = active && form.cities.length > 0 ? zoneCheckRefusal(form, form.cities, true, zones, stored) : null;
     if (refusal) refuse(refusal);
     else change({ active });
   };
@@ -76,7 +70,7 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
     event.preventDefault();
     if (saving) return;
     const cities = citiesToSave(form, entry);
-    const refusal = zoneCheckMessage(form, cities, form.active, zones, stored);
+    const refusal = zoneCheckRefusal(form, cities, form.active, zones, stored);
     if (refusal) {
       refuse(refusal);
       return;
@@ -86,10 +80,7 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
     try {
       await road.send(save, { ...form, cities });
     } catch (failure) {
-      const refusal = failureMessage(failure);
-      setMessage(refusal);
-      const field = conflictFields(failure)[0];
-      if (field !== undefined && Object.hasOwn(FIELD_IDS, field)) refuseField(FIELD_IDS[field as ZoneField], refusal);
+      refuse(refusalOf(failure));
     } finally {
       setSaving(false);
     }

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { WORKSPACE_CHANGED } from "../rules/backendClient";
+import { RefusalError } from "../rules/failure";
 import type { Workspace } from "../rules/workspace";
 import { bridgeDouble } from "../rules/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/heldWorkspace";
@@ -51,7 +52,7 @@ describe("a catalog page's save", () => {
     const stored = { ...state, services: [{ id: "stored", name: "Stored by another writer", catalogVersion: 1, number: "SRV-0001" }] };
     installDouble(stored);
     const { applied, hook } = setUp();
-    await act(() => expect(hook.result.current.save({ before, shown, persist: () => Promise.reject(new Error(WORKSPACE_CHANGED)) })).rejects.toThrow(WORKSPACE_CHANGED));
+    await act(() => expect(hook.result.current.save({ before, shown, persist: () => Promise.reject(new RefusalError(WORKSPACE_CHANGED, [], "stale")) })).rejects.toThrow(WORKSPACE_CHANGED));
     await waitFor(() => expect(applied.map(serviceNames)).toEqual([["Shown only"], ["Stored by another writer"]]));
     expect(hook.result.current.error).toBe(WORKSPACE_CHANGED);
   });

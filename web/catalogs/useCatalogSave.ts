@@ -1,7 +1,6 @@
 import { useCallback, useRef } from "react";
-import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import type { Workspace } from "../rules/workspace";
-import { failureMessage } from "../rules/failure";
+import { failureMessage, isRefusalOf } from "../rules/failure";
 import { heldWorkspace, isViewName, sameView, viewAfterSave } from "../rules/heldWorkspace";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
@@ -25,7 +24,7 @@ export interface CatalogSaveRun {
 // because another writer stored first is tried again on what that writer stored.
 function storedAfter(failure: unknown): Promise<Workspace> | undefined {
   if (failure instanceof CatalogSaveTimeout) return storedWorkspaceAfter(failure);
-  if (failure instanceof Error && failure.message === WORKSPACE_CHANGED) return storedCatalogWorkspace();
+  if (isRefusalOf(failure, "stale")) return storedCatalogWorkspace();
   return undefined;
 }
 

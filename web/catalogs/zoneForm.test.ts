@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { buildServiceZone, type ServiceZone } from "../rules/serviceZones";
-import { addCity, citiesToSave, fieldOfZoneCheck, newZoneForm, zoneCheckMessage, zoneCoverage, zoneRows, zoneToForm, type ZoneField, type ZoneForm } from "./zoneForm";
+import { checkRefusal } from "../rules/failure";
+import { addCity, citiesToSave, newZoneForm, zoneCheckRefusal, zoneCoverage, zoneRows, zoneToForm, type ZoneForm } from "./zoneForm";
 
 const zoneA = buildServiceZone({ name: "Zone A", cities: ["Colombo 3", "Dehiwala"] }, null, []);
 const resting = buildServiceZone({ name: "Zone C", cities: ["Galle"], active: false }, null, [zoneA]);
@@ -15,15 +16,15 @@ describe("adding a city to a zone", () => {
   const lateForm = form({ name: "Zone D", cities: ["Kandy"] });
 
   it.each<[string, ZoneForm, string, ServiceZone | null, ReturnType<typeof addCity>]>([
-    ["a city mapped to another active zone, written another way", form(), "colombo 03", null, { message: "colombo 03 Is Already Mapped To Zone A." }],
-    ["the same city twice, in another case and spacing", form({ cities: ["Colombo 03"] }), "  COLOMBO   3 ", null, { message: "This City / Town Is Already Added." }],
+    ["a city mapped to another active zone, written another way", form(), "colombo 03", null, { refusal: checkRefusal("colombo 03 Is Already Mapped To Zone A.", "cities") }],
+    ["the same city twice, in another case and spacing", form({ cities: ["Colombo 03"] }), "  COLOMBO   3 ", null, { refusal: checkRefusal("This City / Town Is Already Added.", "cities") }],
     ["a city of an inactive zone", form(), "Galle", null, { cities: ["Galle"] }],
     ["a mapped city to a zone that is itself inactive", form({ active: false }), "Colombo 03", null, { cities: ["Colombo 03"] }],
     ["a city of the zone being edited stays its own", { ...zoneToForm(zoneA) }, "Kollupitiya", zoneA, { cities: ["Colombo 3", "Dehiwala", "Kollupitiya"] }],
-    ["a blank entry", form(), "   ", null, { message: "City / Town Is Required." }],
-    ["with the zone name emptied the whole zone is checked", form({ name: "" }), "Kandy", null, { message: "Zone Name Is Required." }],
+    ["a blank entry", form(), "   ", null, { refusal: checkRefusal("City / Town Is Required.", "cities") }],
+    ["with the zone name emptied the whole zone is checked", form({ name: "" }), "Kandy", null, { refusal: checkRefusal("Zone Name Is Required.", "name") }],
     ["a new zone's form checked against the zone its late save stored", lateForm, "Matale", late, { cities: ["Kandy", "Matale"] }],
-    ["a new zone's form checked against another zone of its name", lateForm, "Matale", null, { message: "This Zone Name Is Already Used." }],
+    ["a new zone's form checked against another zone of its name", lateForm, "Matale", null, { refusal: checkRefusal("This Zone Name Is Already Used.", "name") }],
   ])("%s", (_name, zoneForm, typed, stored, expected) => {
     expect(addCity(zoneForm, typed, withLate, stored)).toEqual(expected);
   });
@@ -35,18 +36,16 @@ describe("adding a city to a zone", () => {
 });
 
 describe("the field a zone check names", () => {
-  it.each<[string, ZoneForm, string[], ZoneField | null]>([
+  it.each<[string, ZoneForm, string[], string]>([
     ["no city added", form(), [], "cities"],
     ["a city another active zone maps", form(), ["Dehiwala"], "cities"],
     ["a city without letters", form(), ["123"], "cities"],
     ["an empty zone name", form({ name: " " }), ["Kandy"], "name"],
     ["a zone name already used", form({ name: "zone a" }), ["Kandy"], "name"],
     ["notes over their limit", form({ notes: "x".repeat(10_001) }), ["Kandy"], "notes"],
-    ["a status that is not one", form({ active: "yes" as unknown as boolean }), ["Kandy"], null],
+    ["a status that is not one", form({ active: "yes" as unknown as boolean }), ["Kandy"], "active"],
   ])("%s", (_name, zoneForm, cities, field) => {
-    const message = zoneCheckMessage(zoneForm, cities, zoneForm.active, zones, null);
-    expect(message).not.toBe("");
-    expect(fieldOfZoneCheck(message)).toBe(field);
+    expect(zoneCheckRefusal(zoneForm, cities, zoneForm.active, zones, null)?.fields).toEqual([field]);
   });
 });
 

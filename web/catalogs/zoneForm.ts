@@ -1,6 +1,6 @@
 // The zone editor's rules over its form: a new zone's form, adding a city with
 // the whole-zone check, switching a zone active, and the zones directory rows.
-import { failureMessage } from "../rules/failure";
+import { checkRefusal, refusalOf, type Refusal } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { buildServiceZone, nextZoneName, type ServiceZone } from "../rules/serviceZones";
 import { validateText } from "../rules/textValidation";
@@ -27,42 +27,27 @@ export function zoneToForm(zone: ServiceZone): ZoneForm {
 }
 
 /**
- * The message of the whole-zone check for the form with these cities and
- * status, or the empty text. `stored` is the zone the form's save edits: its
- * own, or the one a save of this form stored after its wait ran out.
+ * The refusal of the whole-zone check for the form with these cities and
+ * status, or none. `stored` is the zone the form's save edits: its own, or
+ * the one a save of this form stored after its wait ran out.
  */
-export function zoneCheckMessage(form: ZoneForm, cities: readonly string[], active: boolean, zones: readonly ServiceZone[], stored: ServiceZone | null): string {
+export function zoneCheckRefusal(form: ZoneForm, cities: readonly string[], active: boolean, zones: readonly ServiceZone[], stored: ServiceZone | null): Refusal | null {
   try {
     buildServiceZone({ ...form, cities: [...cities], active }, stored, zones);
-    return "";
+    return null;
   } catch (failure) {
-    return failureMessage(failure);
+    return refusalOf(failure);
   }
 }
 
-/** A field of the zone editor that a check's message can name. */
-export type ZoneField = "name" | "cities" | "notes";
-
-/**
- * The field a message of the zone's own checks speaks of: the name or the
- * notes when it names them, none for the status, else the cities (none added,
- * a city's text, a city another zone maps).
- */
-export function fieldOfZoneCheck(message: string): ZoneField | null {
-  if (message.includes("Zone Name")) return "name";
-  if (message.includes("Coverage Notes")) return "notes";
-  if (message.includes("Zone Status")) return null;
-  return "cities";
-}
-
-/** The cities with one more typed city, or the message that refuses it. */
-export function addCity(form: ZoneForm, typed: string, zones: readonly ServiceZone[], stored: ServiceZone | null): { cities: string[] } | { message: string } {
+/** The cities with one more typed city, or the refusal of it. */
+export function addCity(form: ZoneForm, typed: string, zones: readonly ServiceZone[], stored: ServiceZone | null): { cities: string[] } | { refusal: Refusal } {
   const city = typed.trim();
   const textMessage = validateText(city, CITY_RULE);
-  if (textMessage) return { message: textMessage };
+  if (textMessage) return { refusal: checkRefusal(textMessage, "cities") };
   const cities = [...form.cities, city];
-  const message = zoneCheckMessage(form, cities, form.active, zones, stored);
-  return message ? { message } : { cities };
+  const refusal = zoneCheckRefusal(form, cities, form.active, zones, stored);
+  return refusal ? { refusal } : { cities };
 }
 
 /** The cities a submitted zone is saved with: a city left typed in the entry counts as added. */

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import type { Employee } from "../rules/employees";
-import { failureMessage } from "../rules/failure";
+import { checkRefusal, failureMessage } from "../rules/failure";
 import type { RoleCatalogEntry } from "../rules/peopleCatalog";
 import { Dialog } from "../widgets/Dialog";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
@@ -25,8 +25,9 @@ type RolesViewProps = {
 /** The roles manager: add a role, see who holds each, delete an unused one. */
 export function RolesView({ roles, roleCatalog, employees, busy, addRole, deleteRole, notify }: RolesViewProps) {
   const [name, setName] = useState("");
-  const [alert, setAlert, alertTurn] = useMessageLine();
-  const refuseField = useFieldRefusal(MESSAGE_ID, alert);
+  const alertLine = useMessageLine();
+  const [alert, setAlert, alertTurn] = alertLine;
+  const refuse = useFieldRefusal(MESSAGE_ID, alertLine, { name: NAME_ID });
   const [shown, setShown] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<string | null>(null);
   const numberOf = (role: string) => roleCatalog.find((entry) => entry.name === role)?.number ?? "";
@@ -35,8 +36,7 @@ export function RolesView({ roles, roleCatalog, employees, busy, addRole, delete
   const add = async () => {
     const refusal = roleNameRefusal(name);
     if (refusal) {
-      setAlert(refusal);
-      refuseField(NAME_ID, refusal);
+      refuse(checkRefusal(refusal, "name"));
       return;
     }
     try {

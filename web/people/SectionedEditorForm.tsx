@@ -1,8 +1,7 @@
-import { memo, useId, type ReactNode, type Ref } from "react";
+import { memo, type ReactNode, type Ref } from "react";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { SectionDialogActions } from "../widgets/SectionDialogActions";
 import { SectionTabs } from "../widgets/SectionTabs";
-import { useMessageTie } from "../widgets/useMessageTie";
 import type { SectionedEditor } from "./useSectionedEditor";
 import { MessageLine } from "../widgets/MessageLine";
 
@@ -27,8 +26,6 @@ const EditorSection = memo(
 /** A people editor's form: section tabs, the sections, its alert line and its buttons. */
 export function SectionedEditorForm({ editor, names, sections, saveLabel, close, formRef }: SectionedEditorFormProps) {
   const { section, setSection } = editor;
-  const messageId = useId();
-  useMessageTie(editor.messageField, messageId, editor.message !== "");
   return (
     <form ref={formRef} className="people-editor" noValidate onSubmit={(event) => void editor.submit(event)}>
       <div className="dialog-body">
@@ -40,7 +37,7 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
             </EditorSection>
           ))}
         </fieldset>
-        <MessageLine message={editor.message} turn={editor.messageTurn} id={messageId} />
+        <MessageLine message={editor.message} turn={editor.messageTurn} id={editor.messageId} />
         <FieldConflicts conflicts={editor.conflicts} label={editor.label} />
       </div>
       <SectionDialogActions close={close} next={section < names.length - 1 ? () => setSection(section + 1) : undefined} saveLabel={saveLabel} disabled={editor.saving} />

@@ -1,18 +1,19 @@
 // The working state of a sectioned people editor: the form, its section, the
 // marked fields, the alert line, and a submit that checks before it saves.
-import { useEffect, useRef, useState, type FormEvent } from "react";
+import { useId, useRef, useState, type FormEvent } from "react";
 import { conflictFields } from "../rules/editingRoad";
-import { failureMessage } from "../rules/failure";
+import { checkRefusal, refusalOf } from "../rules/failure";
 import type { FieldIssue } from "../rules/fieldIssues";
 import type { JsonRecord } from "../rules/json";
 import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { placeFocus } from "../widgets/placeFocus";
 import { fieldId, issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
-const FOCUSABLE = "input, select, textarea, button";
+// The form's checks name each field by the id of its control (a city entry's or a role group's wrapper included).
+const ownId = (fieldId: string) => fieldId;
 
 // A person's zone follows from their city and the zones.
 const DERIVED_FIELDS = ["zoneId", "zoneName"];
@@ -45,30 +46,13 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
   const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
-  const [message, setMessage, messageTurn] = useMessageLine();
-  // The field the message speaks of, when it came from the form's check.
-  const [messageField, setMessageField] = useState("");
+  const [message, showMessage, messageTurn] = useMessageLine();
+  const messageId = useId();
+  const refuse = useFieldRefusal(messageId, [message, showMessage], ownId);
   const [saving, setSaving] = useState(false);
-  const [focusId, setFocusId] = useState("");
   const savingRef = useRef(false);
   const holdFocus = useFocusBack(saving);
   const readingRef = useRef(false);
-
-  useEffect(() => {
-    if (!focusId) return;
-    // A field's id may sit on a wrapper of its control (a city entry, a role group).
-    const element = document.getElementById(focusId);
-    const control = element?.matches(FOCUSABLE) ? element : element?.querySelector<HTMLElement>(FOCUSABLE);
-    const target = control ?? element;
-    if (target) placeFocus(target);
-    setFocusId("");
-  }, [focusId]);
-
-  /** Shows a message that speaks of no one field of the form. */
-  const showMessage = (text: string) => {
-    setMessage(text);
-    setMessageField("");
-  };
 
   const unmark = (key: string) => {
     showMessage("");
@@ -108,9 +92,7 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
       setMarked(new Set(issues.map((issue) => issue.key)));
       setSection(target.section);
       reveal(issues[0]);
-      setMessage(issues[0].message);
-      setMessageField(target.fieldId);
-      setFocusId(target.fieldId);
+      refuse(checkRefusal(issues[0].message, target.fieldId));
       return;
     }
     savingRef.current = true;
@@ -119,14 +101,12 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     try {
       await road.send(save, prepared);
     } catch (error) {
-      showMessage(failureMessage(error));
+      // A conflict opens the section of the first field it names, which then takes the focus.
       const [field] = conflictFields(error);
       const section = field === undefined ? -1 : sectionHolding(fieldId(field));
-      if (section >= 0) {
-        setSection(section);
-        setMessageField(fieldId(field));
-        setFocusId(fieldId(field));
-      }
+      if (section >= 0) setSection(section);
+      const refusal = refusalOf(error);
+      refuse(section >= 0 ? { ...refusal, fields: [fieldId(field)] } : { ...refusal, fields: [] });
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -136,7 +116,6 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
   return {
     form,
     conflicts: road.conflicts,
-    label,
     setField,
     edit,
     section,
@@ -144,10 +123,11 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     isMarked: (key: string) => marked.has(key),
     message,
     messageTurn,
-    /** The id of the field the message speaks of, or the empty text. */
-    messageField: message === "" ? "" : messageField,
+    /** The id of the message line, which the field a refusal names is described by. */
+    messageId,
     setMessage: showMessage,
     saving,
+    label,
     setReading: (busy: boolean) => {
       readingRef.current = busy;
     },

@@ -7,6 +7,7 @@
 // catalog as that command stores it.
 import { desktopBridge } from "../platform/desktopBridge";
 import { sameJson } from "./canonicalJson";
+import { fail, isRefusalOf, RefusalError, type RefusalKind } from "./failure";
 import { STALE } from "./carriedEdit";
 import { catalogOnStored } from "./catalogEdit";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
@@ -31,7 +32,6 @@ export const NOT_A_BACKUP = "This is not an QUORIN KVT backup";
 export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;
 /** The native side's refusal of changes made on a state it no longer holds. */
 export const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
-const isStaleRefusal = (failure: unknown) => failure instanceof Error && failure.message === WORKSPACE_CHANGED;
 export const BACKUP_TOO_LARGE = "This workspace is larger than the 120 MB backup limit, so a backup of it could not be restored.";
 /**
  * The deepest backup a restore takes: a state as deep as the store takes one
@@ -59,11 +59,28 @@ export interface ActionResponse {
   result: unknown;
 }
 
-/** An error from a rejection: an error stays as it is; a text, or an object's text message, becomes one. */
+/** The opening of the native side's refusal of preferences another window changed too, which names their labels. */
+const CHANGED_ELSEWHERE = "Another window changed ";
+
+/** The kind of a refusal the native side words: the store's refusal of a stale view, the preferences' conflict, else a check. */
+function nativeRefusalKind(message: string): RefusalKind {
+  if (message === WORKSPACE_CHANGED) return "stale";
+  return message.startsWith(CHANGED_ELSEWHERE) ? "conflict" : "check";
+}
+
+/**
+ * An error from a rejection: an error stays as it is; a text, or an object's
+ * text message, becomes a refusal of the kind its native words say.
+ */
 export function toError(rejection: unknown, fallback = DESKTOP_ACTION_FAILED): Error {
-  if (rejection instanceof Error) return rejection;
+  if (rejection instanceof RefusalError) return rejection;
+  if (rejection instanceof Error) {
+    const kind = nativeRefusalKind(rejection.message);
+    return kind === "check" ? rejection : new RefusalError(rejection.message, [], kind);
+  }
   const text = typeof rejection === "string" ? rejection : isRecord(rejection) && typeof rejection.message === "string" ? rejection.message : "";
-  return new Error(text.trim() || fallback);
+  const message = text.trim() || fallback;
+  return new RefusalError(message, [], nativeRefusalKind(message));
 }
 
 async function callBridge(command: string, args: JsonRecord): Promise<unknown> {
@@ -106,7 +123,7 @@ export function saveCatalogCommand(name: string, businessId: string, catalog: un
     const from = origin !== undefined && isViewName(origin) ? origin : target;
     for (let tries = 1; ; tries += 1) {
       const value = sameView(from, target) ? catalog : catalogOnStored(name, from.state, catalog, target.state);
-      if (value === undefined) throw new Error(WORKSPACE_CHANGED);
+      if (value === undefined) fail(WORKSPACE_CHANGED, [], "stale");
       const state = stateWithCatalogValue(target.state, name, value);
       if (state === undefined) return saveCatalog(name, { businessId, catalog: JSON.stringify(catalog) });
       try {
@@ -116,7 +133,7 @@ export function saveCatalogCommand(name: string, businessId: string, catalog: un
         return null;
       } catch (failure) {
         dropHeldWorkspace();
-        if (!isStaleRefusal(failure) || tries === 2) throw failure;
+        if (!isRefusalOf(failure, "stale") || tries === 2) throw failure;
       }
       target = await readWorkspace();
     }
@@ -262,7 +279,7 @@ async function commitChanges(rules: WorkspaceRules, sendUnchanged = true): Promi
   try {
     return await commitOnce(rules, sendUnchanged);
   } catch (failure) {
-    if (!isStaleRefusal(failure)) throw failure;
+    if (!isRefusalOf(failure, "stale")) throw failure;
     dropHeldWorkspace();
     return commitOnce(rules, sendUnchanged);
   }
@@ -310,7 +327,7 @@ function upgradedServices(services: Service[]): Service[] {
 function commitAction(body: JsonRecord): Promise<ActionResponse> {
   return commitChanges((workspace, state) => {
     const payload = payloadOnStored(body.action, isRecord(body.payload) ? body.payload : {}, body.origin, state);
-    if (payload === STALE) throw new Error(WORKSPACE_CHANGED);
+    if (payload === STALE) fail(WORKSPACE_CHANGED, [], "stale");
     if (body.serviceCatalog !== undefined) state.services = mergedServiceCatalog(body.serviceCatalog, state.services as Service[]);
     else state.services = upgradedServices(state.services as Service[]);
     const result = reduceWorkspace(state, body.action, payload, typeof workspace.owner === "string" ? workspace.owner : "");

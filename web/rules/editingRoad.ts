@@ -8,6 +8,7 @@
 // owner has seen. A list is carried entry by entry (see carriedEdit): what
 // conflicts there is an entry, shown by its content.
 import { carriedFields, editedFields } from "./carriedEdit";
+import { isRefusalOf, RefusalError } from "./failure";
 import { isRecord, textOf, type JsonRecord } from "./json";
 
 /** A field the owner changed that another window changed to another value meanwhile, or an entry of a list field both changed. */
@@ -30,9 +31,9 @@ export interface DraftOnStored {
 
 const CHANGED_ELSEWHERE = "Another window changed ";
 
-/** Whether a failure is a refusal because another window stored first: the store's own, or one naming the fields (the backup preferences' refusal). */
-export function isChangedElsewhere(failure: unknown, staleMessage: string): boolean {
-  return failure instanceof Error && (failure.message === staleMessage || failure.message.startsWith(CHANGED_ELSEWHERE));
+/** Whether a failure is a refusal because another window stored first: the store's own (stale), or one naming the fields (a conflict). */
+export function isChangedElsewhere(failure: unknown): boolean {
+  return isRefusalOf(failure, "stale") || isRefusalOf(failure, "conflict");
 }
 
 /** A record the other window deleted: nothing of the edit can be stored. */
@@ -75,14 +76,13 @@ export function conflictMessage(conflicts: readonly FieldConflict[], label: (fie
 }
 
 /** The refusal of a save that named `conflicts`: their message, and the keys of their fields, first named first. */
-export function conflictRefusal(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): Error & { fields: string[] } {
-  return Object.assign(new Error(conflictMessage(conflicts, label)), { fields: [...new Set(conflicts.map((conflict) => conflict.field))] });
+export function conflictRefusal(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): RefusalError {
+  return new RefusalError(conflictMessage(conflicts, label), [...new Set(conflicts.map((conflict) => conflict.field))], "conflict");
 }
 
 /** The keys of the fields a refusal names as changed in another window too, first named first; none for any other failure. */
 export function conflictFields(failure: unknown): string[] {
-  const fields = failure instanceof Error ? (failure as { fields?: unknown }).fields : undefined;
-  return isChangedElsewhere(failure, "") && Array.isArray(fields) ? fields.filter((field): field is string => typeof field === "string") : [];
+  return failure instanceof RefusalError && failure.kind === "conflict" ? [...failure.fields] : [];
 }
 
 /** Whether a form still holds what the owner typed where a conflict was shown: the field's value, or the entry in its list. */

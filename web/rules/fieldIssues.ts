@@ -24,7 +24,7 @@ export class IssueList {
   }
 }
 
-/** Raises the first issue's message. */
+/** Refuses with the first issue: its message, of its field. */
 export function failOnFirstIssue(issues: readonly FieldIssue[]): void {
-  if (issues.length > 0) fail(issues[0].message);
+  if (issues.length > 0) fail(issues[0].message, [issues[0].key]);
 }

@@ -55,16 +55,16 @@ export function numberMaintenancePlans<T extends JsonRecord>(plans: readonly T[]
   });
 }
 
-function checkedText(value: unknown, label: string, maxLength: number, required: boolean, multiline = false): string {
+function checkedText(field: string, value: unknown, label: string, maxLength: number, required: boolean, multiline = false): string {
   const message = validateText(value, { label, maxLength, required, multiline });
-  if (message) fail(message);
+  if (message) fail(message, [field]);
   return textOf(value).trim();
 }
 
 function intervalOf(value: unknown): number {
   const text = typeof value === "number" ? String(value) : textOf(value);
   const days = /^\d+$/.test(text) ? Number(text) : NaN;
-  if (!(days >= MIN_PLAN_INTERVAL_DAYS && days <= MAX_PLAN_INTERVAL_DAYS)) fail("Repeat Interval Must Be 1–3650 Days.");
+  if (!(days >= MIN_PLAN_INTERVAL_DAYS && days <= MAX_PLAN_INTERVAL_DAYS)) fail("Repeat Interval Must Be 1–3650 Days.", ["interval"]);
   return days;
 }
 
@@ -91,31 +91,31 @@ function planEquipment(state: WorkspaceState, ids: unknown, stored: JsonRecord |
   const list = ids ?? [];
   const before: unknown[] = Array.isArray(stored?.equipmentIds) ? stored.equipmentIds : [];
   const usable = (id: unknown) => before.includes(id) || (state.equipment as Equipment[]).some((item) => item.id === id && item.status === "Active");
-  if (!Array.isArray(list) || new Set(list).size !== list.length || !list.every(usable)) fail("Choose Valid Active Equipment.");
+  if (!Array.isArray(list) || new Set(list).size !== list.length || !list.every(usable)) fail("Choose Valid Active Equipment.", ["equipmentIds"]);
   return [...list];
 }
 
 /** The plan to store from a form over the stored plan; it may add the client's site to the state. */
 export function buildMaintenancePlan(state: WorkspaceState, form: JsonRecord, stored?: JsonRecord | null, now: string = timestampOf()): MaintenancePlan {
-  const name = checkedText(form.name, "Plan Name", 180, true);
-  const notes = checkedText(form.notes, "Notes", 10_000, false, true);
+  const name = checkedText("name", form.name, "Plan Name", 180, true);
+  const notes = checkedText("notes", form.notes, "Notes", 10_000, false, true);
   const client = state.clients.find((candidate) => candidate.id === form.clientId);
-  if (isBlank(form.clientId) || !client) fail("Choose A Client.");
+  if (isBlank(form.clientId) || !client) fail("Choose A Client.", ["clientId"]);
   const service = (state.services as Service[]).find((candidate) => candidate.id === form.serviceId);
-  if (isBlank(form.serviceId) || !service || (service.active === false && service.id !== stored?.serviceId)) fail("Choose An Active Service.");
+  if (isBlank(form.serviceId) || !service || (service.active === false && service.id !== stored?.serviceId)) fail("Choose An Active Service.", ["serviceId"]);
   const interval = intervalOf(form.interval);
-  if (!isIsoDate(form.nextDue)) fail("Choose A Valid Next Due Date.");
-  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Plan Status.");
+  if (!isIsoDate(form.nextDue)) fail("Choose A Valid Next Due Date.", ["nextDue"]);
+  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Plan Status.", ["active"]);
   const chosenSite = isBlank(form.siteId) ? undefined : state.sites.find((site) => site.id === form.siteId && site.clientId === client.id);
-  if (!isBlank(form.siteId) && !chosenSite) fail("Choose A Site Belonging To This Client.");
+  if (!isBlank(form.siteId) && !chosenSite) fail("Choose A Site Belonging To This Client.", ["siteId"]);
   const address = planAddress(client);
   const site = chosenSite ?? siteAtAddress(state, client.id, address);
-  if (!site && address.addressLine1 === "") fail("Add A Client Service Address Or Choose An Existing Site.");
+  if (!site && address.addressLine1 === "") fail("Add A Client Service Address Or Choose An Existing Site.", ["siteId"]);
   const equipmentIds = planEquipment(state, form.equipmentIds, stored);
   const employeeId = textOf(form.employeeId);
   if (employeeId !== "") {
     const employee = (state.employees as Employee[]).find((candidate) => candidate.id === employeeId);
-    if (!employee || employee.active === false || !employeeHasSkillFor(employee, service)) fail("Choose An Active Employee In This Service Category.");
+    if (!employee || employee.active === false || !employeeHasSkillFor(employee, service)) fail("Choose An Active Employee In This Service Category.", ["employeeId"]);
   }
   const siteId = site ? textOf(site.id) : addMainAddressSite(state, client.id, address);
   return {

@@ -32,9 +32,12 @@ function isPositiveAmount(value: unknown): boolean {
   return isFixedUnits(value) && value > 0;
 }
 
-// Where the owner corrects a number of the order, named in a refusal.
-function refuseOddNumber(order: JsonRecord, field: string, kind: NumberKindName): never {
-  return fail(oddNumberRefusal(field, textOf(order.number), kind, "The Work Order"));
+// The field of the order that holds its product lines.
+const LINES = ["materialLines"];
+
+// Where the owner corrects a number of the order, named in a refusal of the order's `fields` that hold it.
+function refuseOddNumber(order: JsonRecord, field: string, kind: NumberKindName, fields: readonly string[] = []): never {
+  return fail(oddNumberRefusal(field, textOf(order.number), kind, "The Work Order"), fields);
 }
 
 // The refusal of a stored value of the order that is not of its kind: the field, the order and where to correct it.
@@ -48,8 +51,8 @@ function checkLineWarranties(order: JsonRecord): void {
   if (!Array.isArray(order.materialLines)) return;
   order.materialLines.forEach((line: unknown, index: number) => {
     if (!isRecord(line)) return;
-    if (holdsOddMonths(line.warranty)) refuseOddNumber(order, `Product ${index + 1} Warranty`, "months");
-    if (!hasValidWarrantyExpiry(line)) fail("Invalid Product Warranty Expiry.");
+    if (holdsOddMonths(line.warranty)) refuseOddNumber(order, `Product ${index + 1} Warranty`, "months", LINES);
+    if (!hasValidWarrantyExpiry(line)) fail("Invalid Product Warranty Expiry.", LINES);
   });
 }
 
@@ -123,14 +126,14 @@ export function checkOrderMaterials(order: JsonRecord, products: IdIndex): void 
   const lines = order.materialLines;
   if (lines !== undefined) {
     if (!Array.isArray(lines) || !lines.every(isRecord) || !allDistinct(lines, idOf)) {
-      fail("Invalid Work Order Products.");
+      fail("Invalid Work Order Products.", LINES);
     }
     lines.forEach((line, index) => {
       for (const [key, field] of LINE_FIGURES) {
-        if (isOddAmount(line[key])) refuseOddNumber(order, `Product ${index + 1} ${field}`, key === "quantityMillis" ? "quantity" : "amount");
+        if (isOddAmount(line[key])) refuseOddNumber(order, `Product ${index + 1} ${field}`, key === "quantityMillis" ? "quantity" : "amount", LINES);
       }
-      if (!isLineSnapshot(line, products)) fail("Invalid Work Order Product Snapshot.");
-      if (!isFixedUnits(line.lineTotalCents) || !isRepricedTotal(line)) fail("Invalid Material Total.");
+      if (!isLineSnapshot(line, products)) fail("Invalid Work Order Product Snapshot.", LINES);
+      if (!isFixedUnits(line.lineTotalCents) || !isRepricedTotal(line)) fail("Invalid Material Total.", LINES);
     });
   }
   checkStockAllocations(order.stockAllocations, products);

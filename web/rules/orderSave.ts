@@ -7,7 +7,7 @@ import { checkAttachments } from "./attachments";
 import { sameJson } from "./canonicalJson";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment } from "./equipment";
-import { fail } from "./failure";
+import { asFieldCheck, fail } from "./failure";
 import { isBlank, isRecord, isText, replacedAt, textOf, type JsonRecord } from "./json";
 import { mendedInvoice } from "./invoiceMending";
 import { buildMaterialLines } from "./materials";
@@ -186,7 +186,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   keepFrom(next, stored, HISTORY_FIELDS);
   if (stored.quoteVersion === QUOTE_VERSION) {
     keepFrom(next, stored, AGREED_FIELDS);
-    mendWarranties(state, next, "productLines");
+    asFieldCheck("materialDraft", () => mendWarranties(state, next, "productLines"));
   }
   if (orderFieldChanged(stored, next, "status")) {
     next.audit = [...(Array.isArray(stored.audit) ? stored.audit : []), auditEntry(now, owner, textOf(next.status))];
@@ -202,15 +202,18 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   if (["status", "date", "time", "duration", "employeeId", "visitStatus"].some((key) => orderFieldChanged(stored, next, key))) {
     visitIssue(state, next, checksHours(stored, next));
   }
-  applyMaterials(state, stored, next, data);
-  if (next.status === "Completed") checkWarrantySupplyDates(next);
+  // The product lines' refusals send the owner to the lines the form shows.
+  asFieldCheck("materialDraft", () => {
+    applyMaterials(state, stored, next, data);
+    if (next.status === "Completed") checkWarrantySupplyDates(next);
+  });
   attachEquipment(state, next, stored);
   if ((storedAmount(next.equipmentChargeCents) ?? 0) > 0 && (next.equipmentIds as unknown[]).length === 0) {
     fail("Select Equipment Before Adding An Equipment Charge.");
   }
   checkFinalOrderChanges(stored, next, state);
   if (isRecord(stored.invoice)) next.invoice = mendedInvoice(stored.invoice, next);
-  const saved = allocateStock(state, next, stored);
+  const saved = asFieldCheck("materialDraft", () => allocateStock(state, next, stored));
   state.orders = replacedAt(state.orders, index, saved as unknown as (typeof state.orders)[number]);
   return saved;
 }

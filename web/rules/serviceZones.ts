@@ -127,22 +127,22 @@ export function nameUnnamedZones(zones: readonly ServiceZone[]): ServiceZone[] {
   return named;
 }
 
-function checkedText(value: unknown, label: string, required: boolean, maxLength: number, multiline = false): string {
+function checkedText(field: string, value: unknown, label: string, required: boolean, maxLength: number, multiline = false): string {
   const message = validateText(value, { label, required, maxLength, multiline });
-  if (message) fail(message);
+  if (message) fail(message, [field]);
   return textOf(value).trim();
 }
 
 function zoneCities(value: unknown): string[] {
   if (!Array.isArray(value) || value.length < 1 || value.length > MAX_ZONE_CITIES) {
-    fail("Add At Least One City / Town, Up To 100.");
+    fail("Add At Least One City / Town, Up To 100.", ["cities"]);
   }
   const seen = new Set<string>();
   return value.map((city) => {
     const message = validateText(city, { label: "City / Town", required: true, kind: "city", maxLength: 80 });
-    if (message) fail(message);
+    if (message) fail(message, ["cities"]);
     const key = normalizeCity(city);
-    if (seen.has(key)) fail("This City / Town Is Already Added.");
+    if (seen.has(key)) fail("This City / Town Is Already Added.", ["cities"]);
     seen.add(key);
     return (city as string).trim();
   });
@@ -182,16 +182,16 @@ export function buildServiceZone(
 ): ServiceZone {
   const id = stored?.id;
   const isOther = (zone: ServiceZone) => id === undefined || zone.id !== id;
-  const name = checkedText(form.name, "Zone Name", true, 180);
-  if (index.byName.get(normalizeCity(name))?.some(isOther)) fail("This Zone Name Is Already Used.");
-  const notes = checkedText(form.notes, "Coverage Notes", false, 10_000, true);
-  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Zone Status.");
+  const name = checkedText("name", form.name, "Zone Name", true, 180);
+  if (index.byName.get(normalizeCity(name))?.some(isOther)) fail("This Zone Name Is Already Used.", ["name"]);
+  const notes = checkedText("notes", form.notes, "Coverage Notes", false, 10_000, true);
+  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Zone Status.", ["active"]);
   const active = form.active !== false;
   const cities = zoneCities(form.cities);
   if (active) {
     for (const city of cities) {
       const owner = index.byCity.get(normalizeCity(city))?.find(isOther);
-      if (owner) fail(`${city} Is Already Mapped To ${textOf(owner.name)}.`);
+      if (owner) fail(`${city} Is Already Mapped To ${textOf(owner.name)}.`, ["cities"]);
     }
   }
   const now = timestampOf();

@@ -3,7 +3,7 @@
 // earlier version stays in the service for the quotations priced with it.
 import { formatFixed, isAmountSet, isFixedUnits, parseFixed, recordLabel, storedAmount, type MoneyCents } from "./amounts";
 import { timestampOf } from "./dates";
-import { fail } from "./failure";
+import { asFieldCheck, fail } from "./failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
@@ -67,22 +67,22 @@ function formValue(form: JsonRecord, stored: JsonRecord | null | undefined, key:
 
 function standardFeeOf(form: JsonRecord, stored: Service | null | undefined): MoneyCents | null {
   const text = "standardFee" in form ? form.standardFee : feeText(stored);
-  return isBlank(text) ? null : parseFixed(text, 2, "Standard Fee");
+  return isBlank(text) ? null : asFieldCheck("standardFee", () => parseFixed(text, 2, "Standard Fee"));
 }
 
 // The stored fee as the editor writes it; a save that carries a fee that is not an amount is refused, naming the service.
 function feeText(service: Service | null | undefined): string {
   const fee = service?.standardFeeCents;
   if (!isAmountSet(fee)) return "";
-  if (!isFixedUnits(fee)) fail(oddNumberRefusal("Standard Fee", recordLabel(service as Service), "amount", "The Service"));
+  if (!isFixedUnits(fee)) fail(oddNumberRefusal("Standard Fee", recordLabel(service as Service), "amount", "The Service"), ["standardFee"]);
   return formatFixed(fee, 2);
 }
 
 function estimatedDurationOf(value: unknown): number | null {
   if (isBlank(value)) return null;
-  const hundredths = parseFixed(value, 2, "Estimated Duration");
+  const hundredths = asFieldCheck("estimatedDuration", () => parseFixed(value, 2, "Estimated Duration"));
   if (hundredths === 0 || hundredths > MAX_ESTIMATED_DURATION_HUNDREDTHS) {
-    fail("Estimated Duration Must Be Between 0.01 And 1440 Minutes.");
+    fail("Estimated Duration Must Be Between 0.01 And 1440 Minutes.", ["estimatedDuration"]);
   }
   return Number(formatFixed(hundredths, 2));
 }
@@ -105,14 +105,14 @@ export function extendedRateVersions(stored: Service | null | undefined, current
 /** The stored service of a form; fails with the first problem. */
 export function buildService(form: JsonRecord, stored: Service | null | undefined, services: readonly Service[]): Service {
   const name = textOf(form.name).trim();
-  if (name === "" || name.length > MAX_SERVICE_NAME_LENGTH) fail("Enter A Service Name Of Up To 180 Characters.");
+  if (name === "" || name.length > MAX_SERVICE_NAME_LENGTH) fail("Enter A Service Name Of Up To 180 Characters.", ["name"]);
   const pricingType = formValue(form, stored, "pricingType") ?? "";
-  if (!(SERVICE_PRICING_TYPES as readonly unknown[]).includes(pricingType)) fail("Choose A Valid Pricing Type.");
-  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Status.");
+  if (!(SERVICE_PRICING_TYPES as readonly unknown[]).includes(pricingType)) fail("Choose A Valid Pricing Type.", ["pricingType"]);
+  if (form.active !== undefined && typeof form.active !== "boolean") fail("Choose A Valid Status.", ["active"]);
   const standardFeeCents = standardFeeOf(form, stored);
   const estimatedDuration = estimatedDurationOf(formValue(form, stored, "estimatedDuration"));
   const defaultInstructions = textOf(formValue(form, stored, "defaultInstructions")).trim();
-  if (defaultInstructions.length > MAX_INSTRUCTIONS_LENGTH) fail("Default Instructions Are Too Long.");
+  if (defaultInstructions.length > MAX_INSTRUCTIONS_LENGTH) fail("Default Instructions Are Too Long.", ["defaultInstructions"]);
   const duration = estimatedDuration ?? DEFAULT_SERVICE_DURATION;
   const price = standardFeeCents === null ? 0 : Number(formatFixed(standardFeeCents, 2));
   const rateChanged = !stored || stored.name !== name || stored.duration !== duration || stored.price !== price;

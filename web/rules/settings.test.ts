@@ -63,6 +63,8 @@ describe("settingsIssues", () => {
     [{ type: undefined }, "Business profile", "type", "Business type is required."],
     [{ currency: "" }, "Business profile", "currency", "Currency is required."],
     [{ email: "owner@" }, "Business profile", "email", "Enter a valid contact email address."],
+    [{ phone: "12" }, "Business profile", "phone", "Phone Must Contain 7–15 Digits And Valid Phone Characters."],
+    [{ phone: "077 CALL NOW" }, "Business profile", "phone", "Phone Must Contain 7–15 Digits And Valid Phone Characters."],
     [{ currency: "RS" }, "Business profile", "currency", "Use a three-letter currency code, such as LKR or USD."],
     [{ currency: "US1" }, "Business profile", "currency", "Use a three-letter currency code, such as LKR or USD."],
     [{ website: "ftp://files.lk" }, "Business profile", "website", "Enter a valid website using http or https."],
@@ -91,6 +93,8 @@ describe("settingsIssues", () => {
     for (const overrides of [
       { email: "" },
       { email: undefined },
+      { phone: "" },
+      { phone: "+94 (77) 123-4567" },
       { website: "lankacool.lk" },
       { currency: " usd " },
       { hours: hoursWith(1, { open: false, start: "17:00", end: "08:00" }) },

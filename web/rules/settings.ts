@@ -4,7 +4,7 @@ import { fail } from "./failure";
 import { isRecord, type JsonRecord } from "./json";
 import { isTimeOfDay } from "./dates";
 import { readStored } from "./storedNumbers";
-import { EMAIL_PATTERN, URL_SCHEME_PATTERN } from "./textValidation";
+import { EMAIL_PATTERN, URL_SCHEME_PATTERN, validateText } from "./textValidation";
 
 export interface DayHours {
   open: boolean;
@@ -45,6 +45,9 @@ export const PREFERENCE_KEYS = ["language", "direction", "zoom", "shortcuts"] as
 export const WEEKDAY_NAMES = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"] as const;
 export const LAYOUT_DIRECTIONS = ["auto", "ltr", "rtl"] as const;
 const RIGHT_TO_LEFT_LANGUAGES = new Set(["ar", "ur", "fa"]);
+/** The business phone's rule: that of every phone a request carries. */
+const PHONE_RULE = { label: "Phone", kind: "phone", maxLength: 40 } as const;
+
 const TRIMMED_KEYS = ["name", "type", "email", "phone", "address", "website", "currency"] as const;
 const CURRENCY_PATTERN = /^[A-Z]{3}$/;
 
@@ -122,6 +125,9 @@ function profileIssues(settings: JsonRecord): SettingsIssue[] {
   if (isPresent(email) && !(typeof email === "string" && EMAIL_PATTERN.test(email))) {
     profile("email", "Enter a valid contact email address.");
   }
+  // The phone goes to the portal with the profile: it is checked as every phone the owner types.
+  const phoneIssue = isPresent(settings.phone) ? validateText(settings.phone, PHONE_RULE) : "";
+  if (phoneIssue) profile("phone", phoneIssue);
   if (isPresent(currency) && !(typeof currency === "string" && CURRENCY_PATTERN.test(currency))) {
     profile("currency", "Use a three-letter currency code, such as LKR or USD.");
   }
@@ -194,7 +200,7 @@ export function settingsOfFields(fields: JsonRecord): JsonRecord {
 export function changedSettings(current: BusinessSettings, payload: JsonRecord): BusinessSettings {
   const next = normalizeSettings({ ...current, ...payload } as BusinessSettings);
   const [issue] = settingsIssues(next);
-  if (issue) fail(issue.message);
+  if (issue) fail(issue.message, [issue.key]);
   return next;
 }
 
@@ -205,7 +211,7 @@ export function applyPreferences(update: unknown, current: BusinessSettings): Bu
   }
   const merged = { ...current, ...update } as BusinessSettings;
   const [issue] = settingsIssues(merged, true);
-  if (issue) fail(issue.message);
+  if (issue) fail(issue.message, [issue.key]);
   return merged;
 }
 

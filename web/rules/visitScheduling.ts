@@ -35,16 +35,17 @@ function openTask(state: WorkspaceState, kind: string, id: unknown): JsonRecord 
 /** Schedules an open unscheduled task; gives the scheduled work order. The caller checks the state. */
 export function scheduleVisit(state: WorkspaceState, payload: JsonRecord, now: string, owner: string): JsonRecord {
   const { kind, id, date, time, employeeId } = payload;
-  if (!TASK_KINDS.includes(kind as string) || !isIsoDate(date) || date < colomboToday() || !isTimeOfDay(time)) {
-    fail("Choose Today Or A Future Date And A Valid Start Time.");
+  const dateSound = isIsoDate(date) && date >= colomboToday();
+  if (!TASK_KINDS.includes(kind as string) || !dateSound || !isTimeOfDay(time)) {
+    fail("Choose Today Or A Future Date And A Valid Start Time.", [dateSound ? "time" : "date"]);
   }
   const task = openTask(state, kind as string, id);
   const employeeMessage = assignedEmployeeIssue(state, employeeId, true);
-  if (employeeMessage) fail(employeeMessage);
+  if (employeeMessage) fail(employeeMessage, ["employeeId"]);
   const employee = (state.employees as Employee[]).find((candidate) => candidate.id === employeeId);
   const service = (state.services as Service[]).find((candidate) => candidate.id === (task.workServiceId || task.serviceId));
-  if (service && !employeeHasSkillFor(employee, service)) fail("Choose An Employee In This Service Category.");
-  if (isEmployeeAway(state, employeeId, date)) fail("This Employee Is Absent Or On Leave.");
+  if (service && !employeeHasSkillFor(employee, service)) fail("Choose An Employee In This Service Category.", ["employeeId"]);
+  if (isEmployeeAway(state, employeeId, date)) fail("This Employee Is Absent Or On Leave.", ["employeeId"]);
   const order = kind === "requests" ? convertRequest(state, task.id, now, owner).order : task;
   return saveWorkOrder(state, { id: order.id, date, time, employeeId, status: scheduledStatus(state) }, now, owner);
 }

@@ -1,9 +1,8 @@
 import { useRef, useState, type FormEvent } from "react";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad } from "../widgets/useEditingRoad";
-import { conflictFields } from "../rules/editingRoad";
 import { buildMaintenancePlan } from "../rules/maintenance";
-import { failureMessage } from "../rules/failure";
+import { refusalOf } from "../rules/failure";
 import { textOf, type JsonRecord } from "../rules/json";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { Dialog } from "../widgets/Dialog";
@@ -15,15 +14,15 @@ import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useSectionMoveFocus } from "../widgets/useSectionMoveFocus";
 import {
-  PLAN_FIELD_PLACES,
   PLAN_SECTIONS,
   changePlanField,
   clientOptions,
   employeeOptions,
   equipmentOptions,
-  fieldOfMessage,
+  PLAN_FIELDS,
   planFieldLabel,
   planValueShown,
+  sectionOfRefusal,
   serviceOptions,
   siteOptions,
   type PlanOption,
@@ -69,10 +68,11 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
   });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
-  const [error, setError, errorTurn] = useMessageLine();
+  const errorLine = useMessageLine();
+  const [error, setError, errorTurn] = errorLine;
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, (field) => PLAN_FIELDS[field]?.id);
   const actions = useSectionMoveFocus<HTMLDivElement>();
   const savingRef = useRef(false);
   const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
@@ -92,11 +92,9 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
     try {
       buildMaintenancePlan(structuredClone(state), form, stored);
     } catch (failure) {
-      const message = failureMessage(failure);
-      const refused = fieldOfMessage(message);
-      setError(message);
-      setSection(PLAN_SECTIONS.indexOf(refused.section));
-      if (refused.fieldId) refuseField(refused.fieldId, message);
+      const refusal = refusalOf(failure);
+      setSection(PLAN_SECTIONS.indexOf(sectionOfRefusal(refusal)));
+      refuse(refusal);
       return;
     }
     savingRef.current = true;
@@ -105,13 +103,9 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
     try {
       await road.send((sent, origin) => save(sent, origin.form), form);
     } catch (failure) {
-      const message = failureMessage(failure);
-      setError(message);
-      const place = PLAN_FIELD_PLACES[conflictFields(failure)[0] ?? ""];
-      if (place) {
-        setSection(PLAN_SECTIONS.indexOf(place.section));
-        refuseField(place.fieldId, message);
-      }
+      const refusal = refusalOf(failure);
+      if (refusal.fields.length > 0) setSection(PLAN_SECTIONS.indexOf(sectionOfRefusal(refusal)));
+      refuse(refusal);
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -1,9 +1,8 @@
 import { useRef, useState, type FormEvent } from "react";
 import type { Workspace } from "../rules/workspace";
-import { failureMessage } from "../rules/failure";
+import { refusalOf } from "../rules/failure";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
-import { colomboToday, isIsoDate } from "../rules/dates";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { MessageLine } from "../widgets/MessageLine";
@@ -20,14 +19,7 @@ export interface ScheduleRequest {
 }
 
 const MESSAGE_ID = "schedule-visit-message";
-const FIELD_IDS = { date: "schedule-visit-date", time: "schedule-visit-time", employee: "schedule-visit-employee" };
-const DATE_OR_TIME_REFUSED = "Choose Today Or A Future Date And A Valid Start Time.";
-
-/** The field a refusal of the visit speaks of: the date unless it is today or later, else the time; the employee; or none. */
-function refusedField(refusal: string, date: string): string | null {
-  if (refusal === DATE_OR_TIME_REFUSED) return isIsoDate(date) && date >= colomboToday() ? FIELD_IDS.time : FIELD_IDS.date;
-  return /Employee/i.test(refusal) ? FIELD_IDS.employee : null;
-}
+const FIELD_IDS = { date: "schedule-visit-date", time: "schedule-visit-time", employeeId: "schedule-visit-employee" };
 
 type ScheduleVisitDialogProps = {
   visit: CalendarVisit;
@@ -43,8 +35,9 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
   const [date, setDate] = useState(initialDate);
   const [time, setTime] = useState(() => startingTime(state, visit, initialDate));
   const [employeeId, setEmployeeId] = useState(visit.employeeId);
-  const [error, setError, errorTurn] = useMessageLine();
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  const line = useMessageLine();
+  const [error, setError, errorTurn] = line;
+  const refuse = useFieldRefusal(MESSAGE_ID, line, FIELD_IDS);
   const [scheduling, setScheduling] = useState(false);
   const schedulingRef = useRef(false);
   // "Schedule Visit" is disabled while the visit is stored: a refused one gives the focus back.
@@ -63,10 +56,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
       await save({ kind: visit.kind, id: visit.id, date, time, employeeId });
       close();
     } catch (failure) {
-      const refusal = failureMessage(failure);
-      setError(refusal);
-      const field = refusedField(refusal, date);
-      if (field) refuseField(field, refusal);
+      refuse(refusalOf(failure));
     } finally {
       schedulingRef.current = false;
       setScheduling(false);
@@ -92,7 +82,7 @@ export function ScheduleVisitDialog({ visit, date: initialDate, workspace, close
               <input type="time" id={FIELD_IDS.time} dir="ltr" required aria-label="Schedule Time" value={time} onChange={(event) => setTime(event.target.value)} />
             </Field>
             <Field label="Employee">
-              <select id={FIELD_IDS.employee} required aria-label="Schedule Employee" value={employeeId} onChange={(event) => setEmployeeId(event.target.value)}>
+              <select id={FIELD_IDS.employeeId} required aria-label="Schedule Employee" value={employeeId} onChange={(event) => setEmployeeId(event.target.value)}>
                 <option value="">Select Employee</option>
                 {choices.map((choice) => (
                   <option key={choice.value} value={choice.value} disabled={!choice.available}>

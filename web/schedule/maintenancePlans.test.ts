@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { WorkspaceState } from "../rules/workspaceState";
 import { isOverduePlan } from "../rules/attention";
-import { changePlanField, dueState, employeeOptions, initialPlanStatus, planDetails, planRows, fieldOfMessage, type PlanFilters } from "./maintenancePlans";
+import { changePlanField, dueState, employeeOptions, initialPlanStatus, planDetails, planRows, PLAN_FIELDS, sectionOfRefusal, type PlanFilters } from "./maintenancePlans";
+import { refusalOf, type Refusal } from "../rules/failure";
+import { buildMaintenancePlan } from "../rules/maintenance";
 
 const TODAY = "2025-03-10";
 
@@ -62,22 +64,33 @@ describe("the overview's overdue link", () => {
 });
 
 describe("the plan editor", () => {
+  const editor = { ...state, clients: [...state.clients, { id: "c3", name: "No Address" }] } as unknown as WorkspaceState;
+  const sound = { name: "Plan", clientId: "c1", serviceId: "ac", siteId: "s1", employeeId: "e1", equipmentIds: ["q1"], interval: 30, nextDue: TODAY, active: true, notes: "" };
   it.each([
-    ["Repeat Interval Must Be 1–3650 Days.", "Schedule", "plan-interval"],
-    ["Choose A Valid Next Due Date.", "Schedule", "plan-next-due"],
-    ["Choose A Valid Plan Status.", "Schedule", "plan-status"],
-    ["Notes must be at most 10000 characters.", "Schedule", "plan-notes"],
-    ["Choose Valid Active Equipment.", "Resources", "plan-equipment"],
-    ["Choose An Active Employee In This Service Category.", "Resources", "plan-employee"],
-    ["Plan Name Is Required.", "Client & Service", "plan-name"],
-    ["Choose A Site Belonging To This Client.", "Client & Service", "plan-site"],
-    ["Add A Client Service Address Or Choose An Existing Site.", "Client & Service", "plan-site"],
-    ["Choose A Client.", "Client & Service", "plan-client"],
-    ["Choose An Active Service.", "Client & Service", "plan-service"],
-    ["Maintenance Plan Not Found.", "Client & Service", null],
-    ["choose valid active equipment.", "Client & Service", null],
-  ])("%s opens %s on %s", (message, section, fieldId) => {
-    expect(fieldOfMessage(message)).toEqual({ section, fieldId });
+    ["an interval out of range", { interval: 0 }, "Schedule", "plan-interval"],
+    ["a next due date that is none", { nextDue: "soon" }, "Schedule", "plan-next-due"],
+    ["a status that is none", { active: "yes" }, "Schedule", "plan-status"],
+    ["notes over their limit", { notes: "x".repeat(10_001) }, "Schedule", "plan-notes"],
+    ["equipment that is not registered", { equipmentIds: ["gone"] }, "Resources", "plan-equipment"],
+    ["an employee outside the service", { employeeId: "e2" }, "Resources", "plan-employee"],
+    ["an empty name", { name: " " }, "Client & Service", "plan-name"],
+    ["another client's site", { siteId: "elsewhere" }, "Client & Service", "plan-site"],
+    ["a client without an address or site", { clientId: "c3", siteId: "" }, "Client & Service", "plan-site"],
+    ["no client", { clientId: "" }, "Client & Service", "plan-client"],
+    ["an inactive service", { serviceId: "cctv", employeeId: "" }, "Client & Service", "plan-service"],
+  ])("%s opens %s on %s", (_name, change, section, fieldId) => {
+    let refusal: Refusal | undefined;
+    try {
+      buildMaintenancePlan(structuredClone(editor), { ...sound, ...change });
+    } catch (failure) {
+      refusal = refusalOf(failure);
+    }
+    expect(refusal && sectionOfRefusal(refusal)).toBe(section);
+    expect(refusal && PLAN_FIELDS[refusal.fields[0]]?.id).toBe(fieldId);
+  });
+
+  it("opens the first section for a refusal of no field", () => {
+    expect(sectionOfRefusal({ message: "Maintenance Plan Not Found.", fields: [], kind: "check" })).toBe("Client & Service");
   });
 
   it("clears the site with another client and the employee with another service", () => {

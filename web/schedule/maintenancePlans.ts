@@ -1,6 +1,7 @@
 // The maintenance directory's rows, filters, due states and details, and the
 // plan editor's form, choices and sections: plain functions over the state.
 import { captionsOf, shownValue } from "../rules/editingRoad";
+import type { Refusal } from "../rules/failure";
 import { employeeHasSkillFor, type Employee } from "../rules/employees";
 import { isRecord, textOf, type JsonRecord } from "../rules/json";
 import { numberMaintenancePlans } from "../rules/maintenance";
@@ -68,21 +69,19 @@ export function changePlanField(form: JsonRecord, key: string, value: unknown): 
   return next;
 }
 
-// The field a refusal of the plan rules names, by the words of its message,
-// tried in this order: an employee's message speaks of a service category, a
-// site's of its client.
-const MESSAGE_FIELDS: ReadonlyArray<readonly [string, PlanSection, string]> = [
-  ["Interval", "Schedule", "plan-interval"],
-  ["Due", "Schedule", "plan-next-due"],
-  ["Status", "Schedule", "plan-status"],
-  ["Notes", "Schedule", "plan-notes"],
-  ["Equipment", "Resources", "plan-equipment"],
-  ["Employee", "Resources", "plan-employee"],
-  ["Plan Name", "Client & Service", "plan-name"],
-  ["Site", "Client & Service", "plan-site"],
-  ["Client", "Client & Service", "plan-client"],
-  ["Service", "Client & Service", "plan-service"],
-];
+/** The editor's section and control of each field of a plan the plan rules refuse. */
+export const PLAN_FIELDS: Readonly<Record<string, { section: PlanSection; id: string }>> = {
+  name: { section: "Client & Service", id: "plan-name" },
+  clientId: { section: "Client & Service", id: "plan-client" },
+  serviceId: { section: "Client & Service", id: "plan-service" },
+  siteId: { section: "Client & Service", id: "plan-site" },
+  employeeId: { section: "Resources", id: "plan-employee" },
+  equipmentIds: { section: "Resources", id: "plan-equipment" },
+  nextDue: { section: "Schedule", id: "plan-next-due" },
+  interval: { section: "Schedule", id: "plan-interval" },
+  active: { section: "Schedule", id: "plan-status" },
+  notes: { section: "Schedule", id: "plan-notes" },
+};
 
 /** The plan editor's fields by the captions it shows them with. */
 export const planFieldLabel = captionsOf({
@@ -97,20 +96,6 @@ export const planFieldLabel = captionsOf({
   active: "Status",
   notes: "Notes (Optional)",
 });
-
-/** Where the plan editor shows each field: its section and the id of its control. */
-export const PLAN_FIELD_PLACES: Readonly<Record<string, { section: PlanSection; fieldId: string }>> = {
-  name: { section: "Client & Service", fieldId: "plan-name" },
-  clientId: { section: "Client & Service", fieldId: "plan-client" },
-  serviceId: { section: "Client & Service", fieldId: "plan-service" },
-  siteId: { section: "Client & Service", fieldId: "plan-site" },
-  employeeId: { section: "Resources", fieldId: "plan-employee" },
-  equipmentIds: { section: "Resources", fieldId: "plan-equipment" },
-  nextDue: { section: "Schedule", fieldId: "plan-next-due" },
-  interval: { section: "Schedule", fieldId: "plan-interval" },
-  active: { section: "Schedule", fieldId: "plan-status" },
-  notes: { section: "Schedule", fieldId: "plan-notes" },
-};
 
 /** A value of a plan's field as its editor shows it: a chosen record by its name, the status by its word. */
 export function planValueShown(state: StateRecords): (field: string, value: unknown) => string {
@@ -130,10 +115,10 @@ export function planValueShown(state: StateRecords): (field: string, value: unkn
   };
 }
 
-/** The editor section a refusal concerns and the id of the field it names, none when it names none. */
-export function fieldOfMessage(message: string): { section: PlanSection; fieldId: string | null } {
-  const named = MESSAGE_FIELDS.find(([word]) => message.includes(word));
-  return named ? { section: named[1], fieldId: named[2] } : { section: "Client & Service", fieldId: null };
+/** The editor section a refusal concerns: its field's, else the first. */
+export function sectionOfRefusal(refusal: Refusal): PlanSection {
+  const field = refusal.fields[0];
+  return (field !== undefined && PLAN_FIELDS[field]?.section) || "Client & Service";
 }
 
 export function clientOptions(state: StateRecords): PlanOption[] {

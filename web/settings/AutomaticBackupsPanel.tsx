@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
+import { checkRefusal, refusalOf } from "../rules/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
@@ -59,8 +60,9 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
   const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
   const { form, setForm, restart } = road;
   const [busy, setBusy] = useState(false);
-  const [error, setError, errorTurn] = useMessageLine();
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  const errorLine = useMessageLine();
+  const [error, setError, errorTurn] = errorLine;
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, { keep: KEEP_ID });
   const busyRef = useRef(false);
 
   const load = useCallback(async (resetForm: boolean) => {
@@ -88,9 +90,8 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
     try {
       await task();
     } catch (failure) {
-      const refusal = failureText(failure);
-      setError(refusal);
-      if (refusal === KEEP_REFUSED) refuseField(KEEP_ID, refusal);
+      const refusal = refusalOf(failure);
+      refuse(refusal.message === KEEP_REFUSED ? checkRefusal(refusal.message, "keep") : refusal);
     } finally {
       busyRef.current = false;
       setBusy(false);

@@ -6,7 +6,6 @@ import type { Restore } from "./useRestore";
 export function RestoreQuestion({ restore, canExport = true }: { restore: Restore; canExport?: boolean }) {
   const { candidate, confirmed, restoring } = restore;
   if (!candidate) return null;
-  const exportFirst = async () => restore.setDialogMessage(await restore.exportBackup());
   return (
     <Dialog title="Replace this workspace?" close={restore.cancel} className="settings-restore-dialog">
       <div className="dialog-body">
@@ -19,7 +18,7 @@ export function RestoreQuestion({ restore, canExport = true }: { restore: Restor
         <p>This replaces the current business’s records, reports and settings, including any unsaved draft.</p>
         <p>This cannot be undone without another backup.</p>
         {canExport && (
-          <button type="button" disabled={restoring} onClick={() => void exportFirst()}>
+          <button type="button" disabled={restoring} onClick={() => void restore.exportFirst()}>
             Export current workspace first
           </button>
         )}
@@ -28,7 +27,7 @@ export function RestoreQuestion({ restore, canExport = true }: { restore: Restor
           I have kept a backup and want to replace this workspace.
         </label>
         {restore.dialogMessage && (
-          <p key={restore.dialogMessageTurn} className={restore.dialogMessage === "Backup Saved" ? "success" : "error"} role="status">
+          <p key={restore.dialogMessageTurn} className={restore.dialogKind === "done" ? "success" : "error"} role="status">
             {restore.dialogMessage}
           </p>
         )}

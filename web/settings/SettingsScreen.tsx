@@ -15,7 +15,7 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { WORKSPACE_CHANGED, latestWorkspace } from "../rules/backendClient";
-import { failureMessage } from "../rules/failure";
+import { failureMessage, isRefusalOf } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import type { Workspace } from "../rules/workspace";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
@@ -163,7 +163,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
       setStatus(SAVED);
       notify(SAVED);
     } catch (failure) {
-      setTopMessage(failureMessage(failure) === WORKSPACE_CHANGED ? await keepDraftOnStored() : failureMessage(failure));
+      setTopMessage(isRefusalOf(failure, "stale") ? await keepDraftOnStored() : failureMessage(failure));
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -1,4 +1,5 @@
 import { useRef, useState } from "react";
+import { checkRefusal, refusalOf } from "../rules/failure";
 import { apiRequest } from "../rules/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
@@ -27,7 +28,8 @@ export function refusedPasswordField(form: PasswordForm): keyof PasswordForm | n
 /** The password form of the settings page, kept while the page is shown. */
 export function usePasswordChange() {
   const [form, setForm] = useState<PasswordForm>(EMPTY_FORM);
-  const [message, setMessage, messageTurn] = useMessageLine();
+  const messageLine = useMessageLine();
+  const [message, setMessage, messageTurn] = messageLine;
   const [success, setSuccess, successTurn] = useMessageLine();
   const [saving, setSaving] = useState(false);
   const [shown, setShown] = useState(false);
@@ -35,7 +37,7 @@ export function usePasswordChange() {
   // "Change password" is disabled while the change is sent: the focus comes back to it.
   const holdFocus = useFocusBack(saving);
   // A refused box is focused and marked; the owner's edit of it answers the refusal, and the message goes.
-  const refuseField = useFieldRefusal(PASSWORD_MESSAGE_ID, message, () => setMessage(""));
+  const refuse = useFieldRefusal(PASSWORD_MESSAGE_ID, messageLine, PASSWORD_FIELD_IDS);
 
   const submit = async () => {
     if (savingRef.current) return;
@@ -43,8 +45,7 @@ export function usePasswordChange() {
     setSuccess("");
     const refused = refusedPasswordField(form);
     if (refused) {
-      setMessage(PASSWORD_RULE);
-      refuseField(PASSWORD_FIELD_IDS[refused], PASSWORD_RULE);
+      refuse(checkRefusal(PASSWORD_RULE, refused));
       return;
     }
     savingRef.current = true;
@@ -56,9 +57,8 @@ export function usePasswordChange() {
       setShown(false);
       setSuccess(PASSWORD_UPDATED);
     } catch (failure) {
-      const refusal = failure instanceof Error ? failure.message : String(failure);
-      setMessage(refusal);
-      if (refusal === CURRENT_PASSWORD_INCORRECT) refuseField(PASSWORD_FIELD_IDS.current, refusal);
+      const refusal = refusalOf(failure);
+      refuse(refusal.message === CURRENT_PASSWORD_INCORRECT ? checkRefusal(refusal.message, "current") : refusal);
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -1,4 +1,5 @@
 import { useCallback, useRef, useState } from "react";
+import { checkRefusal } from "../rules/failure";
 import type { Workspace } from "../rules/workspace";
 import type { Notify } from "../screenContract/notify";
 import { apiRequest, downloadJson } from "../rules/backendClient";
@@ -21,6 +22,9 @@ export function restoredNotice(keptStateFile: unknown): string {
 
 type RestoreAnswer = { workspace: Workspace; keptStateFile?: unknown };
 
+/** What an export or a restore came to: a copy saved, or a failure, with the text the owner reads. */
+export type Outcome = { message: string; kind: "done" | "failed" };
+
 type RestoreHooks = {
   notify: Notify;
   /** Takes the restored workspace in: the application's apply, the draft and the page's messages. */
@@ -31,35 +35,47 @@ type RestoreHooks = {
 export function useRestore({ notify, restored }: RestoreHooks) {
   const [candidate, setCandidate] = useState<RestoreCandidate | null>(null);
   const [confirmed, setConfirmed] = useState(false);
-  const [fileMessage, setFileMessage, fileMessageTurn] = useMessageLine();
+  const fileLine = useMessageLine();
+  const [fileMessage, setFileMessage, fileMessageTurn] = fileLine;
   const [dialogMessage, setDialogMessage, dialogMessageTurn] = useMessageLine();
+  const [dialogKind, setDialogKind] = useState<Outcome["kind"]>("failed");
+  const showInDialog = useCallback(
+    (outcome: Outcome | null) => {
+      setDialogKind(outcome?.kind ?? "failed");
+      setDialogMessage(outcome?.message ?? "");
+    },
+    [setDialogMessage],
+  );
   const [restoring, setRestoring] = useState(false);
   const restoringRef = useRef(false);
   // The question's buttons are disabled while the restore runs: a refused one gives the focus back.
   const holdFocus = useFocusBack(restoring);
-  const refuseField = useFieldRefusal(RESTORE_FILE_MESSAGE_ID, fileMessage);
+  const refuse = useFieldRefusal(RESTORE_FILE_MESSAGE_ID, fileLine, { file: RESTORE_FILE_ID });
   // A refused file's message speaks of that choice: the section's next task, or leaving the section, takes it away.
   const clearFileMessage = useCallback(() => setFileMessage(""), [setFileMessage]);
 
-  /** Saves a fresh backup through the save dialog; gives the notice shown, or the empty text when cancelled. */
-  const exportBackup = async (): Promise<string> => {
+  /** Saves a fresh backup through the save dialog; gives what it came to, as the notice said, or none when cancelled. */
+  const exportBackup = async (): Promise<Outcome | null> => {
     clearFileMessage();
     try {
       const saved = await downloadJson("backup", "quorin-backup.json");
-      if (!saved) return "";
+      if (!saved) return null;
       notify("Backup Saved");
-      return "Backup Saved";
+      return { message: "Backup Saved", kind: "done" };
     } catch (failure) {
       notify(failureText(failure), "failed");
-      return failureText(failure);
+      return { message: failureText(failure), kind: "failed" };
     }
   };
+
+  /** The restore question's export: what it came to shows in the question. */
+  const exportFirst = async () => showInDialog(await exportBackup());
 
   const ask = (chosen: RestoreCandidate) => {
     clearFileMessage();
     setCandidate(chosen);
     setConfirmed(false);
-    setDialogMessage("");
+    showInDialog(null);
   };
 
   /**
@@ -74,8 +90,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       checkRestoreSize(file.size);
       ask(parseRestoreFile(await file.arrayBuffer(), file.name));
     } catch (failure) {
-      setFileMessage(failureText(failure));
-      refuseField(RESTORE_FILE_ID, failureText(failure));
+      refuse(checkRefusal(failureText(failure), "file"));
     }
   };
 
@@ -84,7 +99,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     restoringRef.current = true;
     holdFocus();
     setRestoring(true);
-    setDialogMessage("");
+    showInDialog(null);
     try {
       const answer = await (candidate.savedCopy
         ? apiRequest<RestoreAnswer>("backups/restore", { name: candidate.name })
@@ -93,7 +108,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       setCandidate(null);
       notify(restoredNotice(answer.keptStateFile));
     } catch (failure) {
-      setDialogMessage(failureText(failure));
+      showInDialog({ message: failureText(failure), kind: "failed" });
     } finally {
       restoringRef.current = false;
       setRestoring(false);
@@ -104,7 +119,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     if (!restoringRef.current) setCandidate(null);
   };
 
-  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, clearFileMessage, dialogMessage, dialogMessageTurn, setDialogMessage, restoring, exportBackup, offer, chooseFile, restore, cancel };
+  return { candidate, confirmed, setConfirmed, fileMessage, fileMessageTurn, clearFileMessage, dialogMessage, dialogMessageTurn, dialogKind, restoring, exportBackup, exportFirst, offer, chooseFile, restore, cancel };
 }
 
 export type Restore = ReturnType<typeof useRestore>;

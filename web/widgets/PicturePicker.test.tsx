@@ -46,6 +46,20 @@ describe("PicturePicker", () => {
     expect(change).not.toHaveBeenCalled();
   });
 
+  it("ties a refused file to the picture button, which has the focus, until a picture is read", async () => {
+    render(<PicturePicker entity="Client" value="" change={vi.fn()} />);
+    const button = screen.getByRole("button", { name: "Choose Client Picture" });
+    choose("notes.txt");
+    await act(async () => reads[0].reject(new Error("Choose A PNG, JPG Or WebP Picture Up To 5 MB.")));
+    expect(document.activeElement).toBe(button);
+    expect(button.getAttribute("aria-invalid")).toBe("true");
+    expect(document.getElementById(button.getAttribute("aria-describedby") ?? "")?.textContent).toBe("Choose A PNG, JPG Or WebP Picture Up To 5 MB.");
+    choose("good.png");
+    await act(async () => reads[1].resolve("data:good"));
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect([button.getAttribute("aria-invalid"), button.getAttribute("aria-describedby")]).toEqual([null, null]);
+  });
+
   it("abandons a running read when the picture is removed", async () => {
     const change = vi.fn();
     render(<PicturePicker entity="Client" value="data:kept" change={change} />);

@@ -15,7 +15,8 @@ type PicturePickerProps = {
 /** The profile-picture chooser; of overlapping reads only the latest may set the picture. */
 export function PicturePicker({ entity, value, change, reading = () => undefined }: PicturePickerProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const { message, messageTurn, choose, remove } = useLatestPictureRead({ change, reading });
+  const controlId = `${entity.toLowerCase()}-picture`;
+  const { message, messageTurn, messageId, choose, remove } = useLatestPictureRead({ controlId, change, reading });
 
   const openChooser = () => inputRef.current?.click();
 
@@ -23,7 +24,7 @@ export function PicturePicker({ entity, value, change, reading = () => undefined
     <div className="field people-picture">
       <span>Profile Picture (Optional)</span>
       <div className="people-picture-row">
-        <button type="button" className="people-picture-button" aria-label={`Choose ${entity} Picture`} onClick={openChooser}>
+        <button type="button" id={controlId} className="people-picture-button" aria-label={`Choose ${entity} Picture`} onClick={openChooser}>
           {value ? <img src={value} alt={`${entity} Picture Preview`} /> : <ImagePlus size={26} aria-hidden="true" />}
         </button>
         <div className="people-picture-actions">
@@ -40,7 +41,7 @@ export function PicturePicker({ entity, value, change, reading = () => undefined
         </div>
       </div>
       <PictureFileInput inputRef={inputRef} label={`${entity} Picture File`} choose={choose} />
-      <MessageLine message={message} turn={messageTurn} className="people-picture-message" />
+      <MessageLine message={message} turn={messageTurn} id={messageId} className="people-picture-message" />
     </div>
   );
 }

@@ -3,7 +3,6 @@
 // sent together; after a refusal because another window stored first, the
 // editor goes on from what is stored now (see rules/editingRoad).
 import { useCallback, useRef, useState, type SetStateAction } from "react";
-import { WORKSPACE_CHANGED } from "../rules/backendClient";
 import { DELETED_ELSEWHERE, conflictRefusal, draftOnStored, fieldLabel, isChangedElsewhere, stillTyped, type FieldConflict } from "../rules/editingRoad";
 import type { JsonRecord } from "../rules/json";
 import type { Workspace } from "../rules/workspace";
@@ -55,7 +54,7 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
         setConflicts([]);
         return answer;
       } catch (failure) {
-        if (!isChangedElsewhere(failure, WORKSPACE_CHANGED)) throw failure;
+        if (!isChangedElsewhere(failure)) throw failure;
         const stored = await reopen().catch(() => null);
         if (stored === null) throw failure;
         if (stored === undefined) throw new Error(DELETED_ELSEWHERE);

@@ -3,18 +3,17 @@ import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { MessageLine } from "./MessageLine";
+import { checkRefusal, type RefusalKind } from "../rules/failure";
 import { useFieldRefusal } from "./useFieldRefusal";
 import { useMessageLine } from "./useMessageLine";
 
-/** A form of two boxes whose Save refuses the first with a message; `edited` is told of the owner's edit. */
-function RefusingForm({ edited }: { edited?: () => void }) {
-  const [message, setMessage, turn] = useMessageLine();
+/** A form of two boxes whose Save refuses the first with a refusal of `kind`. */
+function RefusingForm({ kind = "check" }: { kind?: RefusalKind }) {
+  const line = useMessageLine();
+  const [message, setMessage, turn] = line;
   const [other, setOther] = useState(false);
-  const refuse = useFieldRefusal("form-message", message, edited);
-  const refuseWith = (text: string) => {
-    setMessage(text);
-    refuse("first-box", text);
-  };
+  const refuse = useFieldRefusal("form-message", line, { first: "first-box" });
+  const refuseWith = (text: string) => refuse({ message: text, fields: ["first"], kind });
   return (
     <form onSubmit={(event) => event.preventDefault()}>
       <input id="first-box" aria-label="First" />
@@ -47,16 +46,27 @@ describe("a refusal that names a field", () => {
   });
 
   it.each([
-    ["typing in the other box keeps the tie", "Second", ["true", "form-message"], 0],
-    ["typing in the refused box takes the mark and the tie away, and says so", "First", [null, null], 1],
-  ])("%s", async (_name, box, after, told) => {
+    ["typing in the other box keeps the tie and the message", "Second", ["true", "form-message"], true],
+    ["typing in the refused box takes the mark, the tie and the message away", "First", [null, null], false],
+  ])("%s", async (_name, box, after, messageStays) => {
     const user = userEvent.setup();
-    const edited = vi.fn();
-    render(<RefusingForm edited={edited} />);
+    render(<RefusingForm />);
     await user.click(screen.getByRole("button", { name: "Save" }));
     await user.type(screen.getByRole("textbox", { name: box }), "x");
     expect(tie()).toEqual(after);
-    expect(edited).toHaveBeenCalledTimes(told);
+    expect(screen.queryByRole("alert") !== null).toBe(messageStays);
+  });
+
+  it.each<[RefusalKind, boolean]>([
+    ["stale", false],
+    ["conflict", true],
+  ])("a %s refusal shows its message; a conflict also focuses, marks and ties the first field it names", async (kind, placed) => {
+    const user = userEvent.setup();
+    render(<RefusingForm kind={kind} />);
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    expect(screen.getByRole("alert").textContent).toBe("Enter The First.");
+    expect(document.activeElement).toBe(placed ? first() : screen.getByRole("button", { name: "Save" }));
+    expect(tie()).toEqual(placed ? ["true", "form-message"] : [null, null]);
   });
 
   it("refused again after an edit, focuses, marks and ties the field anew", async () => {
@@ -72,18 +82,16 @@ describe("a refusal that names a field", () => {
 
 /** A file box refused by the very choice of a file, as a logo that is not a picture. */
 function RefusingFileBox() {
-  const [message, setMessage, turn] = useMessageLine();
-  const refuse = useFieldRefusal("file-message", message);
+  const line = useMessageLine();
+  const [message, , turn] = line;
+  const refuse = useFieldRefusal("file-message", line, { logo: "file-box" });
   return (
     <form>
       <input
         type="file"
         id="file-box"
         aria-label="Logo"
-        onChange={() => {
-          setMessage("Choose A Picture.");
-          refuse("file-box", "Choose A Picture.");
-        }}
+        onChange={() => refuse(checkRefusal("Choose A Picture.", "logo"))}
       />
       <MessageLine message={message} turn={turn} id="file-message" />
     </form>

@@ -1,9 +1,12 @@
 import { useEffect, useRef } from "react";
-import { failureMessage } from "../rules/failure";
+import { checkRefusal, failureMessage } from "../rules/failure";
+import { useFieldRefusal } from "./useFieldRefusal";
 import { readPictureFile } from "./pictureFile";
 import { useMessageLine } from "./useMessageLine";
 
 type PictureReadOptions = {
+  /** The id of the picker's button, which a refused file is refused on. */
+  controlId: string;
   change: (value: string) => void;
   reading?: (busy: boolean) => void;
   /** How a chosen file becomes a picture data URL; fails with the message to show. */
@@ -12,14 +15,19 @@ type PictureReadOptions = {
 
 /**
  * The reads of a picture picker: of overlapping reads only the latest may set
- * the picture or show its message. A picker that goes away abandons its read
- * and is no longer reading.
+ * the picture or show its message. A refused file is refused on the picker's
+ * button (of id `controlId`), the control the owner chooses files with, tied
+ * to the message (of id `messageId`). A picker that goes away abandons its
+ * read and is no longer reading.
  */
-export function useLatestPictureRead({ change, reading = () => undefined, read = readPictureFile }: PictureReadOptions) {
+export function useLatestPictureRead({ controlId, change, reading = () => undefined, read = readPictureFile }: PictureReadOptions) {
   const latestRead = useRef(0);
   const readingRef = useRef(reading);
   readingRef.current = reading;
-  const [message, setMessage, messageTurn] = useMessageLine();
+  const line = useMessageLine();
+  const [message, setMessage, messageTurn] = line;
+  const messageId = `${controlId}-message`;
+  const refuse = useFieldRefusal(messageId, line, { picture: controlId });
 
   useEffect(
     () => () => {
@@ -39,7 +47,7 @@ export function useLatestPictureRead({ change, reading = () => undefined, read =
       change(picture);
       setMessage("");
     } catch (error) {
-      if (current === latestRead.current) setMessage(failureMessage(error));
+      if (current === latestRead.current) refuse(checkRefusal(failureMessage(error), "picture"));
     } finally {
       if (current === latestRead.current) readingRef.current(false);
     }
@@ -52,5 +60,5 @@ export function useLatestPictureRead({ change, reading = () => undefined, read =
     setMessage("");
   };
 
-  return { message, messageTurn, choose, remove };
+  return { message, messageTurn, messageId, choose, remove };
 }

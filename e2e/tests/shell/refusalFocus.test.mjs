@@ -4,7 +4,8 @@
 // or a report's export cancelled in the save dialog gives the focus back to
 // its button; Next
 // Section into "Resources & Team" lands on a control the window draws; a
-// settings refusal puts the caret in its box without opening its list; a
+// settings refusal puts the caret in its box without opening its list, the
+// business phone's in every language; a
 // service zone refused for its cities sends the focus to the city entry, and a
 // maintenance plan's refusal opens the section of the field it names and
 // sends the focus there.
@@ -199,6 +200,17 @@ export function register(test) {
           await box.fill(id === "setting-type" ? "HVAC" : "LKR");
           await page.keyboard.press("Escape");
         }
+        // A business phone of two digits is refused on its box in every language, whatever its caption reads.
+        const phone = page.locator("#setting-phone");
+        await phone.fill("12");
+        await save.focus();
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => document.activeElement?.id === "setting-phone");
+        const phoneLanded = await focused(page);
+        assert.equal(phoneLanded.invalid, "true", `${look.name}, setting-phone: ${JSON.stringify(phoneLanded)}`);
+        assert.match(phoneLanded.description, /7–15 Digits/, `${look.name}, setting-phone: ${JSON.stringify(phoneLanded)}`);
+        await shot("settings-refused-setting-phone", look);
+        await phone.fill("+94 77 123 4567");
         // Stored by keyboard, the save gives the focus back to its button.
         await save.focus();
         await page.keyboard.press("Enter");

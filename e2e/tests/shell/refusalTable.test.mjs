@@ -1,7 +1,8 @@
 // Every refusal that names a field, by keyboard in light, dark, right to left
 // and at 140 %: the focus goes to the field, which is marked invalid and
 // described by the message; the owner's edit of the field takes the mark and
-// the tie away. Nowhere does the focus fall to the page body.
+// the tie away, and the message with them where the edit answers it. Nowhere
+// does the focus fall to the page body.
 import assert from "node:assert/strict";
 import { goToPage } from "../directory/views.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
@@ -65,6 +66,38 @@ function passwordRefusal(name, field, current, confirm) {
   };
 }
 
+/** Opens the editor a page's button opens. */
+async function openEditor(page, group, open) {
+  await goToPage(page, group);
+  await page.getByRole("button", { name: open }).first().click();
+  return page.getByRole("dialog", { name: open });
+}
+
+/** Leaves an editor, its changes discarded. */
+async function leaveEditor(page) {
+  await page.keyboard.press("Escape");
+  const discard = page.getByRole("button", { name: "Discard changes" });
+  if (await discard.count()) await discard.click();
+}
+
+const PICTURE = Buffer.from("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0f01f0005000201a2d0f7f50000000049454e44ae426082", "hex");
+
+/** A picture file refused on its picker's button; choosing a picture answers it. */
+function pictureRefusal(field, group, open, fileLabel) {
+  return {
+    name: field,
+    field,
+    async refuse(page) {
+      const dialog = await openEditor(page, group, open);
+      await dialog.getByLabel(fileLabel).setInputFiles({ name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("not a picture") });
+      return dialog;
+    },
+    edit: (page) => page.getByRole("dialog").getByLabel(fileLabel).setInputFiles({ name: "picture.png", mimeType: "image/png", buffer: PICTURE }),
+    messageGoesWithEdit: true,
+    leave: leaveEditor,
+  };
+}
+
 /** Opens the unscheduled work order's editor. */
 async function editWorkOrder(page) {
   await goToPage(page, "work", 0);
@@ -82,7 +115,8 @@ async function leaveWorkOrder(page) {
 }
 
 // Each refusal: how it is reached and pressed (giving where its message shows), the field it names, what an edit of
-// that field types (or how it is made, and whether it takes the focus elsewhere), and how the screen is left.
+// that field types (or how it is made, and whether it takes the focus elsewhere), and how the screen is left; where the
+// alert holds more than the message, the message's own element.
 const REFUSALS = [
   {
     name: "service-name-of-spaces",
@@ -96,6 +130,7 @@ const REFUSALS = [
       return dialog;
     },
     edit: "A",
+    messageGoesWithEdit: true,
     leave: (page) => page.keyboard.press("Escape"),
   },
   {
@@ -108,6 +143,7 @@ const REFUSALS = [
       return dialog;
     },
     edit: "A",
+    messageGoesWithEdit: true,
     leave: (page) => page.keyboard.press("Escape"),
   },
   passwordRefusal("password-mismatch", "password-confirm", "whatever-it-is", "a-new-password-2"),
@@ -123,6 +159,34 @@ const REFUSALS = [
       return page.locator(".automatic-backups");
     },
     edit: "5",
+    messageGoesWithEdit: true,
+  },
+  pictureRefusal("client-picture", "clients", "New Client", "Client Picture File"),
+  pictureRefusal("catalog-picture-image", "products", "Add Product", "Product Image File"),
+  {
+    name: "text-guard-in-dialog",
+    field: "person-email",
+    // The guard's alert holds its dismiss beside the message.
+    message: (scope) => scope.locator("#text-validation-message"),
+    async refuse(page) {
+      const dialog = await openEditor(page, "clients", "New Client");
+      await dialog.locator("#person-email").fill("jane@");
+      await pressByKeyboard(page, dialog.getByRole("button", { name: /^Save Client/ }));
+      return dialog;
+    },
+    // The guard's dismiss stands in the dialog: Tab reaches it from the refused box, and it gives the focus back there.
+    async edit(page) {
+      const dismiss = page.getByRole("dialog").getByRole("button", { name: "Dismiss Validation Message" });
+      for (let presses = 0; !(await dismiss.evaluate((button) => button === document.activeElement)); presses += 1) {
+        assert.ok(presses < 80, "Tab never reached the guard's dismiss");
+        await page.keyboard.press("Tab");
+        assert.equal((await focusedField(page)).body, undefined, "Tab left the dialog for the page body");
+      }
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => document.activeElement?.id === "person-email");
+      await page.keyboard.type("x");
+    },
+    leave: leaveEditor,
   },
   {
     name: "role-empty",
@@ -231,7 +295,7 @@ export function register(test) {
           await page.waitForFunction((field) => document.activeElement?.id === field, refusal.field).catch(async () => {
             assert.fail(`${where}: the focus is on ${JSON.stringify(await focusedField(page))}`);
           });
-          const message = (await alert.textContent()).trim();
+          const message = (await (refusal.message?.(scope) ?? alert).textContent()).trim();
           assert.deepEqual(await focusedField(page), { id: refusal.field, invalid: "true", description: message }, where);
           await shot(refusal.name, look);
 

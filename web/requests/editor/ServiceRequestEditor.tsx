@@ -1,7 +1,7 @@
 import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
 import { clientToForm, type ClientForm } from "../../rules/clients";
 import { latestWorkspace } from "../../rules/backendClient";
-import { failureMessage } from "../../rules/failure";
+import { checkRefusal, failureMessage } from "../../rules/failure";
 import { textOf, withRecord, type JsonRecord } from "../../rules/json";
 import { ClientEditorForm } from "../../people/ClientEditor";
 import { clientFormIn, saveClient } from "../../people/clientSave";
@@ -88,7 +88,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const team = section === 2 ? teamFor(state, teamSlotOf(form, showAll)) : null;
   const savedLines = useMemo(() => (Array.isArray(modal.data.productLines) ? modal.data.productLines : []), [modal.data]);
 
-  const refuseField = useFieldRefusal(ERROR_ID, clientForm ? "" : error);
+  // The request's own checks name each field by the id of its control.
+  const refuse = useFieldRefusal(ERROR_ID, [clientForm ? "" : error, setError], (field) => field);
 
   const change = (next: SetStateAction<RequestForm>) => {
     setForm(next);
@@ -101,9 +102,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
     const failedCard = cardOfStep(failure.step);
     if (failedCard !== null) setCard(failedCard);
     if (failure.productRow !== undefined) setProductRow(failure.productRow);
-    setError(failure.message);
     setSuccess("");
-    refuseField(failure.field, failure.message);
+    refuse(checkRefusal(failure.message, failure.field));
   };
 
   const nextSection = () => {

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
+import { checkRefusal } from "../../rules/failure";
 import { Dialog } from "../../widgets/Dialog";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { Field } from "../../widgets/Field";
@@ -18,7 +19,8 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, erro
   const codeRef = useRef<HTMLInputElement>(null);
   // "Find client" is disabled while the look-up runs: the focus comes back to it.
   const holdFocus = useFocusBack(busy);
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  // The dialog's line shows the look-up's own failure.
+  const refuse = useFieldRefusal(MESSAGE_ID, [error, () => undefined], { code: CODE_ID });
   // The dialog takes the focus as it opens; the code box takes it right after.
   useEffect(() => {
     if (codeRef.current) placeFocus(codeRef.current);
@@ -33,7 +35,7 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, erro
       if (!client) throw new Error(PASS_NOT_FOUND);
       newRequest(String(client.id));
     });
-    if (!client) refuseField(CODE_ID, PASS_NOT_FOUND);
+    if (!client) refuse(checkRefusal(PASS_NOT_FOUND, "code"));
   };
 
   return (

@@ -1,4 +1,5 @@
 import { isRecord, textOf, type JsonRecord } from "../../rules/json";
+import { MessageLine } from "../../widgets/MessageLine";
 import { OrderDownloads } from "./OrderDownloads";
 import type { WorkOrderOperations } from "./useWorkOrderDialog";
 import { billingFigures, type BillingPreview } from "./workOrderView";
@@ -38,11 +39,7 @@ export function BillingSection({ form, saved, preview, operations, reading, noti
         <dt>Grand total</dt>
         <dd>{figures.total}</dd>
       </dl>
-      {preview.error && (
-        <p className="error request-error" role="alert">
-          {preview.error}
-        </p>
-      )}
+      <MessageLine message={preview.error} turn={preview.error} className="request-error" />
       <div className="work-billing-actions">
         {!isRecord(saved.invoice) && (
           <button type="button" disabled={busy || form.status !== "Completed" || !preview.invoice} onClick={() => void operations.invoice()}>

@@ -3,6 +3,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { Workspace } from "../../rules/workspace";
 import type { JsonRecord } from "../../rules/json";
+import { RefusalError } from "../../rules/failure";
 import { completedOrder, withOrder } from "../../rules/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge";
@@ -87,7 +88,7 @@ describe("WorkOrderDialog", () => {
   it("opens the Products card when a save is refused over a product's supply date", async () => {
     const user = userEvent.setup();
     const { state, order } = withOrder();
-    const save = vi.fn(() => Promise.reject(new Error("Enter The Supplied Date For Inverter.")));
+    const save = vi.fn(() => Promise.reject(new RefusalError("Enter The Supplied Date For Inverter.", ["materialDraft"])));
     renderDialog(order, state, { save });
     await user.click(screen.getByRole("button", { name: "Edit Work Order" }));
     await user.click(screen.getByRole("button", { name: "Save Work Order" }));

@@ -4,7 +4,7 @@
 import { useCallback, useMemo, useRef, useState, type SetStateAction } from "react";
 import type { Workspace } from "../../rules/workspace";
 import { apiRequest, latestWorkspace } from "../../rules/backendClient";
-import { failureMessage } from "../../rules/failure";
+import { refusalOf } from "../../rules/failure";
 import { isRecord, type JsonRecord } from "../../rules/json";
 import { isFinalOrder } from "../../rules/workOrders";
 import type { WorkspaceState } from "../../rules/workspaceState";
@@ -12,7 +12,7 @@ import type { DialogProps } from "../../screenContract/featureScreens";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { renderServiceReportPages } from "../report/renderServiceReport";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
-import { MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { FIELD_ID, MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 import { workOrderFieldLabel } from "./workOrderLabels";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
@@ -63,13 +63,14 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const [card, setCard] = useState<number>(RESOURCE_CARD.equipment);
   const [reading, setReading] = useState(false);
   const [running, setRunning] = useState(false);
-  const [error, setError, errorTurn] = useMessageLine();
+  const errorLine = useMessageLine();
+  const [error, setError, errorTurn] = errorLine;
   const [notice, setNotice, noticeTurn] = useMessageLine();
   const [progress, setProgress] = useState("");
   const runningRef = useRef(false);
   // The dialog's buttons are disabled while an operation runs: the one pressed has the focus back.
   const holdFocus = useFocusBack(running);
-  const refuseField = useFieldRefusal(MESSAGE_ID, error);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, FIELD_ID);
 
   const final = isFinalOrder(saved);
   const dirty = isFormDirty(form, reference);
@@ -94,21 +95,20 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
       try {
         await task();
       } catch (failure) {
-        setError(failureMessage(failure));
         const place = placeOfFailure(failure, final);
         if (place) {
           setEditing(true);
           setSection(place.section);
           if (place.card !== undefined) setCard(place.card);
-          if (place.field) refuseField(place.field, failureMessage(failure));
         }
+        refuse(place ? refusalOf(failure) : { ...refusalOf(failure), fields: [] });
       } finally {
         runningRef.current = false;
         setRunning(false);
         setProgress("");
       }
     },
-    [final, holdFocus, refuseField],
+    [final, holdFocus, refuse],
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {

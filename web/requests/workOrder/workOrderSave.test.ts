@@ -3,42 +3,42 @@ import { conflictRefusal } from "../../rules/editingRoad";
 import { workOrderForm } from "../../rules/orderSave";
 import { PNG_DATA } from "../../rules/requests.fixture";
 import { EQUIPMENT_REQUIRED, START_TIME_REQUIRED, formForSave, placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
-import { FIELD_ID } from "./workOrderForm";
+import { RefusalError } from "../../rules/failure";
 
 const form = { id: "o", status: "Scheduled", date: "2026-01-05", time: "09:00", labor: "2.5", attachments: [], findings: "", followup: "", notes: "", actionInstructions: "", equipmentNeeded: false, equipmentIds: [] };
 const place = (run: () => unknown, final = false) => {
   try {
     run();
   } catch (failure) {
-    return { message: (failure as Error).message, place: placeOfFailure(failure, final) };
+    return { message: (failure as Error).message, fields: (failure as RefusalError).fields, place: placeOfFailure(failure, final) };
   }
   return null;
 };
 
 describe("the work-order save pipeline", () => {
   it.each([
-    ["a visit date without a start time opens Visit Details at the start time", { time: "" }, START_TIME_REQUIRED, { section: 0, field: FIELD_ID.time }],
-    ["equipment needed but none chosen opens the Equipment card", { equipmentNeeded: true }, EQUIPMENT_REQUIRED, { section: 1, card: 0 }],
-    ["labour hours that are not a number open the Team card at the hours", { labor: "two" }, "Labor Hours must be a valid non-negative number.", { section: 1, card: 2, field: FIELD_ID.labor }],
-    ["a findings text over 10000 characters opens Work & Documents", { findings: "x".repeat(10_001) }, "findings Must Be 10000 Characters Or Fewer.", { section: 2 }],
-    ["an attachment of the wrong type opens Work & Documents", { attachments: [{ id: "a", name: "a.txt", mime: "text/plain", attachmentData: "data:text/plain;base64,eA==" }] }, "Attachments Must Be PNG, JPEG, WebP, PDF Or Word Documents.", { section: 2 }],
-  ])("%s", (_name, overrides, message, where) => {
-    expect(place(() => formForSave({ ...form, ...overrides }))).toEqual({ message, place: where });
+    ["a visit date without a start time opens Visit Details at the start time", { time: "" }, START_TIME_REQUIRED, "time", { section: 0 }],
+    ["equipment needed but none chosen opens the Equipment card", { equipmentNeeded: true }, EQUIPMENT_REQUIRED, "equipmentIds", { section: 1, card: 0 }],
+    ["labour hours that are not a number open the Team card at the hours", { labor: "two" }, "Labor Hours must be a valid non-negative number.", "labor", { section: 1, card: 2 }],
+    ["a findings text over 10000 characters opens Work & Documents", { findings: "x".repeat(10_001) }, "findings Must Be 10000 Characters Or Fewer.", "findings", { section: 2 }],
+    ["an attachment of the wrong type opens Work & Documents", { attachments: [{ id: "a", name: "a.txt", mime: "text/plain", attachmentData: "data:text/plain;base64,eA==" }] }, "Attachments Must Be PNG, JPEG, WebP, PDF Or Word Documents.", "attachments", { section: 2 }],
+  ])("%s", (_name, overrides, message, field, where) => {
+    expect(place(() => formForSave({ ...form, ...overrides }))).toEqual({ message, fields: [field], place: where });
   });
 
   it.each([
-    ["a warranty supply date", "Enter The Supplied Date For Inverter.", false, { section: 1, card: 1 }],
-    ["a product", "Choose An Active Product.", false, { section: 1, card: 1 }],
-    ["materials, in any letter case", "Invalid MATERIAL Total.", false, { section: 1, card: 1 }],
-    ["a product of a final order", "Completed Work Order Products Are Final.", true, null],
-    ["anything else", "This technician already has an overlapping visit", false, null],
-  ])("a refused save about %s goes where it can be mended", (_name, message, final, where) => {
-    expect(placeOfFailure(new Error(message), final)).toEqual(where);
+    ["of the product lines opens the Products card", new RefusalError("Choose An Active Product.", ["materialDraft"]), false, { section: 1, card: 1 }],
+    ["of the order's stored product lines opens the Products card", new RefusalError("Product 1 Quantity Of WO-0001 Is Not A Valid Quantity.", ["materialLines"]), false, { section: 1, card: 1 }],
+    ["of a final order's product lines opens nothing", new RefusalError("Completed Work Order Products Are Final.", ["materialDraft"]), true, null],
+    ["of no field opens nothing", new RefusalError("This technician already has an overlapping visit"), false, null],
+    ["of a stale view opens nothing", new RefusalError("The workspace changed while this action ran. Please try again.", [], "stale"), false, null],
+  ])("a refused save %s", (_name, failure, final, where) => {
+    expect(placeOfFailure(failure, final)).toEqual(where);
   });
 
   it.each<[string, string, unknown]>([
     ["a product line opens the Products card", "materialDraft", { section: 1, card: 1 }],
-    ["the labour hours open the Team card at the hours", "labor", { section: 1, card: 2, field: FIELD_ID.labor }],
+    ["the labour hours open the Team card at the hours", "labor", { section: 1, card: 2 }],
     ["the findings open Work & Documents", "findings", { section: 2 }],
     ["a document stays in the documents dialog", "attachments", null],
   ])("a field another window changed too: %s", (_name, field, where) => {

@@ -4,48 +4,39 @@ import { formatFixed, parseFixed } from "../../rules/amounts";
 import { checkAttachments } from "../../rules/attachments";
 import { sameJson } from "../../rules/canonicalJson";
 import { invoicePdfRefusal } from "../../rules/documentAmounts";
-import { conflictFields } from "../../rules/editingRoad";
-import { failureMessage } from "../../rules/failure";
-import { isBlank, textOf, type JsonRecord } from "../../rules/json";
+import { asFieldCheck, fail, refusalOf } from "../../rules/failure";
+import { isBlank, type JsonRecord } from "../../rules/json";
 import { validateText } from "../../rules/textValidation";
 import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orderSave";
 import { holdsOddWarranties } from "../../rules/warranties";
-import { FIELD_ID, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
 export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
 const MAX_WORK_TEXT = 10_000;
 const LABOR_DECIMALS = 4;
-// Words of the rules' messages about products, warranties and their supply dates.
-const PRODUCT_WORDS = /warranty|supplied|product|material/i;
 // Fields the form carries for the editor alone.
 const EDITOR_ONLY_FIELDS = ["equipmentNeeded"];
 
-/** Where the editor opens to show a failure: a section, in Resources & Team a card, and the id of the field refused. */
+/** Where the editor opens to show a failure: a section, and in Resources & Team a card. */
 export interface FailurePlace {
   section: number;
   card?: number;
-  field?: string;
 }
 
-/** A failure of the editor's own checks, with the place of the field it is about. */
-export class WorkOrderFormError extends Error {
-  constructor(message: string, readonly place: FailurePlace) {
-    super(message);
-  }
-}
+const WORK_PLACE: FailurePlace = { section: SECTION.work };
+const PRODUCTS_PLACE: FailurePlace = { section: SECTION.resources, card: RESOURCE_CARD.products };
 
-function refuse(message: string, place: FailurePlace): never {
-  throw new WorkOrderFormError(message, place);
-}
-
-function placed<T>(place: FailurePlace, check: () => T): T {
-  try {
-    return check();
-  } catch (failure) {
-    return refuse(failureMessage(failure), place);
-  }
-}
+/** The place of each field a refusal of the form can name. */
+const FIELD_PLACES: Readonly<Record<string, FailurePlace>> = {
+  time: { section: SECTION.visit },
+  attachments: WORK_PLACE,
+  ...Object.fromEntries(WORK_TEXT_FIELDS.map((key) => [key, WORK_PLACE])),
+  labor: { section: SECTION.resources, card: RESOURCE_CARD.team },
+  equipmentIds: { section: SECTION.resources, card: RESOURCE_CARD.equipment },
+  materialDraft: PRODUCTS_PLACE,
+  materialLines: PRODUCTS_PLACE,
+};
 
 /**
  * The form as it is sent: checked, with the labour hours as a number unless
@@ -53,18 +44,18 @@ function placed<T>(place: FailurePlace, check: () => T): T {
  * as they are. Fails with the place of the first problem.
  */
 export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord {
-  if (!isBlank(form.date) && isBlank(form.time)) refuse(START_TIME_REQUIRED, { section: SECTION.visit, field: FIELD_ID.time });
-  const attachments = placed({ section: SECTION.work }, () => checkAttachments(form.attachments));
+  if (!isBlank(form.date) && isBlank(form.time)) fail(START_TIME_REQUIRED, ["time"]);
+  const attachments = asFieldCheck("attachments", () => checkAttachments(form.attachments));
   for (const key of WORK_TEXT_FIELDS) {
     const message = validateText(form[key], { label: key, multiline: true, maxLength: MAX_WORK_TEXT });
-    if (message) refuse(message, { section: SECTION.work });
+    if (message) fail(message, [key]);
   }
   const laborShown = shown !== undefined && sameJson(form.labor, shown.labor);
-  const labor = laborShown ? form.labor : placed({ section: SECTION.resources, card: RESOURCE_CARD.team, field: FIELD_ID.labor }, () =>
+  const labor = laborShown ? form.labor : asFieldCheck("labor", () =>
     Number(formatFixed(parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_DECIMALS, "Labor Hours"), LABOR_DECIMALS)),
   );
   const equipmentIds = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
-  if (form.equipmentNeeded === true && equipmentIds.length === 0) refuse(EQUIPMENT_REQUIRED, { section: SECTION.resources, card: RESOURCE_CARD.equipment });
+  if (form.equipmentNeeded === true && equipmentIds.length === 0) fail(EQUIPMENT_REQUIRED, ["equipmentIds"]);
   const sent: JsonRecord = { ...form, attachments, labor };
   for (const key of EDITOR_ONLY_FIELDS) delete sent[key];
   return sent;
@@ -72,26 +63,24 @@ export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord
 
 // Where the editor shows a field another window changed too; the documents
 // dialog shows its own.
-const CONFLICT_PLACES: Readonly<Record<string, FailurePlace>> = {
-  date: { section: SECTION.visit },
-  time: { section: SECTION.visit, field: FIELD_ID.time },
-  materialDraft: { section: SECTION.resources, card: RESOURCE_CARD.products },
-  labor: { section: SECTION.resources, card: RESOURCE_CARD.team, field: FIELD_ID.labor },
-  ...Object.fromEntries(WORK_TEXT_FIELDS.map((key) => [key, { section: SECTION.work }])),
-};
+const CONFLICT_PLACES: Readonly<Record<string, FailurePlace>> = Object.fromEntries([
+  ...Object.entries(FIELD_PLACES).filter(([field]) => field !== "attachments"),
+  ["date", { section: SECTION.visit }],
+]);
 
 /**
- * Where a failure sends the owner: the place of the editor's own check, or of
- * the first field another window changed too, or the Products card for the
- * rules' messages about products, warranties and supply dates while the order
- * can still change; none for the others.
+ * Where a failure sends the owner: the place of the field a check refused
+ * (the lines the form shows or the order's stored ones), the product lines
+ * only while the order can still change, or of the first field another window
+ * changed too; none for the others.
  */
 export function placeOfFailure(failure: unknown, final: boolean): FailurePlace | null {
-  if (failure instanceof WorkOrderFormError) return failure.place;
-  const [conflicted] = conflictFields(failure);
-  if (conflicted !== undefined) return Object.hasOwn(CONFLICT_PLACES, conflicted) ? CONFLICT_PLACES[conflicted] : null;
-  if (!final && PRODUCT_WORDS.test(textOf(failureMessage(failure)))) return { section: SECTION.resources, card: RESOURCE_CARD.products };
-  return null;
+  const refusal = refusalOf(failure);
+  const field = refusal.kind === "stale" ? undefined : refusal.fields[0];
+  if (field === undefined) return null;
+  if (refusal.kind === "conflict") return Object.hasOwn(CONFLICT_PLACES, field) ? CONFLICT_PLACES[field] : null;
+  if (final && FIELD_PLACES[field] === PRODUCTS_PLACE) return null;
+  return FIELD_PLACES[field] ?? null;
 }
 
 export type SaveCollection = (collection: string, data: unknown, origin?: unknown) => Promise<unknown>;

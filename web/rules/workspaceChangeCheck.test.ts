@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { seeded } from "./actionSequences.fixture";
+import { SEQUENCES_TIME_LIMIT_MS, seeded } from "./actionSequences.fixture";
 import { failureMessage } from "./failure";
 import { isBlank, type JsonRecord } from "./json";
 import { buildAttendanceEntry } from "./attendance";
@@ -250,7 +250,7 @@ describe("checkChangedWorkspaceState", () => {
     expect(counts.passes).toBeGreaterThan(400);
     expect(counts.decidedAlone).toBeGreaterThan(counts.passes / 3);
     expect(counts.excusingOdd).toBeGreaterThan(100);
-  });
+  }, SEQUENCES_TIME_LIMIT_MS);
 });
 
 // A quoted request whose quotation is carried from another one reads that

@@ -5,6 +5,7 @@ import { SignInScreen } from "../access/SignInScreen";
 import { UnreadableWorkspace } from "../access/UnreadableWorkspace";
 import type { Workspace } from "../rules/workspace";
 import { canonicalJson } from "../rules/canonicalJson";
+import { failureMessage } from "../rules/failure";
 import { isRecord, type JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
 import { isDraftDirty, zoomOf } from "../settings/settingsDraft";
@@ -37,7 +38,6 @@ const SIGN_IN_SETTLE_MS = 450;
 const NOTICE_MS = 6_500;
 const FIRST_SETTINGS_SECTION = "Business profile";
 
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 const settingsOf = (workspace: Workspace): JsonRecord => ({ ...(workspace.state?.settings ?? {}) });
 
 /** The interface root: which start-up state is shown, and the workspace with everything the application keeps beside it. */
@@ -160,7 +160,7 @@ export function App() {
     try {
       await task();
     } catch (failure) {
-      setError(failureText(failure));
+      setError(failureMessage(failure));
     } finally {
       setBusy(false);
     }

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
+import { failureMessage } from "../rules/failure";
 import type { JsonRecord } from "../rules/json";
 import { Field } from "../widgets/Field";
 import { FieldConflicts } from "../widgets/FieldConflicts";
@@ -39,8 +40,6 @@ type PanelProps = {
   taskStarted?: () => void;
 };
 
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
-
 // The preferences as stored now, for the panel to go on from after another window stored first.
 async function storedPreferences() {
   return { form: formFromStatus(readBackupStatus(await apiRequest("backups/status"))), base: null };
@@ -70,7 +69,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
   }, [restart]);
 
   useEffect(() => {
-    load(true).catch((failure) => setError(failureText(failure)));
+    load(true).catch((failure) => setError(failureMessage(failure)));
     const timer = setInterval(() => load(false).catch(() => undefined), STATUS_REFRESH_MS);
     return () => clearInterval(timer);
   }, [load, workspace.email, workspace.state]);
@@ -88,7 +87,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
     try {
       await task();
     } catch (failure) {
-      const refusal = failureText(failure);
+      const refusal = failureMessage(failure);
       setError(refusal);
       if (refusal === KEEP_REFUSED) refuseField(KEEP_ID, refusal);
     } finally {

@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
+import { failureMessage } from "../rules/failure";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -56,7 +57,7 @@ export function usePasswordChange() {
       setShown(false);
       setSuccess(PASSWORD_UPDATED);
     } catch (failure) {
-      const refusal = failure instanceof Error ? failure.message : String(failure);
+      const refusal = failureMessage(failure);
       setMessage(refusal);
       if (refusal === CURRENT_PASSWORD_INCORRECT) refuseField(PASSWORD_FIELD_IDS.current, refusal);
     } finally {

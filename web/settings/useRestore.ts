@@ -1,12 +1,11 @@
 import { useCallback, useRef, useState } from "react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson } from "../rules/backendClient";
+import { failureMessage } from "../rules/failure";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
-
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 /** The ids of the restore's file box and of the message that refuses a chosen file. */
 export const RESTORE_FILE_ID = "restore-backup-file";
@@ -41,8 +40,8 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       notify("Backup Saved");
       return "Backup Saved";
     } catch (failure) {
-      notify(failureText(failure));
-      return failureText(failure);
+      notify(failureMessage(failure));
+      return failureMessage(failure);
     }
   };
 
@@ -61,8 +60,8 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       const chosen = parseRestoreFile(await file.text(), file.name);
       offer(chosen.data, chosen.name);
     } catch (failure) {
-      setFileMessage(failureText(failure));
-      refuseField(RESTORE_FILE_ID, failureText(failure));
+      setFileMessage(failureMessage(failure));
+      refuseField(RESTORE_FILE_ID, failureMessage(failure));
     }
   };
 
@@ -78,7 +77,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       setCandidate(null);
       notify("Backup restored.");
     } catch (failure) {
-      setDialogMessage(failureText(failure));
+      setDialogMessage(failureMessage(failure));
     } finally {
       restoringRef.current = false;
       setRestoring(false);

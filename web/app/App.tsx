@@ -227,7 +227,6 @@ export function App() {
   const parts: ScreenParts = useMemo(
     () => ({
       apply: applyWorkspace,
-      applyWorkspace,
       notify: (text: string) => setNotice((held) => nextNotice(held, text)),
       open,
       close,
@@ -238,7 +237,6 @@ export function App() {
       error,
       errorTurn,
       newRequest,
-      t: translate,
       translate,
       language,
       openOrder: (order: JsonRecord) => open("orders", order),

@@ -1,11 +1,11 @@
 #include "pdf/document_lines.h"
 
 #include "base/clock.h"
+#include "base/encoding.h"
 #include "pdf/amount_text.h"
 #include "pdf/loose_json.h"
 #include "pdf/stored_amount.h"
 #include "pdf/stored_numbers.h"
-#include "pdf/utf8_text.h"
 
 namespace quorin {
 

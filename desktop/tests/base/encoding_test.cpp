@@ -73,6 +73,25 @@ TEST(Utf8, ValidExactlyWhenNothingIsReplaced) {
   for (const Case& c : cases) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
     EXPECT_EQ(with_invalid_utf8_replaced(c.bytes) == c.bytes, c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(encode_utf8(decode_utf8(c.bytes)), with_invalid_utf8_replaced(c.bytes)) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(Utf8, FirstCharactersCountsCharactersNotBytes) {
+  struct Case {
+    std::string text;
+    size_t count;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"2026-12-17T08:00", 10, "2026-12-17"},
+      {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},
+      {"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
+      {"short", 10, "short"},
+      {"", 3, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_characters(c.text, c.count), c.first) << c.text;
   }
 }
 

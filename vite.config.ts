@@ -2,6 +2,7 @@ import { defineConfig } from "vitest/config";
 import type { Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import { readdirSync, readFileSync } from "node:fs";
+import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import { join, resolve } from "node:path";
 
@@ -99,5 +100,9 @@ export default defineConfig({
     // Component tests render whole screens in jsdom; a two-core machine busy
     // with the native build needs more than the default five seconds.
     testTimeout: 20_000,
+    // Half the cores, so that a machine already busy (a native build, other
+    // test runs) still answers each worker as it starts: with one worker a
+    // core, files there never start.
+    maxWorkers: Math.max(1, Math.floor(availableParallelism() / 2)),
   },
 });

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { SignInScreen } from "./SignInScreen";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
 import type { DeviceStatus } from "./accessTypes";
-import { NATIVE_ACCOUNT_MESSAGES, OWNED_WITH_MASTER, OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "./signInFixtures";
+import { NATIVE_ACCOUNT_MESSAGES, OWNED_WITH_MASTER, OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "./signIn.fixture";
 
 let bridge: FakeBridge | null = null;
 afterEach(() => {

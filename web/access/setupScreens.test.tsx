@@ -2,8 +2,8 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MasterPasswordSetup } from "./MasterPasswordSetup";
 import { CompanySetup } from "./CompanySetup";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
-import { NATIVE_ACCOUNT_MESSAGES, OWNER_EMAIL, workspaceFixture } from "./signInFixtures";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
+import { NATIVE_ACCOUNT_MESSAGES, OWNER_EMAIL, workspaceFixture } from "./signIn.fixture";
 import type { Workspace } from "../rules/workspace";
 
 let bridge: FakeBridge | null = null;

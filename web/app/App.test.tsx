@@ -3,8 +3,8 @@ import { setFlagsFromString } from "node:v8";
 import { runInNewContext } from "node:vm";
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { App } from "./App";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
-import { OWNED_WITH_MASTER, workspaceFixture } from "../access/signInFixtures";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
+import { OWNED_WITH_MASTER, workspaceFixture } from "../access/signIn.fixture";
 import type { Workspace } from "../rules/workspace";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 

@@ -5,6 +5,7 @@ import { SignInScreen } from "../access/SignInScreen";
 import { UnreadableWorkspace } from "../access/UnreadableWorkspace";
 import type { Workspace } from "../rules/workspace";
 import { canonicalJson } from "../rules/canonicalJson";
+import { failureMessage } from "../rules/failure";
 import { isRecord, type JsonRecord } from "../rules/json";
 import { textDirection } from "../rules/settings";
 import { isDraftDirty, zoomOf } from "../settings/settingsDraft";
@@ -38,7 +39,6 @@ const SIGN_IN_SETTLE_MS = 450;
 const NOTICE_MS = 6_500;
 const FIRST_SETTINGS_SECTION = "Business profile";
 
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 const settingsOf = (workspace: Workspace): JsonRecord => ({ ...(workspace.state?.settings ?? {}) });
 
 /** The interface root: which start-up state is shown, and the workspace with everything the application keeps beside it. */
@@ -161,7 +161,7 @@ export function App() {
     try {
       await task();
     } catch (failure) {
-      setError(failureText(failure));
+      setError(failureMessage(failure));
     } finally {
       setBusy(false);
     }
@@ -228,7 +228,6 @@ export function App() {
   const parts: ScreenParts = useMemo(
     () => ({
       apply: applyWorkspace,
-      applyWorkspace,
       notify: (text, kind) => setNotice((held) => nextNotice(held, text, kind)),
       open,
       close,
@@ -239,7 +238,6 @@ export function App() {
       error,
       errorTurn,
       newRequest,
-      t: translate,
       translate,
       language,
       openOrder: (order: JsonRecord) => open("orders", order),

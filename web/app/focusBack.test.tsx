@@ -9,7 +9,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
 import { CompanySetup } from "../access/CompanySetup";
-import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "../access/signInFixtures";
+import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "../access/signIn.fixture";
 import { SignInScreen } from "../access/SignInScreen";
 import { ProductEditor } from "../catalogs/ProductEditor";
 import { ServiceEditor } from "../catalogs/ServiceEditor";
@@ -166,7 +166,7 @@ function AppDialog({ Drawn, work, modal, state }: { Drawn: (props: DialogProps) 
     close: () => undefined,
     notify: () => undefined,
     newRequest: () => undefined,
-    t: (label: string) => label,
+    translate: (label: string) => label,
   } as unknown as DialogProps;
   return <Drawn {...props} />;
 }
@@ -427,7 +427,7 @@ const ROWS: Row[] = [
       const state = fixtureWorkspace();
       const settings = { ...state.settings };
       const page = { section: "", setSection: () => undefined, settings, setSettings: () => undefined, origin: settings, restartDraft: () => undefined, theme: "light", setTheme: () => undefined, logout: async () => undefined, replayGuide: () => undefined };
-      const props = { workspace: { ...workspaceFixture(), state }, notify: () => undefined, action: () => work.run(), applyWorkspace: () => undefined, settingsPage: page };
+      const props = { workspace: { ...workspaceFixture(), state }, notify: () => undefined, action: () => work.run(), apply: () => undefined, settingsPage: page };
       render(
         <main>
           <SettingsScreen {...(props as unknown as ScreenProps)} />

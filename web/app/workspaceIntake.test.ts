@@ -5,7 +5,7 @@ import type { JsonRecord } from "../rules/json";
 import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace.fixture";
 import { newRequestTemplate, normalizeWorkspace, recordField, releaseNotesPreview, unreadableStateOf, updateNotice } from "./workspaceIntake";
 import { groupOfPage, pageTitle } from "../screenContract/pages";
-import { workspaceFixture } from "../access/signInFixtures";
+import { workspaceFixture } from "../access/signIn.fixture";
 import type { Workspace } from "../rules/workspace";
 
 function withRecords(records: Record<string, unknown[]>): Workspace {

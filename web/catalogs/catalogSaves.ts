@@ -80,8 +80,6 @@ export function applyRegistry(workspace: Workspace): Workspace {
   return { ...workspace, state: assignZones({ ...workspace.state, ...registry }) };
 }
 
-export const loadRegistry = applyRegistry;
-
 /** The workspace with its services upgraded to the current catalog version. */
 export function applyServiceCatalog(workspace: Workspace): Workspace {
   return { ...workspace, state: { ...workspace.state, services: migrateServices((workspace.state.services ?? []) as Service[]) } };
@@ -92,8 +90,6 @@ export function applyProductCatalog(workspace: Workspace): Workspace {
   const products = migrateProducts((workspace.state.products ?? []) as Product[]);
   return { ...workspace, state: { ...workspace.state, products } };
 }
-
-export const loadProductCatalog = applyProductCatalog;
 
 /** The service, product and registry applies, in that order. */
 export function applyCatalogs(workspace: Workspace): Workspace {

@@ -7,7 +7,8 @@ import { bridgeDouble } from "../rules/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/heldWorkspace";
 import { defaultWorkspaceState } from "../rules/workspaceState";
 import { CatalogSaveTimeout } from "./catalogSaves";
-import { FINISH_CURRENT_SAVE, useCatalogSave } from "./useCatalogSave";
+import { useCatalogSave } from "./useCatalogSave";
+import { FINISH_CURRENT_SAVE } from "../widgets/useSaveTurn";
 
 const state = defaultWorkspaceState({ businessName: "Cool Air", businessType: "AC", email: "a@b.lk", phone: "", ownerName: "Owner" }, "owner");
 const workspaceWith = (services: Workspace["state"]["services"]): Workspace =>

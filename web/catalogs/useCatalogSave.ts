@@ -1,11 +1,10 @@
-import { useCallback, useRef } from "react";
+import { useCallback } from "react";
 import type { Workspace } from "../rules/workspace";
 import { failureMessage, isRefusalOf } from "../rules/failure";
 import { heldWorkspace, isViewName, sameView, viewAfterSave } from "../rules/heldWorkspace";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { useSaveTurn } from "../widgets/useSaveTurn";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
-
-export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
 
 export interface CatalogSaveRun {
   /** The workspace the page showed before the save. */
@@ -42,16 +41,17 @@ function othersStoredSince(before: Workspace): boolean {
  * shows the stored workspace once it can be read, and stays busy until then.
  */
 export function useCatalogSave(apply: (workspace: Workspace) => void) {
-  const running = useRef(false);
+  const turn = useSaveTurn();
   const [error, setError, errorTurn] = useMessageLine();
 
   const save = useCallback(
     async (run: CatalogSaveRun) => {
-      if (running.current) {
-        setError(FINISH_CURRENT_SAVE);
-        throw new Error(FINISH_CURRENT_SAVE);
+      try {
+        turn.take();
+      } catch (busy) {
+        setError(failureMessage(busy));
+        throw busy;
       }
-      running.current = true;
       setError("");
       let release = true;
       try {
@@ -66,18 +66,16 @@ export function useCatalogSave(apply: (workspace: Workspace) => void) {
           release = false;
           stored
             .then(run.showStored ?? apply, () => run.shown && apply(run.before))
-            .finally(() => {
-              running.current = false;
-            });
+            .finally(turn.release);
         } else if (run.shown) {
           apply(run.before);
         }
         throw failure;
       } finally {
-        if (release) running.current = false;
+        if (release) turn.release();
       }
     },
-    [apply, setError],
+    [apply, setError, turn],
   );
 
   return { save, error, errorTurn };

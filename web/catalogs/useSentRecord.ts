@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { nextRecordNumber } from "../rules/recordNumbers";
+import { storedOrNextNumber } from "../rules/recordNumbers";
 
 /**
  * The stored record an open editor's save edits. A save of a new record
@@ -22,8 +22,7 @@ export function useSentRecord(editor: unknown) {
     storedOf,
     /** The number the form is saved under: that of the record it edits, else the next free one. */
     numberOf(list: readonly { id?: unknown; number?: unknown }[], form: { id?: unknown }, prefix: string): string {
-      const number = storedOf(list, form)?.number;
-      return typeof number === "string" && number !== "" ? number : nextRecordNumber(list, prefix);
+      return storedOrNextNumber(storedOf(list, form), list, prefix);
     },
     /** Notes the record a save is about to send. */
     sending<T extends { id: string }>(record: T): T {

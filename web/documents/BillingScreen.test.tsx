@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { installFakeBridge } from "../platform/fakeBridge";
+import { installFakeBridge } from "../platform/fakeBridge.fixture";
 import type { JsonRecord } from "../rules/json";
 import type { Workspace } from "../rules/workspace";
 import { BillingScreen } from "./BillingScreen";

@@ -4,7 +4,7 @@ import { apiRequest } from "../rules/backendClient";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/bridge.fixture";
 import type { PeopleCatalog } from "../rules/peopleCatalog";
 import { fixtureWorkspace } from "../rules/workspace.fixture";
-import { applyPeopleCatalog, commitPeopleCatalog, persistPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
+import { applyPeopleCatalog, commitPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
 
 let removeBridge: () => void = () => undefined;
 afterEach(() => removeBridge());
@@ -22,8 +22,9 @@ function workspace(): Workspace {
 }
 
 const newClient = { id: "c2", name: "Kamal Silva", phone: "+94775556666" };
+const save = (ws: Workspace, changes: Partial<PeopleCatalog>) => commitPeopleCatalog(ws, changes, () => undefined);
 
-describe("persistPeopleCatalog", () => {
+describe("a people catalog save", () => {
   it.each<[string, (ws: Workspace) => Partial<PeopleCatalog>, string]>([
     ["a removed client", () => ({ clients: [] }), "Existing Profiles Cannot Be Removed."],
     ["a role named twice ignoring case", () => ({ roles: ["Technician", "technician"] }), "Enter Valid Roles."],
@@ -31,14 +32,14 @@ describe("persistPeopleCatalog", () => {
   ])("refuses %s before anything is sent", async (_name, changes, message) => {
     const double = withBridge();
     const ws = workspace();
-    await expect(persistPeopleCatalog(ws, changes(ws))).rejects.toThrow(message);
+    await expect(save(ws, changes(ws))).rejects.toThrow(message);
     expect(double.calls).toEqual([]);
   });
 
   it("reads the stored workspace and sends the catalog's changes to it, the default workday stored explicitly", async () => {
     const double = withBridge();
     const ws = workspace();
-    await persistPeopleCatalog(ws, { clients: [...(ws.state.clients ?? []), newClient] });
+    await save(ws, { clients: [...(ws.state.clients ?? []), newClient] });
     expect(double.calls.map((call) => call.command)).toEqual(["api_call", "save_people_catalog"]);
     expect(double.calls[1].args).toMatchObject({ businessId: ws.id, revision: 1 });
     const stored = JSON.parse(double.storedText()) as PeopleCatalog;
@@ -49,7 +50,7 @@ describe("persistPeopleCatalog", () => {
   it("passes a rejection's text on unchanged", async () => {
     const double = withBridge();
     double.answers.save_people_catalog = rejectWith("Please sign in with this device's owner account.");
-    await expect(persistPeopleCatalog(workspace(), {})).rejects.toThrow("Please sign in with this device's owner account.");
+    await expect(save(workspace(), {})).rejects.toThrow("Please sign in with this device's owner account.");
   });
 });
 
@@ -113,7 +114,7 @@ describe("a people save beside a workflow write", () => {
     const preferences = apiRequest("preferences", { language: "si" });
     // The preferences write has read the stored workspace and not yet committed it.
     while (!double.calls.some((call) => call.args.path === "workspace")) await new Promise((resolve) => setTimeout(resolve, 0));
-    const people = persistPeopleCatalog(ws, { clients: [...(ws.state.clients ?? []), newClient] });
+    const people = save(ws, { clients: [...(ws.state.clients ?? []), newClient] });
     await Promise.all([preferences, people]);
     const stored = JSON.parse(double.storedText());
     expect(stored.settings.language).toBe("si");

@@ -18,24 +18,9 @@ export function applyPeopleCatalog(workspace: Workspace): Workspace {
   return workspaceWithPeopleCatalog(workspace, peopleCatalog(workspace.state as PeopleState));
 }
 
-/** Taken at start-up and after sign-in, once the other catalogs are in. */
-export function loadPeopleCatalog(workspace: Workspace): Workspace {
-  return applyPeopleCatalog(workspace);
-}
-
 /** The whole catalog to save: the state's catalog with the given keys put over it, then completed. */
 export function catalogToSave(workspace: Workspace, changes: Partial<PeopleCatalog>): PeopleCatalog {
   return peopleCatalog({ ...(workspace.state as PeopleState), ...changes });
-}
-
-/**
- * Checks the catalog and stores it; nothing is sent when the check fails.
- * The workspace is not changed here: the caller takes in the stored one.
- */
-export async function persistPeopleCatalog(workspace: Workspace, changes: Partial<PeopleCatalog>): Promise<PeopleCatalog> {
-  const catalog = checkedCatalog(workspace, changes);
-  await sendCatalog(workspace, catalog);
-  return catalog;
 }
 
 function checkedCatalog(workspace: Workspace, changes: Partial<PeopleCatalog>): PeopleCatalog {

@@ -1,30 +1,28 @@
 // One people-catalog save at a time for a page: the guard that the page's
 // changes and its attendance panel share.
-import { useRef, useState } from "react";
+import { useState } from "react";
 import type { Workspace } from "../rules/workspace";
 import type { PeopleCatalog } from "../rules/peopleCatalog";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
 import { useFocusBack } from "../widgets/useFocusBack";
-
-export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
+import { useSaveTurn } from "../widgets/useSaveTurn";
 
 /** Saves changes to the catalog, built on `base` (the page's workspace unless an editor read its record elsewhere). */
 export type PeopleCommit = (changes: Partial<PeopleCatalog>, base?: Workspace) => Promise<void>;
 
 export function usePeopleCommit(workspace: Workspace, apply: (workspace: Workspace) => void): { commit: PeopleCommit; busy: boolean } {
-  const running = useRef(false);
+  const turn = useSaveTurn();
   const [busy, setBusy] = useState(false);
   // The page's buttons are disabled while a save runs: the one pressed has the focus back.
   const holdFocus = useFocusBack(busy);
   const commit: PeopleCommit = async (changes, base = workspace) => {
-    if (running.current) throw new Error(FINISH_CURRENT_SAVE);
-    running.current = true;
+    turn.take();
     holdFocus();
     setBusy(true);
     try {
       await commitPeopleCatalog(base, changes, apply);
     } finally {
-      running.current = false;
+      turn.release();
       setBusy(false);
     }
   };

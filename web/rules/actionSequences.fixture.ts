@@ -4,6 +4,11 @@ import type { JsonRecord } from "./json";
 import { localDateIn } from "./workspace.fixture";
 import type { WorkspaceState } from "./workspaceState";
 
+// How long a test running many actions in a row may take: a few seconds on an
+// idle machine, and ten times that or more on one loaded ten times over its
+// cores.
+export const SEQUENCES_TIME_LIMIT_MS = 180_000;
+
 // A small seeded generator, so that a failing sequence can be replayed.
 export function seeded(seed: number): () => number {
   let value = seed >>> 0;

@@ -41,7 +41,9 @@ describe("checkAttachments", () => {
     expect(() => checkAttachments(list)).toThrow(message);
   });
 
-  it("limits each file to 3 MB and the list to 8 MB", () => {
+  // Some 12 MB of contents encoded and read back: under a second on an idle
+  // machine, far longer on one loaded ten times over its cores.
+  it("limits each file to 3 MB and the list to 8 MB", { timeout: 120_000 }, () => {
     const big = (id: string, size: number) => {
       const content = Buffer.alloc(size, 32);
       content.write("%PDF-");

@@ -511,8 +511,8 @@ describe("preferences", () => {
 
 describe("restore", () => {
   it.each([
-    [{ format: "quorin-kvt", version: 2, state: {} }, "This is not an QUORIN KVT backup"],
-    [{ format: "other", version: 1, state: {} }, "This is not an QUORIN KVT backup"],
+    [{ format: "quorin-kvt", version: 2, state: {} }, "This is not a QUORIN KVT backup"],
+    [{ format: "other", version: 1, state: {} }, "This is not a QUORIN KVT backup"],
     [{ format: "quorin-kvt", version: 1, state: { schema: 2 } }, "Unsupported backup format"],
   ])("refuses %j before anything is sent", async (backup, message) => {
     const double = withBridge();

@@ -27,7 +27,7 @@ import type { WorkspaceState } from "./workspaceState";
 import { enqueueWrite, writesUnfinished } from "./writeQueue";
 
 export const DESKTOP_ACTION_FAILED = "The desktop action could not finish. Please try again.";
-export const NOT_A_BACKUP = "This is not an QUORIN KVT backup";
+export const NOT_A_BACKUP = "This is not a QUORIN KVT backup";
 /** The largest backup file a restore accepts (120 MiB); what a download writes never exceeds it. */
 export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;
 /** The native side's refusal of changes made on a state it no longer holds. */

@@ -5,7 +5,7 @@ import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { nationalDigits, phoneFieldIssue, storedPhone } from "./phones";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "./recordNumbers";
 import { zoneForCity, type ServiceZone } from "./serviceZones";
 
 export const CLIENT_TYPES = ["Individual / Residential", "Commercial / Business"] as const;
@@ -233,7 +233,7 @@ export function buildClient(
     ...stored,
     ...form,
     id: stored?.id ?? newRecordId(),
-    number: stored?.number || nextRecordNumber(clients, "CLT"),
+    number: storedOrNextNumber(stored, clients, "CLT"),
     profileVersion: CLIENT_PROFILE_VERSION,
     name: trimmed(form.name),
     companyName: trimmed(form.companyName),

@@ -7,7 +7,7 @@ import { failureMessage } from "./failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { isBlank, textOf, type JsonRecord } from "./json";
 import { nationalDigits, phoneFieldIssue, storedPhone } from "./phones";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "./recordNumbers";
 import type { ServiceZone } from "./serviceZones";
 
 export const EMPLOYEE_PROFILE_VERSION = 2;
@@ -163,7 +163,7 @@ export function buildEmployee(
     ...stored,
     ...form,
     id: stored?.id ?? newRecordId(),
-    number: stored?.number || nextRecordNumber(employees, "EMP"),
+    number: storedOrNextNumber(stored, employees, "EMP"),
     profileVersion: EMPLOYEE_PROFILE_VERSION,
     roles,
     role: roles[0],

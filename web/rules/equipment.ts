@@ -5,7 +5,7 @@ import { fail } from "./failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
 import { isBlank, textOf, type JsonRecord } from "./json";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "./recordNumbers";
 import { REGISTRY_VERSION } from "./serviceZones";
 import { validateText } from "./textValidation";
 
@@ -135,7 +135,7 @@ export function buildEquipment(form: JsonRecord, stored: Equipment | null | unde
   const now = timestampOf();
   return {
     id: stored?.id ?? newRecordId(),
-    number: stored?.number || nextRecordNumber(equipment, "EQP"),
+    number: storedOrNextNumber(stored, equipment, "EQP"),
     name,
     type,
     manufacturer,

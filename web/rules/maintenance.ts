@@ -5,7 +5,7 @@ import { employeeHasSkillFor, type Employee } from "./employees";
 import { attachEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "./json";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "./recordNumbers";
 import { serviceVisitFields, workServiceFields, type Service } from "./services";
 import { oddNumberRefusal, readStored, storedNumberText } from "./storedNumbers";
 import { validateText } from "./textValidation";
@@ -121,7 +121,7 @@ export function buildMaintenancePlan(state: WorkspaceState, form: JsonRecord, st
   return {
     ...stored,
     id: textOf(stored?.id) || newRecordId(),
-    number: textOf(stored?.number) || nextRecordNumber(state.maintenance as JsonRecord[], PLAN_PREFIX),
+    number: storedOrNextNumber(stored, state.maintenance as JsonRecord[], PLAN_PREFIX),
     name,
     clientId: client.id,
     siteId,

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { buildAttendanceEntry } from "./attendance";
 import { buildClient } from "./clients";
 import { buildEmployee, type Employee } from "./employees";
-import { DEFAULT_ROLES, checkPeopleCatalog, mergePeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
+import { DEFAULT_ROLES, checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
 import { defaultWorkspaceState } from "./workspaceState";
 
 const client = buildClient(
@@ -96,10 +96,9 @@ describe("peopleCatalog", () => {
     expect(catalog.clients.map((c) => c.number)).toEqual(expected);
   });
 
-  it("keeps the state's attendance settings and gives the same as a merge", () => {
+  it("keeps the state's attendance settings", () => {
     const given = state({ attendanceStandardMinutes: 420, attendance: [] });
     expect(peopleCatalog(given).attendanceStandardMinutes).toBe(420);
-    expect(mergePeopleCatalog(given)).toEqual(peopleCatalog(given));
   });
 });
 

@@ -90,11 +90,6 @@ export function peopleCatalog(state: PeopleState): PeopleCatalog {
   };
 }
 
-/** The people catalog of a state; there is no other copy to merge. */
-export function mergePeopleCatalog(state: PeopleState): PeopleCatalog {
-  return peopleCatalog(state);
-}
-
 // Attendance is held to one entry per employee and day, and the whole catalog
 // to the saver's size limit; a count limit would end every save after a year
 // of a few dozen people clocking in.

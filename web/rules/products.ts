@@ -20,7 +20,7 @@ import { IssueList, failOnFirstIssue, type FieldIssue } from "./fieldIssues";
 import { imageDataUrlIssue } from "./imageDataUrl";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "./json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
 import { oddNumberRefusal, readStored } from "./storedNumbers";
 import { warrantyMonthsOf, warrantyPolicyIssues } from "./warranties";
@@ -199,7 +199,7 @@ export function buildProduct(form: ProductForm, stored: Product | null | undefin
   return {
     ...stored,
     id: stored?.id ?? newRecordId(),
-    number: stored?.number || nextRecordNumber(products, "PRD"),
+    number: storedOrNextNumber(stored, products, "PRD"),
     name,
     sku,
     description,

@@ -1,4 +1,5 @@
 // Record identifiers and the human-readable numbers of records.
+import { textOf } from "./json";
 import { listDifference } from "./stateChanges";
 
 /** A version-4 UUID in its 36-character lower-case hyphenated form. */
@@ -82,6 +83,16 @@ const numberAt = (prefix: string, sequence: bigint): RecordNumber => `${prefix}-
 /** The number for a new record: the largest sequence number of the collection plus one. */
 export function nextRecordNumber(records: readonly NumberedRecord[], prefix: string, reading: SequenceReading = "prefixed"): RecordNumber {
   return numberAt(prefix, largestSequence(records, prefix, reading) + 1n);
+}
+
+/** The number a record is saved under: the one it is stored under, else the next free one of its collection. */
+export function storedOrNextNumber(
+  stored: { number?: unknown } | null | undefined,
+  records: readonly NumberedRecord[],
+  prefix: string,
+  reading: SequenceReading = "prefixed",
+): RecordNumber {
+  return textOf(stored?.number) || nextRecordNumber(records, prefix, reading);
 }
 
 /** The numbers of `count` new records added one after another, each numbered after the ones before it. */

@@ -4,10 +4,10 @@ import { parseOptionalFixed } from "./amounts";
 import { buildCatalogItem } from "./catalogItems";
 import { buildEquipment, type Equipment } from "./equipment";
 import { fail } from "./failure";
-import { isBlank, replacedAt, textOf, type JsonRecord } from "./json";
+import { isBlank, replacedAt, type JsonRecord } from "./json";
 import { saveMaintenancePlan } from "./maintenance";
 import { saveWorkOrder } from "./orderSave";
-import { newRecordId, nextRecordNumber } from "./recordNumbers";
+import { newRecordId, storedOrNextNumber } from "./recordNumbers";
 import { QUOTE_VERSION } from "./requests";
 import { assignZones, buildServiceZone, type ServiceZone } from "./serviceZones";
 import { COLLECTIONS, type CollectionName, type WorkspaceState } from "./workspaceState";
@@ -58,11 +58,11 @@ function savePerson(state: WorkspaceState, collection: "employees" | "clients", 
       record.hourlyLaborCostCents = parseOptionalFixed(record.hourlyLaborCost, 2, "Hourly Labor Cost");
       delete record.hourlyLaborCost;
     }
-    record.number = textOf(stored?.number) || nextRecordNumber(state.employees, "EMP", "afterHyphen");
+    record.number = storedOrNextNumber(stored, state.employees, "EMP", "afterHyphen");
     if (typeof record.role === "string" && record.role.trim() !== "") offerRole(state, record.role);
     return;
   }
-  record.number = textOf(stored?.number) || nextRecordNumber(state.clients, "CLT");
+  record.number = storedOrNextNumber(stored, state.clients, "CLT");
   if (stored?.passId === undefined) delete record.passId;
   else record.passId = stored.passId;
   if (record.phone !== stored?.phone) record.mobile = record.phone;
@@ -70,7 +70,7 @@ function savePerson(state: WorkspaceState, collection: "employees" | "clients", 
 }
 
 function saveRequest(record: JsonRecord, stored: JsonRecord | undefined, requests: readonly JsonRecord[]): void {
-  record.number = textOf(stored?.number) || nextRecordNumber(requests, "REQ", "afterHyphen");
+  record.number = storedOrNextNumber(stored, requests, "REQ", "afterHyphen");
   if (stored?.orderId === undefined) delete record.orderId;
   else record.orderId = stored.orderId;
   if (typeof record.issue !== "string" || record.issue.trim() === "") fail("Reported issue is required");

@@ -1,13 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { seeded, stepMaker } from "./actionSequences.fixture";
+import { SEQUENCES_TIME_LIMIT_MS, seeded, stepMaker } from "./actionSequences.fixture";
 import { failureMessage } from "./failure";
 import { reduceWorkspace } from "./reducer";
 import { checkWorkspaceState } from "./workspaceCheck";
 import { defaultWorkspaceState } from "./workspaceState";
 
 // Thousands of actions, each followed by a whole-state check.
-const SEQUENCES_TIME_LIMIT_MS = 60_000;
-
 describe("random sequences of actions", () => {
   it("always leave a state that passes the whole-state check, and failures leave it untouched", () => {
     const succeeded = new Map<string, number>();

@@ -4,7 +4,7 @@ import { timestampOf } from "./dates";
 import { fail } from "./failure";
 import { byEnglishName } from "./nameOrder";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "./json";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "./recordNumbers";
 import { validateText } from "./textValidation";
 
 export const REGISTRY_VERSION = 1;
@@ -198,7 +198,7 @@ export function buildServiceZone(
   return {
     ...stored,
     id: id ?? newRecordId(),
-    number: stored?.number || nextRecordNumber(zones, "ZON"),
+    number: storedOrNextNumber(stored, zones, "ZON"),
     name,
     cities,
     notes,

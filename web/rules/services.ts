@@ -5,7 +5,7 @@ import { formatFixed, isAmountSet, isFixedUnits, parseFixed, recordLabel, stored
 import { timestampOf } from "./dates";
 import { asFieldCheck, fail } from "./failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "./json";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber } from "./recordNumbers";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "./recordNumbers";
 import { judgeAgainst, type StoredJudge } from "./storedJudge";
 import { LEGACY_REVISION, serviceRateSnapshot, storedServiceRate, type ServiceRateSnapshot } from "./serviceRates";
 import { oddNumberRefusal, readStored } from "./storedNumbers";
@@ -119,7 +119,7 @@ export function buildService(form: JsonRecord, stored: Service | null | undefine
   const service: Service = {
     ...stored,
     id: stored?.id ?? newRecordId(),
-    number: stored?.number || nextRecordNumber(services, "SRV"),
+    number: storedOrNextNumber(stored, services, "SRV"),
     name,
     active: formValue(form, stored, "active") !== false,
     pricingType: pricingType as string,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { seeded, stepMaker } from "./actionSequences.fixture";
+import { SEQUENCES_TIME_LIMIT_MS, seeded, stepMaker } from "./actionSequences.fixture";
 import type { JsonRecord } from "./json";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "./serviceZones";
@@ -129,5 +129,5 @@ describe("random sequences of actions", () => {
       }
     }
     expect(applied).toBeGreaterThan(300);
-  }, 60_000);
+  }, SEQUENCES_TIME_LIMIT_MS);
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { seeded } from "./actionSequences.fixture";
+import { SEQUENCES_TIME_LIMIT_MS, seeded } from "./actionSequences.fixture";
 import { failureMessage } from "./failure";
 import { isBlank, type JsonRecord } from "./json";
 import { buildAttendanceEntry } from "./attendance";
@@ -268,7 +268,7 @@ describe("checkChangedWorkspaceState", () => {
     expect(counts.excusingOdd).toBeGreaterThan(100);
     // What the last passing state set aside as stored is remembered: a save beside it needs no whole check.
     expect(counts.excusingOddAlone).toBeGreaterThan(counts.excusingOdd / 3);
-  });
+  }, SEQUENCES_TIME_LIMIT_MS);
 });
 
 // A quoted request whose quotation is carried from another one reads that

@@ -33,9 +33,8 @@ export interface SettingsPageProps {
 
 export interface ScreenProps {
   workspace: Workspace;
-  /** Takes a new workspace in (plain replace for the four catalog screens, else normalized). */
+  /** Takes a new workspace in, normalized as every workspace the page takes in. */
   apply: (workspace: Workspace | null) => void;
-  applyWorkspace: (workspace: Workspace | null) => void;
   notify: Notify;
   open: (kind: string, data?: unknown) => void;
   close: () => void;
@@ -50,7 +49,6 @@ export interface ScreenProps {
   errorTurn: number;
   name: (collection: string, id: string, field?: string) => string;
   newRequest: (clientId?: string) => void;
-  t: (label: string) => string;
   translate: (label: string) => string;
   language: string;
   openOrder: (order: JsonRecord) => void;

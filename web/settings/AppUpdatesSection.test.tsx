@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
-import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge";
+import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
 import { apiRequest } from "../rules/backendClient";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { AppUpdatesSection } from "./AppUpdatesSection";

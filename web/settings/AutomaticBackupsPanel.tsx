@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { checkRefusal, refusalOf } from "../rules/failure";
+import { checkRefusal, failureMessage, refusalOf } from "../rules/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
 import type { Workspace } from "../rules/workspace";
 import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
@@ -40,8 +40,6 @@ type PanelProps = {
   taskStarted?: () => void;
 };
 
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
-
 // The preferences as stored now, for the panel to go on from after another window stored first.
 async function storedPreferences() {
   return { form: formFromStatus(readBackupStatus(await apiRequest("backups/status"))), base: null };
@@ -72,7 +70,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
   }, [restart]);
 
   useEffect(() => {
-    load(true).catch((failure) => setError(failureText(failure)));
+    load(true).catch((failure) => setError(failureMessage(failure)));
     const timer = setInterval(() => load(false).catch(() => undefined), STATUS_REFRESH_MS);
     return () => clearInterval(timer);
   }, [load, workspace.email, workspace.state]);

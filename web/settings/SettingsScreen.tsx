@@ -95,7 +95,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const restore = useRestore({
     notify,
     restored: (restored) => {
-      screen.applyWorkspace(restored);
+      screen.apply(restored);
       page.restartDraft({ ...(restored.state?.settings ?? {}) });
       setIssues([]);
       setTopMessage("");

@@ -4,7 +4,7 @@
 // panel's own message goes at its next task) or leaves the section.
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
-import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge";
+import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";
 import type { Workspace } from "../rules/workspace";
 import { BackupsSection } from "./BackupsSection";
 import { RESTORE_FILE_ID, useRestore } from "./useRestore";

@@ -1,11 +1,10 @@
 import { useCallback, useMemo, useRef, useState } from "react";
 import { apiRequest } from "../rules/backendClient";
+import { failureMessage } from "../rules/failure";
 import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
 import type { Notify } from "../screenContract/notify";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { NO_UPDATE_INFO, readLastCheck, readUpdateInfo, storeLastCheck } from "./appUpdates";
-
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 /**
  * The app-update state of one owner, kept by the application so that it outlives the settings page: an install
@@ -42,7 +41,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
       storeLastCheck(email, now);
       setLastCheck(now);
     } catch (failure) {
-      setInfo({ available: false, version: "", notes: failureText(failure) });
+      setInfo({ available: false, version: "", notes: failureMessage(failure) });
     } finally {
       checkingRef.current = false;
       setChecking(false);
@@ -64,7 +63,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
         }
         return false;
       } catch (failure) {
-        const message = failureText(failure);
+        const message = failureMessage(failure);
         setInstallMessage(message);
         notify(message, "failed");
         return false;
@@ -80,7 +79,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
     try {
       await apiRequest("updates/cancel", {});
     } catch (failure) {
-      setInstallMessage(failureText(failure));
+      setInstallMessage(failureMessage(failure));
     }
   }, []);
 

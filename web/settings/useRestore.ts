@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from "react";
-import { checkRefusal } from "../rules/failure";
+import { checkRefusal, failureMessage } from "../rules/failure";
 import type { Workspace } from "../rules/workspace";
 import type { Notify } from "../screenContract/notify";
 import { apiRequest, downloadJson } from "../rules/backendClient";
@@ -7,8 +7,6 @@ import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
-
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 /** The ids of the restore's file box and of the message that refuses a chosen file. */
 export const RESTORE_FILE_ID = "restore-backup-file";
@@ -63,8 +61,8 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       notify("Backup Saved");
       return { message: "Backup Saved", kind: "done" };
     } catch (failure) {
-      notify(failureText(failure), "failed");
-      return { message: failureText(failure), kind: "failed" };
+      notify(failureMessage(failure), "failed");
+      return { message: failureMessage(failure), kind: "failed" };
     }
   };
 
@@ -90,7 +88,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       checkRestoreSize(file.size);
       ask(parseRestoreFile(await file.arrayBuffer(), file.name));
     } catch (failure) {
-      refuse(checkRefusal(failureText(failure), "file"));
+      refuse(checkRefusal(failureMessage(failure), "file"));
     }
   };
 
@@ -108,7 +106,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
       setCandidate(null);
       notify(restoredNotice(answer.keptStateFile));
     } catch (failure) {
-      showInDialog({ message: failureText(failure), kind: "failed" });
+      showInDialog({ message: failureMessage(failure), kind: "failed" });
     } finally {
       restoringRef.current = false;
       setRestoring(false);

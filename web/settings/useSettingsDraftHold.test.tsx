@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
-import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge";
+import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";
 import { holdsDraft, useSettingsDraftHold } from "./useSettingsDraftHold";
 
 const SAVED = { name: "Lanka Cool", currency: "LKR" };

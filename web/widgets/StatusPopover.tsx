@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
+import { failureMessage } from "../rules/failure";
 import { Check, ChevronDown } from "lucide-react";
 import { FOCUSABLE_CONTROLS, returnFocusTo } from "./focusAfterRemoval";
 import { useFollowingPlacement, useOutsidePress } from "./usePopup";
@@ -81,7 +82,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
       focusBack?.give();
     } catch (failure) {
       focusBack?.drop();
-      setMessage(failure instanceof Error ? failure.message : String(failure));
+      setMessage(failureMessage(failure));
     } finally {
       setChoosing(false);
     }

@@ -10,7 +10,7 @@ namespace quorin {
 
 inline constexpr const char* kBackupFormat = "quorin-kvt";
 inline constexpr int kBackupVersion = 1;
-inline constexpr const char* kNotABackupMessage = "This is not an QUORIN KVT backup";
+inline constexpr const char* kNotABackupMessage = "This is not a QUORIN KVT backup";
 
 // The state without secret members: in every object at any depth a member is
 // dropped when its key, lower-cased, is password, sessions, accesstoken,

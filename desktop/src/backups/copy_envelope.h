@@ -51,7 +51,7 @@ inline constexpr int kMaxCopyDepth = kMaxStateDepth + 1;
 // an object with a text as its name, whose roles, when present, are texts and
 // whose collections, when present, are lists of records with text ids unique
 // in each. The one answer that the listing shows, the pruning counts and the
-// restore keeps to. Fails with "This is not an QUORIN KVT backup" for the
+// restore keeps to. Fails with "This is not a QUORIN KVT backup" for the
 // envelope, "JSON nested deeper than 512 levels" for the nesting, "Invalid
 // workspace state" for the state and "Invalid <collection> data" for the
 // first collection of another kind.

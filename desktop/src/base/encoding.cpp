@@ -159,6 +159,25 @@ std::string with_invalid_utf8_replaced(std::string_view bytes) {
   return text;
 }
 
+std::u32string decode_utf8(std::string_view bytes) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::u32string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
+    text.push_back(sequence.valid ? sequence.code_point : kReplacement);
+    i += sequence.length;
+  }
+  return text;
+}
+
+std::string encode_utf8(std::u32string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char32_t c : text) append_utf8(bytes, c);
+  return bytes;
+}
+
 std::string to_base64(std::string_view bytes) {
   std::string text;
   text.reserve((bytes.size() + 2) / 3 * 4);

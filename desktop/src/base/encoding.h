@@ -42,6 +42,12 @@ bool is_valid_utf8(std::string_view bytes);
 // (the longest start of a character, or else one byte) becomes U+FFFD.
 std::string with_invalid_utf8_replaced(std::string_view bytes);
 
+// The characters of the bytes read as UTF-8, each invalid sequence read as
+// U+FFFD as above, so any byte string decodes.
+std::u32string decode_utf8(std::string_view bytes);
+
+std::string encode_utf8(std::u32string_view text);
+
 // Standard alphabet with "=" padding (RFC 4648).
 std::string to_base64(std::string_view bytes);
 // Standard alphabet; the length must be a multiple of 4 with correct padding.

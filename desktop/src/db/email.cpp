@@ -2,27 +2,19 @@
 
 #include <glib.h>
 
-#include <algorithm>
-#include <array>
+#include "base/white_space.h"
 
 namespace quorin {
 
 namespace {
 
-// The code points with the Unicode White_Space property.
-constexpr std::array<gunichar, 25> kWhiteSpace = {
-    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
-    0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
-
-bool is_white_space(gunichar c) { return std::find(kWhiteSpace.begin(), kWhiteSpace.end(), c) != kWhiteSpace.end(); }
-
 std::string_view trim_unicode(std::string_view text) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
-  while (begin < end && is_white_space(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
+  while (begin < end && is_unicode_white_space(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
   while (begin < end) {
     const char* last = g_utf8_find_prev_char(begin, end);
-    if (last == nullptr || !is_white_space(g_utf8_get_char(last))) break;
+    if (last == nullptr || !is_unicode_white_space(g_utf8_get_char(last))) break;
     end = last;
   }
   return {begin, static_cast<size_t>(end - begin)};

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "base/encoding.h"
 #include "pdf/svg_image.h"
-#include "pdf/utf8_text.h"
 
 namespace quorin {
 namespace {

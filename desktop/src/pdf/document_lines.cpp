@@ -1,6 +1,7 @@
 #include "pdf/document_lines.h"
 
 #include "base/clock.h"
+#include "base/encoding.h"
 #include "pdf/amount_text.h"
 #include "pdf/loose_json.h"
 #include "pdf/stored_amount.h"

@@ -5,7 +5,6 @@
 #include "pdf/loose_json.h"
 #include "pdf/stored_numbers.h"
 #include "pdf/text_pdf.h"
-#include "pdf/utf8_text.h"
 
 namespace quorin {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "base/encoding.h"
+#include "base/white_space.h"
 #include "pdf/pdf_file.h"
-#include "pdf/utf8_text.h"
 
 namespace quorin {
 namespace {

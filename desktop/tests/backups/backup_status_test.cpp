@@ -263,13 +263,13 @@ TEST_F(RestoreTest, ABodyThatIsNotABackupOfAWorkspaceChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"version 2", [](Json& b) { b["version"] = 2; }, "This is not an QUORIN KVT backup"},
-      {"version as text", [](Json& b) { b["version"] = "1"; }, "This is not an QUORIN KVT backup"},
-      {"version 1.0", [](Json& b) { b["version"] = 1.0; }, "This is not an QUORIN KVT backup"},
-      {"no version", [](Json& b) { b.erase("version"); }, "This is not an QUORIN KVT backup"},
-      {"format in capitals", [](Json& b) { b["format"] = "QUORIN-KVT"; }, "This is not an QUORIN KVT backup"},
-      {"other format", [](Json& b) { b["format"] = "quorin-backup"; }, "This is not an QUORIN KVT backup"},
-      {"not an object", [](Json& b) { b = Json::array(); }, "This is not an QUORIN KVT backup"},
+      {"version 2", [](Json& b) { b["version"] = 2; }, "This is not a QUORIN KVT backup"},
+      {"version as text", [](Json& b) { b["version"] = "1"; }, "This is not a QUORIN KVT backup"},
+      {"version 1.0", [](Json& b) { b["version"] = 1.0; }, "This is not a QUORIN KVT backup"},
+      {"no version", [](Json& b) { b.erase("version"); }, "This is not a QUORIN KVT backup"},
+      {"format in capitals", [](Json& b) { b["format"] = "QUORIN-KVT"; }, "This is not a QUORIN KVT backup"},
+      {"other format", [](Json& b) { b["format"] = "quorin-backup"; }, "This is not a QUORIN KVT backup"},
+      {"not an object", [](Json& b) { b = Json::array(); }, "This is not a QUORIN KVT backup"},
       {"no state", [](Json& b) { b.erase("state"); }, "Invalid workspace state"},
       {"state a list", [](Json& b) { b["state"] = Json::array(); }, "Invalid workspace state"},
       {"state null", [](Json& b) { b["state"] = nullptr; }, "Invalid workspace state"},

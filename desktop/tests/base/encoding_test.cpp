@@ -73,6 +73,7 @@ TEST(Utf8, ValidExactlyWhenNothingIsReplaced) {
   for (const Case& c : cases) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
     EXPECT_EQ(with_invalid_utf8_replaced(c.bytes) == c.bytes, c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(encode_utf8(decode_utf8(c.bytes)), with_invalid_utf8_replaced(c.bytes)) << testing::PrintToString(c.bytes);
   }
 }
 

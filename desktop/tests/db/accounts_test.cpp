@@ -150,6 +150,8 @@ TEST(NormalizeEmailTest, TrimsUnicodeWhiteSpaceAndLowerCasesFully) {
   for (const Case& email : {Case{"  Owner@CoolAir.LK\t\n", "owner@coolair.lk"},
                             Case{"\u00a0\u3000ÖRN@Shop.LK\u2029", "örn@shop.lk"},
                             Case{"İNCİ@firma.com.tr", "i\u0307nci\u0307@firma.com.tr"},
+                            // U+0085 has the White_Space property, the byte-order mark has not.
+                            Case{"\u0085Owner@Shop.LK\ufeff", "owner@shop.lk\ufeff"},
                             Case{"\x85Owner\xff@Shop.LK ", "\x85owner\xff@shop.lk"}, Case{"", ""}}) {
     EXPECT_EQ(normalize_email(email.given), email.normal) << email.given;
   }

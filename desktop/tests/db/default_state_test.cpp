@@ -63,6 +63,8 @@ TEST(DefaultStateTest, CountsBlankAsTheInterfaceTrims) {
       {"\xE2\x80", false},      // a cut sequence
       {"\xC3\xA9", false},      // é
       {"\xE2\x80\x8B", false},  // zero-width space: not white space to trim()
+      {"\xC2\x85", false},      // next line: Unicode white space, but not to trim()
+      {"\xC0\xA0", false},      // an overlong form of a space
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_blank_text(c.text), c.blank) << c.text;

@@ -182,13 +182,24 @@ def give_to_user(*paths):
             os.chown(path, 65534, 65534)
 
 
+def own_folders(home):
+    """The home and per-user folders the program and its web view write to,
+    all inside `home`."""
+    return {"HOME": home, **{name: os.path.join(home, folder) for name, folder in
+                             (("XDG_DATA_HOME", ".local/share"), ("XDG_CONFIG_HOME", ".config"),
+                              ("XDG_CACHE_HOME", ".cache"))}}
+
+
 # A stop asked of the test (ctest's timeout, an interrupt) ends it through its
 # clean-up, as a failure does.
 signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
 
+# Whatever the program writes outside its data folder stays in the test's own
+# home, removed at the end, rather than in the tester's.
+home = tempfile.TemporaryDirectory()
 server, display = start_x()
 try:
-    env = dict(os.environ, DISPLAY=display, WEBKIT_DISABLE_COMPOSITING_MODE="1")
+    env = dict(os.environ, DISPLAY=display, WEBKIT_DISABLE_COMPOSITING_MODE="1", **own_folders(home.name))
 
     step("a normal start: splash first, then the main window once its page has loaded")
     with tempfile.TemporaryDirectory() as data:
@@ -265,7 +276,7 @@ try:
         os.chmod(shared, 0o755)
         own_program = reachable_program(program, shared)
         env_user = {key: value for key, value in env.items() if key != "XDG_RUNTIME_DIR"}
-        env_user["HOME"] = shared
+        env_user.update(own_folders(shared))
         closed_folder = os.path.join(shared, "closed-folder")
         os.mkdir(closed_folder)
         give_to_user(closed_folder)
@@ -290,6 +301,7 @@ try:
 finally:
     server.terminate()
     server.wait()
+    home.cleanup()
 
 print("startup smoke:", "failed" if failures else "passed")
 sys.exit(1 if failures else 0)

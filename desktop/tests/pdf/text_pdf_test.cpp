@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "pdf/utf8_text.h"
+#include "base/encoding.h"
 #include "pdf_tools.h"
 
 namespace quorin {

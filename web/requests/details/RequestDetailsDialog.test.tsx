@@ -4,7 +4,7 @@ import type { Workspace } from "../../rules/workspace";
 import type { JsonRecord } from "../../rules/json";
 import { withRequest } from "../../rules/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";
-import { installFakeBridge } from "../../platform/fakeBridge";
+import { installFakeBridge } from "../../platform/fakeBridge.fixture";
 import { RequestDetailsDialog } from "./RequestDetailsDialog";
 
 const legacy: JsonRecord = { id: "r1", number: "REQ-0001", issue: "Not cooling", clientId: "", siteId: "" };

@@ -14,7 +14,7 @@ const MESSAGE_ID = "scan-pass-message";
 const CODE_ID = "scan-pass-code";
 
 /** Looks a client up by the code of the client's pass and starts a new service request for that client. */
-export function ScanPassDialog({ modal, close, workspace, run, busy, error, errorTurn, newRequest, t }: DialogProps) {
+export function ScanPassDialog({ modal, close, workspace, run, busy, error, errorTurn, newRequest, translate }: DialogProps) {
   const [code, setCode] = useState(() => (typeof modal.data.code === "string" ? modal.data.code : ""));
   const codeRef = useRef<HTMLInputElement>(null);
   // "Find client" is disabled while the look-up runs: the focus comes back to it.
@@ -48,7 +48,7 @@ export function ScanPassDialog({ modal, close, workspace, run, busy, error, erro
         <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
         <div className="actions">
           <button type="button" onClick={close}>
-            {t("Cancel")}
+            {translate("Cancel")}
           </button>
           <button type="submit" className="primary" disabled={busy}>
             {busy ? "Saving…" : "Find client"}

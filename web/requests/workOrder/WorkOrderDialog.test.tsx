@@ -6,7 +6,7 @@ import type { JsonRecord } from "../../rules/json";
 import { RefusalError } from "../../rules/failure";
 import { completedOrder, withOrder } from "../../rules/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";
-import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge";
+import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge.fixture";
 import { WorkOrderDialog } from "./WorkOrderDialog";
 
 let bridge: FakeBridge;
@@ -23,7 +23,7 @@ function renderDialog(order: JsonRecord, state: JsonRecord, overrides: Partial<D
     save: vi.fn(),
     action: vi.fn(),
     notify: vi.fn(),
-    applyWorkspace: vi.fn(),
+    apply: vi.fn(),
     ...overrides,
   } as unknown as DialogProps;
   render(<WorkOrderDialog {...props} />);

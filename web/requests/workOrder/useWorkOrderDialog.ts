@@ -46,7 +46,7 @@ async function storedOrderForm(order: JsonRecord) {
   return stored && { form: orderToForm(stored), base: stored };
 }
 
-export function useWorkOrderDialog({ modal, workspace, save, action, notify, applyWorkspace, close }: DialogProps) {
+export function useWorkOrderDialog({ modal, workspace, save, action, notify, apply, close }: DialogProps) {
   const state = workspace.state as WorkspaceState;
   // The origin is the order as stored when the form began from it; after another window stored first, the order as stored then.
   const [opened] = useState(() => {
@@ -157,7 +157,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
         );
         setProgress("Saving the service report…");
         const answer = await apiRequest<{ workspace: Workspace; result: JsonRecord }>("report", { id: record.id, pages });
-        applyWorkspace(answer.workspace);
+        apply(answer.workspace);
         load(answer.result);
         setEditing(false);
         done("Service Report Saved");

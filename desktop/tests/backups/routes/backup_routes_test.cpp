@@ -101,7 +101,7 @@ TEST_F(BackupRoutesTest, ARestoreWithoutAWorkspaceStateIsRefusedBeforeAnyCopy) {
   Json body = {{"format", "quorin-kvt"}, {"version", 1}, {"state", Json::array()}};
   EXPECT_EQ(call("restore", body).error(), "Invalid workspace state");
   body["version"] = 2;
-  EXPECT_EQ(call("restore", body).error(), "This is not an QUORIN KVT backup");
+  EXPECT_EQ(call("restore", body).error(), "This is not a QUORIN KVT backup");
   EXPECT_EQ(stored_state(owner.id), kStoredState);
   EXPECT_FALSE(std::filesystem::exists(data_folder_ / "backups"));
 }

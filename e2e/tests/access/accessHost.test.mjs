@@ -6,11 +6,11 @@ import { copyFile, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { openPage } from "../harness/pages.mjs";
-import { startTestHost } from "../harness/testHost.mjs";
-import { alertText } from "./fixtures/accessSteps.mjs";
+import { openPage } from "../../harness/pages.mjs";
+import { startTestHost } from "../../harness/testHost.mjs";
+import { alertText } from "../fixtures/accessSteps.mjs";
 
-const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 const HOST = process.env.QUORIN_TEST_HOST ?? join(repository, process.env.BUILD ?? "build", "tests/host/quorin-test-host");
 const UNREACHABLE_PORTAL = { base: "https://127.0.0.1:9", googleClientId: "" };
 

@@ -2,9 +2,9 @@
 // unlock with its refusals, in the built interface.
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { openPage } from "../harness/pages.mjs";
-import { createAccountBackend } from "./fixtures/accountBackend.mjs";
-import { alertText, setMasterPassword, walkTheWorkspace } from "./fixtures/accessSteps.mjs";
+import { openPage } from "../../harness/pages.mjs";
+import { createAccountBackend } from "../fixtures/accountBackend.mjs";
+import { alertText, setMasterPassword, walkTheWorkspace } from "../fixtures/accessSteps.mjs";
 
 const OWNER = { name: "Nimal Perera", email: "owner@lanka-cool.lk", business: "Lanka Cool Services" };
 const MASTER = "offline-master-1";

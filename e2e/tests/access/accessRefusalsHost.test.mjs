@@ -7,10 +7,10 @@ import assert from "node:assert/strict";
 import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { openPage } from "../harness/pages.mjs";
-import { startTestHost } from "../harness/testHost.mjs";
-import { startFakePortal } from "./fixtures/fakePortal.mjs";
-import { HOST, PORTAL } from "./fixtures/signedInHost.mjs";
+import { openPage } from "../../harness/pages.mjs";
+import { startTestHost } from "../../harness/testHost.mjs";
+import { startFakePortal } from "../fixtures/fakePortal.mjs";
+import { HOST, PORTAL } from "../fixtures/signedInHost.mjs";
 
 const OWNER = { name: "Nimal Perera", email: "owner@quorin-e2e.org", password: "portal-pass-1" };
 

@@ -84,15 +84,17 @@ describe("App start-up states", () => {
     expect(document.querySelector(".app-shell")).not.toBeNull();
   });
 
-  it("reports a signed-in workspace it cannot take in on the sign-in screen instead of loading forever", async () => {
+  it.each([
+    [{ clients: {} }, 'its "clients" holds an object, not a list'],
+    [{ clients: [null] }, 'entry 1 of its "clients" holds null, not an object'],
+  ])("opens the recovery screen, not a script error, for a signed-in state with %j", async (members, reason) => {
     const unreadable = workspaceFixture();
-    (unreadable.state as unknown as { clients: unknown[] }).clients = [null];
-    start({ workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: unreadable });
+    Object.assign(unreadable.state, members);
+    start({ workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: unreadable, "backups/status": { folder: "/backups", copies: [] } });
     fireEvent.change(await screen.findByLabelText("Master password"), { target: { value: "master-pass" } });
     fireEvent.submit(document.querySelector("form.auth-form")!);
-    await waitFor(() => expect(screen.getByRole("alert").textContent).toMatch(/^Cannot read properties of null/));
-    expect(screen.getByRole("heading", { name: "Welcome back" })).toBeTruthy();
-    expect(screen.getByRole("button", { name: "Unlock workspace" })).toHaveProperty("disabled", false);
+    expect(await heading("Restore your workspace")).toBeTruthy();
+    expect(screen.getByText(`The stored workspace cannot be read: ${reason}. Restore a backup copy to go on.`)).toBeTruthy();
   });
 });
 

@@ -58,7 +58,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     clearFileMessage();
     try {
       checkRestoreSize(file.size);
-      const chosen = parseRestoreFile(await file.text(), file.name);
+      const chosen = parseRestoreFile(await file.arrayBuffer(), file.name);
       offer(chosen.data, chosen.name);
     } catch (failure) {
       setFileMessage(failureText(failure));

@@ -86,7 +86,7 @@ describe("App start-up states", () => {
 
   it.each([
     [{ clients: {} }, 'its "clients" holds an object, not a list'],
-    [{ clients: [null] }, 'entry 1 of its "clients" holds null, not an object'],
+    [{ clients: [null] }, "its records hold values the workspace cannot show"],
   ])("opens the recovery screen, not a script error, for a signed-in state with %j", async (members, reason) => {
     const unreadable = workspaceFixture();
     Object.assign(unreadable.state, members);
@@ -99,7 +99,7 @@ describe("App start-up states", () => {
 });
 
 describe("App over a stored state that cannot be read", () => {
-  const REASON = "The stored workspace cannot be read: invalid literal at line 1 column 1. Restore a backup copy to go on.";
+  const REASON = "The stored workspace cannot be read: its text is damaged at line 1 column 1. Restore a backup copy to go on.";
   const unreadable = () => workspaceFixture({ state: null as unknown as Workspace["state"], unreadableState: REASON });
   const COPY = "quorin-5f0c6f5e-7d44-4c8e-9b7b-0d1f4c2a9e11-2026-12-01T08-00-00-000Z-0badc0de.json";
   const backup = { format: "quorin-kvt", version: 1, state: workspaceFixture().state };

@@ -1,12 +1,14 @@
 // What a stored workspace state must hold for the workspace to open: the
-// members of workspaceShape.json, each absent, null or of its kind. The
-// program holds its stored state to the same table, so that every state it
-// opens is one the page takes in whole, and every state it calls unreadable
-// goes to the recovery screen on both sides.
+// members of workspaceShape.json, each absent, null or of its kind (the
+// settings an object, the collections and the role names lists; what a list
+// holds is judged where its records are read). The program holds its stored
+// state to the same table, so that every state it opens is one the page takes
+// in without losing a member, and every state it calls unreadable goes to the
+// recovery screen on both sides.
 import { isRecord } from "./json";
 import memberKinds from "./workspaceShape.json";
 
-type MemberKind = "object" | "list" | "list of objects";
+type MemberKind = "object" | "list";
 
 // In the order of their names, as the program walks them, so that both name the same first problem.
 const MEMBERS = Object.entries(memberKinds as Record<string, MemberKind>).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
@@ -33,10 +35,7 @@ function heldKind(value: unknown): string {
 
 function memberIssue(name: string, kind: MemberKind, value: unknown): string {
   if (kind === "object") return isRecord(value) ? "" : `its "${name}" holds ${heldKind(value)}, not an object`;
-  if (!Array.isArray(value)) return `its "${name}" holds ${heldKind(value)}, not a list`;
-  if (kind === "list") return "";
-  const at = value.findIndex((entry) => !isRecord(entry));
-  return at < 0 ? "" : `entry ${at + 1} of its "${name}" holds ${heldKind(value[at])}, not an object`;
+  return Array.isArray(value) ? "" : `its "${name}" holds ${heldKind(value)}, not a list`;
 }
 
 /** Why the state cannot be taken in without losing what it holds, or the empty text when it can. */

@@ -3,7 +3,7 @@
 // is backed up twice after two sound copies, with two copies kept. A copy
 // listed as one that can be restored offers a restore that the page takes,
 // and pushes the sound copies out; any other offers its download alone and
-// costs no sound copy.
+// costs no sound copy. A state the store cannot read is not backed up at all.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFile, rm, writeFile } from "node:fs/promises";
@@ -50,6 +50,14 @@ export function register(test) {
         await storeOutside(session.host.folder, id, fixture.state);
         const sound = [await run(), await run()];
         await storeOutside(session.host.folder, id, state);
+        const { unreadableState } = await session.host.workspace();
+        if (unreadableState) {
+          // A state the store cannot read as a workspace is backed up by no run: a restore goes over it.
+          await assert.rejects(run(), (failure) => failure.message.endsWith(unreadableState), c.name);
+          await storeOutside(session.host.folder, id, fixture.state);
+          await rm((await session.host.api("backups/status")).folder, { recursive: true, force: true });
+          continue;
+        }
         const copies = [await run(), await run()];
         await storeOutside(session.host.folder, id, fixture.state);
 

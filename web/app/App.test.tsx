@@ -85,20 +85,22 @@ describe("App start-up states", () => {
     expect(document.querySelector(".app-shell")).not.toBeNull();
   });
 
-  it("reports a signed-in workspace it cannot take in on the sign-in screen instead of loading forever", async () => {
+  it.each([
+    [{ clients: {} }, 'its "clients" holds an object, not a list'],
+    [{ clients: [null] }, "its records hold values the workspace cannot show"],
+  ])("opens the recovery screen, not a script error, for a signed-in state with %j", async (members, reason) => {
     const unreadable = workspaceFixture();
-    (unreadable.state as unknown as { clients: unknown[] }).clients = [null];
-    start({ workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: unreadable });
+    Object.assign(unreadable.state, members);
+    start({ workspace: SIGNED_OUT, "auth/device-status": OWNED_WITH_MASTER, login: unreadable, "backups/status": { folder: "/backups", copies: [] } });
     fireEvent.change(await screen.findByLabelText("Master password"), { target: { value: "master-pass" } });
     fireEvent.submit(document.querySelector("form.auth-form")!);
-    await waitFor(() => expect(screen.getByRole("alert").textContent).toMatch(/^Cannot read properties of null/));
-    expect(screen.getByRole("heading", { name: "Welcome back" })).toBeTruthy();
-    expect(screen.getByRole("button", { name: "Unlock workspace" })).toHaveProperty("disabled", false);
+    expect(await heading("Restore your workspace")).toBeTruthy();
+    expect(screen.getByText(`The stored workspace cannot be read: ${reason}. Restore a backup copy to go on.`)).toBeTruthy();
   });
 });
 
 describe("App over a stored state that cannot be read", () => {
-  const REASON = "The stored workspace cannot be read: invalid literal at line 1 column 1. Restore a backup copy to go on.";
+  const REASON = "The stored workspace cannot be read: its text is damaged at line 1 column 1. Restore a backup copy to go on.";
   const unreadable = () => workspaceFixture({ state: null as unknown as Workspace["state"], unreadableState: REASON });
   const COPY = "quorin-5f0c6f5e-7d44-4c8e-9b7b-0d1f4c2a9e11-2026-12-01T08-00-00-000Z-0badc0de.json";
   const backup = { format: "quorin-kvt", version: 1, state: workspaceFixture().state };

@@ -79,7 +79,7 @@ export function App() {
     setPreferences({ ...stored });
   }, [storedSettingsText]);
 
-  /** Takes a signed-in workspace in with its preferences; throws before anything changes when it cannot. */
+  /** Takes a signed-in workspace in with its preferences; one it cannot take in is held for its recovery screen. */
   const takeIn = useCallback((received: Workspace) => {
     const taken = normalizeWorkspace(received);
     setWorkspace(taken);
@@ -134,19 +134,12 @@ export function App() {
   const forgetGuideQuestion = useGuideQuestion(email, !loading, workspace?.guideSeen !== false, openGuide);
 
   // The workspace's own work ahead waits until the splash after a sign-in has gone, so that the splash keeps its time.
-  // The splash's time runs from the answer, while the workspace is taken in; a workspace that cannot be taken in
-  // leaves the sign-in screen as it was.
+  // The splash's time runs from the answer, while the workspace is taken in.
   const onLogin = useCallback(
     (received: Workspace) => {
       setLoading(true);
-      const settled = setTimeout(() => setLoading(false), SIGN_IN_SETTLE_MS);
-      try {
-        takeIn(received);
-      } catch (failure) {
-        clearTimeout(settled);
-        setLoading(false);
-        throw failure;
-      }
+      setTimeout(() => setLoading(false), SIGN_IN_SETTLE_MS);
+      takeIn(received);
       holdAheadWork();
     },
     [takeIn],

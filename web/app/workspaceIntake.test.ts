@@ -18,6 +18,8 @@ const workspace = withRecords({
     { id: "c1", name: "Ceylon Tea Rooms", phone: "", email: "desk@ceylontea.lk" },
     { id: "c2", name: "Galle Fort Hotel", phone: "+94912234567", email: "ops@gallefort.lk" },
     { id: "c3", name: "Kandy Lake Villas" },
+    { id: "c4", name: { first: "Kandy" } },
+    { id: "c5", name: 7 },
   ],
   sites: [
     { id: "s1", clientId: "c2", name: "Main wing" },
@@ -51,6 +53,8 @@ describe("recordField", () => {
     ["clients", "", undefined, ""],
     ["clients", "nobody", undefined, ""],
     ["vehicles", "c1", undefined, ""],
+    ["clients", "c4", undefined, ""],
+    ["clients", "c5", undefined, "7"],
   ])("%s %j %s gives %j", (collection, id, field, expected) => {
     expect(recordField(workspace, collection, id, field)).toBe(expected);
   });
@@ -138,5 +142,50 @@ describe("a workspace whose stored state cannot be read", () => {
   it("is taken in as it is, its null state unread", () => {
     const workspace = { ...workspaceFixture(), state: null as unknown as Workspace["state"], unreadableState: reason };
     expect(normalizeWorkspace(workspace)).toBe(workspace);
+  });
+});
+
+describe("a stored state the page cannot take in whole", () => {
+  const stateOf = (members: JsonRecord) => ({ ...workspaceFixture(), state: { ...workspaceFixture().state, ...members } as Workspace["state"] });
+  it.each([
+    ["clients that are an object", { clients: {} }, 'its "clients" holds an object, not a list'],
+    ["settings that are a text", { settings: "Acme" }, 'its "settings" holds a text, not an object'],
+    ["an order that is null, which the screens' readers refuse", { orders: [null] }, "its records hold values the workspace cannot show"],
+  ])("is held as unreadable, with the reason, for %s", (_kind, members, reason) => {
+    const taken = normalizeWorkspace(stateOf(members));
+    expect(unreadableStateOf(taken)).toBe(`The stored workspace cannot be read: ${reason}. Restore a backup copy to go on.`);
+    expect(taken.state).toBeNull();
+  });
+});
+
+describe("a stored state taken in leniently", () => {
+  const taken = (state: JsonRecord) => normalizeWorkspace({ ...workspaceFixture(), state: state as Workspace["state"] }).state as JsonRecord;
+
+  it("reads a missing or null collection as an empty list, an earlier layout's maintenance too", () => {
+    const state = taken({ schema: 1, settings: { name: "Acme" }, clients: null, orders: [{ id: "o1" }] });
+    expect(state.maintenance).toEqual([]);
+    expect(state.clients).toEqual([]);
+    expect(state.orders).toMatchObject([{ id: "o1" }]);
+  });
+
+  it("reads missing settings as empty settings", () => {
+    expect(taken({ schema: 1 }).settings).toEqual({});
+  });
+
+  it.each([
+    ["language", 5],
+    ["language", "klingon"],
+    ["direction", "sideways"],
+    ["zoom", "x"],
+    ["zoom", 500],
+    ["shortcuts", "yes"],
+    ["enforceHours", 1],
+    ["name", { first: "Acme" }],
+    ["currency", 144],
+    ["hours", "8 to 5"],
+  ])("reads the setting %s stored as %j as unset, keeping the others", (key, value) => {
+    const settings = taken({ schema: 1, settings: { name: "Acme", language: "ta", zoom: 120, motto: "Cool", [key]: value } }).settings as JsonRecord;
+    expect(settings).not.toHaveProperty(key);
+    expect({ ...settings, [key]: undefined }).toEqual({ name: "Acme", language: "ta", zoom: 120, motto: "Cool", [key]: undefined });
   });
 });

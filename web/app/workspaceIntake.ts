@@ -3,7 +3,9 @@ import type { Workspace } from "../rules/workspace";
 import { applyPeopleCatalog } from "../people/peopleCatalogStore";
 import type { JsonRecord } from "../rules/json";
 import { applyCatalogs } from "../catalogs/catalogSaves";
-import type { StoredRecord } from "../rules/workspaceState";
+import { readableSettings } from "../rules/settings";
+import { unreadableStateMessage, workspaceShapeIssue } from "../rules/workspaceShape";
+import { COLLECTIONS, type StoredRecord, type WorkspaceState } from "../rules/workspaceState";
 
 /** The backend's text saying why the workspace's stored state cannot be read; the empty text when it can. */
 export function unreadableStateOf(workspace: Workspace | null): string {
@@ -11,17 +13,39 @@ export function unreadableStateOf(workspace: Workspace | null): string {
   return typeof said === "string" ? said : "";
 }
 
+// What a failure of the intake itself is told as: the state passed the program's reading, yet a screen's reader refused it.
+const INTAKE_FAILURE_REASON = "its records hold values the workspace cannot show";
+
+/** The workspace held as one whose stored state cannot be read, for the reason given. */
+function unreadableWorkspace(workspace: Workspace, reason: string): Workspace {
+  return { ...workspace, state: null as unknown as WorkspaceState, unreadableState: unreadableStateMessage(reason) };
+}
+
+/** The state as the screens read it: a missing or null collection is an empty list, and odd settings are unset. */
+function readableState(state: WorkspaceState): WorkspaceState {
+  const readable: JsonRecord = { ...state, settings: readableSettings(state.settings) };
+  for (const name of COLLECTIONS) readable[name] ??= [];
+  return readable as WorkspaceState;
+}
+
 /**
  * The normalizing apply: every screen sees the workspace with its services and
  * products upgraded, its registry migrated, its service zones assigned and the
  * people catalog completed (numbered clients, the role catalog, the default
- * workday), in that order. A workspace whose state cannot be read this way
- * fails here, before the root holds it.
+ * workday), in that order. A state of a shape the page cannot take in whole,
+ * or one the apply cannot read, is held as a state that cannot be read: the
+ * owner is shown why and restores a backup copy over it.
  */
 export function normalizeWorkspace(workspace: Workspace): Workspace {
   // A state that cannot be read is taken as it is: only its recovery screen reads it.
   if (unreadableStateOf(workspace)) return workspace;
-  return applyPeopleCatalog(applyCatalogs(workspace));
+  const issue = workspaceShapeIssue(workspace.state);
+  if (issue) return unreadableWorkspace(workspace, issue);
+  try {
+    return applyPeopleCatalog(applyCatalogs({ ...workspace, state: readableState(workspace.state) }));
+  } catch {
+    return unreadableWorkspace(workspace, INTAKE_FAILURE_REASON);
+  }
 }
 
 /** The named field of a record in a collection, or the empty text. */
@@ -31,7 +55,8 @@ export function recordField(workspace: Workspace, collection: string, id: string
   if (!Array.isArray(records)) return "";
   const record = (records as StoredRecord[]).find((entry) => entry?.id === id);
   const value = record?.[field];
-  return value === undefined || value === null ? "" : String(value);
+  // A field another tool stored as a list or an object has no text to show.
+  return typeof value === "string" || typeof value === "number" ? String(value) : "";
 }
 
 /** The template of a new service request for a client. */

@@ -1,7 +1,7 @@
 // Business settings: the profile, opening hours, visit default and display
 // preferences of a business, with their rules.
 import { fail } from "./failure";
-import { isRecord, type JsonRecord } from "./json";
+import { isRecord, isText, type JsonRecord } from "./json";
 import { isTimeOfDay } from "./dates";
 import { readStored } from "./storedNumbers";
 import { EMAIL_PATTERN, URL_SCHEME_PATTERN, validateText } from "./textValidation";
@@ -60,6 +60,36 @@ export const DEFAULT_CLOSING_TIME = "17:00";
 /** Sunday closed, Monday to Saturday open 08:00-17:00. */
 export function defaultHours(): DayHours[] {
   return WEEKDAY_NAMES.map((_, day) => ({ open: day !== 0, start: DEFAULT_OPENING_TIME, end: DEFAULT_CLOSING_TIME }));
+}
+
+// How each setting is read from the store; a stored value that fails its test reads as unset.
+const SETTING_READERS: Record<string, (value: unknown) => boolean> = {
+  ...Object.fromEntries(["name", "type", "email", "phone", "address", "website", "currency", "logo", "defaultStatus"].map((key) => [key, isText])),
+  enforceHours: isBoolean,
+  shortcuts: isBoolean,
+  language: (value) => (INTERFACE_LANGUAGES as readonly unknown[]).includes(value),
+  direction: (value) => (LAYOUT_DIRECTIONS as readonly unknown[]).includes(value),
+  zoom: (value) => readStored("textSize", value) !== null,
+  hours: Array.isArray,
+};
+
+function isBoolean(value: unknown): boolean {
+  return typeof value === "boolean";
+}
+
+/**
+ * The stored settings as the screens read them: absent settings are empty, and
+ * a setting another tool stored out of its kind (a language that is a number)
+ * is left out, so that its screen asks for it again. Other members are kept.
+ */
+export function readableSettings(stored: unknown): JsonRecord {
+  if (!isRecord(stored)) return {};
+  const readable: JsonRecord = {};
+  for (const [key, value] of Object.entries(stored)) {
+    const reads = SETTING_READERS[key];
+    if (!reads || reads(value)) readable[key] = value;
+  }
+  return readable;
 }
 
 /** A copy with the profile texts trimmed, the currency upper-cased and a scheme-less website read as https. */

@@ -1,7 +1,6 @@
 import { NOT_A_WORKSPACE_BACKUP, RESTORE_TOO_LARGE, backupBusinessName, checkRestoreSize, parseRestoreFile, restoreCandidate } from "./restoreFile";
 
-const encoded = (text: string) => new TextEncoder().encode(text);
-
+const bytes = (text: string) => new TextEncoder().encode(text);
 const backup = (changes: Record<string, unknown> = {}) =>
   JSON.stringify({ format: "quorin-kvt", version: 1, state: { schema: 1, settings: { name: "Ceylon Cooling" } }, ...changes });
 
@@ -25,21 +24,33 @@ describe("restore file", () => {
     ["a list", "[]"],
     ["null", "null"],
   ])("refuses %s, chosen as a file or kept in the backup folder", (_name, text) => {
-    expect(() => parseRestoreFile(encoded(text), "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
+    expect(() => parseRestoreFile(bytes(text), "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
     expect(() => restoreCandidate(JSON.parse(text), "quorin-b1-x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
   });
 
-  // The backup folder's listing refuses such bytes too: no restore takes them from a file either.
+  const sound = backup();
   it.each([
-    ["text that is not JSON", encoded("{oops")],
-    ["an empty file", encoded("")],
-    ["a byte that is not UTF-8 in a name", new Uint8Array([...encoded(backup()).subarray(0, -4), 0xff, ...encoded('"}}}')])],
-  ])("refuses %s with the backup message", (_name, bytes) => {
-    expect(() => parseRestoreFile(bytes, "x.json")).toThrow(NOT_A_WORKSPACE_BACKUP);
+    ["text that is not JSON", bytes("{oops")],
+    ["an empty file", bytes("")],
+    ["a byte that is not UTF-8 inside a text", Uint8Array.from([...bytes(sound.slice(0, -2)), 0xff, ...bytes(sound.slice(-2))])],
+    ["the version 1.0", bytes(sound.replace('"version":1', '"version":1.0'))],
+    ["the version 1e0", bytes(sound.replace('"version":1', '"version" : 1e0'))],
+    ["the version 1.0 named again after a 1", bytes(sound.replace(/\}$/, ',"version":1.0}'))],
+    ["no version", bytes(sound.replace('"version":1,', ""))],
+  ])("refuses %s with the backup message", (_name, file) => {
+    expect(() => parseRestoreFile(file, "x.json")).toThrow(new Error(NOT_A_WORKSPACE_BACKUP));
+  });
+
+  it.each([
+    ["written with spaces and a version after the state", `{ "state" : {"schema":1,"settings":{"name":"Ceylon Cooling","v":"\\"version\\":2 \\\\"}}, "format":"quorin-kvt",\n "version" : 1 }`],
+    ["with a byte-order mark", `\ufeff${sound}`],
+    ["with the version 1.0 named before a 1", sound.replace('{"format"', '{"version":1.0,"format"')],
+  ])("takes a backup %s", (_name, text) => {
+    expect(backupBusinessName(parseRestoreFile(bytes(text), "x.json"))).toBe("Ceylon Cooling");
   });
 
   it("takes a valid backup with its file name and business", () => {
-    const candidate = parseRestoreFile(encoded(backup()), "quorin-backup.json");
+    const candidate = parseRestoreFile(bytes(backup()), "quorin-backup.json");
     expect(candidate.name).toBe("quorin-backup.json");
     expect(backupBusinessName(candidate)).toBe("Ceylon Cooling");
   });

@@ -9,6 +9,7 @@
 #include "base/json.h"
 #include "db/catalog_members.h"
 #include "db/statement.h"
+#include "db/stored_state.h"
 #include "db/test_accounts.h"
 #include "db/workspace_text.h"
 
@@ -139,8 +140,9 @@ Result<std::vector<std::filesystem::path>> fold_in_business(Database& db, const 
   if (!workspace) return workspace.failure();
   Result<std::string> current = current_state_string(db, *workspace, stored.state);
   if (!current) return current.failure();
-  Result<Json> state = read_json(*current);
-  if (!state || !state->is_object()) return std::vector<std::filesystem::path>();
+  // A state that cannot be read stays as it is until a restore replaces it.
+  Result<Json> state = parse_stored_state(*current);
+  if (!state) return std::vector<std::filesystem::path>();
 
   std::vector<std::filesystem::path> taken;
   bool changed = false;

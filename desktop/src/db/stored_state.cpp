@@ -1,32 +1,160 @@
 #include "db/stored_state.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "base/json_scanner.h"
+#include "db/workspace_shape_table.h"
 
 namespace quorin {
 namespace {
 
-// What a readable JSON text holds in place of an object.
-std::string not_an_object_reason(const Json& value) {
+enum class MemberKind { object, list };
+
+struct ShapeMember {
+  std::string name;
+  MemberKind kind;
+};
+
+std::optional<MemberKind> member_kind(const Json& written) {
+  if (written == "object") return MemberKind::object;
+  if (written == "list") return MemberKind::list;
+  return std::nullopt;
+}
+
+// The members of the shape table in the order of their names.
+const std::vector<ShapeMember>& shape_members() {
+  static const std::vector<ShapeMember> members = [] {
+    std::vector<ShapeMember> read;
+    Result<Json> table = read_json(kWorkspaceShapeTable);
+    if (!table || !table->is_object()) return read;
+    for (const auto& [name, written] : table->items()) {
+      if (std::optional<MemberKind> kind = member_kind(written)) read.push_back({name, *kind});
+    }
+    return read;
+  }();
+  return members;
+}
+
+const ShapeMember* shape_member(std::string_view name) {
+  const std::vector<ShapeMember>& members = shape_members();
+  auto found = std::find_if(members.begin(), members.end(), [name](const ShapeMember& m) { return m.name == name; });
+  return found == members.end() ? nullptr : &*found;
+}
+
+// What a value is, as the owner is told it, from the value or from the first
+// byte of its written text.
+const char* held_kind(const Json& value) {
   switch (value.type()) {
+    case Json::value_t::object:
+      return "an object";
     case Json::value_t::array:
-      return "it holds a list, not an object";
+      return "a list";
     case Json::value_t::string:
-      return "it holds a text, not an object";
+      return "a text";
     case Json::value_t::null:
-      return "it holds null, not an object";
+      return "null";
     case Json::value_t::boolean:
-      return "it holds true or false, not an object";
+      return "true or false";
     default:
-      return "it holds a number, not an object";
+      return "a number";
   }
 }
 
-// A whole object in the reader's form, checked as the reader would take it.
-bool scans_as_object(std::string_view text) {
+const char* held_kind(char first) {
+  switch (first) {
+    case '{':
+      return "an object";
+    case '[':
+      return "a list";
+    case '"':
+      return "a text";
+    case 'n':
+      return "null";
+    case 't':
+    case 'f':
+      return "true or false";
+    default:
+      return "a number";
+  }
+}
+
+// The first byte of a value of the kind, as written.
+char opening_of(MemberKind kind) { return kind == MemberKind::object ? '{' : '['; }
+
+Status member_refused(const ShapeMember& member, const char* held) {
+  return fail(unreadable_state_message("its \"" + member.name + "\" holds " + held + ", not " +
+                                       held_kind(opening_of(member.kind))));
+}
+
+Status check_member(const ShapeMember& member, const Json& value) {
+  const bool in_kind = value.is_null() || (member.kind == MemberKind::object ? value.is_object() : value.is_array());
+  return in_kind ? Status{} : member_refused(member, held_kind(value));
+}
+
+Status check_shape(const Json& state) {
+  if (!state.is_object()) {
+    return fail(unreadable_state_message(std::string("it holds ") + held_kind(state) + ", not an object"));
+  }
+  for (const ShapeMember& member : shape_members()) {
+    auto value = state.find(member.name);
+    if (value == state.end()) continue;
+    if (Status checked = check_member(member, *value); !checked) return checked;
+  }
+  return {};
+}
+
+// One member's value, checked as the reader would take it and for its kind.
+bool scans_in_kind(JsonScanner& scanner, const ShapeMember* member) {
+  if (member == nullptr || scanner.peek() == 'n') return scanner.value();
+  return scanner.peek() == opening_of(member->kind) && scanner.value();
+}
+
+// A whole object in the reader's form whose members are each of their kind.
+bool scans_in_shape(std::string_view text) {
   JsonScanner scanner(text, JsonForm::read);
   if (!scanner.start()) return false;
   scanner.space();
-  return scanner.peek() == '{' && scanner.value() && scanner.finish();
+  if (!scanner.open('{')) return false;
+  scanner.space();
+  if (!scanner.close('}')) {
+    std::string key;
+    do {
+      scanner.space();
+      key.clear();
+      if (!scanner.string(&key)) return false;
+      scanner.space();
+      if (!scanner.take(':')) return false;
+      scanner.space();
+      if (!scans_in_kind(scanner, shape_member(key))) return false;
+      scanner.space();
+    } while (scanner.take(','));
+    if (!scanner.close('}')) return false;
+  }
+  return scanner.finish();
+}
+
+// Why the reader refuses a text, in the owner's words: where the text stops
+// being one the reader takes, counted in lines and bytes.
+std::string refused_text_reason(std::string_view text, const std::string& reader_message) {
+  if (reader_message == kJsonTooDeepMessage) {
+    return "it nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  }
+  JsonScanner scanner(text, JsonForm::read);
+  if (scanner.start()) {
+    scanner.space();
+    if (scanner.peek() == -1) return "it is empty";
+    if (scanner.value()) {
+      scanner.space();
+      scanner.finish();
+    }
+  }
+  const std::string_view read = text.substr(0, std::min(scanner.offset(), text.size()));
+  const size_t line = static_cast<size_t>(std::count(read.begin(), read.end(), '\n')) + 1;
+  const size_t line_start = read.rfind('\n') == std::string_view::npos ? 0 : read.rfind('\n') + 1;
+  return "its text is damaged at line " + std::to_string(line) + " column " +
+         std::to_string(read.size() - line_start + 1);
 }
 
 }  // namespace
@@ -37,16 +165,30 @@ std::string unreadable_state_message(std::string_view reason) {
 
 Result<Json> parse_stored_state(std::string_view text) {
   Result<Json> state = read_json(text);
-  if (!state) return fail(unreadable_state_message(state.error()));
-  if (!state->is_object()) return fail(unreadable_state_message(not_an_object_reason(*state)));
+  if (!state) return fail(unreadable_state_message(refused_text_reason(text, state.error())));
+  if (Status shaped = check_shape(*state); !shaped) return shaped.failure();
   return state;
 }
 
 Status check_stored_state(std::string_view text) {
-  if (scans_as_object(text)) return {};
-  // The scan takes no text the reader refuses; the reader says why.
+  if (scans_in_shape(text)) return {};
+  // The scan takes no text the reader refuses; the reader says why. A member
+  // named twice is taken as the reader takes it: its last value counts.
   Result<Json> state = parse_stored_state(text);
   if (!state) return state.failure();
+  return {};
+}
+
+Status check_outlined_state(const OutlinedState& state) {
+  for (const ShapeMember& member : shape_members()) {
+    auto outlined = std::find_if(state.members.begin(), state.members.end(),
+                                 [&member](const auto& candidate) { return candidate->key == member.name; });
+    if (outlined == state.members.end()) continue;
+    const OutlineMember& value = **outlined;
+    const char first = value.is_array ? '[' : value.value->front();
+    if (first == 'n' || first == opening_of(member.kind)) continue;
+    return member_refused(member, held_kind(first));
+  }
   return {};
 }
 

@@ -141,7 +141,8 @@ TEST_F(GoogleRoutes, CompanySetupStoresNothingThePortalRefused) {
 TEST_F(GoogleRoutes, CompanySetupRefusesAStateWhoseSettingsCannotTakeTheProfile) {
   Json workspace = google_owner();
   const std::string unreadable = unreadable_state_message("it holds a list, not an object");
-  for (auto [state, refusal] : {std::pair{R"({"settings":["x"],"clients":[]})", kInvalidWorkspaceStateMessage},
+  const std::string settings_unreadable = unreadable_state_message("its \"settings\" holds a list, not an object");
+  for (auto [state, refusal] : {std::pair{R"({"settings":["x"],"clients":[]})", settings_unreadable.c_str()},
                                 std::pair{R"({"clients":[]})", kInvalidWorkspaceStateMessage},
                                 std::pair{"[1]", unreadable.c_str()}}) {
     ASSERT_TRUE(save_workspace_state(*backend_->database, workspace["id"], state).ok());

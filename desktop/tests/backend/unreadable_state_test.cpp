@@ -51,20 +51,24 @@ struct UnreadableCase {
 std::ostream& operator<<(std::ostream& out, const UnreadableCase& c) { return out << c.name; }
 
 const UnreadableCase kCases[] = {
-    {"not_utf8_blob", "X'FF00'", "", "invalid literal"},
-    {"not_utf8_text", "CAST(X'7B2273657474696E6773223A22FF227D' AS TEXT)", "", "invalid string"},
-    {"not_json", "'{\"settings\":'", "", "unexpected end of input"},
+    {"not_utf8_blob", "X'FF00'", "", "its text is damaged at line 1 column 1"},
+    {"not_utf8_text", "CAST(X'7B2273657474696E6773223A22FF227D' AS TEXT)", "",
+     "its text is damaged at line 1 column 14"},
+    {"not_json", "'{\"settings\":'", "", "its text is damaged at line 1 column 13"},
     {"nested_past_the_limit", "?", R"({"settings":{"name":"Acme"},"orders":)" + deep_arrays(1'000) + "}",
-     "JSON nested deeper than 512 levels"},
+     "it nests deeper than 512 levels"},
     {"nested_far_past_the_limit", "?", R"({"orders":)" + deep_arrays(200'000) + "}",
-     "JSON nested deeper than 512 levels"},
+     "it nests deeper than 512 levels"},
     {"a_number", "42", "", "it holds a number, not an object"},
     {"a_number_as_text", "'4.5'", "", "it holds a number, not an object"},
     {"a_list", "'[{\"settings\":{}}]'", "", "it holds a list, not an object"},
     {"a_string", "'\"Acme\"'", "", "it holds a text, not an object"},
     {"json_null", "'null'", "", "it holds null, not an object"},
     {"true", "'true'", "", "it holds true or false, not an object"},
-    {"empty_text", "''", "", "unexpected end of input"},
+    {"empty_text", "''", "", "it is empty"},
+    {"clients_not_a_list", "json_set('{\"settings\":{\"name\":\"Acme\"}}', '$.clients', json('{}'))", "",
+     "its \"clients\" holds an object, not a list"},
+    {"settings_a_list", "'{\"settings\":[],\"clients\":[]}'", "", "its \"settings\" holds a list, not an object"},
 };
 
 // A sound copy as the backups folder holds one.

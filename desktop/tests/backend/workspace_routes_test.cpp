@@ -61,14 +61,12 @@ TEST_F(BackendTest, WorkspaceReflectsTheStoredFlags) {
   EXPECT_EQ((*answer)["unreadableState"], unreadable_state_message("it holds a list, not an object"));
 }
 
-TEST_F(BackendTest, WorkspaceOfAStateThatIsNotJsonSaysWhyWithTheReadersText) {
+TEST_F(BackendTest, WorkspaceOfAStateThatIsNotJsonSaysWhereInTheOwnersWords) {
   Business owner = sign_in_owner();
   ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, "{\"settings\":").ok());
   ApiResult answer = call("workspace");
   ASSERT_TRUE(answer.ok()) << answer.error();
-  const std::string said = (*answer)["unreadableState"];
-  EXPECT_EQ(said, unreadable_state_message(read_json("{\"settings\":").error()));
-  EXPECT_NE(said.find(" at line 1 column "), std::string::npos) << said;
+  EXPECT_EQ((*answer)["unreadableState"], unreadable_state_message("its text is damaged at line 1 column 13"));
 }
 
 TEST_F(BackendTest, CommitStoresCompactSortedJsonAndAnswersTheFreshWorkspace) {

@@ -42,7 +42,7 @@ TEST_F(BackendTest, UpdateFailuresLeaveTheStateAsItWas) {
   ASSERT_TRUE(save_workspace_state(*backend_->database, owner.id, "{oops").ok());
   Status unreadable = update_workspace_state(*backend_->database, owner.id, set_company_name);
   ASSERT_FALSE(unreadable.ok());
-  EXPECT_EQ(unreadable.error(), unreadable_state_message(read_json("{oops").error()));
+  EXPECT_EQ(unreadable.error(), unreadable_state_message("its text is damaged at line 1 column 2"));
   EXPECT_EQ(stored_state(owner.id), "{oops");
 }
 

@@ -73,7 +73,9 @@ TEST_F(PendingChangesTest, EveryReaderSeesWhatWholeWritesWouldStore) {
         store_from_outside(write_json(stored));
         break;
       case 1: {
-        const Json services = states.state();
+        // A list, as the store reads the services as no other kind.
+        Json services = Json::array();
+        services.push_back(states.state());
         ASSERT_TRUE(store_catalog(*db_, "b", "services", services));
         stored["services"] = services;
         break;

@@ -54,7 +54,7 @@ class RandomStates {
     for (const auto& member : state.items()) {
       switch (below(5)) {
         case 0:
-          changes["set"][member.key()] = chance(2) ? records() : value(2);
+          changes["set"][member.key()] = held_to_a_list(member.key()) || chance(2) ? records() : value(2);
           break;
         case 1:
           changes["remove"].push_back(member.key());
@@ -76,6 +76,11 @@ class RandomStates {
   }
 
  private:
+  // The collections the tests' states hold (those the Workspace makes present,
+  // and the services a catalog stores) stay lists: the store reads them as no other kind.
+  static bool held_to_a_list(const std::string& member) {
+    return member == "products" || member == "equipment" || member == "serviceZones" || member == "services";
+  }
   static bool named(const Json& changes, const std::string& member) {
     return (changes.contains("set") && changes["set"].contains(member)) ||
            (changes.contains("lists") && changes["lists"].contains(member));
@@ -83,8 +88,10 @@ class RandomStates {
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   bool chance(int one_in) { return below(one_in) == 0; }
 
+  // None of them a member the workspace's shape table holds to a kind: the
+  // values are any JSON, which the store would not read as a workspace.
   std::string key() {
-    static const char* const keys[] = {"orders", "clients", "settings", "products", "a", "b\"q", "\xC3\xA9t\xC3\xA9",
+    static const char* const keys[] = {"jobs", "customers", "preferences", "stock", "a", "b\"q", "\xC3\xA9t\xC3\xA9",
                                        "z\\", "orderSequence", "Zones", "\x7F"};
     return keys[below(std::size(keys))];
   }

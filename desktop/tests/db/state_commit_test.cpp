@@ -208,13 +208,14 @@ TEST_F(StateCommitTest, AStoredStateThatCannotBeChangedIsRefused) {
   const Case cases[] = {
       {"[1,2]", "it holds a list, not an object"},
       {"\"text\"", "it holds a text, not an object"},
-      {"{\"a\":", nullptr},  // the reader's own message
+      {"{\"a\":", "its text is damaged at line 1 column 6"},
+      {"{\"clients\":{}}", "its \"clients\" holds an object, not a list"},
   };
   for (const Case& c : cases) {
     store_from_outside(c.stored);
     Result<CommittedChanges> refused = commit(view(), Json::object());
     ASSERT_FALSE(refused) << c.stored;
-    EXPECT_EQ(refused.error(), unreadable_state_message(c.error ? c.error : read_json(c.stored).error())) << c.stored;
+    EXPECT_EQ(refused.error(), unreadable_state_message(c.error)) << c.stored;
     EXPECT_EQ(stored(), c.stored);
   }
 }

@@ -248,12 +248,12 @@ TEST_F(WorkspaceStateTest, StoredStateIsCheckedBeforeTheKind) {
     const char* error;
   };
   for (const Case& bad : {Case{"null", "it holds null, not an object"}, Case{"[1]", "it holds a list, not an object"},
-                          Case{"{\"open\":", nullptr}}) {
+                          Case{"{\"open\":", "its text is damaged at line 1 column 9"}}) {
     set_stored(bad.state);
     for (const char* kind : {"services", "registry", "unknown"}) {
       auto merged = store_catalog(*db_, "b", kind, Json::object());
       ASSERT_FALSE(merged) << bad.state << " " << kind;
-      EXPECT_EQ(merged.error(), unreadable_state_message(bad.error ? bad.error : read_json(bad.state).error()));
+      EXPECT_EQ(merged.error(), unreadable_state_message(bad.error));
       EXPECT_EQ(stored(), bad.state);
     }
   }

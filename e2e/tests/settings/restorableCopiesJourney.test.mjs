@@ -2,7 +2,8 @@
 // backend: each state of desktop/tests/backups/fixtures/restorable_states.json
 // is backed up twice after two sound copies, with two copies kept. A state
 // whose copy a restore would take is backed up, offers a restore that the
-// page takes, and pushes the sound copies out; any other is refused a copy,
+// page takes, and pushes the sound copies out; a state the store cannot read
+// is backed up by no run, a restore goes over it; any other is refused a copy,
 // saying why, and its copies, put in the folder by hand, offer their download
 // alone and cost no sound copy.
 import assert from "node:assert/strict";
@@ -61,6 +62,14 @@ export function register(test) {
         await storeOutside(session.host.folder, id, fixture.state);
         const sound = [await run(), await run()];
         await storeOutside(session.host.folder, id, state);
+        const { unreadableState } = await session.host.workspace();
+        if (unreadableState) {
+          // A state the store cannot read as a workspace is backed up by no run: a restore goes over it.
+          await assert.rejects(run(), (failure) => failure.message.endsWith(unreadableState), c.name);
+          await storeOutside(session.host.folder, id, fixture.state);
+          await rm((await session.host.api("backups/status")).folder, { recursive: true, force: true });
+          continue;
+        }
         let copies;
         if (c.restorable) {
           copies = [await run(), await run()];

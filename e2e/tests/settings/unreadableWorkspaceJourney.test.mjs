@@ -2,7 +2,8 @@
 // the owner signs in to a screen that says why and lists the saved copies,
 // nothing of the workspace is drawn and the stored bytes stay as they are; a
 // listed copy restored by keyboard alone brings the workspace back whole, the
-// unreadable bytes kept in a file of their own.
+// unreadable bytes kept in a file of their own. A state that is JSON but of a
+// shape the page cannot take in whole takes the same road.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readdir, readFile } from "node:fs/promises";
@@ -115,6 +116,56 @@ export function register(test) {
       assert.ok(notice.endsWith(` kept in ${join(status.folder, kept[0])}`), notice);
       assert.deepEqual([...(await readFile(join(status.folder, kept[0])))], [0xff, 0x00]);
       assert.deepEqual(await keysOnBodyAfter(), [], "no key was pressed with the focus on the page body");
+      assert.deepEqual(problems(), []);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test("a stored workspace whose clients are no list against the test host: unlock, see why, restore a listed copy, in light, dark and right to left", async ({ browser, urls, screenshotDir }) => {
+    const session = await startSignedInHost({ seed: (state) => ({ ...state, clients: [CLIENT] }) });
+    try {
+      const { id } = await session.host.workspace();
+      await session.host.api("backups/run", {});
+      const saved = (await session.host.api("backups/status")).copies.map((copy) => copy.name);
+      sqlite(session.host.folder, `UPDATE businesses SET state = json_set(state, '$.clients', json('{}')) WHERE id = '${id}'`);
+      await session.host.api("logout", {});
+
+      const { page, problems } = await openPage(browser.context, `${urls.interface}/`, { backend: session.host, reducedMotion: "reduce" });
+      await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
+      const keysOnBody = await watchBodyFocus(page);
+      await page.getByLabel("Master password", { exact: true }).fill(OWNER.master);
+      await page.getByLabel("Master password", { exact: true }).press("Enter");
+      await focusOnHeading(page, HEADING);
+      assert.equal(
+        await page.locator(".unreadable-workspace-reason").textContent(),
+        'The stored workspace cannot be read: its "clients" holds an object, not a list. Restore a backup copy to go on.',
+      );
+      assert.equal(await page.locator(".app-shell, .sidebar").count(), 0, "nothing of the workspace is drawn");
+      assert.deepEqual(await keysOnBody(), [], "the sign-in kept the focus off the page body");
+
+      const shot = await lookShooter(page, screenshotDir, "misshapen-workspace");
+      for (const look of LOOKS.filter((candidate) => ["light", "dark", "rtl"].includes(candidate.name))) {
+        await showLook(page, look);
+        await shot("recovery", look);
+      }
+      await page.setViewportSize(LOOKS[0].viewport);
+      await page.reload();
+      await page.getByRole("heading", { name: HEADING }).waitFor();
+      const rows = page.locator(".backup-copies tbody tr");
+      await rows.first().waitFor();
+      assert.equal(await rows.count(), saved.length);
+
+      await rows.first().getByRole("button", { name: "Restore" }).click();
+      const question = page.getByRole("dialog", { name: "Replace this workspace?" });
+      await question.getByLabel("I have kept a backup and want to replace this workspace.").check();
+      await question.getByRole("button", { name: "Restore backup" }).click();
+      await page.locator(".app-shell").waitFor();
+      await page.locator(".toast").getByText("Backup restored.", { exact: true }).waitFor();
+
+      const restored = await session.host.workspace();
+      assert.equal(restored.unreadableState, undefined);
+      assert.deepEqual(restored.state.clients, [CLIENT], "the copy came back with its data");
       assert.deepEqual(problems(), []);
     } finally {
       await session.close();

@@ -1,0 +1,16 @@
+// The program reads its stored state by the same table and the same cases
+// (desktop/tests/db/stored_state_test.cpp): both must name the same reason.
+import cases from "./workspaceShapes.fixture.json";
+import memberKinds from "./workspaceShape.json";
+import { workspaceShapeIssue } from "./workspaceShape";
+
+describe("workspaceShapeIssue", () => {
+  it.each(cases.map((entry) => [entry.kind, entry.state, entry.reason] as const))("%s", (_kind, state, reason) => {
+    expect(workspaceShapeIssue(state)).toBe(reason);
+  });
+
+  it("has a case putting each member of the table out of its kind", () => {
+    const named = Object.keys(memberKinds).filter((name) => cases.some((entry) => entry.reason.startsWith(`its "${name}" holds`)));
+    expect(named).toEqual(Object.keys(memberKinds));
+  });
+});

@@ -161,7 +161,8 @@ export function register(test) {
       await question.getByLabel("I have kept a backup and want to replace this workspace.").check();
       await question.getByRole("button", { name: "Restore backup" }).click();
       await page.locator(".app-shell").waitFor();
-      await page.locator(".toast").getByText("Backup restored.", { exact: true }).waitFor();
+      // The state it replaced had no copy: the notice says where its bytes were kept.
+      await page.locator(".toast").getByText(/^Backup restored\. .+ kept in .+\.unreadable$/).waitFor();
 
       const restored = await session.host.workspace();
       assert.equal(restored.unreadableState, undefined);

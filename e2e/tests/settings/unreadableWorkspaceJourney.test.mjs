@@ -49,22 +49,38 @@ async function tabTo(page, name, most = 40) {
   throw new Error(`Tab never reached ${name}`);
 }
 
+/**
+ * Backs up a workspace holding CLIENT, writes `state` (SQL) over its stored
+ * state as another tool would, signs out, and unlocks in a fresh page to the
+ * recovery screen; answers the session, the page and the copies listed before.
+ * The caller closes the session; a failure on the way closes it here.
+ */
+async function unlockToRecovery(browser, urls, state) {
+  const session = await startSignedInHost({ seed: (stored) => ({ ...stored, clients: [CLIENT] }) });
+  try {
+    const { id } = await session.host.workspace();
+    await session.host.api("backups/run", {});
+    const saved = (await session.host.api("backups/status")).copies.map((copy) => copy.name);
+    sqlite(session.host.folder, `UPDATE businesses SET state = ${state} WHERE id = '${id}'`);
+    await session.host.api("logout", {});
+
+    const { page, problems } = await openPage(browser.context, `${urls.interface}/`, { backend: session.host, reducedMotion: "reduce" });
+    await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
+    const keysOnBody = await watchBodyFocus(page);
+    await page.getByLabel("Master password", { exact: true }).fill(OWNER.master);
+    await page.getByLabel("Master password", { exact: true }).press("Enter");
+    await focusOnHeading(page, HEADING);
+    return { session, id, saved, page, problems, keysOnBody };
+  } catch (failure) {
+    await session.close();
+    throw failure;
+  }
+}
+
 export function register(test) {
   test("an unreadable stored workspace against the test host: sign in, see why, restore a listed copy by keyboard, in every look", async ({ browser, urls, screenshotDir }) => {
-    const session = await startSignedInHost({ seed: (state) => ({ ...state, clients: [CLIENT] }) });
+    const { session, id, saved, page, problems, keysOnBody } = await unlockToRecovery(browser, urls, "X'FF00'");
     try {
-      const { id } = await session.host.workspace();
-      await session.host.api("backups/run", {});
-      const saved = (await session.host.api("backups/status")).copies.map((copy) => copy.name);
-      sqlite(session.host.folder, `UPDATE businesses SET state = X'FF00' WHERE id = '${id}'`);
-      await session.host.api("logout", {});
-
-      const { page, problems } = await openPage(browser.context, `${urls.interface}/`, { backend: session.host, reducedMotion: "reduce" });
-      await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
-      const keysOnBody = await watchBodyFocus(page);
-      await page.getByLabel("Master password", { exact: true }).fill(OWNER.master);
-      await page.getByLabel("Master password", { exact: true }).press("Enter");
-      await focusOnHeading(page, HEADING);
       const reason = await page.locator(".unreadable-workspace-reason").textContent();
       assert.match(reason, /^The stored workspace cannot be read: .+\. Restore a backup copy to go on\.$/);
       assert.equal(await page.locator(".app-shell, .sidebar").count(), 0, "nothing of the workspace is drawn");
@@ -123,20 +139,8 @@ export function register(test) {
   });
 
   test("a stored workspace whose clients are no list against the test host: unlock, see why, restore a listed copy, in light, dark and right to left", async ({ browser, urls, screenshotDir }) => {
-    const session = await startSignedInHost({ seed: (state) => ({ ...state, clients: [CLIENT] }) });
+    const { session, saved, page, problems, keysOnBody } = await unlockToRecovery(browser, urls, "json_set(state, '$.clients', json('{}'))");
     try {
-      const { id } = await session.host.workspace();
-      await session.host.api("backups/run", {});
-      const saved = (await session.host.api("backups/status")).copies.map((copy) => copy.name);
-      sqlite(session.host.folder, `UPDATE businesses SET state = json_set(state, '$.clients', json('{}')) WHERE id = '${id}'`);
-      await session.host.api("logout", {});
-
-      const { page, problems } = await openPage(browser.context, `${urls.interface}/`, { backend: session.host, reducedMotion: "reduce" });
-      await page.getByRole("button", { name: "Unlock workspace" }).waitFor();
-      const keysOnBody = await watchBodyFocus(page);
-      await page.getByLabel("Master password", { exact: true }).fill(OWNER.master);
-      await page.getByLabel("Master password", { exact: true }).press("Enter");
-      await focusOnHeading(page, HEADING);
       assert.equal(
         await page.locator(".unreadable-workspace-reason").textContent(),
         'The stored workspace cannot be read: its "clients" holds an object, not a list. Restore a backup copy to go on.',

@@ -17,7 +17,7 @@ const staticFiles: Record<string, string> = {
   "branding/quorin-kvt.png": resolve(web, "branding/quorin-kvt.png"),
   "branding/quorin-wordmark.svg": resolve(web, "branding/quorin-wordmark.svg"),
   "branding/quorin-wordmark-source.png": resolve(web, "branding/quorin-wordmark-source.png"),
-  "licenses/sri-lanka-cities.txt": resolve(web, "rules/cityList/sri-lanka-cities.LICENSE.txt"),
+  "licenses/sri-lanka-cities.txt": resolve(web, "rules/values/cityList/sri-lanka-cities.LICENSE.txt"),
   "licenses/nlohmann-json.txt": resolve(here, "desktop/notices/nlohmann-json.txt"),
 };
 

@@ -21,7 +21,7 @@ try {
   const load = (path) => server.ssrLoadModule(path);
   const { createElement } = await import("react");
   const { renderToString } = await import("react-dom/server");
-  const { clockInOut } = await load("/web/rules/attendance.ts");
+  const { clockInOut } = await load("/web/rules/people/attendance.ts");
   const { AttendancePanel } = await load("/web/people/AttendancePanel.tsx");
 
   const employees = Array.from({ length: EMPLOYEES }, (_, i) => ({ id: `emp-${i}`, number: `EMP-${String(i + 1).padStart(4, "0")}`, name: `Worker ${i}`, phone: `+9477${String(i).padStart(7, "0")}`, active: true, hourlyLaborCostCents: 150000 }));

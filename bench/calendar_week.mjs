@@ -21,7 +21,7 @@ try {
   const { createElement } = await import("react");
   const { renderToString } = await import("react-dom/server");
   const { CalendarScreen } = await server.ssrLoadModule("/web/schedule/CalendarScreen.tsx");
-  const { colomboToday } = await server.ssrLoadModule("/web/rules/dates.ts");
+  const { colomboToday } = await server.ssrLoadModule("/web/rules/values/dates.ts");
 
   const pad = (n, width = 4) => String(n).padStart(width, "0");
   const today = Date.parse(`${colomboToday()}T12:00:00Z`);

@@ -26,9 +26,9 @@ try {
   const React = await import("react");
   const { createRoot } = await import("react-dom/client");
   const { ProductsScreen } = await load("/web/catalogs/ProductsScreen.tsx");
-  const { buildProduct } = await load("/web/rules/products.ts");
+  const { buildProduct } = await load("/web/rules/catalogs/products.ts");
   const { productRows, NO_PRODUCT_FILTERS } = await load("/web/catalogs/productRows.ts");
-  const { defaultWorkspaceState } = await load("/web/rules/workspaceState.ts");
+  const { defaultWorkspaceState } = await load("/web/rules/workspace/workspaceState.ts");
 
   const template = buildProduct({ name: "Camera", description: "Part", sellingPrice: "8000", availableStock: "3", lowStockAlert: "5" }, null, []);
   function workspaceOf(count) {

@@ -23,9 +23,9 @@ const server = await startModuleServer();
 
 try {
   const load = (path) => server.ssrLoadModule(path);
-  const { reduceWorkspace } = await load("/web/rules/reducer.ts");
-  const { forgetPassedState } = await load("/web/rules/workspaceChangeCheck.ts");
-  const { buildEquipment } = await load("/web/rules/equipment.ts");
+  const { reduceWorkspace } = await load("/web/rules/workspace/reducer.ts");
+  const { forgetPassedState } = await load("/web/rules/workspace/workspaceChangeCheck.ts");
+  const { buildEquipment } = await load("/web/rules/catalogs/equipment.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
 
   // One odd record of each kind, each replacing a record of the clean state.

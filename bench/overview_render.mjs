@@ -20,7 +20,7 @@ try {
   const { renderToString } = await import("react-dom/server");
   const { OverviewScreen } = await server.ssrLoadModule("/web/overview/OverviewScreen.tsx");
   const { overviewSummary } = await server.ssrLoadModule("/web/overview/overviewSummary.ts");
-  const { colomboToday, addCalendarDays } = await server.ssrLoadModule("/web/rules/dates.ts");
+  const { colomboToday, addCalendarDays } = await server.ssrLoadModule("/web/rules/values/dates.ts");
   const today = colomboToday();
 
   /** Work orders spread over 200 days around today, with clients, requests and plans in proportion. */

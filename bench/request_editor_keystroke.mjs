@@ -16,7 +16,7 @@ const server = await startModuleServer();
 
 try {
   const load = (path) => server.ssrLoadModule(path);
-  const { requestWorkspace } = await load("/web/rules/requests.fixture.ts");
+  const { requestWorkspace } = await load("/web/rules/requests/requests.fixture.ts");
   const { chooseClient, chooseService, requestToForm } = await load("/web/requests/editor/requestForm.ts");
   const { liveQuotation } = await load("/web/requests/editor/liveQuotation.ts");
   const { rememberedTeamChoices, teamChoices, teamSlotOf } = await load("/web/requests/editor/teamChoices.ts");

@@ -24,12 +24,12 @@ const server = await startModuleServer();
 
 try {
   const load = (path) => server.ssrLoadModule(path);
-  const { reduceWorkspace } = await load("/web/rules/reducer.ts");
-  const { checkWorkspaceState } = await load("/web/rules/workspaceCheck.ts");
-  const { checkChangedWorkspaceState } = await load("/web/rules/workspaceChangeCheck.ts");
-  const { assignZones } = await load("/web/rules/serviceZones.ts");
-  const { apiRequest } = await load("/web/rules/backendClient.ts");
-  const { applyStateChanges, stateChanges } = await load("/web/rules/stateChanges.ts");
+  const { reduceWorkspace } = await load("/web/rules/workspace/reducer.ts");
+  const { checkWorkspaceState } = await load("/web/rules/workspace/workspaceCheck.ts");
+  const { checkChangedWorkspaceState } = await load("/web/rules/workspace/workspaceChangeCheck.ts");
+  const { assignZones } = await load("/web/rules/catalogs/serviceZones.ts");
+  const { apiRequest } = await load("/web/rules/transport/backendClient.ts");
+  const { applyStateChanges, stateChanges } = await load("/web/rules/workspace/stateChanges.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
   const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 

@@ -6,14 +6,14 @@
 
 /** Loads the rule modules through `load` (a module server's `ssrLoadModule`) and gives `syntheticWorkspace(orderCount)`. */
 export async function syntheticWorkspaceMaker(load) {
-  const { reduceWorkspace } = await load("/web/rules/reducer.ts");
-  const { checkWorkspaceState } = await load("/web/rules/workspaceCheck.ts");
-  const { defaultWorkspaceState } = await load("/web/rules/workspaceState.ts");
-  const { buildService } = await load("/web/rules/services.ts");
-  const { buildProduct } = await load("/web/rules/products.ts");
-  const { buildClient } = await load("/web/rules/clients.ts");
-  const { assignZones } = await load("/web/rules/serviceZones.ts");
-  const { SRI_LANKA_CITIES } = await load("/web/rules/cities.ts");
+  const { reduceWorkspace } = await load("/web/rules/workspace/reducer.ts");
+  const { checkWorkspaceState } = await load("/web/rules/workspace/workspaceCheck.ts");
+  const { defaultWorkspaceState } = await load("/web/rules/workspace/workspaceState.ts");
+  const { buildService } = await load("/web/rules/catalogs/services.ts");
+  const { buildProduct } = await load("/web/rules/catalogs/products.ts");
+  const { buildClient } = await load("/web/rules/people/clients.ts");
+  const { assignZones } = await load("/web/rules/catalogs/serviceZones.ts");
+  const { SRI_LANKA_CITIES } = await load("/web/rules/values/cities.ts");
 
   const pad = (n) => String(n).padStart(4, "0");
   const uuid = (kind, n) => `${kind}-${n}`;

@@ -1,12 +1,12 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
-import { checkRefusal } from "../rules/failure";
-import { apiRequest } from "../rules/backendClient";
+import { checkRefusal } from "../rules/values/failure";
+import { apiRequest } from "../rules/transport/backendClient";
 import { Brand } from "../widgets/Brand";
 import { Field } from "../widgets/Field";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
 import { messageOf, type SetupProps } from "./accessTypes";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";
 import { isAcceptedLogo, LOGO_REFUSED, LOGO_TYPES, readLogo } from "./logoFile";

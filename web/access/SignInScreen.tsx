@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { LogIn } from "lucide-react";
-import { apiRequest } from "../rules/backendClient";
+import { apiRequest } from "../rules/transport/backendClient";
 import { inDesktopShell } from "../platform/desktopBridge";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
@@ -10,7 +10,7 @@ import { focusOnlyWaits, useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { placeFocus } from "../widgets/placeFocus";
 import { messageOf, type DeviceStatus } from "./accessTypes";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { GoogleMark } from "./GoogleMark";
 import { PasswordInput } from "./PasswordInput";

@@ -1,5 +1,5 @@
 // What the sign-in and onboarding screens exchange with the application and the backend.
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 
 /** What the master-password and company-setup screens get from the application. */
 export interface SetupProps {

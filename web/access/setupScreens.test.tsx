@@ -4,7 +4,7 @@ import { MasterPasswordSetup } from "./MasterPasswordSetup";
 import { CompanySetup } from "./CompanySetup";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
 import { NATIVE_ACCOUNT_MESSAGES, OWNER_EMAIL, workspaceFixture } from "./signIn.fixture";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 
 let bridge: FakeBridge | null = null;
 afterEach(() => {

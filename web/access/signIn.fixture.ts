@@ -1,6 +1,6 @@
 // For component tests: the workspaces and device states the backend answers.
 import type { DeviceStatus } from "./accessTypes";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 
 export const OWNER_EMAIL = "owner@lanka-cool.lk";
 

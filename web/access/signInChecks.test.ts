@@ -1,6 +1,6 @@
 // A sign-in check refuses with the field it speaks of.
 import { describe, expect, it } from "vitest";
-import { refusalOf } from "../rules/failure";
+import { refusalOf } from "../rules/values/failure";
 import { signInRefusal, signInRequest, type SignInForm } from "./signInChecks";
 
 const signUp: SignInForm = { name: "Nimal", businessName: "Cool Air", businessType: "AC", email: "a@b.lk", password: "long enough", confirm: "long enough" };

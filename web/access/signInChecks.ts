@@ -1,5 +1,5 @@
 // The sign-in screen's own checks, made before anything is sent.
-import { asFieldCheck, checkRefusal, fail, refusalOf, type Refusal } from "../rules/failure";
+import { asFieldCheck, checkRefusal, fail, refusalOf, type Refusal } from "../rules/values/failure";
 import { parseContactNumber } from "./contactNumber";
 
 export type SignInMode = "signin" | "signup";

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
-import { apiRequest } from "../rules/backendClient";
+import { apiRequest } from "../rules/transport/backendClient";
 import { messageOf } from "./accessTypes";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 
 const POLL_INTERVAL_MS = 1_200;
 

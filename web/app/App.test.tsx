@@ -5,7 +5,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { App } from "./App";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
 import { OWNED_WITH_MASTER, workspaceFixture } from "../access/signIn.fixture";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 
 let bridge: FakeBridge | null = null;

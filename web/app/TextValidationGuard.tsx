@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
-import { validateText } from "../rules/textValidation";
+import { validateText } from "../rules/values/textValidation";
 import { focusAfterDismiss } from "../widgets/focusAfterDismiss";
 import { isDrawn } from "../widgets/isDrawn";
 import { placeFocus } from "../widgets/placeFocus";

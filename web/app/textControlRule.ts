@@ -1,6 +1,6 @@
 // How the page-wide guard reads a text box: which boxes it looks at, and the
 // text rule it checks each one by.
-import type { TextKind, TextRule } from "../rules/textValidation";
+import type { TextKind, TextRule } from "../rules/values/textValidation";
 import { isDrawn } from "../widgets/isDrawn";
 
 const TEXT_INPUT_TYPES = new Set(["text", "email", "tel", "url", "search"]);

@@ -1,12 +1,12 @@
 import { afterEach } from "vitest";
-import { apiRequest } from "../rules/backendClient";
-import { bridgeDouble, installBridge } from "../rules/bridge.fixture";
-import type { JsonRecord } from "../rules/json";
-import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace.fixture";
+import { apiRequest } from "../rules/transport/backendClient";
+import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
+import type { JsonRecord } from "../rules/values/json";
+import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { newRequestTemplate, normalizeWorkspace, recordField, releaseNotesPreview, unreadableStateOf, updateNotice } from "./workspaceIntake";
 import { groupOfPage, pageTitle } from "../screenContract/pages";
 import { workspaceFixture } from "../access/signIn.fixture";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 
 function withRecords(records: Record<string, unknown[]>): Workspace {
   const workspace = workspaceFixture();

@@ -1,11 +1,11 @@
 // How the root takes a workspace in.
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 import { applyPeopleCatalog } from "../people/peopleCatalogStore";
-import type { JsonRecord } from "../rules/json";
+import type { JsonRecord } from "../rules/values/json";
 import { applyCatalogs } from "../catalogs/catalogSaves";
-import { readableSettings } from "../rules/settings";
-import { unreadableStateMessage, workspaceShapeIssue } from "../rules/workspaceShape";
-import { COLLECTIONS, type StoredRecord, type WorkspaceState } from "../rules/workspaceState";
+import { readableSettings } from "../rules/workspace/settings";
+import { unreadableStateMessage, workspaceShapeIssue } from "../rules/workspace/workspaceShape";
+import { COLLECTIONS, type StoredRecord, type WorkspaceState } from "../rules/workspace/workspaceState";
 
 /** The backend's text saying why the workspace's stored state cannot be read; the empty text when it can. */
 export function unreadableStateOf(workspace: Workspace | null): string {

@@ -1,6 +1,6 @@
 import { useRef } from "react";
 import { ImagePlus } from "lucide-react";
-import { failureMessage } from "../rules/failure";
+import { failureMessage } from "../rules/values/failure";
 import { CHOOSE_PICTURE, readPictureFile } from "../widgets/pictureFile";
 import { PictureFileInput } from "../widgets/PictureFileInput";
 import { useLatestPictureRead } from "../widgets/useLatestPictureRead";

@@ -1,5 +1,5 @@
-import { equipmentWarrantyStatus, type Equipment } from "../rules/equipment";
-import { isBlank } from "../rules/json";
+import { equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
+import { isBlank } from "../rules/values/json";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { equipmentStatusText, equipmentWarrantyId } from "./equipmentRows";
 

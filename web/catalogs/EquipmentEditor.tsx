@@ -1,8 +1,8 @@
 import { useState } from "react";
-import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipment } from "../rules/equipment";
-import type { FieldIssue } from "../rules/fieldIssues";
-import { captionsOf } from "../rules/editingRoad";
-import type { JsonRecord } from "../rules/json";
+import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipment } from "../rules/catalogs/equipment";
+import type { FieldIssue } from "../rules/values/fieldIssues";
+import { captionsOf } from "../rules/editing/editingRoad";
+import type { JsonRecord } from "../rules/values/json";
 import { Dialog } from "../widgets/Dialog";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import type { OpenedForm } from "../widgets/useEditingRoad";

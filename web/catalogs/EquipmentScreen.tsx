@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace";
-import { EQUIPMENT_STATUSES, buildEquipment, equipmentWarrantyStatus, type Equipment } from "../rules/equipment";
-import type { JsonRecord } from "../rules/json";
+import type { Workspace } from "../rules/workspace/workspace";
+import { EQUIPMENT_STATUSES, buildEquipment, equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
+import type { JsonRecord } from "../rules/values/json";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { statusClass } from "../widgets/StatusBadge";
 import { StatusPopover } from "../widgets/StatusPopover";

@@ -1,5 +1,5 @@
-import type { Product } from "../rules/products";
-import { warrantyMonthsText } from "../rules/warranties";
+import type { Product } from "../rules/catalogs/products";
+import { warrantyMonthsText } from "../rules/orders/warranties";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { activeLabel, catalogMoney } from "./catalogRows";
 import { quantityText } from "./productRows";

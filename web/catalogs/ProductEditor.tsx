@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { captionsOf } from "../rules/editingRoad";
-import type { FieldIssue } from "../rules/fieldIssues";
-import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/products";
+import { captionsOf } from "../rules/editing/editingRoad";
+import type { FieldIssue } from "../rules/values/fieldIssues";
+import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/catalogs/products";
 import { Dialog } from "../widgets/Dialog";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import type { OpenedForm } from "../widgets/useEditingRoad";

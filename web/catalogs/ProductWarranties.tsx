@@ -1,7 +1,7 @@
 import { useState } from "react";
-import type { JsonRecord } from "../rules/json";
-import type { Product } from "../rules/products";
-import { clientProductWarranties, warrantyMonthsText } from "../rules/warranties";
+import type { JsonRecord } from "../rules/values/json";
+import type { Product } from "../rules/catalogs/products";
+import { clientProductWarranties, warrantyMonthsText } from "../rules/orders/warranties";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { statusClass } from "../widgets/StatusBadge";
 import { useColomboToday } from "../widgets/useColomboToday";

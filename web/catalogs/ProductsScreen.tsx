@@ -1,9 +1,9 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace";
-import { apiRequest } from "../rules/backendClient";
-import { withRecord } from "../rules/json";
-import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/products";
+import type { Workspace } from "../rules/workspace/workspace";
+import { apiRequest } from "../rules/transport/backendClient";
+import { withRecord } from "../rules/values/json";
+import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/catalogs/products";
 import { ProductThumb } from "../widgets/ProductThumb";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";

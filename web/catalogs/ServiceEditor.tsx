@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { captionsOf } from "../rules/editingRoad";
-import { refusalOf } from "../rules/failure";
-import type { JsonRecord } from "../rules/json";
+import { captionsOf } from "../rules/editing/editingRoad";
+import { refusalOf } from "../rules/values/failure";
+import type { JsonRecord } from "../rules/values/json";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

@@ -1,9 +1,9 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace";
-import { timestampOf } from "../rules/dates";
-import type { JsonRecord } from "../rules/json";
-import { buildService, type Service } from "../rules/services";
+import type { Workspace } from "../rules/workspace/workspace";
+import { timestampOf } from "../rules/values/dates";
+import type { JsonRecord } from "../rules/values/json";
+import { buildService, type Service } from "../rules/catalogs/services";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";

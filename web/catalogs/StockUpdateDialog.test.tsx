@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Product } from "../rules/products";
+import type { Product } from "../rules/catalogs/products";
 import { StockUpdateDialog } from "./StockUpdateDialog";
 
 const PRODUCT = { id: "p1", number: "PRD-0001", name: "Copper Pipe", unitOfMeasure: "Meter", availableStockMillis: 20_000, stockRevision: 3 } as Product;

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
-import { storedQuantityText } from "../rules/amounts";
-import { checkRefusal, refusalOf } from "../rules/failure";
-import { unitLabel, type Product } from "../rules/products";
+import { storedQuantityText } from "../rules/values/amounts";
+import { checkRefusal, refusalOf } from "../rules/values/failure";
+import { unitLabel, type Product } from "../rules/catalogs/products";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { buildServiceZone } from "../rules/serviceZones";
+import { buildServiceZone } from "../rules/catalogs/serviceZones";
 import { newZoneForm, type ZoneForm } from "./zoneForm";
 import { ServiceZoneEditor } from "./ZoneEditor";
 

@@ -1,8 +1,8 @@
 import { useMemo, useState, type FormEvent } from "react";
 import { X } from "lucide-react";
-import { captionsOf } from "../rules/editingRoad";
-import { refusalOf } from "../rules/failure";
-import type { ServiceZone } from "../rules/serviceZones";
+import { captionsOf } from "../rules/editing/editingRoad";
+import { refusalOf } from "../rules/values/failure";
+import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { bridgeDouble } from "../rules/bridge.fixture";
-import { buildServiceZone } from "../rules/serviceZones";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
+import { bridgeDouble } from "../rules/transport/bridge.fixture";
+import { buildServiceZone } from "../rules/catalogs/serviceZones";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { CatalogPage, interceptBridge, shownWorkspace } from "./catalogPage.fixture";
 import { RECORD_ZONES_NOT_STORED, ServiceZonesScreen } from "./ZonesScreen";
 

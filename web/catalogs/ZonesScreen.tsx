@@ -1,9 +1,9 @@
 import { useEffect, useRef, useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace";
-import { commitAssignedZones } from "../rules/backendClient";
-import { sameJson } from "../rules/canonicalJson";
-import { assignZones, buildServiceZone, type ServiceZone } from "../rules/serviceZones";
+import type { Workspace } from "../rules/workspace/workspace";
+import { commitAssignedZones } from "../rules/transport/backendClient";
+import { sameJson } from "../rules/values/canonicalJson";
+import { assignZones, buildServiceZone, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusPopover } from "../widgets/StatusPopover";

@@ -1,6 +1,6 @@
 // What every catalog directory shares: the search over a record's own values,
 // the active/inactive filter, the count line and money in the catalog currency.
-import { storedMoneyText } from "../rules/amounts";
+import { storedMoneyText } from "../rules/values/amounts";
 
 /** Money in the catalog screens always carries this code, whatever the business currency. */
 export const CATALOG_CURRENCY = "LKR";

@@ -1,13 +1,13 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Workspace } from "../rules/workspace";
-import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/bridge.fixture";
-import { stateWithCatalog } from "../rules/catalogMerge";
-import { buildEquipment } from "../rules/equipment";
-import type { JsonRecord } from "../rules/json";
-import { buildProduct, type Product } from "../rules/products";
-import { buildService, type Service } from "../rules/services";
-import { buildServiceZone } from "../rules/serviceZones";
-import { defaultWorkspaceState, type WorkspaceState } from "../rules/workspaceState";
+import type { Workspace } from "../rules/workspace/workspace";
+import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/transport/bridge.fixture";
+import { stateWithCatalog } from "../rules/catalogs/catalogMerge";
+import { buildEquipment } from "../rules/catalogs/equipment";
+import type { JsonRecord } from "../rules/values/json";
+import { buildProduct, type Product } from "../rules/catalogs/products";
+import { buildService, type Service } from "../rules/catalogs/services";
+import { buildServiceZone } from "../rules/catalogs/serviceZones";
+import { defaultWorkspaceState, type WorkspaceState } from "../rules/workspace/workspaceState";
 import {
   CATALOG_SAVE_TIMEOUT_MS,
   CatalogSaveTimeout,

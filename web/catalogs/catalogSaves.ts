@@ -5,12 +5,12 @@
 // that does not answer within five seconds ends the wait with its catalog's own
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
-import type { Workspace } from "../rules/workspace";
-import { latestWorkspace, saveCatalogCommand } from "../rules/backendClient";
-import { checkProductCatalog, migrateProducts, type Product } from "../rules/products";
-import { checkRegistry, migrateRegistry, type Registry } from "../rules/registry";
-import { checkServiceCatalog, migrateServices, type Service } from "../rules/services";
-import { assignZones } from "../rules/serviceZones";
+import type { Workspace } from "../rules/workspace/workspace";
+import { latestWorkspace, saveCatalogCommand } from "../rules/transport/backendClient";
+import { checkProductCatalog, migrateProducts, type Product } from "../rules/catalogs/products";
+import { checkRegistry, migrateRegistry, type Registry } from "../rules/catalogs/registry";
+import { checkServiceCatalog, migrateServices, type Service } from "../rules/catalogs/services";
+import { assignZones } from "../rules/catalogs/serviceZones";
 
 export const CATALOG_SAVE_TIMEOUT_MS = 5000;
 export const REGISTRY_SAVE_TIMEOUT = "The Local Save Could Not Finish. Try Again.";

@@ -3,11 +3,11 @@
 // stored the same record. Each catalog editor takes the same road.
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import type { ComponentType } from "react";
-import { bridgeDouble } from "../rules/bridge.fixture";
-import type { JsonRecord } from "../rules/json";
-import { buildServiceZone } from "../rules/serviceZones";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
-import type { WorkspaceState } from "../rules/workspaceState";
+import { bridgeDouble } from "../rules/transport/bridge.fixture";
+import type { JsonRecord } from "../rules/values/json";
+import { buildServiceZone } from "../rules/catalogs/serviceZones";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { CatalogPage, interceptBridge, shownWorkspace } from "./catalogPage.fixture";
 import { EquipmentScreen } from "./EquipmentScreen";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { buildEquipment, type Equipment } from "../rules/equipment";
+import { buildEquipment, type Equipment } from "../rules/catalogs/equipment";
 import { equipmentRows, equipmentWarrantyId, type EquipmentFilters } from "./equipmentRows";
 
 const TODAY = "2025-01-01";

@@ -1,7 +1,7 @@
 // The equipment directory's rows: the search, the status and warranty filters,
 // and the warranty identifier shown in the warranty view.
-import { equipmentWarrantyStatus, type Equipment } from "../rules/equipment";
-import { isBlank } from "../rules/json";
+import { equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
+import { isBlank } from "../rules/values/json";
 import { matchesSearch } from "./catalogRows";
 
 export const EQUIPMENT_TABS = ["Equipment", "Warranty"] as const;

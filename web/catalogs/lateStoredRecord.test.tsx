@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import type { ComponentType } from "react";
-import { bridgeDouble } from "../rules/bridge.fixture";
-import type { JsonRecord } from "../rules/json";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
+import { bridgeDouble } from "../rules/transport/bridge.fixture";
+import type { JsonRecord } from "../rules/values/json";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { CatalogPage, interceptBridge, shownWorkspace } from "./catalogPage.fixture";
 import { CATALOG_SAVE_TIMEOUT_MS, PRODUCT_SAVE_TIMEOUT, REGISTRY_SAVE_TIMEOUT, SERVICE_SAVE_TIMEOUT } from "./catalogSaves";

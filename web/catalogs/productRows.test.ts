@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { buildProduct, type Product } from "../rules/products";
+import { buildProduct, type Product } from "../rules/catalogs/products";
 import { editedProduct, initialProductView, productRows, quantityText, stockUpdateIssues, stockUpdatedProduct, NO_PRODUCT_FILTERS, STOCK_HAS_CHANGED } from "./productRows";
 
 const product = (number: string, name: string, stock: string, alert: string, extra: Partial<Product> = {}): Product => ({

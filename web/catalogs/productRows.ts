@@ -1,11 +1,11 @@
 // The products page's rules over plain records: the three tabs' filters, the
 // quantities as shown, the editor's save that never changes stock, and the
 // stock update with its revision guard.
-import { formatQuantity, storedAmount } from "../rules/amounts";
-import { fail } from "../rules/failure";
-import type { FieldIssue } from "../rules/fieldIssues";
-import { isBlank } from "../rules/json";
-import { buildProduct, productFormIssues, productToForm, stockStatus, unitLabel, type Product, type ProductForm } from "../rules/products";
+import { formatQuantity, storedAmount } from "../rules/values/amounts";
+import { fail } from "../rules/values/failure";
+import type { FieldIssue } from "../rules/values/fieldIssues";
+import { isBlank } from "../rules/values/json";
+import { buildProduct, productFormIssues, productToForm, stockStatus, unitLabel, type Product, type ProductForm } from "../rules/catalogs/products";
 import { matchesActive, matchesSearch } from "./catalogRows";
 
 export const PRODUCT_TABS = ["Products", "Stock", "Warranties"] as const;

@@ -1,9 +1,9 @@
 // The product warranties tab: the policies by product and the client product
 // warranties of the work orders, under one search.
-import { textOf, type JsonRecord } from "../rules/json";
-import type { Product } from "../rules/products";
-import { makeWarrantyId } from "../rules/recordNumbers";
-import type { ClientProductWarranty } from "../rules/warranties";
+import { textOf, type JsonRecord } from "../rules/values/json";
+import type { Product } from "../rules/catalogs/products";
+import { makeWarrantyId } from "../rules/workspace/recordNumbers";
+import type { ClientProductWarranty } from "../rules/orders/warranties";
 import { matchesSearch } from "./catalogRows";
 
 export const WARRANTY_STATUS_FILTERS = ["All Warranties", "Under Warranty", "Expiring Soon", "Expired", "Awaiting Supply", "Cancelled"] as const;

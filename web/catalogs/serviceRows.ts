@@ -1,8 +1,8 @@
 // The services directory's rows and the service editor's form.
-import { storedFixedText } from "../rules/amounts";
-import type { JsonRecord } from "../rules/json";
-import { readStored, storedNumberText } from "../rules/storedNumbers";
-import type { Service } from "../rules/services";
+import { storedFixedText } from "../rules/values/amounts";
+import type { JsonRecord } from "../rules/values/json";
+import { readStored, storedNumberText } from "../rules/values/storedNumbers";
+import type { Service } from "../rules/catalogs/services";
 import { matchesActive, matchesSearch } from "./catalogRows";
 
 export interface ServiceFilters {

@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { conflictFields } from "../rules/editingRoad";
-import { failureMessage } from "../rules/failure";
-import type { FieldIssue } from "../rules/fieldIssues";
-import type { JsonRecord } from "../rules/json";
+import { conflictFields } from "../rules/editing/editingRoad";
+import { failureMessage } from "../rules/values/failure";
+import type { FieldIssue } from "../rules/values/fieldIssues";
+import type { JsonRecord } from "../rules/values/json";
 import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";

@@ -1,8 +1,8 @@
 // A catalog page's one road for saving its list: the list is stored whole on
 // the workspace it was built on, and an editor's form is saved as its record
 // built on the workspace the editor read it from.
-import { withRecord, type JsonRecord } from "../rules/json";
-import type { Workspace } from "../rules/workspace";
+import { withRecord, type JsonRecord } from "../rules/values/json";
+import type { Workspace } from "../rules/workspace/workspace";
 import { editBase, type OpenedForm } from "../widgets/useEditingRoad";
 import { useCatalogSave } from "./useCatalogSave";
 import { useSentRecord } from "./useSentRecord";

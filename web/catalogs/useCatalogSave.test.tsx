@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
-import { WORKSPACE_CHANGED } from "../rules/backendClient";
-import { RefusalError } from "../rules/failure";
-import type { Workspace } from "../rules/workspace";
-import { bridgeDouble } from "../rules/bridge.fixture";
-import { dropHeldWorkspace } from "../rules/heldWorkspace";
-import { defaultWorkspaceState } from "../rules/workspaceState";
+import { WORKSPACE_CHANGED } from "../rules/transport/backendClient";
+import { RefusalError } from "../rules/values/failure";
+import type { Workspace } from "../rules/workspace/workspace";
+import { bridgeDouble } from "../rules/transport/bridge.fixture";
+import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
+import { defaultWorkspaceState } from "../rules/workspace/workspaceState";
 import { CatalogSaveTimeout } from "./catalogSaves";
 import { useCatalogSave } from "./useCatalogSave";
 import { FINISH_CURRENT_SAVE } from "../widgets/useSaveTurn";

@@ -1,7 +1,7 @@
 import { useCallback } from "react";
-import type { Workspace } from "../rules/workspace";
-import { failureMessage, isRefusalOf } from "../rules/failure";
-import { heldWorkspace, isViewName, sameView, viewAfterSave } from "../rules/heldWorkspace";
+import type { Workspace } from "../rules/workspace/workspace";
+import { failureMessage, isRefusalOf } from "../rules/values/failure";
+import { heldWorkspace, isViewName, sameView, viewAfterSave } from "../rules/transport/heldWorkspace";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useSaveTurn } from "../widgets/useSaveTurn";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { buildServiceZone, type ServiceZone } from "../rules/serviceZones";
-import { checkRefusal } from "../rules/failure";
+import { buildServiceZone, type ServiceZone } from "../rules/catalogs/serviceZones";
+import { checkRefusal } from "../rules/values/failure";
 import { addCity, citiesToSave, newZoneForm, zoneCheckRefusal, zoneCoverage, zoneRows, zoneToForm, type ZoneForm } from "./zoneForm";
 
 const zoneA = buildServiceZone({ name: "Zone A", cities: ["Colombo 3", "Dehiwala"] }, null, []);

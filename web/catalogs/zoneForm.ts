@@ -1,9 +1,9 @@
 // The zone editor's rules over its form: a new zone's form, adding a city with
 // the whole-zone check, switching a zone active, and the zones directory rows.
-import { checkRefusal, refusalOf, type Refusal } from "../rules/failure";
-import type { JsonRecord } from "../rules/json";
-import { buildServiceZone, nextZoneName, type ServiceZone } from "../rules/serviceZones";
-import { validateText } from "../rules/textValidation";
+import { checkRefusal, refusalOf, type Refusal } from "../rules/values/failure";
+import type { JsonRecord } from "../rules/values/json";
+import { buildServiceZone, nextZoneName, type ServiceZone } from "../rules/catalogs/serviceZones";
+import { validateText } from "../rules/values/textValidation";
 import { matchesActive, matchesSearch } from "./catalogRows";
 
 export interface ZoneForm extends JsonRecord {

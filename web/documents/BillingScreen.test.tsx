@@ -2,8 +2,8 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { installFakeBridge } from "../platform/fakeBridge.fixture";
-import type { JsonRecord } from "../rules/json";
-import type { Workspace } from "../rules/workspace";
+import type { JsonRecord } from "../rules/values/json";
+import type { Workspace } from "../rules/workspace/workspace";
 import { BillingScreen } from "./BillingScreen";
 
 const completed = { id: "o5", number: "WO-0005", status: "Completed", customerSnapshot: { name: "Kamal Silva" }, serviceName: "CCTV Check" };

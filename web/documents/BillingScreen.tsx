@@ -1,6 +1,6 @@
 import { useMemo, useRef, useState } from "react";
-import { failureMessage } from "../rules/failure";
-import { isRecord, type JsonRecord } from "../rules/json";
+import { failureMessage } from "../rules/values/failure";
+import { isRecord, type JsonRecord } from "../rules/values/json";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { Field } from "../widgets/Field";
 import { PdfDownload } from "../widgets/PdfDownload";

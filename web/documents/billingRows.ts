@@ -4,11 +4,11 @@
 // thousands of records and shows ten: a list is the records themselves, and
 // what a row shows, or is searched by, is made when it is first needed, once
 // for each workspace state.
-import { storedAmount, storedMoneyText } from "../rules/amounts";
-import { colomboDate } from "../rules/dates";
-import { invoicePdfRefusal, quotationPdfRefusal } from "../rules/documentAmounts";
-import { isRecord, textOf, type JsonRecord } from "../rules/json";
-import { QUOTE_VERSION } from "../rules/requests";
+import { storedAmount, storedMoneyText } from "../rules/values/amounts";
+import { colomboDate } from "../rules/values/dates";
+import { invoicePdfRefusal, quotationPdfRefusal } from "../rules/orders/documentAmounts";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
+import { QUOTE_VERSION } from "../rules/requests/requests";
 import { narrowingSearch } from "../widgets/narrowingSearch";
 
 export type BillingKind = "quotations" | "invoices";

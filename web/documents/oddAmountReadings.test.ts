@@ -3,19 +3,19 @@
 // copied from it into another record or written in its place, and a step that
 // needs it is refused with the record, the field and where to correct it.
 import { describe, expect, it } from "vitest";
-import { attendancePayout, buildAttendanceEntry, clockInOut, type AttendanceEntry } from "../rules/attendance";
-import { invoicePdfRefusal, quotationPdfRefusal } from "../rules/documentAmounts";
-import type { Employee } from "../rules/employees";
-import { failureMessage } from "../rules/failure";
-import type { JsonRecord } from "../rules/json";
-import { materialProfit } from "../rules/materials";
-import { holdsOddAmount, type AmountFamily } from "../rules/oddAmounts";
-import { materialLinesToForm } from "../rules/productLines";
-import { act, saveOrder, withOrder, withRequest } from "../rules/workflow.fixture";
-import { fixtureRequestForm, localDateIn } from "../rules/workspace.fixture";
-import { checkChangedWorkspaceState } from "../rules/workspaceChangeCheck";
-import { checkWorkspaceState } from "../rules/workspaceCheck";
-import type { WorkspaceState } from "../rules/workspaceState";
+import { attendancePayout, buildAttendanceEntry, clockInOut, type AttendanceEntry } from "../rules/people/attendance";
+import { invoicePdfRefusal, quotationPdfRefusal } from "../rules/orders/documentAmounts";
+import type { Employee } from "../rules/people/employees";
+import { failureMessage } from "../rules/values/failure";
+import type { JsonRecord } from "../rules/values/json";
+import { materialProfit } from "../rules/orders/materials";
+import { holdsOddAmount, type AmountFamily } from "../rules/values/oddAmounts";
+import { materialLinesToForm } from "../rules/orders/productLines";
+import { act, saveOrder, withOrder, withRequest } from "../rules/workspace/workflow.fixture";
+import { fixtureRequestForm, localDateIn } from "../rules/workspace/workspace.fixture";
+import { checkChangedWorkspaceState } from "../rules/workspace/workspaceChangeCheck";
+import { checkWorkspaceState } from "../rules/workspace/workspaceCheck";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
 import { toCsv } from "./reports/reportCsv";
 import { reportRows, type ReportCategory } from "./reports/reportRows";
 

@@ -1,5 +1,5 @@
-import { colomboToday } from "../rules/dates";
-import type { JsonRecord } from "../rules/json";
+import { colomboToday } from "../rules/values/dates";
+import type { JsonRecord } from "../rules/values/json";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { AnalogueClock } from "./AnalogueClock";
 import { bannerDate } from "./dayText";

@@ -1,5 +1,5 @@
 import { ArrowUpRight } from "lucide-react";
-import type { JsonRecord } from "../rules/json";
+import type { JsonRecord } from "../rules/values/json";
 import { EmptyState } from "../widgets/EmptyState";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusBadge } from "../widgets/StatusBadge";

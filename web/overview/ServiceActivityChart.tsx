@@ -1,5 +1,5 @@
 import { useMemo, useState } from "react";
-import type { JsonRecord } from "../rules/json";
+import type { JsonRecord } from "../rules/values/json";
 import {
   ACTIVITY_PERIODS,
   activitySeries,

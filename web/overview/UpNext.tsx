@@ -1,5 +1,5 @@
 import { ArrowUpRight, CalendarDays, Clock3 } from "lucide-react";
-import type { JsonRecord } from "../rules/json";
+import type { JsonRecord } from "../rules/values/json";
 import type { ScreenProps } from "../screenContract/screenProps";
 
 const text = (value: unknown) => (typeof value === "string" ? value : "");

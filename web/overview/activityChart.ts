@@ -1,8 +1,8 @@
 // The service activity chart: the days of a period, the daily visit counts,
 // the scale and the drawing's coordinates, all on a 760 × 250 drawing.
-import { isCountedVisit } from "../rules/attention";
-import { addCalendarDays, weekdayOfDate } from "../rules/dates";
-import type { JsonRecord } from "../rules/json";
+import { isCountedVisit } from "../rules/schedule/attention";
+import { addCalendarDays, weekdayOfDate } from "../rules/values/dates";
+import type { JsonRecord } from "../rules/values/json";
 
 export type ActivityPeriod = "week" | "last" | "month";
 

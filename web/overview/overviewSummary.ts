@@ -1,8 +1,8 @@
 // The overview's figures, next visit and recent work orders, computed in one
 // pass over the workspace for a given business date.
-import type { AttentionFilter } from "../rules/attention";
-import { isAwaitingReport, isCountedVisit, isOverduePlan, isTodaysVisit, isUnassignedRequest } from "../rules/attention";
-import type { JsonRecord } from "../rules/json";
+import type { AttentionFilter } from "../rules/schedule/attention";
+import { isAwaitingReport, isCountedVisit, isOverduePlan, isTodaysVisit, isUnassignedRequest } from "../rules/schedule/attention";
+import type { JsonRecord } from "../rules/values/json";
 import type { PageId } from "../screenContract/pages";
 
 export type FigureId = "today" | "unassigned" | "overdue" | "reports";

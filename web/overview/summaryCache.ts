@@ -1,6 +1,6 @@
 // The overview's figures are read by the notification bar on every page and by
 // the overview page: they are worked out once per workspace state and day.
-import type { JsonRecord } from "../rules/json";
+import type { JsonRecord } from "../rules/values/json";
 import { overviewSummary, type OverviewSummary } from "./overviewSummary";
 
 const computed = new WeakMap<object, { today: string; summary: OverviewSummary }>();

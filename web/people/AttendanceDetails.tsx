@@ -1,4 +1,4 @@
-import { isClockEntry, type AttendanceEntry } from "../rules/attendance";
+import { isClockEntry, type AttendanceEntry } from "../rules/people/attendance";
 import { Dialog } from "../widgets/Dialog";
 import { sessionTime, storedDurationText } from "./attendanceModel";
 

@@ -1,5 +1,5 @@
-import type { JsonRecord } from "../rules/json";
-import type { ServiceZone } from "../rules/serviceZones";
+import type { JsonRecord } from "../rules/values/json";
+import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { Field } from "../widgets/Field";
 import { ClientCityPicker } from "./ClientCityPicker";
 import { fieldId, withSameAsMain } from "./clientForm";

@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { clientFormIssues, type ClientForm } from "../rules/clients";
-import { captionsOf } from "../rules/editingRoad";
-import type { ServiceZone } from "../rules/serviceZones";
+import { clientFormIssues, type ClientForm } from "../rules/people/clients";
+import { captionsOf } from "../rules/editing/editingRoad";
+import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { Dialog } from "../widgets/Dialog";
 import type { OpenedForm } from "../widgets/useEditingRoad";
 import { ClientAddressSection } from "./ClientAddressSection";

@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
-import type { Client } from "../rules/clients";
-import type { JsonRecord } from "../rules/json";
+import type { Client } from "../rules/people/clients";
+import type { JsonRecord } from "../rules/values/json";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { Field } from "../widgets/Field";
 import { StatusBadge } from "../widgets/StatusBadge";

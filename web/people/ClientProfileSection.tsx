@@ -1,4 +1,4 @@
-import { CLIENT_TYPES, GENDERS } from "../rules/clients";
+import { CLIENT_TYPES, GENDERS } from "../rules/people/clients";
 import { Field } from "../widgets/Field";
 import { PhoneInput } from "../widgets/PhoneInput";
 import { PicturePicker } from "../widgets/PicturePicker";

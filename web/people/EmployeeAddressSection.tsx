@@ -1,7 +1,7 @@
 import { useMemo } from "react";
-import type { Employee } from "../rules/employees";
-import { textOf } from "../rules/json";
-import type { ServiceZone } from "../rules/serviceZones";
+import type { Employee } from "../rules/people/employees";
+import { textOf } from "../rules/values/json";
+import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { DetectedZone } from "../widgets/DetectedZone";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { fieldId } from "./clientForm";

@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
-import { employeeRoles, type Employee } from "../rules/employees";
-import { textOf } from "../rules/json";
-import { formatPhone } from "../rules/phones";
+import { employeeRoles, type Employee } from "../rules/people/employees";
+import { textOf } from "../rules/values/json";
+import { formatPhone } from "../rules/values/phones";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { EmailText } from "../widgets/EmailText";
 import { PersonAvatar } from "../widgets/PersonAvatar";

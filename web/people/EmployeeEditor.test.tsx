@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
-import { employeeToForm } from "../rules/employees";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
+import { employeeToForm } from "../rules/people/employees";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { EmployeeEditor } from "./EmployeeEditor";
 
 describe("the employee editor's Add Skill", () => {

@@ -1,9 +1,9 @@
 import { useRef, useState } from "react";
-import { captionsOf } from "../rules/editingRoad";
-import { employeeFormIssues, type EmployeeForm } from "../rules/employees";
-import type { FieldIssue } from "../rules/fieldIssues";
-import type { JsonRecord } from "../rules/json";
-import type { WorkspaceState } from "../rules/workspaceState";
+import { captionsOf } from "../rules/editing/editingRoad";
+import { employeeFormIssues, type EmployeeForm } from "../rules/people/employees";
+import type { FieldIssue } from "../rules/values/fieldIssues";
+import type { JsonRecord } from "../rules/values/json";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
 import { Dialog } from "../widgets/Dialog";
 import type { OpenedForm } from "../widgets/useEditingRoad";
 import { EmployeeAddressSection } from "./EmployeeAddressSection";

@@ -1,4 +1,4 @@
-import { GENDERS } from "../rules/clients";
+import { GENDERS } from "../rules/people/clients";
 import { Field } from "../widgets/Field";
 import { PhoneInput } from "../widgets/PhoneInput";
 import { PicturePicker } from "../widgets/PicturePicker";

@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
 import { X } from "lucide-react";
-import { failureMessage } from "../rules/failure";
+import { failureMessage } from "../rules/values/failure";
 import { Field } from "../widgets/Field";
 import { SearchSelect } from "../widgets/SearchSelect";
 import { fieldId } from "./clientForm";

@@ -1,12 +1,12 @@
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
-import { timestampOf } from "../rules/dates";
-import { buildEmployee, employeeToForm, type Employee, type EmployeeForm } from "../rules/employees";
-import { textOf, withRecord } from "../rules/json";
-import { peopleCatalog, type PeopleState } from "../rules/peopleCatalog";
-import { nextRecordNumber } from "../rules/recordNumbers";
+import { timestampOf } from "../rules/values/dates";
+import { buildEmployee, employeeToForm, type Employee, type EmployeeForm } from "../rules/people/employees";
+import { textOf, withRecord } from "../rules/values/json";
+import { peopleCatalog, type PeopleState } from "../rules/people/peopleCatalog";
+import { nextRecordNumber } from "../rules/workspace/recordNumbers";
 import type { ScreenProps } from "../screenContract/screenProps";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { AttendancePanel } from "./AttendancePanel";
 import { addRole, rolesWithEmployee } from "./employeeDirectory";

@@ -1,6 +1,6 @@
-import type { Client } from "../rules/clients";
-import type { Employee } from "../rules/employees";
-import { isRecord, textOf } from "../rules/json";
+import type { Client } from "../rules/people/clients";
+import type { Employee } from "../rules/people/employees";
+import { isRecord, textOf } from "../rules/values/json";
 import { SavedDetailsCard, type DetailPair } from "../widgets/SavedDetailsCard";
 import { clientDetailPairs, contactLine, employeeDetailPairs } from "./personDetails";
 import "./people.css";

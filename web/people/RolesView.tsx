@@ -1,7 +1,7 @@
 import { useState } from "react";
-import type { Employee } from "../rules/employees";
-import { checkRefusal, failureMessage } from "../rules/failure";
-import type { RoleCatalogEntry } from "../rules/peopleCatalog";
+import type { Employee } from "../rules/people/employees";
+import { checkRefusal, failureMessage } from "../rules/values/failure";
+import type { RoleCatalogEntry } from "../rules/people/peopleCatalog";
 import { Dialog } from "../widgets/Dialog";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

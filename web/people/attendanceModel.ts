@@ -1,11 +1,11 @@
 // The attendance panel's model: live totals at a moment, the daily rows, the
 // monthly totals, the regular workday typed in hours, and durations as text.
-import { parseFixed } from "../rules/amounts";
-import { attendancePayout, clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type AttendancePayout } from "../rules/attendance";
-import type { Employee } from "../rules/employees";
-import { BUSINESS_TIME_ZONE } from "../rules/dates";
-import { fail } from "../rules/failure";
-import { textOf } from "../rules/json";
+import { parseFixed } from "../rules/values/amounts";
+import { attendancePayout, clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type AttendancePayout } from "../rules/people/attendance";
+import type { Employee } from "../rules/people/employees";
+import { BUSINESS_TIME_ZONE } from "../rules/values/dates";
+import { fail } from "../rules/values/failure";
+import { textOf } from "../rules/values/json";
 
 export const WORKDAY_MESSAGE = "Enter A Regular Workday From 0.5 To 24 Hours.";
 const WORKDAY_TEXT = /^(?:\d+(?:\.\d{0,2})?|\.\d{1,2})$/;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Client } from "../rules/clients";
-import { zoneFinder } from "../rules/serviceZones";
+import type { Client } from "../rules/people/clients";
+import { zoneFinder } from "../rules/catalogs/serviceZones";
 import { clientDirectoryRows, zonePillName } from "./clientDirectory";
 
 const nimal: Client = {

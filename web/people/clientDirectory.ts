@@ -1,8 +1,8 @@
 // The client directory's rows: search over the clients' own values, the zone filter, the zone pill.
-import type { Client } from "../rules/clients";
-import { isRecord, textOf } from "../rules/json";
-import { nationalDigits } from "../rules/phones";
-import { zoneFinder, type ServiceZone } from "../rules/serviceZones";
+import type { Client } from "../rules/people/clients";
+import { isRecord, textOf } from "../rules/values/json";
+import { nationalDigits } from "../rules/values/phones";
+import { zoneFinder, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { narrowingSearch } from "../widgets/narrowingSearch";
 
 const PHONE_LIKE = /^[\d\s+()-]*\d[\d\s+()-]*$/;

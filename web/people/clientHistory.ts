@@ -1,6 +1,6 @@
 // The work-order history of the clients: filters and order.
-import type { Client } from "../rules/clients";
-import { isRecord, textOf, type JsonRecord } from "../rules/json";
+import type { Client } from "../rules/people/clients";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 
 export interface HistoryFilters {
   clientId: string;

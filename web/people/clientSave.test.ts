@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { WORKSPACE_CHANGED } from "../rules/backendClient";
-import { bridgeDouble, installBridge } from "../rules/bridge.fixture";
-import type { ClientForm } from "../rules/clients";
-import type { Workspace } from "../rules/workspace";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
-import type { WorkspaceState } from "../rules/workspaceState";
+import { WORKSPACE_CHANGED } from "../rules/transport/backendClient";
+import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
+import type { ClientForm } from "../rules/people/clients";
+import type { Workspace } from "../rules/workspace/workspace";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
 import { saveClient } from "./clientSave";
 import { storedWorkspace } from "./peopleCatalogStore";
 

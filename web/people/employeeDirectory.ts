@@ -1,9 +1,9 @@
 // The employee directory's rows and the role questions of the employee page.
-import { employeeRoles, type Employee } from "../rules/employees";
-import { fail } from "../rules/failure";
-import { textOf } from "../rules/json";
-import { nationalDigits } from "../rules/phones";
-import { validateText } from "../rules/textValidation";
+import { employeeRoles, type Employee } from "../rules/people/employees";
+import { fail } from "../rules/values/failure";
+import { textOf } from "../rules/values/json";
+import { nationalDigits } from "../rules/values/phones";
+import { validateText } from "../rules/values/textValidation";
 
 const PHONE_SEARCH = /^[\d\s+()-]+$/;
 export const TWO_ROLES = "Select Up To Two Roles.";

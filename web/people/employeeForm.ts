@@ -1,7 +1,7 @@
 // The employee editor's form edits: skills, and the options of its pickers.
-import { fail } from "../rules/failure";
-import { isBlank, textOf, type JsonRecord } from "../rules/json";
-import { validateText } from "../rules/textValidation";
+import { fail } from "../rules/values/failure";
+import { isBlank, textOf, type JsonRecord } from "../rules/values/json";
+import { validateText } from "../rules/values/textValidation";
 
 export const EMPLOYEE_SECTIONS = ["Profile & Contact", "Address", "Role & Credentials"] as const;
 

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen, within } from "@testing-library/react";
-import { buildAttendanceEntry } from "../rules/attendance";
-import { colomboToday } from "../rules/dates";
-import type { Employee } from "../rules/employees";
-import type { Workspace } from "../rules/workspace";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
+import { buildAttendanceEntry } from "../rules/people/attendance";
+import { colomboToday } from "../rules/values/dates";
+import type { Employee } from "../rules/people/employees";
+import type { Workspace } from "../rules/workspace/workspace";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { EmployeesScreen } from "./EmployeesScreen";
 

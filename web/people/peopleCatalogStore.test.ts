@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it } from "vitest";
-import type { Workspace } from "../rules/workspace";
-import { apiRequest } from "../rules/backendClient";
-import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/bridge.fixture";
-import type { PeopleCatalog } from "../rules/peopleCatalog";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
+import type { Workspace } from "../rules/workspace/workspace";
+import { apiRequest } from "../rules/transport/backendClient";
+import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/transport/bridge.fixture";
+import type { PeopleCatalog } from "../rules/people/peopleCatalog";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { applyPeopleCatalog, commitPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
 
 let removeBridge: () => void = () => undefined;

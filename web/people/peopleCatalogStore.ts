@@ -1,11 +1,11 @@
 // The people catalog on its way to and from the store: clients, employees,
 // roles and attendance are saved whole through `save_people_catalog`, beside
 // the workflow reducer, and every workspace taken in is completed with them.
-import type { Workspace } from "../rules/workspace";
-import { latestWorkspace, saveCatalogCommand } from "../rules/backendClient";
-import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../rules/peopleCatalog";
-import { assignZones } from "../rules/serviceZones";
-import type { WorkspaceState } from "../rules/workspaceState";
+import type { Workspace } from "../rules/workspace/workspace";
+import { latestWorkspace, saveCatalogCommand } from "../rules/transport/backendClient";
+import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../rules/people/peopleCatalog";
+import { assignZones } from "../rules/catalogs/serviceZones";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
 
 /** A copy of the workspace whose state carries the catalog, with zones assigned. */
 export function workspaceWithPeopleCatalog(workspace: Workspace, catalog: Partial<PeopleCatalog>): Workspace {

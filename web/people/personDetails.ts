@@ -1,9 +1,9 @@
 // The label and value pairs of the read-only person details.
-import { storedMoneyText } from "../rules/amounts";
-import type { Client } from "../rules/clients";
-import { employeeRoles, type Employee } from "../rules/employees";
-import { isRecord, textOf, type JsonRecord } from "../rules/json";
-import { formatPhone } from "../rules/phones";
+import { storedMoneyText } from "../rules/values/amounts";
+import type { Client } from "../rules/people/clients";
+import { employeeRoles, type Employee } from "../rules/people/employees";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
+import { formatPhone } from "../rules/values/phones";
 
 export type Pair = readonly [label: string, value: string];
 

@@ -1,6 +1,6 @@
 // The attendance panel's one guarded runner: one change at a time, its failure shown.
 import { useRef, useState } from "react";
-import { failureMessage } from "../rules/failure";
+import { failureMessage } from "../rules/values/failure";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFocusBack } from "../widgets/useFocusBack";
 

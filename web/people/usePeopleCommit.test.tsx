@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
-import { bridgeDouble } from "../rules/bridge.fixture";
-import { dropHeldWorkspace } from "../rules/heldWorkspace";
-import type { Workspace } from "../rules/workspace";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
+import { bridgeDouble } from "../rules/transport/bridge.fixture";
+import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
+import type { Workspace } from "../rules/workspace/workspace";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { FINISH_CURRENT_SAVE } from "../widgets/useSaveTurn";
 import { usePeopleCommit } from "./usePeopleCommit";
 

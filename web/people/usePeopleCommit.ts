@@ -1,8 +1,8 @@
 // One people-catalog save at a time for a page: the guard that the page's
 // changes and its attendance panel share.
 import { useState } from "react";
-import type { Workspace } from "../rules/workspace";
-import type { PeopleCatalog } from "../rules/peopleCatalog";
+import type { Workspace } from "../rules/workspace/workspace";
+import type { PeopleCatalog } from "../rules/people/peopleCatalog";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useSaveTurn } from "../widgets/useSaveTurn";

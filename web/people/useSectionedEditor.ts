@@ -1,10 +1,10 @@
 // The working state of a sectioned people editor: the form, its section, the
 // marked fields, the alert line, and a submit that checks before it saves.
 import { useId, useRef, useState, type FormEvent } from "react";
-import { conflictFields } from "../rules/editingRoad";
-import { checkRefusal, refusalOf } from "../rules/failure";
-import type { FieldIssue } from "../rules/fieldIssues";
-import type { JsonRecord } from "../rules/json";
+import { conflictFields } from "../rules/editing/editingRoad";
+import { checkRefusal, refusalOf } from "../rules/values/failure";
+import type { FieldIssue } from "../rules/values/fieldIssues";
+import type { JsonRecord } from "../rules/values/json";
 import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { conflictMessage } from "../rules/editingRoad";
+import { conflictMessage } from "../rules/editing/editingRoad";
 import { requestFieldLabel } from "./editor/requestFieldLabels";
 import { workOrderFieldLabel } from "./workOrder/workOrderLabels";
 

@@ -1,7 +1,7 @@
 import { useRef, type KeyboardEvent, type RefObject } from "react";
 import { ChevronLeft, ChevronRight, Search } from "lucide-react";
-import { isIsoDate } from "../rules/dates";
-import { textOf, type JsonRecord } from "../rules/json";
+import { isIsoDate } from "../rules/values/dates";
+import { textOf, type JsonRecord } from "../rules/values/json";
 import { statusChipClass } from "./calendarKit";
 import { UnbrokenParts } from "../widgets/UnbrokenParts";
 import { PERIOD_HEADING_BETWEEN, tabForKey, type ServiceOption } from "./calendarView";

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { colomboToday } from "../rules/dates";
-import { textOf, type JsonRecord } from "../rules/json";
+import { colomboToday } from "../rules/values/dates";
+import { textOf, type JsonRecord } from "../rules/values/json";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { CalendarControls } from "./CalendarControls";
 import { CalendarDay } from "./CalendarDay";

@@ -1,10 +1,10 @@
 import { useRef, useState, type FormEvent } from "react";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad } from "../widgets/useEditingRoad";
-import { buildMaintenancePlan } from "../rules/maintenance";
-import { refusalOf } from "../rules/failure";
-import { textOf, type JsonRecord } from "../rules/json";
-import type { WorkspaceState } from "../rules/workspaceState";
+import { buildMaintenancePlan } from "../rules/schedule/maintenance";
+import { refusalOf } from "../rules/values/failure";
+import { textOf, type JsonRecord } from "../rules/values/json";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { MessageLine } from "../widgets/MessageLine";

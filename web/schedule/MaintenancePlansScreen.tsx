@@ -1,11 +1,11 @@
 import { useRef, useState } from "react";
 import { Plus } from "lucide-react";
-import { colomboToday } from "../rules/dates";
-import { latestWorkspace } from "../rules/backendClient";
-import { planForm } from "../rules/maintenance";
-import type { Workspace } from "../rules/workspace";
-import { failureMessage } from "../rules/failure";
-import { textOf, type JsonRecord } from "../rules/json";
+import { colomboToday } from "../rules/values/dates";
+import { latestWorkspace } from "../rules/transport/backendClient";
+import { planForm } from "../rules/schedule/maintenance";
+import type { Workspace } from "../rules/workspace/workspace";
+import { failureMessage } from "../rules/values/failure";
+import { textOf, type JsonRecord } from "../rules/values/json";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { useMessageLine } from "../widgets/useMessageLine";

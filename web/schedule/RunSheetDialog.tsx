@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { PdfDownload } from "../widgets/PdfDownload";
-import { colomboToday } from "../rules/dates";
+import { colomboToday } from "../rules/values/dates";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import type { DialogProps } from "../screenContract/featureScreens";

@@ -1,6 +1,6 @@
 import { useRef, useState, type FormEvent } from "react";
-import type { Workspace } from "../rules/workspace";
-import { refusalOf } from "../rules/failure";
+import type { Workspace } from "../rules/workspace/workspace";
+import { refusalOf } from "../rules/values/failure";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

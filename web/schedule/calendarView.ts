@@ -1,7 +1,7 @@
 // What the calendar screen derives on every drawing: the period's visits, the
 // visits of each day, the service choices, the held pages of its lists and
 // the keyboard moves of its tabs and day grids.
-import { textOf, type JsonRecord } from "../rules/json";
+import { textOf, type JsonRecord } from "../rules/values/json";
 import { addDays, type CalendarView, type DateRange } from "./calendarPeriods";
 import { formatCalendarDate } from "./calendarFormats";
 import type { CalendarFilters, CalendarVisit } from "./calendarVisits";

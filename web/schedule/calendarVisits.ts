@@ -1,10 +1,10 @@
 // The calendar's visits: every work order, and every open service request that
 // has not become a work order yet, read into one flat shape with the customer,
 // service, employee and place a card shows.
-import { isIsoDate } from "../rules/dates";
-import { isRecord, textOf, type JsonRecord } from "../rules/json";
-import { nationalDigits } from "../rules/phones";
-import { readStored } from "../rules/storedNumbers";
+import { isIsoDate } from "../rules/values/dates";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
+import { nationalDigits } from "../rules/values/phones";
+import { readStored } from "../rules/values/storedNumbers";
 import type { DateRange } from "./calendarPeriods";
 
 export const CALENDAR_STATUSES = ["Unscheduled", "Scheduled", "In Progress", "On Hold", "Completed", "Cancelled", "Missed"] as const;

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import type { WorkspaceState } from "../rules/workspaceState";
-import { isOverduePlan } from "../rules/attention";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import { isOverduePlan } from "../rules/schedule/attention";
 import { changePlanField, dueState, employeeOptions, initialPlanStatus, planDetails, planRows, PLAN_FIELDS, sectionOfRefusal, type PlanFilters } from "./maintenancePlans";
-import { refusalOf, type Refusal } from "../rules/failure";
-import { buildMaintenancePlan } from "../rules/maintenance";
+import { refusalOf, type Refusal } from "../rules/values/failure";
+import { buildMaintenancePlan } from "../rules/schedule/maintenance";
 
 const TODAY = "2025-03-10";
 

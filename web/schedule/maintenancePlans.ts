@@ -1,12 +1,12 @@
 // The maintenance directory's rows, filters, due states and details, and the
 // plan editor's form, choices and sections: plain functions over the state.
-import { captionsOf, shownValue } from "../rules/editingRoad";
-import type { Refusal } from "../rules/failure";
-import { employeeHasSkillFor, type Employee } from "../rules/employees";
-import { isRecord, textOf, type JsonRecord } from "../rules/json";
-import { numberMaintenancePlans } from "../rules/maintenance";
-import { storedNumberText } from "../rules/storedNumbers";
-import type { WorkspaceState } from "../rules/workspaceState";
+import { captionsOf, shownValue } from "../rules/editing/editingRoad";
+import type { Refusal } from "../rules/values/failure";
+import { employeeHasSkillFor, type Employee } from "../rules/people/employees";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
+import { numberMaintenancePlans } from "../rules/schedule/maintenance";
+import { storedNumberText } from "../rules/values/storedNumbers";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
 
 export const DUE_STATES = ["Upcoming", "Due Today", "Overdue", "Inactive"] as const;
 export type DueState = (typeof DUE_STATES)[number];

@@ -1,12 +1,12 @@
 // The Schedule Visit dialog's starting values and its employee choices, each
 // checked for the chosen date and time against absences, opening hours and
 // the employee's other visits.
-import { employeeHasSkillFor, type Employee } from "../rules/employees";
-import { isTimeOfDay } from "../rules/dates";
-import { isRecord, textOf, type JsonRecord } from "../rules/json";
-import { DEFAULT_SERVICE_DURATION } from "../rules/services";
-import { readStored } from "../rules/storedNumbers";
-import { localMoment, requestedVisitIssue, type VisitState } from "../rules/visits";
+import { employeeHasSkillFor, type Employee } from "../rules/people/employees";
+import { isTimeOfDay } from "../rules/values/dates";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
+import { DEFAULT_SERVICE_DURATION } from "../rules/catalogs/services";
+import { readStored } from "../rules/values/storedNumbers";
+import { localMoment, requestedVisitIssue, type VisitState } from "../rules/schedule/visits";
 import type { CalendarVisit } from "./calendarVisits";
 
 export interface EmployeeChoice {

@@ -1,8 +1,8 @@
 // What the interface root hands every screen and dialog.
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 import type { AppUpdates } from "./appUpdates";
 import type { Notify } from "./notify";
-import type { JsonRecord } from "../rules/json";
+import type { JsonRecord } from "../rules/values/json";
 import type { PageId } from "./pages";
 import type { Theme } from "../widgets/theme";
 

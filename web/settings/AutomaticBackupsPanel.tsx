@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { checkRefusal, failureMessage, refusalOf } from "../rules/failure";
+import { checkRefusal, failureMessage, refusalOf } from "../rules/values/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
-import type { Workspace } from "../rules/workspace";
-import { apiRequest, downloadJson, invokeCommand } from "../rules/backendClient";
-import type { JsonRecord } from "../rules/json";
+import type { Workspace } from "../rules/workspace/workspace";
+import { apiRequest, downloadJson, invokeCommand } from "../rules/transport/backendClient";
+import type { JsonRecord } from "../rules/values/json";
 import { Field } from "../widgets/Field";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad } from "../widgets/useEditingRoad";

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { Download, ShieldCheck } from "lucide-react";
-import type { Workspace } from "../rules/workspace";
+import type { Workspace } from "../rules/workspace/workspace";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
 import { RestoreFileCard } from "./RestoreFileCard";
 import { RestoreQuestion } from "./RestoreQuestion";

@@ -1,8 +1,8 @@
 import type { ReactNode } from "react";
 import { Field } from "../widgets/Field";
 import { SearchSelect, type SearchSelectProps } from "../widgets/SearchSelect";
-import type { JsonRecord } from "../rules/json";
-import type { SettingsIssue } from "../rules/settings";
+import type { JsonRecord } from "../rules/values/json";
+import type { SettingsIssue } from "../rules/workspace/settings";
 import { issueOf, settingFieldId } from "./settingsDraft";
 
 /** What every draft section needs: the draft, its labels and how a field changes and shows its issue. */

@@ -14,11 +14,11 @@ import {
   Truck,
   type LucideIcon,
 } from "lucide-react";
-import { WORKSPACE_CHANGED, latestWorkspace } from "../rules/backendClient";
-import { failureMessage, isRefusalOf } from "../rules/failure";
-import type { JsonRecord } from "../rules/json";
-import type { Workspace } from "../rules/workspace";
-import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/settings";
+import { WORKSPACE_CHANGED, latestWorkspace } from "../rules/transport/backendClient";
+import { failureMessage, isRefusalOf } from "../rules/values/failure";
+import type { JsonRecord } from "../rules/values/json";
+import type { Workspace } from "../rules/workspace/workspace";
+import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/workspace/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
@@ -31,7 +31,7 @@ import { GettingStartedSection } from "./GettingStartedSection";
 import { LanguageLayoutSection } from "./LanguageLayoutSection";
 import { OpeningHoursSection } from "./OpeningHoursSection";
 import type { DraftKit } from "./SettingControl";
-import { conflictMessage, type FieldConflict } from "../rules/editingRoad";
+import { conflictMessage, type FieldConflict } from "../rules/editing/editingRoad";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { conflictIssue, isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting } from "./settingsDraft";
 import {

@@ -3,11 +3,11 @@
 // takes, from the folder's copy to the stored state.
 import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it } from "vitest";
-import { apiRequest } from "../rules/backendClient";
-import { bridgeDouble, installBridge } from "../rules/bridge.fixture";
-import type { JsonRecord } from "../rules/json";
-import { fixtureWorkspace } from "../rules/workspace.fixture";
-import { COLLECTIONS } from "../rules/workspaceState";
+import { apiRequest } from "../rules/transport/backendClient";
+import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
+import type { JsonRecord } from "../rules/values/json";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
+import { COLLECTIONS } from "../rules/workspace/workspaceState";
 import { restoreCandidate } from "./restoreFile";
 
 interface StateCase {

@@ -1,4 +1,4 @@
-import { defaultHours } from "../rules/settings";
+import { defaultHours } from "../rules/workspace/settings";
 import { isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting, zoomStep } from "./settingsDraft";
 import { sectionEyebrow, shownSection } from "./settingsSections";
 

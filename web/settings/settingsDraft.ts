@@ -1,9 +1,9 @@
 // The settings draft: field ids, edits by key path, issues and text size steps.
-import { sameJson } from "../rules/canonicalJson";
-import { draftOnStored, fieldLabel, type FieldConflict } from "../rules/editingRoad";
-import { isRecord, type JsonRecord } from "../rules/json";
-import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/settings";
-import { readStored } from "../rules/storedNumbers";
+import { sameJson } from "../rules/values/canonicalJson";
+import { draftOnStored, fieldLabel, type FieldConflict } from "../rules/editing/editingRoad";
+import { isRecord, type JsonRecord } from "../rules/values/json";
+import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/workspace/settings";
+import { readStored } from "../rules/values/storedNumbers";
 
 export const ZOOM_MIN = 80;
 export const ZOOM_MAX = 140;

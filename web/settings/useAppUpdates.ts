@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useRef, useState } from "react";
-import { apiRequest } from "../rules/backendClient";
-import { failureMessage } from "../rules/failure";
+import { apiRequest } from "../rules/transport/backendClient";
+import { failureMessage } from "../rules/values/failure";
 import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
 import type { Notify } from "../screenContract/notify";
 import { useMessageLine } from "../widgets/useMessageLine";

@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
-import { checkRefusal, refusalOf } from "../rules/failure";
-import { apiRequest } from "../rules/backendClient";
+import { checkRefusal, refusalOf } from "../rules/values/failure";
+import { apiRequest } from "../rules/transport/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";

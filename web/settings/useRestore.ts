@@ -1,8 +1,8 @@
 import { useCallback, useRef, useState } from "react";
-import { checkRefusal, failureMessage } from "../rules/failure";
-import type { Workspace } from "../rules/workspace";
+import { checkRefusal, failureMessage } from "../rules/values/failure";
+import type { Workspace } from "../rules/workspace/workspace";
 import type { Notify } from "../screenContract/notify";
-import { apiRequest, downloadJson } from "../rules/backendClient";
+import { apiRequest, downloadJson } from "../rules/transport/backendClient";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

@@ -1,8 +1,8 @@
 import { useMemo } from "react";
 import { Plus } from "lucide-react";
-import { SRI_LANKA_CITIES } from "../rules/cities";
-import { byEnglishName } from "../rules/nameOrder";
-import { normalizeCity } from "../rules/serviceZones";
+import { SRI_LANKA_CITIES } from "../rules/values/cities";
+import { byEnglishName } from "../rules/values/nameOrder";
+import { normalizeCity } from "../rules/catalogs/serviceZones";
 import { SearchSelect } from "./SearchSelect";
 import "./cityListEntry.css";
 

@@ -1,4 +1,4 @@
-import { zoneForCity, type ServiceZone } from "../rules/serviceZones";
+import { zoneForCity, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { Field } from "./Field";
 
 type DetectedZoneProps = {

@@ -1,4 +1,4 @@
-import { conflictName, fieldLabel, shownSide, type FieldConflict } from "../rules/editingRoad";
+import { conflictName, fieldLabel, shownSide, type FieldConflict } from "../rules/editing/editingRoad";
 
 type FieldConflictsProps = {
   conflicts: readonly FieldConflict[];

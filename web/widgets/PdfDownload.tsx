@@ -1,6 +1,6 @@
 import { useRef, useState, type ReactNode } from "react";
-import { invokeCommand } from "../rules/backendClient";
-import { failureMessage } from "../rules/failure";
+import { invokeCommand } from "../rules/transport/backendClient";
+import { failureMessage } from "../rules/values/failure";
 import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
 import { useFocusBack } from "./useFocusBack";
 import { useMessageLine } from "./useMessageLine";

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
-import { failureMessage } from "../rules/failure";
+import { failureMessage } from "../rules/values/failure";
 import { Check, ChevronDown } from "lucide-react";
 import { FOCUSABLE_CONTROLS, returnFocusTo } from "./focusAfterRemoval";
 import { useFollowingPlacement, useOutsidePress } from "./usePopup";

@@ -1,5 +1,5 @@
 // Which picture files a profile picker takes, and how a chosen one becomes a data URL.
-import { checkImageDataUrl, MAX_IMAGE_BYTES } from "../rules/imageDataUrl";
+import { checkImageDataUrl, MAX_IMAGE_BYTES } from "../rules/values/imageDataUrl";
 
 export const PICTURE_TYPES = ["image/png", "image/jpeg", "image/webp"] as const;
 export const PICTURE_ACCEPT = PICTURE_TYPES.join(",");

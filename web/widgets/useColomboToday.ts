@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { colomboDate } from "../rules/dates";
+import { colomboDate } from "../rules/values/dates";
 
 /** How often the business date is looked at again while a screen shows it. */
 const REFRESH_MS = 60_000;

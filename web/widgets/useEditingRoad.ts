@@ -3,9 +3,9 @@
 // sent together; after a refusal because another window stored first, the
 // editor goes on from what is stored now (see rules/editingRoad).
 import { useCallback, useRef, useState, type SetStateAction } from "react";
-import { DELETED_ELSEWHERE, conflictRefusal, draftOnStored, fieldLabel, isChangedElsewhere, stillTyped, type FieldConflict } from "../rules/editingRoad";
-import type { JsonRecord } from "../rules/json";
-import type { Workspace } from "../rules/workspace";
+import { DELETED_ELSEWHERE, conflictRefusal, draftOnStored, fieldLabel, isChangedElsewhere, stillTyped, type FieldConflict } from "../rules/editing/editingRoad";
+import type { JsonRecord } from "../rules/values/json";
+import type { Workspace } from "../rules/workspace/workspace";
 
 /** The form an editor opened, and what it read it from (a catalog's workspace), which its save builds on. */
 export interface OpenedForm<F extends JsonRecord = JsonRecord, B = unknown> {

@@ -3,7 +3,7 @@ import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { MessageLine } from "./MessageLine";
-import { checkRefusal, type RefusalKind } from "../rules/failure";
+import { checkRefusal, type RefusalKind } from "../rules/values/failure";
 import { useFieldRefusal } from "./useFieldRefusal";
 import { useMessageLine } from "./useMessageLine";
 

@@ -4,7 +4,7 @@
 // message line while that refusal is the message shown there. The owner's first
 // edit of the field takes the mark, the tie and the message away.
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Refusal } from "../rules/failure";
+import type { Refusal } from "../rules/values/failure";
 import { placeFocus } from "./placeFocus";
 import { fieldControl, useMessageTie } from "./useMessageTie";
 

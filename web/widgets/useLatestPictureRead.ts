@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { checkRefusal, failureMessage } from "../rules/failure";
+import { checkRefusal, failureMessage } from "../rules/values/failure";
 import { useFieldRefusal } from "./useFieldRefusal";
 import { readPictureFile } from "./pictureFile";
 import { useMessageLine } from "./useMessageLine";

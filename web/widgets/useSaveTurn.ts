@@ -1,7 +1,7 @@
 // One save at a time for a page: a second save started while one runs is
 // refused at once, before it shows or sends anything.
 import { useMemo, useRef } from "react";
-import { fail } from "../rules/failure";
+import { fail } from "../rules/values/failure";
 
 export const FINISH_CURRENT_SAVE = "Finish The Current Save First.";
 

@@ -1,6 +1,6 @@
 #pragma once
 // The workspace state with which a new business starts. The interface builds
-// the same state (web/rules/workspaceState.ts); both are checked against
+// the same state (web/rules/workspace/workspaceState.ts); both are checked against
 // tests/db/fixtures/default_state_cases.json.
 
 #include <string>

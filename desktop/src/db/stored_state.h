@@ -2,7 +2,7 @@
 // Whether a business's stored state text can be read as its workspace: one
 // JSON object that the reader takes (UTF-8 throughout, at most kMaxJsonDepth
 // levels deep) whose members named in the workspace's shape table
-// (web/rules/workspaceShape.json, which the interface reads too) are each
+// (web/rules/workspace/workspaceShape.json, which the interface reads too) are each
 // absent, null or of their kind: the settings an object, the collections and
 // the role names lists. Such a state is one the interface takes in without
 // losing a member; another tool may have written anything else into the store. A

@@ -17,7 +17,7 @@ namespace {
 using testing::StoreTest;
 
 Json shape_cases() {
-  std::ifstream file(QUORIN_TEST_SOURCE_DIR "/../../../web/rules/workspaceShapes.fixture.json");
+  std::ifstream file(QUORIN_TEST_SOURCE_DIR "/../../../web/rules/workspace/workspaceShapes.fixture.json");
   std::stringstream text;
   text << file.rdbuf();
   Result<Json> cases = read_json(text.str());

@@ -1,7 +1,7 @@
 import { useState } from "react";
-import type { Attachment } from "../../../web/rules/attachments";
-import type { JsonRecord } from "../../../web/rules/json";
-import { fixtureWorkspace } from "../../../web/rules/workspace.fixture";
+import type { Attachment } from "../../../web/rules/requests/attachments";
+import type { JsonRecord } from "../../../web/rules/values/json";
+import { fixtureWorkspace } from "../../../web/rules/workspace/workspace.fixture";
 import { formSnapshot, isFormDirty } from "../../../web/requests/draftGuard/formSnapshot";
 import { useUnsavedChangesGuard } from "../../../web/requests/draftGuard/useUnsavedChangesGuard";
 import { AttachmentDropZone } from "../../../web/requests/widgets/AttachmentDropZone";

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { DetectedZone } from "../../../web/widgets/DetectedZone";
 import { SearchSelect } from "../../../web/widgets/SearchSelect";
 import { SectionTabs } from "../../../web/widgets/SectionTabs";
-import { SRI_LANKA_CITIES } from "../../../web/rules/cities";
+import { SRI_LANKA_CITIES } from "../../../web/rules/values/cities";
 
 type City = { id: string; name: string };
 

@@ -1,9 +1,9 @@
 // The billing journey's workspace, made with the business rules themselves:
 // fourteen quotations (two pages; each work order starts as a request), two
 // invoiced work orders and one completed work order ready to be invoiced.
-import { act, completedOrder, withRequest } from "../../../web/rules/workflow.fixture";
-import { fixtureWorkspace } from "../../../web/rules/workspace.fixture";
-import type { WorkspaceState } from "../../../web/rules/workspaceState";
+import { act, completedOrder, withRequest } from "../../../web/rules/workspace/workflow.fixture";
+import { fixtureWorkspace } from "../../../web/rules/workspace/workspace.fixture";
+import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
 
 export function billingWorkspace(): WorkspaceState {
   const state = fixtureWorkspace();

@@ -57,7 +57,7 @@ async function refusedWithoutEmployee(page, dialog, look) {
 
 export function register(test) {
   test("request editor: a long attachment name inside its chip and a refusal above the pinned buttons, in every look", async ({ browser, urls, screenshotDir }) => {
-    const { fixtureWorkspace, localDateIn } = await importTypeScript("web/rules/workspace.fixture.ts");
+    const { fixtureWorkspace, localDateIn } = await importTypeScript("web/rules/workspace/workspace.fixture.ts");
     const session = await startSignedInHost({ seed: () => fixtureWorkspace() });
     try {
       const { page, problems } = await openWorkspace(browser, urls, session);

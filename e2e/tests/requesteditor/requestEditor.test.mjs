@@ -89,7 +89,7 @@ async function readsRightToLeft(dialog) {
 
 export function register(test) {
   test("request editor: a new client and a priced quotation saved and read back, a failing product row, the draft flag", async ({ browser, urls, screenshotDir }) => {
-    const { fixtureWorkspace, localDateIn } = await importTypeScript("web/rules/workspace.fixture.ts");
+    const { fixtureWorkspace, localDateIn } = await importTypeScript("web/rules/workspace/workspace.fixture.ts");
     const date = localDateIn(3);
     const session = await startSignedInHost({ seed: () => fixtureWorkspace() });
     const drafts = recordDrafts(session.host);
@@ -184,7 +184,7 @@ export function register(test) {
 
   for (const look of [{ name: "rtl", colorScheme: "light", language: "ar" }, { name: "dark", colorScheme: "dark", language: "en" }]) {
     test(`request editor: every section drawn in the ${look.name} look`, async ({ browser, urls, screenshotDir }) => {
-      const { fixtureWorkspace, localDateIn } = await importTypeScript("web/rules/workspace.fixture.ts");
+      const { fixtureWorkspace, localDateIn } = await importTypeScript("web/rules/workspace/workspace.fixture.ts");
       const seed = () => {
         const state = fixtureWorkspace();
         state.settings.language = look.language;

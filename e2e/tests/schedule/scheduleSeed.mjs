@@ -24,10 +24,10 @@ export async function withRules(build) {
   try {
     const load = (path) => server.ssrLoadModule(path);
     const rules = {
-      ...(await load("/web/rules/reducer.ts")),
-      ...(await load("/web/rules/services.ts")),
-      ...(await load("/web/rules/equipment.ts")),
-      ...(await load("/web/rules/dates.ts")),
+      ...(await load("/web/rules/workspace/reducer.ts")),
+      ...(await load("/web/rules/catalogs/services.ts")),
+      ...(await load("/web/rules/catalogs/equipment.ts")),
+      ...(await load("/web/rules/values/dates.ts")),
     };
     return await build(rules);
   } finally {

@@ -1,9 +1,9 @@
 // The refusal journey's workspace, made with the business rules: a request
 // converted into an unscheduled work order, a request still open, and an
 // invoiced work order whose stored grand total another tool wrote as 1.5.
-import { act, completedOrder, withOrder, withRequest } from "../../../web/rules/workflow.fixture";
-import type { JsonRecord } from "../../../web/rules/json";
-import type { WorkspaceState } from "../../../web/rules/workspaceState";
+import { act, completedOrder, withOrder, withRequest } from "../../../web/rules/workspace/workflow.fixture";
+import type { JsonRecord } from "../../../web/rules/values/json";
+import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
 
 export function refusalWorkspace(): WorkspaceState {
   const { state } = withOrder();

@@ -3,13 +3,13 @@
 // refrigerant at 2,500.00, REQ-0003 quoted at 2,250.00 and not converted, and
 // Kavi Silva (EMP-0004), saved through the employee editor at 1,500.00 an
 // hour, who worked 08:00 to 16:00 today.
-import { buildAttendanceEntry } from "../../../web/rules/attendance";
-import { colomboToday } from "../../../web/rules/dates";
-import { buildEmployee } from "../../../web/rules/employees";
-import { shownMaterialDraft, workOrderForm } from "../../../web/rules/orderSave";
-import { act, saveOrder, withOrder, withRequest } from "../../../web/rules/workflow.fixture";
-import { fixtureRequestForm, localDateIn } from "../../../web/rules/workspace.fixture";
-import type { WorkspaceState } from "../../../web/rules/workspaceState";
+import { buildAttendanceEntry } from "../../../web/rules/people/attendance";
+import { colomboToday } from "../../../web/rules/values/dates";
+import { buildEmployee } from "../../../web/rules/people/employees";
+import { shownMaterialDraft, workOrderForm } from "../../../web/rules/orders/orderSave";
+import { act, saveOrder, withOrder, withRequest } from "../../../web/rules/workspace/workflow.fixture";
+import { fixtureRequestForm, localDateIn } from "../../../web/rules/workspace/workspace.fixture";
+import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
 
 export function oddAmountsWorkspace(): WorkspaceState {
   const { state } = withOrder();

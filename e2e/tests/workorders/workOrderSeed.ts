@@ -1,8 +1,8 @@
 // The work-order journey's workspace, made with the business rules: one
 // quoted request of a typed customer converted into an unscheduled work order
 // that carries an older signed sign-off.
-import { withOrder } from "../../../web/rules/workflow.fixture";
-import type { WorkspaceState } from "../../../web/rules/workspaceState";
+import { withOrder } from "../../../web/rules/workspace/workflow.fixture";
+import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
 
 export function workOrderWorkspace(signature: string): WorkspaceState {
   const { state, order } = withOrder();

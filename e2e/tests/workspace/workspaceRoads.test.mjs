@@ -52,7 +52,7 @@ function switchedBackend(hosts) {
 
 export function register(test) {
   test("workspace roads: random steps sent as changes and as whole states store identical workspaces", async ({ browser }) => {
-    const { fixtureWorkspace } = await importTypeScript("web/rules/workspace.fixture.ts");
+    const { fixtureWorkspace } = await importTypeScript("web/rules/workspace/workspace.fixture.ts");
     const script = await pageScript();
     for (const seed of SEEDS) {
       const first = fixtureWorkspace();

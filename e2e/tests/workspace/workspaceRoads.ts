@@ -2,16 +2,16 @@
 // interface's own client, which sends only what an action changed, and along
 // the whole-state road (read the workspace, apply the rules, commit the whole
 // state), each on its own host behind the page's one bridge.
-import { seeded, stepMaker, type Step } from "../../../web/rules/actionSequences.fixture";
-import { apiRequest, saveCatalogCommand, type CatalogOrigin } from "../../../web/rules/backendClient";
-import { sameJson } from "../../../web/rules/canonicalJson";
-import { heldWorkspace } from "../../../web/rules/heldWorkspace";
-import type { JsonRecord } from "../../../web/rules/json";
-import { reduceWorkspace } from "../../../web/rules/reducer";
-import { migrateServices, type Service } from "../../../web/rules/services";
-import { assignZones } from "../../../web/rules/serviceZones";
-import { applyPreferences } from "../../../web/rules/settings";
-import type { WorkspaceState } from "../../../web/rules/workspaceState";
+import { seeded, stepMaker, type Step } from "../../../web/rules/workspace/actionSequences.fixture";
+import { apiRequest, saveCatalogCommand, type CatalogOrigin } from "../../../web/rules/transport/backendClient";
+import { sameJson } from "../../../web/rules/values/canonicalJson";
+import { heldWorkspace } from "../../../web/rules/transport/heldWorkspace";
+import type { JsonRecord } from "../../../web/rules/values/json";
+import { reduceWorkspace } from "../../../web/rules/workspace/reducer";
+import { migrateServices, type Service } from "../../../web/rules/catalogs/services";
+import { assignZones } from "../../../web/rules/catalogs/serviceZones";
+import { applyPreferences } from "../../../web/rules/workspace/settings";
+import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
 
 interface Bridge {
   invoke(command: string, args?: JsonRecord): Promise<unknown>;

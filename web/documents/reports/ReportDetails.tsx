@@ -1,4 +1,4 @@
-import type { JsonRecord } from "../../rules/json";
+import type { JsonRecord } from "../../rules/values/json";
 import { PdfDownload } from "../../widgets/PdfDownload";
 import { SavedDetailsCard } from "../../widgets/SavedDetailsCard";
 import type { ReportCategory, ReportRow } from "./reportRows";

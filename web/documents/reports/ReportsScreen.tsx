@@ -1,5 +1,5 @@
 import { useMemo, useState } from "react";
-import { textOf } from "../../rules/json";
+import { textOf } from "../../rules/values/json";
 import { DirectoryTable, type DirectoryColumn } from "../../widgets/DirectoryTable";
 import { Field } from "../../widgets/Field";
 import type { ScreenProps } from "../../screenContract/screenProps";

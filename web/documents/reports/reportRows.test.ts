@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { JsonRecord } from "../../rules/json";
+import type { JsonRecord } from "../../rules/values/json";
 import { reportRows, signedMoneyText, type ReportCategory, type ReportRow } from "./reportRows";
 import { billingRecords, documentRow } from "../billingRows";
 import { heldReportRows } from "./reportRowCache";

@@ -1,16 +1,16 @@
 // The category reports: every saved record of a category as one flat row with
 // its whole detail, computed from the workspace state and never stored.
-import { formatFixed, scaledAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
-import { clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type ClockSession } from "../../rules/attendance";
-import { colomboDate, type Moment } from "../../rules/dates";
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { numberMaintenancePlans } from "../../rules/maintenance";
-import { materialProfit } from "../../rules/materials";
-import { stockStatus } from "../../rules/products";
-import { makeWarrantyId } from "../../rules/recordNumbers";
-import { storedNumberText } from "../../rules/storedNumbers";
-import { clientProductWarranties, warrantyMonthsText } from "../../rules/warranties";
-import type { WorkspaceState } from "../../rules/workspaceState";
+import { formatFixed, scaledAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/values/amounts";
+import { clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type ClockSession } from "../../rules/people/attendance";
+import { colomboDate, type Moment } from "../../rules/values/dates";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import { numberMaintenancePlans } from "../../rules/schedule/maintenance";
+import { materialProfit } from "../../rules/orders/materials";
+import { stockStatus } from "../../rules/catalogs/products";
+import { makeWarrantyId } from "../../rules/workspace/recordNumbers";
+import { storedNumberText } from "../../rules/values/storedNumbers";
+import { clientProductWarranties, warrantyMonthsText } from "../../rules/orders/warranties";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 
 export const REPORT_CATEGORIES = [
   "Work Orders",

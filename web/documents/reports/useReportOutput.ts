@@ -1,9 +1,9 @@
 // Exporting a report as a CSV file through the save dialog, and printing it.
 import { useEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
-import { invokeCommand } from "../../rules/backendClient";
-import { localDateTimeText } from "../../rules/dates";
-import { failureMessage } from "../../rules/failure";
+import { invokeCommand } from "../../rules/transport/backendClient";
+import { localDateTimeText } from "../../rules/values/dates";
+import { failureMessage } from "../../rules/values/failure";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { reportFileName, toCsv, utf8Bytes } from "./reportCsv";

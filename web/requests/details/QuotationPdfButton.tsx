@@ -1,5 +1,5 @@
-import { quotationPdfRefusal } from "../../rules/documentAmounts";
-import type { JsonRecord } from "../../rules/json";
+import { quotationPdfRefusal } from "../../rules/orders/documentAmounts";
+import type { JsonRecord } from "../../rules/values/json";
 import { PdfDownload } from "../../widgets/PdfDownload";
 import { quotationNumberOf } from "./requestDetails";
 

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
-import type { Workspace } from "../../rules/workspace";
-import type { JsonRecord } from "../../rules/json";
-import { withRequest } from "../../rules/workflow.fixture";
+import type { Workspace } from "../../rules/workspace/workspace";
+import type { JsonRecord } from "../../rules/values/json";
+import { withRequest } from "../../rules/workspace/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { installFakeBridge } from "../../platform/fakeBridge.fixture";
 import { RequestDetailsDialog } from "./RequestDetailsDialog";

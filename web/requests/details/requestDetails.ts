@@ -1,14 +1,14 @@
 // What the details of a saved service request show: its customer, the work
 // asked for and, for a priced request, the quotation as it was saved.
-import { compactAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/amounts";
-import type { Attachment } from "../../rules/attachments";
-import { joinAddress } from "../../rules/customers";
-import { localDateTimeText } from "../../rules/dates";
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { QUOTE_VERSION } from "../../rules/requests";
-import { ratePerMinuteText } from "../../rules/serviceRates";
-import { warrantyMonthsText } from "../../rules/warranties";
-import type { WorkspaceState } from "../../rules/workspaceState";
+import { compactAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/values/amounts";
+import type { Attachment } from "../../rules/requests/attachments";
+import { joinAddress } from "../../rules/requests/customers";
+import { localDateTimeText } from "../../rules/values/dates";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import { QUOTE_VERSION } from "../../rules/requests/requests";
+import { ratePerMinuteText } from "../../rules/catalogs/serviceRates";
+import { warrantyMonthsText } from "../../rules/orders/warranties";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { requestStatus, type RequestStatus } from "../directory/requestStatus";
 
 export type DetailPair = readonly [label: string, value: string];

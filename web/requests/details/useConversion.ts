@@ -1,7 +1,7 @@
 // Turning a request into its work order: one conversion at a time, however
 // often the button is pressed while it runs.
 import { useRef, useState } from "react";
-import { failureMessage } from "../../rules/failure";
+import { failureMessage } from "../../rules/values/failure";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import type { ScreenProps } from "../../screenContract/screenProps";
 import { useFocusBack } from "../../widgets/useFocusBack";

@@ -1,7 +1,7 @@
 import { X } from "lucide-react";
 import { useMemo, useState } from "react";
-import { colomboToday } from "../../rules/dates";
-import type { JsonRecord } from "../../rules/json";
+import { colomboToday } from "../../rules/values/dates";
+import type { JsonRecord } from "../../rules/values/json";
 import { DirectoryTable, type DirectoryColumn } from "../../widgets/DirectoryTable";
 import { DateTimeText } from "../../widgets/UnbrokenParts";
 import { Field } from "../../widgets/Field";

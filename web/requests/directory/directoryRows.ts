@@ -1,9 +1,9 @@
 // The rows of the service-request and work-order directory, their search text
 // and the filters of the page, including the ones the overview's links pass.
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import type { WorkspaceState } from "../../rules/workspaceState";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { REQUEST_STATUSES, requestStatus } from "./requestStatus";
-import { matchesAttentionFilter } from "../../rules/attention";
+import { matchesAttentionFilter } from "../../rules/schedule/attention";
 
 export type DirectoryKind = "requests" | "orders";
 

@@ -1,5 +1,5 @@
 // A service request's status, one spelling wherever a request is shown.
-import { isBlank, type JsonRecord } from "../../rules/json";
+import { isBlank, type JsonRecord } from "../../rules/values/json";
 
 export const REQUEST_STATUSES = ["Awaiting Dispatch", "Work Order Created"] as const;
 

@@ -2,7 +2,7 @@
 // (opened or saved). Forms are compared by their canonical JSON text, so a
 // record that comes back from the native side with its keys sorted is still
 // the same form.
-import { canonicalJson } from "../../rules/canonicalJson";
+import { canonicalJson } from "../../rules/values/canonicalJson";
 
 /** The text an editor keeps of its form when it loads it. */
 export function formSnapshot(form: unknown): string {

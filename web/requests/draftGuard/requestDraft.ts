@@ -1,9 +1,9 @@
 // The request-draft flag of the native side: raised while a request or work
 // order editor holds unsaved changes, so that closing the window asks first
 // and an update install waits.
-import { apiRequest } from "../../rules/backendClient";
+import { apiRequest } from "../../rules/transport/backendClient";
 import { inDesktopShell } from "../../platform/desktopBridge";
-import { latestValueSender } from "../../rules/latestValueSender";
+import { latestValueSender } from "../../rules/transport/latestValueSender";
 
 // A failed report leaves the flag as it was; the editor keeps working and nothing is shown.
 const sendRequestDraft = latestValueSender((dirty: boolean) => apiRequest("request-draft", { dirty }));

@@ -1,6 +1,6 @@
 import { useMemo } from "react";
 import { UserPlus } from "lucide-react";
-import { textOf, type JsonRecord } from "../../rules/json";
+import { textOf, type JsonRecord } from "../../rules/values/json";
 import { PersonAvatar } from "../../widgets/PersonAvatar";
 import { SearchSelect } from "../../widgets/SearchSelect";
 import { clientSearchText, clientSuggestionDetail, clientSuggestionName, customerAddressLine, customerContactLine } from "./clientChoices";

@@ -1,12 +1,12 @@
 import { useMemo } from "react";
-import { compactAmount, formatMoney } from "../../rules/amounts";
-import type { Attachment } from "../../rules/attachments";
-import { textOf, type JsonRecord } from "../../rules/json";
-import { REQUEST_PRIORITIES } from "../../rules/requests";
+import { compactAmount, formatMoney } from "../../rules/values/amounts";
+import type { Attachment } from "../../rules/requests/attachments";
+import { textOf, type JsonRecord } from "../../rules/values/json";
+import { REQUEST_PRIORITIES } from "../../rules/requests/requests";
 import { Field } from "../../widgets/Field";
 import { SearchSelect } from "../../widgets/SearchSelect";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
-import { catalogServiceSnapshot } from "../../rules/requestForm";
+import { catalogServiceSnapshot } from "../../rules/requests/requestForm";
 import { chooseService, typeService } from "./requestForm";
 import { MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";

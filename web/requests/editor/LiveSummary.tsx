@@ -1,7 +1,7 @@
 import { Fragment } from "react";
 import type { LiveQuotation } from "./liveQuotation";
 import { minutesText, moneyText } from "./quoteText";
-import type { RequestForm } from "../../rules/requestForm";
+import type { RequestForm } from "../../rules/requests/requestForm";
 
 export function LiveSummary({ form, quote, currency }: { form: RequestForm; quote: LiveQuotation; currency: string }) {
   const rows: Array<[string, string]> = [

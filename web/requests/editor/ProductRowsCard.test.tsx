@@ -1,13 +1,13 @@
 // @vitest-environment jsdom
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { JsonRecord } from "../../rules/json";
-import type { WorkspaceState } from "../../rules/workspaceState";
-import { requestWorkspace } from "../../rules/requests.fixture";
+import type { JsonRecord } from "../../rules/values/json";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import { requestWorkspace } from "../../rules/requests/requests.fixture";
 import type { LiveQuotation } from "./liveQuotation";
 import { ProductRowsCard } from "./ProductRowsCard";
 import { withNewProductRow } from "./productRows";
-import { requestToForm } from "../../rules/requestForm";
+import { requestToForm } from "../../rules/requests/requestForm";
 
 const blankRequest = { clientId: "", priority: "Normal", issue: "", serviceId: "" } as JsonRecord;
 

@@ -1,6 +1,6 @@
 import { Plus, Trash2 } from "lucide-react";
-import { formatMoney, storedMoneyText } from "../../rules/amounts";
-import { textOf, type JsonRecord } from "../../rules/json";
+import { formatMoney, storedMoneyText } from "../../rules/values/amounts";
+import { textOf, type JsonRecord } from "../../rules/values/json";
 import { Field } from "../../widgets/Field";
 import { SearchSelect } from "../../widgets/SearchSelect";
 import { StatusBadge } from "../../widgets/StatusBadge";

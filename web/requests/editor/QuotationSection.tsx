@@ -1,4 +1,4 @@
-import { textOf } from "../../rules/json";
+import { textOf } from "../../rules/values/json";
 import { Field } from "../../widgets/Field";
 import { editCharge, editDuration } from "./requestForm";
 import { rateStrip, reviewPairs } from "./quoteText";

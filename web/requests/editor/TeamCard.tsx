@@ -1,6 +1,6 @@
-import { textOf } from "../../rules/json";
+import { textOf } from "../../rules/values/json";
 import { Field } from "../../widgets/Field";
-import type { RequestForm } from "../../rules/requestForm";
+import type { RequestForm } from "../../rules/requests/requestForm";
 import { MAX_PREFERRED_WINDOW, MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
 import type { TeamChoices } from "./teamChoices";
 

@@ -1,9 +1,9 @@
 // The client search of the request editor: what it matches and what each
 // suggestion and the chosen client's card show.
-import { nextRecordNumber } from "../../rules/recordNumbers";
-import { textOf, type JsonRecord } from "../../rules/json";
-import { formatPhone } from "../../rules/phones";
-import type { CustomerSnapshot } from "../../rules/customers";
+import { nextRecordNumber } from "../../rules/workspace/recordNumbers";
+import { textOf, type JsonRecord } from "../../rules/values/json";
+import { formatPhone } from "../../rules/values/phones";
+import type { CustomerSnapshot } from "../../rules/requests/customers";
 
 const SEARCHED_FIELDS = ["number", "name", "mobile", "phone", "nic", "email"] as const;
 

@@ -1,11 +1,11 @@
 // The quotation as the editor shows it while the owner types: priced by the
 // rules from the saved rate and the product rows, never stored. A figure that
 // does not price is missing (null); only the service's failure is explained.
-import { grandTotal, parseFixed, priceProductLines, type MinuteHundredths, type MoneyCents } from "../../rules/amounts";
-import { failureMessage } from "../../rules/failure";
-import { applyPricingBasis } from "../../rules/serviceRates";
+import { grandTotal, parseFixed, priceProductLines, type MinuteHundredths, type MoneyCents } from "../../rules/values/amounts";
+import { failureMessage } from "../../rules/values/failure";
+import { applyPricingBasis } from "../../rules/catalogs/serviceRates";
 import { chosenEquipmentIds } from "../widgets/equipmentChoices";
-import type { RequestForm } from "../../rules/requestForm";
+import type { RequestForm } from "../../rules/requests/requestForm";
 
 export interface LiveQuotation {
   durationHundredths: MinuteHundredths | null;

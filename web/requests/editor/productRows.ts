@@ -1,10 +1,10 @@
 // The quoted product rows of the request editor: adding, searching, choosing
 // a registered product or making a custom item, and what each row shows.
-import { MAX_PRODUCT_ROWS, priceProductLines, storedFixedText, type MoneyCents } from "../../rules/amounts";
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { newRecordId } from "../../rules/recordNumbers";
-import { productWarrantyPolicy, warrantyMonthsText } from "../../rules/warranties";
-import type { WarrantyPolicy } from "../../rules/productLines";
+import { MAX_PRODUCT_ROWS, priceProductLines, storedFixedText, type MoneyCents } from "../../rules/values/amounts";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import { newRecordId } from "../../rules/workspace/recordNumbers";
+import { productWarrantyPolicy, warrantyMonthsText } from "../../rules/orders/warranties";
+import type { WarrantyPolicy } from "../../rules/orders/productLines";
 
 export type ProductRow = JsonRecord;
 

@@ -1,10 +1,10 @@
 // The texts of the quotation review and the live summary, from the live figures.
-import { compactAmount, formatMoney } from "../../rules/amounts";
-import { textOf } from "../../rules/json";
-import { ratePerMinuteText } from "../../rules/serviceRates";
+import { compactAmount, formatMoney } from "../../rules/values/amounts";
+import { textOf } from "../../rules/values/json";
+import { ratePerMinuteText } from "../../rules/catalogs/serviceRates";
 import { chosenEquipmentIds } from "../widgets/equipmentChoices";
 import type { LiveQuotation } from "./liveQuotation";
-import type { RequestForm } from "../../rules/requestForm";
+import type { RequestForm } from "../../rules/requests/requestForm";
 
 /** A figure as money in the form's currency; a missing figure is the empty text. */
 export function moneyText(cents: number | null, currency: string): string {

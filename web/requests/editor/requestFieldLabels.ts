@@ -1,6 +1,6 @@
 // The captions the request editor shows its fields by, which a refusal naming
 // a field another window changed too uses as well.
-import { fieldLabel } from "../../rules/editingRoad";
+import { fieldLabel } from "../../rules/editing/editingRoad";
 
 const CAPTIONS: ReadonlyMap<string, string> = new Map([
   ["customer", "Client"],

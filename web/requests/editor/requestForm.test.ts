@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
-import type { JsonRecord } from "../../rules/json";
-import { requestWorkspace, serviceAt } from "../../rules/requests.fixture";
-import { serviceRateSnapshot } from "../../rules/serviceRates";
+import type { JsonRecord } from "../../rules/values/json";
+import { requestWorkspace, serviceAt } from "../../rules/requests/requests.fixture";
+import { serviceRateSnapshot } from "../../rules/catalogs/serviceRates";
 import { clientSuggestionDetail, clientSuggestionName } from "./clientChoices";
 import { liveQuotation } from "./liveQuotation";
-import { requestToForm, type RequestForm } from "../../rules/requestForm";
+import { requestToForm, type RequestForm } from "../../rules/requests/requestForm";
 import { chooseClient, chooseService, editCharge, editDuration, typeClient } from "./requestForm";
 
 const state = requestWorkspace();

@@ -1,11 +1,11 @@
 // The request editor's working form, changed by the editor's choices of
 // client, service, duration and charge.
-import { compactAmount, formatFixed } from "../../rules/amounts";
-import { savedClientSnapshot } from "../../rules/customers";
-import { failureMessage } from "../../rules/failure";
-import { textOf, type JsonRecord } from "../../rules/json";
-import { catalogServiceSnapshot, customerForm, emptyCustomerForm, matchingSiteId, type RequestForm, type RequestState } from "../../rules/requestForm";
-import { applyPricingBasis } from "../../rules/serviceRates";
+import { compactAmount, formatFixed } from "../../rules/values/amounts";
+import { savedClientSnapshot } from "../../rules/requests/customers";
+import { failureMessage } from "../../rules/values/failure";
+import { textOf, type JsonRecord } from "../../rules/values/json";
+import { catalogServiceSnapshot, customerForm, emptyCustomerForm, matchingSiteId, type RequestForm, type RequestState } from "../../rules/requests/requestForm";
+import { applyPricingBasis } from "../../rules/catalogs/serviceRates";
 
 /** The form after a catalog service is chosen; the employee stays only when the same service is chosen again. */
 export function chooseService(form: RequestForm, service: JsonRecord): RequestForm {

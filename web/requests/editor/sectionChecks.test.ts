@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import type { JsonRecord } from "../../rules/json";
-import { requestWorkspace } from "../../rules/requests.fixture";
-import { requestToForm, type RequestForm } from "../../rules/requestForm";
+import type { JsonRecord } from "../../rules/values/json";
+import { requestWorkspace } from "../../rules/requests/requests.fixture";
+import { requestToForm, type RequestForm } from "../../rules/requests/requestForm";
 import { chooseClient, chooseService } from "./requestForm";
 import { firstFailure, SAVE_STEPS, SECTION_STEPS } from "./sectionChecks";
 import { rememberedTeamChoices, teamChoices, teamSlotOf } from "./teamChoices";

@@ -1,16 +1,16 @@
 // The request editor's checks, numbered by step: 0 Client, 1 Request Details,
 // 2-4 Resources & Team (equipment, products, team), 5 Quotation. Each gives
 // the first problem of its step with the field to focus, or null.
-import { MAX_PRODUCT_ROWS, parseFixed, priceProductLines } from "../../rules/amounts";
-import { savedClientSnapshot } from "../../rules/customers";
-import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../../rules/employees";
-import { failureMessage } from "../../rules/failure";
-import { textOf, type JsonRecord } from "../../rules/json";
-import { PRODUCT_PROVIDERS, REQUEST_PRIORITIES } from "../../rules/requests";
-import { applyPricingBasis } from "../../rules/serviceRates";
-import { validateText } from "../../rules/textValidation";
-import { requestedVisitFields, requestedVisitIssue, type VisitState } from "../../rules/visits";
-import type { RequestForm, RequestState } from "../../rules/requestForm";
+import { MAX_PRODUCT_ROWS, parseFixed, priceProductLines } from "../../rules/values/amounts";
+import { savedClientSnapshot } from "../../rules/requests/customers";
+import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../../rules/people/employees";
+import { failureMessage } from "../../rules/values/failure";
+import { textOf, type JsonRecord } from "../../rules/values/json";
+import { PRODUCT_PROVIDERS, REQUEST_PRIORITIES } from "../../rules/requests/requests";
+import { applyPricingBasis } from "../../rules/catalogs/serviceRates";
+import { validateText } from "../../rules/values/textValidation";
+import { requestedVisitFields, requestedVisitIssue, type VisitState } from "../../rules/schedule/visits";
+import type { RequestForm, RequestState } from "../../rules/requests/requestForm";
 
 export type CheckState = RequestState & VisitState & { employees?: readonly JsonRecord[]; equipment?: readonly JsonRecord[] };
 

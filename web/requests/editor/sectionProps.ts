@@ -1,7 +1,7 @@
 import type { Dispatch, SetStateAction } from "react";
-import type { WorkspaceState } from "../../rules/workspaceState";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import type { LiveQuotation } from "./liveQuotation";
-import type { RequestForm } from "../../rules/requestForm";
+import type { RequestForm } from "../../rules/requests/requestForm";
 
 /** What every section of the request editor draws from and changes. */
 export interface SectionProps {

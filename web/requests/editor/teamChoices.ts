@@ -2,10 +2,10 @@
 // each checked for the requested slot. Checking a slot reads every work order,
 // so the choices are worked out once per slot and kept until the slot or the
 // workspace changes, not on every keystroke.
-import { employeeHasSkillFor, type Employee } from "../../rules/employees";
-import { textOf, type JsonRecord } from "../../rules/json";
-import { requestedVisitIssue, type VisitState } from "../../rules/visits";
-import type { RequestForm } from "../../rules/requestForm";
+import { employeeHasSkillFor, type Employee } from "../../rules/people/employees";
+import { textOf, type JsonRecord } from "../../rules/values/json";
+import { requestedVisitIssue, type VisitState } from "../../rules/schedule/visits";
+import type { RequestForm } from "../../rules/requests/requestForm";
 import { quotedMinutes } from "./sectionChecks";
 
 export type TeamState = VisitState & { employees?: readonly JsonRecord[] };

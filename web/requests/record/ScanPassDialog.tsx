@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { checkRefusal } from "../../rules/failure";
+import { checkRefusal } from "../../rules/values/failure";
 import { Dialog } from "../../widgets/Dialog";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { Field } from "../../widgets/Field";

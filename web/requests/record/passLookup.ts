@@ -1,5 +1,5 @@
 // Finding a client by the code on the client's pass.
-import { textOf, type JsonRecord } from "../../rules/json";
+import { textOf, type JsonRecord } from "../../rules/values/json";
 
 export const PASS_NOT_FOUND = "Client pass not found in this workspace";
 

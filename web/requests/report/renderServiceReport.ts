@@ -2,7 +2,7 @@
 // the backend to wrap into a PDF. Pictures are decoded first, the pages laid
 // out, then painted one at a time with a pause between pages, so the window
 // keeps answering while a long report is drawn.
-import type { JsonRecord } from "../../rules/json";
+import type { JsonRecord } from "../../rules/values/json";
 import { serviceReportContent, type ReportState } from "./reportContent";
 import { layoutServiceReport, type DrawOp, type ReportPage } from "./reportLayout";
 import { checkReportSize, dataUrlBytes } from "./reportSize";

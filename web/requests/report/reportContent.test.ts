@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import type { JsonRecord } from "../../rules/json";
-import { PDF_DATA, PNG_DATA } from "../../rules/requests.fixture";
-import { withOrder } from "../../rules/workflow.fixture";
-import { fixtureWorkspace } from "../../rules/workspace.fixture";
+import type { JsonRecord } from "../../rules/values/json";
+import { PDF_DATA, PNG_DATA } from "../../rules/requests/requests.fixture";
+import { withOrder } from "../../rules/workspace/workflow.fixture";
+import { fixtureWorkspace } from "../../rules/workspace/workspace.fixture";
 import { serviceReportContent, type ReportItem } from "./reportContent";
 
 const JPEG_DATA = "data:image/jpeg;base64,/9j/4AAQ";

@@ -2,15 +2,15 @@
 // agreed quotation, the work done, the billing preview, the sign-off and the
 // photos. Pure over the saved work order and the workspace state; the layout
 // and the drawing come after.
-import { storedAmount, storedFixedText, storedMoneyText } from "../../rules/amounts";
-import { joinAddress } from "../../rules/customers";
-import { invoicePdfRefusal } from "../../rules/documentAmounts";
-import { fail } from "../../rules/failure";
-import { buildInvoice, type Invoice, type InvoiceState } from "../../rules/invoices";
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { orderMaterialLines } from "../../rules/productLines";
-import { QUOTE_VERSION } from "../../rules/requests";
-import { storedNumberText } from "../../rules/storedNumbers";
+import { storedAmount, storedFixedText, storedMoneyText } from "../../rules/values/amounts";
+import { joinAddress } from "../../rules/requests/customers";
+import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
+import { fail } from "../../rules/values/failure";
+import { buildInvoice, type Invoice, type InvoiceState } from "../../rules/orders/invoices";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import { orderMaterialLines } from "../../rules/orders/productLines";
+import { QUOTE_VERSION } from "../../rules/requests/requests";
+import { storedNumberText } from "../../rules/values/storedNumbers";
 import { isDrawableImage, isDrawableSignature } from "./drawableImages";
 import { REPORT_STYLE } from "./reportStyle";
 

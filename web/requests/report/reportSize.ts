@@ -1,7 +1,7 @@
 // A report's PDF is its page images one after another plus a few hundred
 // bytes a page, and the command that saves a PDF to disk takes at most
 // 16 MiB. A report that could not be saved is refused before it is stored.
-import { fail } from "../../rules/failure";
+import { fail } from "../../rules/values/failure";
 
 /** The largest PDF the save command writes. */
 export const MAX_SAVED_PDF_BYTES = 16 * 1024 * 1024;

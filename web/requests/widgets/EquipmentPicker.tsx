@@ -1,6 +1,6 @@
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { Check, ChevronDown, X } from "lucide-react";
-import { textOf, type JsonRecord } from "../../rules/json";
+import { textOf, type JsonRecord } from "../../rules/values/json";
 import { activeEquipment, chosenEquipmentIds, chosenEquipmentName, equipmentOptionDetail, toggleEquipment } from "./equipmentChoices";
 import { formCurrency } from "./formCurrency";
 import "./widgets.css";

@@ -1,9 +1,9 @@
 import { useState } from "react";
 import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
-import { colomboToday } from "../../rules/dates";
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import type { MaterialDraftRow } from "../../rules/productLines";
-import { newRecordId } from "../../rules/recordNumbers";
+import { colomboToday } from "../../rules/values/dates";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import type { MaterialDraftRow } from "../../rules/orders/productLines";
+import { newRecordId } from "../../rules/workspace/recordNumbers";
 import { formCurrency } from "./formCurrency";
 import {
   activeProducts,

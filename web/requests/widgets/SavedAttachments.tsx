@@ -1,5 +1,5 @@
 import { Paperclip } from "lucide-react";
-import type { Attachment } from "../../rules/attachments";
+import type { Attachment } from "../../rules/requests/attachments";
 import { attachmentDownloadUrl, attachmentSizeText } from "./attachmentFiles";
 import "./widgets.css";
 

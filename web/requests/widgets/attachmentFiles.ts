@@ -1,8 +1,8 @@
 // Files chosen or dropped into an attachment zone become attachment records:
 // at most four together, each 3 MB or less, read as data URLs and checked by
 // the attachment rules (names, types, contents and the 8 MB total).
-import { ATTACHMENT_TYPES, checkAttachments, MAX_ATTACHMENT_BYTES, MAX_ATTACHMENTS, type Attachment } from "../../rules/attachments";
-import { fail } from "../../rules/failure";
+import { ATTACHMENT_TYPES, checkAttachments, MAX_ATTACHMENT_BYTES, MAX_ATTACHMENTS, type Attachment } from "../../rules/requests/attachments";
+import { fail } from "../../rules/values/failure";
 
 export const ATTACHMENT_ACCEPT =
   "image/png,image/jpeg,image/webp,application/pdf,application/msword,application/vnd.openxmlformats-officedocument.wordprocessingml.document,.doc,.docx";

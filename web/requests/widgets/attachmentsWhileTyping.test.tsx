@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState, type ReactNode } from "react";
-import { fixtureWorkspace } from "../../rules/workspace.fixture";
+import { fixtureWorkspace } from "../../rules/workspace/workspace.fixture";
 import { DetailsSection } from "../editor/DetailsSection";
 import type { LiveQuotation } from "../editor/liveQuotation";
-import { requestToForm, type RequestForm } from "../../rules/requestForm";
+import { requestToForm, type RequestForm } from "../../rules/requests/requestForm";
 import { WorkSection } from "../workOrder/WorkSection";
 import { orderToForm, type WorkOrderForm } from "../workOrder/workOrderForm";
 import { readFileAsDataUrl } from "./attachmentFiles";

@@ -1,6 +1,6 @@
 // What the equipment picker lists and shows: the active registered equipment,
 // the chosen ids of the form, and a chip name for each chosen id.
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
 
 export type EquipmentState = { equipment?: readonly JsonRecord[] };
 

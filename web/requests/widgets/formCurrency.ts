@@ -1,4 +1,4 @@
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
 
 const FALLBACK_CURRENCY = "LKR";
 

@@ -1,10 +1,10 @@
 // The products and parts used on a work order, as the material rows edit them:
 // the form's draft rows, their subtotal, warranty lines and new rows from the
 // product catalog.
-import { formatMoney, priceProductLines, storedFixedText, storedMoneyText } from "../../rules/amounts";
-import { textOf, type JsonRecord } from "../../rules/json";
-import { materialLinesToForm, type MaterialDraftRow } from "../../rules/productLines";
-import { productWarrantyPolicy, warrantyExpiryDate, warrantyMonthsText } from "../../rules/warranties";
+import { formatMoney, priceProductLines, storedFixedText, storedMoneyText } from "../../rules/values/amounts";
+import { textOf, type JsonRecord } from "../../rules/values/json";
+import { materialLinesToForm, type MaterialDraftRow } from "../../rules/orders/productLines";
+import { productWarrantyPolicy, warrantyExpiryDate, warrantyMonthsText } from "../../rules/orders/warranties";
 
 /** The rows being edited: the form's draft, else its material lines as editable texts. */
 export function materialRowsOf(draft: JsonRecord): MaterialDraftRow[] {

@@ -1,4 +1,4 @@
-import { fixtureWorkspace } from "../../rules/workspace.fixture";
+import { fixtureWorkspace } from "../../rules/workspace/workspace.fixture";
 import { activeEquipment, chosenEquipmentName, equipmentOptionDetail, toggleEquipment } from "./equipmentChoices";
 import { formCurrency } from "./formCurrency";
 import { materialRowsOf, materialSubtotalText, newMaterialRow, productOptionLabel, warrantyExpiryText, withSupplyDate } from "./materialRows";

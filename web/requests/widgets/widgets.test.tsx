@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { fixtureWorkspace } from "../../rules/workspace.fixture";
+import { fixtureWorkspace } from "../../rules/workspace/workspace.fixture";
 import { AttachmentDropZone } from "./AttachmentDropZone";
 import { EquipmentPicker } from "./EquipmentPicker";
 import { MaterialRows } from "./MaterialRows";

@@ -1,4 +1,4 @@
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
 import { MessageLine } from "../../widgets/MessageLine";
 import { OrderDownloads } from "./OrderDownloads";
 import type { WorkOrderOperations } from "./useWorkOrderDialog";

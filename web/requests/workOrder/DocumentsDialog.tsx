@@ -1,4 +1,4 @@
-import { textOf } from "../../rules/json";
+import { textOf } from "../../rules/values/json";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";

@@ -1,4 +1,4 @@
-import type { WorkspaceState } from "../../rules/workspaceState";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { EquipmentPicker } from "../widgets/EquipmentPicker";
 import type { WorkOrderForm } from "./workOrderForm";
 

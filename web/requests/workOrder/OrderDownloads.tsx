@@ -1,5 +1,5 @@
-import { invoicePdfRefusal } from "../../rules/documentAmounts";
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
+import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
 import { PdfDownload } from "../../widgets/PdfDownload";
 
 type OrderDownloadsProps = { order: JsonRecord; notify: (text: string) => void };

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Workspace } from "../../rules/workspace";
-import type { JsonRecord } from "../../rules/json";
-import { RefusalError } from "../../rules/failure";
-import { completedOrder, withOrder } from "../../rules/workflow.fixture";
+import type { Workspace } from "../../rules/workspace/workspace";
+import type { JsonRecord } from "../../rules/values/json";
+import { RefusalError } from "../../rules/values/failure";
+import { completedOrder, withOrder } from "../../rules/workspace/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge.fixture";
 import { WorkOrderDialog } from "./WorkOrderDialog";

@@ -1,5 +1,5 @@
 import { useState, type FormEvent } from "react";
-import { textOf } from "../../rules/json";
+import { textOf } from "../../rules/values/json";
 import { Dialog } from "../../widgets/Dialog";
 import { SectionTabs } from "../../widgets/SectionTabs";
 import { SectionedEditorFooter } from "../widgets/SectionedEditorFooter";

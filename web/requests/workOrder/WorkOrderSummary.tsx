@@ -1,11 +1,11 @@
-import { storedFixedText, storedMoneyText } from "../../rules/amounts";
-import { isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { orderMaterialLines } from "../../rules/productLines";
-import type { WorkspaceState } from "../../rules/workspaceState";
+import { storedFixedText, storedMoneyText } from "../../rules/values/amounts";
+import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import { orderMaterialLines } from "../../rules/orders/productLines";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { Dialog } from "../../widgets/Dialog";
 import { StatusBadge } from "../../widgets/StatusBadge";
 import { DetailRows } from "./DetailRows";
-import { MAX_ATTACHMENTS } from "../../rules/attachments";
+import { MAX_ATTACHMENTS } from "../../rules/requests/attachments";
 import { checklistOf } from "./workOrderForm";
 import { billingFigures, savedDetails, type BillingPreview } from "./workOrderView";
 import { SavedAttachments } from "../widgets/SavedAttachments";

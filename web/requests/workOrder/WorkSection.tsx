@@ -1,5 +1,5 @@
 import type { Dispatch, SetStateAction } from "react";
-import { textOf } from "../../rules/json";
+import { textOf } from "../../rules/values/json";
 import { Field } from "../../widgets/Field";
 import { isDrawableImage, pictureExtension } from "../report/drawableImages";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";

@@ -1,11 +1,11 @@
 // The work-order editor's working record: the saved order with the fields the
 // editor needs beside it, its dirty check, and the changes that carry a rule
 // of their own (a first visit date, another service).
-import { isRecord, isText, textOf, type JsonRecord } from "../../rules/json";
-import { workServiceIdOf } from "../../rules/orderFinality";
-import { shownMaterialDraft, workOrderForm } from "../../rules/orderSave";
-import { workServiceFields, type ChecklistItem, type Service } from "../../rules/services";
-import { ORDER_STATUSES } from "../../rules/workOrders";
+import { isRecord, isText, textOf, type JsonRecord } from "../../rules/values/json";
+import { workServiceIdOf } from "../../rules/orders/orderFinality";
+import { shownMaterialDraft, workOrderForm } from "../../rules/orders/orderSave";
+import { workServiceFields, type ChecklistItem, type Service } from "../../rules/catalogs/services";
+import { ORDER_STATUSES } from "../../rules/orders/workOrders";
 
 export const WORK_ORDER_STATUS_OPTIONS = ORDER_STATUSES;
 export const VISIT_ATTENDANCE_OPTIONS = ["Active", "Missed"] as const;

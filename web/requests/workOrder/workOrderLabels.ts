@@ -1,6 +1,6 @@
 // The captions the work-order editor shows its fields by, which a refusal
 // naming a field another window changed too uses as well.
-import { fieldLabel } from "../../rules/editingRoad";
+import { fieldLabel } from "../../rules/editing/editingRoad";
 
 /** The text areas of Work & Documents, by field. */
 export const WORK_TEXT_CAPTIONS: ReadonlyArray<readonly [string, string]> = [

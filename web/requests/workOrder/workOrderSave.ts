@@ -1,14 +1,14 @@
 // The save pipeline of the work-order editor: the checks the editor makes
 // before it sends the form, and where a refused save sends the owner to mend it.
-import { formatFixed, parseFixed } from "../../rules/amounts";
-import { checkAttachments } from "../../rules/attachments";
-import { sameJson } from "../../rules/canonicalJson";
-import { invoicePdfRefusal } from "../../rules/documentAmounts";
-import { asFieldCheck, fail, refusalOf } from "../../rules/failure";
-import { isBlank, type JsonRecord } from "../../rules/json";
-import { validateText } from "../../rules/textValidation";
-import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orderSave";
-import { holdsOddWarranties } from "../../rules/warranties";
+import { formatFixed, parseFixed } from "../../rules/values/amounts";
+import { checkAttachments } from "../../rules/requests/attachments";
+import { sameJson } from "../../rules/values/canonicalJson";
+import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
+import { asFieldCheck, fail, refusalOf } from "../../rules/values/failure";
+import { isBlank, type JsonRecord } from "../../rules/values/json";
+import { validateText } from "../../rules/values/textValidation";
+import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orders/orderSave";
+import { holdsOddWarranties } from "../../rules/orders/warranties";
 import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";

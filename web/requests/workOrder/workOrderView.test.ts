@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { saveOrder, withOrder } from "../../rules/workflow.fixture";
-import { localDateIn } from "../../rules/workspace.fixture";
+import { saveOrder, withOrder } from "../../rules/workspace/workflow.fixture";
+import { localDateIn } from "../../rules/workspace/workspace.fixture";
 import { orderToForm } from "./workOrderForm";
 import { assignmentHelp, billingPreview, employeeChoices, pricingHelp } from "./workOrderView";
 

@@ -1,22 +1,22 @@
 // What the work-order dialog shows beside the form: the billing preview, the
 // employees and services to choose from with their help lines, and the saved
 // order's details. Pure over the workspace state and the form.
-import { parseFixed, storedAmount, storedMoneyText } from "../../rules/amounts";
-import { invoicePdfRefusal } from "../../rules/documentAmounts";
-import { joinAddress } from "../../rules/customers";
-import type { Employee } from "../../rules/employees";
-import { employeeHasSkillFor } from "../../rules/employees";
-import { failureMessage } from "../../rules/failure";
-import { buildInvoice, type Invoice } from "../../rules/invoices";
-import { isBlank, isRecord, textOf, type JsonRecord } from "../../rules/json";
-import { buildMaterialLines } from "../../rules/materials";
-import { workServiceIdOf } from "../../rules/orderFinality";
-import { materialLinesToForm, orderMaterialLines } from "../../rules/productLines";
-import { QUOTE_VERSION } from "../../rules/requests";
-import { zoneForCity } from "../../rules/serviceZones";
-import { storedNumberText } from "../../rules/storedNumbers";
-import { requestedVisitIssue } from "../../rules/visits";
-import type { WorkspaceState } from "../../rules/workspaceState";
+import { parseFixed, storedAmount, storedMoneyText } from "../../rules/values/amounts";
+import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
+import { joinAddress } from "../../rules/requests/customers";
+import type { Employee } from "../../rules/people/employees";
+import { employeeHasSkillFor } from "../../rules/people/employees";
+import { failureMessage } from "../../rules/values/failure";
+import { buildInvoice, type Invoice } from "../../rules/orders/invoices";
+import { isBlank, isRecord, textOf, type JsonRecord } from "../../rules/values/json";
+import { buildMaterialLines } from "../../rules/orders/materials";
+import { workServiceIdOf } from "../../rules/orders/orderFinality";
+import { materialLinesToForm, orderMaterialLines } from "../../rules/orders/productLines";
+import { QUOTE_VERSION } from "../../rules/requests/requests";
+import { zoneForCity } from "../../rules/catalogs/serviceZones";
+import { storedNumberText } from "../../rules/values/storedNumbers";
+import { requestedVisitIssue } from "../../rules/schedule/visits";
+import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import type { WorkOrderForm } from "./workOrderForm";
 
 export interface BillingPreview {

@@ -1,0 +1,124 @@
+// Every editor of a whole record or section takes one road. It holds the form
+// as it opened it (its origin) and the owner's draft, and a save sends both.
+// When another window stored the record first and changed a field the owner
+// changed too, nothing is stored: the editor goes on from what is stored now.
+// Its origin becomes the stored form, the owner's other edits stay in the
+// draft, and each field in conflict keeps what the owner typed, with what is
+// stored now shown beside it, so that the next save stores only what the
+// owner has seen. A list is carried entry by entry (see carriedEdit): what
+// conflicts there is an entry, shown by its content.
+import { carriedFields, editedFields } from "./carriedEdit";
+import { isRefusalOf, RefusalError } from "../values/failure";
+import { isRecord, textOf, type JsonRecord } from "../values/json";
+
+/** A field the owner changed that another window changed to another value meanwhile, or an entry of a list field both changed. */
+export interface FieldConflict {
+  field: string;
+  /** The entry's key in the field's list; none when the whole field conflicts. */
+  entry?: string;
+  /** The value as stored now (for an entry, none when the other window removed it). */
+  stored: unknown;
+  /** The value the owner typed, which the draft keeps (for an entry, none when the owner removed it). */
+  typed: unknown;
+}
+
+/** Where an editor goes on from after another window stored first. */
+export interface DraftOnStored {
+  origin: JsonRecord;
+  draft: JsonRecord;
+  conflicts: FieldConflict[];
+}
+
+const CHANGED_ELSEWHERE = "Another window changed ";
+
+/** Whether a failure is a refusal because another window stored first: the store's own (stale), or one naming the fields (a conflict). */
+export function isChangedElsewhere(failure: unknown): boolean {
+  return isRefusalOf(failure, "stale") || isRefusalOf(failure, "conflict");
+}
+
+/** A record the other window deleted: nothing of the edit can be stored. */
+export const DELETED_ELSEWHERE = "Another window deleted this record while you edited it. Nothing was saved.";
+
+/**
+ * The draft moved onto `stored`: the stored form with every field the owner
+ * changed from `origin` as the draft holds it, and the fields both changed to
+ * other values named. The fields named in `derived` are worked out from the
+ * rest of the record and always come from `stored`.
+ */
+export function draftOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord, derived: readonly string[] = []): DraftOnStored {
+  const carried = carriedFields(origin, draft, stored, editedFields(origin, draft, derived));
+  const conflicts = carried.clashes.map(({ field, entry, stored: now, edited }) => ({ field, ...(entry === undefined ? {} : { entry }), stored: now, typed: edited }));
+  return { origin: stored, draft: carried.record, conflicts };
+}
+
+/** A field's key as a label: "installationDate" is "Installation Date", "hours.1.start" is "Hours 1 Start". */
+export function fieldLabel(field: string): string {
+  const words = field
+    .split(/[._-]|(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Za-z])(?=[0-9])/)
+    .filter((word) => word !== "");
+  return words.map((word) => word.charAt(0).toUpperCase() + word.slice(1)).join(" ");
+}
+
+/** An editor's labels of its fields: the caption each shows, a field with none worded from its key. */
+export function captionsOf(captions: Readonly<Record<string, string>>): (field: string) => string {
+  return (field) => (Object.hasOwn(captions, field) ? captions[field] : fieldLabel(field));
+}
+
+function listed(labels: readonly string[]): string {
+  if (labels.length < 2) return labels.join("");
+  return `${labels.slice(0, -1).join(", ")} and ${labels[labels.length - 1]}`;
+}
+
+/** The refusal that names the fields another window changed too; `label` words a field. */
+export function conflictMessage(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): string {
+  const names = listed([...new Set(conflicts.map((conflict) => conflictName(conflict, label)))]);
+  return `${CHANGED_ELSEWHERE}${names} while you edited it. Nothing was saved: what is stored now is shown beside your entry, and saving again stores yours.`;
+}
+
+/** The refusal of a save that named `conflicts`: their message, and the keys of their fields, first named first. */
+export function conflictRefusal(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): RefusalError {
+  return new RefusalError(conflictMessage(conflicts, label), [...new Set(conflicts.map((conflict) => conflict.field))], "conflict");
+}
+
+/** The keys of the fields a refusal names as changed in another window too, first named first; none for any other failure. */
+export function conflictFields(failure: unknown): string[] {
+  return failure instanceof RefusalError && failure.kind === "conflict" ? [...failure.fields] : [];
+}
+
+/** Whether a form still holds what the owner typed where a conflict was shown: the field's value, or the entry in its list. */
+export function stillTyped(conflict: FieldConflict, form: JsonRecord): boolean {
+  const value = form[conflict.field];
+  if (conflict.entry === undefined) return value === conflict.typed;
+  return Array.isArray(value) && (conflict.typed === undefined || value.includes(conflict.typed));
+}
+
+/** What a conflict is called: a whole field by its label, an entry of a list by its own name. */
+export function conflictName(conflict: FieldConflict, label: (field: string) => string = fieldLabel): string {
+  if (conflict.entry === undefined) return label(conflict.field);
+  const entry = conflict.stored ?? conflict.typed;
+  if (typeof entry === "string") return entry;
+  const name = isRecord(entry) ? [textOf(entry.name) || textOf(entry.text), textOf(entry.sku)].filter((part) => part.trim() !== "").join(" ") : "";
+  return name || `${label(conflict.field)} ${conflict.entry}`;
+}
+
+// A record by what its editor shows of it: a day of opening hours by its
+// times, a product line by its quantity, anything else by its name.
+function shownRecord(record: JsonRecord): string {
+  if (typeof record.open === "boolean" && "start" in record) return record.open ? `${textOf(record.start)}–${textOf(record.end)}` : "Closed";
+  if (typeof record.quantity === "string" || typeof record.quantity === "number") return [String(record.quantity), textOf(record.unitOfMeasure)].join(" ").trim();
+  return textOf(record.name) || textOf(record.text) || "(changed)";
+}
+
+/** A stored or typed value as the line beside a field shows it. */
+export function shownValue(value: unknown): string {
+  if (value === undefined || value === null || value === "") return "(empty)";
+  if (typeof value === "string") return value;
+  if (typeof value === "number" || typeof value === "boolean") return String(value);
+  if (Array.isArray(value)) return value.length === 0 ? "(empty)" : value.map(shownValue).join(", ");
+  return isRecord(value) ? shownRecord(value) : "(changed)";
+}
+
+/** One side of a conflict as the line beside it shows it: an entry that side removed is "(removed)". */
+export function shownSide(conflict: FieldConflict, value: unknown, shown: (field: string, value: unknown) => string = (_field, side) => shownValue(side)): string {
+  return conflict.entry !== undefined && value === undefined ? "(removed)" : shown(conflict.field, value);
+}

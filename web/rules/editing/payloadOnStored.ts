@@ -1,0 +1,95 @@
+// Actions whose payload is a whole record or section (the settings, a
+// request, a saved record) send it as the screen's form left it, with the
+// form as the screen opened it (the action's origin, in the payload's shape).
+// Another writer may have stored the record since: the payload is then made
+// of the form of the record as stored, with only the fields the owner
+// changed carried onto it, so that what the other writer changed stays.
+import { STALE, carriedEdit } from "./carriedEdit";
+import { isBlank, isRecord, type JsonRecord } from "../values/json";
+import { planForm } from "../schedule/maintenance";
+import { sameJson } from "../values/canonicalJson";
+import { shownMaterialDraft, workOrderForm } from "../orders/orderSave";
+import { isCollectionName } from "../workspace/recordSave";
+import { requestToForm } from "../requests/requestForm";
+import { normalizeSettings, settingsFields, settingsOfFields } from "../workspace/settings";
+import type { CollectionName, WorkspaceState } from "../workspace/workspaceState";
+
+/** The form a payload edits: the form itself, the form of the record as stored (none when it is gone), and the payload made of another form. */
+interface EditedForm {
+  form: JsonRecord;
+  stored: JsonRecord | undefined;
+  payloadWith: (form: JsonRecord) => JsonRecord;
+}
+
+type FormOfPayload = (payload: JsonRecord, state: WorkspaceState) => EditedForm | undefined;
+
+/** The form of a stored record as its editor sends it unedited, where that is not the record itself. */
+const RECORD_FORMS: Partial<Record<CollectionName, (record: JsonRecord) => JsonRecord>> = {
+  orders: workOrderForm,
+  maintenance: planForm,
+};
+
+function storedRecord(state: WorkspaceState, collection: CollectionName, id: unknown): JsonRecord | undefined {
+  const list = state[collection];
+  return Array.isArray(list) ? (list as JsonRecord[]).find((record) => record.id === id) : undefined;
+}
+
+// A work order's product lines are compared as its editor shows them, on
+// every side; lines the edit left as stored are not sent, so that the stored
+// ones stay as they are.
+const LINES_AS_SHOWN: Partial<Record<CollectionName, { shown: (form: JsonRecord) => JsonRecord; sent: (form: JsonRecord, stored: JsonRecord | undefined) => JsonRecord }>> = {
+  orders: {
+    shown: (form) => ({ ...form, materialDraft: shownMaterialDraft(form) }),
+    sent: (form, stored) => {
+      if (stored === undefined || !sameJson(form.materialDraft, stored.materialDraft)) return form;
+      const { materialDraft: _kept, ...rest } = form;
+      return rest;
+    },
+  },
+};
+
+// A saved record: the payload's `data`, for a record that has an id.
+const savedRecord: FormOfPayload = (payload, state) => {
+  const { collection, data } = payload;
+  if (!isCollectionName(collection) || !isRecord(data) || isBlank(data.id)) return undefined;
+  const record = storedRecord(state, collection, data.id);
+  const formOf = RECORD_FORMS[collection] ?? ((form: JsonRecord) => form);
+  const lines = LINES_AS_SHOWN[collection];
+  const shown = lines?.shown ?? ((form: JsonRecord) => form);
+  const stored = record && shown(formOf(record));
+  const sent = lines?.sent ?? ((form: JsonRecord) => form);
+  return { form: shown(data), stored, payloadWith: (form) => ({ ...payload, data: sent(form, stored) }) };
+};
+
+const FORMS: Record<string, FormOfPayload> = {
+  settings: (payload, state) => ({
+    form: settingsFields(payload),
+    stored: settingsFields(normalizeSettings(state.settings)),
+    payloadWith: settingsOfFields,
+  }),
+  request: (payload, state) => {
+    if (isBlank(payload.id)) return undefined;
+    const stored = storedRecord(state, "requests", payload.id);
+    return { form: payload, stored: stored && requestToForm(state, stored), payloadWith: (form) => form };
+  },
+  save: savedRecord,
+  intake: savedRecord,
+};
+
+/**
+ * The payload to apply to `state` for an action whose screen built `payload`
+ * on `origin`: the payload itself when the action edits no stored record or
+ * names no origin, else the owner's edit carried onto the stored record's
+ * form. `STALE` when another writer changed a field the owner changed too, or
+ * removed the record.
+ */
+export function payloadOnStored(action: unknown, payload: JsonRecord, origin: unknown, state: WorkspaceState): JsonRecord | typeof STALE {
+  const formOf = typeof action === "string" && Object.hasOwn(FORMS, action) ? FORMS[action] : undefined;
+  if (formOf === undefined || !isRecord(origin)) return payload;
+  const edited = formOf(payload, state);
+  const from = formOf(origin, state)?.form;
+  if (edited === undefined || from === undefined) return payload;
+  const carried = carriedEdit<JsonRecord | undefined>(from, edited.form, edited.stored);
+  if (carried === STALE) return STALE;
+  return carried === undefined ? payload : edited.payloadWith(carried);
+}

@@ -1,0 +1,132 @@
+import { describe, expect, it } from "vitest";
+import { failureMessage } from "../values/failure";
+import type { JsonRecord } from "../values/json";
+import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
+import { checkRegistry, migrateRegistry } from "../catalogs/registry";
+import { checkServiceCatalog, type Service } from "../catalogs/services";
+import { buildEquipment } from "../catalogs/equipment";
+import { buildServiceZone } from "../catalogs/serviceZones";
+import { storedWorkspace } from "./storedWorkspace.fixture";
+import { act } from "./workflow.fixture";
+import { fixtureRequestForm } from "./workspace.fixture";
+import { checkChangedWorkspaceState, forgetPassedState } from "./workspaceChangeCheck";
+import { checkWorkspaceState } from "./workspaceCheck";
+import type { WorkspaceState } from "./workspaceState";
+
+type List = "orders" | "requests" | "maintenance" | "clients" | "sites" | "employees" | "equipment" | "serviceZones" | "products" | "services";
+
+// A realistic workspace with a registry and a second work order, as the program stores it.
+function storedState(): WorkspaceState {
+  const state = storedWorkspace();
+  const split = buildEquipment({ name: "Split AC" }, null, []);
+  state.equipment = [split, buildEquipment({ name: "Ladder" }, null, [split])];
+  state.serviceZones = [buildServiceZone({ name: "Colombo", cities: ["Colombo 3"] }, null, [])];
+  act(state, "convert", { id: state.requests[1].id });
+  return state;
+}
+
+const WORK_ORDER = "Open The Work Order And Choose Another To Correct It.";
+
+// Each kind of value another tool may store in one record: the list, which
+// record, how it is written, and what a save of that record alone says while
+// it still holds the value (null where no screen saves that record alone).
+const KINDS: Array<[kind: string, list: List, pick: (state: WorkspaceState) => JsonRecord, write: (record: JsonRecord) => JsonRecord, ownSave: string | null]> = [
+  ["a number that is no number", "orders", (s) => s.orders[0], (order) => ({ ...order, labor: "abc" }), "Labor Hours Of WO-0001 Is Not A Valid Number. Open The Work Order And Save It To Correct It."],
+  ["a date that is no date", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "10/03/2025", time: "09:00", duration: 60 }), "Visit Date Of WO-0001 Is Not A Valid Date. Open The Work Order And Save It To Correct It."],
+  ["a time that is no time", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "2025-03-10", time: "25:00", duration: 60 }), "Visit Time Of WO-0001 Is Not A Valid Time. Open The Work Order And Save It To Correct It."],
+  ["a status that is no status", "equipment", (s) => s.equipment[0], (item) => ({ ...item, status: "Broken" }), "Invalid Equipment Status."],
+  ["a zone status that is no boolean", "serviceZones", (s) => s.serviceZones[0], (zone) => ({ ...zone, active: "yes" }), "Invalid Zone Status."],
+  ["a link to a removed employee", "maintenance", (s) => s.maintenance[0], (plan) => ({ ...plan, employeeId: "gone" }), "The Employee Of Quarterly Is No Longer Valid. Open The Maintenance Plan And Choose Another To Correct It."],
+  ["a link to a removed service", "requests", (s) => s.requests[1], (request) => ({ ...request, serviceId: "gone" }), "Invalid service snapshot."],
+  ["a link to a removed equipment", "orders", (s) => s.orders[0], (order) => ({ ...order, equipmentIds: ["gone"] }), "Invalid Request Equipment."],
+  ["a link to a removed technician", "orders", (s) => s.orders[0], (order) => ({ ...order, employeeId: "gone" }), `The Employee Of WO-0001 Is No Longer Valid. ${WORK_ORDER}`],
+  ["a link to a removed technician on a completed order", "orders", (s) => s.orders[0], (order) => ({ ...order, status: "Completed", employeeId: "gone" }), null],
+  ["a control character in a name", "equipment", (s) => s.equipment[1], (item) => ({ ...item, name: "Lad\u0007der" }), null],
+  ["a link to a removed client", "sites", (s) => s.sites[0], (site) => ({ ...site, clientId: "gone" }), null],
+  ["a record number that is no text", "orders", (s) => s.orders[0], (order) => ({ ...order, number: 7 }), "passes"],
+  ["a record number another record holds", "orders", (s) => s.orders[0], (order) => ({ ...order, number: "WO-0002" }), "passes"],
+  ["an employee number another employee holds", "employees", (s) => s.employees[1], (employee) => ({ ...employee, number: "EMP-0001" }), null],
+  ["a client pass in lower case", "clients", (s) => s.clients[0], (client) => ({ ...client, passId: "QUORIN-abcdef12" }), "Invalid client pass"],
+  ["an id that is missing", "maintenance", (s) => s.maintenance[0], ({ id: _id, ...plan }) => plan, null],
+  ["a layout marker that is no marker", "products", (s) => s.products[0], (product) => ({ ...product, stockSchema: "1" }), null],
+];
+
+function replaced(state: WorkspaceState, list: List, record: JsonRecord, by: JsonRecord): WorkspaceState {
+  return { ...state, [list]: (state[list] as JsonRecord[]).map((candidate) => (candidate === record ? by : candidate)) };
+}
+
+function outcomeOf(check: () => unknown): string {
+  try {
+    check();
+    return "passes";
+  } catch (error) {
+    return failureMessage(error);
+  }
+}
+
+// Both roads of the check, given the state a save started from.
+function outcomes(state: WorkspaceState, stored: WorkspaceState): string[] {
+  forgetPassedState();
+  return [outcomeOf(() => checkWorkspaceState(state, undefined, stored)), outcomeOf(() => checkChangedWorkspaceState(state, stored))];
+}
+
+// A save of each road that leaves the odd record as it is, made on a copy of the state.
+const ROADS: Array<[road: string, save: (state: WorkspaceState) => WorkspaceState]> = [
+  ["request", (state) => {
+    act(state, "request", fixtureRequestForm({ issue: "Compressor trips" }));
+    return state;
+  }],
+  ["order", (state) => {
+    act(state, "save", { collection: "orders", data: { id: state.orders[1].id, notes: "Bring a ladder" } });
+    return state;
+  }],
+  ["settings", (state) => {
+    act(state, "settings", { name: "Cool Air Lanka" });
+    return state;
+  }],
+  ["catalog", (state) => {
+    const services = (state.services as Service[]).map((service, index) => (index === 0 ? { ...service, active: false } : service));
+    checkServiceCatalog(services, state.services as Service[]);
+    const registry = migrateRegistry(state);
+    const zones = [...registry.serviceZones, buildServiceZone({ name: "Kandy", cities: ["Kandy"] }, null, registry.serviceZones)];
+    checkRegistry({ ...registry, serviceZones: zones }, registry, true);
+    const next = { ...state, services, serviceZones: zones };
+    checkChangedWorkspaceState(next, state);
+    return next;
+  }],
+  ["people", (state) => {
+    const stored = peopleCatalog(state as PeopleState);
+    const employees = [...stored.employees, { id: "new", number: "EMP-0099", name: "Sunil", role: "Technician" }];
+    checkPeopleCatalog({ ...stored, employees }, stored);
+    const next = { ...state, employees };
+    checkChangedWorkspaceState(next, state);
+    return next;
+  }],
+];
+
+describe.each(KINDS)("a record holding %s", (_kind, list, pick, write, ownSave) => {
+  it.each(ROADS)("takes an unrelated %s save and leaves that record as stored", (_road, save) => {
+    const clean = storedState();
+    const stored = replaced(clean, list, pick(clean), write(pick(clean)));
+    const odd = (stored[list] as JsonRecord[]).find((record) => !(clean[list] as JsonRecord[]).includes(record));
+    forgetPassedState();
+    const after = save({ ...stored });
+    expect((after[list] as JsonRecord[]).filter((record) => !(clean[list] as JsonRecord[]).includes(record) && record === odd)).toEqual([odd]);
+  });
+
+  it.runIf(ownSave !== null)("refuses a save of that record naming it, unless the save leaves the odd value alone", () => {
+    const clean = storedState();
+    const stored = replaced(clean, list, pick(clean), write(pick(clean)));
+    const odd = (stored[list] as JsonRecord[]).find((record) => !(clean[list] as JsonRecord[]).includes(record)) as JsonRecord;
+    expect(outcomes(replaced(stored, list, odd, { ...odd, note: "Changed" }), stored)).toEqual([ownSave, ownSave]);
+  });
+});
+
+describe("a roles list holding a number", () => {
+  it.each(ROADS)("takes an unrelated %s save and leaves the roles as stored", (_road, save) => {
+    const roles = [...(storedState().roles as string[]), 1];
+    const stored = { ...storedState(), roles } as unknown as WorkspaceState;
+    forgetPassedState();
+    expect(save({ ...stored }).roles).toBe(roles);
+  });
+});

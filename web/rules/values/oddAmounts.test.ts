@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { buildAttendanceEntry } from "../people/attendance";
 import { buildEmployee, type Employee } from "../people/employees";
-import { failureMessage } from "./failure";
+import { outcomeOf } from "./outcome.fixture";
 import type { JsonRecord } from "./json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog } from "../people/peopleCatalog";
 import { buildProduct, checkProductCatalog, type Product } from "../catalogs/products";
@@ -37,15 +37,6 @@ const ODD_RECORDS: Array<[name: string, list: keyof WorkspaceState, id: (state: 
 function replaced(state: WorkspaceState, list: keyof WorkspaceState, id: unknown, change: (record: JsonRecord) => JsonRecord): WorkspaceState {
   const records = state[list] as JsonRecord[];
   return { ...state, [list]: records.map((record) => (record.id === id ? change(record) : record)) };
-}
-
-function outcomeOf(check: () => unknown): string {
-  try {
-    check();
-    return "passes";
-  } catch (error) {
-    return failureMessage(error);
-  }
 }
 
 // Both roads of the check, given the state the save started from, and the check of the state alone.

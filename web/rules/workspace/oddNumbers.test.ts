@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { clockInOut, storedStandardMinutes } from "../people/attendance";
 import type { Employee } from "../people/employees";
-import { failureMessage } from "../values/failure";
+import { outcomeOf } from "../values/outcome.fixture";
 import type { JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { buildService, migrateServices, type Service } from "../catalogs/services";
@@ -100,15 +100,6 @@ const KINDS: Kind[] = [
 
 function replaced(state: WorkspaceState, list: keyof WorkspaceState, id: unknown, change: (record: JsonRecord) => JsonRecord): WorkspaceState {
   return { ...state, [list]: (state[list] as JsonRecord[]).map((record) => (record.id === id ? change(record) : record)) };
-}
-
-function outcomeOf(check: () => unknown): string {
-  try {
-    check();
-    return "passes";
-  } catch (error) {
-    return failureMessage(error);
-  }
 }
 
 // The whole-state check and the check of what changed, given the state the save started from.

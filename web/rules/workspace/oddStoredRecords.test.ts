@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { failureMessage } from "../values/failure";
+import { outcomeOf } from "../values/outcome.fixture";
 import type { JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkRegistry, migrateRegistry } from "../catalogs/registry";
@@ -53,15 +53,6 @@ const KINDS: Array<[kind: string, list: List, pick: (state: WorkspaceState) => J
 
 function replaced(state: WorkspaceState, list: List, record: JsonRecord, by: JsonRecord): WorkspaceState {
   return { ...state, [list]: (state[list] as JsonRecord[]).map((candidate) => (candidate === record ? by : candidate)) };
-}
-
-function outcomeOf(check: () => unknown): string {
-  try {
-    check();
-    return "passes";
-  } catch (error) {
-    return failureMessage(error);
-  }
 }
 
 // Both roads of the check, given the state a save started from.

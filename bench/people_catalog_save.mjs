@@ -46,7 +46,7 @@ try {
   const { saveClient } = await load("/web/people/clientSave.ts");
   const { storedWorkspace, catalogToSave } = await load("/web/people/peopleCatalogStore.ts");
   const { newClientForm } = await load("/web/people/clientForm.ts");
-  const { invokeCommand } = await load("/web/rules/transport/backendClient.ts");
+  const { invokeCommand } = await load("/web/rules/transport/invokeCommand.ts");
   session = await startSignedInHost({ seed: seed(buildAttendanceEntry) });
   const host = session.host;
   globalThis.window = {

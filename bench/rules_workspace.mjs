@@ -28,7 +28,7 @@ try {
   const { checkWorkspaceState } = await load("/web/rules/workspace/workspaceCheck.ts");
   const { checkChangedWorkspaceState } = await load("/web/rules/workspace/workspaceChangeCheck.ts");
   const { assignZones } = await load("/web/rules/catalogs/serviceZones.ts");
-  const { apiRequest } = await load("/web/rules/transport/backendClient.ts");
+  const { apiRequest } = await load("/web/rules/transport/apiRequest.ts");
   const { applyStateChanges, stateChanges } = await load("/web/rules/workspace/stateChanges.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
   const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);

@@ -64,7 +64,7 @@ const scratch = await mkdtemp(join(tmpdir(), "quorin-bench-action-"));
 let session = null;
 try {
   const load = (path) => server.ssrLoadModule(path);
-  const { apiRequest } = await load("/web/rules/transport/backendClient.ts");
+  const { apiRequest } = await load("/web/rules/transport/apiRequest.ts");
   const catalogScreens = await load("/web/catalogs/catalogSaves.ts");
   const { commitPeopleCatalog } = await load("/web/people/peopleCatalogStore.ts");
   const { dropHeldWorkspace, heldWorkspace } = await load("/web/rules/transport/heldWorkspace.ts");

@@ -1,6 +1,6 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
 import { checkRefusal } from "../rules/values/failure";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { Brand } from "../widgets/Brand";
 import { Field } from "../widgets/Field";
 import { titleBarHandlers } from "../platform/windowCommands";

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { checkRefusal } from "../rules/values/failure";
 import { LockKeyhole, ShieldCheck } from "lucide-react";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { Brand } from "../widgets/Brand";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";

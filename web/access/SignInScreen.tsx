@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { LogIn } from "lucide-react";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { inDesktopShell } from "../platform/desktopBridge";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";

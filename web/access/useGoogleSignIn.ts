@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "react";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { messageOf } from "./accessTypes";
 import type { Workspace } from "../rules/workspace/workspace";
 

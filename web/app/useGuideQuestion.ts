@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { guideDone } from "./guide";
 
 type Question = { email: string; answer: Promise<boolean> };

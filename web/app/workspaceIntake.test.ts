@@ -1,5 +1,5 @@
 import { afterEach } from "vitest";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
 import type { JsonRecord } from "../rules/values/json";
 import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace/workspace.fixture";

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace/workspace";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { withRecord } from "../rules/values/json";
 import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/catalogs/products";
 import { ProductThumb } from "../widgets/ProductThumb";

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace/workspace";
-import { commitAssignedZones } from "../rules/transport/backendClient";
+import { commitAssignedZones } from "../rules/transport/zonesCommit";
 import { sameJson } from "../rules/values/canonicalJson";
 import { assignZones, buildServiceZone, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";

@@ -6,7 +6,8 @@
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
 import type { Workspace } from "../rules/workspace/workspace";
-import { latestWorkspace, saveCatalogCommand } from "../rules/transport/backendClient";
+import { saveCatalogCommand } from "../rules/transport/catalogCommand";
+import { latestWorkspace } from "../rules/transport/latestWorkspace";
 import { checkProductCatalog, migrateProducts, type Product } from "../rules/catalogs/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../rules/catalogs/registry";
 import { checkServiceCatalog, migrateServices, type Service } from "../rules/catalogs/services";

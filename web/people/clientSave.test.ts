@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { WORKSPACE_CHANGED } from "../rules/transport/backendClient";
+import { WORKSPACE_CHANGED } from "../rules/transport/bridgeCall";
 import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
 import type { ClientForm } from "../rules/people/clients";
 import type { Workspace } from "../rules/workspace/workspace";

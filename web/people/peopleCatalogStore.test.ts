@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { Workspace } from "../rules/workspace/workspace";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/transport/bridge.fixture";
 import type { PeopleCatalog } from "../rules/people/peopleCatalog";
 import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";

@@ -2,7 +2,8 @@
 // roles and attendance are saved whole through `save_people_catalog`, beside
 // the workflow reducer, and every workspace taken in is completed with them.
 import type { Workspace } from "../rules/workspace/workspace";
-import { latestWorkspace, saveCatalogCommand } from "../rules/transport/backendClient";
+import { saveCatalogCommand } from "../rules/transport/catalogCommand";
+import { latestWorkspace } from "../rules/transport/latestWorkspace";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../rules/people/peopleCatalog";
 import { assignZones } from "../rules/catalogs/serviceZones";
 import type { WorkspaceState } from "../rules/workspace/workspaceState";

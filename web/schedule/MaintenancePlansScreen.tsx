@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import { colomboToday } from "../rules/values/dates";
-import { latestWorkspace } from "../rules/transport/backendClient";
+import { latestWorkspace } from "../rules/transport/latestWorkspace";
 import { planForm } from "../rules/schedule/maintenance";
 import type { Workspace } from "../rules/workspace/workspace";
 import { failureMessage } from "../rules/values/failure";

@@ -2,7 +2,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 import { AppUpdatesSection } from "./AppUpdatesSection";
 import { lastCheckKey } from "./appUpdates";

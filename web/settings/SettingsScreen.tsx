@@ -14,7 +14,8 @@ import {
   Truck,
   type LucideIcon,
 } from "lucide-react";
-import { WORKSPACE_CHANGED, latestWorkspace } from "../rules/transport/backendClient";
+import { WORKSPACE_CHANGED } from "../rules/transport/bridgeCall";
+import { latestWorkspace } from "../rules/transport/latestWorkspace";
 import { failureMessage, isRefusalOf } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import type { Workspace } from "../rules/workspace/workspace";

@@ -3,7 +3,7 @@
 // takes, from the folder's copy to the stored state.
 import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it } from "vitest";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
 import type { JsonRecord } from "../rules/values/json";
 import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";

@@ -1,5 +1,5 @@
 import { useCallback, useMemo, useRef, useState } from "react";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { failureMessage } from "../rules/values/failure";
 import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
 import type { Notify } from "../screenContract/notify";

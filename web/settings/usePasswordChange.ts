@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { checkRefusal, refusalOf } from "../rules/values/failure";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";

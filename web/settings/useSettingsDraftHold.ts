@@ -1,7 +1,7 @@
 // The settings draft's hold on an update install: while the draft holds changes the owner has not agreed to lose,
 // the native side starts no installer, which would end the program over them. Closing the window does not ask.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { apiRequest } from "../rules/transport/backendClient";
+import { apiRequest } from "../rules/transport/apiRequest";
 import { sameJson } from "../rules/values/canonicalJson";
 import type { JsonRecord } from "../rules/values/json";
 import { latestValueSender } from "../rules/transport/latestValueSender";

@@ -1,5 +1,5 @@
 import { useRef, useState, type ReactNode } from "react";
-import { invokeCommand } from "../rules/transport/backendClient";
+import { invokeCommand } from "../rules/transport/invokeCommand";
 import { failureMessage } from "../rules/values/failure";
 import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
 import { useFocusBack } from "./useFocusBack";

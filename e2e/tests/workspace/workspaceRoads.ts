@@ -3,7 +3,8 @@
 // the whole-state road (read the workspace, apply the rules, commit the whole
 // state), each on its own host behind the page's one bridge.
 import { seeded, stepMaker, type Step } from "../../../web/rules/workspace/actionSequences.fixture";
-import { apiRequest, saveCatalogCommand, type CatalogOrigin } from "../../../web/rules/transport/backendClient";
+import { apiRequest } from "../../../web/rules/transport/apiRequest";
+import { saveCatalogCommand, type CatalogOrigin } from "../../../web/rules/transport/catalogCommand";
 import { sameJson } from "../../../web/rules/values/canonicalJson";
 import { heldWorkspace } from "../../../web/rules/transport/heldWorkspace";
 import type { JsonRecord } from "../../../web/rules/values/json";

@@ -1,7 +1,7 @@
 // Exporting a report as a CSV file through the save dialog, and printing it.
 import { useEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
-import { invokeCommand } from "../../rules/transport/backendClient";
+import { invokeCommand } from "../../rules/transport/invokeCommand";
 import { localDateTimeText } from "../../rules/values/dates";
 import { failureMessage } from "../../rules/values/failure";
 import { useFocusBack } from "../../widgets/useFocusBack";

@@ -1,7 +1,7 @@
 // The request-draft flag of the native side: raised while a request or work
 // order editor holds unsaved changes, so that closing the window asks first
 // and an update install waits.
-import { apiRequest } from "../../rules/transport/backendClient";
+import { apiRequest } from "../../rules/transport/apiRequest";
 import { inDesktopShell } from "../../platform/desktopBridge";
 import { latestValueSender } from "../../rules/transport/latestValueSender";
 

@@ -1,6 +1,6 @@
 import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
 import { clientToForm, type ClientForm } from "../../rules/people/clients";
-import { latestWorkspace } from "../../rules/transport/backendClient";
+import { latestWorkspace } from "../../rules/transport/latestWorkspace";
 import { checkRefusal, failureMessage } from "../../rules/values/failure";
 import { textOf, withRecord, type JsonRecord } from "../../rules/values/json";
 import { ClientEditorForm } from "../../people/ClientEditor";

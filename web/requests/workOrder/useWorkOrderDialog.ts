@@ -3,7 +3,8 @@
 // that run one at a time and route their failures to where they can be mended.
 import { useCallback, useMemo, useRef, useState, type SetStateAction } from "react";
 import type { Workspace } from "../../rules/workspace/workspace";
-import { apiRequest, latestWorkspace } from "../../rules/transport/backendClient";
+import { apiRequest } from "../../rules/transport/apiRequest";
+import { latestWorkspace } from "../../rules/transport/latestWorkspace";
 import { refusalOf } from "../../rules/values/failure";
 import { isRecord, type JsonRecord } from "../../rules/values/json";
 import { isFinalOrder } from "../../rules/orders/workOrders";

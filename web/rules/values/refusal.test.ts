@@ -2,7 +2,7 @@
 // of the fields it speaks of, and its kind. Each row runs a rule as its
 // screen does and reads the refusal it raises.
 import { describe, expect, it } from "vitest";
-import { toError, WORKSPACE_CHANGED } from "../transport/backendClient";
+import { toError, WORKSPACE_CHANGED } from "../transport/bridgeCall";
 import { buildClient, clientToForm } from "../people/clients";
 import { colomboToday } from "./dates";
 import { conflictRefusal, isChangedElsewhere } from "../editing/editingRoad";

@@ -3,16 +3,18 @@
 // action changed; a state the check refuses still refuses that action. A
 // workspace read whole has its repeated texts shared first, once.
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { apiRequest, holdAheadWork, invokeCommand, releaseAheadWork } from "../transport/backendClient";
-import { bridgeDouble, installBridge, type BridgeDouble } from "../transport/bridge.fixture";
-import { dropHeldWorkspace } from "../transport/heldWorkspace";
+import { apiRequest } from "./apiRequest";
+import { invokeCommand } from "./invokeCommand";
+import { holdAheadWork, releaseAheadWork } from "./workAhead";
+import { bridgeDouble, installBridge, type BridgeDouble } from "./bridge.fixture";
+import { dropHeldWorkspace } from "./heldWorkspace";
 import { shareRepeatedTexts } from "../values/sharedTexts";
-import { fixtureRequestForm, fixtureWorkspace } from "./workspace.fixture";
-import { checkWorkspaceState } from "./workspaceCheck";
-import type { WorkspaceState } from "./workspaceState";
+import { fixtureRequestForm, fixtureWorkspace } from "../workspace/workspace.fixture";
+import { checkWorkspaceState } from "../workspace/workspaceCheck";
+import type { WorkspaceState } from "../workspace/workspaceState";
 
-vi.mock("./workspaceCheck", async (importOriginal) => {
-  const actual = await importOriginal<typeof import("./workspaceCheck")>();
+vi.mock("../workspace/workspaceCheck", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("../workspace/workspaceCheck")>();
   return { ...actual, checkWorkspaceState: vi.fn(actual.checkWorkspaceState) };
 });
 

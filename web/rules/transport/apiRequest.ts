@@ -1,0 +1,46 @@
+// Actions, preferences and restores take their own roads here; every other
+// path goes to `api_call` as it is. Paths that store the workspace wait for
+// the writes before them.
+import { isRecord, type JsonRecord } from "../values/json";
+import { checkRecordTexts, MAX_RECORD_DEPTH } from "../values/textValidation";
+import { commitAction } from "./actionCommit";
+import { restoreBackup } from "./backupRestore";
+import { forwarded, isWritePath } from "./forwardedPath";
+import { commitPreferences } from "./preferencesCommit";
+import { enqueueWrite } from "./writeQueue";
+
+function routeOf(path: string): string {
+  return path.replace(/^\/+/, "");
+}
+
+/** Carries out a backend path: the local roads of actions, preferences and restores, else `api_call` as it is. */
+export function routeApiCall(path: string, body?: unknown): Promise<unknown> {
+  const route = routeOf(path);
+  const fields: JsonRecord = isRecord(body) ? body : {};
+  const run = (): Promise<unknown> => {
+    switch (route) {
+      case "preferences":
+        return commitPreferences(fields);
+      case "restore":
+        return restoreBackup(fields);
+      case "action":
+        return commitAction(fields);
+      default:
+        return forwarded(route, body);
+    }
+  };
+  return isWritePath(route) ? enqueueWrite(run) : run();
+}
+
+/**
+ * The single entry for backend paths; every text of a body is checked before
+ * anything is sent, but an action's origin: the form as its screen opened it.
+ * A restore's body is a stored workspace, whose texts nobody typed here: its
+ * own road checks it (restoreBackup).
+ */
+export async function apiRequest<T = unknown>(path: string, body?: unknown): Promise<T> {
+  if (body !== undefined && routeOf(path) !== "restore") {
+    checkRecordTexts(isRecord(body) ? { ...body, origin: undefined } : body, MAX_RECORD_DEPTH);
+  }
+  return (await routeApiCall(path, body)) as T;
+}

@@ -56,7 +56,7 @@ export function App() {
   const [settingsSection, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
   const [preferences, setPreferences] = useState<JsonRecord>({});
   // The stored settings the settings draft began from: what its edits are told against.
-  const [preferencesOrigin, setPreferencesOrigin] = useState<JsonRecord>({});
+  const [openedSettings, setOpenedSettings] = useState<JsonRecord>({});
   const [guideOpen, setGuideOpen] = useState(false);
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
@@ -68,16 +68,16 @@ export function App() {
   }, []);
 
   // The settings draft follows the settings as stored (another window's, read through any screen) while the owner
-  // has not edited it; an edited draft keeps its origin, and its save carries only the owner's edits.
+  // has not edited it; an edited draft keeps the settings it opened on, and its save carries only the owner's edits.
   // The effect is told by the settings' text, so that it holds no workspace a later one has replaced.
   const storedSettingsText = canonicalJson(workspace?.state?.settings ?? null);
-  const heldDraft = useRef({ draft: preferences, origin: preferencesOrigin });
-  heldDraft.current = { draft: preferences, origin: preferencesOrigin };
+  const heldDraft = useRef({ draft: preferences, opened: openedSettings });
+  heldDraft.current = { draft: preferences, opened: openedSettings };
   useEffect(() => {
     const stored = workspaceRef.current?.state?.settings;
-    const { draft, origin } = heldDraft.current;
-    if (!isRecord(stored) || !isDraftDirty(origin, stored) || isDraftDirty(draft, origin)) return;
-    setPreferencesOrigin({ ...stored });
+    const { draft, opened } = heldDraft.current;
+    if (!isRecord(stored) || !isDraftDirty(opened, stored) || isDraftDirty(draft, opened)) return;
+    setOpenedSettings({ ...stored });
     setPreferences({ ...stored });
   }, [storedSettingsText]);
 
@@ -86,7 +86,7 @@ export function App() {
     const taken = normalizeWorkspace(received);
     setWorkspace(taken);
     setPreferences(settingsOf(taken));
-    setPreferencesOrigin(settingsOf(taken));
+    setOpenedSettings(settingsOf(taken));
   }, []);
 
   useEffect(() => {
@@ -168,7 +168,7 @@ export function App() {
         await apiRequest("logout", {});
         setWorkspace(null);
         setPreferences({});
-        setPreferencesOrigin({});
+        setOpenedSettings({});
         setPage("overview");
         setModal(null);
         setGuideOpen(false);
@@ -196,9 +196,9 @@ export function App() {
   // An action refused because another writer stored first leaves the workspace as stored in view, so that the
   // owner edits it again from what is stored.
   const action = useCallback(
-    async (name: string, payload: unknown, origin?: unknown) => {
+    async (name: string, payload: unknown, openedPayload?: unknown) => {
       try {
-        const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin });
+        const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin: openedPayload });
         applyWorkspace(answer.workspace);
         return answer.result;
       } catch (failure) {
@@ -227,7 +227,7 @@ export function App() {
       open,
       close,
       action,
-      save: (collection: string, data: unknown, origin?: unknown) => action("save", { collection, data }, origin === undefined ? undefined : { collection, data: origin }),
+      save: (collection: string, data: unknown, openedForm?: unknown) => action("save", { collection, data }, openedForm === undefined ? undefined : { collection, data: openedForm }),
       run,
       busy,
       error,
@@ -244,9 +244,9 @@ export function App() {
         setSection: setSettingsSection,
         settings: preferences,
         setSettings: setPreferences,
-        origin: preferencesOrigin,
+        openedSettings,
         restartDraft: (stored: JsonRecord, draft: JsonRecord = stored) => {
-          setPreferencesOrigin(stored);
+          setOpenedSettings(stored);
           setPreferences(draft);
         },
         theme,
@@ -260,7 +260,7 @@ export function App() {
       },
     }),
     [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
-      settingsSection, preferences, preferencesOrigin, theme, setTheme, logout, navigate, updates],
+      settingsSection, preferences, openedSettings, theme, setTheme, logout, navigate, updates],
   );
   // A workspace whose stored state cannot be read gives no screen: nothing of it is drawn, nothing saves.
   const unreadable = unreadableStateOf(workspace);
@@ -272,7 +272,7 @@ export function App() {
         const answer = await apiRequest<{ workspace: Workspace }>("preferences", { zoom });
         applyWorkspace(answer.workspace);
         setPreferences((held) => ({ ...held, zoom }));
-        setPreferencesOrigin((held) => ({ ...held, zoom }));
+        setOpenedSettings((held) => ({ ...held, zoom }));
       }),
     [run, applyWorkspace],
   );

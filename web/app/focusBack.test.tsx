@@ -426,7 +426,7 @@ const ROWS: Row[] = [
     async draw(work) {
       const state = fixtureWorkspace();
       const settings = { ...state.settings };
-      const page = { section: "", setSection: () => undefined, settings, setSettings: () => undefined, origin: settings, restartDraft: () => undefined, theme: "light", setTheme: () => undefined, logout: async () => undefined, replayGuide: () => undefined };
+      const page = { section: "", setSection: () => undefined, settings, setSettings: () => undefined, openedSettings: settings, restartDraft: () => undefined, theme: "light", setTheme: () => undefined, logout: async () => undefined, replayGuide: () => undefined };
       const props = { workspace: { ...workspaceFixture(), state }, notify: () => undefined, action: () => work.run(), apply: () => undefined, settingsPage: page };
       render(
         <main>

@@ -40,7 +40,7 @@ type EquipmentEditorProps<B> = {
   number: string;
   stored: Equipment | null;
   close: () => void;
-  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
+  save: (form: JsonRecord, opened: OpenedForm<JsonRecord, B>) => Promise<unknown>;
 };
 
 /** The two-section editor of one piece of equipment. */
@@ -61,7 +61,7 @@ export function EquipmentEditor<B>({ opened, reopen, initialSection, number, sto
       setSection(0);
       return "Wait For The Selected Photo To Finish.";
     }
-    return [...equipmentFormIssues(editor.form, stored ? (editor.origin as Equipment) : null), ...unreadableDates()];
+    return [...equipmentFormIssues(editor.form, stored ? (editor.openedForm as Equipment) : null), ...unreadableDates()];
   };
 
   return (

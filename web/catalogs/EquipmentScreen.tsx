@@ -49,8 +49,8 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const equipment = equipmentOf(workspace);
   const rows = equipmentRows(equipment, { tab, ...filters }, today);
 
-  const saveItem = async (form: JsonRecord, origin: OpenedForm<JsonRecord, Workspace>) => {
-    await saveForm(form, origin, buildEquipment);
+  const saveItem = async (form: JsonRecord, opened: OpenedForm<JsonRecord, Workspace>) => {
+    await saveForm(form, opened, buildEquipment);
     setEditor(null);
     notify("Equipment Saved");
   };

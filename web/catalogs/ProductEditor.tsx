@@ -44,7 +44,7 @@ type ProductEditorProps<B> = {
   number: string;
   isNew: boolean;
   close: () => void;
-  save: (form: ProductForm, origin: OpenedForm<ProductForm, B>) => Promise<unknown>;
+  save: (form: ProductForm, opened: OpenedForm<ProductForm, B>) => Promise<unknown>;
 };
 
 /** The three-section editor of one product; only the current section is drawn, the form keeps every value. */
@@ -64,7 +64,7 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
   );
 
   const check = (): FieldIssue[] | string =>
-    imageReading ? "Wait For The Selected Image To Finish." : productFormIssues(form, isNew ? null : (editor.origin as Product));
+    imageReading ? "Wait For The Selected Image To Finish." : productFormIssues(form, isNew ? null : (editor.openedForm as Product));
 
   return (
     <Dialog title={isNew ? "Add Product" : "Edit Product"} close={close} className="catalog-editor product-editor">

@@ -61,8 +61,8 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   const products = productsOf(workspace);
   const rows = tab === "Warranties" ? [] : productRows(products, filters, tab);
 
-  const saveProduct = async (form: ProductForm, origin: OpenedForm<ProductForm, Workspace>) => {
-    await saveForm(form, origin, editedProduct);
+  const saveProduct = async (form: ProductForm, opened: OpenedForm<ProductForm, Workspace>) => {
+    await saveForm(form, opened, editedProduct);
     setEditor(null);
     notify("Product Saved");
   };

@@ -33,7 +33,7 @@ type ServiceEditorProps<B> = {
   reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   number: string;
   close: () => void;
-  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
+  save: (form: JsonRecord, opened: OpenedForm<JsonRecord, B>) => Promise<unknown>;
 };
 
 /** The editor of one service; the service rules' refusal of a field focuses and marks that field. */

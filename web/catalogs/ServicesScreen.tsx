@@ -36,8 +36,8 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
   const services = servicesOf(workspace);
   const rows = serviceRows(services, filters);
 
-  const saveService = async (form: JsonRecord, origin: OpenedForm<JsonRecord, Workspace>) => {
-    await saveForm(form, origin, buildService);
+  const saveService = async (form: JsonRecord, opened: OpenedForm<JsonRecord, Workspace>) => {
+    await saveForm(form, opened, buildService);
     setEditor(null);
     notify("Service Saved");
   };

@@ -28,7 +28,7 @@ type ZoneEditorProps<B> = {
   zones: readonly ServiceZone[];
   /** The stored zone the editor's save edits, if any. */
   stored: ServiceZone | null;
-  save: (form: ZoneForm, origin: OpenedForm<ZoneForm, B>) => Promise<unknown>;
+  save: (form: ZoneForm, opened: OpenedForm<ZoneForm, B>) => Promise<unknown>;
   close: () => void;
 };
 

@@ -82,8 +82,8 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       },
     });
 
-  const saveZone = async (form: ZoneForm, origin: OpenedForm<ZoneForm, Workspace>) => {
-    await saveForm(form, origin, buildServiceZone, saveZones);
+  const saveZone = async (form: ZoneForm, opened: OpenedForm<ZoneForm, Workspace>) => {
+    await saveForm(form, opened, buildServiceZone, saveZones);
     setEditor(null);
     notify("Service Zone Saved");
   };

@@ -17,8 +17,8 @@ type EditorOptions<B> = {
   /** The data attribute that carries each input's field key, e.g. "data-product-field". */
   fieldAttribute: string;
   messageId: string;
-  /** Saves the form as an edit of the origin. */
-  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
+  /** Saves the form as an edit of `opened`, the form as the editor opened it and what it read it from. */
+  save: (form: JsonRecord, opened: OpenedForm<JsonRecord, B>) => Promise<unknown>;
   /** The caption the editor shows a field by. */
   label: (field: string) => string;
   /** The section that shows a field. */
@@ -101,5 +101,5 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttri
     }
   };
 
-  return { formRef, form, origin: road.origin.form, conflicts: road.conflicts, label, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
+  return { formRef, form, openedForm: road.opened.form, conflicts: road.conflicts, label, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
 }

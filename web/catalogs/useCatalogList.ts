@@ -43,11 +43,11 @@ export function useCatalogList<T extends { id: string }>(workspace: Workspace, a
    */
   const saveForm = async <F extends JsonRecord>(
     form: F,
-    origin: OpenedForm<F, Workspace>,
+    opened: OpenedForm<F, Workspace>,
     build: (form: F, stored: T | null, list: T[]) => T,
     store: StoreList<T> = (list, _record, base) => saveList(list, base),
   ): Promise<void> => {
-    const base = editBase(origin, workspace);
+    const base = editBase(opened, workspace);
     const list = catalogOf<T>(base, key);
     const record = sentRecord.sending(build(form, sentRecord.storedOf(list, form), list));
     await store(withRecord(list, record), record, base);

@@ -18,7 +18,7 @@ export type ClientEditorProps<B = unknown> = {
   number: string;
   state: { serviceZones?: readonly ServiceZone[] };
   close: () => void;
-  save: (form: ClientForm, origin: OpenedForm<ClientForm, B>) => Promise<unknown>;
+  save: (form: ClientForm, opened: OpenedForm<ClientForm, B>) => Promise<unknown>;
 };
 
 const CLIENT_CAPTIONS = captionsOf({

@@ -45,8 +45,8 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
     textOf(clients.find((client) => client.id === open.id)?.number) || nextRecordNumber(clients, "CLT");
 
   // The edit is built on the workspace the editor read its client from.
-  const save = async (open: ClientForm, origin: OpenedForm<ClientForm, Workspace>) => {
-    await saveClient(editBase(origin, workspace), open, apply);
+  const save = async (open: ClientForm, opened: OpenedForm<ClientForm, Workspace>) => {
+    await saveClient(editBase(opened, workspace), open, apply);
     setForm(null);
     notify("Client Saved");
   };

@@ -21,7 +21,7 @@ type EmployeeEditorProps<B> = {
   state: WorkspaceState;
   roles: readonly string[];
   close: () => void;
-  save: (form: EmployeeForm, origin: OpenedForm<EmployeeForm, B>) => Promise<unknown>;
+  save: (form: EmployeeForm, opened: OpenedForm<EmployeeForm, B>) => Promise<unknown>;
   addRole: (name: string) => Promise<{ name: string; added: boolean }>;
 };
 

@@ -56,8 +56,8 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
   };
 
   // The edit is built on the workspace the editor read its employee from.
-  const saveEmployee = async (open: EmployeeForm, origin: OpenedForm<EmployeeForm, Workspace>) => {
-    const workspaceBase = editBase(origin, workspace);
+  const saveEmployee = async (open: EmployeeForm, opened: OpenedForm<EmployeeForm, Workspace>) => {
+    const workspaceBase = editBase(opened, workspace);
     const base = workspaceBase.state;
     const listed = (base.employees ?? []) as Employee[];
     const stored = listed.find((employee) => employee.id === open.id);

@@ -24,8 +24,8 @@ type EditorOptions<B> = {
   /** The form the editor would open now on the record as stored; none when it is gone. */
   reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   issuesOf: (form: JsonRecord) => FieldIssue[];
-  /** Saves the form as an edit of the origin. */
-  save: (form: JsonRecord, origin: OpenedForm<JsonRecord, B>) => Promise<unknown>;
+  /** Saves the form as an edit of `opened`, the form as the editor opened it and what it read it from. */
+  save: (form: JsonRecord, opened: OpenedForm<JsonRecord, B>) => Promise<unknown>;
   /** The form as submitted, e.g. with a skill still typed added. */
   prepare?: (form: JsonRecord) => JsonRecord;
   /** Shows the part of a section an issue lies in, e.g. its contact. */

@@ -34,8 +34,8 @@ type EditorProps = {
   reopen: () => Promise<JsonRecord | undefined>;
   state: WorkspaceState;
   close: () => void;
-  /** Saves the form as an edit of the origin, the plan's form as the editor began from it. */
-  save: (form: JsonRecord, origin: JsonRecord) => Promise<unknown>;
+  /** Saves the form as an edit of `openedForm`, the plan's form as the editor began from it. */
+  save: (form: JsonRecord, openedForm: JsonRecord) => Promise<unknown>;
 };
 
 const MAX_NAME_LENGTH = 180;
@@ -101,7 +101,7 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
     holdFocus();
     setSaving(true);
     try {
-      await road.send((sent, origin) => save(sent, origin.form), form);
+      await road.send((sent, opened) => save(sent, opened.form), form);
     } catch (failure) {
       const refusal = refusalOf(failure);
       if (refusal.fields.length > 0) setSection(PLAN_SECTIONS.indexOf(sectionOfRefusal(refusal)));

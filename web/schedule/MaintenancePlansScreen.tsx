@@ -55,8 +55,8 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
   };
 
   // The plan is saved as an edit of the form the editor began from.
-  const savePlan = async (form: JsonRecord, origin: JsonRecord) => {
-    await action("save", { collection: "maintenance", data: form }, { collection: "maintenance", data: origin });
+  const savePlan = async (form: JsonRecord, openedForm: JsonRecord) => {
+    await action("save", { collection: "maintenance", data: form }, { collection: "maintenance", data: openedForm });
     setEditing(null);
   };
 

@@ -20,7 +20,7 @@ export interface SettingsPageProps {
   settings: JsonRecord;
   setSettings: (settings: JsonRecord) => void;
   /** The stored settings the draft began from. */
-  origin: JsonRecord;
+  openedSettings: JsonRecord;
   /** Begins the draft again from stored settings, showing `draft` (the stored settings when not given). */
   restartDraft: (stored: JsonRecord, draft?: JsonRecord) => void;
   theme: Theme;
@@ -38,10 +38,10 @@ export interface ScreenProps {
   notify: Notify;
   open: (kind: string, data?: unknown) => void;
   close: () => void;
-  /** Runs a workflow action; a payload that is a whole record or section names the form its screen opened as `origin`. */
-  action: (name: string, payload: unknown, origin?: unknown) => Promise<unknown>;
-  /** Saves a record of a collection; `origin` is the record's form as the editor opened it. */
-  save: (collection: string, data: unknown, origin?: unknown) => Promise<unknown>;
+  /** Runs a workflow action; a payload that is a whole record or section names the form its screen opened, in the payload's shape, as `openedPayload`. */
+  action: (name: string, payload: unknown, openedPayload?: unknown) => Promise<unknown>;
+  /** Saves a record of a collection; `openedForm` is the record's form as the editor opened it. */
+  save: (collection: string, data: unknown, openedForm?: unknown) => Promise<unknown>;
   run: (task: () => Promise<unknown>) => Promise<void>;
   busy: boolean;
   error: string;

@@ -123,7 +123,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   const keepDraftOnStored = async (): Promise<string> => {
     const stored = (await latestWorkspace<Workspace>().catch(() => undefined))?.state?.settings;
     if (!stored) return WORKSPACE_CHANGED;
-    const moved = settingsOnStored(page.origin, draft, stored);
+    const moved = settingsOnStored(page.openedSettings, draft, stored);
     page.restartDraft({ ...stored }, moved.draft);
     setConflicts(moved.conflicts);
     if (moved.conflicts.length === 0) return WORKSPACE_CHANGED;
@@ -157,7 +157,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     holdFocus();
     setSaving(true);
     try {
-      const stored = await screen.action("settings", normalizeSettings(draft), normalizeSettings(page.origin));
+      const stored = await screen.action("settings", normalizeSettings(draft), normalizeSettings(page.openedSettings));
       page.restartDraft({ ...(stored as JsonRecord) });
       setConflicts([]);
       setIssues([]);

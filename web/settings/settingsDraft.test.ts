@@ -44,15 +44,15 @@ describe("settings draft", () => {
   });
 
   it("moves a refused draft onto the stored settings, keeping the owner's edits and naming the fields the other window changed too", () => {
-    const origin = { name: "Ceylon Cooling", phone: "+94112345678", website: "", hours: defaultHours() };
-    const draft = { ...withSetting(origin, "hours.1.start", "09:00"), phone: "+94770000000", website: "https://coolair.lk" };
-    const stored = { ...withSetting(origin, "hours.2.open", false), name: "Ceylon Cooling Ltd", phone: "+94119999999" };
-    expect(settingsOnStored(origin, draft, stored)).toEqual({
+    const openedSettings = { name: "Ceylon Cooling", phone: "+94112345678", website: "", hours: defaultHours() };
+    const draft = { ...withSetting(openedSettings, "hours.1.start", "09:00"), phone: "+94770000000", website: "https://coolair.lk" };
+    const stored = { ...withSetting(openedSettings, "hours.2.open", false), name: "Ceylon Cooling Ltd", phone: "+94119999999" };
+    expect(settingsOnStored(openedSettings, draft, stored)).toEqual({
       draft: {
         name: "Ceylon Cooling Ltd",
         phone: "+94770000000",
         website: "https://coolair.lk",
-        hours: withSetting(withSetting(origin, "hours.1.start", "09:00"), "hours.2.open", false).hours,
+        hours: withSetting(withSetting(openedSettings, "hours.1.start", "09:00"), "hours.2.open", false).hours,
       },
       conflicts: [{ field: "phone", stored: "+94119999999", typed: "+94770000000" }],
     });

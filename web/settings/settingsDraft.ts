@@ -42,11 +42,11 @@ export function issueOf(issues: readonly SettingsIssue[], key: string): Settings
 
 /**
  * The draft moved onto stored settings: those settings, with each field the
- * draft changed from its origin as the draft holds it, and the fields another
+ * draft changed from the settings it opened on as the draft holds it, and the fields another
  * window changed too (each day of the opening hours is a field of its own).
  */
-export function settingsOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord): { draft: JsonRecord; conflicts: FieldConflict[] } {
-  const moved = draftOnStored(settingsFields(origin), settingsFields(draft), settingsFields(stored));
+export function settingsOnStored(openedSettings: JsonRecord, draft: JsonRecord, stored: JsonRecord): { draft: JsonRecord; conflicts: FieldConflict[] } {
+  const moved = draftOnStored(settingsFields(openedSettings), settingsFields(draft), settingsFields(stored));
   return { draft: settingsOfFields(moved.draft), conflicts: moved.conflicts };
 }
 

@@ -25,11 +25,11 @@ export interface EditingRoadOptions<F extends JsonRecord, B> {
 
 
 export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reopen, derived = [], label = fieldLabel }: EditingRoadOptions<F, B>) {
-  const [origin, setOrigin] = useState(opened);
+  const [held, setHeld] = useState(opened);
   const [form, setFormState] = useState<F>(opened.form);
   const [conflicts, setConflicts] = useState<FieldConflict[]>([]);
-  const originRef = useRef(origin);
-  originRef.current = origin;
+  const heldRef = useRef(held);
+  heldRef.current = held;
 
   /** Changes the draft; a field or entry in conflict that the owner edits again is no longer shown as one. */
   const setForm = useCallback((next: SetStateAction<F>) => {
@@ -41,14 +41,14 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
   }, []);
 
   /**
-   * Saves `sent` (the draft unless given) as an edit of the origin. A refusal
+   * Saves `sent` (the draft unless given) as an edit of the opened form. A refusal
    * because another window stored first moves the editor onto the stored
    * record and fails with the fields both changed named (carrying their keys), or with the refusal
    * itself when the owner's edits all still apply.
    */
   const send = useCallback(
-    async <T>(save: (sent: F, origin: OpenedForm<F, B>) => Promise<T>, sent: F): Promise<T> => {
-      const from = originRef.current;
+    async <T>(save: (sent: F, opened: OpenedForm<F, B>) => Promise<T>, sent: F): Promise<T> => {
+      const from = heldRef.current;
       try {
         const answer = await save(sent, from);
         setConflicts([]);
@@ -59,9 +59,9 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
         if (stored === null) throw failure;
         if (stored === undefined) throw new Error(DELETED_ELSEWHERE);
         const next = draftOnStored(from.form, sent, stored.form, derived);
-        const moved = { form: next.origin as F, base: stored.base };
-        originRef.current = moved;
-        setOrigin(moved);
+        const moved = { form: next.openedForm as F, base: stored.base };
+        heldRef.current = moved;
+        setHeld(moved);
         setFormState(next.draft as F);
         setConflicts(next.conflicts);
         throw next.conflicts.length > 0 ? conflictRefusal(next.conflicts, label) : failure;
@@ -70,15 +70,15 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
     [reopen, derived, label],
   );
 
-  /** Begins again from a record as stored now (after a save, or a cancel): it is the origin and the draft. */
+  /** Begins again from a record as stored now (after a save, or a cancel): it is the opened form and the draft. */
   const restart = useCallback((next: OpenedForm<F, B>) => {
-    originRef.current = next;
-    setOrigin(next);
+    heldRef.current = next;
+    setHeld(next);
     setFormState(next.form);
     setConflicts([]);
   }, []);
 
-  return { origin, form, setForm, conflicts, send, restart };
+  return { opened: held, form, setForm, conflicts, send, restart };
 }
 
 export type EditingRoad<F extends JsonRecord = JsonRecord, B = unknown> = ReturnType<typeof useEditingRoad<F, B>>;
@@ -105,6 +105,6 @@ export function reopenIn<F extends JsonRecord>(
  * for a new record, the page's as it stands, where a copy of it that a save
  * of unknown outcome stored late is found and edited.
  */
-export function editBase<B>(origin: OpenedForm<JsonRecord, B>, page: B): B {
-  return typeof origin.form.id === "string" && origin.form.id !== "" ? origin.base : page;
+export function editBase<B>(opened: OpenedForm<JsonRecord, B>, page: B): B {
+  return typeof opened.form.id === "string" && opened.form.id !== "" ? opened.base : page;
 }

@@ -4,7 +4,7 @@
 // state), each on its own host behind the page's one bridge.
 import { seeded, stepMaker, type Step } from "../../../web/rules/workspace/actionSequences.fixture";
 import { apiRequest } from "../../../web/rules/transport/apiRequest";
-import { saveCatalogCommand, type CatalogOrigin } from "../../../web/rules/transport/catalogCommand";
+import { saveCatalogCommand, type CatalogBase } from "../../../web/rules/transport/catalogCommand";
 import { sameJson } from "../../../web/rules/values/canonicalJson";
 import { heldWorkspace } from "../../../web/rules/transport/heldWorkspace";
 import type { JsonRecord } from "../../../web/rules/values/json";
@@ -69,7 +69,7 @@ function catalogOf(state: WorkspaceState, roll: number): { command: string; cata
   return { command: "save_people_catalog", catalog: { clients: reversed("clients"), employees: state.employees, roleSequence: 7 } };
 }
 
-type CatalogSave = (command: string, businessId: string, catalog: unknown, origin: CatalogOrigin) => Promise<unknown>;
+type CatalogSave = (command: string, businessId: string, catalog: unknown, base: CatalogBase) => Promise<unknown>;
 
 async function saveCatalog(save: CatalogSave, roll: number): Promise<void> {
   const workspace = (await apiCall("workspace", null)) as JsonRecord & { state: WorkspaceState };

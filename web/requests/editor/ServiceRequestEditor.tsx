@@ -66,7 +66,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const [opened] = useState(() => ({ form: requestToForm(state, modal.data), base: null }));
   const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form), label: requestFieldLabel });
   const { form, setForm } = road;
-  const loaded = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);
+  const loaded = useMemo(() => formSnapshot(road.opened.form), [road.opened.form]);
   const [section, setSection] = useState(0);
   const [card, setCard] = useState(0);
   const [productRow, setProductRow] = useState(0);
@@ -124,8 +124,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
     }
   };
 
-  const saveClientForm = async (edited: ClientForm, origin: OpenedForm<ClientForm, Workspace>) => {
-    const client = await saveClient(editBase(origin, workspace), edited, apply);
+  const saveClientForm = async (edited: ClientForm, opened: OpenedForm<ClientForm, Workspace>) => {
+    const client = await saveClient(editBase(opened, workspace), edited, apply);
     const withClient = { ...state, clients: withRecord(state.clients, client) };
     const chosen = chooseClient(withClient, form, client);
     setForm({ ...chosen.form, siteId: "", assetId: "" });
@@ -153,7 +153,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setSaving(true);
     setError("");
     try {
-      const request = (await road.send((sent, origin) => action("request", sent, origin.form), form)) as JsonRecord;
+      const request = (await road.send((sent, opened) => action("request", sent, opened.form), form)) as JsonRecord;
       const notice = `${savedNumber(request)} · Quotation Created`;
       notify(notice);
       // The toast stays under the details dialog, so the dialog says it too.

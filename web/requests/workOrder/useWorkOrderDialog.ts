@@ -49,15 +49,15 @@ async function storedOrderForm(order: JsonRecord) {
 
 export function useWorkOrderDialog({ modal, workspace, save, action, notify, apply, close }: DialogProps) {
   const state = workspace.state as WorkspaceState;
-  // The origin is the order as stored when the form began from it; after another window stored first, the order as stored then.
+  // What the form opened on is the order as stored when the form began from it; after another window stored first, the order as stored then.
   const [opened] = useState(() => {
     const order = currentOrder(state, modal.data);
     return { form: orderToForm(order), base: order };
   });
   const road = useEditingRoad<WorkOrderForm, JsonRecord>({ opened, reopen: () => storedOrderForm(opened.base), label: workOrderFieldLabel });
   const { form, setForm, restart } = road;
-  const saved = road.origin.base;
-  const reference = useMemo(() => formSnapshot(road.origin.form), [road.origin.form]);
+  const saved = road.opened.base;
+  const reference = useMemo(() => formSnapshot(road.opened.form), [road.opened.form]);
   const [editing, setEditing] = useState(false);
   const [documentsOpen, setDocumentsOpen] = useState(false);
   const [section, setSection] = useState<number>(SECTION.visit);
@@ -113,7 +113,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {
-    const record = await road.send((sent, origin) => saveWorkOrderForm(sent, origin.base, !dirty, final, save), form);
+    const record = await road.send((sent, opened) => saveWorkOrderForm(sent, opened.base, !dirty, final, save), form);
     load(record);
     if (isFinalOrder(record)) setEditing(false);
     return record;

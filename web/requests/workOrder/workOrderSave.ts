@@ -83,7 +83,7 @@ export function placeOfFailure(failure: unknown, final: boolean): FailurePlace |
   return FIELD_PLACES[field] ?? null;
 }
 
-export type SaveCollection = (collection: string, data: unknown, origin?: unknown) => Promise<unknown>;
+export type SaveCollection = (collection: string, data: unknown, openedForm?: unknown) => Promise<unknown>;
 
 /**
  * Saves the form, as an edit of the form the saved order gives, and gives

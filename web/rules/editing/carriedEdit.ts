@@ -14,15 +14,18 @@ import { isRecord, type JsonRecord } from "../values/json";
 /** Marks an edit that no longer applies to the stored record. */
 export const STALE = Symbol("stale");
 
-const unchanged = (before: unknown, after: unknown) => before === after || sameJson(before, after);
+/** Whether a value is as it was: the same data, whatever the order of its keys. */
+export function unchanged(before: unknown, after: unknown): boolean {
+  return sameJson(before, after);
+}
 
 /**
- * The fields whose value `edited` changed from `origin` (a field one of them
+ * The fields whose value `edited` changed from `before` (a field one of them
  * lacks counts as changed when the other has it), leaving out `ignored`.
  */
-export function editedFields(origin: JsonRecord, edited: JsonRecord, ignored: readonly string[] = []): string[] {
-  const fields = new Set([...Object.keys(origin), ...Object.keys(edited)]);
-  return [...fields].filter((field) => !ignored.includes(field) && !unchanged(origin[field], edited[field]));
+export function editedFields(before: JsonRecord, edited: JsonRecord, ignored: readonly string[] = []): string[] {
+  const fields = new Set([...Object.keys(before), ...Object.keys(edited)]);
+  return [...fields].filter((field) => !ignored.includes(field) && !unchanged(before[field], edited[field]));
 }
 
 /** `stored` with the named fields as `edited` holds them (dropped where it lacks them). */
@@ -69,24 +72,24 @@ function entryKeyOf(lists: readonly unknown[][]): KeyOf | undefined {
 }
 
 // One value: the side that changed it, or the edit's with a clash when both changed it to others.
-function carriedWhole(origin: unknown, edited: unknown, stored: unknown, same = unchanged): CarriedField {
-  if (same(origin, edited) || same(edited, stored)) return { value: stored, clashes: [] };
-  if (same(origin, stored)) return { value: edited, clashes: [] };
+function carriedWhole(before: unknown, edited: unknown, stored: unknown, same = unchanged): CarriedField {
+  if (same(before, edited) || same(edited, stored)) return { value: stored, clashes: [] };
+  if (same(before, stored)) return { value: edited, clashes: [] };
   return { value: edited, clashes: [{ stored, edited }] };
 }
 
 // The stored list with each entry carried as one value, in the stored order;
 // entries only the edit holds come after the entry they follow in it, and
 // after the entries the other writer added there.
-function carriedEntries(origin: unknown[], edited: unknown[], stored: unknown[], keyOf: KeyOf): CarriedField {
+function carriedEntries(before: unknown[], edited: unknown[], stored: unknown[], keyOf: KeyOf): CarriedField {
   const byKey = (list: unknown[]) => new Map(list.map((entry) => [keyOf(entry) as string, entry]));
   // Names are the same whatever their letter case: the one stored first stays.
   const same = keyOf === nameKey ? (a: unknown, b: unknown) => a === b || (a !== undefined && b !== undefined) : unchanged;
-  const [before, mine, theirs] = [byKey(origin), byKey(edited), byKey(stored)];
+  const [earlier, mine, theirs] = [byKey(before), byKey(edited), byKey(stored)];
   const taken = new Map<string, unknown>();
   const clashes: Clash[] = [];
-  for (const key of new Set([...before.keys(), ...mine.keys(), ...theirs.keys()])) {
-    const carried = carriedWhole(before.get(key), mine.get(key), theirs.get(key), same);
+  for (const key of new Set([...earlier.keys(), ...mine.keys(), ...theirs.keys()])) {
+    const carried = carriedWhole(earlier.get(key), mine.get(key), theirs.get(key), same);
     taken.set(key, carried.value);
     clashes.push(...carried.clashes.map((clash) => ({ ...clash, entry: key })));
   }
@@ -99,7 +102,7 @@ function carriedEntries(origin: unknown[], edited: unknown[], stored: unknown[],
   const value: unknown[] = [];
   let pending = following.get(undefined) ?? [];
   for (const [key] of theirs) {
-    if (before.has(key)) {
+    if (earlier.has(key)) {
       value.push(...pending);
       pending = [];
     }
@@ -111,30 +114,30 @@ function carriedEntries(origin: unknown[], edited: unknown[], stored: unknown[],
 }
 
 /**
- * A field of a record an edit changed from `origin` to `edited`, carried
+ * A field of a record an edit changed from `before` to `edited`, carried
  * onto `stored`: a list both changed whose entries each have a key of their
  * own entry by entry, any other value whole (a list only one side changed is
  * as that side left it, in its order).
  */
-export function carriedField(origin: unknown, edited: unknown, stored: unknown): CarriedField {
-  const lists = [origin, edited, stored].map((side) => side ?? []);
-  const bothChanged = !unchanged(origin, edited) && !unchanged(origin, stored);
+export function carriedField(before: unknown, edited: unknown, stored: unknown): CarriedField {
+  const lists = [before, edited, stored].map((side) => side ?? []);
+  const bothChanged = !unchanged(before, edited) && !unchanged(before, stored);
   if (bothChanged && edited !== undefined && lists.every(Array.isArray)) {
     const keyOf = entryKeyOf(lists as unknown[][]);
     if (keyOf) return carriedEntries(...(lists as [unknown[], unknown[], unknown[]]), keyOf);
   }
-  return carriedWhole(origin, edited, stored);
+  return carriedWhole(before, edited, stored);
 }
 
 /**
- * `stored` with the `fields` an edit changed from `origin` to `edited`
+ * `stored` with the `fields` an edit changed from `before` to `edited`
  * carried onto it (see carriedField), and the clashes of each.
  */
-export function carriedFields(origin: JsonRecord, edited: JsonRecord, stored: JsonRecord, fields: readonly string[]): { record: JsonRecord; clashes: (Clash & { field: string })[] } {
+export function carriedFields(before: JsonRecord, edited: JsonRecord, stored: JsonRecord, fields: readonly string[]): { record: JsonRecord; clashes: (Clash & { field: string })[] } {
   const values: JsonRecord = {};
   const clashes: (Clash & { field: string })[] = [];
   for (const field of fields) {
-    const carried = carriedField(origin[field], edited[field], stored[field]);
+    const carried = carriedField(before[field], edited[field], stored[field]);
     values[field] = carried.value;
     clashes.push(...carried.clashes.map((clash) => ({ field, ...clash })));
   }
@@ -142,7 +145,7 @@ export function carriedFields(origin: JsonRecord, edited: JsonRecord, stored: Js
 }
 
 /**
- * What to store for an edit that began from `origin` and gave `edited`, now
+ * What to store for an edit that began from `before` and gave `edited`, now
  * that `stored` is held: `stored` with the fields the edit changed carried
  * onto it (see carriedField). `STALE` when another writer changed a field, or
  * an entry of a list, that the edit changed to another value, or removed
@@ -151,15 +154,15 @@ export function carriedFields(origin: JsonRecord, edited: JsonRecord, stored: Js
  * worked out afresh, or stamped at each save): the edit's are taken when it
  * changed anything else.
  */
-export function carriedEdit<T>(origin: T, edited: T, stored: T, derived: readonly string[] = []): T | typeof STALE {
-  if (unchanged(origin, stored)) return edited;
-  if (!isRecord(origin) || !isRecord(edited) || !isRecord(stored)) {
-    if (unchanged(origin, edited)) return stored;
+export function carriedEdit<T>(before: T, edited: T, stored: T, derived: readonly string[] = []): T | typeof STALE {
+  if (unchanged(before, stored)) return edited;
+  if (!isRecord(before) || !isRecord(edited) || !isRecord(stored)) {
+    if (unchanged(before, edited)) return stored;
     return unchanged(edited, stored) ? edited : STALE;
   }
-  const fields = editedFields(origin, edited, derived);
+  const fields = editedFields(before, edited, derived);
   if (fields.length === 0) return stored;
-  const carried = carriedFields(origin, edited, stored, fields);
+  const carried = carriedFields(before, edited, stored, fields);
   if (carried.clashes.length > 0) return STALE;
   const stamped = derived.filter((field) => edited[field] !== undefined);
   return withFieldsOf(carried.record, edited, stamped) as T;

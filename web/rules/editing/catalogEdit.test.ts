@@ -12,7 +12,7 @@ import type { WorkspaceState } from "../workspace/workspaceState";
 
 // Three days of attendance of one technician: entries can be added, changed
 // and removed, so every kind of edit meets every kind of change meanwhile.
-function origin(): WorkspaceState {
+function baseState(): WorkspaceState {
   const state = fixtureWorkspace();
   state.attendance = ["a1", "a2", "a3"].map((id, day) => entry(state, id, `2025-03-1${day}`, "Absent"));
   return state;
@@ -51,7 +51,7 @@ describe("a screen's attendance edit carried onto a catalog another writer store
     ["other removes, screen removes another", remove("a3"), remove("a2"), ["a1"]],
     ["other removes, screen removes the same", remove("a3"), remove("a3"), "stale"],
   ])("%s", (_name, other, screen, expected) => {
-    const base = origin();
+    const base = baseState();
     const stored = withAttendance(base, other);
     const catalog = peopleOf(withAttendance(base, screen));
     const carried = catalogOnStored("save_people_catalog", base, catalog, stored) as JsonRecord | undefined;
@@ -63,7 +63,7 @@ describe("a screen's attendance edit carried onto a catalog another writer store
   });
 
   it("keeps a record the screen left alone as the other writer stored it, whatever the screen held", () => {
-    const base = origin();
+    const base = baseState();
     const stored = withAttendance(base, change("a2"));
     const carried = catalogOnStored("save_people_catalog", base, peopleOf(withAttendance(base, change("a1"))), stored) as JsonRecord;
     expect((carried.attendance as AttendanceEntry[])[1]).toBe(stored.attendance?.[1]);

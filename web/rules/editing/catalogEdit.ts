@@ -8,7 +8,7 @@
 // of names (the roles) is a list of entries as the screen shows them: the
 // names each writer added or removed are all kept.
 import { sameJson } from "../values/canonicalJson";
-import { STALE, carriedEdit, carriedField } from "./carriedEdit";
+import { STALE, carriedEdit, carriedField, unchanged } from "./carriedEdit";
 import { catalogMembers } from "../catalogs/catalogMerge";
 import { isRecord, type JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../people/peopleCatalog";
@@ -100,18 +100,16 @@ function recordsById(list: unknown): Map<string, JsonRecord> | undefined {
   return byId;
 }
 
-const unchanged = (before: unknown, after: unknown) => before === after || sameJson(before, after);
-
 // Whether a record holds the same data as another, its derived fields aside.
 function sameRecordBut(derived: readonly string[]): (before: unknown, after: unknown) => boolean {
   const without = (record: JsonRecord) => Object.fromEntries(Object.entries(record).filter(([key]) => !derived.includes(key)));
-  return (before, after) => unchanged(before, after) || (isRecord(before) && isRecord(after) && sameJson(without(before), without(after)));
+  return (before, after) => unchanged(before, after) || (isRecord(before) && isRecord(after) && unchanged(without(before), without(after)));
 }
 
 // A member the screen set whole, carried as one value; a member the stored
 // catalog lacks counts as the one the screen started from.
-function carriedValue(origin: unknown, edited: unknown, stored: unknown): unknown {
-  return carriedEdit(origin, edited, stored === undefined ? origin : stored);
+function carriedValue(before: unknown, edited: unknown, stored: unknown): unknown {
+  return carriedEdit(before, edited, stored === undefined ? before : stored);
 }
 
 // A list of distinct names, as text.
@@ -125,42 +123,42 @@ function isNameList(list: unknown): list is string[] {
 // when they lead it, last when that record is gone). An added record whose
 // number another writer has given meanwhile no longer applies: the screen
 // numbers it again.
-function carriedRecords(origin: unknown, edited: unknown, stored: unknown, derived: readonly string[]): unknown {
-  const onto = stored ?? origin;
-  if (isNameList(origin) && isNameList(edited) && isNameList(onto)) {
-    const names = carriedField(origin, edited, onto);
+function carriedRecords(before: unknown, edited: unknown, stored: unknown, derived: readonly string[]): unknown {
+  const onto = stored ?? before;
+  if (isNameList(before) && isNameList(edited) && isNameList(onto)) {
+    const names = carriedField(before, edited, onto);
     return names.clashes.length > 0 ? STALE : names.value;
   }
   const same = sameRecordBut(derived);
-  const originById = recordsById(origin);
+  const beforeById = recordsById(before);
   const storedById = recordsById(stored);
-  if (!originById || !storedById || !Array.isArray(edited)) return carriedValue(origin, edited, stored);
+  if (!beforeById || !storedById || !Array.isArray(edited)) return carriedValue(before, edited, stored);
   const editedIds = new Set<unknown>();
   const replaced = new Map<string, JsonRecord | undefined>();
   const addedAfter = new Map<string | undefined, JsonRecord[]>();
   let anchor: string | undefined;
   for (const record of edited) {
-    if (!isRecord(record) || typeof record.id !== "string" || editedIds.has(record.id)) return carriedValue(origin, edited, stored);
+    if (!isRecord(record) || typeof record.id !== "string" || editedIds.has(record.id)) return carriedValue(before, edited, stored);
     editedIds.add(record.id);
-    const before = originById.get(record.id);
-    if (before === undefined) {
+    const earlier = beforeById.get(record.id);
+    if (earlier === undefined) {
       if (storedById.has(record.id)) return STALE;
       addedAfter.set(anchor, [...(addedAfter.get(anchor) ?? []), record]);
       continue;
     }
     anchor = record.id;
-    if (!same(before, record)) replaced.set(record.id, record);
+    if (!same(earlier, record)) replaced.set(record.id, record);
   }
-  for (const id of originById.keys()) if (!editedIds.has(id)) replaced.set(id, undefined);
+  for (const id of beforeById.keys()) if (!editedIds.has(id)) replaced.set(id, undefined);
   const storedNumbers = new Set([...storedById.values()].map((record) => record.number).filter((number) => number !== undefined));
   for (const records of addedAfter.values()) if (records.some((record) => record.number !== undefined && storedNumbers.has(record.number))) return STALE;
   for (const [id, record] of replaced) {
     const now = storedById.get(id);
     if (record === undefined) {
-      if (now === undefined || !same(originById.get(id), now)) return STALE;
+      if (now === undefined || !same(beforeById.get(id), now)) return STALE;
       continue;
     }
-    const carried = carriedEdit<JsonRecord | undefined>(originById.get(id), record, now, derived);
+    const carried = carriedEdit<JsonRecord | undefined>(beforeById.get(id), record, now, derived);
     if (carried === STALE) return STALE;
     replaced.set(id, carried);
   }
@@ -179,14 +177,14 @@ function carriedRecords(origin: unknown, edited: unknown, stored: unknown, deriv
 
 /**
  * The catalog to store in `stored` for a screen that built `catalog` on
- * `origin`: its edit carried onto the stored catalog, then checked as the
+ * `base`: its edit carried onto the stored catalog, then checked as the
  * screen checks it (throwing the rule's message). None when the edit no
  * longer applies, or the command has no catalog.
  */
-export function catalogOnStored(command: string, origin: WorkspaceState, catalog: unknown, stored: WorkspaceState): unknown {
+export function catalogOnStored(command: string, base: WorkspaceState, catalog: unknown, stored: WorkspaceState): unknown {
   const rule = CATALOG_RULES[command];
   if (rule === undefined) return undefined;
-  const from = rule.of(origin);
+  const from = rule.of(base);
   const onto = rule.of(stored);
   const derived = [...(rule.derived ?? []), ...STAMPED];
   if (Array.isArray(from)) {

@@ -4,46 +4,46 @@ import { conflictMessage, conflictName, draftOnStored, fieldLabel, shownSide, sh
 import type { JsonRecord } from "../values/json";
 
 // The equipment record as the editor opened it; each case gives the owner's draft and what another window stored.
-const origin = { id: "e1", name: "Chiller", manufacturer: "LG", cities: ["Galle"], zoneName: "South" };
+const openedForm = { id: "e1", name: "Chiller", manufacturer: "LG", cities: ["Galle"], zoneName: "South" };
 
 describe("draftOnStored", () => {
   it.each<[string, JsonRecord, JsonRecord, JsonRecord, string[]]>([
     ["the other window changed another field: the owner's edit over what is stored, nothing in conflict",
-      { ...origin, name: "Chiller South" }, { ...origin, manufacturer: "Daikin" },
-      { ...origin, name: "Chiller South", manufacturer: "Daikin" }, []],
+      { ...openedForm, name: "Chiller South" }, { ...openedForm, manufacturer: "Daikin" },
+      { ...openedForm, name: "Chiller South", manufacturer: "Daikin" }, []],
     ["both changed the name: the owner's name kept in the draft, the other's manufacturer taken",
-      { ...origin, name: "Chiller South" }, { ...origin, name: "Chiller North", manufacturer: "Daikin" },
-      { ...origin, name: "Chiller South", manufacturer: "Daikin" }, ["name"]],
+      { ...openedForm, name: "Chiller South" }, { ...openedForm, name: "Chiller North", manufacturer: "Daikin" },
+      { ...openedForm, name: "Chiller South", manufacturer: "Daikin" }, ["name"]],
     ["both made the same change: no conflict",
-      { ...origin, name: "Chiller North" }, { ...origin, name: "Chiller North" },
-      { ...origin, name: "Chiller North" }, []],
+      { ...openedForm, name: "Chiller North" }, { ...openedForm, name: "Chiller North" },
+      { ...openedForm, name: "Chiller North" }, []],
     ["a list of names is carried name by name: both windows' cities kept",
-      { ...origin, cities: ["Galle", "Matara"] }, { ...origin, cities: ["Galle", "Weligama"] },
-      { ...origin, cities: ["Galle", "Weligama", "Matara"] }, []],
+      { ...openedForm, cities: ["Galle", "Matara"] }, { ...openedForm, cities: ["Galle", "Weligama"] },
+      { ...openedForm, cities: ["Galle", "Weligama", "Matara"] }, []],
     ["a derived field comes from what is stored and never conflicts",
-      { ...origin, zoneName: "Old" }, { ...origin, zoneName: "Hills" },
-      { ...origin, zoneName: "Hills" }, []],
+      { ...openedForm, zoneName: "Old" }, { ...openedForm, zoneName: "Hills" },
+      { ...openedForm, zoneName: "Hills" }, []],
     ["the owner changed nothing: what is stored",
-      { ...origin }, { ...origin, name: "Chiller North" },
-      { ...origin, name: "Chiller North" }, []],
+      { ...openedForm }, { ...openedForm, name: "Chiller North" },
+      { ...openedForm, name: "Chiller North" }, []],
   ])("%s", (_name, draft, stored, expected, conflicts) => {
-    const moved = draftOnStored(origin, draft, stored, ["zoneName"]);
-    expect(moved.origin).toBe(stored);
+    const moved = draftOnStored(openedForm, draft, stored, ["zoneName"]);
+    expect(moved.openedForm).toBe(stored);
     expect(moved.draft).toEqual(expected);
     expect(moved.conflicts.map((conflict) => conflict.field)).toEqual(conflicts);
   });
 
   it("gives what is stored and what the owner typed for a field in conflict", () => {
-    const moved = draftOnStored(origin, { ...origin, name: "Chiller South" }, { ...origin, name: "Chiller North" });
+    const moved = draftOnStored(openedForm, { ...openedForm, name: "Chiller South" }, { ...openedForm, name: "Chiller North" });
     expect(moved.conflicts).toEqual([{ field: "name", stored: "Chiller North", typed: "Chiller South" }]);
   });
 
   it("the next move from the stored record carries only what the owner typed since it was shown", () => {
-    const stored = { ...origin, name: "Chiller North", manufacturer: "Daikin" };
-    const first = draftOnStored(origin, { ...origin, name: "Chiller South" }, stored);
+    const stored = { ...openedForm, name: "Chiller North", manufacturer: "Daikin" };
+    const first = draftOnStored(openedForm, { ...openedForm, name: "Chiller South" }, stored);
     const third = { ...stored, manufacturer: "Carrier" };
-    expect(draftOnStored(first.origin, first.draft, third)).toEqual({
-      origin: third,
+    expect(draftOnStored(first.openedForm, first.draft, third)).toEqual({
+      openedForm: third,
       draft: { ...third, name: "Chiller South" },
       conflicts: [],
     });
@@ -126,8 +126,8 @@ const LIST_KINDS: ListKind[] = [
 describe("draftOnStored carries every kind of list entry by entry", () => {
   const key = (entry: Entry) => (typeof entry === "string" ? entry.toLowerCase() : (entry.id === "svc" ? entry.version : entry.id) as string);
   const move = (kind: ListKind, mine: Entry[], theirs: Entry[]) => {
-    const origin = { id: "r1", notes: "", [kind.field]: kind.opened };
-    return { stored: { ...origin, notes: "Gate code 4", [kind.field]: theirs }, moved: draftOnStored(origin, { ...origin, [kind.field]: mine }, { ...origin, notes: "Gate code 4", [kind.field]: theirs }) };
+    const openedForm = { id: "r1", notes: "", [kind.field]: kind.opened };
+    return { stored: { ...openedForm, notes: "Gate code 4", [kind.field]: theirs }, moved: draftOnStored(openedForm, { ...openedForm, [kind.field]: mine }, { ...openedForm, notes: "Gate code 4", [kind.field]: theirs }) };
   };
   const listOf = (moved: DraftOnStored, kind: ListKind) => moved.draft[kind.field];
 
@@ -163,7 +163,7 @@ describe("draftOnStored carries every kind of list entry by entry", () => {
       const [name, storedLine, typedLine] = kind.named as [string, string, string];
       expect(conflictMessage(moved.conflicts)).toMatch(new RegExp(`^Another window changed ${name} while`));
       expect(moved.conflicts.map((conflict) => [conflictName(conflict), shownSide(conflict, conflict.stored), shownSide(conflict, conflict.typed)])).toEqual([[name, storedLine, typedLine]]);
-      expect(carriedEdit(moved.origin, moved.draft, stored)).toEqual({ ...stored, [kind.field]: [changed(0), second, theirsAdded] });
+      expect(carriedEdit(moved.openedForm, moved.draft, stored)).toEqual({ ...stored, [kind.field]: [changed(0), second, theirsAdded] });
     });
 
     it("one removes what the other changes: a conflict either way, the owner's choice kept", () => {

@@ -1,8 +1,8 @@
 // Every editor of a whole record or section takes one road. It holds the form
-// as it opened it (its origin) and the owner's draft, and a save sends both.
+// as it opened it (the opened form) and the owner's draft, and a save sends both.
 // When another window stored the record first and changed a field the owner
 // changed too, nothing is stored: the editor goes on from what is stored now.
-// Its origin becomes the stored form, the owner's other edits stay in the
+// Its opened form becomes the stored one, the owner's other edits stay in the
 // draft, and each field in conflict keeps what the owner typed, with what is
 // stored now shown beside it, so that the next save stores only what the
 // owner has seen. A list is carried entry by entry (see carriedEdit): what
@@ -24,7 +24,7 @@ export interface FieldConflict {
 
 /** Where an editor goes on from after another window stored first. */
 export interface DraftOnStored {
-  origin: JsonRecord;
+  openedForm: JsonRecord;
   draft: JsonRecord;
   conflicts: FieldConflict[];
 }
@@ -41,14 +41,14 @@ export const DELETED_ELSEWHERE = "Another window deleted this record while you e
 
 /**
  * The draft moved onto `stored`: the stored form with every field the owner
- * changed from `origin` as the draft holds it, and the fields both changed to
+ * changed from `openedForm` as the draft holds it, and the fields both changed to
  * other values named. The fields named in `derived` are worked out from the
  * rest of the record and always come from `stored`.
  */
-export function draftOnStored(origin: JsonRecord, draft: JsonRecord, stored: JsonRecord, derived: readonly string[] = []): DraftOnStored {
-  const carried = carriedFields(origin, draft, stored, editedFields(origin, draft, derived));
+export function draftOnStored(openedForm: JsonRecord, draft: JsonRecord, stored: JsonRecord, derived: readonly string[] = []): DraftOnStored {
+  const carried = carriedFields(openedForm, draft, stored, editedFields(openedForm, draft, derived));
   const conflicts = carried.clashes.map(({ field, entry, stored: now, edited }) => ({ field, ...(entry === undefined ? {} : { entry }), stored: now, typed: edited }));
-  return { origin: stored, draft: carried.record, conflicts };
+  return { openedForm: stored, draft: carried.record, conflicts };
 }
 
 /** A field's key as a label: "installationDate" is "Installation Date", "hours.1.start" is "Hours 1 Start". */

@@ -69,20 +69,20 @@ describe("payloadOnStored", () => {
       planSave({ ...planForm(plan), name: "Quarterly service", nextDue: "2025-06-01" })],
     ["nothing stored since: the payload as sent",
       "save", saveOrder(orderForm), saveOrder({ ...orderForm, notes: "Bring the ladder" }), nothing, saveOrder({ ...orderForm, notes: "Bring the ladder" })],
-  ])("%s", (_name, action, origin, payload, theirs, expected) => {
+  ])("%s", (_name, action, openedPayload, payload, theirs, expected) => {
     const stored = structuredClone(opened);
     theirs(stored);
-    expect(payloadOnStored(action, payload, origin, stored)).toEqual(expected);
+    expect(payloadOnStored(action, payload, openedPayload, stored)).toEqual(expected);
   });
 
   it.each<[string, string, JsonRecord, unknown]>([
-    ["an action without an origin", "settings", { ...settings, phone: "+94770000000" }, undefined],
+    ["an action without an opened payload", "settings", { ...settings, phone: "+94770000000" }, undefined],
     ["a new record", "save", saveOrder({ notes: "New" }), saveOrder({ notes: "" })],
     ["an action that edits no record or section", "role", { name: "Driver" }, { name: "" }],
-  ])("sends the payload as it is for %s", (_name, action, payload, origin) => {
+  ])("sends the payload as it is for %s", (_name, action, payload, openedPayload) => {
     const stored = structuredClone(opened);
     settingsOf({ phone: "+94112345678" })(stored);
-    expect(payloadOnStored(action, payload, origin, stored)).toBe(payload);
+    expect(payloadOnStored(action, payload, openedPayload, stored)).toBe(payload);
   });
 });
 

@@ -1,13 +1,12 @@
 // Actions whose payload is a whole record or section (the settings, a
 // request, a saved record) send it as the screen's form left it, with the
-// form as the screen opened it (the action's origin, in the payload's shape).
+// form as the screen opened it in the payload's shape (the opened payload).
 // Another writer may have stored the record since: the payload is then made
 // of the form of the record as stored, with only the fields the owner
 // changed carried onto it, so that what the other writer changed stays.
-import { STALE, carriedEdit } from "./carriedEdit";
+import { STALE, carriedEdit, unchanged } from "./carriedEdit";
 import { isBlank, isRecord, type JsonRecord } from "../values/json";
 import { planForm } from "../schedule/maintenance";
-import { sameJson } from "../values/canonicalJson";
 import { shownMaterialDraft, workOrderForm } from "../orders/orderSave";
 import { isCollectionName } from "../workspace/recordSave";
 import { requestToForm } from "../requests/requestForm";
@@ -41,7 +40,7 @@ const LINES_AS_SHOWN: Partial<Record<CollectionName, { shown: (form: JsonRecord)
   orders: {
     shown: (form) => ({ ...form, materialDraft: shownMaterialDraft(form) }),
     sent: (form, stored) => {
-      if (stored === undefined || !sameJson(form.materialDraft, stored.materialDraft)) return form;
+      if (stored === undefined || !unchanged(form.materialDraft, stored.materialDraft)) return form;
       const { materialDraft: _kept, ...rest } = form;
       return rest;
     },
@@ -78,18 +77,18 @@ const FORMS: Record<string, FormOfPayload> = {
 
 /**
  * The payload to apply to `state` for an action whose screen built `payload`
- * on `origin`: the payload itself when the action edits no stored record or
- * names no origin, else the owner's edit carried onto the stored record's
+ * from `openedPayload`: the payload itself when the action edits no stored
+ * record or names no opened payload, else the owner's edit carried onto the stored record's
  * form. `STALE` when another writer changed a field the owner changed too, or
  * removed the record.
  */
-export function payloadOnStored(action: unknown, payload: JsonRecord, origin: unknown, state: WorkspaceState): JsonRecord | typeof STALE {
+export function payloadOnStored(action: unknown, payload: JsonRecord, openedPayload: unknown, state: WorkspaceState): JsonRecord | typeof STALE {
   const formOf = typeof action === "string" && Object.hasOwn(FORMS, action) ? FORMS[action] : undefined;
-  if (formOf === undefined || !isRecord(origin)) return payload;
+  if (formOf === undefined || !isRecord(openedPayload)) return payload;
   const edited = formOf(payload, state);
-  const from = formOf(origin, state)?.form;
-  if (edited === undefined || from === undefined) return payload;
-  const carried = carriedEdit<JsonRecord | undefined>(from, edited.form, edited.stored);
+  const opened = formOf(openedPayload, state)?.form;
+  if (edited === undefined || opened === undefined) return payload;
+  const carried = carriedEdit<JsonRecord | undefined>(opened, edited.form, edited.stored);
   if (carried === STALE) return STALE;
   return carried === undefined ? payload : edited.payloadWith(carried);
 }

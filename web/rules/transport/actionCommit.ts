@@ -34,7 +34,7 @@ function upgradedServices(services: Service[]): Service[] {
 }
 
 // An action whose payload is a whole record or section names the form its
-// screen opened (`origin`): only the owner's edit of it is applied to the
+// screen opened, in the payload's shape (its `origin`): only the owner's edit of it is applied to the
 // stored workspace, or the action is refused as stale. The services are the
 // stored ones upgraded as the screens show them, unless a catalog is sent.
 export function commitAction(body: JsonRecord): Promise<ActionResponse> {

@@ -34,7 +34,7 @@ export function routeApiCall(path: string, body?: unknown): Promise<unknown> {
 
 /**
  * The single entry for backend paths; every text of a body is checked before
- * anything is sent, but an action's origin: the form as its screen opened it.
+ * anything is sent, but its `origin`: the payload as its screen opened it.
  * A restore's body is a stored workspace, whose texts nobody typed here: its
  * own road checks it (restoreBackup).
  */

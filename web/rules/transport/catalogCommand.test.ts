@@ -42,7 +42,7 @@ describe("saveCatalogCommand", () => {
   });
 
   // The screen built its catalog on the workspace it read at revision 1; another writer stored after it.
-  const origin = (double: BridgeDouble) => ({ revision: 1, view: "the screen's", state: stored(double) });
+  const screensBase = (double: BridgeDouble) => ({ revision: 1, view: "the screen's", state: stored(double) });
   const theirClient = { id: "c-theirs", number: "CLT-0002", name: "Kasun", city: "Galle" };
 
   it.each<[string, (state: WorkspaceState) => WorkspaceState, string, (state: WorkspaceState) => unknown, (state: WorkspaceState) => unknown, unknown]>([
@@ -56,7 +56,7 @@ describe("saveCatalogCommand", () => {
       (state) => state.products.map((product) => [product.name, product.availableStockMillis]), [["Refrigerant", 1_000_000], ["Inverter Kit", null]]],
   ])("%s", async (_name, theirs, command, catalogOf, shown, expected) => {
     const double = withBridge({ ...fixtureWorkspace(), products: migrateProducts(fixtureWorkspace().products as Product[]) });
-    const base = origin(double);
+    const base = screensBase(double);
     double.storeElsewhere(theirs(base.state));
     const from = double.calls.length;
     await saveCatalogCommand(command, "biz", catalogOf(base.state), base);
@@ -69,7 +69,7 @@ describe("saveCatalogCommand", () => {
   // view of the same revision, read later, is not the screen's.
   it("carries a catalog built in an earlier view of the revision now stored onto what the other writer stored", async () => {
     const double = withBridge();
-    const screens = { ...origin(double), revision: 2 };
+    const screens = { ...screensBase(double), revision: 2 };
     double.storeElsewhere({ ...screens.state, clients: [...screens.state.clients, theirClient] });
     await saveCatalogCommand("save_people_catalog", "biz", { clients: [...screens.state.clients, { ...client, number: "CLT-0003" }] }, screens);
     expect(sends(double, 0)).toEqual(["workspace", "save_people_catalog at 2"]);
@@ -78,7 +78,7 @@ describe("saveCatalogCommand", () => {
 
   it("refuses as stale, and stores nothing, an edit of a record another writer changed meanwhile", async () => {
     const double = withBridge();
-    const base = origin(double);
+    const base = screensBase(double);
     const renamed = (name: string) => base.state.clients.map((record) => ({ ...record, name }));
     double.storeElsewhere({ ...base.state, clients: renamed("Nimal Fernando") });
     const storedBefore = double.storedText();

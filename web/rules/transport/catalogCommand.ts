@@ -13,7 +13,7 @@ import { checkAhead } from "./workAhead";
 import { enqueueWrite } from "./writeQueue";
 
 /** The workspace a screen built a catalog on: its state, and the name of the view it was read in when known. */
-export interface CatalogOrigin {
+export interface CatalogBase {
   revision?: unknown;
   view?: unknown;
   state: WorkspaceState;
@@ -22,7 +22,7 @@ export interface CatalogOrigin {
 /**
  * Saves a catalog through its command, after earlier writes, as the changes
  * it makes to the stored workspace in that workspace's view, so that only
- * what changed crosses to the native side. The catalog was built on `origin`
+ * what changed crosses to the native side. The catalog was built on `base`
  * (the held workspace when its view is not known); when the stored workspace has moved on
  * since, the screen's edit is carried onto the stored catalog and checked
  * again, and when the native side refuses the changes as stale, once more
@@ -30,10 +30,10 @@ export interface CatalogOrigin {
  * or changed is refused with the stale message and nothing is stored.
  * Answers null.
  */
-export function saveCatalogCommand(name: string, businessId: string, catalog: unknown, origin?: CatalogOrigin): Promise<unknown> {
+export function saveCatalogCommand(name: string, businessId: string, catalog: unknown, base?: CatalogBase): Promise<unknown> {
   return enqueueWrite(async () => {
     let target = heldWorkspace() ?? (await readWorkspace());
-    const from = origin !== undefined && isViewName(origin) ? origin : target;
+    const from = base !== undefined && isViewName(base) ? base : target;
     for (let tries = 1; ; tries += 1) {
       const value = sameView(from, target) ? catalog : catalogOnStored(name, from.state, catalog, target.state);
       if (value === undefined) fail(WORKSPACE_CHANGED, [], "stale");

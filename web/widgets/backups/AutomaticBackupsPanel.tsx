@@ -1,16 +1,16 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { checkRefusal, failureMessage, refusalOf } from "../rules/values/failure";
+import { checkRefusal, failureMessage, refusalOf } from "../../rules/values/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
-import { apiRequest, downloadJson, invokeCommand } from "../rules/transport/backendClient";
-import type { JsonRecord } from "../rules/values/json";
-import { Field } from "../widgets/Field";
-import { FieldConflicts } from "../widgets/FieldConflicts";
-import { useEditingRoad } from "../widgets/useEditingRoad";
-import { useFocusBack } from "../widgets/useFocusBack";
-import { useFieldRefusal } from "../widgets/useFieldRefusal";
-import { useMessageLine } from "../widgets/useMessageLine";
-import { MessageLine } from "../widgets/MessageLine";
+import type { Workspace } from "../../rules/workspace/workspace";
+import { apiRequest, downloadJson, invokeCommand } from "../../rules/transport/backendClient";
+import type { JsonRecord } from "../../rules/values/json";
+import { Field } from "../Field";
+import { FieldConflicts } from "../FieldConflicts";
+import { useEditingRoad } from "../useEditingRoad";
+import { useFocusBack } from "../useFocusBack";
+import { useFieldRefusal } from "../useFieldRefusal";
+import { useMessageLine } from "../useMessageLine";
+import { MessageLine } from "../MessageLine";
 import {
   backupTimeText,
   copySizeText,
@@ -27,6 +27,8 @@ import {
   type BackupForm,
   type BackupStatus,
 } from "./backupPanel";
+import "../settingsCards.css";
+import "./backups.css";
 
 const STATUS_REFRESH_MS = 30_000;
 

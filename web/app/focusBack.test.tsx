@@ -20,7 +20,7 @@ import { ServiceZonesScreen } from "../catalogs/ZonesScreen";
 import { newZoneForm } from "../catalogs/zoneForm";
 import { BillingScreen } from "../documents/BillingScreen";
 import { ReportsScreen } from "../documents/reports/ReportsScreen";
-import { ClientEditor } from "../people/ClientEditor";
+import { ClientEditor } from "../widgets/personEditor/ClientEditor";
 import { EmployeesScreen } from "../people/EmployeesScreen";
 import { RequestDetailsDialog } from "../requests/details/RequestDetailsDialog";
 import { ServiceRequestEditor } from "../requests/editor/ServiceRequestEditor";

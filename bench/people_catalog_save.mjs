@@ -43,9 +43,9 @@ const scratch = await mkdtemp(join(tmpdir(), "quorin-bench-people-"));
 try {
   const load = (path) => server.ssrLoadModule(path);
   const { buildAttendanceEntry } = await load("/web/rules/people/attendance.ts");
-  const { saveClient } = await load("/web/people/clientSave.ts");
-  const { storedWorkspace, catalogToSave } = await load("/web/people/peopleCatalogStore.ts");
-  const { newClientForm } = await load("/web/people/clientForm.ts");
+  const { saveClient } = await load("/web/rules/transport/clientSave.ts");
+  const { storedWorkspace, catalogToSave } = await load("/web/rules/transport/peopleCatalogStore.ts");
+  const { newClientForm } = await load("/web/widgets/personEditor/clientForm.ts");
   const { invokeCommand } = await load("/web/rules/transport/invokeCommand.ts");
   session = await startSignedInHost({ seed: seed(buildAttendanceEntry) });
   const host = session.host;

@@ -66,7 +66,7 @@ try {
   const load = (path) => server.ssrLoadModule(path);
   const { apiRequest } = await load("/web/rules/transport/apiRequest.ts");
   const catalogScreens = await load("/web/catalogs/catalogSaves.ts");
-  const { commitPeopleCatalog } = await load("/web/people/peopleCatalogStore.ts");
+  const { commitPeopleCatalog } = await load("/web/rules/transport/peopleCatalogStore.ts");
   const { dropHeldWorkspace, heldWorkspace } = await load("/web/rules/transport/heldWorkspace.ts");
   const { normalizeWorkspace } = await load("/web/app/workspaceIntake.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);

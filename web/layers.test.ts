@@ -1,13 +1,15 @@
 // The interface's folders are layers: a file may import from its own folder or
-// from a folder below it, never from one above, and no files import each other
-// round in a circle. Tests are held to the same order as the code they test.
+// from a folder below it, never from one above nor from another folder of its
+// own layer (one screen folder never reaches into another's files), and no files
+// import each other round in a circle. Tests are held to the same order as the
+// code they test.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const WEB = dirname(fileURLToPath(import.meta.url));
 
-/** Top-level folders from the top down; folders on one line sit side by side. */
+/** Top-level folders from the top down; folders on one line sit side by side and never import each other. */
 const LAYERS: readonly (readonly string[])[] = [
   ["."],
   ["app"],
@@ -53,18 +55,26 @@ function importArrows(): ImportArrow[] {
   );
 }
 
-/** The layer a file sits in: its top-level folder's row, 0 at the top; -1 for a folder with no place. */
-function layerOf(path: string, layers: readonly (readonly string[])[] = LAYERS): number {
-  const folder = path.includes("/") ? path.slice(0, path.indexOf("/")) : ".";
-  return layers.findIndex((row) => row.includes(folder));
+/** The top-level folder a file sits in; "." for the files beside the folders. */
+function folderOf(path: string): string {
+  return path.includes("/") ? path.slice(0, path.indexOf("/")) : ".";
 }
 
-/** The arrows that point to a layer above their own, or leave or enter a folder with no place. */
-function upwardArrows(arrows: readonly ImportArrow[], layers: readonly (readonly string[])[] = LAYERS): ImportArrow[] {
+/** The layer a file sits in: its top-level folder's row, 0 at the top; -1 for a folder with no place. */
+function layerOf(path: string, layers: readonly (readonly string[])[] = LAYERS): number {
+  return layers.findIndex((row) => row.includes(folderOf(path)));
+}
+
+/**
+ * The arrows that point to a layer above their own or to another folder of their own layer, or leave or enter a
+ * folder with no place.
+ */
+function misplacedArrows(arrows: readonly ImportArrow[], layers: readonly (readonly string[])[] = LAYERS): ImportArrow[] {
   return arrows.filter(({ from, to }) => {
     const own = layerOf(from, layers);
     const target = layerOf(to, layers);
-    return own < 0 || target < 0 || target < own;
+    const sideways = target === own && folderOf(from) !== folderOf(to);
+    return own < 0 || target < 0 || target < own || sideways;
   });
 }
 
@@ -101,13 +111,16 @@ describe("the check itself", () => {
 
   it.each<[string, ImportArrow, boolean]>([
     ["a screen importing a widget", { from: "people/A.tsx", to: "widgets/B.tsx" }, false],
-    ["a screen importing a sibling screen folder", { from: "requests/a/A.tsx", to: "people/B.tsx" }, false],
+    ["a screen importing another part of its own folder", { from: "requests/a/A.tsx", to: "requests/b/B.tsx" }, false],
     ["a file importing its own folder", { from: "rules/a.ts", to: "rules/b.ts" }, false],
+    ["the application importing a screen", { from: "app/App.tsx", to: "people/B.tsx" }, false],
+    ["a screen importing a sibling screen folder", { from: "requests/a/A.tsx", to: "people/B.tsx" }, true],
+    ["a screen's stylesheet importing a sibling's", { from: "people/a.css", to: "requests/b.css" }, true],
     ["a widget importing the application", { from: "widgets/A.tsx", to: "app/App.tsx" }, true],
     ["rules importing a screen", { from: "rules/a.ts", to: "people/B.tsx" }, true],
     ["a folder with no place", { from: "app/App.tsx", to: "extras/x.ts" }, true],
-  ])("%s", (_name, arrow, upward) => {
-    expect(upwardArrows([arrow], layers)).toEqual(upward ? [arrow] : []);
+  ])("%s", (_name, arrow, misplaced) => {
+    expect(misplacedArrows([arrow], layers)).toEqual(misplaced ? [arrow] : []);
   });
 
   it("finds a circle of three and none in a chain", () => {
@@ -135,8 +148,8 @@ describe("the interface's imports", () => {
     );
   });
 
-  it("never point up", () => {
-    expect(upwardArrows(arrows)).toEqual([]);
+  it("never point up, nor from one folder into another of its layer", () => {
+    expect(misplacedArrows(arrows)).toEqual([]);
   });
 
   it("never go round in a circle", () => {

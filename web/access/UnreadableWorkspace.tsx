@@ -4,13 +4,12 @@ import { Brand } from "../widgets/Brand";
 import { MessageLine } from "../widgets/MessageLine";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
-import { AutomaticBackupsPanel } from "../settings/AutomaticBackupsPanel";
-import { RestoreFileCard } from "../settings/RestoreFileCard";
-import { RestoreQuestion } from "../settings/RestoreQuestion";
-import { useRestore } from "../settings/useRestore";
+import { AutomaticBackupsPanel } from "../widgets/backups/AutomaticBackupsPanel";
+import { RestoreFileCard } from "../widgets/backups/RestoreFileCard";
+import { RestoreQuestion } from "../widgets/backups/RestoreQuestion";
+import { useRestore } from "../widgets/backups/useRestore";
 import type { SetupProps } from "./accessTypes";
 import "./access.css";
-import "../settings/settings.css";
 
 const SIGN_OUT_MESSAGE_ID = "unreadable-workspace-message";
 const RESTORE_HINT = "A restore puts a backup copy in place of the stored workspace that cannot be read. Invalid backups leave it unchanged.";

@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef } from "react";
 import { Check, CircleAlert, X } from "lucide-react";
-import type { NoticeKind } from "../screenContract/notify";
+import type { NoticeKind } from "../widgets/notify";
 import { focusAfterDismiss } from "../widgets/focusAfterDismiss";
 
 type ToastProps = { text: string; kind: NoticeKind; dismiss: () => void };

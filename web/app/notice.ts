@@ -1,6 +1,6 @@
 // The notice at the bottom of the window: its text, its kind, and a stamp that
 // tells one notice from the next even when both read the same.
-import type { NoticeKind } from "../screenContract/notify";
+import type { NoticeKind } from "../widgets/notify";
 
 export type Notice = { text: string; kind: NoticeKind; stamp: number };
 

@@ -1,8 +1,8 @@
 // How the root takes a workspace in.
 import type { Workspace } from "../rules/workspace/workspace";
-import { applyPeopleCatalog } from "../people/peopleCatalogStore";
+import { applyPeopleCatalog } from "../rules/people/peopleIntake";
 import type { JsonRecord } from "../rules/values/json";
-import { applyCatalogs } from "../catalogs/catalogSaves";
+import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 import { readableSettings } from "../rules/workspace/settings";
 import { unreadableStateMessage, workspaceShapeIssue } from "../rules/workspace/workspaceShape";
 import { COLLECTIONS, type StoredRecord, type WorkspaceState } from "../rules/workspace/workspaceState";

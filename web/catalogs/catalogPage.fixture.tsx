@@ -6,7 +6,7 @@ import type { BridgeDouble } from "../rules/transport/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
 import type { JsonRecord } from "../rules/values/json";
 import type { ScreenProps } from "../screenContract/screenProps";
-import { applyCatalogs } from "./catalogSaves";
+import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 
 type Pass = () => Promise<unknown>;
 export type Intercept = (command: string, args: JsonRecord, pass: Pass) => Promise<unknown>;

@@ -8,13 +8,13 @@ import { buildProduct, type Product } from "../rules/catalogs/products";
 import { buildService, type Service } from "../rules/catalogs/services";
 import { buildServiceZone } from "../rules/catalogs/serviceZones";
 import { defaultWorkspaceState, type WorkspaceState } from "../rules/workspace/workspaceState";
+import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 import {
   CATALOG_SAVE_TIMEOUT_MS,
   CatalogSaveTimeout,
   PRODUCT_SAVE_TIMEOUT,
   REGISTRY_SAVE_TIMEOUT,
   SERVICE_SAVE_TIMEOUT,
-  applyCatalogs,
   persistProductCatalog,
   persistRegistry,
   persistServiceCatalog,

@@ -6,12 +6,12 @@
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
 import type { Workspace } from "../rules/workspace/workspace";
-import { saveCatalogCommand } from "../rules/transport/catalogCommand";
 import { latestWorkspace } from "../rules/transport/latestWorkspace";
-import { checkProductCatalog, migrateProducts, type Product } from "../rules/catalogs/products";
+import { saveCatalogCommand } from "../rules/transport/catalogCommand";
+import { checkProductCatalog, type Product } from "../rules/catalogs/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../rules/catalogs/registry";
-import { checkServiceCatalog, migrateServices, type Service } from "../rules/catalogs/services";
-import { assignZones } from "../rules/catalogs/serviceZones";
+import { applyCatalogs } from "../rules/catalogs/catalogIntake";
+import { checkServiceCatalog, type Service } from "../rules/catalogs/services";
 
 export const CATALOG_SAVE_TIMEOUT_MS = 5000;
 export const REGISTRY_SAVE_TIMEOUT = "The Local Save Could Not Finish. Try Again.";
@@ -73,28 +73,6 @@ export function persistProductCatalog(workspace: Workspace, products: readonly P
   } catch (failure) {
     return Promise.reject(failure);
   }
-}
-
-/** The workspace with its equipment and zones migrated (unnamed zones named) and every record's zone assigned. */
-export function applyRegistry(workspace: Workspace): Workspace {
-  const registry = migrateRegistry(workspace.state);
-  return { ...workspace, state: assignZones({ ...workspace.state, ...registry }) };
-}
-
-/** The workspace with its services upgraded to the current catalog version. */
-export function applyServiceCatalog(workspace: Workspace): Workspace {
-  return { ...workspace, state: { ...workspace.state, services: migrateServices((workspace.state.services ?? []) as Service[]) } };
-}
-
-/** The workspace with its products upgraded to the current stock schema. */
-export function applyProductCatalog(workspace: Workspace): Workspace {
-  const products = migrateProducts((workspace.state.products ?? []) as Product[]);
-  return { ...workspace, state: { ...workspace.state, products } };
-}
-
-/** The service, product and registry applies, in that order. */
-export function applyCatalogs(workspace: Workspace): Workspace {
-  return applyRegistry(applyProductCatalog(applyServiceCatalog(workspace)));
 }
 
 /** The workspace as stored, with the catalogs applied. */

@@ -11,12 +11,12 @@ import { PersonAvatar } from "../widgets/PersonAvatar";
 import type { ScreenProps } from "../screenContract/screenProps";
 import type { Workspace } from "../rules/workspace/workspace";
 import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
-import { ClientEditor } from "./ClientEditor";
+import { ClientEditor } from "../widgets/personEditor/ClientEditor";
 import { addressLines, clientDirectoryRows, filterZones, zonePillName } from "./clientDirectory";
 import { ClientOrderHistory } from "./ClientOrderHistory";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
-import { clientFormIn, saveClient } from "./clientSave";
-import { storedWorkspace } from "./peopleCatalogStore";
+import { clientFormIn, saveClient } from "../rules/transport/clientSave";
+import { storedWorkspace } from "../rules/transport/peopleCatalogStore";
 import { PersonDetails } from "./PersonDetails";
 import "./people.css";
 

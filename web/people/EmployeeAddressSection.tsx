@@ -4,10 +4,10 @@ import { textOf } from "../rules/values/json";
 import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { DetectedZone } from "../widgets/DetectedZone";
 import { CityListEntry } from "../widgets/CityListEntry";
-import { fieldId } from "./clientForm";
+import { fieldId } from "../widgets/personEditor/clientForm";
 import { checkedCity } from "./employeeForm";
-import { TextField } from "./FormField";
-import type { SectionedEditor } from "./useSectionedEditor";
+import { TextField } from "../widgets/personEditor/FormField";
+import type { SectionedEditor } from "../widgets/personEditor/useSectionedEditor";
 
 type AddressProps = { editor: SectionedEditor; state: { employees?: readonly Employee[]; serviceZones?: readonly ServiceZone[] } };
 

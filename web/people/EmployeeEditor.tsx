@@ -10,8 +10,8 @@ import { EmployeeAddressSection } from "./EmployeeAddressSection";
 import { EMPLOYEE_SECTIONS, withTypedSkill } from "./employeeForm";
 import { EmployeeProfileSection } from "./EmployeeProfileSection";
 import { EmployeeRoleSection } from "./EmployeeRoleSection";
-import { SectionedEditorForm } from "./SectionedEditorForm";
-import { useSectionedEditor } from "./useSectionedEditor";
+import { SectionedEditorForm } from "../widgets/personEditor/SectionedEditorForm";
+import { useSectionedEditor } from "../widgets/personEditor/useSectionedEditor";
 import "./people.css";
 
 type EmployeeEditorProps<B> = {

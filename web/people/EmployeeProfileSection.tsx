@@ -2,9 +2,9 @@ import { GENDERS } from "../rules/people/clients";
 import { Field } from "../widgets/Field";
 import { PhoneInput } from "../widgets/PhoneInput";
 import { PicturePicker } from "../widgets/PicturePicker";
-import { fieldId } from "./clientForm";
-import { SelectField, TextField } from "./FormField";
-import type { SectionedEditor } from "./useSectionedEditor";
+import { fieldId } from "../widgets/personEditor/clientForm";
+import { SelectField, TextField } from "../widgets/personEditor/FormField";
+import type { SectionedEditor } from "../widgets/personEditor/useSectionedEditor";
 
 /** Profile & Contact: picture, number, name, e-mail, NIC, gender, numbers and status. */
 export function EmployeeProfileSection({ editor, number }: { editor: SectionedEditor; number: string }) {

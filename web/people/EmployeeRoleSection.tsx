@@ -3,11 +3,11 @@ import { X } from "lucide-react";
 import { failureMessage } from "../rules/values/failure";
 import { Field } from "../widgets/Field";
 import { SearchSelect } from "../widgets/SearchSelect";
-import { fieldId } from "./clientForm";
+import { fieldId } from "../widgets/personEditor/clientForm";
 import { MAX_FORM_ROLES, TWO_ROLES, toggleFormRole } from "./employeeDirectory";
 import { checkedSkill, skillOptions, skillsOf, withSkill } from "./employeeForm";
-import { TextField } from "./FormField";
-import type { SectionedEditor } from "./useSectionedEditor";
+import { TextField } from "../widgets/personEditor/FormField";
+import type { SectionedEditor } from "../widgets/personEditor/useSectionedEditor";
 
 type RoleSectionProps = {
   editor: SectionedEditor;

@@ -14,7 +14,7 @@ import { EmployeeDirectoryView } from "./EmployeeDirectoryView";
 import { EmployeeEditor } from "./EmployeeEditor";
 import { PersonDetails } from "./PersonDetails";
 import { RolesView } from "./RolesView";
-import { storedWorkspace } from "./peopleCatalogStore";
+import { storedWorkspace } from "../rules/transport/peopleCatalogStore";
 import { usePeopleCommit } from "./usePeopleCommit";
 import "./people.css";
 

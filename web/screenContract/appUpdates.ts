@@ -1,6 +1,6 @@
 // The app-update state the application keeps for the settings page, so that
 // an install started there runs on, and shows, whichever page is open.
-import type { Notify } from "./notify";
+import type { Notify } from "../widgets/notify";
 
 export interface UpdateInfo {
   available: boolean;

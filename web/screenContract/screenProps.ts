@@ -1,7 +1,7 @@
 // What the interface root hands every screen and dialog.
 import type { Workspace } from "../rules/workspace/workspace";
 import type { AppUpdates } from "./appUpdates";
-import type { Notify } from "./notify";
+import type { Notify } from "../widgets/notify";
 import type { JsonRecord } from "../rules/values/json";
 import type { PageId } from "./pages";
 import type { Theme } from "../widgets/theme";

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { Download, MonitorCheck, RefreshCw, X } from "lucide-react";
 import type { AppUpdates } from "../screenContract/appUpdates";
-import type { Notify } from "../screenContract/notify";
+import type { Notify } from "../widgets/notify";
 import { Dialog } from "../widgets/Dialog";
 import { FOCUSABLE_CONTROLS, keepFocusOnRemoval } from "../widgets/focusAfterRemoval";
 import { useFocusBack } from "../widgets/useFocusBack";

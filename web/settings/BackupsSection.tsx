@@ -1,10 +1,10 @@
 import { useEffect } from "react";
 import { Download, ShieldCheck } from "lucide-react";
 import type { Workspace } from "../rules/workspace/workspace";
-import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
-import { RestoreFileCard } from "./RestoreFileCard";
-import { RestoreQuestion } from "./RestoreQuestion";
-import type { Restore } from "./useRestore";
+import { AutomaticBackupsPanel } from "../widgets/backups/AutomaticBackupsPanel";
+import { RestoreFileCard } from "../widgets/backups/RestoreFileCard";
+import { RestoreQuestion } from "../widgets/backups/RestoreQuestion";
+import type { Restore } from "../widgets/backups/useRestore";
 
 type BackupsProps = { workspace: Workspace; notify: (text: string) => void; restore: Restore; draftDirty: boolean };
 

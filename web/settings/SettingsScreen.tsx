@@ -47,8 +47,9 @@ import {
 import { TextSizeSection } from "./TextSizeSection";
 import { translateLabel } from "./translateLabel";
 import { usePasswordChange } from "./usePasswordChange";
-import { useRestore } from "./useRestore";
+import { useRestore } from "../widgets/backups/useRestore";
 import { VisitPreferencesSection } from "./VisitPreferencesSection";
+import "../widgets/settingsCards.css";
 import "./settings.css";
 import { placeFocus } from "../widgets/placeFocus";
 

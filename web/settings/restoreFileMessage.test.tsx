@@ -7,7 +7,7 @@ import { useState } from "react";
 import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";
 import type { Workspace } from "../rules/workspace/workspace";
 import { BackupsSection } from "./BackupsSection";
-import { RESTORE_FILE_ID, useRestore } from "./useRestore";
+import { RESTORE_FILE_ID, useRestore } from "../widgets/backups/useRestore";
 
 const COPY = "quorin-b1-x.json";
 const STATUS = {

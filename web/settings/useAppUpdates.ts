@@ -2,7 +2,7 @@ import { useCallback, useMemo, useRef, useState } from "react";
 import { apiRequest } from "../rules/transport/apiRequest";
 import { failureMessage } from "../rules/values/failure";
 import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
-import type { Notify } from "../screenContract/notify";
+import type { Notify } from "../widgets/notify";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { NO_UPDATE_INFO, readLastCheck, readUpdateInfo, storeLastCheck } from "./appUpdates";
 

@@ -1,23 +1,12 @@
 // The people catalog on its way to and from the store: clients, employees,
 // roles and attendance are saved whole through `save_people_catalog`, beside
-// the workflow reducer, and every workspace taken in is completed with them.
-import type { Workspace } from "../rules/workspace/workspace";
-import { saveCatalogCommand } from "../rules/transport/catalogCommand";
-import { latestWorkspace } from "../rules/transport/latestWorkspace";
-import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../rules/people/peopleCatalog";
-import { assignZones } from "../rules/catalogs/serviceZones";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
-
-/** A copy of the workspace whose state carries the catalog, with zones assigned. */
-export function workspaceWithPeopleCatalog(workspace: Workspace, catalog: Partial<PeopleCatalog>): Workspace {
-  const state = { ...workspace.state, ...catalog } as WorkspaceState;
-  return { ...workspace, state: assignZones(state) };
-}
-
-/** The workspace as every screen sees it: numbered clients, a complete role catalog, default attendance settings. */
-export function applyPeopleCatalog(workspace: Workspace): Workspace {
-  return workspaceWithPeopleCatalog(workspace, peopleCatalog(workspace.state as PeopleState));
-}
+// the workflow reducer, and the stored workspace read back is completed with
+// them as every workspace taken in is.
+import type { Workspace } from "../workspace/workspace";
+import { latestWorkspace } from "./latestWorkspace";
+import { saveCatalogCommand } from "./catalogCommand";
+import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../people/peopleCatalog";
+import { applyPeopleCatalog, workspaceWithPeopleCatalog } from "../people/peopleIntake";
 
 /** The whole catalog to save: the state's catalog with the given keys put over it, then completed. */
 export function catalogToSave(workspace: Workspace, changes: Partial<PeopleCatalog>): PeopleCatalog {

@@ -1,5 +1,5 @@
 // The automatic backups panel's view of the backend's status report and its form.
-import { isRecord, type JsonRecord } from "../rules/values/json";
+import { isRecord, type JsonRecord } from "../../rules/values/json";
 
 export interface BackupCopy {
   name: string;

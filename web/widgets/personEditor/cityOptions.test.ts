@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { SRI_LANKA_CITIES } from "../rules/values/cities";
+import { SRI_LANKA_CITIES } from "../../rules/values/cities";
 import { clientCityOptions } from "./cityOptions";
 
 describe("clientCityOptions", () => {

@@ -1,10 +1,11 @@
 import { afterEach, describe, expect, it } from "vitest";
-import type { Workspace } from "../rules/workspace/workspace";
-import { apiRequest } from "../rules/transport/apiRequest";
-import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/transport/bridge.fixture";
-import type { PeopleCatalog } from "../rules/people/peopleCatalog";
-import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
-import { applyPeopleCatalog, commitPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
+import type { Workspace } from "../workspace/workspace";
+import { apiRequest } from "./apiRequest";
+import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./bridge.fixture";
+import type { PeopleCatalog } from "../people/peopleCatalog";
+import { fixtureWorkspace } from "../workspace/workspace.fixture";
+import { applyPeopleCatalog } from "../people/peopleIntake";
+import { commitPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
 
 let removeBridge: () => void = () => undefined;
 afterEach(() => removeBridge());

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
-import { fieldLabel } from "../rules/editing/editingRoad";
+import { fieldLabel } from "../../rules/editing/editingRoad";
 import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor, type SectionedEditor } from "./useSectionedEditor";
 

@@ -1,7 +1,7 @@
-import { CLIENT_TYPES, GENDERS } from "../rules/people/clients";
-import { Field } from "../widgets/Field";
-import { PhoneInput } from "../widgets/PhoneInput";
-import { PicturePicker } from "../widgets/PicturePicker";
+import { CLIENT_TYPES, GENDERS } from "../../rules/people/clients";
+import { Field } from "../Field";
+import { PhoneInput } from "../PhoneInput";
+import { PicturePicker } from "../PicturePicker";
 import { fieldId } from "./clientForm";
 import { SelectField, TextField } from "./FormField";
 import type { SectionedEditor } from "./useSectionedEditor";

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import type { Workspace } from "../rules/workspace/workspace";
-import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";
+import type { Workspace } from "../../rules/workspace/workspace";
+import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge.fixture";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
 
 const STATUS = { copies: [], customFolder: "", enabled: true, folder: "/data/backups/b1", frequencyHours: 24, keep: 30, lastError: "", lastSavedAt: null, nextCheck: null };

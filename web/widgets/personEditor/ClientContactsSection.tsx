@@ -1,8 +1,8 @@
-import { PhoneInput } from "../widgets/PhoneInput";
+import { PhoneInput } from "../PhoneInput";
 import { addContact, canAddContact, contactsOf, fieldId, removeContact } from "./clientForm";
 import { TextField } from "./FormField";
 import type { SectionedEditor } from "./useSectionedEditor";
-import { Pager } from "../widgets/Pager";
+import { Pager } from "../Pager";
 
 type ContactsProps = { editor: SectionedEditor; shown: number; show: (index: number) => void };
 

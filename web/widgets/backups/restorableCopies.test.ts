@@ -3,11 +3,11 @@
 // takes, from the folder's copy to the stored state.
 import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it } from "vitest";
-import { apiRequest } from "../rules/transport/apiRequest";
-import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
-import type { JsonRecord } from "../rules/values/json";
-import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
-import { COLLECTIONS } from "../rules/workspace/workspaceState";
+import { apiRequest } from "../../rules/transport/apiRequest";
+import { bridgeDouble, installBridge } from "../../rules/transport/bridge.fixture";
+import type { JsonRecord } from "../../rules/values/json";
+import { fixtureWorkspace } from "../../rules/workspace/workspace.fixture";
+import { COLLECTIONS } from "../../rules/workspace/workspaceState";
 import { restoreCandidate } from "./restoreFile";
 
 interface StateCase {
@@ -16,7 +16,7 @@ interface StateCase {
   restorable: boolean;
 }
 const fixture: { state: JsonRecord; cases: StateCase[] } = JSON.parse(
-  readFileSync(new URL("../../desktop/tests/backups/fixtures/restorable_states.json", import.meta.url), "utf8"),
+  readFileSync(new URL("../../../desktop/tests/backups/fixtures/restorable_states.json", import.meta.url), "utf8"),
 );
 
 const nestedArrays = (levels: number): unknown => JSON.parse("[".repeat(levels) + "]".repeat(levels));

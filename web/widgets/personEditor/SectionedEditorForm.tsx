@@ -1,9 +1,10 @@
 import { memo, type ReactNode, type Ref } from "react";
-import { FieldConflicts } from "../widgets/FieldConflicts";
-import { SectionDialogActions } from "../widgets/SectionDialogActions";
-import { SectionTabs } from "../widgets/SectionTabs";
+import { FieldConflicts } from "../FieldConflicts";
+import { SectionDialogActions } from "../SectionDialogActions";
+import { SectionTabs } from "../SectionTabs";
 import type { SectionedEditor } from "./useSectionedEditor";
-import { MessageLine } from "../widgets/MessageLine";
+import { MessageLine } from "../MessageLine";
+import "./personEditor.css";
 
 type SectionedEditorFormProps = {
   editor: SectionedEditor;

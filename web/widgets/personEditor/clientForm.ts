@@ -1,9 +1,9 @@
 // The client editor's working form: nested field edits, the service address
 // that follows the main one, contacts, and where an issue sends the editor.
-import { clientToForm, MAX_CLIENT_CONTACTS, type ClientForm } from "../rules/people/clients";
-import type { FieldIssue } from "../rules/values/fieldIssues";
-import { isRecord, type JsonRecord } from "../rules/values/json";
-import { newRecordId } from "../rules/workspace/recordNumbers";
+import { clientToForm, MAX_CLIENT_CONTACTS, type ClientForm } from "../../rules/people/clients";
+import type { FieldIssue } from "../../rules/values/fieldIssues";
+import { isRecord, type JsonRecord } from "../../rules/values/json";
+import { newRecordId } from "../../rules/workspace/recordNumbers";
 
 export const CLIENT_SECTIONS = ["Profile", "Address", "Contacts"] as const;
 const CONTACT_KEY = /^contacts\.(\d+)\./;

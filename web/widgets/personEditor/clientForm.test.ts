@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { clientFormIssues, MAX_CLIENT_CONTACTS } from "../rules/people/clients";
+import { clientFormIssues, MAX_CLIENT_CONTACTS } from "../../rules/people/clients";
 import { addContact, canAddContact, issueTarget, newClientForm, removeContact, setFormField, withSameAsMain } from "./clientForm";
 
 const validContact = (n: number) => ({ id: `k${n}`, name: `Contact ${n}`, phone: "771234567", email: "", role: "" });

@@ -1,6 +1,6 @@
-import type { JsonRecord } from "../rules/values/json";
-import type { ServiceZone } from "../rules/catalogs/serviceZones";
-import { Field } from "../widgets/Field";
+import type { JsonRecord } from "../../rules/values/json";
+import type { ServiceZone } from "../../rules/catalogs/serviceZones";
+import { Field } from "../Field";
 import { ClientCityPicker } from "./ClientCityPicker";
 import { fieldId, withSameAsMain } from "./clientForm";
 import { TextField } from "./FormField";

@@ -1,7 +1,7 @@
 // Saving one client: the whole people catalog goes to the store with it.
-import type { Workspace } from "../rules/workspace/workspace";
-import { buildClient, clientToForm, type Client, type ClientForm } from "../rules/people/clients";
-import { withRecord } from "../rules/values/json";
+import type { Workspace } from "../workspace/workspace";
+import { buildClient, clientToForm, type Client, type ClientForm } from "../people/clients";
+import { withRecord } from "../values/json";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
 
 /** Builds the client of a checked form, saves the catalog, and hands `apply` the stored workspace. */

@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { WORKSPACE_CHANGED } from "../rules/transport/bridgeCall";
-import { bridgeDouble, installBridge } from "../rules/transport/bridge.fixture";
-import type { ClientForm } from "../rules/people/clients";
-import type { Workspace } from "../rules/workspace/workspace";
-import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import { WORKSPACE_CHANGED } from "./bridgeCall";
+import { bridgeDouble, installBridge } from "./bridge.fixture";
+import type { ClientForm } from "../people/clients";
+import type { Workspace } from "../workspace/workspace";
+import { fixtureWorkspace } from "../workspace/workspace.fixture";
+import type { WorkspaceState } from "../workspace/workspaceState";
 import { saveClient } from "./clientSave";
 import { storedWorkspace } from "./peopleCatalogStore";
 

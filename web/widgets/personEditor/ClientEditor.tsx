@@ -1,16 +1,16 @@
 import { useState } from "react";
-import { clientFormIssues, type ClientForm } from "../rules/people/clients";
-import { captionsOf } from "../rules/editing/editingRoad";
-import type { ServiceZone } from "../rules/catalogs/serviceZones";
-import { Dialog } from "../widgets/Dialog";
-import type { OpenedForm } from "../widgets/useEditingRoad";
+import { clientFormIssues, type ClientForm } from "../../rules/people/clients";
+import { captionsOf } from "../../rules/editing/editingRoad";
+import type { ServiceZone } from "../../rules/catalogs/serviceZones";
+import { Dialog } from "../Dialog";
+import type { OpenedForm } from "../useEditingRoad";
 import { ClientAddressSection } from "./ClientAddressSection";
 import { ClientContactsSection } from "./ClientContactsSection";
 import { CLIENT_SECTIONS, issueTarget } from "./clientForm";
 import { ClientProfileSection } from "./ClientProfileSection";
 import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor } from "./useSectionedEditor";
-import "./people.css";
+import "./personEditor.css";
 
 export type ClientEditorProps<B = unknown> = {
   opened: OpenedForm<ClientForm, B>;

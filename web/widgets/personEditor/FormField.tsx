@@ -1,5 +1,5 @@
 import type { InputHTMLAttributes } from "react";
-import { Field } from "../widgets/Field";
+import { Field } from "../Field";
 import { fieldId } from "./clientForm";
 
 type TextFieldProps = {

@@ -1,14 +1,14 @@
 // The working state of a sectioned people editor: the form, its section, the
 // marked fields, the alert line, and a submit that checks before it saves.
 import { useId, useRef, useState, type FormEvent } from "react";
-import { conflictFields } from "../rules/editing/editingRoad";
-import { checkRefusal, refusalOf } from "../rules/values/failure";
-import type { FieldIssue } from "../rules/values/fieldIssues";
-import type { JsonRecord } from "../rules/values/json";
-import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
-import { useFocusBack } from "../widgets/useFocusBack";
-import { useFieldRefusal } from "../widgets/useFieldRefusal";
-import { useMessageLine } from "../widgets/useMessageLine";
+import { conflictFields } from "../../rules/editing/editingRoad";
+import { checkRefusal, refusalOf } from "../../rules/values/failure";
+import type { FieldIssue } from "../../rules/values/fieldIssues";
+import type { JsonRecord } from "../../rules/values/json";
+import { useEditingRoad, type OpenedForm } from "../useEditingRoad";
+import { useFocusBack } from "../useFocusBack";
+import { useFieldRefusal } from "../useFieldRefusal";
+import { useMessageLine } from "../useMessageLine";
 import { fieldId, issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";

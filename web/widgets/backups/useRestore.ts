@@ -1,13 +1,13 @@
 import { useCallback, useRef, useState } from "react";
-import { checkRefusal, failureMessage } from "../rules/values/failure";
-import type { Workspace } from "../rules/workspace/workspace";
-import type { Notify } from "../screenContract/notify";
-import { apiRequest } from "../rules/transport/apiRequest";
-import { downloadJson } from "../rules/transport/backupDownload";
-import { useMessageLine } from "../widgets/useMessageLine";
+import { checkRefusal, failureMessage } from "../../rules/values/failure";
+import type { Workspace } from "../../rules/workspace/workspace";
+import type { Notify } from "../notify";
+import { apiRequest } from "../../rules/transport/apiRequest";
+import { downloadJson } from "../../rules/transport/backupDownload";
+import { useMessageLine } from "../useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
-import { useFieldRefusal } from "../widgets/useFieldRefusal";
-import { useFocusBack } from "../widgets/useFocusBack";
+import { useFieldRefusal } from "../useFieldRefusal";
+import { useFocusBack } from "../useFocusBack";
 
 /** The ids of the restore's file box and of the message that refuses a chosen file. */
 export const RESTORE_FILE_ID = "restore-backup-file";

@@ -1,6 +1,8 @@
-import { Dialog } from "../widgets/Dialog";
+import { Dialog } from "../Dialog";
 import { backupBusinessName } from "./restoreFile";
 import type { Restore } from "./useRestore";
+import "../settingsCards.css";
+import "./backups.css";
 
 /** "Replace this workspace?": the confirmation in front of every restore; its export is left out where nothing can be exported. */
 export function RestoreQuestion({ restore, canExport = true }: { restore: Restore; canExport?: boolean }) {

@@ -1,6 +1,8 @@
 import { Upload } from "lucide-react";
-import { MessageLine } from "../widgets/MessageLine";
+import { MessageLine } from "../MessageLine";
 import { RESTORE_FILE_ID, RESTORE_FILE_MESSAGE_ID, type Restore } from "./useRestore";
+import "../settingsCards.css";
+import "./backups.css";
 
 const EXPORT_FIRST_HINT =
   "A restore replaces this business’s saved workspace. Export a current backup first. Invalid backups leave your records unchanged.";

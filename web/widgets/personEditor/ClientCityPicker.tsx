@@ -1,5 +1,5 @@
-import { zoneForCity, type ServiceZone } from "../rules/catalogs/serviceZones";
-import { SearchSelect } from "../widgets/SearchSelect";
+import { zoneForCity, type ServiceZone } from "../../rules/catalogs/serviceZones";
+import { SearchSelect } from "../SearchSelect";
 import { clientCityOptions, type CityOption } from "./cityOptions";
 
 type ClientCityPickerProps = {

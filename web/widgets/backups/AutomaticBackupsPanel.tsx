@@ -1,18 +1,18 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { checkRefusal, failureMessage, refusalOf } from "../rules/values/failure";
+import { checkRefusal, failureMessage, refusalOf } from "../../rules/values/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
-import { apiRequest } from "../rules/transport/apiRequest";
-import { downloadJson } from "../rules/transport/backupDownload";
-import { invokeCommand } from "../rules/transport/invokeCommand";
-import type { JsonRecord } from "../rules/values/json";
-import { Field } from "../widgets/Field";
-import { FieldConflicts } from "../widgets/FieldConflicts";
-import { useEditingRoad } from "../widgets/useEditingRoad";
-import { useFocusBack } from "../widgets/useFocusBack";
-import { useFieldRefusal } from "../widgets/useFieldRefusal";
-import { useMessageLine } from "../widgets/useMessageLine";
-import { MessageLine } from "../widgets/MessageLine";
+import type { Workspace } from "../../rules/workspace/workspace";
+import { apiRequest } from "../../rules/transport/apiRequest";
+import { downloadJson } from "../../rules/transport/backupDownload";
+import { invokeCommand } from "../../rules/transport/invokeCommand";
+import type { JsonRecord } from "../../rules/values/json";
+import { Field } from "../Field";
+import { FieldConflicts } from "../FieldConflicts";
+import { useEditingRoad } from "../useEditingRoad";
+import { useFocusBack } from "../useFocusBack";
+import { useFieldRefusal } from "../useFieldRefusal";
+import { useMessageLine } from "../useMessageLine";
+import { MessageLine } from "../MessageLine";
 import {
   backupTimeText,
   copySizeText,
@@ -29,6 +29,8 @@ import {
   type BackupForm,
   type BackupStatus,
 } from "./backupPanel";
+import "../settingsCards.css";
+import "./backups.css";
 
 const STATUS_REFRESH_MS = 30_000;
 
@@ -56,7 +58,7 @@ const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copie
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
 export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly = false, taskStarted = () => undefined }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
-  // The preferences as the panel read them are the form the owner's edit opened on: a save carries only what the owner changed.
+  // The preferences as the panel read them are the origin of the owner's edit: a save carries only what the owner changed.
   const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
   const { form, setForm, restart } = road;
   const [busy, setBusy] = useState(false);
@@ -102,7 +104,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
   const storePreferences = async (folder?: string) => {
     const sent = folder === undefined ? form : { ...form, folder };
     const report = await road.send(
-      async (edited, opened) => readBackupStatus(await apiRequest("backups/preferences", { ...preferencesBody(edited), origin: preferencesBody(opened.form) })),
+      async (edited, origin) => readBackupStatus(await apiRequest("backups/preferences", { ...preferencesBody(edited), origin: preferencesBody(origin.form) })),
       sent,
     );
     setStatus(report);

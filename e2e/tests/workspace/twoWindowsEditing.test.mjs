@@ -27,6 +27,7 @@ function dialogEditor(reach, dialogName, saveLabel) {
       const dialog = page.getByRole("dialog", { name: dialogName });
       await dialog.waitFor();
       return {
+        field: (label) => dialog.getByLabel(label, { exact: true }),
         fill: (label, value) => fillField(dialog.getByLabel(label, { exact: true }), value),
         act: (step) => step(dialog),
         save: () => dialog.getByRole("button", { name: saveLabel }).click(),
@@ -75,6 +76,18 @@ const peopleEditor = (group, number, dialogName, saveLabel) =>
     saveLabel,
   );
 
+/** Waits until `field` has the focus, is marked invalid and is described by the message that names it. */
+async function fieldPlaced(page, field) {
+  const control = await field.elementHandle();
+  await page.waitForFunction(
+    ([element, named]) =>
+      element === document.activeElement &&
+      element.getAttribute("aria-invalid") === "true" &&
+      (element.getAttribute("aria-describedby") ?? "").split(/\s+/).some((id) => document.getElementById(id)?.textContent?.includes(named)),
+    [control, NAMED],
+  );
+}
+
 /** Closes the notifications in view, so that the next one is seen when it comes. */
 async function dismissNotes(page) {
   const dismiss = page.getByRole("button", { name: "Dismiss notification" });
@@ -88,6 +101,7 @@ const settingsPage = {
     await page.getByLabel("Phone number").waitFor();
     await dismissNotes(page);
     return {
+      field: (label) => page.getByLabel(label),
       fill: (label, value) => page.getByLabel(label).fill(value),
       act: (step) => step(page),
       save: () => page.getByRole("button", { name: "Save settings" }).click(),
@@ -257,6 +271,7 @@ const backupsPanel = {
     const panel = page.getByRole("region", { name: "Automatic backups" });
     await panel.getByLabel("Copies to keep").waitFor();
     return {
+      field: (label) => panel.getByLabel(label, { exact: true }),
       fill: (label, value) => fillField(panel.getByLabel(label, { exact: true }), value),
       act: (step) => step(panel),
       save: () => panel.getByRole("button", { name: "Save backup preferences" }).click(),
@@ -275,8 +290,9 @@ const backupsPanel = {
 // label (`mine`, typed on the page, and the name a refusal gives its field)
 // and by stored field (`theirs`, stored by the other copy), each with the
 // value it leaves stored. `same` is a value of `mine`'s field the other copy
-// stores, and `again` the owner's choice after the refusal. `lists` edit a
-// list both ways where the editor has one.
+// stores, and `again` the owner's choice after the refusal. `placed` where
+// the refusal also focuses the field it names, marks it and ties it to the
+// message. `lists` edit a list both ways where the editor has one.
 const ROWS = [
   {
     kind: "equipment",
@@ -395,6 +411,7 @@ const ROWS = [
     ),
     record: lastOf("requests"),
     mine: { label: /^Problem or requested work/, value: "Outdoor unit rattles", field: "issue", named: "Problem or requested work" },
+    placed: true,
     theirs: { field: "notes", value: "Call before coming" },
     same: "Water drips indoors",
     again: "No cooling at all",
@@ -500,6 +517,7 @@ export function register(test) {
         await editor.fill(row.mine.label, typedOf(row.again));
         await editor.save();
         await editor.refused(`${NAMED}${row.mine.named} while`);
+        if (row.placed) await fieldPlaced(page, editor.field(row.mine.label));
         assert.equal(await record.snapshot(other), before, "nothing of the refused save is stored");
         const shown = await editor.conflicts().textContent();
         assert.ok(shown.includes(String(row.same)) && shown.includes(String(storedOf(row.again))), `the stored and typed values are shown: ${shown}`);

@@ -149,6 +149,9 @@ function lastOf(key, change = (record, fields) => ({ ...record, ...fields })) {
   });
 }
 
+/** The business's week as a new workspace holds it (Sunday closed, the other days 08:00–17:00), with day `index` as `day`. */
+const weekWith = (index, day) => Array.from({ length: 7 }, (_, at) => (at === index ? day : { open: at !== 0, start: "08:00", end: "17:00" }));
+
 const settingsRecord = inState({
   read: (state) => state.settings,
   write: (state, fields) => ({ ...state, settings: { ...state.settings, ...fields } }),
@@ -477,10 +480,26 @@ const ROWS = [
     seed: null,
     editor: settingsPage,
     record: settingsRecord,
-    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address", named: "Address" },
+    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address", named: "Business address" },
     theirs: { field: "phone", value: "+94 11 234 5678" },
     same: "40 Hill St, Kandy",
     again: "7 Temple Rd, Kandy",
+    lists: [
+      {
+        // The other window has Wednesday close at 18:30, this one has it open at 10:00: refused by the day, named as the
+        // page shows it, with its times on both sides; the second press stores the day as the owner left it.
+        theirs: { hours: weekWith(3, { open: true, start: "08:00", end: "18:30" }) },
+        async mine(page) {
+          await page.getByRole("navigation", { name: "Settings sections" }).getByRole("button", { name: /Opening hours/ }).click();
+          await page.getByLabel("Wednesday · Opening time").fill("10:00");
+        },
+        field: "hours",
+        named: "Wednesday",
+        shown: ["08:00–18:30", "10:00–17:00"],
+        stored: (hours) => hours[3],
+        kept: { open: true, start: "10:00", end: "17:00" },
+      },
+    ],
   },
 ];
 

@@ -216,7 +216,10 @@ def begin_adding(page, path):
 
 
 def save_documents(page):
+    """Saves the documents dialog and waits until it has closed on the saved documents: the details may still say
+    an earlier save's "Documents Saved"."""
     page.press("Save Documents", scope=DOCUMENTS_DIALOG)
+    page.wait_until("return document.querySelector('.final-documents-dialog') === null", "the documents dialog stayed open")
     page.find("text", "Documents Saved", scope=ORDER_DIALOG)
 
 

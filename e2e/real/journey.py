@@ -296,16 +296,21 @@ def close_the_window(journey):
     journey.run.stop_program()
 
 
+def unlock_workspace(page, seconds=WAIT_SECONDS):
+    """Unlocks the workspace from the sign-in screen with the master password."""
+    page.find("button", "Unlock workspace")
+    page.fill("Master password", MASTER)
+    page.press("Unlock workspace")
+    page.wait_heading("Daily overview", seconds=seconds)
+
+
 def unlock_with_the_master_password_alone(journey, seconds=WAIT_SECONDS):
     """Starts the program again with the portal stopped and unlocks the workspace with the master password."""
     journey.run.portal.stop()
     journey.start(splash_shot=False)
-    page = journey.page
-    page.find("button", "Unlock workspace")
+    journey.page.find("button", "Unlock workspace")
     journey.shot("unlock")
-    page.fill("Master password", MASTER)
-    page.press("Unlock workspace")
-    page.wait_heading("Daily overview", seconds=seconds)
+    unlock_workspace(journey.page, seconds)
 
 
 def unlock_offline_with_the_master_password(journey):

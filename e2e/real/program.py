@@ -83,6 +83,33 @@ class FakePortal:
                 self.process.wait()
 
 
+def start_driver(env):
+    """WebKitWebDriver on a port of its own: its process and its address."""
+    port = free_port()
+    driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    base = f"http://127.0.0.1:{port}"
+    webdriver.wait_for_driver(base)
+    return driver, base
+
+
+def stop_driver(driver, seconds=15):
+    if driver.poll() is None:
+        driver.terminate()
+        try:
+            driver.wait(seconds)
+        except subprocess.TimeoutExpired:
+            driver.kill()
+
+
+def page_shown(session):
+    """Whether the page of the session's main window knows it is shown."""
+    try:
+        return session.execute(PAGE_SHOWN) is True
+    except webdriver.WebDriverError:
+        return False
+
+
 class Run:
     """Everything of one journey: folders, X server, portal, driver."""
 
@@ -111,10 +138,10 @@ class Run:
         self.driver = None
         self.session = None
 
-    def install_program(self):
+    def install_program(self, name="program"):
         """Copies the automated build, with the library for the page's process beside it when the build made one,
-        into a folder of its own with a portal-config.json naming the fake portal."""
-        folder = self.folder / "program"
+        into a folder of its own named `name` with a portal-config.json naming the fake portal."""
+        folder = self.folder / name
         folder.mkdir()
         program = folder / "quorin-kvt-automated"
         shutil.copy2(self.build / "tests/real/quorin-kvt-automated", program)
@@ -124,11 +151,7 @@ class Run:
         return program
 
     def start_driver(self, env):
-        port = free_port()
-        self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        base = f"http://127.0.0.1:{port}"
-        webdriver.wait_for_driver(base)
+        self.driver, base = start_driver(env)
         return base
 
     def start_program(self, splash_shot=None):
@@ -150,16 +173,10 @@ class Run:
         """Waits until the main window is on screen and its page knows it is shown. The main page loads hidden
         behind the splash, so the session can find its elements before anything can be pressed."""
         deadline = time.monotonic() + seconds
-        while not (self.main_window_open() and self.page_shown()):
+        while not (self.main_window_open() and page_shown(self.session)):
             if time.monotonic() > deadline:
                 raise AssertionError("the main window never showed its page")
             time.sleep(0.1)
-
-    def page_shown(self):
-        try:
-            return self.session.execute(PAGE_SHOWN) is True
-        except webdriver.WebDriverError:
-            return False
 
     def session_refused(self, program, seconds):
         """Whether the driver, asked to start `program` on a data folder of its own, gets no session in `seconds`.
@@ -206,12 +223,8 @@ class Run:
         if self.session:
             self.session.close()
             self.session = None
-        if self.driver and self.driver.poll() is None:
-            self.driver.terminate()
-            try:
-                self.driver.wait(seconds)
-            except subprocess.TimeoutExpired:
-                self.driver.kill()
+        if self.driver:
+            stop_driver(self.driver, seconds)
         self.driver = None
 
     def answer_save_dialog(self, title, path, on_shown=None):
@@ -282,6 +295,53 @@ class Run:
         self.x_server.terminate()
         self.x_server.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+SECOND_PROGRAM = "second-program"
+
+
+class SecondCopy:
+    """A second copy of the program, installed beside the run's own, on the run's data folder: a second main window
+    on the same workspace, driven through a driver of its own, until it ends."""
+
+    def __init__(self, run):
+        self.program = run.folder / SECOND_PROGRAM / run.program.name
+        if not self.program.exists():
+            run.install_program(SECOND_PROGRAM)
+        self.session = None
+        self.driver, base = start_driver(run.env)
+        try:
+            self.session = webdriver.start_session(base, self.program)
+            deadline = time.monotonic() + WINDOW_WAIT_SECONDS
+            while not page_shown(self.session):
+                if time.monotonic() > deadline:
+                    raise AssertionError("the second copy's window never showed its page")
+                time.sleep(0.1)
+        except BaseException:
+            self.end()
+            raise
+
+    def running(self):
+        """Whether a process of this copy is alive: it alone runs from its folder."""
+        return subprocess.run(["pgrep", "-f", str(self.program)], capture_output=True).returncode == 0
+
+    def wait_ended(self, seconds=WINDOW_WAIT_SECONDS):
+        """Waits until the copy, its window closed, has ended; then lets its driver go."""
+        deadline = time.monotonic() + seconds
+        try:
+            while self.running():
+                if time.monotonic() > deadline:
+                    raise AssertionError("the second copy is still running after its window closed")
+                time.sleep(0.1)
+        finally:
+            self.end()
+
+    def end(self):
+        """Ends the session, and with it a copy still running, and the driver."""
+        if self.session:
+            self.session.close()
+            self.session = None
+        stop_driver(self.driver)
 
 
 class SplashWatcher:

@@ -24,6 +24,10 @@ FINDINGS = "Cleared the blocked drain line; recharged the R32."
 PHOTO = "drain-line.png"
 # The caller's own photo, attached to the request and saved back out under its own name.
 SURVEY_PHOTO = "Site survey (front).jpg"
+# The documents two windows add to the work order, one each: while it is open (taken off again before its
+# completion, which attaches a photo of its own), and once it is completed, by the type each is stored with.
+OPEN_ORDER_DOCUMENTS = ("meter-reading.png", "warranty-card.pdf")
+FINAL_DOCUMENTS = {"gas-pressure.png": "image/png", "handover-note.pdf": "application/pdf"}
 
 
 def business_today():

@@ -5,8 +5,8 @@ import time
 
 from journey import open_page, use_theme
 from page import WAIT_SECONDS
-from records import (CLIENT, FINDINGS, GRAND_TOTAL, GRAND_TOTAL_CENTS, PHOTO, PRODUCT, QUANTITY, REQUEST, SERVICE,
-                     SURVEY_PHOTO, TECHNICIAN, VISIT_DATE)
+from records import (CLIENT, FINAL_DOCUMENTS, FINDINGS, GRAND_TOTAL, GRAND_TOTAL_CENTS, PHOTO, PRODUCT, QUANTITY,
+                     REQUEST, SERVICE, SURVEY_PHOTO, TECHNICIAN, VISIT_DATE)
 from saved_files import one_line, pdf_page_count, pdf_text, scanned_pdf_text, stored_workspace
 
 ORDER_DIALOG = f"dialog:Work order · {REQUEST['order']}"
@@ -280,6 +280,8 @@ def the_service_work_is_still_there(journey):
     expected = (REQUEST["order"], request["id"], "Completed", FINDINGS, REQUEST["invoice"], GRAND_TOTAL_CENTS)
     assert stored == expected, f"the stored work order holds {stored}"
     stored_files = [(file["name"], file["mime"]) for file in order["attachments"]]
-    assert stored_files == [(SURVEY_PHOTO, "image/jpeg"), (PHOTO, "image/png")], \
-        f"the work order holds {stored_files}, not the request's photo and its own"
+    assert stored_files[:2] == [(SURVEY_PHOTO, "image/jpeg"), (PHOTO, "image/png")], \
+        f"the work order holds {stored_files}, not the request's photo and its own first"
+    assert sorted(stored_files[2:]) == sorted(FINAL_DOCUMENTS.items()), \
+        f"the work order holds {stored_files}, not the documents two windows added once it was completed"
     assert order["report"] and order["reportAt"], "the service report is not stored on the work order"

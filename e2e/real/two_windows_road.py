@@ -1,12 +1,16 @@
-"""The window saving while another copy of the program on the same data folder stores the same record: the
-test host signed in on the window's data folder stands for the other copy, its saves going through the store
+"""The window saving while another copy of the program on the same data folder stores the same record. Mostly
+the test host signed in on the window's data folder stands for the other copy, its saves going through the store
 as the program's do. Different fields of the two are both kept; a field both changed is refused by name with
-nothing stored, and the second press stores the window's value with the rest of the other copy's save."""
+nothing stored, and the second press stores the window's value with the rest of the other copy's save. Documents
+are added from a second copy of the program itself, in a window of its own: both copies' documents are kept."""
 import json
 import subprocess
 
-from journey import open_page
-from records import MASTER, OWNER
+from journey import in_background, open_page, unlock_workspace
+from page import Page
+from program import SecondCopy
+from records import FINAL_DOCUMENTS, MASTER, OPEN_ORDER_DOCUMENTS, OWNER, REQUEST
+from service_road import ORDER_DIALOG, open_the_visit
 
 NAMED = "Another window changed "
 EQUIPMENT = {"name": "Rooftop Chiller", "manufacturer": "LG"}
@@ -156,3 +160,111 @@ def the_settings_page_beside_another_copy(journey):
         assert [stored["phone"], stored["address"], stored["website"]] == ["+94 77 123 4567", "8 Temple Rd, Kandy", "https://lankacool.lk"], stored
 
     beside_another_copy(journey, steps)
+
+
+ORDER = REQUEST["order"]
+DOCUMENTS_DIALOG = f"dialog:Add Documents · {ORDER}"
+WINDOW_CONTROLS = "[aria-label='Window controls']"
+STORED_DOCUMENTS = """
+const [number, done] = arguments;
+window.__QUORIN_IPC__.invoke("api_call", {path: "workspace", body: null}).then(
+  (workspace) => done(workspace.state.orders.find((order) => order.number === number).attachments.map((file) => file.name)),
+  (failure) => done(String(failure?.message ?? failure)));
+"""
+
+
+def stored_documents(page):
+    """The names of the work order's documents as the store holds them, read by the program of the window."""
+    return page.session.execute_async(STORED_DOCUMENTS, ORDER)
+
+
+def beside_a_second_copy(journey, steps):
+    """Starts a second copy of the program on the window's data folder, unlocks it and runs `steps` with its page;
+    then closes its window and waits for it to end."""
+    copy = SecondCopy(journey.run)
+    try:
+        other = Page(copy.session)
+        unlock_workspace(other)
+        steps(other)
+        in_background(lambda: other.press("Close", scope=WINDOW_CONTROLS))
+        copy.wait_ended()
+    finally:
+        copy.end()
+
+
+def open_the_order(page):
+    """Opens the work order's details from the work orders list."""
+    open_page(page, "work", "Work Orders Sections", "Work Orders")
+    page.press(f"Open work order {ORDER}")
+    page.find("heading", f"Work order · {ORDER}")
+
+
+def make_document(path):
+    """A small file of the document's kind at `path`: a PDF by hand, a picture drawn by ImageMagick."""
+    if path.suffix == ".pdf":
+        path.write_bytes(b"%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n")
+    else:
+        subprocess.run(["convert", "-size", "160x120", "plasma:", str(path)], check=True)
+    return path
+
+
+def begin_adding(page, path):
+    """Opens Add Documents from the work order's details and attaches the file at `path`, not saved yet."""
+    page.press("Add Documents", scope=ORDER_DIALOG)
+    page.attach("Request attachments", path, scope=DOCUMENTS_DIALOG)
+    page.find("button", f"Remove attachment {path.name}", scope=DOCUMENTS_DIALOG)
+
+
+def save_documents(page):
+    """Saves the documents dialog and waits until it has closed on the saved documents: the details may still say
+    an earlier save's "Documents Saved"."""
+    page.press("Save Documents", scope=DOCUMENTS_DIALOG)
+    page.wait_until("return document.querySelector('.final-documents-dialog') === null", "the documents dialog stayed open")
+    page.find("text", "Documents Saved", scope=ORDER_DIALOG)
+
+
+def add_documents_in_two_windows(journey, mine, theirs):
+    """The window, the work order's details open, begins adding `mine`; a second copy of the program adds `theirs`
+    to the same work order and saves first; the window's save is taken too, shows the other copy's document, and
+    the store holds both beside the documents it held."""
+    page = journey.page
+    held = stored_documents(page)
+    mine, theirs = make_document(journey.run.files / mine), make_document(journey.run.files / theirs)
+
+    def steps(other):
+        open_the_order(other)
+        begin_adding(page, mine)
+        begin_adding(other, theirs)
+        save_documents(other)
+        save_documents(page)
+
+    beside_a_second_copy(journey, steps)
+    page.find("text", theirs.name, scope=ORDER_DIALOG)
+    stored = stored_documents(page)
+    assert sorted(stored) == sorted(held + [mine.name, theirs.name]), f"the work order holds {stored}, after {held}"
+
+
+def documents_from_two_windows_on_the_open_order(journey):
+    """a second copy of the program on the same data folder: a document added to the open work order in each window, both kept; the owner's removal of both is kept too"""
+    page = journey.page
+    open_the_visit(page)
+    held = stored_documents(page)
+    add_documents_in_two_windows(journey, *OPEN_ORDER_DOCUMENTS)
+    journey.shot("documents-from-two-windows")
+    # The owner takes both off again, which is kept as well: a work order holds four documents at most.
+    page.press("Add Documents", scope=ORDER_DIALOG)
+    for name in OPEN_ORDER_DOCUMENTS:
+        page.press(f"Remove attachment {name}", scope=DOCUMENTS_DIALOG)
+    save_documents(page)
+    assert stored_documents(page) == held, f"the removed documents are still stored: {stored_documents(page)}"
+    page.press("Close", scope=ORDER_DIALOG)
+
+
+def documents_from_two_windows_on_the_completed_order(journey):
+    """a second copy of the program on the same data folder: a document added to the completed work order in each window, both kept"""
+    page = journey.page
+    open_the_order(page)
+    page.find("text", "Completed record · final operational details", scope=ORDER_DIALOG)
+    add_documents_in_two_windows(journey, *FINAL_DOCUMENTS)
+    journey.shot("final-documents-from-two-windows")
+    page.press("Close", scope=ORDER_DIALOG)

@@ -59,8 +59,9 @@ describe("settings draft", () => {
   });
 
   it.each([
-    ["hours.1", "Monday Hours"],
-    ["hours.0", "Sunday Hours"],
+    ["hours.3", "Wednesday"],
+    ["hours.0", "Sunday"],
+    ["address", "Business address"],
     ["website", "Website"],
     ["defaultVisitStatus", "Default Visit Status"],
   ])("labels the field %s as %s", (field, label) => {

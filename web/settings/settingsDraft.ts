@@ -1,6 +1,6 @@
 // The settings draft: field ids, edits by key path, issues and text size steps.
 import { sameJson } from "../rules/values/canonicalJson";
-import { draftOnStored, fieldLabel, type FieldConflict } from "../rules/editing/editingRoad";
+import { captionsOf, draftOnStored, type FieldConflict } from "../rules/editing/editingRoad";
 import { isRecord, type JsonRecord } from "../rules/values/json";
 import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/workspace/settings";
 import { readStored } from "../rules/values/storedNumbers";
@@ -64,11 +64,23 @@ export function conflictIssue(field: string, message: string): SettingsIssue {
   return { section, key: /^hours\.\d+$/.test(field) ? `${field}.start` : field, message };
 }
 
-/** A settings field as the owner knows it: "hours.1" is "Monday Hours". */
-export function settingLabel(field: string): string {
-  const day = /^hours\.(\d)$/.exec(field);
-  return day ? `${WEEKDAY_NAMES[Number(day[1])] ?? fieldLabel(field)} Hours` : fieldLabel(field);
-}
+/** A settings field by the caption the settings screen shows it with: a day of the opening hours ("hours.1") by the day's name. */
+export const settingLabel = captionsOf({
+  name: "Business name",
+  type: "Business type",
+  email: "Contact email",
+  phone: "Phone number",
+  address: "Business address",
+  website: "Website",
+  currency: "Currency",
+  enforceHours: "Enforce opening hours",
+  ...Object.fromEntries(WEEKDAY_NAMES.map((day, index) => [`hours.${index}`, day])),
+  defaultStatus: "Default status for a newly scheduled visit",
+  language: "Language",
+  direction: "Layout direction",
+  zoom: "Interface size",
+  shortcuts: "Enable keyboard shortcuts",
+});
 
 /** Whether the draft differs from the saved settings, whatever the order of their keys. */
 export function isDraftDirty(draft: JsonRecord, saved: unknown): boolean {

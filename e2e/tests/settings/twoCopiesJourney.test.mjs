@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { OWNER, openWorkspace, startHostOn, startSignedInHost } from "../fixtures/signedInHost.mjs";
 
 // The settings page names the field both copies changed.
-const STALE = "Another window changed Phone";
+const STALE = "Another window changed Phone number";
 const SIZES = { wide: { width: 1440, height: 960 }, narrow: { width: 900, height: 650 } };
 
 function service(number, name) {

@@ -27,6 +27,7 @@ function dialogEditor(reach, dialogName, saveLabel) {
       const dialog = page.getByRole("dialog", { name: dialogName });
       await dialog.waitFor();
       return {
+        field: (label) => dialog.getByLabel(label, { exact: true }),
         fill: (label, value) => fillField(dialog.getByLabel(label, { exact: true }), value),
         act: (step) => step(dialog),
         save: () => dialog.getByRole("button", { name: saveLabel }).click(),
@@ -75,6 +76,18 @@ const peopleEditor = (group, number, dialogName, saveLabel) =>
     saveLabel,
   );
 
+/** Waits until `field` has the focus, is marked invalid and is described by the message that names it. */
+async function fieldPlaced(page, field) {
+  const control = await field.elementHandle();
+  await page.waitForFunction(
+    ([element, named]) =>
+      element === document.activeElement &&
+      element.getAttribute("aria-invalid") === "true" &&
+      (element.getAttribute("aria-describedby") ?? "").split(/\s+/).some((id) => document.getElementById(id)?.textContent?.includes(named)),
+    [control, NAMED],
+  );
+}
+
 /** Closes the notifications in view, so that the next one is seen when it comes. */
 async function dismissNotes(page) {
   const dismiss = page.getByRole("button", { name: "Dismiss notification" });
@@ -88,6 +101,7 @@ const settingsPage = {
     await page.getByLabel("Phone number").waitFor();
     await dismissNotes(page);
     return {
+      field: (label) => page.getByLabel(label),
       fill: (label, value) => page.getByLabel(label).fill(value),
       act: (step) => step(page),
       save: () => page.getByRole("button", { name: "Save settings" }).click(),
@@ -134,6 +148,9 @@ function lastOf(key, change = (record, fields) => ({ ...record, ...fields })) {
     remove: (state) => ({ ...state, [key]: state[key].slice(0, -1) }),
   });
 }
+
+/** The business's week as a new workspace holds it (Sunday closed, the other days 08:00–17:00), with day `index` as `day`. */
+const weekWith = (index, day) => Array.from({ length: 7 }, (_, at) => (at === index ? day : { open: at !== 0, start: "08:00", end: "17:00" }));
 
 const settingsRecord = inState({
   read: (state) => state.settings,
@@ -257,6 +274,7 @@ const backupsPanel = {
     const panel = page.getByRole("region", { name: "Automatic backups" });
     await panel.getByLabel("Copies to keep").waitFor();
     return {
+      field: (label) => panel.getByLabel(label, { exact: true }),
       fill: (label, value) => fillField(panel.getByLabel(label, { exact: true }), value),
       act: (step) => step(panel),
       save: () => panel.getByRole("button", { name: "Save backup preferences" }).click(),
@@ -275,8 +293,9 @@ const backupsPanel = {
 // label (`mine`, typed on the page, and the name a refusal gives its field)
 // and by stored field (`theirs`, stored by the other copy), each with the
 // value it leaves stored. `same` is a value of `mine`'s field the other copy
-// stores, and `again` the owner's choice after the refusal. `lists` edit a
-// list both ways where the editor has one.
+// stores, and `again` the owner's choice after the refusal. `placed` where
+// the refusal also focuses the field it names, marks it and ties it to the
+// message. `lists` edit a list both ways where the editor has one.
 const ROWS = [
   {
     kind: "equipment",
@@ -395,6 +414,7 @@ const ROWS = [
     ),
     record: lastOf("requests"),
     mine: { label: /^Problem or requested work/, value: "Outdoor unit rattles", field: "issue", named: "Problem or requested work" },
+    placed: true,
     theirs: { field: "notes", value: "Call before coming" },
     same: "Water drips indoors",
     again: "No cooling at all",
@@ -460,10 +480,26 @@ const ROWS = [
     seed: null,
     editor: settingsPage,
     record: settingsRecord,
-    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address", named: "Address" },
+    mine: { label: "Business address", value: "12 Lake Rd, Kandy", field: "address", named: "Business address" },
     theirs: { field: "phone", value: "+94 11 234 5678" },
     same: "40 Hill St, Kandy",
     again: "7 Temple Rd, Kandy",
+    lists: [
+      {
+        // The other window has Wednesday close at 18:30, this one has it open at 10:00: refused by the day, named as the
+        // page shows it, with its times on both sides; the second press stores the day as the owner left it.
+        theirs: { hours: weekWith(3, { open: true, start: "08:00", end: "18:30" }) },
+        async mine(page) {
+          await page.getByRole("navigation", { name: "Settings sections" }).getByRole("button", { name: /Opening hours/ }).click();
+          await page.getByLabel("Wednesday · Opening time").fill("10:00");
+        },
+        field: "hours",
+        named: "Wednesday",
+        shown: ["08:00–18:30", "10:00–17:00"],
+        stored: (hours) => hours[3],
+        kept: { open: true, start: "10:00", end: "17:00" },
+      },
+    ],
   },
 ];
 
@@ -500,6 +536,7 @@ export function register(test) {
         await editor.fill(row.mine.label, typedOf(row.again));
         await editor.save();
         await editor.refused(`${NAMED}${row.mine.named} while`);
+        if (row.placed) await fieldPlaced(page, editor.field(row.mine.label));
         assert.equal(await record.snapshot(other), before, "nothing of the refused save is stored");
         const shown = await editor.conflicts().textContent();
         assert.ok(shown.includes(String(row.same)) && shown.includes(String(storedOf(row.again))), `the stored and typed values are shown: ${shown}`);

@@ -1,7 +1,7 @@
 import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
 import { clientToForm, type ClientForm } from "../../rules/people/clients";
 import { latestWorkspace } from "../../rules/transport/latestWorkspace";
-import { checkRefusal, failureMessage } from "../../rules/values/failure";
+import { checkRefusal, refusalOf, type Refusal } from "../../rules/values/failure";
 import { textOf, withRecord, type JsonRecord } from "../../rules/values/json";
 import { ClientEditorForm } from "../../widgets/personEditor/ClientEditor";
 import { clientFormIn, saveClient } from "../../rules/transport/clientSave";
@@ -34,7 +34,8 @@ import { QuotationSection } from "./QuotationSection";
 import { moneyText } from "./quoteText";
 import { requestToForm, type RequestForm } from "../../rules/requests/requestForm";
 import { chooseClient } from "./requestForm";
-import { cardOfStep, firstFailure, sectionOfStep, SAVE_STEPS, SECTION_STEPS, type CheckFailure } from "./sectionChecks";
+import { cardOfStep, firstFailure, sectionOfStep, SAVE_STEPS, SECTION_STEPS, type CheckFailure, type FieldPlace } from "./sectionChecks";
+import { conflictPlace } from "./conflictPlace";
 import { TeamCard } from "./TeamCard";
 import { rememberedTeamChoices, teamSlotOf } from "./teamChoices";
 import "./editor.css";
@@ -88,7 +89,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const team = section === 2 ? teamFor(state, teamSlotOf(form, showAll)) : null;
   const savedLines = useMemo(() => (Array.isArray(modal.data.productLines) ? modal.data.productLines : []), [modal.data]);
 
-  // The request's own checks name each field by the id of its control.
+  // A refusal here names each field by the id of its control.
   const refuse = useFieldRefusal(ERROR_ID, [clientForm ? "" : error, setError], (field) => field);
 
   const change = (next: SetStateAction<RequestForm>) => {
@@ -97,14 +98,17 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setSuccess("");
   };
 
-  const showFailure = (failure: CheckFailure) => {
-    setSection(sectionOfStep(failure.step));
-    const failedCard = cardOfStep(failure.step);
-    if (failedCard !== null) setCard(failedCard);
-    if (failure.productRow !== undefined) setProductRow(failure.productRow);
+  // A refusal that names a field opens its section and card, and refuses there.
+  const refuseAt = (place: FieldPlace, refusal: Refusal) => {
+    setSection(sectionOfStep(place.step));
+    const placeCard = cardOfStep(place.step);
+    if (placeCard !== null) setCard(placeCard);
+    if (place.productRow !== undefined) setProductRow(place.productRow);
     setSuccess("");
-    refuse(checkRefusal(failure.message, failure.field));
+    refuse(refusal);
   };
+
+  const showFailure = (failure: CheckFailure) => refuseAt(failure, checkRefusal(failure.message, failure.field));
 
   const nextSection = () => {
     const failure = firstFailure(SECTION_STEPS[section], state, form);
@@ -159,7 +163,11 @@ export function ServiceRequestEditor(screen: DialogProps) {
       // The toast stays under the details dialog, so the dialog says it too.
       open("request-details", { ...request, savedNotice: notice });
     } catch (failed) {
-      setError(failureMessage(failed));
+      // A field another window changed too is shown as a check of it would be.
+      const refusal = refusalOf(failed);
+      const place = refusal.kind === "conflict" ? conflictPlace(refusal.fields[0], form, productRow) : null;
+      if (place) refuseAt(place, { ...refusal, fields: [place.field] });
+      else setError(refusal.message);
     } finally {
       savingRef.current = false;
       setSaving(false);

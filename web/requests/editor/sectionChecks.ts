@@ -17,12 +17,16 @@ export type CheckState = RequestState & VisitState & { employees?: readonly Json
 export const MAX_REQUEST_TEXT = 10_000;
 export const MAX_PREFERRED_WINDOW = 180;
 
-/** Where a failed check sends the editor: its message, the field to focus and, for a product, the row to show. */
-export interface CheckFailure {
+/** Where the editor shows a field: the step whose section and card hold it, the control to focus and, for a product, the row to show. */
+export interface FieldPlace {
   step: number;
-  message: string;
   field: string;
   productRow?: number;
+}
+
+/** Where a failed check sends the editor, and its message. */
+export interface CheckFailure extends FieldPlace {
+  message: string;
 }
 
 /** The steps that "Next Section →" checks in each section. */

@@ -6,6 +6,7 @@ import type { Workspace } from "../../rules/workspace/workspace";
 import { apiRequest, latestWorkspace } from "../../rules/transport/backendClient";
 import { refusalOf } from "../../rules/values/failure";
 import { isRecord, type JsonRecord } from "../../rules/values/json";
+import { correctableFields } from "../../rules/orders/orderFinality";
 import { isFinalOrder } from "../../rules/orders/workOrders";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import type { DialogProps } from "../../screenContract/featureScreens";
@@ -73,6 +74,9 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const refuse = useFieldRefusal(MESSAGE_ID, errorLine, FIELD_ID);
 
   const final = isFinalOrder(saved);
+  // A final order opens in its editor only the fields that hold what a save may correct.
+  const correctable = useMemo(() => new Set(final ? correctableFields(saved, state) : []), [final, saved, state]);
+  const readOnly = useCallback((field: string) => final && !correctable.has(field), [final, correctable]);
   const dirty = isFormDirty(form, reference);
   const preview = useMemo(() => billingPreview(state, form), [state, form]);
 
@@ -112,11 +116,11 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {
-    const record = await road.send((sent, origin) => saveWorkOrderForm(sent, origin.base, !dirty, final, save), form);
+    const record = await road.send((sent, origin) => saveWorkOrderForm(sent, origin.base, !dirty, state, save), form);
     load(record);
     if (isFinalOrder(record)) setEditing(false);
     return record;
-  }, [road, form, dirty, final, save, load]);
+  }, [road, form, dirty, state, save, load]);
 
   // A dialog that stays open shows its success itself: the toast waits behind open dialogs.
   const done = useCallback(
@@ -183,6 +187,9 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     conflicts: road.conflicts,
     change,
     final,
+    /** Whether the order holds fields its editor opens: any open order, a final one holding what a save may correct. */
+    editable: !final || correctable.size > 0,
+    readOnly,
     dirty,
     preview,
     editing,

@@ -162,7 +162,7 @@ describe("an invoiced order whose invoice holds", () => {
       expect(() => serviceReportContent(state, stored, "Owner", "10/03/2025")).toThrow(refusalNaming(refused));
 
       const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
-      const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, true, save);
+      const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, state, save);
       if (stillRefused === "") {
         expect(saved.invoice).toEqual(issued);
         expect(invoicePdfRefusal(saved)).toBe("");
@@ -206,7 +206,7 @@ describe.each([["an open order", 0], ["a completed order", 1], ["an invoiced ord
           `Product 1 Warranty Of ${sound.number as string} Is Not A Valid Duration. ${CORRECT_IT}`,
         );
         const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
-        const saved = await saveWorkOrderForm(workOrderForm(stored) as WorkOrderForm, stored, true, stage > 0, save);
+        const saved = await saveWorkOrderForm(workOrderForm(stored) as WorkOrderForm, stored, true, state, save);
         expect([warrantyOf(saved.productLines), warrantyOf(saved.materialLines)]).toEqual([warrantyOf(sound.productLines), warrantyOf(sound.materialLines)]);
         expect(saved.invoice).toEqual(sound.invoice);
       }

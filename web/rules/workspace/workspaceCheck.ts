@@ -189,7 +189,7 @@ export function checkSiteRecord(site: JsonRecord, indexes: WorkspaceIndexes, jud
  */
 export function checkClientRecord(client: JsonRecord): void {
   requiredText(client.name, "Client name");
-  if (!isBlank(client.passId) && !(typeof client.passId === "string" && CLIENT_PASS_PATTERN.test(client.passId))) fail("Invalid client pass");
+  if (!isBlank(client.passId) && !(typeof client.passId === "string" && CLIENT_PASS_PATTERN.test(client.passId))) fail("Invalid client pass", ["passId"]);
   checkRecordTexts(client);
   checkClientProfile(client as Client);
 }
@@ -277,7 +277,7 @@ function checkUniqueNumbers(state: WorkspaceState, judge: StoredJudge): CheckedT
   for (const client of state.clients) {
     const passId = client.passId;
     judge.record("clients", client, () => {
-      if (!isBlank(passId) && !(typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass");
+      if (!isBlank(passId) && !(typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass", ["passId"]);
     });
   }
   byNumber("employees", state.employees, judge);

@@ -139,6 +139,8 @@ const INVOICE_FIGURES: Array<[name: string, write: (invoice: JsonRecord) => Json
   ["an hourly cost of \"x\"", (invoice) => ({ ...invoice, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
   ["labour hours of \"x\"", (invoice) => ({ ...invoice, laborHours: "x" }), "Labor Hours", ""],
   ["products that are no list", (invoice) => ({ ...invoice, materials: "x" }), "Products", ""],
+  ["products that are no list and no products subtotal", (invoice) => ({ ...invoice, materials: "x", productsSubtotalCents: undefined }), "Products Subtotal", ""],
+  ["products that are no list, a products subtotal of 1.5 and a grand total of \"x\"", (invoice) => ({ ...invoice, materials: "x", productsSubtotalCents: 1.5, grandTotalCents: "x" }), "Products Subtotal", "Products Subtotal"],
   ["a service charge of 1.5 and an hourly cost of \"x\"", (invoice) => ({ ...invoice, serviceChargeCents: 1.5, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
   ["a line quantity and a unit price that are no numbers", (invoice) => withLineFigures(invoice, { quantityMillis: "x", unitPriceCents: "y" }), "Product 1 Quantity", "Product 1 Quantity"],
   [

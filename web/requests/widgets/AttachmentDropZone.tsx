@@ -15,19 +15,21 @@ type AttachmentDropZoneProps = {
   reading?: (reading: boolean) => void;
   /** Attachments that cannot be removed. */
   lockedIds?: readonly string[];
+  /** Whether no file can be added or removed. */
+  disabled?: boolean;
 };
 
 const FILE_READING = { readDataUrl: readFileAsDataUrl, newId: newRecordId };
 
 /** Reads up to four photos or documents into the form's attachment list. */
-export function AttachmentDropZone({ value, change, reading, lockedIds = [] }: AttachmentDropZoneProps) {
+export function AttachmentDropZone({ value, change, reading, lockedIds = [], disabled = false }: AttachmentDropZoneProps) {
   const [busy, setBusy] = useState(false);
   const [dragging, setDragging] = useState(false);
   const [error, setError, errorTurn] = useMessageLine();
   const busyRef = useRef(false);
   const inputRef = useRef<HTMLInputElement>(null);
   const full = value.length >= MAX_ATTACHMENTS;
-  const inputDisabled = busy || full;
+  const inputDisabled = disabled || busy || full;
 
   async function take(files: File[]) {
     // A disabled surrounding section (a disabled fieldset) disables the input too.
@@ -106,7 +108,7 @@ export function AttachmentDropZone({ value, change, reading, lockedIds = [] }: A
                   type="button"
                   className="icon"
                   aria-label={`Remove attachment ${attachment.name}`}
-                  disabled={busy}
+                  disabled={busy || disabled}
                   onClick={() => change(value.filter((held) => held.id !== attachment.id))}
                 >
                   <X size={14} aria-hidden="true" />

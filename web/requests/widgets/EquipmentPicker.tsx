@@ -15,10 +15,12 @@ type EquipmentPickerProps = {
   readOnly?: boolean;
   /** Whether the equipment charge field is shown. */
   charge?: boolean;
+  /** Whether the charge is read-only; as the equipment when not given. */
+  chargeReadOnly?: boolean;
 };
 
 /** Chooses registered equipment for a form and, when asked, takes the equipment charge. */
-export function EquipmentPicker({ state, draft, change, readOnly = false, charge = false }: EquipmentPickerProps) {
+export function EquipmentPicker({ state, draft, change, readOnly = false, charge = false, chargeReadOnly = readOnly }: EquipmentPickerProps) {
   const [open, setOpen] = useState(false);
   const pickerRef = useRef<HTMLDivElement>(null);
   const buttonRef = useRef<HTMLButtonElement>(null);
@@ -136,7 +138,7 @@ export function EquipmentPicker({ state, draft, change, readOnly = false, charge
               maxLength={CHARGE_MAX_LENGTH}
               placeholder="0.00"
               value={textOf(draft.equipmentCharge)}
-              readOnly={readOnly}
+              readOnly={chargeReadOnly}
               onChange={(event) => change({ ...draft, equipmentCharge: event.target.value })}
             />
           </span>

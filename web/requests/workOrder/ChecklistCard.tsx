@@ -4,10 +4,10 @@ import { Pager } from "../../widgets/Pager";
 
 const MAX_ITEM_LENGTH = 180;
 
-type ChecklistCardProps = { form: WorkOrderForm; change: (form: WorkOrderForm) => void; shown: number; show: (index: number) => void };
+type ChecklistCardProps = { form: WorkOrderForm; change: (form: WorkOrderForm) => void; readOnly?: boolean; shown: number; show: (index: number) => void };
 
 /** The visit's checklist, one item at a time. */
-export function ChecklistCard({ form, change, shown, show }: ChecklistCardProps) {
+export function ChecklistCard({ form, change, readOnly = false, shown, show }: ChecklistCardProps) {
   const items = checklistOf(form);
   const index = Math.min(shown, Math.max(items.length - 1, 0));
   const item = items[index];
@@ -25,15 +25,15 @@ export function ChecklistCard({ form, change, shown, show }: ChecklistCardProps)
     <section className="work-checklist-card" aria-label="Checklist">
       <div className="work-checklist-heading">
         <h3>Checklist</h3>
-        <button type="button" onClick={add}>
+        <button type="button" disabled={readOnly} onClick={add}>
           <Plus size={16} /> Add item
         </button>
       </div>
       {item && (
         <div className="work-checklist-row">
-          <input type="checkbox" aria-label="Checklist completed" checked={item.done} onChange={(event) => update({ done: event.target.checked })} />
-          <input aria-label="Checklist item" maxLength={MAX_ITEM_LENGTH} value={item.text} onChange={(event) => update({ text: event.target.value })} />
-          <button type="button" className="icon" aria-label="Remove checklist item" onClick={remove}>
+          <input type="checkbox" aria-label="Checklist completed" disabled={readOnly} checked={item.done} onChange={(event) => update({ done: event.target.checked })} />
+          <input aria-label="Checklist item" disabled={readOnly} maxLength={MAX_ITEM_LENGTH} value={item.text} onChange={(event) => update({ text: event.target.value })} />
+          <button type="button" className="icon" aria-label="Remove checklist item" disabled={readOnly} onClick={remove}>
             <Trash2 size={16} />
           </button>
         </div>

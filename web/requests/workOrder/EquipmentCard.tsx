@@ -1,12 +1,13 @@
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { EquipmentPicker } from "../widgets/EquipmentPicker";
-import type { WorkOrderForm } from "./workOrderForm";
+import type { ReadOnlyField, WorkOrderForm } from "./workOrderForm";
 
-type EquipmentCardProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void; readOnly: boolean };
+type EquipmentCardProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void; readOnly: ReadOnlyField };
 
 /** Whether the visit needs company equipment, and which with its charge. */
 export function EquipmentCard({ state, form, change, readOnly }: EquipmentCardProps) {
   const needed = form.equipmentNeeded === true;
+  const choiceReadOnly = readOnly("equipmentIds");
   return (
     <section className="resource-card" aria-label="Equipment">
       <h3>Equipment</h3>
@@ -17,17 +18,17 @@ export function EquipmentCard({ state, form, change, readOnly }: EquipmentCardPr
             type="radio"
             name="work-order-equipment"
             checked={!needed}
-            disabled={readOnly}
+            disabled={choiceReadOnly}
             onChange={() => change({ ...form, equipmentNeeded: false, equipmentIds: [], equipmentCharge: "" })}
           />
           <span>No company equipment</span>
         </label>
         <label className="settings-radio-card">
-          <input type="radio" name="work-order-equipment" checked={needed} disabled={readOnly} onChange={() => change({ ...form, equipmentNeeded: true })} />
+          <input type="radio" name="work-order-equipment" checked={needed} disabled={choiceReadOnly} onChange={() => change({ ...form, equipmentNeeded: true })} />
           <span>Company equipment needed</span>
         </label>
       </div>
-      {needed && <EquipmentPicker state={state} draft={form} change={change} readOnly={readOnly} charge />}
+      {needed && <EquipmentPicker state={state} draft={form} change={change} readOnly={choiceReadOnly} chargeReadOnly={readOnly("equipmentChargeCents")} charge />}
     </section>
   );
 }

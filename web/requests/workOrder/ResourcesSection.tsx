@@ -3,26 +3,26 @@ import { MaterialRows } from "../widgets/MaterialRows";
 import { ResourceCards } from "../widgets/ResourceCards";
 import { EquipmentCard } from "./EquipmentCard";
 import { TeamCard } from "./TeamCard";
-import type { WorkOrderForm } from "./workOrderForm";
+import type { ReadOnlyField, WorkOrderForm } from "./workOrderForm";
 
 type ResourcesSectionProps = {
   state: WorkspaceState;
   form: WorkOrderForm;
   change: (form: WorkOrderForm) => void;
-  final: boolean;
+  readOnly: ReadOnlyField;
   card: number;
   showCard: (card: number) => void;
 };
 
 /** Resources & Team: equipment, products and the assignment. */
-export function ResourcesSection({ state, form, change, final, card, showCard }: ResourcesSectionProps) {
+export function ResourcesSection({ state, form, change, readOnly, card, showCard }: ResourcesSectionProps) {
   return (
     <ResourceCards active={card} change={showCard}>
-      <EquipmentCard state={state} form={form} change={change} readOnly={final} />
+      <EquipmentCard state={state} form={form} change={change} readOnly={readOnly} />
       <section className="resource-card" aria-label="Products">
-        <MaterialRows state={state} draft={form} change={change} readOnly={final} paged />
+        <MaterialRows state={state} draft={form} change={change} readOnly={readOnly("materialLines")} paged />
       </section>
-      <TeamCard state={state} form={form} change={change} />
+      <TeamCard state={state} form={form} change={change} readOnly={readOnly} />
     </ResourceCards>
   );
 }

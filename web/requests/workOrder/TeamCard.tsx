@@ -3,13 +3,13 @@ import { workServiceIdOf } from "../../rules/orders/orderFinality";
 import type { Service } from "../../rules/catalogs/services";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { Field } from "../../widgets/Field";
-import { FIELD_ID, withWorkService, type WorkOrderForm } from "./workOrderForm";
+import { FIELD_ID, withWorkService, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";
 import { assignmentHelp, employeeChoices, pricingHelp, serviceChoices } from "./workOrderView";
 
-type TeamCardProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void };
+type TeamCardProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void; readOnly: ReadOnlyField };
 
 /** The service worked, the employee who works it and the labour hours. */
-export function TeamCard({ state, form, change }: TeamCardProps) {
+export function TeamCard({ state, form, change, readOnly }: TeamCardProps) {
   const services = serviceChoices(state, form);
   const employees = employeeChoices(state, form);
   const chooseService = (id: string) => {
@@ -20,7 +20,7 @@ export function TeamCard({ state, form, change }: TeamCardProps) {
     <section className="resource-card" aria-label="Team">
       <h3>Assigned team</h3>
       <Field label="Service category">
-        <select value={workServiceIdOf(form)} onChange={(event) => chooseService(event.target.value)}>
+        <select value={workServiceIdOf(form)} disabled={readOnly("workServiceId")} onChange={(event) => chooseService(event.target.value)}>
           <option value="">Choose A Service</option>
           {services.map((service) => (
             <option key={service.id} value={service.id}>
@@ -30,7 +30,7 @@ export function TeamCard({ state, form, change }: TeamCardProps) {
         </select>
       </Field>
       <Field label="Employee">
-        <select value={textOf(form.employeeId)} onChange={(event) => change({ ...form, employeeId: event.target.value })}>
+        <select id={FIELD_ID.employeeId} value={textOf(form.employeeId)} disabled={readOnly("employeeId")} onChange={(event) => change({ ...form, employeeId: event.target.value })}>
           <option value="">Choose An Employee</option>
           {employees.map((employee) => (
             <option key={employee.id} value={employee.id} disabled={employee.disabled}>
@@ -40,7 +40,7 @@ export function TeamCard({ state, form, change }: TeamCardProps) {
         </select>
       </Field>
       <Field label="Labor Hours">
-        <input type="number" id={FIELD_ID.labor} min="0" step="0.0001" value={String(form.labor ?? "")} onChange={(event) => change({ ...form, labor: event.target.value })} />
+        <input type="number" id={FIELD_ID.labor} min="0" step="0.0001" disabled={readOnly("labor")} value={String(form.labor ?? "")} onChange={(event) => change({ ...form, labor: event.target.value })} />
       </Field>
       <p className="request-help">{assignmentHelp(form, employees)}</p>
       <p className="request-help">{pricingHelp(form)}</p>

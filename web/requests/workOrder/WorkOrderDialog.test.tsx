@@ -40,6 +40,30 @@ describe("WorkOrderDialog", () => {
     expect(within(dialog).queryByRole("button", { name: "Edit Work Order" })).toBeNull();
   });
 
+  // A completed order holding, as another tool stored it, a value not of its
+  // kind or a link to a record since removed: the control of that field, and
+  // no other, takes a correction.
+  it.each<[string, JsonRecord, string, string, string]>([
+    ["a technician since removed", { employeeId: "gone" }, "Resources & Team", "Employee", "Labor Hours"],
+    ["a start time of 25:00", { time: "25:00" }, "Visit Details", "Start time", "Duration (minutes)"],
+    ["a visit date written day first", { date: "10/03/2025" }, "Visit Details", "Visit date", "Work-order status"],
+    ["labour hours stored as text", { labor: "abc" }, "Resources & Team", "Labor Hours", "Employee"],
+    ["a checklist that is no list", { checklist: "x" }, "Work & Documents", "Checklist item", "Additional notes"],
+  ])("opens the editor of a completed order holding %s at that field alone", async (_name, odd, tab, open, closed) => {
+    const user = userEvent.setup();
+    const { state } = withOrder();
+    const completed = completedOrder(state, -1);
+    const order = { ...completed, ...odd };
+    state.orders = state.orders.map((candidate) => (candidate.id === order.id ? { ...candidate, ...odd } : candidate));
+    renderDialog(order, state);
+    await user.click(screen.getByRole("button", { name: "Edit Work Order" }));
+    await user.click(screen.getByRole("tab", { name: tab }));
+    if (tab === "Work & Documents" && screen.queryByLabelText(open) === null) await user.click(screen.getByRole("button", { name: "Add item" }));
+    if (tab === "Resources & Team") await user.click(screen.getByRole("button", { name: "Team" }));
+    expect([(screen.getByLabelText(open) as HTMLInputElement).disabled, (screen.getByLabelText(closed) as HTMLInputElement).disabled]).toEqual([false, true]);
+    expect((screen.getByRole("button", { name: "Save Work Order" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
   it("asks before discarding unsaved changes, and keeps them when told to", async () => {
     const user = userEvent.setup();
     const { state, order } = withOrder();

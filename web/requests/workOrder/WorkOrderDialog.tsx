@@ -34,6 +34,7 @@ export function WorkOrderDialog(props: DialogProps) {
           order={dialog.saved}
           preview={dialog.preview}
           final={dialog.final}
+          editable={dialog.editable}
           operations={dialog.operations}
           edit={edit}
           addDocuments={() => dialog.setDocumentsOpen(true)}

@@ -21,9 +21,8 @@ const LAST_FORM_SECTION = SECTION.work;
 
 /** The sectioned editor of a work order. */
 export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEditorProps) {
-  const { state, saved, form, change, final, preview, section, setSection, card, setCard, reading, setReading, operations } = dialog;
+  const { state, saved, form, change, readOnly, editable, preview, section, setSection, card, setCard, reading, setReading, operations } = dialog;
   const [checklistItem, setChecklistItem] = useState(0);
-  const locked = final || operations.running;
   const resourceLayout = section === SECTION.resources || section === SECTION.work;
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -38,12 +37,12 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
             {section === SECTION.billing ? (
               <BillingSection form={form} saved={saved} preview={preview} operations={operations} reading={reading} notify={notify} />
             ) : (
-              <fieldset className="request-section" disabled={locked}>
+              <fieldset className="request-section" disabled={operations.running}>
                 <legend className="sr-only">{WORK_ORDER_SECTIONS[section]}</legend>
-                {section === SECTION.visit && <VisitSection state={state} form={form} change={change} />}
-                {section === SECTION.resources && <ResourcesSection state={state} form={form} change={change} final={final} card={card} showCard={setCard} />}
+                {section === SECTION.visit && <VisitSection state={state} form={form} change={change} readOnly={readOnly} />}
+                {section === SECTION.resources && <ResourcesSection state={state} form={form} change={change} readOnly={readOnly} card={card} showCard={setCard} />}
                 {section === SECTION.work && (
-                  <WorkSection form={form} change={change} setReading={setReading} checklistItem={checklistItem} showChecklistItem={setChecklistItem} />
+                  <WorkSection form={form} change={change} readOnly={readOnly} setReading={setReading} checklistItem={checklistItem} showChecklistItem={setChecklistItem} />
                 )}
               </fieldset>
             )}
@@ -61,7 +60,7 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
           next={section <= LAST_FORM_SECTION ? () => setSection(section + 1) : undefined}
           nextLabel="Next Section"
           saveLabel={operations.running ? "Saving…" : "Save Work Order"}
-          saveDisabled={operations.running || reading || final}
+          saveDisabled={operations.running || reading || !editable}
         />
       </form>
     </Dialog>

@@ -18,6 +18,8 @@ type WorkOrderSummaryProps = {
   order: JsonRecord;
   preview: BillingPreview;
   final: boolean;
+  /** Whether the order has fields its editor opens. */
+  editable: boolean;
   operations: WorkOrderOperations;
   edit: () => void;
   addDocuments: () => void;
@@ -26,7 +28,7 @@ type WorkOrderSummaryProps = {
 };
 
 /** The saved work order, read-only, with what can be done next. */
-export function WorkOrderSummary({ state, order, preview, final, operations, edit, addDocuments, close, notify }: WorkOrderSummaryProps) {
+export function WorkOrderSummary({ state, order, preview, final, editable, operations, edit, addDocuments, close, notify }: WorkOrderSummaryProps) {
   const figures = billingFigures(preview);
   const currency = textOf(order.currency) || textOf(state.settings.currency) || "LKR";
   const materials = orderMaterialLines(order);
@@ -69,7 +71,7 @@ export function WorkOrderSummary({ state, order, preview, final, operations, edi
         <button type="button" onClick={close}>
           Close
         </button>
-        {!final && (
+        {editable && (
           <button type="button" onClick={edit}>
             Edit Work Order
           </button>

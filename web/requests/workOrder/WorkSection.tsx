@@ -4,7 +4,7 @@ import { Field } from "../../widgets/Field";
 import { isDrawableImage, pictureExtension } from "../report/drawableImages";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { ChecklistCard } from "./ChecklistCard";
-import type { WorkOrderForm } from "./workOrderForm";
+import type { ReadOnlyField, WorkOrderForm } from "./workOrderForm";
 import { WORK_TEXT_CAPTIONS } from "./workOrderLabels";
 
 const MAX_INSTRUCTIONS = 10_000;
@@ -13,26 +13,28 @@ type WorkSectionProps = {
   form: WorkOrderForm;
   /** A new form, or an edit of the form as it is when the edit runs (for results that arrive later). */
   change: Dispatch<SetStateAction<WorkOrderForm>>;
+  /** Whether a field is read-only; none is when not given. */
+  readOnly?: ReadOnlyField;
   setReading: (reading: boolean) => void;
   checklistItem: number;
   showChecklistItem: (index: number) => void;
 };
 
 /** Work & Documents: what was found and done, the checklist, documents and older photos. */
-export function WorkSection({ form, change, setReading, checklistItem, showChecklistItem }: WorkSectionProps) {
+export function WorkSection({ form, change, readOnly = () => false, setReading, checklistItem, showChecklistItem }: WorkSectionProps) {
   const photos = Array.isArray(form.photos) ? form.photos.filter(isDrawableImage) : [];
   return (
     <div className="work-document-grid">
       {WORK_TEXT_CAPTIONS.map(([key, label]) => (
         <Field key={key} label={label}>
-          <textarea value={textOf(form[key])} onChange={(event) => change({ ...form, [key]: event.target.value })} />
+          <textarea value={textOf(form[key])} disabled={readOnly(key)} onChange={(event) => change({ ...form, [key]: event.target.value })} />
         </Field>
       ))}
       <Field label="Action Instructions">
-        <textarea maxLength={MAX_INSTRUCTIONS} value={textOf(form.actionInstructions)} onChange={(event) => change({ ...form, actionInstructions: event.target.value })} />
+        <textarea maxLength={MAX_INSTRUCTIONS} disabled={readOnly("actionInstructions")} value={textOf(form.actionInstructions)} onChange={(event) => change({ ...form, actionInstructions: event.target.value })} />
       </Field>
-      <ChecklistCard form={form} change={change} shown={checklistItem} show={showChecklistItem} />
-      <AttachmentDropZone value={Array.isArray(form.attachments) ? form.attachments : []} change={(attachments) => change((current) => ({ ...current, attachments }))} reading={setReading} />
+      <ChecklistCard form={form} change={change} readOnly={readOnly("checklist")} shown={checklistItem} show={showChecklistItem} />
+      <AttachmentDropZone disabled={readOnly("attachments")} value={Array.isArray(form.attachments) ? form.attachments : []} change={(attachments) => change((current) => ({ ...current, attachments }))} reading={setReading} />
       {photos.length > 0 && (
         <div className="legacy-photo-strip">
           {photos.map((photo, index) => (

@@ -7,6 +7,7 @@ import { apiRequest } from "../../rules/transport/apiRequest";
 import { latestWorkspace } from "../../rules/transport/latestWorkspace";
 import { refusalOf } from "../../rules/values/failure";
 import { isRecord, type JsonRecord } from "../../rules/values/json";
+import { correctableFields } from "../../rules/orders/orderFinality";
 import { isFinalOrder } from "../../rules/orders/workOrders";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import type { DialogProps } from "../../screenContract/featureScreens";
@@ -74,6 +75,9 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const refuse = useFieldRefusal(MESSAGE_ID, errorLine, FIELD_ID);
 
   const final = isFinalOrder(saved);
+  // A final order opens in its editor only the fields that hold what a save may correct.
+  const correctable = useMemo(() => new Set(final ? correctableFields(saved, state) : []), [final, saved, state]);
+  const readOnly = useCallback((field: string) => final && !correctable.has(field), [final, correctable]);
   const dirty = isFormDirty(form, reference);
   const preview = useMemo(() => billingPreview(state, form), [state, form]);
 
@@ -113,11 +117,11 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {
-    const record = await road.send((sent, opened) => saveWorkOrderForm(sent, opened.base, !dirty, final, save), form);
+    const record = await road.send((sent, opened) => saveWorkOrderForm(sent, opened.base, !dirty, state, save), form);
     load(record);
     if (isFinalOrder(record)) setEditing(false);
     return record;
-  }, [road, form, dirty, final, save, load]);
+  }, [road, form, dirty, state, save, load]);
 
   // A dialog that stays open shows its success itself: the toast waits behind open dialogs.
   const done = useCallback(
@@ -184,6 +188,9 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     conflicts: road.conflicts,
     change,
     final,
+    /** Whether the order holds fields its editor opens: any open order, a final one holding what a save may correct. */
+    editable: !final || correctable.size > 0,
+    readOnly,
     dirty,
     preview,
     editing,

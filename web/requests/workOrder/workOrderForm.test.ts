@@ -1,13 +1,27 @@
 import { describe, expect, it } from "vitest";
+import { PNG_DATA } from "../../rules/requests/requests.fixture";
 import { orderToForm, withVisitDate, withWorkService } from "./workOrderForm";
 
 describe("the work-order form", () => {
   it("starts from the saved order with the editor's fields", () => {
-    expect(orderToForm({ id: "o", equipmentIds: ["eq"], equipmentChargeCents: 150050, findings: null })).toEqual({
+    const lists = { checklist: [], parts: [], photos: [] };
+    expect(orderToForm({ id: "o", equipmentIds: ["eq"], equipmentChargeCents: 150050, findings: null, ...lists })).toEqual({
       id: "o", equipmentIds: ["eq"], equipmentChargeCents: 150050, attachments: [], equipmentNeeded: true, equipmentCharge: "1500.50",
-      notes: "", findings: "", followup: "", actionInstructions: "", labor: 0, materialDraft: [],
+      notes: "", findings: "", followup: "", actionInstructions: "", labor: 0, materialDraft: [], ...lists,
     });
-    expect(orderToForm({ id: "o", equipmentChargeCents: 0 })).toMatchObject({ equipmentNeeded: false, equipmentCharge: "" });
+    expect(orderToForm({ id: "o", equipmentChargeCents: 0, ...lists })).toMatchObject({ equipmentNeeded: false, equipmentCharge: "" });
+  });
+
+  // Lists another tool left holding what is not of their kind: the form offers what is, which a save stores.
+  it.each([
+    ["parts that are no list", { parts: "x" }, { parts: [] }],
+    ["a part with no name beside a sound one", { parts: [{ quantity: 1 }, { name: "Belt", quantity: 2 }] }, { parts: [{ name: "Belt", quantity: 2 }] }],
+    ["a photo that is no image beside one that is", { photos: ["x", PNG_DATA] }, { photos: [PNG_DATA] }],
+    ["a checklist that is no list", { checklist: "x" }, { checklist: [] }],
+    ["sound lists", { parts: [{ name: "Belt", quantity: 2 }], photos: [PNG_DATA], checklist: [{ text: "Clean", done: true }] }, null],
+  ])("offers, of %s, the entries of their kind", (_name, odd, offered) => {
+    const order = { id: "o", checklist: [], parts: [], photos: [], ...odd };
+    expect(orderToForm(order)).toMatchObject(offered ?? odd);
   });
 
   it.each([

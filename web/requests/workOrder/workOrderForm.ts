@@ -2,7 +2,7 @@
 // editor needs beside it, its dirty check, and the changes that carry a rule
 // of their own (a first visit date, another service).
 import { isRecord, isText, textOf, type JsonRecord } from "../../rules/values/json";
-import { workServiceIdOf } from "../../rules/orders/orderFinality";
+import { withSoundLists, workServiceIdOf } from "../../rules/orders/orderFinality";
 import { shownMaterialDraft, workOrderForm } from "../../rules/orders/orderSave";
 import { workServiceFields, type ChecklistItem, type Service } from "../../rules/catalogs/services";
 import { ORDER_STATUSES } from "../../rules/orders/workOrders";
@@ -13,15 +13,28 @@ export const WORK_ORDER_SECTIONS = ["Visit Details", "Resources & Team", "Work &
 export const SECTION = { visit: 0, resources: 1, work: 2, billing: 3 } as const;
 export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
 /** The ids of the fields the editor's own checks refuse by name. */
-export const FIELD_ID = { time: "work-order-time", labor: "work-order-labor" } as const;
+export const FIELD_ID = {
+  date: "work-order-date",
+  time: "work-order-time",
+  duration: "work-order-duration",
+  employeeId: "work-order-employee",
+  labor: "work-order-labor",
+} as const;
 /** The id of the editor's message line, which describes a field refused by name. */
 export const MESSAGE_ID = "work-order-message";
 
 export type WorkOrderForm = JsonRecord;
 
-/** The editor's form of a saved work order: the form it sends with the product lines it shows, and whether the order needs equipment. */
+/** Whether the editor shows a field of the order, by its stored key, read-only. */
+export type ReadOnlyField = (field: string) => boolean;
+
+/**
+ * The editor's form of a saved work order: the form it sends with the product
+ * lines it shows, and whether the order needs equipment. Of a list holding
+ * entries not of their kind it offers those that are, which a save stores.
+ */
 export function orderToForm(order: JsonRecord): WorkOrderForm {
-  const form = workOrderForm(order);
+  const form = workOrderForm(withSoundLists(order));
   return { ...form, materialDraft: shownMaterialDraft(form), equipmentNeeded: Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0 };
 }
 

@@ -139,6 +139,8 @@ const INVOICE_FIGURES: Array<[name: string, write: (invoice: JsonRecord) => Json
   ["an hourly cost of \"x\"", (invoice) => ({ ...invoice, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
   ["labour hours of \"x\"", (invoice) => ({ ...invoice, laborHours: "x" }), "Labor Hours", ""],
   ["products that are no list", (invoice) => ({ ...invoice, materials: "x" }), "Products", ""],
+  ["products that are no list and no products subtotal", (invoice) => ({ ...invoice, materials: "x", productsSubtotalCents: undefined }), "Products Subtotal", ""],
+  ["products that are no list, a products subtotal of 1.5 and a grand total of \"x\"", (invoice) => ({ ...invoice, materials: "x", productsSubtotalCents: 1.5, grandTotalCents: "x" }), "Products Subtotal", "Products Subtotal"],
   ["a service charge of 1.5 and an hourly cost of \"x\"", (invoice) => ({ ...invoice, serviceChargeCents: 1.5, hourlyCostCents: "x" }), "Hourly Labor Cost", ""],
   ["a line quantity and a unit price that are no numbers", (invoice) => withLineFigures(invoice, { quantityMillis: "x", unitPriceCents: "y" }), "Product 1 Quantity", "Product 1 Quantity"],
   [
@@ -162,7 +164,7 @@ describe("an invoiced order whose invoice holds", () => {
       expect(() => serviceReportContent(state, stored, "Owner", "10/03/2025")).toThrow(refusalNaming(refused));
 
       const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
-      const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, true, save);
+      const saved = await saveWorkOrderForm(origin as WorkOrderForm, stored, true, state, save);
       if (stillRefused === "") {
         expect(saved.invoice).toEqual(issued);
         expect(invoicePdfRefusal(saved)).toBe("");
@@ -206,7 +208,7 @@ describe.each([["an open order", 0], ["a completed order", 1], ["an invoiced ord
           `Product 1 Warranty Of ${sound.number as string} Is Not A Valid Duration. ${CORRECT_IT}`,
         );
         const save: SaveCollection = async (collection, data) => act(state, "save", { collection, data });
-        const saved = await saveWorkOrderForm(workOrderForm(stored) as WorkOrderForm, stored, true, stage > 0, save);
+        const saved = await saveWorkOrderForm(workOrderForm(stored) as WorkOrderForm, stored, true, state, save);
         expect([warrantyOf(saved.productLines), warrantyOf(saved.materialLines)]).toEqual([warrantyOf(sound.productLines), warrantyOf(sound.materialLines)]);
         expect(saved.invoice).toEqual(sound.invoice);
       }

@@ -54,11 +54,11 @@ describe("the work-order save pipeline", () => {
   });
 
   it("sends nothing for an unchanged final order, and saves every other as an edit of the saved order's form", async () => {
-    const saved = { id: "o", status: "Completed" };
+    const saved = { id: "o", status: "Completed", checklist: [], parts: [], photos: [] };
     const save = vi.fn(async (_collection: string, data: unknown) => ({ ...(data as object), saved: true }));
-    expect(await saveWorkOrderForm(form, saved, true, true, save)).toBe(saved);
+    expect(await saveWorkOrderForm(form, saved, true, {}, save)).toBe(saved);
     expect(save).not.toHaveBeenCalled();
-    expect(await saveWorkOrderForm(form, saved, false, true, save)).toMatchObject({ saved: true, labor: 2.5 });
+    expect(await saveWorkOrderForm(form, saved, false, {}, save)).toMatchObject({ saved: true, labor: 2.5 });
     expect(save).toHaveBeenCalledWith("orders", expect.objectContaining({ id: "o" }), workOrderForm(saved));
   });
 });

@@ -9,6 +9,8 @@ import { isBlank, type JsonRecord } from "../../rules/values/json";
 import { validateText } from "../../rules/values/textValidation";
 import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orders/orderSave";
 import { holdsOddWarranties } from "../../rules/orders/warranties";
+import { correctableFields, type LinkedLists } from "../../rules/orders/orderFinality";
+import { isFinalOrder } from "../../rules/orders/workOrders";
 import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
@@ -24,16 +26,23 @@ export interface FailurePlace {
   card?: number;
 }
 
+const VISIT_PLACE: FailurePlace = { section: SECTION.visit };
 const WORK_PLACE: FailurePlace = { section: SECTION.work };
+const TEAM_PLACE: FailurePlace = { section: SECTION.resources, card: RESOURCE_CARD.team };
+const EQUIPMENT_PLACE: FailurePlace = { section: SECTION.resources, card: RESOURCE_CARD.equipment };
 const PRODUCTS_PLACE: FailurePlace = { section: SECTION.resources, card: RESOURCE_CARD.products };
 
-/** The place of each field a refusal of the form can name. */
+/** The place of each field a refusal of the form, or of the order it saves, can name. */
 const FIELD_PLACES: Readonly<Record<string, FailurePlace>> = {
-  time: { section: SECTION.visit },
+  date: VISIT_PLACE,
+  time: VISIT_PLACE,
+  duration: VISIT_PLACE,
   attachments: WORK_PLACE,
-  ...Object.fromEntries(WORK_TEXT_FIELDS.map((key) => [key, WORK_PLACE])),
-  labor: { section: SECTION.resources, card: RESOURCE_CARD.team },
-  equipmentIds: { section: SECTION.resources, card: RESOURCE_CARD.equipment },
+  ...Object.fromEntries([...WORK_TEXT_FIELDS, "checklist", "parts", "photos"].map((key) => [key, WORK_PLACE])),
+  labor: TEAM_PLACE,
+  employeeId: TEAM_PLACE,
+  equipmentIds: EQUIPMENT_PLACE,
+  equipmentChargeCents: EQUIPMENT_PLACE,
   materialDraft: PRODUCTS_PLACE,
   materialLines: PRODUCTS_PLACE,
 };
@@ -63,10 +72,7 @@ export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord
 
 // Where the editor shows a field another window changed too; the documents
 // dialog shows its own.
-const CONFLICT_PLACES: Readonly<Record<string, FailurePlace>> = Object.fromEntries([
-  ...Object.entries(FIELD_PLACES).filter(([field]) => field !== "attachments"),
-  ["date", { section: SECTION.visit }],
-]);
+const CONFLICT_PLACES: Readonly<Record<string, FailurePlace>> = Object.fromEntries(Object.entries(FIELD_PLACES).filter(([field]) => field !== "attachments"));
 
 /**
  * Where a failure sends the owner: the place of the field a check refused
@@ -85,14 +91,21 @@ export function placeOfFailure(failure: unknown, final: boolean): FailurePlace |
 
 export type SaveCollection = (collection: string, data: unknown, openedForm?: unknown) => Promise<unknown>;
 
+// Whether a save of a final order the owner left unchanged still stores
+// something: a figure its invoice issues again, a warranty's months taken
+// again from the product, or a value not of its kind corrected.
+function mendsUnchanged(saved: JsonRecord, lists: LinkedLists): boolean {
+  return invoicePdfRefusal(saved) !== "" || holdsOddWarranties(saved) || correctableFields(saved, lists).length > 0;
+}
+
 /**
  * Saves the form, as an edit of the form the saved order gives, and gives
  * the saved order. An unchanged final order is taken as saved, and nothing
- * is sent, unless its invoice holds a figure the save issues again or a line
- * a warranty whose months the save takes again from the product.
+ * is sent, unless it holds what a save mends; `lists` are the workspace's,
+ * which the order's links name records of.
  */
-export async function saveWorkOrderForm(form: WorkOrderForm, saved: JsonRecord, unchanged: boolean, final: boolean, save: SaveCollection): Promise<JsonRecord> {
-  if (final && unchanged && invoicePdfRefusal(saved) === "" && !holdsOddWarranties(saved)) return saved;
+export async function saveWorkOrderForm(form: WorkOrderForm, saved: JsonRecord, unchanged: boolean, lists: LinkedLists, save: SaveCollection): Promise<JsonRecord> {
+  if (isFinalOrder(saved) && unchanged && !mendsUnchanged(saved, lists)) return saved;
   const shown = workOrderForm(saved);
   return (await save("orders", formForSave(form, shown), shown)) as JsonRecord;
 }

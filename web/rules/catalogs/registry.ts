@@ -1,6 +1,6 @@
 // The registry: equipment and service zones, saved whole by the registry screens.
 import { EQUIPMENT_STATUSES, buildEquipment, type Equipment } from "./equipment";
-import { fail, failureMessage } from "../values/failure";
+import { fail, refusalOf } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
 import { buildServiceZone, nameUnnamedZones, normalizeCity, zoneIndex, type ServiceZone } from "./serviceZones";
 import { judgeAgainst, type Records, type StoredJudge } from "../values/storedJudge";
@@ -79,6 +79,6 @@ export function checkRegistry(
     if (!indexes.has(others)) indexes.set(others, zoneIndex(others));
     buildServiceZone(zone, zone as ServiceZone, others, indexes.get(others));
   };
-  for (const zone of zones) judge.link("serviceZones", zone, current, checkZone, failureMessage);
+  for (const zone of zones) judge.link("serviceZones", zone, current, checkZone, refusalOf);
   return { ...registry, equipment, serviceZones: zones } as Registry;
 }

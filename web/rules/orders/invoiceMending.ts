@@ -11,7 +11,8 @@
 // rate or service never reissue a figure: the invoice says what was billed.
 // Products that are no list are taken again from the order's lines, which
 // the finality of an invoiced order keeps as billed, when they come to the
-// invoice's own subtotal.
+// invoice's own subtotal, given first by its other figures when it is odd
+// too: one save mends both.
 import { divideHalfUp } from "../values/amounts";
 import { holdsOddProducts } from "./documentAmounts";
 import { invoiceMaterials } from "./invoices";
@@ -130,14 +131,8 @@ function productsOfOrder(invoice: JsonRecord, order: JsonRecord): unknown[] | un
   }
 }
 
-/**
- * The invoice a save of an invoiced order keeps: the stored one, its products
- * and each odd figure issued again from what it holds itself.
- */
-export function mendedInvoice(stored: unknown, order: JsonRecord): unknown {
-  if (!isRecord(stored)) return stored;
-  const products = holdsOddProducts(stored) ? productsOfOrder(stored, order) : undefined;
-  const invoice = products === undefined ? stored : { ...stored, materials: products };
+// The invoice with each odd figure issued again from its other figures, where they give it one way.
+function mendedFigures(invoice: JsonRecord): JsonRecord {
   const ties = tiesOf(invoice);
   const values = new Map<string, bigint | undefined>();
   const odd: Place[] = [];
@@ -170,4 +165,19 @@ export function mendedInvoice(stored: unknown, order: JsonRecord): unknown {
     holder[place.key] = keptNumber(value, place.kind);
   }
   return mended;
+}
+
+/**
+ * The invoice a save of an invoiced order keeps: the stored one with each odd
+ * figure issued again from what it holds itself, and products that are no
+ * list taken again from the order's lines when they come to its subtotal,
+ * which the other figures may first have had to give; their figures then
+ * tie in too.
+ */
+export function mendedInvoice(stored: unknown, order: JsonRecord): unknown {
+  if (!isRecord(stored)) return stored;
+  const figures = mendedFigures(stored);
+  if (!holdsOddProducts(stored)) return figures;
+  const products = productsOfOrder(figures, order);
+  return products === undefined ? figures : mendedFigures({ ...figures, materials: products });
 }

@@ -40,9 +40,9 @@ function refuseOddNumber(order: JsonRecord, field: string, kind: NumberKindName,
   return fail(oddNumberRefusal(field, textOf(order.number), kind, "The Work Order"), fields);
 }
 
-// The refusal of a stored value of the order that is not of its kind: the field, the order and where to correct it.
-function refuseOddValue(order: JsonRecord, field: string, kind: OddNumberKind): never {
-  return fail(oddAmountRefusal(field, textOf(order.number), "The Work Order", kind));
+// The refusal of a stored value of the order, in its member `key`, that is not of its kind: the field, the order and where to correct it.
+function refuseOddValue(order: JsonRecord, field: string, kind: OddNumberKind, key: string): never {
+  return fail(oddAmountRefusal(field, textOf(order.number), "The Work Order", kind), [key]);
 }
 
 // Each record line of the order's materials: months that are no warranty's
@@ -76,17 +76,17 @@ const productIdOf = (allocation: unknown): unknown => (isRecord(allocation) ? al
 export function checkOrderDetails(order: JsonRecord): void {
   checkAttachments(order.attachments);
   const charge = order.equipmentChargeCents;
-  if (isOddAmount(charge)) refuseOddNumber(order, "Equipment Charge", "amount");
+  if (isOddAmount(charge)) refuseOddNumber(order, "Equipment Charge", "amount", ["equipmentChargeCents"]);
   checkLineWarranties(order);
   if (!isOrderStatus(order.status)) fail("Invalid order status");
-  for (const [key, field] of DETAIL_LISTS) if (!Array.isArray(order[key])) refuseOddValue(order, field, "List");
+  for (const [key, field] of DETAIL_LISTS) if (!Array.isArray(order[key])) refuseOddValue(order, field, "List", key);
   (order.parts as unknown[]).forEach((part, index) => {
     if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required");
-    if (readStored("partQuantity", part.quantity) === null) refuseOddNumber(order, `Part ${index + 1} Quantity`, "partQuantity");
+    if (readStored("partQuantity", part.quantity) === null) refuseOddNumber(order, `Part ${index + 1} Quantity`, "partQuantity", ["parts"]);
   });
-  if (readStored("laborHours", order.labor) === null) refuseOddNumber(order, "Labor Hours", "laborHours");
+  if (readStored("laborHours", order.labor) === null) refuseOddNumber(order, "Labor Hours", "laborHours", ["labor"]);
   (order.photos as unknown[]).forEach((photo, index) => {
-    if (!isPhoto(photo)) refuseOddValue(order, `Photo ${index + 1}`, "Photo");
+    if (!isPhoto(photo)) refuseOddValue(order, `Photo ${index + 1}`, "Photo", "photos");
   });
   if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature");
   if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
@@ -165,9 +165,9 @@ export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests:
 
 function checkVisitData(order: JsonRecord): void {
   if (!isBlank(order.date)) {
-    if (!isVisitDate(order.date)) refuseOddValue(order, "Visit Date", "Date");
-    if (!isVisitTime(order.time)) refuseOddValue(order, "Visit Time", "Time");
-    if (readStored("duration", order.duration) === null) refuseOddNumber(order, "Visit Duration", "duration");
+    if (!isVisitDate(order.date)) refuseOddValue(order, "Visit Date", "Date", "date");
+    if (!isVisitTime(order.time)) refuseOddValue(order, "Visit Time", "Time", "time");
+    if (readStored("duration", order.duration) === null) refuseOddNumber(order, "Visit Duration", "duration", ["duration"]);
   }
   if (typeof order.report === "string" && order.report !== "" && !isPdfReport(order.report)) fail("Invalid PDF report");
 }

@@ -75,13 +75,43 @@ const FIELD_KINDS: Readonly<Record<string, FieldKind>> = {
   equipmentIds: listOf(namesRecordOf("equipment"), true),
 };
 
+/**
+ * Whether a field of an order holds, as stored, a value that is not of its
+ * kind or a link to a record since removed: what a save may correct on a
+ * final order, all else of it staying as stored.
+ */
+export function isCorrectableField(order: JsonRecord, key: string, lists: LinkedLists): boolean {
+  const kind = FIELD_KINDS[key];
+  return kind !== undefined && !kind.holds(order[key], order, lists);
+}
+
+/** The fields of an order a save may correct however final the order is (see isCorrectableField). */
+export function correctableFields(order: JsonRecord, lists: LinkedLists): string[] {
+  return Object.keys(FIELD_KINDS).filter((key) => isCorrectableField(order, key, lists));
+}
+
+// Lists whose entries are judged by themselves alone.
+const SELF_JUDGED_LISTS = ["checklist", "parts", "photos"];
+
+/**
+ * The order with each list of entries judged by themselves alone that holds
+ * something not of its kind narrowed to the entries that are: the correction
+ * a save of the order stores in its place.
+ */
+export function withSoundLists(order: JsonRecord): JsonRecord {
+  const narrowed = SELF_JUDGED_LISTS.filter((key) => isCorrectableField(order, key, {}));
+  if (narrowed.length === 0) return order;
+  const sound = (key: string) => (Array.isArray(order[key]) ? order[key].filter((entry) => FIELD_KINDS[key].entry?.(entry, {}) !== false) : []);
+  return { ...order, ...Object.fromEntries(narrowed.map((key) => [key, sound(key)])) };
+}
+
 // Whether a field replaces a stored value that is not of its kind, keeping
 // every entry of a stored list that is; what it says of the equipment, its
 // snapshots follow.
 function mendsOddValue(before: JsonRecord, after: JsonRecord, key: string, lists: LinkedLists): boolean {
   if (key === "equipmentSnapshot") return mendsOddValue(before, after, "equipmentIds", lists);
+  if (!isCorrectableField(before, key, lists)) return false;
   const kind = FIELD_KINDS[key];
-  if (kind === undefined || kind.holds(before[key], before, lists)) return false;
   const stored: unknown[] = Array.isArray(before[key]) ? before[key] : [];
   const kept: unknown[] = Array.isArray(after[key]) ? after[key] : [];
   return kind.entry === undefined || stored.every((entry) => !kind.entry?.(entry, lists) || kept.some((item) => sameJson(item, entry)));

@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../values/json";
+import { refusalOf, type Refusal } from "../values/failure";
+import { correctableFields } from "./orderFinality";
 import { PDF_DATA, PNG_DATA } from "../requests/requests.fixture";
 import { checkChangedWorkspaceState } from "../workspace/workspaceChangeCheck";
 import { checkWorkspaceState } from "../workspace/workspaceCheck";
@@ -232,6 +234,16 @@ function finalOrderHolding(made: (state: WorkspaceState, order: JsonRecord) => v
   return { state, stored: state.orders.find((candidate) => candidate.id === order.id) as JsonRecord };
 }
 
+// The refusal a step raises, if any.
+function refusalFrom(step: () => unknown): Refusal | null {
+  try {
+    step();
+  } catch (failure) {
+    return refusalOf(failure);
+  }
+  return null;
+}
+
 // The members of two versions of an order that differ.
 const changedKeys = (before: JsonRecord, after: JsonRecord): string[] =>
   [...new Set([...Object.keys(before), ...Object.keys(after)])].filter((key) => JSON.stringify(before[key]) !== JSON.stringify(after[key])).sort();
@@ -241,6 +253,7 @@ describe.each(FINAL_ORDERS)("a %s order", (_stage, made) => {
     const { state, stored } = finalOrderHolding(made, odd);
     const noted = { ...state, orders: state.orders.map((order) => (order.id === stored.id ? { ...order, notes: "Changed" } : order)) };
     expect(() => checkChangedWorkspaceState(noted, state)).toThrow(`${named}. Open The Work Order And Save It To Correct It.`);
+    expect(refusalFrom(() => checkChangedWorkspaceState(noted, state))?.fields).toEqual(Object.keys(odd));
     const saved = saveOrder(state, { id: stored.id, attachments: [...(stored.attachments as unknown[]), RECEIPT] });
     expect(changedKeys(stored, saved)).toEqual(["attachments"]);
     expect(saved.attachments).toContainEqual(expect.objectContaining({ id: "receipt" }));
@@ -252,8 +265,14 @@ describe.each(FINAL_ORDERS)("a %s order", (_stage, made) => {
     expect(changedKeys(stored, saved)).toEqual(["attachments"]);
   });
 
-  it.each(CORRECTIONS)("holding %s takes a correction of it that leaves the rest as stored", (_name, odd, correction) => {
+  it("holding nothing odd has no field a save may correct", () => {
+    const { state, stored } = finalOrderHolding(made, {});
+    expect(correctableFields(stored, state)).toEqual([]);
+  });
+
+  it.each(CORRECTIONS)("holding %s takes a correction of it, the one field it may correct, that leaves the rest as stored", (_name, odd, correction) => {
     const { state, stored } = finalOrderHolding(made, odd);
+    expect(correctableFields(stored, state)).toEqual(Object.keys(correction));
     const saved = saveOrder(state, { id: stored.id, ...correction });
     const followers = "equipmentIds" in correction ? ["equipmentSnapshot"] : [];
     expect(changedKeys(stored, saved)).toEqual([...Object.keys(correction), ...followers].sort());

@@ -19,13 +19,13 @@ export function visitIssue(state: VisitState, order: JsonRecord, checkHours = tr
   }
   const date = order.date;
   const time = order.time;
-  if (typeof date !== "string" || !DATE_FORM.test(date) || typeof time !== "string" || !TIME_FORM.test(time)) {
-    fail("Choose a valid visit date and time");
-  }
+  if (typeof date !== "string" || !DATE_FORM.test(date)) fail("Choose a valid visit date and time", ["date"]);
+  if (typeof time !== "string" || !TIME_FORM.test(time)) fail("Choose a valid visit date and time", ["time"]);
   const start = localMoment(date, time);
+  if (!start) fail("Invalid date or duration (1–1440 minutes)", ["date"]);
   const duration = order.duration;
-  if (!start || typeof duration !== "number" || !(duration > 0) || duration > MAX_VISIT_MINUTES) {
-    fail("Invalid date or duration (1–1440 minutes)");
+  if (typeof duration !== "number" || !(duration > 0) || duration > MAX_VISIT_MINUTES) {
+    fail("Invalid date or duration (1–1440 minutes)", ["duration"]);
   }
   if (order.status === "Cancelled" || order.visitStatus === MISSED_VISIT) return;
   const end = new Date(start.getTime() + duration * MS_PER_MINUTE);

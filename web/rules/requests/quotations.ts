@@ -14,6 +14,8 @@ import { lineWarranty, storedWarrantyMonths } from "../orders/warranties";
 import { PRODUCT_PROVIDERS, QUOTE_VERSION } from "./requests";
 
 const MAX_QUOTED_EQUIPMENT = 100;
+// The member a refusal of the quoted equipment, or of its snapshots, speaks of.
+const EQUIPMENT = ["equipmentIds"];
 
 /** The records a saved quotation names, looked up by id. */
 export type QuotationLookups = Readonly<Record<"employees" | "equipment" | "products" | "requests", IdIndex>>;
@@ -48,12 +50,12 @@ function checkEquipment(state: QuotationLookups, record: JsonRecord): void {
   if (record.equipmentIds === undefined) return;
   const ids = record.equipmentIds;
   if (!Array.isArray(ids) || ids.length > MAX_QUOTED_EQUIPMENT || !allDistinct(ids) || !allRegistered(ids, state.equipment)) {
-    fail("Invalid Request Equipment.");
+    fail("Invalid Request Equipment.", EQUIPMENT);
   }
   const snapshots = record.equipmentSnapshot;
   const matches = Array.isArray(snapshots) && snapshots.length === ids.length &&
     snapshots.every((snapshot, i) => isRecord(snapshot) && snapshot.id === ids[i] && typeof snapshot.number === "string" && typeof snapshot.name === "string");
-  if (!matches) fail("Invalid Request Equipment Snapshot.");
+  if (!matches) fail("Invalid Request Equipment Snapshot.", EQUIPMENT);
 }
 
 // Reading a date text is slow, and every check reads the same quotation dates
@@ -88,7 +90,7 @@ function checkQuotation(state: QuotationLookups, record: JsonRecord): void {
 function checkServiceSnapshot(record: JsonRecord): JsonRecord {
   const snapshot = record.serviceSnapshot;
   if (!isRecord(snapshot) || snapshot.id !== record.serviceId || typeof snapshot.version !== "string" || isBlankText(snapshot.name)) {
-    fail("Invalid service snapshot.");
+    fail("Invalid service snapshot.", ["serviceId"]);
   }
   const rate = snapshot.rate;
   if (rate !== undefined) {

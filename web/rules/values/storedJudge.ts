@@ -22,7 +22,7 @@
 // rules.
 import { checkAttachments } from "../requests/attachments";
 import { sameJson } from "./canonicalJson";
-import { fail } from "./failure";
+import { fail, type Refusal } from "./failure";
 import { isRecord, type JsonRecord } from "./json";
 
 /** Records of a list by id. */
@@ -67,7 +67,7 @@ export interface StoredJudge {
    * `named` gives the refusal of a save of the record that keeps a stored
    * break, from the rule's own.
    */
-  link(list: string, record: JsonRecord, records: Records, check: (record: JsonRecord, records: Records) => void, named: (failure: unknown) => string): void;
+  link(list: string, record: JsonRecord, records: Records, check: (record: JsonRecord, records: Records) => void, named: (failure: unknown) => Refusal): void;
   /**
    * A rule of one member of a record that no editor changes (a record's
    * number): set aside while the record keeps the member as stored.
@@ -225,7 +225,10 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
       } catch (error) {
         const before = storedCopy(list, record);
         if (!isRecord(before) || passes(() => check(before, storedRecords))) throw error;
-        if (before !== record && !sameJson(before, record) && !addsDocumentsOnly(before, record)) fail(named(error));
+        if (before !== record && !sameJson(before, record) && !addsDocumentsOnly(before, record)) {
+          const refusal = named(error);
+          fail(refusal.message, refusal.fields);
+        }
         onSetAside({ kind: "record", list, record });
       }
     },

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { outcomeOf } from "../values/outcome.fixture";
+import { refusalOf } from "../values/failure";
 import type { JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkRegistry, migrateRegistry } from "../catalogs/registry";
@@ -29,27 +30,38 @@ const WORK_ORDER = "Open The Work Order And Choose Another To Correct It.";
 
 // Each kind of value another tool may store in one record: the list, which
 // record, how it is written, and what a save of that record alone says while
-// it still holds the value (null where no screen saves that record alone).
-const KINDS: Array<[kind: string, list: List, pick: (state: WorkspaceState) => JsonRecord, write: (record: JsonRecord) => JsonRecord, ownSave: string | null]> = [
-  ["a number that is no number", "orders", (s) => s.orders[0], (order) => ({ ...order, labor: "abc" }), "Labor Hours Of WO-0001 Is Not A Valid Number. Open The Work Order And Save It To Correct It."],
-  ["a date that is no date", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "10/03/2025", time: "09:00", duration: 60 }), "Visit Date Of WO-0001 Is Not A Valid Date. Open The Work Order And Save It To Correct It."],
-  ["a time that is no time", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "2025-03-10", time: "25:00", duration: 60 }), "Visit Time Of WO-0001 Is Not A Valid Time. Open The Work Order And Save It To Correct It."],
-  ["a status that is no status", "equipment", (s) => s.equipment[0], (item) => ({ ...item, status: "Broken" }), "Invalid Equipment Status."],
-  ["a zone status that is no boolean", "serviceZones", (s) => s.serviceZones[0], (zone) => ({ ...zone, active: "yes" }), "Invalid Zone Status."],
-  ["a link to a removed employee", "maintenance", (s) => s.maintenance[0], (plan) => ({ ...plan, employeeId: "gone" }), "The Employee Of Quarterly Is No Longer Valid. Open The Maintenance Plan And Choose Another To Correct It."],
-  ["a link to a removed service", "requests", (s) => s.requests[1], (request) => ({ ...request, serviceId: "gone" }), "Invalid service snapshot."],
-  ["a link to a removed equipment", "orders", (s) => s.orders[0], (order) => ({ ...order, equipmentIds: ["gone"] }), "Invalid Request Equipment."],
-  ["a link to a removed technician", "orders", (s) => s.orders[0], (order) => ({ ...order, employeeId: "gone" }), `The Employee Of WO-0001 Is No Longer Valid. ${WORK_ORDER}`],
-  ["a link to a removed technician on a completed order", "orders", (s) => s.orders[0], (order) => ({ ...order, status: "Completed", employeeId: "gone" }), null],
-  ["a control character in a name", "equipment", (s) => s.equipment[1], (item) => ({ ...item, name: "Lad\u0007der" }), null],
-  ["a link to a removed client", "sites", (s) => s.sites[0], (site) => ({ ...site, clientId: "gone" }), null],
-  ["a record number that is no text", "orders", (s) => s.orders[0], (order) => ({ ...order, number: 7 }), "passes"],
-  ["a record number another record holds", "orders", (s) => s.orders[0], (order) => ({ ...order, number: "WO-0002" }), "passes"],
-  ["an employee number another employee holds", "employees", (s) => s.employees[1], (employee) => ({ ...employee, number: "EMP-0001" }), null],
-  ["a client pass in lower case", "clients", (s) => s.clients[0], (client) => ({ ...client, passId: "QUORIN-abcdef12" }), "Invalid client pass"],
-  ["an id that is missing", "maintenance", (s) => s.maintenance[0], ({ id: _id, ...plan }) => plan, null],
-  ["a layout marker that is no marker", "products", (s) => s.products[0], (product) => ({ ...product, stockSchema: "1" }), null],
+// it still holds the value (null where no screen saves that record alone)
+// and the member that refusal names, which the record's editor shows.
+const KINDS: Array<[kind: string, list: List, pick: (state: WorkspaceState) => JsonRecord, write: (record: JsonRecord) => JsonRecord, ownSave: string | null, member: string | null]> = [
+  ["a number that is no number", "orders", (s) => s.orders[0], (order) => ({ ...order, labor: "abc" }), "Labor Hours Of WO-0001 Is Not A Valid Number. Open The Work Order And Save It To Correct It.", "labor"],
+  ["a date that is no date", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "10/03/2025", time: "09:00", duration: 60 }), "Visit Date Of WO-0001 Is Not A Valid Date. Open The Work Order And Save It To Correct It.", "date"],
+  ["a time that is no time", "orders", (s) => s.orders[0], (order) => ({ ...order, date: "2025-03-10", time: "25:00", duration: 60 }), "Visit Time Of WO-0001 Is Not A Valid Time. Open The Work Order And Save It To Correct It.", "time"],
+  ["a status that is no status", "equipment", (s) => s.equipment[0], (item) => ({ ...item, status: "Broken" }), "Invalid Equipment Status.", null],
+  ["a zone status that is no boolean", "serviceZones", (s) => s.serviceZones[0], (zone) => ({ ...zone, active: "yes" }), "Invalid Zone Status.", null],
+  ["a link to a removed employee", "maintenance", (s) => s.maintenance[0], (plan) => ({ ...plan, employeeId: "gone" }), "The Employee Of Quarterly Is No Longer Valid. Open The Maintenance Plan And Choose Another To Correct It.", "employeeId"],
+  ["a link to a removed service", "requests", (s) => s.requests[1], (request) => ({ ...request, serviceId: "gone" }), "Invalid service snapshot.", "serviceId"],
+  ["a link to a removed equipment", "orders", (s) => s.orders[0], (order) => ({ ...order, equipmentIds: ["gone"] }), "Invalid Request Equipment.", "equipmentIds"],
+  ["a link to a removed technician", "orders", (s) => s.orders[0], (order) => ({ ...order, employeeId: "gone" }), `The Employee Of WO-0001 Is No Longer Valid. ${WORK_ORDER}`, "employeeId"],
+  ["a link to a removed technician on a completed order", "orders", (s) => s.orders[0], (order) => ({ ...order, status: "Completed", employeeId: "gone" }), null, null],
+  ["a control character in a name", "equipment", (s) => s.equipment[1], (item) => ({ ...item, name: "Lad\u0007der" }), null, null],
+  ["a link to a removed client", "sites", (s) => s.sites[0], (site) => ({ ...site, clientId: "gone" }), null, null],
+  ["a record number that is no text", "orders", (s) => s.orders[0], (order) => ({ ...order, number: 7 }), "passes", null],
+  ["a record number another record holds", "orders", (s) => s.orders[0], (order) => ({ ...order, number: "WO-0002" }), "passes", null],
+  ["an employee number another employee holds", "employees", (s) => s.employees[1], (employee) => ({ ...employee, number: "EMP-0001" }), null, null],
+  ["a client pass in lower case", "clients", (s) => s.clients[0], (client) => ({ ...client, passId: "QUORIN-abcdef12" }), "Invalid client pass", "passId"],
+  ["an id that is missing", "maintenance", (s) => s.maintenance[0], ({ id: _id, ...plan }) => plan, null, null],
+  ["a layout marker that is no marker", "products", (s) => s.products[0], (product) => ({ ...product, stockSchema: "1" }), null, null],
 ];
+
+// What a step throws; nothing when it passes.
+function failureOf(step: () => unknown): unknown {
+  try {
+    step();
+  } catch (failure) {
+    return failure;
+  }
+  return undefined;
+}
 
 function replaced(state: WorkspaceState, list: List, record: JsonRecord, by: JsonRecord): WorkspaceState {
   return { ...state, [list]: (state[list] as JsonRecord[]).map((candidate) => (candidate === record ? by : candidate)) };
@@ -95,7 +107,7 @@ const ROADS: Array<[road: string, save: (state: WorkspaceState) => WorkspaceStat
   }],
 ];
 
-describe.each(KINDS)("a record holding %s", (_kind, list, pick, write, ownSave) => {
+describe.each(KINDS)("a record holding %s", (_kind, list, pick, write, ownSave, member) => {
   it.each(ROADS)("takes an unrelated %s save and leaves that record as stored", (_road, save) => {
     const clean = storedState();
     const stored = replaced(clean, list, pick(clean), write(pick(clean)));
@@ -109,7 +121,9 @@ describe.each(KINDS)("a record holding %s", (_kind, list, pick, write, ownSave) 
     const clean = storedState();
     const stored = replaced(clean, list, pick(clean), write(pick(clean)));
     const odd = (stored[list] as JsonRecord[]).find((record) => !(clean[list] as JsonRecord[]).includes(record)) as JsonRecord;
-    expect(outcomes(replaced(stored, list, odd, { ...odd, note: "Changed" }), stored)).toEqual([ownSave, ownSave]);
+    const changed = replaced(stored, list, odd, { ...odd, note: "Changed" });
+    expect(outcomes(changed, stored)).toEqual([ownSave, ownSave]);
+    if (ownSave !== "passes") expect(refusalOf(failureOf(() => checkChangedWorkspaceState(changed, stored))).fields).toEqual(member === null ? [] : [member]);
   });
 });
 

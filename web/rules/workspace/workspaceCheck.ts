@@ -8,7 +8,7 @@ import { isOddAmount, recordLabel } from "../values/amounts";
 import { productImageIssue } from "../catalogs/catalogItems";
 import type { Client } from "../people/clients";
 import { isTimeOfDay } from "../values/dates";
-import { fail } from "../values/failure";
+import { checkRefusal, fail, type Refusal } from "../values/failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { planIntervalDays } from "../schedule/maintenance";
 import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "../orders/orderChecks";
@@ -49,20 +49,23 @@ const LINKING_LISTS: Record<string, [label: (record: JsonRecord) => string, wher
   assets: [(asset) => textOf(asset.name), "The Client"],
 };
 
-/** The refusal of a save of a record that still names, as stored, a record that is not there (or not its own). */
-export function brokenLinkRefusal(list: string, record: JsonRecord, word: string): string {
+/** The refusal of a save of a record that still names in `field`, as stored, a record that is not there (or not its own). */
+function brokenLinkRefusal(list: string, record: JsonRecord, word: string, field: string): Refusal {
   const [label, where] = LINKING_LISTS[list];
-  return `The ${word} Of ${label(record)} Is No Longer Valid. Open ${where} And Choose Another To Correct It.`;
+  return checkRefusal(`The ${word} Of ${label(record)} Is No Longer Valid. Open ${where} And Choose Another To Correct It.`, field);
 }
+
+// How a refusal calls a link, and the member that holds it.
+type LinkName = readonly [word: string, field: string];
 
 // The records of a state as the links see them: by id alone.
 function recordsOf(indexes: WorkspaceIndexes): StateRecords {
   return { lookups: indexes, list: () => [] };
 }
 
-// A rule of a record of `list` that reads the records it names, judged as a link named `word`.
-function link(judge: StoredJudge, list: string, record: JsonRecord, indexes: WorkspaceIndexes, word: string, check: (record: JsonRecord, lists: WorkspaceIndexes) => void): void {
-  judge.link(list, record, recordsOf(indexes), (work, records) => check(work, records.lookups as WorkspaceIndexes), () => brokenLinkRefusal(list, record, word));
+// A rule of a record of `list` that reads the records it names, judged as a link named `word` held in `field`.
+function link(judge: StoredJudge, list: string, record: JsonRecord, indexes: WorkspaceIndexes, [word, field]: LinkName, check: (record: JsonRecord, lists: WorkspaceIndexes) => void): void {
+  judge.link(list, record, recordsOf(indexes), (work, records) => check(work, records.lookups as WorkspaceIndexes), () => brokenLinkRefusal(list, record, word, field));
 }
 
 /** Each collection of a state indexed by id. */
@@ -170,13 +173,13 @@ function checkPeopleAndPlaces(state: WorkspaceState, indexes: WorkspaceIndexes, 
   for (const site of state.sites) checkSiteRecord(site, indexes, judge);
   for (const asset of state.assets) {
     judge.record("assets", asset, () => requiredText(asset.name, "Asset name"));
-    link(judge, "assets", asset, indexes, "Site", (record, lists) => reference(lists.sites, "sites", record.siteId, true));
+    link(judge, "assets", asset, indexes, ["Site", "siteId"], (record, lists) => reference(lists.sites, "sites", record.siteId, true));
   }
 }
 
 export function checkSiteRecord(site: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
   judge.record("sites", site, () => requiredText(site.name, "Site name"));
-  link(judge, "sites", site, indexes, "Client", (record, lists) => reference(lists.clients, "clients", record.clientId, true));
+  link(judge, "sites", site, indexes, ["Client", "clientId"], (record, lists) => reference(lists.clients, "clients", record.clientId, true));
 }
 
 /**
@@ -186,23 +189,23 @@ export function checkSiteRecord(site: JsonRecord, indexes: WorkspaceIndexes, jud
  */
 export function checkClientRecord(client: JsonRecord): void {
   requiredText(client.name, "Client name");
-  if (!isBlank(client.passId) && !(typeof client.passId === "string" && CLIENT_PASS_PATTERN.test(client.passId))) fail("Invalid client pass");
+  if (!isBlank(client.passId) && !(typeof client.passId === "string" && CLIENT_PASS_PATTERN.test(client.passId))) fail("Invalid client pass", ["passId"]);
   checkRecordTexts(client);
   checkClientProfile(client as Client);
 }
 
 /** A request's, order's or plan's client, site, asset and employee, and that they belong together. */
 export function checkWorkReference(list: "requests" | "orders" | "maintenance", record: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
-  link(judge, list, record, indexes, "Client", (work, lists) => reference(lists.clients, "clients", work.clientId, true));
-  link(judge, list, record, indexes, "Site", (work, lists) => {
+  link(judge, list, record, indexes, ["Client", "clientId"], (work, lists) => reference(lists.clients, "clients", work.clientId, true));
+  link(judge, list, record, indexes, ["Site", "siteId"], (work, lists) => {
     const site = reference(lists.sites, "sites", work.siteId, true);
     if (site?.clientId !== work.clientId) fail("Site does not belong to client");
   });
-  link(judge, list, record, indexes, "Asset", (work, lists) => {
+  link(judge, list, record, indexes, ["Asset", "assetId"], (work, lists) => {
     const asset = reference(lists.assets, "assets", work.assetId, false);
     if (asset && asset.siteId !== work.siteId) fail("Asset does not belong to site");
   });
-  link(judge, list, record, indexes, "Employee", (work, lists) => reference(lists.employees, "employees", work.employeeId, false));
+  link(judge, list, record, indexes, ["Employee", "employeeId"], (work, lists) => reference(lists.employees, "employees", work.employeeId, false));
 }
 
 export function checkMaintenancePlan(plan: JsonRecord): void {
@@ -257,8 +260,8 @@ function checkCatalogs(state: WorkspaceState, judge: StoredJudge): void {
 /** A request's reported issue, and the service and order it names. */
 export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
   judge.record("requests", request, () => requiredText(request.issue, "Reported issue"));
-  link(judge, "requests", request, indexes, "Service", (work, lists) => reference(lists.services, "services", work.serviceId, false));
-  link(judge, "requests", request, indexes, "Work Order", (work, lists) => reference(lists.orders, "orders", work.orderId, false));
+  link(judge, "requests", request, indexes, ["Service", "serviceId"], (work, lists) => reference(lists.services, "services", work.serviceId, false));
+  link(judge, "requests", request, indexes, ["Work Order", "orderId"], (work, lists) => reference(lists.orders, "orders", work.orderId, false));
 }
 
 // Each employee's, request's and order's number must be a text of its own.
@@ -274,7 +277,7 @@ function checkUniqueNumbers(state: WorkspaceState, judge: StoredJudge): CheckedT
   for (const client of state.clients) {
     const passId = client.passId;
     judge.record("clients", client, () => {
-      if (!isBlank(passId) && !(typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass");
+      if (!isBlank(passId) && !(typeof passId === "string" && CLIENT_PASS_PATTERN.test(passId))) fail("Invalid client pass", ["passId"]);
     });
   }
   byNumber("employees", state.employees, judge);
@@ -324,7 +327,7 @@ export function checkOrderLinks(order: JsonRecord, indexes: WorkspaceIndexes, ju
   const check = (work: JsonRecord, records: StateRecords) => checkOrderVisit(work, records.lookups.equipment, records.lookups.requests, LINKS_ONLY);
   judge.link("orders", order, recordsOf(indexes), check, () => {
     const requestThere = isBlank(order.requestId) || indexes.requests.has(order.requestId);
-    return brokenLinkRefusal("orders", order, requestThere ? "Equipment" : "Request");
+    return requestThere ? brokenLinkRefusal("orders", order, "Equipment", "equipmentIds") : brokenLinkRefusal("orders", order, "Request", "requestId");
   });
   checkOrderVisit(order, EVERY_ID, EVERY_ID, judge);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/accounts.h"
+#include "db/business_rows.h"
 #include "db/catalog_members.h"
 #include "db/handed_views.h"
 #include "db/state_log.h"

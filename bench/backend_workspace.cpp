@@ -18,8 +18,7 @@
 #include <string>
 
 #include "base/json.h"
-#include "db/accounts.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/api_dispatch.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"

@@ -17,10 +17,8 @@
 #include <string>
 
 #include "base/json.h"
-#include "db/accounts.h"
-#include "db/database.h"
-#include "db/workspace_state.h"
 #include "bench_data.h"
+#include "db/store.h"
 #include "ratio_reporter.h"
 
 namespace {

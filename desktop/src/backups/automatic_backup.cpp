@@ -7,8 +7,7 @@
 #include "backups/backup_time.h"
 #include "backups/workspace_id.h"
 #include "base/program_threads.h"
-#include "db/accounts.h"
-#include "db/stored_state.h"
+#include "db/store.h"
 
 namespace quorin {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "base/clock.h"
 #include "base/json.h"
-#include "db/database.h"
+#include "db/store.h"
 
 namespace quorin {
 

@@ -14,8 +14,7 @@
 #include "backups/copy_envelope.h"
 #include "backups/private_files.h"
 #include "backups/workspace_id.h"
-#include "db/stored_state.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 
 namespace quorin {
 namespace {

@@ -12,7 +12,7 @@
 #include "base/clock.h"
 #include "base/json.h"
 #include "base/result.h"
-#include "db/database.h"
+#include "db/store.h"
 
 namespace quorin {
 

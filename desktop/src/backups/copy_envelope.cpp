@@ -10,8 +10,7 @@
 
 #include "backups/backup_file.h"
 #include "base/json_scanner.h"
-#include "db/default_state.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 
 namespace quorin {
 namespace {

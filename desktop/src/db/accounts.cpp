@@ -1,6 +1,7 @@
 #include "db/accounts.h"
 
 #include "base/random.h"
+#include "db/business_rows.h"
 #include "db/email.h"
 #include "db/statement.h"
 #include "db/test_accounts.h"

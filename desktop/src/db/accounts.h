@@ -14,8 +14,6 @@
 
 namespace quorin {
 
-class Statement;
-
 // One account as loaded from its row: a fresh copy owned by the caller.
 struct Business {
   std::string id;     // a UUID v4, never changed
@@ -38,12 +36,6 @@ struct Business {
 
 inline constexpr const char* kReloadFailedMessage = "Inserted business could not be reloaded";
 inline constexpr const char* kBusinessNotFoundMessage = "Business not found";
-
-// The revision and the state generation of the `businesses` row in a query:
-// the columns business_from_row reads last.
-inline constexpr const char* kRevisionColumns =
-    "(SELECT revision FROM workspace_revisions WHERE workspace_revisions.business=businesses.id), "
-    "(SELECT state_generation FROM workspace_revisions WHERE workspace_revisions.business=businesses.id)";
 
 // A new random UUID v4: 36 lower-case characters, 8-4-4-4-12.
 std::string new_uuid();
@@ -76,14 +68,5 @@ Result<Business> create_business(Database& db, const std::string& id, const std:
 
 // Reloads the account; fails with "Business not found" when no row has the id.
 Result<Business> update_business(Database& db, const std::string& id);
-
-// Reads the columns id, email, name, salt, hash, state, guide_seen,
-// master_password_set, the state's revision and its state generation, in that
-// order, from the current row (kBusinessRowColumns selects them), each as
-// Statement reads another type than its own. NULL reads as the empty text
-// ("{}" for the state, 0 for the revision and the generation, as does a
-// value there that is not a whole number), and a flag NULL or unreadable as 1; a NULL id, and a text that is none (a blob that is not
-// UTF-8), fail with the database's text.
-Result<Business> business_from_row(const Statement& row);
 
 }  // namespace quorin

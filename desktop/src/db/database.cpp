@@ -9,8 +9,6 @@
 #include <system_error>
 
 #include "base/private_folders.h"
-#include "db/layout.h"
-#include "db/maintenance.h"
 #include "db/statement.h"
 
 namespace quorin {
@@ -78,7 +76,8 @@ Status prepare_data_folder(const std::filesystem::path& data_folder) {
   return {};
 }
 
-Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock) {
+Result<std::shared_ptr<Database>> open_database_file(std::filesystem::path data_folder, Clock clock,
+                                                     LayoutCheck check_layout) {
   if (Status prepared = prepare_data_folder(data_folder); !prepared) return prepared.failure();
   std::error_code error;
   Status engine = check_engine_version();
@@ -89,6 +88,7 @@ Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folde
   db->data_folder = std::filesystem::absolute(data_folder, error);
   if (error) return fail(error.message());
   db->clock = std::move(clock);
+  db->check_layout = check_layout;
 
   const std::string file = (db->data_folder / kDatabaseFileName).string();
   if (Status made = create_private_store_files(file); !made) return made.failure();
@@ -98,12 +98,6 @@ Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folde
   }
   Status settings = execute_batch(*db, kConnectionSettings);
   if (!settings) return settings.failure();
-  Status layout = keep_layout_current(*db);
-  if (!layout) return layout.failure();
-  Status purged = purge_test_accounts(*db);
-  if (!purged) return purged.failure();
-  Status folded = migrate_catalog_files(*db);
-  if (!folded) return folded.failure();
   return db;
 }
 

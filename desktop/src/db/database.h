@@ -72,6 +72,13 @@ struct HandedView {
 // their way to it.
 inline constexpr size_t kHandedViewsKept = 16;
 
+struct Database;
+
+// The step that makes sure the file is in the store's layout before an
+// operation uses it; the store's opener names it (db/store.h). It runs
+// holding the lock, outside any transaction.
+using LayoutCheck = Status (*)(Database& db);
+
 struct Database {
   Database() = default;
   Database(const Database&) = delete;
@@ -96,6 +103,9 @@ struct Database {
   // kHandedViewsKept, one per business, revision and view. Forgotten,
   // with the kept text, whenever the file's schema moves (db/layout.h).
   std::vector<HandedView> handed_views;
+  // Run before every operation, and again by a transaction that finds the
+  // file's schema moved since the last check (db/statement.h).
+  LayoutCheck check_layout = nullptr;
   // The file's schema version when its layout was last checked (db/layout.h);
   // used only while the lock is held.
   std::optional<int64_t> layout_schema_version;
@@ -116,15 +126,14 @@ struct Database {
 // file") where a store file's name is taken by something else.
 Status prepare_data_folder(const std::filesystem::path& data_folder);
 
-// Prepares the data folder, opens (or creates) the database file in it in WAL
-// mode with a busy timeout of 5000 ms, brings the layout up to date, removes
-// test accounts and folds in older catalog files. Takes the file's write lock
-// only when one of these has something to write, so that a start does not
-// wait for another copy's write. Called once per process; the Database lives
-// until the process ends. Fails with the message of prepare_data_folder, the
-// database engine or the maintenance step that failed, and with a message of
-// its own when the SQLite library is older than 3.35.
-Result<std::shared_ptr<Database>> open_database(std::filesystem::path data_folder, Clock clock = system_clock());
+// Prepares the data folder and opens (or creates) the database file in it in
+// WAL mode with a busy timeout of 5000 ms, reading nothing of the file yet:
+// every operation on it then runs `check_layout` first. Fails with the
+// message of prepare_data_folder or the database engine, and with a message
+// of its own when the SQLite library is older than 3.35. The store's own
+// opener (db/store.h) is the one caller.
+Result<std::shared_ptr<Database>> open_database_file(std::filesystem::path data_folder, Clock clock,
+                                                     LayoutCheck check_layout);
 
 // The engine's own message for the last failure on a connection, except for
 // a file that another connection kept locked past the busy timeout, which

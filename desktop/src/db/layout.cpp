@@ -329,15 +329,6 @@ Status bring_layout_up_to_date(Database& db) {
 
 }  // namespace
 
-Result<int64_t> schema_version(Database& db) {
-  Result<Statement> query = Statement::prepare_cached(db, "PRAGMA schema_version");
-  if (!query) return query.failure();
-  Result<bool> row = query->step();
-  if (!row) return row.failure();
-  if (!*row) return fail(kNoRowsMessage);
-  return query->integer(0);
-}
-
 Status keep_layout_current(Database& db) {
   Result<int64_t> version = schema_version(db);
   if (!version) return version.failure();

@@ -22,7 +22,4 @@ namespace quorin {
 // write lock past the busy timeout.
 Status keep_layout_current(Database& db);
 
-// The file's schema version as the connection sees it now.
-Result<int64_t> schema_version(Database& db);
-
 }  // namespace quorin

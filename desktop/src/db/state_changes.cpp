@@ -5,8 +5,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "db/workspace_state.h"
-
 namespace quorin {
 namespace {
 

@@ -16,6 +16,9 @@
 
 namespace quorin {
 
+// The answer to a state, or changes to one, that the store does not take.
+inline constexpr const char* kInvalidWorkspaceStateMessage = "Invalid workspace state";
+
 // The elements [from, to) of the old array.
 struct KeptElements {
   int64_t from = 0;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/encoding.h"
-#include "db/layout.h"
 
 namespace quorin {
 
@@ -225,7 +224,7 @@ Result<Transaction> Transaction::begin_on_current_layout(Database& db, const cha
       if (!unchanged) return unchanged.failure();
       if (*unchanged || check == kLayoutChecks) return transaction;
     }
-    if (Status current = keep_layout_current(db); !current) return current.failure();
+    if (Status current = db.check_layout(db); !current) return current.failure();
   }
 }
 
@@ -261,6 +260,15 @@ Result<std::vector<std::string>> column_texts(Database& db, std::string_view sql
     Result<std::string> text = statement->text(column);
     if (text) texts.push_back(std::move(*text));
   }
+}
+
+Result<int64_t> schema_version(Database& db) {
+  Result<Statement> query = Statement::prepare_cached(db, "PRAGMA schema_version");
+  if (!query) return query.failure();
+  Result<bool> row = query->step();
+  if (!row) return row.failure();
+  if (!*row) return fail(kNoRowsMessage);
+  return query->integer(0);
 }
 
 Result<std::vector<std::string>> table_columns(Database& db, const std::string& table) {

@@ -15,14 +15,14 @@
 
 #include "base/result.h"
 #include "db/database.h"
-#include "db/layout.h"
 
 namespace quorin {
 
 inline constexpr const char* kNoRowsMessage = "Query returned no rows";
 
-// Runs `body(db)` holding the lock, on a file in this layout (another tool
-// may have put one of an earlier layout in place since the last operation).
+// Runs `body(db)` holding the lock, on a file in the store's layout (another
+// tool may have put one of an earlier layout in place since the last
+// operation: the Database's layout check runs first).
 // A poisoned lock fails at once; an exception escaping `body` poisons the
 // lock and goes on to the caller.
 template <class Body>
@@ -30,7 +30,7 @@ auto with_lock(Database& db, Body&& body) -> decltype(body(db)) {
   std::lock_guard guard(db.lock);
   if (db.poisoned) return fail(kPoisonedLockMessage);
   try {
-    if (Status current = keep_layout_current(db); !current) return current.failure();
+    if (Status current = db.check_layout(db); !current) return current.failure();
     return body(db);
   } catch (...) {
     db.poisoned = true;
@@ -124,6 +124,9 @@ class Transaction {
 // One column of every row a statement without parameters gives, read as
 // Statement::text reads it; values it cannot read are left out.
 Result<std::vector<std::string>> column_texts(Database& db, std::string_view sql, int column = 0);
+
+// The file's schema version as the connection sees it now.
+Result<int64_t> schema_version(Database& db);
 
 // The column names of a table, from "PRAGMA table_info".
 Result<std::vector<std::string>> table_columns(Database& db, const std::string& table);

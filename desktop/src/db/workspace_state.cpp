@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "db/accounts.h"
+#include "db/business_rows.h"
 #include "db/catalog_members.h"
 #include "db/handed_views.h"
 #include "db/state_log.h"
 #include "db/statement.h"
+#include "db/stored_state.h"
 #include "db/workspace_text.h"
 
 namespace quorin {
@@ -197,6 +199,25 @@ Status replace_workspace_state(Database& db, const std::string& business_id, con
     Status kept = keep(*replaced);
     if (!kept) return kept;
     Status written = write_stored_text(db, business_id, state);
+    if (!written) return written;
+    return transaction->commit();
+  });
+}
+
+Status update_workspace_state(Database& db, const std::string& business_id,
+                              const std::function<Status(Json& state)>& change) {
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<Transaction> transaction = Transaction::begin_write(db);
+    if (!transaction) return transaction.failure();
+    Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+    if (!stored) return stored.error() == kBusinessNotFoundMessage ? fail(kWorkspaceNotFoundMessage) : stored.failure();
+    Result<std::string> current = current_state_string(db, *stored);
+    if (!current) return current.failure();
+    Result<Json> state = parse_stored_state(*current);
+    if (!state) return state.failure();
+    Status changed = change(*state);
+    if (!changed) return changed;
+    Status written = write_stored_text(db, business_id, write_json(*state));
     if (!written) return written;
     return transaction->commit();
   });

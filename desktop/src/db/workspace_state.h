@@ -17,10 +17,10 @@
 
 namespace quorin {
 
-inline constexpr const char* kInvalidWorkspaceStateMessage = "Invalid workspace state";
 inline constexpr const char* kInvalidRegistryPayloadMessage = "Invalid registry payload";
 inline constexpr const char* kInvalidPeoplePayloadMessage = "Invalid people payload";
 inline constexpr const char* kUnknownCatalogKindMessage = "Unknown catalog kind";
+inline constexpr const char* kWorkspaceNotFoundMessage = "Workspace not found";
 inline constexpr const char* kStaleRevisionMessage = "The workspace changed while this action ran. Please try again.";
 
 // Replaces the business's state with the given text, stored as given, whatever
@@ -45,6 +45,18 @@ Result<Business> commit_workspace_state(Database& db, const std::string& busines
 // nothing. `keep` runs holding the store: it must not use it.
 Status replace_workspace_state(Database& db, const std::string& business_id, const std::string& state,
                                const std::function<Status(const std::string& replaced)>& keep);
+
+// Changes part of the business's state in place: a route that read the
+// state, did slow work and wrote the state back would overwrite a commit
+// made in between, so it does the slow work first and then changes the state
+// read here. Reads the state, lets `change` alter it and stores the result as
+// compact JSON, in one transaction: a failure anywhere leaves the stored
+// state as it was. Fails with "Workspace not found" when no business has the
+// id, as parse_stored_state does (db/stored_state.h) when the stored text
+// cannot be read, or with `change`'s own failure. `change` runs holding the
+// store: it must be quick and must not use it.
+Status update_workspace_state(Database& db, const std::string& business_id,
+                              const std::function<Status(Json& state)>& change);
 
 // The top-level "settings" member of the business's state as the Workspace
 // gives it, when the state is the one the named view was handed out for

@@ -12,7 +12,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "db/sessions.h"
+#include "db/store.h"
 #include "main/backend_state.h"
 
 namespace quorin {

@@ -24,7 +24,7 @@
 #include "base/json.h"
 #include "net/https_client.h"
 #include "base/result.h"
-#include "db/database.h"
+#include "db/store.h"
 #include "google_login/pending_sign_in.h"
 #include "main/update_install_run.h"
 #include "portal/portal_state.h"

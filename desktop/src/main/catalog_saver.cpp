@@ -4,9 +4,7 @@
 #include <cctype>
 
 #include "base/encoding.h"
-#include "db/catalog_members.h"
-#include "db/state_changes.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/owner_session.h"
 #include "main/pending_fold.h"
 #include "main/pool_task.h"

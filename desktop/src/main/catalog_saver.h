@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "db/handed_views.h"
+#include "db/store.h"
 #include "main/backend_state.h"
 #include "shell/ipc.h"
 

@@ -1,6 +1,6 @@
 #include "main/device_owner.h"
 
-#include "db/accounts.h"
+#include "db/store.h"
 #include "owner/device_owner_record.h"
 
 namespace quorin {

@@ -1,6 +1,6 @@
 #include "main/document_command.h"
 
-#include "db/stored_state.h"
+#include "db/store.h"
 #include "main/owner_session.h"
 #include "pdf/document_task.h"
 

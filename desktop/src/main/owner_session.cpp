@@ -1,9 +1,6 @@
 #include "main/owner_session.h"
 
-#include "db/default_state.h"
-#include "db/email.h"
-#include "db/flags.h"
-#include "db/master_password.h"
+#include "db/store.h"
 #include "main/device_owner.h"
 #include "main/workspace_payload.h"
 #include "owner/device_owner_record.h"

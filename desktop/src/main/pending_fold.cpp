@@ -1,7 +1,7 @@
 #include "main/pending_fold.h"
 
 #include "base/blocking_pool.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 
 namespace quorin {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "db/database.h"
+#include "db/store.h"
 
 namespace quorin {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "base/program_threads.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 
 namespace quorin {
 

@@ -2,9 +2,8 @@
 
 #include "backups/backup_routes.h"
 #include "backups/backup_status.h"
-#include "db/accounts.h"
+#include "db/store.h"
 #include "main/workspace_payload.h"
-#include "main/workspace_update.h"
 
 namespace quorin {
 

@@ -1,13 +1,9 @@
 #include "main/route_company_setup.h"
 
-#include "db/accounts.h"
-#include "db/flags.h"
-#include "db/stored_state.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/request_texts.h"
 #include "main/route_workspace.h"
 #include "main/workspace_payload.h"
-#include "main/workspace_update.h"
 
 namespace quorin {
 namespace {

@@ -1,11 +1,9 @@
 #include "main/route_documents.h"
 
 #include "backups/backup_time.h"
-#include "db/accounts.h"
-#include "db/stored_state.h"
+#include "db/store.h"
 #include "main/route_workspace.h"
 #include "main/workspace_payload.h"
-#include "main/workspace_update.h"
 #include "pdf/client_pass.h"
 #include "pdf/report_request.h"
 

@@ -1,6 +1,6 @@
 #include "main/route_google.h"
 
-#include "db/flags.h"
+#include "db/store.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "main/request_texts.h"

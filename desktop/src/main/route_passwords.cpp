@@ -1,12 +1,9 @@
 #include "main/route_passwords.h"
 
-#include "db/accounts.h"
-#include "db/master_password.h"
-#include "db/sessions.h"
+#include "db/store.h"
 #include "main/request_texts.h"
 #include "main/route_sign_in.h"
 #include "main/workspace_payload.h"
-#include "main/workspace_update.h"
 
 namespace quorin {
 namespace {

@@ -1,11 +1,6 @@
 #include "main/route_sign_in.h"
 
-#include "db/accounts.h"
-#include "db/default_state.h"
-#include "db/email.h"
-#include "db/master_password.h"
-#include "db/sessions.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "main/request_texts.h"

@@ -4,15 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "db/accounts.h"
-#include "db/flags.h"
-#include "db/stored_state.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/api_dispatch.h"
 #include "main/owner_session.h"
 #include "main/pending_fold.h"
 #include "main/workspace_payload.h"
-#include "main/workspace_update.h"
 
 namespace quorin {
 namespace {

@@ -9,8 +9,7 @@
 #include <iostream>
 
 #include "base/program_threads.h"
-#include "db/database.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/app_config.h"
 #include "main/automatic_backups.h"
 #include "main/backend_state.h"

@@ -2,10 +2,7 @@
 
 #include <string_view>
 
-#include "db/flags.h"
-#include "db/handed_views.h"
-#include "db/stored_state.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 
 namespace quorin {
 namespace {

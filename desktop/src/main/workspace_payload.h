@@ -4,7 +4,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "db/accounts.h"
+#include "db/store.h"
 #include "main/backend_state.h"
 
 namespace quorin {

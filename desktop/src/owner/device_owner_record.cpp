@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/json.h"
-#include "db/email.h"
+#include "db/store.h"
 #include "platform/data_protection.h"
 #include "platform/new_file.h"
 

@@ -1,6 +1,6 @@
 #include "portal/portal_account.h"
 
-#include "db/email.h"
+#include "db/store.h"
 #include "portal/portal_request.h"
 
 namespace quorin {

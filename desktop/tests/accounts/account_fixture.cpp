@@ -1,7 +1,7 @@
 #include "accounts/account_fixture.h"
 
 #include "accounts/portal_fixture.h"
-#include "db/accounts.h"
+#include "db/store.h"
 #include "portal/portal_account.h"
 
 namespace quorin::testing {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_fixture.h"
-#include "db/accounts.h"
-#include "db/sessions.h"
+#include "db/store.h"
 
 namespace quorin {
 namespace {

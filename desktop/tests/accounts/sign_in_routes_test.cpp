@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "accounts/account_fixture.h"
-#include "db/accounts.h"
+#include "db/store.h"
 #include "main/device_owner.h"
 #include "main/route_google.h"
 #include "owner/device_owner_record.h"

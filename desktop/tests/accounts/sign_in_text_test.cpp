@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_fixture.h"
+#include "db/store.h"
 #include "db/workspace_text.h"
-#include "db/workspace_state.h"
 #include "support/stored_state_forms.h"
 
 namespace quorin {

@@ -1,7 +1,7 @@
 #include "backend/backend_fixture.h"
 
-#include "db/database.h"
 #include "db/statement.h"
+#include "db/store.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "owner/device_owner_record.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "db/accounts.h"
+#include "db/store.h"
 #include "main/api_dispatch.h"
 #include "main/backend_state.h"
 #include "support/fresh_folder.h"

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "backend/backend_fixture.h"
+#include "db/store.h"
 #include "db/workspace_text.h"
-#include "db/workspace_state.h"
 #include "main/catalog_saver.h"
 
 namespace quorin::testing {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "backend/backend_fixture.h"
-#include "db/default_state.h"
+#include "db/store.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
 #include "platform/new_file.h"

@@ -13,11 +13,10 @@
 
 #include "backend/backend_fixture.h"
 #include "backups/backup_folder.h"
-#include "db/database.h"
 #include "db/statement.h"
+#include "db/store.h"
 #include "main/catalog_saver.h"
 #include "main/route_sign_in.h"
-#include "main/workspace_update.h"
 #include "main/route_workspace.h"
 #include "net/https_client.h"
 

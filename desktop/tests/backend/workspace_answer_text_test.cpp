@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/backend_fixture.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/route_workspace.h"
 #include "support/stored_state_forms.h"
 

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/backend_fixture.h"
-#include "db/flags.h"
-#include "db/master_password.h"
-#include "db/stored_state.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/route_workspace.h"
 
 namespace quorin::testing {

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/backend_fixture.h"
-#include "db/stored_state.h"
-#include "db/workspace_state.h"
-#include "main/workspace_update.h"
+#include "db/store.h"
 
 namespace quorin::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include "backup_fixture.h"
 #include "backups/automatic_backup.h"
 #include "backups/backup_policy.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 
 namespace quorin::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "db/accounts.h"
+#include "db/store.h"
 
 namespace quorin::testing {
 

@@ -12,7 +12,7 @@
 
 #include "base/clock.h"
 #include "base/json.h"
-#include "db/database.h"
+#include "db/store.h"
 #include "support/files.h"
 
 namespace quorin::testing {

@@ -18,8 +18,7 @@
 #include "backups/backup_status.h"
 #include "backups/copy_envelope.h"
 #include "backups/private_files.h"
-#include "db/accounts.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 
 namespace quorin::testing {
 namespace {

@@ -8,8 +8,7 @@
 
 #include "base/encoding.h"
 #include "commands/temp_folder.h"
-#include "db/accounts.h"
-#include "db/workspace_state.h"
+#include "db/store.h"
 #include "main/command_table.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"

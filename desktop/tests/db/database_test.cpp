@@ -7,6 +7,7 @@
 #include "db/accounts.h"
 #include "db/flags.h"
 #include "db/statement.h"
+#include "db/store.h"
 #include "store_fixture.h"
 #include "support/immutable_file.h"
 #include "support/small_disk.h"

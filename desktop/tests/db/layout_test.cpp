@@ -9,6 +9,7 @@
 #include "db/master_password.h"
 #include "db/sessions.h"
 #include "db/statement.h"
+#include "db/store.h"
 #include "db/workspace_state.h"
 #include "db/workspace_text.h"
 #include "store_fixture.h"

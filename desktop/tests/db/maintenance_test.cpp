@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "db/maintenance.h"
+#include "db/store.h"
 #include "store_fixture.h"
 
 namespace quorin {

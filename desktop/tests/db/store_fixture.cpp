@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "db/accounts.h"
+#include "db/store.h"
 
 namespace quorin::testing {
 

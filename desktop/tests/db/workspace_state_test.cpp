@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "db/accounts.h"
+#include "db/store.h"
 #include "db/stored_state.h"
 #include "db/workspace_state.h"
 #include "store_fixture.h"

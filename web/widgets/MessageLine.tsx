@@ -1,4 +1,4 @@
-import type { Key } from "react";
+import type { Key, ReactNode } from "react";
 
 type MessageLineProps = {
   message: string;
@@ -10,13 +10,16 @@ type MessageLineProps = {
   className?: string;
   /** Keeps one line's room while no message shows, so that nothing moves when one appears. */
   reserved?: boolean;
+  /** What the line offers after its message, e.g. a way to each field it speaks of. */
+  children?: ReactNode;
 };
 
 /** The one message line of a form, list or dialog: a refusal's or failure's own text, read out when it appears. */
-export function MessageLine({ message, turn, id, className = "", reserved = false }: MessageLineProps) {
+export function MessageLine({ message, turn, id, className = "", reserved = false, children }: MessageLineProps) {
   const line = message ? (
     <p key={turn} className={`error ${className}`.trim()} role="alert" id={id}>
       {message}
+      {children}
     </p>
   ) : null;
   return reserved ? <div className="auth-messages">{line}</div> : line;

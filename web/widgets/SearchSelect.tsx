@@ -38,7 +38,6 @@ export type SearchSelectProps<Option> = {
   invalid?: boolean;
   /** The id of the text that describes the box (its issue), if any. */
   describedBy?: string;
-  fieldKey?: string;
   searchIcon?: boolean;
   /** When given, Enter takes the typed text (and submits no form), unless the arrows moved the highlight since the last typing or choice. */
   onEnterText?: (text: string) => void;
@@ -86,7 +85,6 @@ export function SearchSelect<Option>({
   maxLength,
   invalid = false,
   describedBy,
-  fieldKey,
   searchIcon = true,
   onEnterText,
 }: SearchSelectProps<Option>) {
@@ -191,8 +189,6 @@ export function SearchSelect<Option>({
           aria-invalid={invalid || undefined}
           aria-describedby={describedBy}
           autoComplete="off"
-          data-product-field={fieldKey}
-          data-equipment-field={fieldKey}
           value={value}
           placeholder={placeholder}
           required={required}

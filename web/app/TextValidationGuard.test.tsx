@@ -76,9 +76,9 @@ describe("TextValidationGuard on submit", () => {
   it.each([
     ["a tab in a single-line box", <input aria-label="Company name" defaultValue={"a\tb"} />, "Company name Contains Invalid Characters."],
     ["letters in a phone box", <input type="tel" aria-label="Contact phone" defaultValue="07x 123 4567" />, "Contact phone Must Contain 7–15 Digits And Valid Phone Characters."],
-    ["a short postal code", <input aria-label="Postal code" defaultValue="123" />, "Enter A Five-Digit Postal Code."],
-    ["a website without a dot", <input aria-label="Website" defaultValue="localhost" />, "Enter A Valid Website Address."],
-    ["a city without letters", <input aria-label="City / Town" defaultValue="123" />, "Enter A Valid City / Town Name."],
+    ["a short postal code", <input aria-label="Postal code" data-text-kind="postal" defaultValue="123" />, "Enter A Five-Digit Postal Code."],
+    ["a website without a dot", <input aria-label="Website" inputMode="url" defaultValue="localhost" />, "Enter A Valid Website Address."],
+    ["a city without letters", <input aria-label="City / Town" data-text-kind="city" defaultValue="123" />, "Enter A Valid City / Town Name."],
   ])("stops %s", (_, control, message) => {
     const { submitted, submit } = guarded(control);
     submit();

@@ -4,6 +4,7 @@ import { validateText } from "../rules/values/textValidation";
 import { focusAfterDismiss } from "../widgets/focusAfterDismiss";
 import { isDrawn } from "../widgets/isDrawn";
 import { placeFocus } from "../widgets/placeFocus";
+import { MessageLine } from "../widgets/MessageLine";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { tieMessage } from "../widgets/useMessageTie";
 import { controlRule, isCheckedControl, isTextControl, limitControl, type TextControl } from "./textControlRule";
@@ -97,8 +98,7 @@ export function TextValidationGuard() {
   // Drawn inside the dialog of the refused box, if it lies in one, for the keyboard to reach its dismiss from there.
   const dialog = refused?.isConnected ? refused.closest<HTMLElement>("[role='dialog']") : null;
   return createPortal(
-    <div key={messageTurn} className="text-validation-toast" role="alert">
-      <span id={MESSAGE_ID}>{message}</span>
+    <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="text-validation-toast">
       <button
         type="button"
         className="icon"
@@ -110,7 +110,7 @@ export function TextValidationGuard() {
       >
         ×
       </button>
-    </div>,
+    </MessageLine>,
     dialog ?? document.body,
   );
 }

@@ -28,14 +28,16 @@ function controlLabel(control: TextControl): string {
   return control.id || "Text";
 }
 
-function kindOfControl(control: TextControl, label: string): TextKind {
-  const lower = label.toLowerCase();
-  if ((control instanceof HTMLInputElement && control.type === "email") || lower.includes("email")) return "email";
-  if (lower.includes("phone") || lower.includes("mobile number") || lower.includes("landline")) return "phone";
-  if (lower.includes("postal code")) return "postal";
-  if (lower.includes("website")) return "website";
-  if (lower.startsWith("city") || lower.startsWith("mapped cities")) return "city";
-  return "text";
+const NAMED_KINDS: ReadonlySet<string> = new Set<TextKind>(["text", "email", "phone", "postal", "city", "website"]);
+// The kinds a box's own type or keyboard says, whatever language its caption is in.
+const KIND_OF_TYPE: Readonly<Record<string, TextKind>> = { email: "email", tel: "phone", url: "website" };
+
+/** The kind of text a box takes: the kind it names (a postal code, a city), else the kind its type or keyboard says. */
+function kindOfControl(control: TextControl): TextKind {
+  const named = control.dataset.textKind;
+  if (named !== undefined && NAMED_KINDS.has(named)) return named as TextKind;
+  const type = control instanceof HTMLInputElement ? control.type : "";
+  return KIND_OF_TYPE[type] ?? KIND_OF_TYPE[control.getAttribute("inputmode") ?? ""] ?? "text";
 }
 
 function defaultLimit(control: TextControl, kind: TextKind, label: string): number {
@@ -49,7 +51,7 @@ function defaultLimit(control: TextControl, kind: TextKind, label: string): numb
 /** The rule a box is checked by; an empty box always passes (nothing is required here). */
 export function controlRule(control: TextControl): TextRule {
   const label = controlLabel(control);
-  const kind = kindOfControl(control, label);
+  const kind = kindOfControl(control);
   const ownLimit = control.hasAttribute("maxlength") ? control.maxLength : -1;
   return {
     label,

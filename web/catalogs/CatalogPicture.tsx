@@ -18,6 +18,9 @@ async function readCatalogImage(file: File): Promise<string> {
   }
 }
 
+/** The id of the button of the picture of a field key. */
+export const catalogPictureId = (fieldKey: string) => `catalog-picture-${fieldKey}`;
+
 type CatalogPictureProps = {
   label: string;
   /** What the picture shows, e.g. "Equipment Photo" or "Product Image". */
@@ -27,13 +30,12 @@ type CatalogPictureProps = {
   change: (value: string) => void;
   reading: (busy: boolean) => void;
   fieldKey: string;
-  fieldAttribute: string;
 };
 
 /** A photo or image of a catalog record; of overlapping reads only the latest may set it. */
-export function CatalogPicture({ label, subject, previewName, value, change, reading, fieldKey, fieldAttribute }: CatalogPictureProps) {
+export function CatalogPicture({ label, subject, previewName, value, change, reading, fieldKey }: CatalogPictureProps) {
   const inputRef = useRef<HTMLInputElement>(null);
-  const controlId = `catalog-picture-${fieldKey}`;
+  const controlId = catalogPictureId(fieldKey);
   const { message, messageTurn, messageId, choose, remove } = useLatestPictureRead({ controlId, change, reading, read: readCatalogImage });
 
   return (
@@ -45,7 +47,6 @@ export function CatalogPicture({ label, subject, previewName, value, change, rea
           id={controlId}
           className="catalog-picture-button"
           aria-label={`${value ? "Replace" : "Add"} ${subject}`}
-          {...{ [fieldAttribute]: fieldKey }}
           onClick={() => inputRef.current?.click()}
         >
           {value ? (

@@ -9,6 +9,7 @@ import type { OpenedForm } from "../widgets/useEditingRoad";
 import { Field } from "../widgets/Field";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { TypeOrSelect } from "../widgets/TypeOrSelect";
+import { catalogPictureId } from "./CatalogPicture";
 import { EquipmentPhoto } from "./EquipmentPhoto";
 import { ToggleChoice } from "./ToggleChoice";
 import { useCatalogEditor } from "./useCatalogEditor";
@@ -16,10 +17,10 @@ import { EditorActions } from "./EditorParts";
 import { MessageLine } from "../widgets/MessageLine";
 
 const SECTIONS = ["Equipment Details", "Technical & Warranty"];
-const FIELD = "data-equipment-field";
 const MESSAGE_ID = "equipment-editor-message";
 const DATE_KEYS = ["installationDate", "warrantyExpiry"] as const;
 const DETAILS_FIELDS = ["photo", "type", "name", "manufacturer", "status"];
+const equipmentFieldId = (key: string) => (key === "photo" ? catalogPictureId(key) : `equipment-${key}`);
 const EQUIPMENT_CAPTIONS = captionsOf({
   photo: "Equipment Photo (Optional)",
   type: "Equipment Type (Optional)",
@@ -46,11 +47,11 @@ type EquipmentEditorProps<B> = {
 /** The two-section editor of one piece of equipment. */
 export function EquipmentEditor<B>({ opened, reopen, initialSection, number, stored, close, save }: EquipmentEditorProps<B>) {
   const [photoReading, setPhotoReading] = useState(false);
-  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save, label: EQUIPMENT_CAPTIONS, sectionOf: (field) => (DETAILS_FIELDS.includes(field) ? 0 : 1) });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldId: equipmentFieldId, messageId: MESSAGE_ID, save, label: EQUIPMENT_CAPTIONS, sectionOf: (field) => (DETAILS_FIELDS.includes(field) ? 0 : 1) });
   const { formRef, section, setSection, text, change, textProps } = editor;
 
   const unreadableDates = (): FieldIssue[] =>
-    DATE_KEYS.filter((key) => formRef.current?.querySelector<HTMLInputElement>(`[${FIELD}="${key}"]`)?.validity.badInput).map((key) => ({
+    DATE_KEYS.filter((key) => formRef.current?.querySelector<HTMLInputElement>(`#${equipmentFieldId(key)}`)?.validity.badInput).map((key) => ({
       key,
       message: "Enter A Valid Date.",
       section: 1,
@@ -79,8 +80,7 @@ export function EquipmentEditor<B>({ opened, reopen, initialSection, number, sto
               value={text("type")}
               options={EQUIPMENT_TYPES}
               change={(value) => change("type", value)}
-              invalid={editor.invalid("type")}
-              fieldKey="type"
+              id={equipmentFieldId("type")}
             />
             <Field label="Equipment Name">
               <input {...textProps("name", 180)} placeholder="ex: 24000 BTU Inverter AC" />
@@ -93,8 +93,7 @@ export function EquipmentEditor<B>({ opened, reopen, initialSection, number, sto
               options={EQUIPMENT_STATUSES}
               value={text("status") || "Active"}
               choose={(status) => change("status", status)}
-              fieldKey="status"
-              fieldAttribute={FIELD}
+              id={equipmentFieldId("status")}
             />
           </div>
           <div className="catalog-form-grid" hidden={section !== 1}>

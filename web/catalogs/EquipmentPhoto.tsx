@@ -13,7 +13,6 @@ export function EquipmentPhoto({ value, change, label, reading }: EquipmentPhoto
       change={change}
       reading={reading}
       fieldKey="photo"
-      fieldAttribute="data-equipment-field"
     />
   );
 }

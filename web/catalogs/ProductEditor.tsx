@@ -8,16 +8,16 @@ import type { OpenedForm } from "../widgets/useEditingRoad";
 import { Field } from "../widgets/Field";
 import { SectionTabs } from "../widgets/SectionTabs";
 import { TypeOrSelect } from "../widgets/TypeOrSelect";
-import { CatalogPicture } from "./CatalogPicture";
+import { CatalogPicture, catalogPictureId } from "./CatalogPicture";
 import { CATALOG_CURRENCY } from "./catalogRows";
 import { ToggleChoice } from "./ToggleChoice";
 import { useCatalogEditor } from "./useCatalogEditor";
 import { EditorActions } from "./EditorParts";
 import { MessageLine } from "../widgets/MessageLine";
 
-const FIELD = "data-product-field";
 const MESSAGE_ID = "product-editor-message";
 const PRICING_FIELDS = ["purchaseCost", "sellingPrice", "availableStock", "lowStockAlert"];
+const productFieldId = (key: string) => (key === "image" ? catalogPictureId(key) : `product-${key}`);
 const productSectionOf = (field: string) => (PRICING_FIELDS.includes(field) ? 1 : field.startsWith("warranty") ? 2 : 0);
 const PRODUCT_CAPTIONS = captionsOf({
   image: "Product Image (Optional)",
@@ -50,7 +50,7 @@ type ProductEditorProps<B> = {
 /** The three-section editor of one product; only the current section is drawn, the form keeps every value. */
 export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, isNew, close, save }: ProductEditorProps<B>) {
   const [imageReading, setImageReading] = useState(false);
-  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldAttribute: FIELD, messageId: MESSAGE_ID, save, label: PRODUCT_CAPTIONS, sectionOf: productSectionOf });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldId: productFieldId, messageId: MESSAGE_ID, save, label: PRODUCT_CAPTIONS, sectionOf: productSectionOf });
   const { form, section, setSection, text, change, textProps } = editor;
   const sections = ["Product Details", isNew ? "Pricing & Stock" : "Pricing", "Warranty"];
 
@@ -81,7 +81,6 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
                 change={(image) => change("image", image)}
                 reading={setImageReading}
                 fieldKey="image"
-                fieldAttribute={FIELD}
               />
               <Field label="Product ID">
                 <input value={number} readOnly placeholder="ex: PRD-0001" />
@@ -97,8 +96,7 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
                 value={text("unitOfMeasure")}
                 options={UNITS_OF_MEASURE}
                 change={(unit) => change("unitOfMeasure", unit)}
-                invalid={editor.invalid("unitOfMeasure")}
-                fieldKey="unitOfMeasure"
+                id={productFieldId("unitOfMeasure")}
                 maxLength={60}
               />
               <ToggleChoice
@@ -106,8 +104,7 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
                 options={["Active", "Inactive"]}
                 value={form.active === false ? "Inactive" : "Active"}
                 choose={(status) => change("active", status === "Active")}
-                fieldKey="active"
-                fieldAttribute={FIELD}
+                id={productFieldId("active")}
               />
               <Field label="Description" wide>
                 <textarea rows={3} {...textProps("description", 10_000)} placeholder="ex: Weatherproof infrared bullet camera with 20m night vision" />
@@ -136,7 +133,7 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
               <label className="catalog-check wide-cell">
                 <input
                   type="checkbox"
-                  {...{ [FIELD]: "warrantyEnabled" }}
+                  id={productFieldId("warrantyEnabled")}
                   checked={form.warrantyEnabled === true}
                   onChange={(event) => change("warrantyEnabled", event.target.checked)}
                 />

@@ -3,13 +3,13 @@ type ToggleChoiceProps = {
   options: readonly string[];
   value: string;
   choose: (option: string) => void;
-  fieldKey?: string;
-  fieldAttribute?: string;
+  /** The id of the first button, the one a refusal of the choice focuses. */
+  id?: string;
   disabled?: boolean;
 };
 
 /** A caption over a row of toggle buttons, the chosen one pressed. */
-export function ToggleChoice({ label, options, value, choose, fieldKey, fieldAttribute = "data-field", disabled = false }: ToggleChoiceProps) {
+export function ToggleChoice({ label, options, value, choose, id, disabled = false }: ToggleChoiceProps) {
   return (
     <div className="field catalog-toggle" role="group" aria-label={label}>
       <span>{label}</span>
@@ -20,7 +20,7 @@ export function ToggleChoice({ label, options, value, choose, fieldKey, fieldAtt
             type="button"
             aria-pressed={option === value}
             disabled={disabled}
-            {...(index === 0 && fieldKey ? { [fieldAttribute]: fieldKey } : {})}
+            id={index === 0 ? id : undefined}
             onClick={() => choose(option)}
           >
             {option}

@@ -23,6 +23,7 @@ import { useFilters } from "./useFilters";
 import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
 import "./catalogs.css";
+import { MessageLine } from "../widgets/MessageLine";
 
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
 const zonesOf = (workspace: Workspace) => catalogOf<ServiceZone>(workspace, "serviceZones");
@@ -133,23 +134,19 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
           New Service Zone
         </button>
       </CatalogHeading>
-      {unassigned && (
-        <p className="error">
-          <span key={unassignedTurn} role="alert">
-            {unassigned}
-          </span>{" "}
-          <button
-            type="button"
-            disabled={assigning}
-            onClick={() => {
-              holdFocus();
-              void storeRecordZones();
-            }}
-          >
-            Try Again
-          </button>
-        </p>
-      )}
+      <MessageLine message={unassigned} turn={unassignedTurn}>
+        {" "}
+        <button
+          type="button"
+          disabled={assigning}
+          onClick={() => {
+            holdFocus();
+            void storeRecordZones();
+          }}
+        >
+          Try Again
+        </button>
+      </MessageLine>
       <CatalogDirectory
         label="Service Zones Directory"
         clear={clear}

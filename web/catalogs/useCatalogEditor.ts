@@ -1,12 +1,11 @@
-import { useEffect, useRef, useState, type FormEvent } from "react";
-import { conflictFields } from "../rules/editing/editingRoad";
-import { failureMessage } from "../rules/values/failure";
+import { useRef, useState, type FormEvent } from "react";
+import { checkRefusal, refusalOf, type Refusal } from "../rules/values/failure";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import type { JsonRecord } from "../rules/values/json";
 import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { placeFocus } from "../widgets/placeFocus";
 
 type EditorOptions<B> = {
   /** The form as the editor opened it, and the workspace it was read from. */
@@ -14,8 +13,8 @@ type EditorOptions<B> = {
   /** The form the editor would open now on the record as stored; none when it is gone. */
   reopen: () => Promise<OpenedForm<JsonRecord, B> | undefined>;
   initialSection: number;
-  /** The data attribute that carries each input's field key, e.g. "data-product-field". */
-  fieldAttribute: string;
+  /** The element id of the control of each field key. */
+  fieldId: (key: string) => string;
   messageId: string;
   /** Saves the form as an edit of `opened`, the form as the editor opened it and what it read it from. */
   save: (form: JsonRecord, opened: OpenedForm<JsonRecord, B>) => Promise<unknown>;
@@ -26,52 +25,44 @@ type EditorOptions<B> = {
 };
 
 /**
- * The working form of a sectioned catalog editor with its marks and message
- * line. A submit with issues marks every issue's field, opens the first one's
- * section, shows its message and focuses its field once the view has updated;
- * typing in a field clears its mark and the message. The form takes the
- * editing road: after another window stored first it goes on from what is
- * stored, showing the fields both changed.
+ * The working form of a sectioned catalog editor with its message line. A
+ * submit with issues opens the first one's section and refuses with it, the
+ * fields of the others marked beside it. A message that names no field goes
+ * with the owner's next change. The form takes the editing road: after another
+ * window stored first it goes on from what is stored, showing the fields both
+ * changed.
  */
-export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttribute, messageId, save, label, sectionOf }: EditorOptions<B>) {
+export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldId, messageId, save, label, sectionOf }: EditorOptions<B>) {
   const formRef = useRef<HTMLFormElement>(null);
   const road = useEditingRoad({ opened, reopen, label });
   const { form, setForm } = road;
   const [section, setSection] = useState(initialSection);
   const [saving, setSaving] = useState(false);
-  const [issues, setIssues] = useState<FieldIssue[]>([]);
-  const [message, setMessage, messageTurn] = useMessageLine();
-  const [focusRequest, setFocusRequest] = useState<{ key: string } | null>(null);
+  const line = useMessageLine();
+  const [message, setMessage, messageTurn] = line;
+  const refuseOnRoad = useFieldRefusal(messageId, line, fieldId);
+  // Whether the message shown names no field, and so goes with any change.
+  const unplaced = useRef(false);
   const holdFocus = useFocusBack(saving);
 
-  useEffect(() => {
-    const fields = focusRequest ? [...(formRef.current?.querySelectorAll<HTMLElement>(`[${fieldAttribute}]`) ?? [])] : [];
-    const field = fields.find((candidate) => candidate.getAttribute(fieldAttribute) === focusRequest?.key);
-    if (field) placeFocus(field);
-  }, [focusRequest, fieldAttribute]);
-
   const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
-  const invalid = (key: string) => issues.some((issue) => issue.key === key);
   const change = (key: string, value: unknown) => {
     setForm((current) => ({ ...current, [key]: value }));
-    setIssues((current) => current.filter((issue) => issue.key !== key));
-    setMessage("");
+    if (unplaced.current) setMessage("");
   };
   const textProps = (key: string, maxLength: number) => ({
-    [fieldAttribute]: key,
+    id: fieldId(key),
     value: text(key),
     maxLength,
-    "aria-invalid": invalid(key) || undefined,
-    "aria-describedby": issues[0]?.key === key ? messageId : undefined,
     onChange: (event: { target: { value: string } }) => change(key, event.target.value),
   });
 
-  // Marks every issue's field, opens the first one's section, shows its message and focuses its field.
-  const refuse = (found: FieldIssue[]) => {
-    setIssues(found);
-    setSection(found[0].section);
-    setMessage(found[0].message);
-    setFocusRequest({ key: found[0].key });
+  // Opens the section of the refusal's first field, and refuses there.
+  const refuse = (refusal: Refusal, beside: readonly Refusal[] = [], section = refusal.fields.length > 0 ? sectionOf(refusal.fields[0]) : -1) => {
+    const placed = refusal.kind !== "stale" && section >= 0;
+    unplaced.current = !placed;
+    if (placed) setSection(section);
+    refuseOnRoad(refusal, beside);
   };
 
   /** Submits unless saving; `check` gives the form's issues, or a message that stops the save. */
@@ -80,11 +71,12 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttri
     if (saving) return;
     const found = check();
     if (typeof found === "string") {
-      setMessage(found);
+      refuse(checkRefusal(found));
       return;
     }
     if (found.length > 0) {
-      refuse(found);
+      const [first, ...others] = found.map((issue) => checkRefusal(issue.message, issue.key));
+      refuse(first, others, found[0].section);
       return;
     }
     holdFocus();
@@ -92,14 +84,11 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldAttri
     try {
       await road.send(save, form);
     } catch (failure) {
-      const message = failureMessage(failure);
-      const [field] = conflictFields(failure);
-      if (field === undefined) setMessage(message);
-      else refuse([{ key: field, section: sectionOf(field), message }]);
+      refuse(refusalOf(failure));
     } finally {
       setSaving(false);
     }
   };
 
-  return { formRef, form, openedForm: road.opened.form, conflicts: road.conflicts, label, section, setSection, saving, message, messageTurn, text, invalid, change, textProps, submit };
+  return { formRef, form, openedForm: road.opened.form, conflicts: road.conflicts, label, section, setSection, saving, message, messageTurn, text, change, textProps, submit };
 }

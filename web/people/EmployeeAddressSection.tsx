@@ -29,7 +29,7 @@ export function EmployeeAddressSection({ editor, state }: AddressProps) {
       <div id={fieldId("city")} className="people-city-entry">
         <CityListEntry label="City" id="employee-city" value={city} change={(text) => setField("city", text)} add={add} known={known} invalid={isMarked("city")} />
       </div>
-      <TextField label="Postal Code" fieldKey="postalCode" value={form.postalCode} change={(v) => setField("postalCode", v)} invalid={isMarked("postalCode")} maxLength={500} required placeholder="ex: 10230" />
+      <TextField label="Postal Code" fieldKey="postalCode" value={form.postalCode} change={(v) => setField("postalCode", v)} invalid={isMarked("postalCode")} maxLength={500} required placeholder="ex: 10230" data-text-kind="postal" />
       <DetectedZone state={state} city={city} />
     </div>
   );

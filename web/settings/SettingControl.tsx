@@ -18,12 +18,11 @@ export interface DraftKit {
 /** The id of the line under a key's field that says its issue. */
 const issueLineId = (key: string) => `${settingFieldId(key)}-issue`;
 
-/** The id, invalid mark, issue line described by and disabled state of the control of a key. */
+/** The id, issue line described by and disabled state of the control of a key; a refusal marks it. */
 export function controlProps(kit: DraftKit, key: string) {
   const issue = issueOf(kit.issues, key);
   return {
     id: settingFieldId(key),
-    "aria-invalid": issue ? true : undefined,
     "aria-describedby": issue ? issueLineId(key) : undefined,
     disabled: kit.disabled,
   };
@@ -73,7 +72,6 @@ export function DraftSearchSelect<Option>({ kit, fieldKey, className, dir, ...se
         {...select}
         id={settingFieldId(fieldKey)}
         browseAll
-        invalid={Boolean(issueOf(kit.issues, fieldKey))}
         describedBy={issueOf(kit.issues, fieldKey) ? issueLineId(fieldKey) : undefined}
         disabled={kit.disabled}
       />

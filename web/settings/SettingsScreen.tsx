@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useRef, useState, type ReactNode } from "react";
 import {
   Building2,
   ChevronRight,
@@ -16,11 +16,13 @@ import {
 } from "lucide-react";
 import { WORKSPACE_CHANGED } from "../rules/transport/bridgeCall";
 import { latestWorkspace } from "../rules/transport/latestWorkspace";
-import { failureMessage, isRefusalOf } from "../rules/values/failure";
+import { checkRefusal, isRefusalOf, refusalOf, type Refusal } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import type { Workspace } from "../rules/workspace/workspace";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/workspace/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
+import { MessageLine } from "../widgets/MessageLine";
+import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { AccountSection } from "./AccountSection";
@@ -32,7 +34,7 @@ import { GettingStartedSection } from "./GettingStartedSection";
 import { LanguageLayoutSection } from "./LanguageLayoutSection";
 import { OpeningHoursSection } from "./OpeningHoursSection";
 import type { DraftKit } from "./SettingControl";
-import { conflictMessage, type FieldConflict } from "../rules/editing/editingRoad";
+import { conflictRefusal, type FieldConflict } from "../rules/editing/editingRoad";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { conflictIssue, isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting } from "./settingsDraft";
 import {
@@ -51,7 +53,6 @@ import { useRestore } from "../widgets/backups/useRestore";
 import { VisitPreferencesSection } from "./VisitPreferencesSection";
 import "../widgets/settingsCards.css";
 import "./settings.css";
-import { placeFocus } from "../widgets/placeFocus";
 
 const SECTION_ICONS: Readonly<Record<SettingsSection, LucideIcon>> = {
   "Business profile": Building2,
@@ -68,6 +69,8 @@ const SECTION_ICONS: Readonly<Record<SettingsSection, LucideIcon>> = {
 
 const CORRECT_FIELDS = "Please correct the highlighted fields before saving.";
 const SAVED = "Settings saved.";
+const TOP_MESSAGE_ID = "settings-top-message";
+const STALE: Refusal = { message: WORKSPACE_CHANGED, fields: [], kind: "stale" };
 
 /** The settings page: a menu of sections and the chosen section, the first six editing one draft. */
 export function SettingsScreen(props: ScreenProps) {
@@ -83,11 +86,14 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   // A section's translation when its language has one, else the English name it is shown under.
   const sectionLabel = (name: SettingsSection) => (t(name) === name ? sectionDisplayName(name) : t(name));
   const [issues, setIssues] = useState<SettingsIssue[]>([]);
-  const [topMessage, setTopMessage, topMessageTurn] = useMessageLine();
+  const topLine = useMessageLine();
+  const [topMessage, setTopMessage, topMessageTurn] = topLine;
+  const refuseOnRoad = useFieldRefusal(TOP_MESSAGE_ID, topLine, settingFieldId);
+  // Whether the top message names no field, and so goes with any change.
+  const unplaced = useRef(false);
   const [conflicts, setConflicts] = useState<FieldConflict[]>([]);
   const [status, setStatus] = useState("");
   const [saving, setSaving] = useState(false);
-  const [focus, setFocus] = useState({ key: "", stamp: 0 });
   const savingRef = useRef(false);
   // "Save settings" is disabled while the settings are stored: the focus comes back to it.
   const holdFocus = useFocusBack(saving);
@@ -105,34 +111,33 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     },
   });
 
-  useEffect(() => {
-    if (!focus.key) return;
-    const field = document.getElementById(settingFieldId(focus.key));
-    if (!field) return;
-    placeFocus(field, { preventScroll: true });
-    field.scrollIntoView?.({ block: "center" });
-  }, [focus]);
+  // A refusal that names fields opens the section of the first, `section`, and the road focuses it there.
+  const refuse = (refusal: Refusal, section?: SettingsSection) => {
+    unplaced.current = section === undefined;
+    if (section !== undefined) page.setSection(section);
+    refuseOnRoad(refusal);
+  };
 
-  const openIssue = (issue: SettingsIssue) => {
-    page.setSection(issue.section);
-    setFocus((held) => ({ key: issue.key, stamp: held.stamp + 1 }));
+  // The draft's issues: each field is marked, the first (or `first`) is opened and focused.
+  const refuseIssues = (found: readonly SettingsIssue[], first = found[0]) => {
+    const keys = [first.key, ...found.map((issue) => issue.key).filter((key) => key !== first.key)];
+    refuse(checkRefusal(CORRECT_FIELDS, ...keys), shownSection(first.section));
   };
 
   // Refused because another window stored first: the draft goes on from the settings as stored, with the owner's
   // edits kept; each field the other window changed too shows its stored value beside the owner's, so that
-  // saving again stores only what the owner has seen. Gives the message that names those fields.
-  const keepDraftOnStored = async (): Promise<string> => {
+  // saving again stores only what the owner has seen. Refuses with the message that names those fields.
+  const keepDraftOnStored = async () => {
     const stored = (await latestWorkspace<Workspace>().catch(() => undefined))?.state?.settings;
-    if (!stored) return WORKSPACE_CHANGED;
+    if (!stored) return refuse(STALE);
     const moved = settingsOnStored(page.openedSettings, draft, stored);
     page.restartDraft({ ...stored }, moved.draft);
     setConflicts(moved.conflicts);
-    if (moved.conflicts.length === 0) return WORKSPACE_CHANGED;
-    const message = conflictMessage(moved.conflicts, settingLabel);
-    const issue = conflictIssue(moved.conflicts[0].field, message);
-    setIssues([issue]);
-    openIssue(issue);
-    return message;
+    if (moved.conflicts.length === 0) return refuse(STALE);
+    const { message } = conflictRefusal(moved.conflicts, settingLabel);
+    const issues = moved.conflicts.map((conflict) => conflictIssue(conflict.field, message));
+    setIssues(issues.slice(0, 1));
+    refuse({ message, fields: issues.map((issue) => issue.key), kind: "conflict" }, shownSection(issues[0].section));
   };
 
   const change = (key: string, value: unknown) => {
@@ -140,7 +145,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     setConflicts((held) => held.filter((conflict) => conflict.field !== key && !key.startsWith(`${conflict.field}.`)));
     setIssues((held) => issuesAfterEdit(held, key));
     setStatus("");
-    setTopMessage("");
+    if (unplaced.current) setTopMessage("");
   };
 
   const save = async () => {
@@ -150,8 +155,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     const found = settingsIssues(draft);
     setIssues(found);
     if (found.length > 0) {
-      setTopMessage(CORRECT_FIELDS);
-      openIssue(found[0]);
+      refuseIssues(found);
       return;
     }
     savingRef.current = true;
@@ -165,7 +169,8 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
       setStatus(SAVED);
       notify(SAVED);
     } catch (failure) {
-      setTopMessage(isRefusalOf(failure, "stale") ? await keepDraftOnStored() : failureMessage(failure));
+      if (isRefusalOf(failure, "stale")) await keepDraftOnStored();
+      else refuse(refusalOf(failure));
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -243,20 +248,17 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
               <p>{SETTINGS_SECTION_INTROS[section]}</p>
             </div>
           </header>
-          {topMessage && (
-            <div key={topMessageTurn} className="error settings-top-message" role="alert">
-              <p>{t(topMessage)}</p>
-              {issues.some((issue) => issue.message !== topMessage) && (
-                <div className="settings-issue-list">
-                  {issues.filter((issue) => issue.message !== topMessage).map((issue) => (
-                    <button key={`${issue.key}-${issue.message}`} type="button" className="text-button" onClick={() => openIssue(issue)}>
-                      {issue.message}
-                    </button>
-                  ))}
-                </div>
-              )}
-            </div>
-          )}
+          <MessageLine message={topMessage && t(topMessage)} turn={topMessageTurn} id={TOP_MESSAGE_ID} className="settings-top-message">
+            {issues.some((issue) => issue.message !== topMessage) && (
+              <span className="settings-issue-list">
+                {issues.filter((issue) => issue.message !== topMessage).map((issue) => (
+                  <button key={`${issue.key}-${issue.message}`} type="button" className="text-button" onClick={() => refuseIssues(issues, issue)}>
+                    {issue.message}
+                  </button>
+                ))}
+              </span>
+            )}
+          </MessageLine>
           <FieldConflicts conflicts={conflicts} label={settingLabel} />
           {isDraftSection(section) ? (
             <form

@@ -40,6 +40,7 @@ export function CityListEntry({ value, change, add, known, invalid = false, labe
     <div className="zone-city-entry">
       <SearchSelect
         id={`${id}-input`}
+        textKind="city"
         label={label}
         value={value}
         options={options}

@@ -4,6 +4,7 @@ import { failureMessage } from "../rules/values/failure";
 import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
 import { useFocusBack } from "./useFocusBack";
 import { useMessageLine } from "./useMessageLine";
+import { MessageLine } from "./MessageLine";
 import "./pdfDownload.css";
 
 type PdfDownloadProps = {
@@ -68,16 +69,8 @@ export function PdfDownload({ href, filename, children, className = "", notify, 
       <button type="button" className={className} disabled={busy} aria-busy={busy} onClick={() => void download()}>
         {busy ? "Preparing PDF…" : children}
       </button>
-      {error && (
-        <span key={errorTurn} className="error" role="alert">
-          {error}
-        </span>
-      )}
-      {status && (
-        <small key={statusTurn} className="pdf-download-status" role="status">
-          {status}
-        </small>
-      )}
+      <MessageLine message={error} turn={errorTurn} />
+      <MessageLine message={status} turn={statusTurn} role="status" tone="plain" className="pdf-download-status" />
     </span>
   );
 }

@@ -8,6 +8,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { ChevronDown, Search } from "lucide-react";
+import type { TextKind } from "../rules/values/textValidation";
 import { isPlacedFocus, placeFocus } from "./placeFocus";
 import { useFollowingPlacement, useOutsidePress } from "./usePopup";
 import { placePopup, type PopupPlacement } from "./popupPlacement";
@@ -38,8 +39,9 @@ export type SearchSelectProps<Option> = {
   invalid?: boolean;
   /** The id of the text that describes the box (its issue), if any. */
   describedBy?: string;
-  fieldKey?: string;
   searchIcon?: boolean;
+  /** The kind of text the box takes, for the page's check of typed texts, where its type says none (a city). */
+  textKind?: TextKind;
   /** When given, Enter takes the typed text (and submits no form), unless the arrows moved the highlight since the last typing or choice. */
   onEnterText?: (text: string) => void;
 };
@@ -86,8 +88,8 @@ export function SearchSelect<Option>({
   maxLength,
   invalid = false,
   describedBy,
-  fieldKey,
   searchIcon = true,
+  textKind,
   onEnterText,
 }: SearchSelectProps<Option>) {
   const generatedId = useId();
@@ -191,8 +193,7 @@ export function SearchSelect<Option>({
           aria-invalid={invalid || undefined}
           aria-describedby={describedBy}
           autoComplete="off"
-          data-product-field={fieldKey}
-          data-equipment-field={fieldKey}
+          data-text-kind={textKind}
           value={value}
           placeholder={placeholder}
           required={required}

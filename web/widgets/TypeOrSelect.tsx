@@ -5,15 +5,15 @@ type TypeOrSelectProps = {
   value: string;
   options: readonly string[];
   change: (value: string) => void;
-  invalid?: boolean;
-  fieldKey?: string;
+  /** The id of the text box. */
+  id?: string;
   maxLength?: number;
 };
 
 type Choice = { id: string; name: string };
 
 /** A free-text field with suggestions: any typed text is the value, and each suggestion is offered once. */
-export function TypeOrSelect({ label, value, options, change, invalid = false, fieldKey, maxLength = 180 }: TypeOrSelectProps) {
+export function TypeOrSelect({ label, value, options, change, id, maxLength = 180 }: TypeOrSelectProps) {
   const choices: Choice[] = [...new Set(options)].map((name) => ({ id: name, name }));
   return (
     <SearchSelect
@@ -27,8 +27,7 @@ export function TypeOrSelect({ label, value, options, change, invalid = false, f
       placeholder="Type or select…"
       browseAll
       maxLength={maxLength}
-      invalid={invalid}
-      fieldKey={fieldKey}
+      id={id}
       searchIcon={false}
     />
   );

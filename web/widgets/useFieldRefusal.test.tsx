@@ -109,3 +109,69 @@ describe("a file box refused by its own choice", () => {
     expect(boxTie()).toEqual(["true", "file-message"]);
   });
 });
+
+/**
+ * A form of three boxes, the last drawn only in its second section, whose Save
+ * refuses with `named` and, beside it, the issue of the third box.
+ */
+function SeveralIssuesForm({ named }: { named: string[] }) {
+  const line = useMessageLine();
+  const [message, setMessage, turn] = line;
+  const [section, setSection] = useState(0);
+  const refuse = useFieldRefusal("issues-message", line, (field) => `${field}-box`);
+  return (
+    <form onSubmit={(event) => event.preventDefault()}>
+      <input id="first-box" aria-label="First" />
+      <input id="second-box" aria-label="Second" />
+      {section === 1 && <input id="third-box" aria-label="Third" />}
+      <button type="button" onClick={() => refuse({ message: "Correct The Marked Boxes.", fields: named, kind: "check" }, [checkRefusal("Enter The Third.", "third")])}>
+        Save
+      </button>
+      <button type="button" onClick={() => setSection(1 - section)}>
+        Other Section
+      </button>
+      <button type="button" onClick={() => setMessage("Something else went wrong.")}>
+        Other
+      </button>
+      <MessageLine message={message} turn={turn} id="issues-message" />
+    </form>
+  );
+}
+
+const box = (name: string) => screen.getByRole("textbox", { name });
+const marks = () =>
+  ["First", "Second", "Third"].map((name) => {
+    const found = screen.queryByRole("textbox", { name });
+    return found ? [found.getAttribute("aria-invalid"), found.getAttribute("aria-describedby")] : "not drawn";
+  });
+const TIED = ["true", "issues-message"];
+const MARKED = ["true", null];
+const CLEAR = [null, null];
+
+describe("a refusal of several fields, with the form's other issues beside it", () => {
+  it.each<[string, string[], string[], Array<unknown>, boolean]>([
+    ["refused, each field it names is tied, a field beside it drawn later is marked", ["first", "second"], [], [TIED, TIED, MARKED], true],
+    ["the first field edited keeps the others and the message", ["first", "second"], ["First"], [CLEAR, TIED, MARKED], true],
+    ["every field it names edited takes the message away, the field beside it stays marked", ["first", "second"], ["First", "Second"], [CLEAR, CLEAR, MARKED], false],
+    ["the field beside it edited takes its own mark away only", ["first"], ["Third"], [TIED, CLEAR, CLEAR], true],
+  ])("%s", async (_name, named, typedIn, after, messageStays) => {
+    const user = userEvent.setup();
+    render(<SeveralIssuesForm named={named} />);
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    expect(document.activeElement).toBe(box("First"));
+    expect(marks()[2]).toBe("not drawn");
+    await user.click(screen.getByRole("button", { name: "Other Section" }));
+    for (const name of typedIn) await user.type(box(name), "x");
+    expect(marks()).toEqual(after);
+    expect(screen.queryByRole("alert") !== null).toBe(messageStays);
+  });
+
+  it("another message on the line takes every mark away", async () => {
+    const user = userEvent.setup();
+    render(<SeveralIssuesForm named={["first", "second"]} />);
+    await user.click(screen.getByRole("button", { name: "Other Section" }));
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    await user.click(screen.getByRole("button", { name: "Other" }));
+    expect(marks()).toEqual([CLEAR, CLEAR, CLEAR]);
+  });
+});

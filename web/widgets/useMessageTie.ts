@@ -1,7 +1,6 @@
-// A form's one message line often speaks of one field: while both are shown,
-// that field is described by the message and marked invalid, so that a screen
+// A form's one message line often speaks of its fields: while both are shown,
+// each is described by the message and marked invalid, so that a screen
 // reader says the message with the field the focus was sent to.
-import { useEffect } from "react";
 
 const CONTROLS = "input, select, textarea, button, [role='group']";
 
@@ -14,33 +13,37 @@ export function fieldControl(fieldId: string): HTMLElement | null {
   return element.querySelector<HTMLElement>(CONTROLS) ?? element;
 }
 
+/** Marks `control` invalid unless it marks itself. Answers the function that takes the mark back. */
+export function markControl(control: Element): () => void {
+  const markedHere = !control.hasAttribute("aria-invalid");
+  if (markedHere) control.setAttribute("aria-invalid", "true");
+  return () => {
+    if (markedHere) control.removeAttribute("aria-invalid");
+  };
+}
+
+/** Describes `control` by the message of id `messageId`. Answers the function that takes the description back. */
+function describeControl(control: Element, messageId: string): () => void {
+  if (!tokensOf(control.getAttribute("aria-describedby")).includes(messageId)) {
+    control.setAttribute("aria-describedby", [...tokensOf(control.getAttribute("aria-describedby")), messageId].join(" "));
+  }
+  return () => {
+    const left = tokensOf(control.getAttribute("aria-describedby")).filter((token) => token !== messageId);
+    if (left.length > 0) control.setAttribute("aria-describedby", left.join(" "));
+    else control.removeAttribute("aria-describedby");
+  };
+}
+
 /**
  * Ties the message of id `messageId` to `control`: `aria-describedby` names
  * the message and `aria-invalid` is set unless the control marks itself.
  * Answers the function that takes both back.
  */
 export function tieMessage(control: Element, messageId: string): () => void {
-  if (!tokensOf(control.getAttribute("aria-describedby")).includes(messageId)) {
-    control.setAttribute("aria-describedby", [...tokensOf(control.getAttribute("aria-describedby")), messageId].join(" "));
-  }
-  const markedHere = !control.hasAttribute("aria-invalid");
-  if (markedHere) control.setAttribute("aria-invalid", "true");
+  const undescribe = describeControl(control, messageId);
+  const unmark = markControl(control);
   return () => {
-    const left = tokensOf(control.getAttribute("aria-describedby")).filter((token) => token !== messageId);
-    if (left.length > 0) control.setAttribute("aria-describedby", left.join(" "));
-    else control.removeAttribute("aria-describedby");
-    if (markedHere) control.removeAttribute("aria-invalid");
+    undescribe();
+    unmark();
   };
-}
-
-/**
- * Ties the message of id `messageId` to the field of id `fieldId` while
- * `shown`; the tie is taken back when either goes.
- */
-export function useMessageTie(fieldId: string, messageId: string, shown: boolean): void {
-  useEffect(() => {
-    if (!shown || fieldId === "") return;
-    const control = fieldControl(fieldId);
-    return control ? tieMessage(control, messageId) : undefined;
-  }, [fieldId, messageId, shown]);
 }

@@ -66,7 +66,9 @@ export function register(test) {
       await page.waitForFunction(() => document.activeElement?.id === "setting-phone");
       const phone = page.getByLabel("Phone number");
       assert.equal(await phone.getAttribute("aria-invalid"), "true");
-      assert.match(await page.locator(`#${await phone.getAttribute("aria-describedby")}`).textContent(), new RegExp(`^${STALE} while`));
+      const describers = (await phone.getAttribute("aria-describedby")).split(" ");
+      const descriptions = await Promise.all(describers.map((id) => page.locator(`#${id}`).textContent()));
+      assert.ok(descriptions.every((text) => text.startsWith(`${STALE} while`)), JSON.stringify(descriptions));
       for (const [size, viewport] of Object.entries(SIZES)) {
         await page.setViewportSize(viewport);
         await page.screenshot({ path: join(screenshotDir, `settings-two-copies-stale-${size}.png`) });

@@ -278,6 +278,64 @@ const REFUSALS = [
   },
 ];
 
+/** Each of `ids` as marked: its invalid mark, or "not drawn". */
+const marksOf = (page, ids) =>
+  page.evaluate((fieldIds) => fieldIds.map((id) => document.getElementById(id)?.getAttribute("aria-invalid") ?? (document.getElementById(id) ? null : "not drawn")), ids);
+
+// Forms refused for several fields at once: how each is reached and pressed (giving where its message shows), the
+// field that takes the focus, the others marked beside it, those drawn only once their section is shown and how it
+// is shown, and how the form is left with what it held before.
+const SEVERAL_FIELDS = [
+  {
+    name: "settings-name-and-type",
+    first: "setting-name",
+    others: ["setting-type"],
+    async refuse(page) {
+      await goToPage(page, "settings");
+      await page.getByRole("navigation", { name: "Settings sections" }).locator("button").first().click();
+      this.held = await Promise.all(["#setting-name", "#setting-type"].map((box) => page.locator(box).inputValue()));
+      await page.locator("#setting-name").fill("");
+      await page.locator("#setting-type").fill("");
+      await page.keyboard.press("Escape");
+      await pressByKeyboard(page, page.locator(".settings-save-bar button[type=submit]"));
+      return page.locator(".settings-section");
+    },
+    async leave(page) {
+      await page.locator("#setting-name").fill(this.held[0]);
+      await page.locator("#setting-type").fill(this.held[1]);
+      await page.keyboard.press("Escape");
+    },
+  },
+  {
+    name: "product-new-empty",
+    first: "product-name",
+    others: ["product-description"],
+    revealed: ["product-sellingPrice"],
+    async refuse(page) {
+      const dialog = await openEditor(page, "products", "Add Product");
+      await pressByKeyboard(page, dialog.locator(".dialog-actions button[type=submit]"));
+      return dialog;
+    },
+    // The selling price lies in the second section, drawn only when shown.
+    reveal: (page) => page.getByRole("dialog").getByRole("tab").nth(1).click(),
+    leave: leaveEditor,
+  },
+  {
+    name: "equipment-name-and-expiry",
+    first: "equipment-name",
+    others: ["equipment-warrantyExpiry"],
+    async refuse(page) {
+      const dialog = await openEditor(page, "equipment", "Add Equipment");
+      await dialog.getByRole("tab").nth(1).click();
+      await dialog.locator("#equipment-installationDate").fill("2026-05-01");
+      await dialog.locator("#equipment-warrantyExpiry").fill("2026-01-01");
+      await pressByKeyboard(page, dialog.locator(".dialog-actions button[type=submit]"));
+      return dialog;
+    },
+    leave: leaveEditor,
+  },
+];
+
 export function register(test) {
   test("refusal table: every refusal that names a field focuses, marks and describes it by keyboard, and an edit takes the mark away", async ({ browser, urls, screenshotDir }) => {
     const { refusalWorkspace } = await importTypeScript("e2e/tests/shell/refusalSeed.ts");
@@ -312,6 +370,46 @@ export function register(test) {
           assert.deepEqual(edited, { focused: !refusal.editMovesFocus, description: "" }, `${where}: after the edit`);
           if (refusal.messageGoesWithEdit) await alert.waitFor({ state: "detached" });
           if (refusal.leave) await refusal.leave(page);
+          assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);
+        }
+      }
+      assert.deepEqual(problems(), []);
+      await page.close();
+    } finally {
+      await session.close();
+    }
+  });
+
+  test("refusal table: a form refused for several fields focuses the first, marks each, and an edit takes its own mark away: settings, product and equipment editors", async ({ browser, urls, screenshotDir }) => {
+    const { refusalWorkspace } = await importTypeScript("e2e/tests/shell/refusalSeed.ts");
+    const session = await startSignedInHost({ seed: () => refusalWorkspace() });
+    try {
+      const { page, problems } = await openWorkspace(browser, urls, session);
+      const shot = await lookShooter(page, screenshotDir, "refusal-table");
+      for (const look of SHOWN_LOOKS) {
+        await showLook(page, session, look);
+        for (const form of SEVERAL_FIELDS) {
+          const where = `${form.name}, ${look.name}`;
+          const scope = await form.refuse(page);
+          const alert = scope.getByRole("alert").first();
+          await alert.waitFor();
+          await page.waitForFunction((field) => document.activeElement?.id === field, form.first).catch(async () => {
+            assert.fail(`${where}: the focus is on ${JSON.stringify(await focusedField(page))}`);
+          });
+          const message = (await alert.textContent()).trim();
+          const landed = await focusedField(page);
+          assert.equal(landed.invalid, "true", `${where}: ${JSON.stringify(landed)}`);
+          assert.ok(landed.description.includes(message), `${where}: described by ${JSON.stringify(landed.description)}, not ${JSON.stringify(message)}`);
+          await shot(form.name, look);
+
+          await page.keyboard.type("A");
+          await page.waitForFunction((field) => document.getElementById(field)?.getAttribute("aria-invalid") === null, form.first);
+          assert.deepEqual(await marksOf(page, form.others), form.others.map(() => "true"), `${where}: the other fields stay marked`);
+          if (form.reveal) {
+            await form.reveal(page);
+            assert.deepEqual(await marksOf(page, form.revealed), form.revealed.map(() => "true"), `${where}: a field drawn later is marked`);
+          }
+          await form.leave(page);
           assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);
         }
       }

@@ -58,7 +58,7 @@ const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copie
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
 export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly = false, taskStarted = () => undefined }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
-  // The preferences as the panel read them are the origin of the owner's edit: a save carries only what the owner changed.
+  // The preferences as the panel read them are the form the owner's edit opened on: a save carries only what the owner changed.
   const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
   const { form, setForm, restart } = road;
   const [busy, setBusy] = useState(false);
@@ -104,7 +104,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
   const storePreferences = async (folder?: string) => {
     const sent = folder === undefined ? form : { ...form, folder };
     const report = await road.send(
-      async (edited, origin) => readBackupStatus(await apiRequest("backups/preferences", { ...preferencesBody(edited), origin: preferencesBody(origin.form) })),
+      async (edited, opened) => readBackupStatus(await apiRequest("backups/preferences", { ...preferencesBody(edited), origin: preferencesBody(opened.form) })),
       sent,
     );
     setStatus(report);

@@ -3,6 +3,7 @@ import { backupBusinessName } from "./restoreFile";
 import type { Restore } from "./useRestore";
 import "../settingsCards.css";
 import "./backups.css";
+import { MessageLine } from "../MessageLine";
 
 /** "Replace this workspace?": the confirmation in front of every restore; its export is left out where nothing can be exported. */
 export function RestoreQuestion({ restore, canExport = true }: { restore: Restore; canExport?: boolean }) {
@@ -28,11 +29,7 @@ export function RestoreQuestion({ restore, canExport = true }: { restore: Restor
           <input type="checkbox" checked={confirmed} disabled={restoring} onChange={(event) => restore.setConfirmed(event.target.checked)} />
           I have kept a backup and want to replace this workspace.
         </label>
-        {restore.dialogMessage && (
-          <p key={restore.dialogMessageTurn} className={restore.dialogKind === "done" ? "success" : "error"} role="status">
-            {restore.dialogMessage}
-          </p>
-        )}
+        <MessageLine message={restore.dialogMessage} turn={restore.dialogMessageTurn} role="status" tone={restore.dialogKind === "done" ? "success" : "error"} />
       </div>
       <div className="dialog-actions">
         <button type="button" disabled={restoring} onClick={restore.cancel}>

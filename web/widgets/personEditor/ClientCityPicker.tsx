@@ -21,6 +21,7 @@ export function ClientCityPicker({ label, value, change, state, error = false, i
   return (
     <div className="people-city">
       <SearchSelect<CityOption>
+        textKind="city"
         label={label}
         value={value}
         options={options}

@@ -7,7 +7,8 @@
 // catalog as that command stores it.
 import { desktopBridge } from "../../platform/desktopBridge";
 import { sameJson } from "../values/canonicalJson";
-import { fail, isRefusalOf, RefusalError, type RefusalKind } from "../values/failure";
+import { fail, isRefusalOf } from "../values/failure";
+import { errorOfRejection } from "./answerKind";
 import { STALE } from "../editing/carriedEdit";
 import { catalogOnStored } from "../editing/catalogEdit";
 import { isCatalogCommand, stateWithCatalog, stateWithCatalogValue } from "../catalogs/catalogMerge";
@@ -59,28 +60,13 @@ export interface ActionResponse {
   result: unknown;
 }
 
-/** The opening of the native side's refusal of preferences another window changed too, which names their labels. */
-const CHANGED_ELSEWHERE = "Another window changed ";
-
-/** The kind of a refusal the native side words: the store's refusal of a stale view, the preferences' conflict, else a check. */
-function nativeRefusalKind(message: string): RefusalKind {
-  if (message === WORKSPACE_CHANGED) return "stale";
-  return message.startsWith(CHANGED_ELSEWHERE) ? "conflict" : "check";
-}
-
 /**
- * An error from a rejection: an error stays as it is; a text, or an object's
- * text message, becomes a refusal of the kind its native words say.
+ * An error from a rejection: a refusal the native side coded becomes a
+ * refusal of its kind and fields; any other error stays as it is; a text, or
+ * an object's text message, becomes a check of no field.
  */
 export function toError(rejection: unknown, fallback = DESKTOP_ACTION_FAILED): Error {
-  if (rejection instanceof RefusalError) return rejection;
-  if (rejection instanceof Error) {
-    const kind = nativeRefusalKind(rejection.message);
-    return kind === "check" ? rejection : new RefusalError(rejection.message, [], kind);
-  }
-  const text = typeof rejection === "string" ? rejection : isRecord(rejection) && typeof rejection.message === "string" ? rejection.message : "";
-  const message = text.trim() || fallback;
-  return new RefusalError(message, [], nativeRefusalKind(message));
+  return errorOfRejection(rejection, fallback);
 }
 
 async function callBridge(command: string, args: JsonRecord): Promise<unknown> {

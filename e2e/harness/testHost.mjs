@@ -1,6 +1,8 @@
 // Talks to a test-host process: one JSON line per call on its standard input,
 // {"id","cmd","args"}, and one JSON line per answer on its standard output,
-// {"id","ok","value"} or {"id","ok":false,"error"}. Answers may come in any order.
+// {"id","ok","value"} or {"id","ok":false,"error"}, the latter with "refusal"
+// ({code, fields, message}) for a refusal the program codes. Answers may come
+// in any order.
 import { spawn } from "node:child_process";
 import { createInterface } from "node:readline";
 
@@ -27,7 +29,8 @@ export function startTestHost(command, args = [], options = {}) {
     const settle = pending.get(answer.id);
     if (!settle) return;
     pending.delete(answer.id);
-    settle(answer.ok ? { ok: true, value: answer.value ?? null } : { ok: false, error: String(answer.error ?? "") });
+    if (answer.ok) settle({ ok: true, value: answer.value ?? null });
+    else settle({ ok: false, error: String(answer.error ?? ""), ...(answer.refusal ? { refusal: answer.refusal } : {}) });
   });
 
   child.on("exit", (code, signal) => {

@@ -3,7 +3,9 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { SignInScreen } from "./SignInScreen";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
 import type { DeviceStatus } from "./accessTypes";
-import { NATIVE_ACCOUNT_MESSAGES, OWNED_WITH_MASTER, OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "./signIn.fixture";
+import { NATIVE_ACCOUNT_MESSAGES, OWNED_WITH_MASTER, OWNED_WITHOUT_MASTER, UNOWNED } from "./signIn.fixture";
+import { OWNER_EMAIL, workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
+import { codedRejection } from "../rules/transport/bridge.fixture";
 
 let bridge: FakeBridge | null = null;
 afterEach(() => {
@@ -147,12 +149,12 @@ describe("SignInScreen sign-up", () => {
 });
 
 describe("SignInScreen refusals that speak of one field", () => {
-  it.each<[string, DeviceStatus, string, Record<string, string>, string, string]>([
-    ["a wrong portal password", UNOWNED, "login", { "Email address": OWNER_EMAIL, "Portal password": "wrong-pass" }, "Invalid email or password.", "Portal password"],
-    ["a wrong master password", OWNED_WITH_MASTER, "login", { "Master password": "wrong-pass" }, "Master password is incorrect.", "Master password"],
-    ["an address the portal already holds", UNOWNED, "register", { ...complete }, "An account with this email already exists.", "Email address"],
-  ])("gives %s the focus, marked and described by the message", async (_case, status, path, values, message, field) => {
-    await showSignIn({ "auth/device-status": status, [path]: new Error(message) });
+  it.each<[string, DeviceStatus, string, Record<string, string>, string, string, string]>([
+    ["a wrong portal password", UNOWNED, "login", { "Email address": OWNER_EMAIL, "Portal password": "wrong-pass" }, "Invalid email or password.", "password", "Portal password"],
+    ["a wrong master password", OWNED_WITH_MASTER, "login", { "Master password": "wrong-pass" }, "Master password is incorrect.", "password", "Master password"],
+    ["an address the portal already holds", UNOWNED, "register", { ...complete }, "An account with this email already exists.", "email", "Email address"],
+  ])("gives %s the focus, marked and described by the message", async (_case, status, path, values, message, member, field) => {
+    await showSignIn({ "auth/device-status": status, [path]: codedRejection(message, "check", [member]) });
     if (path === "register") fireEvent.click(screen.getByRole("button", { name: "Sign up" }));
     for (const [label, value] of Object.entries(values)) type(label, value);
     submit();

@@ -3,7 +3,8 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MasterPasswordSetup } from "./MasterPasswordSetup";
 import { CompanySetup } from "./CompanySetup";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
-import { NATIVE_ACCOUNT_MESSAGES, OWNER_EMAIL, workspaceFixture } from "./signIn.fixture";
+import { NATIVE_ACCOUNT_MESSAGES } from "./signIn.fixture";
+import { OWNER_EMAIL, workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
 import type { Workspace } from "../rules/workspace/workspace";
 
 let bridge: FakeBridge | null = null;

@@ -1,23 +1,6 @@
 // For component tests: the workspaces and device states the backend answers.
 import type { DeviceStatus } from "./accessTypes";
-import type { Workspace } from "../rules/workspace/workspace";
-
-export const OWNER_EMAIL = "owner@lanka-cool.lk";
-
-export function workspaceFixture(flags: Partial<Workspace> = {}, settings: Record<string, unknown> = {}): Workspace {
-  return {
-    id: "5f0c6f5e-7d44-4c8e-9b7b-0d1f4c2a9e11",
-    email: OWNER_EMAIL,
-    owner: "Nimal Perera",
-    ownerAvatar: null,
-    version: "1.0.0",
-    guideSeen: true,
-    needsMasterPassword: false,
-    needsCompanySetup: false,
-    state: { schema: 1, settings: { name: "Lanka Cool Services", ...settings } } as unknown as Workspace["state"],
-    ...flags,
-  };
-}
+import { OWNER_EMAIL } from "../rules/workspace/signedInWorkspace.fixture";
 
 export const UNOWNED: DeviceStatus = { locked: false, email: null, name: null, hasMasterPassword: false };
 export const OWNED_WITH_MASTER: DeviceStatus = { locked: true, email: OWNER_EMAIL, name: "Nimal Perera", hasMasterPassword: true };

@@ -1,6 +1,8 @@
 // A sign-in check refuses with the field it speaks of.
 import { describe, expect, it } from "vitest";
 import { refusalOf } from "../rules/values/failure";
+import { toError } from "../rules/transport/bridgeCall";
+import { codedRejection } from "../rules/transport/bridge.fixture";
 import { signInRefusal, signInRequest, type SignInForm } from "./signInChecks";
 
 const signUp: SignInForm = { name: "Nimal", businessName: "Cool Air", businessType: "AC", email: "a@b.lk", password: "long enough", confirm: "long enough" };
@@ -31,12 +33,13 @@ describe("the sign-in checks", () => {
     expect(refused && refusalOf(refused)).toMatchObject({ fields: [field], kind: "check" });
   });
 
-  it.each([
-    ["a wrong password from the portal", "Invalid email or password.", ["password"]],
-    ["an address the portal already holds", "An account with this email already exists.", ["email"]],
-    ["a portal that cannot be reached", "Unable to reach the Quorin portal. Check your connection and try again.", []],
-    ["a failure without words", "", []],
-  ])("take %s as a refusal of its field", (_name, message, fields) => {
-    expect(signInRefusal(new Error(message), "Unable to complete operation")).toEqual({ message: message || "Unable to complete operation", fields, kind: "check" });
+  it.each<[string, unknown, string, string[]]>([
+    ["a wrong password from the portal", codedRejection("Invalid email or password.", "check", ["password"]), "Invalid email or password.", ["password"]],
+    ["an address the portal already holds", codedRejection("An account with this email already exists.", "check", ["email"]), "An account with this email already exists.", ["email"]],
+    ["the same words without a code", new Error("Invalid email or password."), "Invalid email or password.", []],
+    ["a portal that cannot be reached", new Error("Unable to reach the Quorin portal. Check your connection and try again."), "Unable to reach the Quorin portal. Check your connection and try again.", []],
+    ["a failure without words", new Error(""), "Unable to complete operation", []],
+  ])("take %s as a refusal of the fields the program names", (_name, rejection, message, fields) => {
+    expect(signInRefusal(toError(rejection), "Unable to complete operation")).toEqual({ message, fields, kind: "check" });
   });
 });

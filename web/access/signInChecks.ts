@@ -1,5 +1,5 @@
 // The sign-in screen's own checks, made before anything is sent.
-import { asFieldCheck, checkRefusal, fail, refusalOf, type Refusal } from "../rules/values/failure";
+import { asFieldCheck, fail, refusalOf, type Refusal } from "../rules/values/failure";
 import { parseContactNumber } from "./contactNumber";
 
 export type SignInMode = "signin" | "signup";
@@ -20,23 +20,14 @@ const MIN_PASSWORD_LENGTH = 8;
 /** A field of the form that a check speaks of. */
 export type SignInField = keyof SignInForm | "contactNumber";
 
-// The refusals of the portal and of the offline unlock that speak of one
-// field: a wrong password is typed again, a taken address is changed.
-const REFUSED_FIELDS: ReadonlyMap<string, SignInField> = new Map([
-  ["Invalid email or password.", "password"],
-  ["Master password is incorrect.", "password"],
-  ["An account with this email already exists.", "email"],
-]);
-
 /**
  * A failed sign-in as a refusal: the screen's own checks as made, and the
- * portal's and the store's refusals that speak of one field with that field.
+ * program's with the member of the request they name, which is the field of
+ * the same key (a wrong password, a taken address).
  */
 export function signInRefusal(failure: unknown, fallback: string): Refusal {
   const refusal = refusalOf(failure);
-  const message = refusal.message || fallback;
-  const field = REFUSED_FIELDS.get(message);
-  return refusal.fields.length === 0 && field !== undefined ? checkRefusal(message, field) : { ...refusal, message };
+  return { ...refusal, message: refusal.message || fallback };
 }
 
 /**

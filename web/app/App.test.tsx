@@ -4,7 +4,8 @@ import { runInNewContext } from "node:vm";
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { App } from "./App";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
-import { OWNED_WITH_MASTER, workspaceFixture } from "../access/signIn.fixture";
+import { OWNED_WITH_MASTER } from "../access/signIn.fixture";
+import { workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
 import type { Workspace } from "../rules/workspace/workspace";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 

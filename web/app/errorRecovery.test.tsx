@@ -5,7 +5,7 @@ import { WorkspaceFrame } from "./WorkspaceFrame";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { RecoveryView } from "./RecoveryView";
 import { Dialog } from "../widgets/Dialog";
-import { workspaceFixture } from "../access/signIn.fixture";
+import { workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
 import type { PageId } from "../screenContract/pages";
 
 function Failing({ message }: { message: string }): never {

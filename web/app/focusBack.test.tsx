@@ -9,7 +9,8 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
 import { CompanySetup } from "../access/CompanySetup";
-import { OWNED_WITHOUT_MASTER, OWNER_EMAIL, UNOWNED, workspaceFixture } from "../access/signIn.fixture";
+import { OWNED_WITHOUT_MASTER, UNOWNED } from "../access/signIn.fixture";
+import { OWNER_EMAIL, workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
 import { SignInScreen } from "../access/SignInScreen";
 import { ProductEditor } from "../catalogs/ProductEditor";
 import { ServiceEditor } from "../catalogs/ServiceEditor";

@@ -5,7 +5,7 @@ import type { JsonRecord } from "../rules/values/json";
 import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { newRequestTemplate, normalizeWorkspace, recordField, releaseNotesPreview, unreadableStateOf, updateNotice } from "./workspaceIntake";
 import { groupOfPage, pageTitle } from "../screenContract/pages";
-import { workspaceFixture } from "../access/signIn.fixture";
+import { workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
 import type { Workspace } from "../rules/workspace/workspace";
 
 function withRecords(records: Record<string, unknown[]>): Workspace {

@@ -9,8 +9,6 @@ export const PASSWORD_RULE = "Enter your current password and matching new passw
 export const PASSWORD_UPDATED = "Password updated. Other sessions have been signed out.";
 export const MIN_PASSWORD_LENGTH = 8;
 
-const CURRENT_PASSWORD_INCORRECT = "Current master password is incorrect.";
-
 const EMPTY_FORM = { current: "", password: "", confirm: "" };
 export type PasswordForm = typeof EMPTY_FORM;
 
@@ -57,8 +55,8 @@ export function usePasswordChange() {
       setShown(false);
       setSuccess(PASSWORD_UPDATED);
     } catch (failure) {
-      const refusal = refusalOf(failure);
-      refuse(refusal.message === CURRENT_PASSWORD_INCORRECT ? checkRefusal(refusal.message, "current") : refusal);
+      // The program names the box it refuses by the request's member, which is the form's key.
+      refuse(refusalOf(failure));
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -87,15 +87,19 @@ Result<BackupPolicy> carried_preferences(const Json& origin, const BackupPolicy&
   if (!origin.is_object()) return fail(kBackupFrequencyKeepMessage);
   BackupPolicy carried = stored;
   std::vector<std::string> conflicts;
+  std::vector<std::string> conflict_keys;
   for (const Preference& preference : kPreferences) {
     auto before = origin.find(preference.key);
     Json typed = preference.of(sent);
     if (before != origin.end() && *before == typed) continue;
     Json now = preference.of(stored);
-    if (before != origin.end() && *before != now && now != typed) conflicts.push_back(preference.label);
+    if (before != origin.end() && *before != now && now != typed) {
+      conflicts.push_back(preference.label);
+      conflict_keys.push_back(preference.key);
+    }
     preference.set(carried, sent);
   }
-  if (!conflicts.empty()) return fail(backup_preferences_conflict(conflicts));
+  if (!conflicts.empty()) return refuse(RefusalCode::conflict, backup_preferences_conflict(conflicts), conflict_keys);
   return carried;
 }
 
@@ -194,11 +198,12 @@ Result<BackupPolicy> update_backup_policy(const std::filesystem::path& data_fold
     return it == body.end() ? Json(nullptr) : *it;
   };
   Json enabled = member("enabled");
-  if (!enabled.is_boolean()) return fail(kBackupFrequencyKeepMessage);
+  const auto refused = [](const char* key) { return refuse(RefusalCode::check, kBackupFrequencyKeepMessage, {key}); };
+  if (!enabled.is_boolean()) return refused("enabled");
   auto frequency = whole_number(member("frequencyHours"));
-  if (!frequency || !is_frequency_choice(*frequency)) return fail(kBackupFrequencyKeepMessage);
+  if (!frequency || !is_frequency_choice(*frequency)) return refused("frequencyHours");
   auto keep = whole_number(member("keep"));
-  if (!keep || *keep < kMinimumKeep || *keep > kMaximumKeep) return fail(kBackupFrequencyKeepMessage);
+  if (!keep || *keep < kMinimumKeep || *keep > kMaximumKeep) return refused("keep");
 
   std::string folder = current->folder;
   Json requested_folder = member("folder");

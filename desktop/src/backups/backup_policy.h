@@ -64,10 +64,10 @@ std::string backup_preferences_conflict(const std::vector<std::string>& labels);
 // frequencyHours, keep, folder}) and gives the stored policy. With `origin`
 // (the preferences as the panel read them) only the members changed from it
 // are stored, and a member another window changed too is refused, named, with
-// nothing stored. A changed folder
+// nothing stored (a conflict naming those members' keys). A changed folder
 // forgets the last save, attempt and error, so that a copy is due at once in
-// the new place. Fails with the frequency-and-keep message, the folder message
-// or a file error's text; the stored policy is then unchanged.
+// the new place. Fails with the frequency-and-keep message (a check naming the
+// first member refused), the folder message or a file error's text; the stored policy is then unchanged.
 Result<BackupPolicy> update_backup_policy(const std::filesystem::path& data_folder, const std::string& business_id,
                                           const Json& body);
 

@@ -6,14 +6,29 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace quorin {
 
+// What the interface may act on beside a refusal's message: a check of what
+// was sent, a view of the workspace another writer has moved on from, or a
+// conflict with what another window stored meanwhile. Any other failure
+// carries none and is only shown.
+enum class RefusalCode { none, check, stale, conflict };
+
 struct Failure {
   std::string message;
+  RefusalCode code = RefusalCode::none;
+  // The members of the request the refusal speaks of, as the request names them.
+  std::vector<std::string> fields;
 };
 
 inline Failure fail(std::string message) { return Failure{std::move(message)}; }
+
+// A refusal the interface acts on by its code and fields; its message is shown as it is.
+inline Failure refuse(RefusalCode code, std::string message, std::vector<std::string> fields = {}) {
+  return Failure{std::move(message), code, std::move(fields)};
+}
 
 template <class T>
 class [[nodiscard]] Result {
@@ -43,15 +58,15 @@ class [[nodiscard]] Result {
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(Failure failure) : error_(std::move(failure.message)) {}
+  Status(Failure failure) : failure_(std::move(failure)) {}
 
-  bool ok() const { return !error_.has_value(); }
+  bool ok() const { return !failure_.has_value(); }
   explicit operator bool() const { return ok(); }
-  const std::string& error() const { return *error_; }
-  Failure failure() const { return Failure{*error_}; }
+  const std::string& error() const { return failure_->message; }
+  Failure failure() const { return *failure_; }
 
  private:
-  std::optional<std::string> error_;
+  std::optional<Failure> failure_;
 };
 
 }  // namespace quorin

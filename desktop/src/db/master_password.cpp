@@ -144,7 +144,7 @@ Status verify_master_password(Database& db, const std::string& id, const std::st
                                                     : write_attempt(db, id, failures, 0);
     if (written) written = transaction->commit();
     if (!written) return written;
-    return fail(kIncorrectPasswordMessage);
+    return refuse(RefusalCode::check, kIncorrectPasswordMessage);
   });
 }
 

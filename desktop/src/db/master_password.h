@@ -58,8 +58,8 @@ Status set_master_password(Database& db, const std::string& id, const std::strin
 // - while locked (now < lock end): "Too many attempts. Wait 30 seconds and
 //   try again.", nothing written;
 // - a match clears failures and lock;
-// - a wrong password counts a failure and fails with "Master password is
-//   incorrect."; the fifth in a row resets the count and locks the account
+// - a wrong password counts a failure and is refused as a check with "Master
+//   password is incorrect."; the fifth in a row resets the count and locks the account
 //   until now + 30 s.
 Status verify_master_password(Database& db, const std::string& id, const std::string& password);
 

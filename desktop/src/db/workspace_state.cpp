@@ -101,7 +101,7 @@ Result<StoredWorkspace> stored_at_view(Database& db, const std::string& business
   Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
   if (!stored) return stored.failure();
   if (stored->revision != name.revision || !handed_out_for(db, business_id, name, stored->state_generation)) {
-    return fail(kStaleRevisionMessage);
+    return refuse(RefusalCode::stale, kStaleRevisionMessage);
   }
   return stored;
 }

@@ -64,7 +64,7 @@ void answer_text_on_blocking_pool(std::string task_name, IpcResponder responder,
     if (text) {
       responder.resolve_json_text(std::move(*text));
     } else {
-      responder.reject(text.error());
+      responder.answer(text.failure());
     }
   });
 }

@@ -18,7 +18,9 @@ bool acceptable(const std::string& password, const std::string& confirm) {
 Status check_current_password(BackendState& backend, const Business& business, const std::string& current) {
   if (business.master_password_set != 1) return {};
   Status verified = verify_master_password(*backend.database, business.id, current);
-  if (!verified && verified.error() == kIncorrectPasswordMessage) return fail(kCurrentPasswordIncorrectMessage);
+  if (!verified && verified.failure().code == RefusalCode::check) {
+    return refuse(RefusalCode::check, kCurrentPasswordIncorrectMessage, {"current"});
+  }
   return verified;
 }
 

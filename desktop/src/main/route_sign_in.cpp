@@ -22,6 +22,9 @@ Result<std::optional<Business>> master_password_business(BackendState& backend, 
   if (!business) return business.failure();
   if (!business->has_value() || (*business)->master_password_set != 1) return std::optional<Business>();
   Status verified = verify_master_password(*backend.database, (*business)->id, password);
+  if (!verified && verified.failure().code == RefusalCode::check) {
+    return refuse(RefusalCode::check, verified.error(), {"password"});
+  }
   if (!verified) return verified.failure();
   return business;
 }

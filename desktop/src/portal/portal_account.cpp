@@ -62,6 +62,10 @@ Result<Json> portal_account_auth(const PortalState& portal, std::string_view mod
     body["country"] = "LK";
   }
   Result<Json> answer = portal_request(portal, "/api/kvt/auth/" + std::string(mode), body, std::nullopt, trust);
+  if (!answer && answer.failure().code == RefusalCode::check) {
+    // A sign-in is refused its password, a sign-up its address.
+    return refuse(RefusalCode::check, answer.error(), {mode == "signup" ? "email" : "password"});
+  }
   if (!answer) return answer.failure();
   return read_portal_account(*answer, email);
 }

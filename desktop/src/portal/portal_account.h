@@ -37,7 +37,8 @@ Result<Json> read_google_account(const Json& answer);
 // route. Sends the e-mail in normal form, the password as typed and this
 // installation's identity (sign-up adds name, business name, phone and the
 // country "LK"). Accepts only the answer's account for the e-mail sent
-// (read_portal_account).
+// (read_portal_account). The portal's refusal of what was sent names the
+// request's "password" on a sign-in and its "email" on a sign-up.
 Result<Json> portal_account_auth(const PortalState& portal, std::string_view mode, const Json& request,
                                  const HttpsTrust& trust = {});
 

@@ -10,13 +10,19 @@ std::optional<std::string> text_member(const Json& answer, const char* name) {
   return member->get<std::string>();
 }
 
-std::string refusal_message(long status, std::string_view body) {
+// A refusal in the portal's own words is a check of what was sent when the
+// status says the credentials (401) or the account (409) were refused.
+Failure refusal(long status, std::string_view body) {
   Result<Json> parsed = read_json(body);
   Json answer = parsed ? *parsed : Json::object();
-  if (std::optional<std::string> text = portal_status_text(text_member(answer, "error"), answer)) return *text;
+  if (std::optional<std::string> text = portal_status_text(text_member(answer, "error"), answer)) {
+    return status == 401 || status == 409 ? refuse(RefusalCode::check, std::move(*text)) : fail(std::move(*text));
+  }
   std::string code = std::to_string(status);
-  if (status == 502 || status == 503 || status == 504) return "The Quorin portal is unavailable (HTTP " + code + ").";
-  return "Portal request failed (" + code + ")";
+  if (status == 502 || status == 503 || status == 504) {
+    return fail("The Quorin portal is unavailable (HTTP " + code + ").");
+  }
+  return fail("Portal request failed (" + code + ")");
 }
 
 // "success": false marks a refusal under any status; other values do not.
@@ -34,7 +40,7 @@ std::optional<std::string> portal_status_text(const std::optional<std::string>& 
 }
 
 Result<Json> read_portal_answer(long status, std::string_view body) {
-  if (status >= 400) return fail(refusal_message(status, body));
+  if (status >= 400) return refusal(status, body);
   Result<Json> answer = read_json(body);
   if (!answer) return fail("The portal returned an unreadable response (HTTP " + std::to_string(status) + ").");
   if (is_refusal(*answer)) {

@@ -31,7 +31,8 @@ std::optional<std::string> portal_status_text(const std::optional<std::string>& 
 
 // What an answer of the portal says: its parsed JSON, unless the status is
 // 400 or above, the body is not JSON or it says "success": false; each of
-// those fails with the message the user sees.
+// those fails with the message the user sees. The portal's own words under
+// 401 or 409 are a refusal of what was sent, coded as a check.
 Result<Json> read_portal_answer(long status, std::string_view body);
 
 // Posts `body` as compact JSON to the base address followed by `path`, with

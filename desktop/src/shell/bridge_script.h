@@ -2,7 +2,9 @@
 // The script injected at document start into the top frame of a window that
 // may call commands. It defines `window.__QUORIN_IPC__` with
 // `invoke(command, args) -> Promise`: answers resolve with the parsed JSON,
-// failures reject with an Error whose message is the command's text. A large
+// failures reject with an Error whose message is the command's text, and a
+// refusal that carries a code (script_reply.h) with one that also has its
+// `code` and `fields`. A large
 // answer comes as an array of its pieces of text, or as the number under
 // which the page's process library handed its text to
 // `window.__QUORIN_IPC_RECEIVE__` just before (see page_answers.h).
@@ -22,9 +24,14 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
     received.delete(answer);
     return text;
   };
+  const refused = (refusal) =>
+    Object.assign(new Error(String(refusal.message)), { code: String(refusal.code), fields: refusal.fields.map(String) });
   const invoke = (command, args) =>
     post(JSON.stringify({ command: String(command), args: args === undefined ? {} : args })).then(
-      (answer) => JSON.parse(answerText(answer)),
+      (answer) => {
+        if (answer !== null && typeof answer === "object" && !Array.isArray(answer)) throw refused(answer.refusal);
+        return JSON.parse(answerText(answer));
+      },
       (failure) => {
         throw new Error(typeof failure === "string" ? failure : failure && failure.message ? failure.message : String(failure));
       },

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/refusal_answer.h"
 #include "platform/free_memory.h"
 #include "shell/answer_file.h"
 #include "shell/answer_pieces.h"
@@ -103,6 +104,12 @@ bool send_through_page(ScriptReply to, std::string& text) {
 void answer_script_message(ScriptReply to, Result<std::string> answer) {
   if (answer.ok() && !ascii_json_fits(answer.value(), kMaxPageTextCharacters)) answer = fail(kAnswerTooLargeMessage);
   if (!answer.ok()) {
+    if (std::optional<Json> refusal = refusal_answer(answer.failure())) {
+      JSCValue* value = jsc_value_new_from_json(to.context, write_json(Json{{"refusal", *refusal}}).c_str());
+      answer_with_value(to, value);
+      g_object_unref(value);
+      return;
+    }
     webkit_script_message_reply_return_error_message(to.reply, answer.error().c_str());
     drop_script_reply(to);
     return;

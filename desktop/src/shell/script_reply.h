@@ -27,7 +27,9 @@ struct ScriptReply {
 };
 
 // Answers with the JSON text, or fails with the failure's message, on the
-// main thread. A large answer goes through the page's process when the
+// main thread. A refusal that carries a code answers the object
+// {"refusal": refusal_answer(...)} instead, which the bridge script raises as
+// an Error carrying the message, `code` and `fields`. A large answer goes through the page's process when the
 // library there takes it (page_answers.h), else as pieces of text; one that,
 // written in ASCII (ascii_json.h), is longer than kMaxPageTextCharacters
 // fails with kAnswerTooLargeMessage.

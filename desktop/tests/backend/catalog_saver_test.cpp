@@ -263,6 +263,9 @@ TEST_F(BackendTest, CatalogChangesRefusedLeaveTheStoredStateAsItWas) {
     Result<ViewName> stored = save_catalog_changes(backend_, id, revision, view, Json::parse(c.changes), c.kind);
     ASSERT_FALSE(stored.ok()) << c.label;
     EXPECT_EQ(stored.error(), c.message) << c.label;
+    const bool stale = std::string(c.message) == kStaleRevisionMessage;
+    EXPECT_EQ(stored.failure().code, stale ? RefusalCode::stale : RefusalCode::none)
+        << c.label << ": only a stale view is coded, as stale";
     EXPECT_EQ(current_state(db, owner.id), before) << c.label;
     EXPECT_EQ(current_view(db, owner.id).revision, held.revision) << c.label;
   }

@@ -68,7 +68,7 @@ IpcResponder responder_for(const Json& id, Output& output) {
   output.started();
   return IpcResponder(
       [id, &output](Result<Json> result) {
-        output.write(result.ok() ? value_line(id, write_json(result.value())) : error_line(id, result.error()));
+        output.write(result.ok() ? value_line(id, write_json(result.value())) : error_line(id, result.failure()));
       },
       [id, &output](std::string json_text) { output.write(value_line(id, json_text)); });
 }
@@ -166,7 +166,7 @@ int run() {
     auto request = read_request(line);
     if (!request.ok()) {
       output.started();
-      output.write(error_line(nullptr, request.error()));
+      output.write(error_line(nullptr, request.failure()));
       continue;
     }
     IpcResponder responder = responder_for(request->id, output);

@@ -1,5 +1,6 @@
 #include "host/host_protocol.h"
 
+#include "base/refusal_answer.h"
 #include "shell/ipc_message.h"
 
 namespace quorin::host {
@@ -44,8 +45,10 @@ std::string value_line(const Json& id, std::string_view value_json_text) {
   return line;
 }
 
-std::string error_line(const Json& id, const std::string& message) {
-  return write_json(Json{{"error", message}, {"id", id}, {"ok", false}});
+std::string error_line(const Json& id, const Failure& failure) {
+  Json line{{"error", failure.message}, {"id", id}, {"ok", false}};
+  if (std::optional<Json> refusal = refusal_answer(failure)) line["refusal"] = std::move(*refusal);
+  return write_json(line);
 }
 
 }  // namespace quorin::host

@@ -9,6 +9,7 @@
 // answer. Each answer is one line, written when the call completes (at once
 // for a line for the host, whose value is null):
 //   {"id": <id>, "ok": true, "value": <JSON>} or {"id": <id>, "ok": false, "error": <text>}
+// and a refusal that carries a code also has "refusal": refusal_answer(...).
 
 #include <optional>
 #include <string>
@@ -37,6 +38,6 @@ struct HostRequest {
 Result<HostRequest> read_request(std::string_view line);
 
 std::string value_line(const Json& id, std::string_view value_json_text);
-std::string error_line(const Json& id, const std::string& message);
+std::string error_line(const Json& id, const Failure& failure);
 
 }  // namespace quorin::host

@@ -1,8 +1,9 @@
 // The bridge object in a real WebKit web view: calls reach the authorizer and
 // the command table, answers and failures come back to the page's promises
-// (large ones too, whole and in order, through the page's process library
-// when it is there and as text when it is not, many at once without harm to
-// the program), and the page policy blocks inline scripts.
+// (coded refusals with their code and fields; large answers whole and in
+// order, through the page's process library when it is there and as text when
+// it is not, many at once without harm to the program), and the page policy
+// blocks inline scripts.
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,15 @@ constexpr const char* kProbe = R"JS((async () => {
   };
   const probe = async (name, command, args) => {
     try { out[name] = { value: await window.__QUORIN_IPC__.invoke(command, args) }; }
-    catch (e) { out[name] = { error: e.message, isError: e instanceof Error }; }
+    catch (e) {
+      out[name] = { error: e.message, isError: e instanceof Error };
+      if ("code" in e) Object.assign(out[name], { code: e.code, fields: e.fields });
+    }
   };
   await probe("echo", "echo", { list: [1, 2], text: "Kandy – é" });
   await probe("refused", "denied", {});
   await probe("failing", "failing", {});
+  await probe("coded", "coded", {});
   await probe("unknown", "unknown", {});
   await probe("later", "later", {});
   await probe("text", "text", {});
@@ -126,6 +131,8 @@ TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
     calls.push_back(call);
     if (call.command == "echo") responder.resolve(call.args);
     else if (call.command == "failing") responder.reject("Enter A Valid Email Address.");
+    else if (call.command == "coded")
+      responder.answer(refuse(RefusalCode::conflict, "Another window changed Copies – é", {"keep", "folder"}));
     else if (call.command == "later") std::thread([responder] { responder.resolve(Json{{"from", "worker"}}); }).detach();
     else if (call.command == "text") responder.resolve_json_text(R"(["a.pdf",[37,80]])");
     else if (call.command == "large") from_worker(responder, large);
@@ -160,7 +167,12 @@ TEST_P(Bridge, CallsRoundTripThroughAuthorizerAndCommandTable) {
   EXPECT_EQ(report["echo"]["value"], (Json{{"list", {1, 2}}, {"text", "Kandy – é"}}));
   EXPECT_EQ(report["refused"]["error"], "Command denied not allowed by ACL");
   EXPECT_EQ(report["refused"]["isError"], true);
-  EXPECT_EQ(report["failing"]["error"], "Enter A Valid Email Address.");
+  EXPECT_EQ(report["failing"], (Json{{"error", "Enter A Valid Email Address."}, {"isError", true}}))
+      << "a plain failure carries no code";
+  EXPECT_EQ(report["coded"], (Json{{"error", "Another window changed Copies – é"},
+                                   {"isError", true},
+                                   {"code", "conflict"},
+                                   {"fields", {"keep", "folder"}}}));
   EXPECT_EQ(report["unknown"]["error"], "Command unknown not found");
   EXPECT_EQ(report["later"]["value"], (Json{{"from", "worker"}}));
   EXPECT_EQ(report["text"]["value"], (Json{"a.pdf", {37, 80}}));

@@ -4,6 +4,7 @@
 // backend does (JSON in, JSON out), and records calls.
 import { catalogMembers, isCatalogCommand, stateWithCatalog } from "../catalogs/catalogMerge";
 import { dropHeldWorkspace } from "./heldWorkspace";
+import type { RefusalKind } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
 import { applyStateChanges } from "../workspace/stateChanges";
 import { upgradeStateCollections, type WorkspaceState } from "../workspace/workspaceState";
@@ -28,12 +29,21 @@ const roundTrip = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
 // Every answer arrives on a later turn, as the real bridge's do.
 const later = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-class Rejection {
-  constructor(readonly text: string) {}
+/** A refusal the program codes, as its bridge raises it: an Error with the message, `code` and `fields`. */
+export function codedRejection(message: string, code: RefusalKind, fields: readonly string[] = []): Error {
+  return Object.assign(new Error(message), { code, fields: [...fields] });
 }
 
-export function rejectWith(text: string): Rejection {
-  return new Rejection(text);
+class Rejection {
+  constructor(
+    readonly text: string,
+    readonly code?: RefusalKind,
+  ) {}
+}
+
+/** An answer that rejects the call with the text, coded as the program codes that refusal when `code` is given. */
+export function rejectWith(text: string, code?: RefusalKind): Rejection {
+  return new Rejection(text, code);
 }
 
 const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
@@ -59,7 +69,7 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
   };
   const commitChanges = (body: JsonRecord) => {
     if (!Number.isInteger(body.revision) || typeof body.view !== "string") throw "Invalid workspace state";
-    if (body.revision !== revision || !views.has(body.view)) throw WORKSPACE_CHANGED;
+    if (body.revision !== revision || !views.has(body.view)) throw codedRejection(WORKSPACE_CHANGED, "stale");
     let next: JsonRecord;
     try {
       next = applyStateChanges(storedState(), body.changes);
@@ -80,7 +90,7 @@ export function bridgeDouble(state: WorkspaceState, owner = "Owner Name"): Bridg
       const key = command === "api_call" ? String(args.path) : command;
       if (key in double.answers) {
         const answer = double.answers[key];
-        if (answer instanceof Rejection) throw answer.text;
+        if (answer instanceof Rejection) throw answer.code ? codedRejection(answer.text, answer.code) : answer.text;
         return roundTrip(answer);
       }
       if (isCatalogCommand(command) && args.changes !== undefined) {

@@ -90,7 +90,7 @@ describe("saveCatalogCommand", () => {
 
   it("sends once more only: a second stale refusal is shown", async () => {
     const double = withBridge();
-    double.answers.save_people_catalog = rejectWith(WORKSPACE_CHANGED);
+    double.answers.save_people_catalog = rejectWith(WORKSPACE_CHANGED, "stale");
     const from = double.calls.length;
     await expect(saveCatalogCommand("save_people_catalog", "biz", people(stored(double)))).rejects.toThrow(WORKSPACE_CHANGED);
     expect(sends(double, from)).toEqual(["workspace", "save_people_catalog at 1", "workspace", "save_people_catalog at 1"]);

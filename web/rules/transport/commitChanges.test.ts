@@ -22,7 +22,7 @@ describe("a workspace stored meanwhile by another writer", () => {
 
   it("shows the message when the second try is refused as well", async () => {
     const double = withBridge();
-    double.answers["db/commit-changes"] = rejectWith(WORKSPACE_CHANGED);
+    double.answers["db/commit-changes"] = rejectWith(WORKSPACE_CHANGED, "stale");
     await expect(role("Lead")).rejects.toThrow(WORKSPACE_CHANGED);
     expect(paths(double)).toEqual(["workspace", "db/commit-changes", "workspace", "db/commit-changes"]);
   });

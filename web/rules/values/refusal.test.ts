@@ -3,6 +3,7 @@
 // screen does and reads the refusal it raises.
 import { describe, expect, it } from "vitest";
 import { toError, WORKSPACE_CHANGED } from "../transport/bridgeCall";
+import { codedRejection } from "../transport/bridge.fixture";
 import { buildClient, clientToForm } from "../people/clients";
 import { colomboToday } from "./dates";
 import { conflictRefusal, isChangedElsewhere } from "../editing/editingRoad";
@@ -74,15 +75,15 @@ describe("the refusal of each check names its field", () => {
 });
 
 describe("a refusal because another writer stored first", () => {
-  it.each<[string, unknown, Refusal["kind"]]>([
-    ["the store's refusal of a stale view", WORKSPACE_CHANGED, "stale"],
-    ["the backup preferences' conflict", "Another window changed Keep while you edited it. Nothing was saved.", "conflict"],
-    ["any other failure of the program", "Workspace not found", "check"],
-    ["an error that reached the page as one", new Error(WORKSPACE_CHANGED), "stale"],
-  ])("is told by its kind: %s", (_name, rejection, kind) => {
-    const refusal = refusalOf(toError(rejection));
-    expect(refusal).toEqual({ message: rejection instanceof Error ? rejection.message : rejection, fields: [], kind });
-    expect(isChangedElsewhere(toError(rejection))).toBe(kind !== "check");
+  const CONFLICT = "Another window changed Copies To Keep while you edited it. Nothing was saved.";
+  it.each<[string, unknown, Refusal]>([
+    ["the store's refusal of a stale view", codedRejection(WORKSPACE_CHANGED, "stale"), { message: WORKSPACE_CHANGED, fields: [], kind: "stale" }],
+    ["the backup preferences' conflict", codedRejection(CONFLICT, "conflict", ["keep"]), { message: CONFLICT, fields: ["keep"], kind: "conflict" }],
+    ["any other failure of the program", "Workspace not found", { message: "Workspace not found", fields: [], kind: "check" }],
+    ["the stale view's words without its code", new Error(WORKSPACE_CHANGED), { message: WORKSPACE_CHANGED, fields: [], kind: "check" }],
+  ])("is told by its code: %s", (_name, rejection, expected) => {
+    expect(refusalOf(toError(rejection))).toEqual(expected);
+    expect(isChangedElsewhere(toError(rejection))).toBe(expected.kind !== "check");
   });
 
   it("names the fields both windows changed", () => {

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { checkRefusal, failureMessage, refusalOf } from "../../rules/values/failure";
+import { failureMessage, refusalOf } from "../../rules/values/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
 import type { Workspace } from "../../rules/workspace/workspace";
 import { apiRequest } from "../../rules/transport/apiRequest";
@@ -52,8 +52,6 @@ const copyPath = (name: string) => `backups/copy?name=${encodeURIComponent(name)
 
 const MESSAGE_ID = "backup-panel-message";
 const KEEP_ID = "backup-keep";
-/** The backend's refusal of the backup preferences, whose frequency is always one of the choices offered. */
-const KEEP_REFUSED = "Choose A Backup Frequency And Keep Between 1 And 100 Copies.";
 
 /** The backups' settings, health and saved copies, steered through the backend's backup paths. */
 export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly = false, taskStarted = () => undefined }: PanelProps) {
@@ -92,8 +90,8 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
     try {
       await task();
     } catch (failure) {
-      const refusal = refusalOf(failure);
-      refuse(refusal.message === KEEP_REFUSED ? checkRefusal(refusal.message, "keep") : refusal);
+      // The program names the member it refuses, or both windows changed, by the body's keys.
+      refuse(refusalOf(failure));
     } finally {
       busyRef.current = false;
       setBusy(false);

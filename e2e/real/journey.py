@@ -8,6 +8,7 @@ import threading
 import time
 
 from page import WAIT_SECONDS, Page
+from program import MAIN_TITLE, WINDOW_WAIT_SECONDS, visible
 from records import CLIENT, MASTER, OWNER, PORTAL_PASSWORD, PRODUCT, SERVICE
 from webdriver import WebDriverError
 
@@ -337,6 +338,35 @@ def every_record_is_still_there(journey):
     journey.run.wait_program_gone()
     journey.run.stop_program()
     store = journey.run.data / "quorin.sqlite"
+    checked = subprocess.run(["sqlite3", str(store), "PRAGMA integrity_check;"], capture_output=True, text=True, check=True)
+    assert checked.stdout.strip() == "ok", f"the store's integrity check says {checked.stdout.strip()!r}"
+
+
+def a_window_destroyed_from_outside_ends_the_program_its_own_way(journey):
+    """the main window destroyed by another program ends the program its own way, with status 0"""
+    run = journey.run
+    env = {name: value for name, value in run.env.items() if name != "QUORIN_AUTOMATION"}
+    said = run.folder / "destroyed-window.err"
+    with open(said, "w") as errors:
+        program = subprocess.Popen([str(run.build / "src/main/quorin-kvt")], env=env, stderr=errors)
+    try:
+        deadline = time.monotonic() + WINDOW_WAIT_SECONDS
+        while not run.main_window_open():
+            assert program.poll() is None, f"the program ended before its window showed, with {program.returncode}"
+            assert time.monotonic() < deadline, "the main window never showed"
+            time.sleep(0.1)
+        [window] = visible(run.env, MAIN_TITLE)
+        # What a window manager's kill does: the X window is destroyed under the program.
+        subprocess.run(["xdotool", "windowclose", window], env=run.env, check=True)
+        code = program.wait(timeout=WINDOW_WAIT_SECONDS)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    text = said.read_text(errors="replace")
+    assert "X Window System error" not in text, text
+    assert code == 0, f"the program ended with {code}:\n{text}"
+    store = run.data / "quorin.sqlite"
     checked = subprocess.run(["sqlite3", str(store), "PRAGMA integrity_check;"], capture_output=True, text=True, check=True)
     assert checked.stdout.strip() == "ok", f"the store's integrity check says {checked.stdout.strip()!r}"
 

@@ -38,5 +38,6 @@ STEPS = [
     service_road.the_service_work_is_still_there,
     journey.every_record_is_still_there,
     recovery_road.an_unreadable_workspace_opens_on_its_recovery_screen_and_restores,
+    journey.a_window_destroyed_from_outside_ends_the_program_its_own_way,
     journey.the_program_users_run_cannot_be_driven,
 ]

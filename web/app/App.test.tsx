@@ -88,7 +88,7 @@ describe("App start-up states", () => {
 
   it.each([
     [{ clients: {} }, 'its "clients" holds an object, not a list'],
-    [{ clients: [null] }, "its records hold values the workspace cannot show"],
+    [{ clients: [null] }, 'its "clients" holds an entry that is not a record'],
   ])("opens the recovery screen, not a script error, for a signed-in state with %j", async (members, reason) => {
     const unreadable = workspaceFixture();
     Object.assign(unreadable.state, members);

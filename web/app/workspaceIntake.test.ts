@@ -150,7 +150,7 @@ describe("a stored state the page cannot take in whole", () => {
   it.each([
     ["clients that are an object", { clients: {} }, 'its "clients" holds an object, not a list'],
     ["settings that are a text", { settings: "Acme" }, 'its "settings" holds a text, not an object'],
-    ["an order that is null, which the screens' readers refuse", { orders: [null] }, "its records hold values the workspace cannot show"],
+    ["an order that is null", { orders: [null] }, 'its "orders" holds an entry that is not a record'],
   ])("is held as unreadable, with the reason, for %s", (_kind, members, reason) => {
     const taken = normalizeWorkspace(stateOf(members));
     expect(unreadableStateOf(taken)).toBe(`The stored workspace cannot be read: ${reason}. Restore a backup copy to go on.`);

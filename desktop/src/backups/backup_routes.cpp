@@ -12,6 +12,7 @@
 #include "backups/backup_status.h"
 #include "backups/backup_time.h"
 #include "backups/copy_envelope.h"
+#include "backups/kept_state_files.h"
 #include "backups/private_files.h"
 #include "backups/workspace_id.h"
 #include "db/store.h"
@@ -20,23 +21,18 @@ namespace quorin {
 namespace {
 
 // Keeps the bytes of a stored state that no restore could take back, as they
-// are, in the first of these folders that takes them: the business's backup
-// folder in use, its default one, the data folder. The file,
-// "quorin-<id>-<time>-<hex>.unreadable", is one no listing takes for a copy.
-// A restore replaces the bytes only once they are kept: they may be mended by
+// are, in the first of the kept_state_folders that takes them
+// (backups/kept_state_files.h), in a file no listing takes for a copy. A
+// restore replaces the bytes only once they are kept: they may be mended by
 // hand. Gives the file's path, or the first folder's failure.
 Result<std::filesystem::path> keep_state_bytes(const std::filesystem::path& data_folder,
                                                const std::string& business_id, std::string_view bytes,
                                                const Clock& clock) {
   if (Status id = check_workspace_id(business_id); !id) return id.failure();
-  std::vector<std::filesystem::path> folders;
-  if (auto policy = load_backup_policy(data_folder, business_id); policy && !policy->folder.empty()) {
-    folders.push_back(workspace_backup_dir(data_folder, business_id, policy->folder));
-  }
-  folders.push_back(workspace_backup_dir(data_folder, business_id, ""));
-  folders.push_back(data_folder);
-  std::filesystem::path name = backup_copy_name(business_id, format_utc_millis(clock()));
-  name.replace_extension(".unreadable");
+  auto policy = load_backup_policy(data_folder, business_id);
+  const std::vector<std::filesystem::path> folders =
+      kept_state_folders(data_folder, business_id, policy ? policy->folder : "");
+  const std::string name = kept_state_name(business_id, format_utc_millis(clock()));
   std::optional<Failure> first_failure;
   for (const std::filesystem::path& folder : folders) {
     Status written = write_bytes_atomically(folder / name, bytes);

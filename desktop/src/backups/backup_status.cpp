@@ -6,6 +6,7 @@
 #include "backups/backup_folder.h"
 #include "backups/backup_policy.h"
 #include "backups/backup_time.h"
+#include "backups/kept_state_files.h"
 #include "backups/private_files.h"
 #include "backups/workspace_id.h"
 #include "base/encoding.h"
@@ -41,6 +42,10 @@ Result<Json> backup_status(const std::filesystem::path& data_folder, const std::
   for (const BackupCopy& copy : list_saved_backups(data_folder, business_id, policy->folder)) {
     copies.push_back(backup_copy_json(copy));
   }
+  Json kept_files = Json::array();
+  for (const KeptStateFile& file : list_kept_state_files(data_folder, business_id, policy->folder)) {
+    kept_files.push_back(kept_state_file_json(file));
+  }
   return Json{{"copies", std::move(copies)},
               {"customFolder", policy->folder},
               {"defaultFolder", default_folder.string()},
@@ -48,6 +53,7 @@ Result<Json> backup_status(const std::filesystem::path& data_folder, const std::
               {"folder", folder.string()},
               {"frequencyHours", policy->frequency_hours},
               {"keep", policy->keep},
+              {"keptStateFiles", std::move(kept_files)},
               {"lastAttemptAt", optional_text(policy->last_attempt_at)},
               {"lastError", policy->last_error},
               {"lastSavedAt", optional_text(policy->last_saved_at)},

@@ -15,9 +15,11 @@ inline constexpr const char* kSavedBackupNotFoundMessage = "Saved Backup Not Fou
 inline constexpr const char* kInvalidSavedBackupMessage = "Invalid Saved Backup.";
 
 // {copies, customFolder, defaultFolder, enabled, folder, frequencyHours, keep,
-// lastAttemptAt, lastError, lastSavedAt, nextCheck}. nextCheck is the last save
-// plus frequencyHours hours, in the last save's offset, while enabled; null
-// otherwise. Fails with the policy's message.
+// keptStateFiles, lastAttemptAt, lastError, lastSavedAt, nextCheck}. nextCheck
+// is the last save plus frequencyHours hours, in the last save's offset, while
+// enabled; null otherwise. keptStateFiles are the files a restore kept the
+// bytes of a replaced state in (backups/kept_state_files.h), which no restore
+// takes. Fails with the policy's message.
 Result<Json> backup_status(const std::filesystem::path& data_folder, const std::string& business_id);
 
 // One saved copy of the business, whole, when its name is one of the

@@ -27,6 +27,9 @@ bool is_collection(std::string_view name) {
          std::end(kWorkspaceCollections);
 }
 
+// Whether a member of a state is held to its kind by a field of its own.
+bool is_told_apart(std::string_view name) { return name == "settings" || name == "roles" || is_collection(name); }
+
 // Whether the value is a list of records with text ids unique in it.
 bool is_record_list(const Json& value) {
   if (!value.is_array()) return false;
@@ -109,6 +112,7 @@ class EnvelopeScan {
         envelope_.schema_is_current = false;
         envelope_.roles_are_texts = true;
         envelope_.lists_of_other_kinds.clear();
+        envelope_.members_out_of_shape.clear();
         return value(Place::state);
       }
     } else if (place == Place::state && name == "settings") {
@@ -132,6 +136,15 @@ class EnvelopeScan {
         envelope_.lists_of_other_kinds.erase(name);
       } else {
         envelope_.lists_of_other_kinds.insert(name);
+      }
+      return true;
+    } else if (place == Place::state && !is_told_apart(name)) {
+      bool in_shape = true;
+      if (!scan_member_in_shape(scanner_, name, in_shape)) return false;
+      if (in_shape) {
+        envelope_.members_out_of_shape.erase(name);
+      } else {
+        envelope_.members_out_of_shape.insert(name);
       }
       return true;
     } else if (place == Place::settings && name == "name") {
@@ -257,6 +270,9 @@ void describe_state(CopyEnvelope& envelope, const Json& state) {
     auto list = state.find(name);
     if (list != state.end() && !is_record_list(*list)) envelope.lists_of_other_kinds.insert(name);
   }
+  for (const auto& [name, value] : state.items()) {
+    if (!is_told_apart(name) && !member_in_shape(name, value)) envelope.members_out_of_shape.insert(name);
+  }
   const Json& settings = member_or_null(state, "settings");
   envelope.settings_is_object = settings.is_object();
   if (!settings.is_object()) return;
@@ -301,6 +317,7 @@ Status check_restorable(const CopyEnvelope& envelope) {
   for (const char* name : kWorkspaceCollections) {
     if (envelope.lists_of_other_kinds.contains(name)) return fail(std::string("Invalid ") + name + " data");
   }
+  if (!envelope.members_out_of_shape.empty()) return fail(kInvalidWorkspaceStateMessage);
   return {};
 }
 

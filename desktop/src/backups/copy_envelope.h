@@ -35,6 +35,10 @@ struct CopyEnvelope {
   // but a list of records with text ids unique in it. One that is absent is
   // taken as empty, as the interface takes it.
   std::set<std::string> lists_of_other_kinds;
+  // The state's other members present as another kind than the workspace's
+  // shape table gives them (db/stored_state.h); the settings, the roles and
+  // the collections are told of above.
+  std::set<std::string> members_out_of_shape;
   // Levels of arrays and objects of the whole copy; read from its text, a
   // member read again counts too.
   int nesting = 0;
@@ -50,11 +54,12 @@ inline constexpr int kMaxCopyDepth = kMaxStateDepth + 1;
 // kMaxCopyDepth; its state is an object whose schema is 1, whose settings are
 // an object with a text as its name, whose roles, when present, are texts and
 // whose collections, when present, are lists of records with text ids unique
-// in each. The one answer that the listing shows, the pruning counts and the
-// restore keeps to. Fails with "This is not a QUORIN KVT backup" for the
-// envelope, "JSON nested deeper than 512 levels" for the nesting, "Invalid
-// workspace state" for the state and "Invalid <collection> data" for the
-// first collection of another kind.
+// in each, and whose other members are of the kinds the workspace's shape
+// table gives them. The one answer that the listing shows, the pruning counts
+// and the restore keeps to. Fails with "This is not a QUORIN KVT backup" for
+// the envelope, "JSON nested deeper than 512 levels" for the nesting,
+// "Invalid <collection> data" for the first collection of another kind and
+// "Invalid workspace state" for the rest of the state.
 Status check_restorable(const CopyEnvelope& envelope);
 
 // The envelope of the copy read from the open file, or none when it cannot be

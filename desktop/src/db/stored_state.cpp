@@ -10,7 +10,7 @@
 namespace quorin {
 namespace {
 
-enum class MemberKind { object, list };
+enum class MemberKind { object, list, records };
 
 struct ShapeMember {
   std::string name;
@@ -20,6 +20,7 @@ struct ShapeMember {
 std::optional<MemberKind> member_kind(const Json& written) {
   if (written == "object") return MemberKind::object;
   if (written == "list") return MemberKind::list;
+  if (written == "records") return MemberKind::records;
   return std::nullopt;
 }
 
@@ -88,9 +89,19 @@ Status member_refused(const ShapeMember& member, const char* held) {
                                        held_kind(opening_of(member.kind))));
 }
 
+Status entry_refused(const ShapeMember& member) {
+  return fail(unreadable_state_message("its \"" + member.name + "\" holds an entry that is not a record"));
+}
+
 Status check_member(const ShapeMember& member, const Json& value) {
-  const bool in_kind = value.is_null() || (member.kind == MemberKind::object ? value.is_object() : value.is_array());
-  return in_kind ? Status{} : member_refused(member, held_kind(value));
+  if (value.is_null()) return {};
+  const bool in_kind = member.kind == MemberKind::object ? value.is_object() : value.is_array();
+  if (!in_kind) return member_refused(member, held_kind(value));
+  if (member.kind == MemberKind::records &&
+      !std::all_of(value.begin(), value.end(), [](const Json& entry) { return entry.is_object(); })) {
+    return entry_refused(member);
+  }
+  return {};
 }
 
 Status check_shape(const Json& state) {
@@ -105,11 +116,21 @@ Status check_shape(const Json& state) {
   return {};
 }
 
-// One member's value, checked as the reader would take it and for its kind.
-bool scans_in_kind(JsonScanner& scanner, const ShapeMember* member) {
-  if (member == nullptr || scanner.peek() == 'n') return scanner.value();
-  return scanner.peek() == opening_of(member->kind) && scanner.value();
+// The entries of a list, each checked as the reader would take it and told
+// whether it is a record.
+bool scans_records(JsonScanner& scanner, bool& all_records) {
+  if (!scanner.open('[')) return false;
+  scanner.space();
+  if (scanner.close(']')) return true;
+  do {
+    scanner.space();
+    if (scanner.peek() != '{') all_records = false;
+    if (!scanner.value()) return false;
+    scanner.space();
+  } while (scanner.take(','));
+  return scanner.close(']');
 }
+
 
 // A whole object in the reader's form whose members are each of their kind.
 bool scans_in_shape(std::string_view text) {
@@ -127,7 +148,8 @@ bool scans_in_shape(std::string_view text) {
       scanner.space();
       if (!scanner.take(':')) return false;
       scanner.space();
-      if (!scans_in_kind(scanner, shape_member(key))) return false;
+      bool in_shape = true;
+      if (!scan_member_in_shape(scanner, key, in_shape) || !in_shape) return false;
       scanner.space();
     } while (scanner.take(','));
     if (!scanner.close('}')) return false;
@@ -159,6 +181,20 @@ std::string refused_text_reason(std::string_view text, const std::string& reader
 
 }  // namespace
 
+bool member_in_shape(std::string_view name, const Json& value) {
+  const ShapeMember* member = shape_member(name);
+  return member == nullptr || check_member(*member, value);
+}
+
+bool scan_member_in_shape(JsonScanner& scanner, std::string_view name, bool& in_shape) {
+  const ShapeMember* member = shape_member(name);
+  in_shape = true;
+  if (member == nullptr || scanner.peek() == 'n') return scanner.value();
+  in_shape = scanner.peek() == opening_of(member->kind);
+  if (!in_shape || member->kind != MemberKind::records) return scanner.value();
+  return scans_records(scanner, in_shape);
+}
+
 std::string unreadable_state_message(std::string_view reason) {
   return "The stored workspace cannot be read: " + std::string(reason) + ". Restore a backup copy to go on.";
 }
@@ -179,15 +215,19 @@ Status check_stored_state(std::string_view text) {
   return {};
 }
 
-Status check_outlined_state(const OutlinedState& state) {
+Status check_outlined_state(const OutlinedState& state, std::string_view base) {
   for (const ShapeMember& member : shape_members()) {
     auto outlined = std::find_if(state.members.begin(), state.members.end(),
                                  [&member](const auto& candidate) { return candidate->key == member.name; });
     if (outlined == state.members.end()) continue;
     const OutlineMember& value = **outlined;
     const char first = value.is_array ? '[' : value.value->front();
-    if (first == 'n' || first == opening_of(member.kind)) continue;
-    return member_refused(member, held_kind(first));
+    if (first != 'n' && first != opening_of(member.kind)) return member_refused(member, held_kind(first));
+    if (member.kind == MemberKind::records && value.is_array &&
+        !std::all_of(value.elements.begin(), value.elements.end(),
+                     [base](const TextPiece& entry) { return piece_text(entry, base).front() == '{'; })) {
+      return entry_refused(member);
+    }
   }
   return {};
 }

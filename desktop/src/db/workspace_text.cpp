@@ -48,7 +48,7 @@ Result<std::string> read_stored_text(Database& db, const std::string& business_i
 // stored text, of the generation given, when it is written so already.
 Result<OutlinedState> outline_stored_text(std::string text, int64_t generation) {
   if (std::optional<OutlinedState> outlined = outline_written_state(text, ElementPieces::in_text, generation)) {
-    if (Status shaped = check_outlined_state(*outlined); !shaped) return shaped.failure();
+    if (Status shaped = check_outlined_state(*outlined, text); !shaped) return shaped.failure();
     return std::move(*outlined);
   }
   Result<Json> state = parse_stored_state(text);

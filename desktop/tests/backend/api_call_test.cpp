@@ -71,7 +71,7 @@ TEST_F(ApiCallTest, EightOverlappingCallsEachGetTheirOwnAnswer) {
 
   std::vector<std::future<Result<Json>>> commits;
   for (int caller = 0; caller < kCallers; ++caller) {
-    Json state = {{"settings", {{"name", "Acme"}}}, {"caller", caller}, {"orders", Json::array({caller})}};
+    Json state = {{"settings", {{"name", "Acme"}}}, {"caller", caller}, {"orders", Json::array({Json{{"caller", caller}}})}};
     commits.push_back(start_call(backend_, "db/commit-state", Json{{"state", state}, {"result", {{"caller", caller}}}}));
   }
   std::vector<std::future<Result<Json>>> others;
@@ -91,7 +91,7 @@ TEST_F(ApiCallTest, EightOverlappingCallsEachGetTheirOwnAnswer) {
   EXPECT_TRUE(meeting->all_met) << "the commits did not overlap";
   // One of the commits is stored whole; none is a mixture.
   Json stored = Json::parse(stored_state(owner.id));
-  EXPECT_EQ(stored["orders"], Json::array({stored["caller"]}));
+  EXPECT_EQ(stored["orders"], Json::array({Json{{"caller", stored["caller"]}}}));
 }
 
 TEST_F(ApiCallTest, SignsInAsTheLoginRouteDoes) {

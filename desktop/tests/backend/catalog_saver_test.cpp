@@ -19,7 +19,7 @@ namespace quorin::testing {
 namespace {
 
 constexpr const char* kStoredState =
-    R"({"clients":[{"id":"old"}],"equipment":["old"],"products":["old"],"services":["old"],"serviceZones":["old"],"settings":{"name":"Acme"}})";
+    R"({"clients":[{"id":"old"}],"equipment":[{"id":"old"}],"products":[{"id":"old"}],"services":[{"id":"old"}],"serviceZones":[{"id":"old"}],"settings":{"name":"Acme"}})";
 
 std::string upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -85,13 +85,13 @@ TEST_F(BackendTest, CatalogSaverStoresEachKindInItsOwnCollections) {
   };
   const Case cases[] = {
       {"services", R"([{"id":"s1"}])",
-       R"({"clients":[{"id":"old"}],"equipment":["old"],"products":["old"],"serviceZones":["old"],"services":[{"id":"s1"}],"settings":{"name":"Acme"}})"},
+       R"({"clients":[{"id":"old"}],"equipment":[{"id":"old"}],"products":[{"id":"old"}],"serviceZones":[{"id":"old"}],"services":[{"id":"s1"}],"settings":{"name":"Acme"}})"},
       {"products", R"({"any":"value"})",
-       R"({"clients":[{"id":"old"}],"equipment":["old"],"products":{"any":"value"},"serviceZones":["old"],"services":["old"],"settings":{"name":"Acme"}})"},
+       R"({"clients":[{"id":"old"}],"equipment":[{"id":"old"}],"products":{"any":"value"},"serviceZones":[{"id":"old"}],"services":[{"id":"old"}],"settings":{"name":"Acme"}})"},
       {"registry", R"({"equipment":[{"id":"e1"}],"clients":["ignored"]})",
-       R"({"clients":[{"id":"old"}],"equipment":[{"id":"e1"}],"products":["old"],"serviceZones":["old"],"services":["old"],"settings":{"name":"Acme"}})"},
+       R"({"clients":[{"id":"old"}],"equipment":[{"id":"e1"}],"products":[{"id":"old"}],"serviceZones":[{"id":"old"}],"services":[{"id":"old"}],"settings":{"name":"Acme"}})"},
       {"people", R"({"clients":[{"id":"c2"}],"services":["ignored"]})",
-       R"({"clients":[{"id":"c2"}],"equipment":["old"],"products":["old"],"serviceZones":["old"],"services":["old"],"settings":{"name":"Acme"}})"},
+       R"({"clients":[{"id":"c2"}],"equipment":[{"id":"old"}],"products":[{"id":"old"}],"serviceZones":[{"id":"old"}],"services":[{"id":"old"}],"settings":{"name":"Acme"}})"},
   };
   Business owner = sign_in_owner(kStoredState);
   for (const Case& c : cases) {
@@ -111,8 +111,8 @@ TEST_F(BackendTest, CatalogSaverPassesTheStoresRefusal) {
 
 TEST_F(BackendTest, CatalogSaverTakesTheIdInEitherCaseForTheSignedInBusiness) {
   Business owner = sign_in_owner(kStoredState);
-  ASSERT_TRUE(save_catalog(backend_, upper(owner.id), R"(["upper"])", "services").ok());
-  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({"upper"}));
+  ASSERT_TRUE(save_catalog(backend_, upper(owner.id), R"([{"id":"upper"}])", "services").ok());
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({Json{{"id", "upper"}}}));
 }
 
 TEST_F(BackendTest, CatalogSaverSizeLimitIsExactly128MiB) {
@@ -132,7 +132,7 @@ TEST_F(BackendTest, CatalogSaverSizeLimitIsExactly128MiB) {
 TEST_F(BackendTest, CatalogSaveOnThePoolAnswersLikeTheSaver) {
   Business owner = sign_in_owner(kStoredState);
   for (const auto& [catalog, expected] :
-       std::vector<std::pair<std::string, Result<Json>>>{{R"(["pool"])", Json(nullptr)}, {"[", read_json("[").failure()}}) {
+       std::vector<std::pair<std::string, Result<Json>>>{{R"([{"id":"pool"}])", Json(nullptr)}, {"[", read_json("[").failure()}}) {
     auto answer = std::make_shared<std::promise<Result<Json>>>();
     auto future = answer->get_future();
     save_catalog_on_pool(backend_, owner.id, catalog, "services",
@@ -146,7 +146,7 @@ TEST_F(BackendTest, CatalogSaveOnThePoolAnswersLikeTheSaver) {
       EXPECT_EQ(result.error(), expected.error());
     }
   }
-  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({"pool"}));
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({Json{{"id", "pool"}}}));
 }
 
 TEST_F(BackendTest, CatalogSaverFoldsThePendingChangesOnceTheyAreDue) {
@@ -163,7 +163,7 @@ TEST_F(BackendTest, CatalogSaverFoldsThePendingChangesOnceTheyAreDue) {
   };
   // Each save changes the one service: about 1,250 bytes of changes to a
   // state of about 5,300. The third takes them past half its size.
-  const auto catalog = [](int save) { return write_json(Json::array({std::string(1200, static_cast<char>('s' + save))})); };
+  const auto catalog = [](int save) { return write_json(Json::array({Json{{"id", std::string(1200, static_cast<char>('s' + save))}}})); };
   for (int save = 0; save < 2; ++save) ASSERT_TRUE(save_catalog(backend_, owner.id, catalog(save), "services").ok());
   EXPECT_EQ(pending(), 2);
   ASSERT_TRUE(save_catalog(backend_, owner.id, catalog(2), "services").ok());
@@ -172,7 +172,7 @@ TEST_F(BackendTest, CatalogSaverFoldsThePendingChangesOnceTheyAreDue) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(pending(), 0);
-  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({std::string(1200, 'u')}));
+  EXPECT_EQ(Json::parse(stored_state(owner.id))["services"], Json::array({Json{{"id", std::string(1200, 'u')}}}));
 }
 
 // The state as the Workspace gives it, pending changes and all.
@@ -197,7 +197,7 @@ TEST_F(BackendTest, CatalogChangesStoreWhatTheCatalogTextStores) {
   };
   const Case cases[] = {
       {"services", R"([{"id":"s1"}])", R"({"set":{"services":[{"id":"s1"}]}})"},
-      {"products", R"(["old",{"id":"p2"}])", R"({"lists":{"products":[[0,1],{"put":[{"id":"p2"}]}]}})"},
+      {"products", R"([{"id":"old"},{"id":"p2"}])", R"({"lists":{"products":[[0,1],{"put":[{"id":"p2"}]}]}})"},
       {"registry", R"({"equipment":[{"id":"e1"}]})", R"({"lists":{"equipment":[{"put":[{"id":"e1"}]}]}})"},
       {"people", R"({"clients":[{"id":"c2"},{"id":"old"}],"roleSequence":3})",
        R"({"lists":{"clients":[{"put":[{"id":"c2"}]},[0,1]]},"set":{"roleSequence":3}})"},

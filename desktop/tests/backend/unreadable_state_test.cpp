@@ -5,6 +5,7 @@
 // in a file of their own and puts a workspace back that reads whole, here and
 // after a restart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -210,24 +211,29 @@ struct KeptBytesCase {
   bool custom_a_file;
   bool default_a_file;
   bool business_default_a_file;
+  // The business's default folder there, but not writable by the owner: only
+  // an unprivileged run sees it refused (root writes any folder).
+  bool business_default_read_only;
   enum { custom, by_default, data } kept_in;
 };
 
 void PrintTo(const KeptBytesCase& c, std::ostream* out) { *out << c.name; }
 
 const KeptBytesCase kKeptBytesCases[] = {
-    {"custom_folder", true, false, false, false, KeptBytesCase::custom},
-    {"custom_folder_over_a_default_that_is_a_file", true, false, true, false, KeptBytesCase::custom},
-    {"default_folder", false, false, false, false, KeptBytesCase::by_default},
-    {"default_folder_after_a_custom_that_is_a_file", true, true, false, false, KeptBytesCase::by_default},
-    {"data_folder_when_no_backups_folder_works", true, true, false, true, KeptBytesCase::data},
-    {"data_folder_when_the_backups_folder_is_a_file", false, false, true, false, KeptBytesCase::data},
+    {"custom_folder", true, false, false, false, false, KeptBytesCase::custom},
+    {"custom_folder_over_a_default_that_is_a_file", true, false, true, false, false, KeptBytesCase::custom},
+    {"default_folder", false, false, false, false, false, KeptBytesCase::by_default},
+    {"default_folder_after_a_custom_that_is_a_file", true, true, false, false, false, KeptBytesCase::by_default},
+    {"data_folder_when_no_backups_folder_works", true, true, false, true, false, KeptBytesCase::data},
+    {"data_folder_when_the_backups_folder_is_a_file", false, false, true, false, false, KeptBytesCase::data},
+    {"data_folder_when_the_default_folder_is_not_writable", false, false, false, false, true, KeptBytesCase::data},
 };
 
 class KeptBytesTest : public BackendTest, public ::testing::WithParamInterface<KeptBytesCase> {};
 
 TEST_P(KeptBytesTest, ARestoreKeepsTheBytesItReplacesInTheFirstFolderThatWorksAndSaysWhere) {
   const KeptBytesCase& c = GetParam();
+  if (c.business_default_read_only && ::geteuid() == 0) GTEST_SKIP() << "root writes a folder whatever its permissions";
   const Business owner = sign_in_owner();
   const std::filesystem::path custom = data_folder_ / "elsewhere";
   if (c.custom_folder) {
@@ -242,6 +248,11 @@ TEST_P(KeptBytesTest, ARestoreKeepsTheBytesItReplacesInTheFirstFolderThatWorksAn
   if (c.custom_a_file) put_file(custom);
   if (c.default_a_file) put_file(data_folder_ / "backups");
   if (c.business_default_a_file) put_file(workspace_backup_dir(data_folder_, owner.id, ""));
+  if (c.business_default_read_only) {
+    const std::filesystem::path folder = workspace_backup_dir(data_folder_, owner.id, "");
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
   write_state_column(owner.id, "{\"settings\":");
 
   ApiResult restored = call("restore", sound_copy());

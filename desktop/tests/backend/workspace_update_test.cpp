@@ -16,9 +16,9 @@ Status set_company_name(Json& state) {
 TEST_F(BackendTest, UpdateChangesTheLatestStoredState) {
   Business owner = sign_in_owner(R"({"settings":{"name":"Acme"}})");
   // A commit lands after the route read the state for its slow work.
-  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"orders", {1}}, {"settings", {{"name", "Acme"}}}}}}).ok());
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"orders", Json::array({Json{{"id", "o1"}}})}, {"settings", {{"name", "Acme"}}}}}}).ok());
   ASSERT_TRUE(update_workspace_state(*backend_->database, owner.id, set_company_name).ok());
-  EXPECT_EQ(stored_state(owner.id), R"({"orders":[1],"settings":{"name":"Changed"}})");
+  EXPECT_EQ(stored_state(owner.id), R"({"orders":[{"id":"o1"}],"settings":{"name":"Changed"}})");
 }
 
 TEST_F(BackendTest, UpdateFailuresLeaveTheStateAsItWas) {

@@ -17,6 +17,7 @@
 #include "backups/backup_run.h"
 #include "backups/backup_status.h"
 #include "backups/copy_envelope.h"
+#include "backups/kept_state_files.h"
 #include "backups/private_files.h"
 #include "db/store.h"
 
@@ -39,6 +40,7 @@ TEST_F(BackupStatusTest, WithoutPolicyOrCopiesTheStatusShowsTheDefaults) {
                            {"folder", default_folder},
                            {"frequencyHours", 24},
                            {"keep", 30},
+                           {"keptStateFiles", Json::array()},
                            {"lastAttemptAt", nullptr},
                            {"lastError", ""},
                            {"lastSavedAt", nullptr},
@@ -391,6 +393,48 @@ TEST_F(RestoreTest, AStoredStateThatIsNotJsonIsBackedUpByNoRouteAndARestoreRepla
   Result<Json> status = backup_status(folder_, kBusinessId);
   ASSERT_TRUE(status) << status.error();
   EXPECT_TRUE((*status)["copies"].empty());
+  EXPECT_EQ((*status)["keptStateFiles"],
+            Json::array({Json{{"folder", default_folder().string()},
+                              {"keptAt", "2026-03-01T08:05:09.120Z"},
+                              {"name", names[0]},
+                              {"size", broken.size()}}}))
+      << "the kept bytes are listed beside the copies";
+}
+
+// The status lists the kept bytes of replaced states in every folder a restore
+// keeps them in, as the restore named them, and nothing else: newest first,
+// each with the folder it lies in, the time in its name and its size.
+TEST_F(BackupStatusTest, TheStatusListsTheKeptStatesOfEveryFolderARestoreKeepsThemIn) {
+  const std::filesystem::path custom = folder_ / "custom";
+  const std::filesystem::path custom_folder = custom / kBusinessId;
+  write_policy(Json{{"folder", custom.string()}});
+  const std::string hourly[] = {"2026-03-01T08:05:09.120Z", "2026-03-01T09:05:09.120Z", "2026-03-01T10:05:09.120Z"};
+  const std::string in_custom = kept_state_name(kBusinessId, hourly[2]);
+  const std::string in_default = kept_state_name(kBusinessId, hourly[0]);
+  const std::string in_data = kept_state_name(kBusinessId, hourly[1]);
+  write_file(custom_folder / in_custom, "{");
+  write_file(default_folder() / in_default, "[1,");
+  write_file(folder_ / in_data, "");
+  // None of these is a state a restore kept for this business, in a folder it keeps them in.
+  const std::string other_time = "2026-03-02T00:00:00.000Z";
+  write_file(default_folder() / kept_state_name(kOtherBusinessId, other_time), "{");
+  write_file(folder_ / "old" / kBusinessId / kept_state_name(kBusinessId, other_time), "{");
+  write_file(default_folder() / (std::string("quorin-") + kBusinessId + "-yesterday-0a1b2c3d.unreadable"), "{");
+  write_file(default_folder() / (kept_state_name(kBusinessId, other_time) + ".tmp"), "{");
+  std::filesystem::create_directories(custom_folder / kept_state_name(kBusinessId, other_time));
+  std::filesystem::create_symlink(folder_ / in_data, default_folder() / kept_state_name(kBusinessId, other_time));
+  ASSERT_TRUE(backups_run(folder_, kBusinessId, write_json(kState), clock()).ok());
+
+  Result<Json> status = backup_status(folder_, kBusinessId);
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ((*status)["copies"].size(), 1u) << "a kept state is no copy";
+  EXPECT_EQ((*status)["keptStateFiles"],
+            Json::array({Json{{"folder", custom_folder.string()}, {"keptAt", hourly[2]}, {"name", in_custom}, {"size", 1}},
+                         Json{{"folder", folder_.string()}, {"keptAt", hourly[1]}, {"name", in_data}, {"size", 0}},
+                         Json{{"folder", default_folder().string()},
+                              {"keptAt", hourly[0]},
+                              {"name", in_default},
+                              {"size", 3}}}));
 }
 
 TEST_F(RestoreTest, ACommitRacingARestoreIsInTheCopyOrRefusedAsStale) {

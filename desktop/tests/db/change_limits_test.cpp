@@ -29,10 +29,10 @@ Json nested(int levels) {
 // A record whose member "deep" makes it nest `levels` deep.
 Json deep_record(const char* id, int levels) { return Json{{"deep", nested(levels - 1)}, {"id", id}}; }
 
-// The orders rebuilt from these segments.
-Json orders_rebuilt(Json segments) {
+// The jobs (a list of no kind the workspace holds) rebuilt from these segments.
+Json jobs_rebuilt(Json segments) {
   Json lists = Json::object();
-  lists["orders"] = std::move(segments);
+  lists["jobs"] = std::move(segments);
   return Json{{"lists", std::move(lists)}};
 }
 
@@ -43,9 +43,9 @@ Json put(Json element) {
   return segment;
 }
 
-const Json kBase = {{"equipment", Json::array({"e0"})},
+const Json kBase = {{"equipment", Json::array({Json{{"id", "e0"}}})},
                     {"note", std::string(2000, 'n')},
-                    {"orders", {1, 2, 3}},
+                    {"jobs", {1, 2, 3}},
                     {"products", Json::array()},
                     {"serviceZones", Json::array()},
                     {"services", Json::array({Json{{"id", "s0"}}})}};
@@ -111,7 +111,7 @@ TEST_P(ChangeLimitsTest, TheRunsOfAListKeepEachStoredElementAtMostOnce) {
     const char* name;
     Json runs;
     const char* message;  // none when stored
-    Json orders;
+    Json jobs;
   };
   const Case cases[] = {
       {"in order", Json::parse(R"([[0,1],{"put":[9]},[1,3]])"), nullptr, {1, 9, 2, 3}},
@@ -127,9 +127,9 @@ TEST_P(ChangeLimitsTest, TheRunsOfAListKeepEachStoredElementAtMostOnce) {
   };
   for (const Case& c : cases) {
     start_from(kBase);
-    const Json changes = orders_rebuilt(c.runs);
+    const Json changes = jobs_rebuilt(c.runs);
     Json expected = kBase;
-    expected["orders"] = c.orders;
+    expected["jobs"] = c.jobs;
     expect(commit_state_changes(*db_, "b", view(), *read_state_changes(changes)), c.message, kBase, expected,
            c.name);
   }
@@ -161,23 +161,23 @@ TEST_P(ChangeLimitsTest, ACommitIsStoredOnlyWhenEveryReaderCanReadItBack) {
          state["deep"] = nested(n);
          return state;
        }},
-      {"a list set whole", 2, 3, [](int n) { return Json{{"set", Json{{"orders", Json::array({nested(n)})}}}}; },
+      {"a list set whole", 2, 3, [](int n) { return Json{{"set", Json{{"jobs", Json::array({nested(n)})}}}}; },
        [](int n) {
          Json state = kBase;
-         state["orders"] = Json::array({nested(n)});
+         state["jobs"] = Json::array({nested(n)});
          return state;
        }},
       {"an element put", 2, 5,
-       [](int n) { return orders_rebuilt(Json::array({Json::array({0, 3}), put(nested(n))})); },
+       [](int n) { return jobs_rebuilt(Json::array({Json::array({0, 3}), put(nested(n))})); },
        [](int n) {
          Json state = kBase;
-         state["orders"].push_back(nested(n));
+         state["jobs"].push_back(nested(n));
          return state;
        }},
-      {"a record put", 2, 5, [](int n) { return orders_rebuilt(Json::array({put(deep_record("o4", n))})); },
+      {"a record put", 2, 5, [](int n) { return jobs_rebuilt(Json::array({put(deep_record("o4", n))})); },
        [](int n) {
          Json state = kBase;
-         state["orders"] = Json::array({deep_record("o4", n)});
+         state["jobs"] = Json::array({deep_record("o4", n)});
          return state;
        }},
   };
@@ -242,10 +242,10 @@ TEST_P(ChangeLimitsTest, ACatalogIsStoredOnlyWhenEveryReaderCanReadItBack) {
 // stays readable with them, though no new commit may record one.
 TEST_P(ChangeLimitsTest, ARowRecordedBeforeTheRuleReadsBack) {
   start_from(kBase);
-  shell(R"(INSERT INTO workspace_changes(business, bytes, changes) VALUES('b', 22, '{"lists":{"orders":[[0,2],[0,1]]}}'))");
+  shell(R"(INSERT INTO workspace_changes(business, bytes, changes) VALUES('b', 22, '{"lists":{"jobs":[[0,2],[0,1]]}}'))");
   reopen();
   Json expected = kBase;
-  expected["orders"] = {1, 2, 1};
+  expected["jobs"] = {1, 2, 1};
   Result<std::optional<Business>> business = get_business(*db_, "b");
   ASSERT_TRUE(business) << business.error();
   EXPECT_EQ((*business)->state, write_json(expected));

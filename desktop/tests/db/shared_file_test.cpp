@@ -146,7 +146,7 @@ TEST_F(SharedFileTest, TwoCopiesInterleavingAtRandomKeepEveryAcknowledgedChange)
     switch (below(10)) {
       case 0: {
         Json services = Json::array();
-        for (int i = below(4); i > 0; --i) services.push_back(std::string(below(30), 's'));
+        for (int i = below(4); i > 0; --i) services.push_back(Json{{"id", std::string(below(30), 's')}});
         ASSERT_TRUE(store_catalog(*db, "b", "services", services)) << when;
         model_["services"] = services;
         break;
@@ -403,7 +403,7 @@ std::vector<LockedWrite> SharedFileTest::locked_writes() {
        }},
       {"catalog save",
        [](Database& db) -> Status {
-         Result<CommittedChanges> stored = store_catalog(db, "b", "services", Json::array({"s"}));
+         Result<CommittedChanges> stored = store_catalog(db, "b", "services", Json::array({Json{{"id", "s"}}}));
          return stored ? Status() : stored.failure();
        }},
       {"fold", [](Database& db) { return fold_pending_changes(db, "b", FoldWhen::any_pending); }},

@@ -61,7 +61,9 @@ class RandomStates {
           break;
         case 2:
         case 3:
-          if (member.value().is_array()) changes["lists"][member.key()] = segments(member.value().size());
+          if (member.value().is_array()) {
+            changes["lists"][member.key()] = segments(member.value().size(), held_to_a_list(member.key()));
+          }
           break;
         default:
           break;
@@ -77,7 +79,8 @@ class RandomStates {
 
  private:
   // The collections the tests' states hold (those the Workspace makes present,
-  // and the services a catalog stores) stay lists: the store reads them as no other kind.
+  // and the services a catalog stores) stay lists of records: the store reads
+  // them as no other kind.
   static bool held_to_a_list(const std::string& member) {
     return member == "products" || member == "equipment" || member == "serviceZones" || member == "services";
   }
@@ -124,12 +127,8 @@ class RandomStates {
       case 3:
       case 4: return text();
       case 5:
-      case 6: {
-        Json object = Json::object();
-        const int members = below(4);
-        for (int i = 0; i < members; ++i) object[chance(2) ? key() : text()] = value(depth - 1);
-        return object;
-      }
+      case 6:
+        return record(depth);
       default: {
         Json array = Json::array();
         const int length = below(4);
@@ -139,15 +138,23 @@ class RandomStates {
     }
   }
 
+  Json record(int depth) {
+    Json object = Json::object();
+    const int members = below(4);
+    for (int i = 0; i < members; ++i) object[chance(2) ? key() : text()] = value(depth - 1);
+    return object;
+  }
+
   Json records() {
     Json array = Json::array();
     const int length = below(8);
-    for (int i = 0; i < length; ++i) array.push_back(value(2));
+    for (int i = 0; i < length; ++i) array.push_back(record(2));
     return array;
   }
 
-  // Runs that share no element, in any order, with elements put between them.
-  Json segments(size_t length) {
+  // Runs that share no element, in any order, with elements put between them:
+  // records only, when the list must hold nothing else.
+  Json segments(size_t length, bool of_records) {
     std::vector<Json> runs;
     for (int from = 0; from < static_cast<int>(length);) {
       const int to = from + 1 + below(static_cast<int>(length) - from);
@@ -160,7 +167,7 @@ class RandomStates {
       if (chance(2)) {
         Json put = Json::array();
         const int values = below(3);
-        for (int v = 0; v < values; ++v) put.push_back(value(2));
+        for (int v = 0; v < values; ++v) put.push_back(of_records ? record(2) : value(2));
         segments.push_back(Json{{"put", put}});
       }
       if (i < runs.size()) segments.push_back(std::move(runs[i]));

@@ -72,13 +72,13 @@ TEST_F(StateCommitTest, EveryCommitStoresWhatTheParsedRoadStores) {
 }
 
 TEST_F(StateCommitTest, TheCollectionsTheWorkspaceMakesPresentAreStored) {
-  store_from_outside(R"({"orders":[1]})");
-  ASSERT_TRUE(commit(view(), Json::parse(R"({"lists":{"products":[{"put":["p"]}]}})")));
-  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[1],"products":["p"],"serviceZones":[]})");
+  store_from_outside(R"({"orders":[{"n":1}]})");
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"lists":{"products":[{"put":[{"n":"p"}]}]}})")));
+  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[{"n":1}],"products":[{"n":"p"}],"serviceZones":[]})");
 }
 
 TEST_F(StateCommitTest, AStaleRevisionStoresNothing) {
-  store_from_outside(R"({"orders":[1]})");
+  store_from_outside(R"({"orders":[{"n":1}]})");
   const ViewName seen = view();
   ASSERT_TRUE(commit(seen, Json::parse(R"({"set":{"a":1}})")));
   const std::string after_first = stored();
@@ -103,7 +103,7 @@ TEST_F(StateCommitTest, EverySaveMovesTheRevisionHandedOutOnByOneInTheSameView) 
   ASSERT_TRUE(committed) << committed.error();
   EXPECT_EQ(committed->name.revision, read.revision + 1);
   EXPECT_EQ(committed->name.view, read.view);
-  ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({"s"})));
+  ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({Json{{"n", "s"}}})));
   const ViewName after_catalog = view();
   EXPECT_EQ(after_catalog.revision, read.revision + 2);
   EXPECT_EQ(after_catalog.view, read.view);
@@ -119,8 +119,8 @@ TEST_F(StateCommitTest, EverySaveMovesTheRevisionHandedOutOnByOneInTheSameView) 
 // handed out.
 TEST_F(StateCommitTest, ASaveInAViewNeverHandedOutIsRefusedUntilTheWorkspaceIsRead) {
   const ViewName read = view();
-  store_from_outside(R"({"orders":[1]})");
-  ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({"s"})));
+  store_from_outside(R"({"orders":[{"n":1}]})");
+  ASSERT_TRUE(store_catalog(*db_, "b", "services", Json::array({Json{{"n", "s"}}})));
   const ViewName current = view();
   const ViewName never_handed_out[] = {
       {read.revision + 1, read.view}, {read.revision + 2, read.view}, {current.revision, "0123456789abcdef"}};
@@ -131,7 +131,7 @@ TEST_F(StateCommitTest, ASaveInAViewNeverHandedOutIsRefusedUntilTheWorkspaceIsRe
     EXPECT_EQ(settings_at_revision(*db_, "b", name).error(),
               "The workspace changed while this action ran. Please try again.");
   }
-  EXPECT_EQ(stored(), R"({"orders":[1],"services":["s"]})");
+  EXPECT_EQ(stored(), R"({"orders":[{"n":1}],"services":[{"n":"s"}]})");
   ASSERT_TRUE(commit(current, Json::parse(R"({"set":{"a":1}})")));
 }
 
@@ -140,7 +140,7 @@ TEST_F(StateCommitTest, ASaveInAViewNeverHandedOutIsRefusedUntilTheWorkspaceIsRe
 // again hands out another name, so that a save made before the copy was put
 // back, at the revision the next save reaches, names no state.
 TEST_F(StateCommitTest, ANameHandedOutBeforeTheFileWasPutBackNeverComesBackEvenForTheSameState) {
-  store_from_outside(R"({"orders":[1]})");
+  store_from_outside(R"({"orders":[{"n":1}]})");
   const ViewName read = view();
   const std::string copy = testing::shell_quoted((folder_ / "copy.sqlite").string());
   shell(".backup " + copy);
@@ -154,25 +154,25 @@ TEST_F(StateCommitTest, ANameHandedOutBeforeTheFileWasPutBackNeverComesBackEvenF
   Result<CommittedChanges> refused = commit(before_restore->name, Json::parse(R"({"set":{"b":3}})"));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "The workspace changed while this action ran. Please try again.");
-  EXPECT_EQ(stored(), R"({"a":2,"equipment":[],"orders":[1],"products":[],"serviceZones":[]})");
+  EXPECT_EQ(stored(), R"({"a":2,"equipment":[],"orders":[{"n":1}],"products":[],"serviceZones":[]})");
 }
 
 TEST_F(StateCommitTest, AnotherWriterMakesTheKeptTextStale) {
-  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[1,2]}})")));
-  store_from_outside(R"({"orders":[9]})");
-  Result<CommittedChanges> committed = commit(view(), Json::parse(R"({"lists":{"orders":[[0,1],{"put":[3]}]}})"));
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[{"n":1},{"n":2}]}})")));
+  store_from_outside(R"({"orders":[{"n":9}]})");
+  Result<CommittedChanges> committed = commit(view(), Json::parse(R"({"lists":{"orders":[[0,1],{"put":[{"n":3}]}]}})"));
   ASSERT_TRUE(committed) << committed.error();
-  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[9,3],"products":[],"serviceZones":[]})");
+  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[{"n":9},{"n":3}],"products":[],"serviceZones":[]})");
 }
 
 // The kept state holds only where its elements lie in the stored text. A
 // writer that puts another text in place and keeps the revision, as a fold
 // does, gives the text a new generation: the kept state is never read through it.
 TEST_F(StateCommitTest, AKeptStateIsNeverReadThroughATextWrittenSinceAtTheSameRevision) {
-  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[{"n":1},{"n":2}]}})")));
   const int64_t kept = view().revision;
   ASSERT_EQ(current_state_text(*db_, "b")->text, stored());
-  store_from_outside(R"({"equipment":[],"orders":[1,2,3],"products":[],"serviceZones":[]})");
+  store_from_outside(R"({"equipment":[],"orders":[{"n":1},{"n":2},{"n":3}],"products":[],"serviceZones":[]})");
   shell("UPDATE workspace_revisions SET revision=" + std::to_string(kept));
   Result<CurrentStateText> read_again = current_state_text(*db_, "b");
   ASSERT_TRUE(read_again) << read_again.error();
@@ -185,7 +185,7 @@ TEST_F(StateCommitTest, ARefusedWriteLeavesTheKeptTextAndTheStoreAgreeing) {
   shell("CREATE TABLE refusing(on_write INTEGER);"
         "CREATE TRIGGER refuse BEFORE UPDATE ON businesses WHEN EXISTS(SELECT 1 FROM refusing) "
         "BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END");
-  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[1,2]}})")));
+  ASSERT_TRUE(commit(view(), Json::parse(R"({"set":{"orders":[{"n":1},{"n":2}]}})")));
   const ViewName before = view();
   const std::string text = stored();
   shell("INSERT INTO refusing VALUES(1)");
@@ -196,8 +196,8 @@ TEST_F(StateCommitTest, ARefusedWriteLeavesTheKeptTextAndTheStoreAgreeing) {
   EXPECT_EQ(view().revision, before.revision);
   shell("DELETE FROM refusing");
   // The next commit, made against the same revision, starts from the stored text.
-  ASSERT_TRUE(commit(before, Json::parse(R"({"lists":{"orders":[[0,1],{"put":[5]}]}})")));
-  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[1,5],"products":[],"serviceZones":[]})");
+  ASSERT_TRUE(commit(before, Json::parse(R"({"lists":{"orders":[[0,1],{"put":[{"n":5}]}]}})")));
+  EXPECT_EQ(stored(), R"({"equipment":[],"orders":[{"n":1},{"n":5}],"products":[],"serviceZones":[]})");
 }
 
 TEST_F(StateCommitTest, AStoredStateThatCannotBeChangedIsRefused) {

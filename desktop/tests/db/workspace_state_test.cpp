@@ -21,7 +21,7 @@ using testing::StoreTest;
 // Stored as the interface might have sent it: spaces and unsorted keys.
 const char* const kStoredState =
     R"({ "settings": {"phone": "011", "name": "Cool Air"}, "clients": [{"z": 1, "id": "c1"}], "employees": [],)"
-    R"( "equipment": [1], "serviceZones": [2], "roles": ["r"], "services": [] })";
+    R"( "equipment": [{"id": "q1"}], "serviceZones": [{"id": "z1"}], "roles": ["r"], "services": [] })";
 
 class WorkspaceStateTest : public StoreTest {
  protected:
@@ -224,19 +224,19 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, StoreCatalogTest,
     ::testing::Values(
         MergeCase{"services_array", "services", R"([{"rate":1,"id":"s"}])",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":[{"id":"s","rate":1}],"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[{"id":"s","rate":1}],"settings":{"name":"Cool Air","phone":"011"}})"},
         MergeCase{"services_object", "services", R"({"not":"an array"})",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":{"not":"an array"},"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":[{"id":"z1"}],"services":{"not":"an array"},"settings":{"name":"Cool Air","phone":"011"}})"},
         MergeCase{"products_number_added", "products", "7",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"products":7,"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"products":7,"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
         MergeCase{"registry_empty", "registry", "{}",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
         MergeCase{"registry_null_member", "registry", R"({"serviceZones":null,"ignored":1})",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":null,"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":null,"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
         MergeCase{"people_clients_only", "people", R"({"clients":[]})",
-                  R"({"clients":[],"employees":[],"equipment":[1],"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"({"clients":[],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
         MergeCase{"people_with_sites", "people", R"({"sites":[{"id":"s1"}],"roleSequence":4})",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[1],"roleSequence":4,"roles":["r"],"serviceZones":[2],"services":[],"settings":{"name":"Cool Air","phone":"011"},"sites":[{"id":"s1"}]})"},
+                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roleSequence":4,"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[],"settings":{"name":"Cool Air","phone":"011"},"sites":[{"id":"s1"}]})"},
         MergeCase{"registry_not_object", "registry", "[]", "Invalid registry payload"},
         MergeCase{"people_not_object", "people", "null", "Invalid people payload"},
         MergeCase{"kind_in_other_case", "Services", "[]", "Unknown catalog kind"},

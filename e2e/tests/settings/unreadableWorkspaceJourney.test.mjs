@@ -2,18 +2,21 @@
 // the owner signs in to a screen that says why and lists the saved copies,
 // nothing of the workspace is drawn and the stored bytes stay as they are; a
 // listed copy restored by keyboard alone brings the workspace back whole, the
-// unreadable bytes kept in a file of their own. A state that is JSON but of a
-// shape the page cannot take in whole takes the same road.
+// unreadable bytes kept in a file of their own, which Settings → Backups shows
+// beside the copies. A state that is JSON but of a shape the page cannot take
+// in whole takes the same road.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { openPage } from "../../harness/pages.mjs";
 import { focusOnHeading, watchBodyFocus } from "../fixtures/bodyFocus.mjs";
-import { LOOKS, lookShooter } from "../fixtures/looks.mjs";
+import { LOOKS, lookShooter, showLook as showWorkspaceLook } from "../fixtures/looks.mjs";
 import { OWNER, startSignedInHost } from "../fixtures/signedInHost.mjs";
 
 const HEADING = "Restore your workspace";
+// The backups section is the ninth of the settings menu, whatever the language.
+const BACKUPS_SECTION = 8;
 const CLIENT = { id: "client-unreadable-1", name: "Ceylon Tea Rooms", phone: "+94112345678", email: "desk@ceylontea.lk" };
 
 /** Runs SQL on the store as another tool would: the sqlite3 shell. */
@@ -166,11 +169,28 @@ export function register(test) {
       await question.getByRole("button", { name: "Restore backup" }).click();
       await page.locator(".app-shell").waitFor();
       // The state it replaced had no copy: the notice says where its bytes were kept.
-      await page.locator(".toast").getByText(/^Backup restored\. .+ kept in .+\.unreadable$/).waitFor();
+      const notice = await page.locator(".toast").getByText(/^Backup restored\. .+ kept in .+\.unreadable$/).textContent();
+      const keptPath = notice.slice(notice.indexOf(" kept in ") + " kept in ".length);
 
       const restored = await session.host.workspace();
       assert.equal(restored.unreadableState, undefined);
       assert.deepEqual(restored.state.clients, [CLIENT], "the copy came back with its data");
+
+      // Settings → Backups shows and counts the kept bytes beside the copies, with where they lie and nothing to restore.
+      const keptShot = await lookShooter(page, screenshotDir, "kept-workspace-files");
+      for (const look of LOOKS) {
+        await showWorkspaceLook(page, session, look);
+        await page.locator(".sidebar nav button[data-guide=settings]").click();
+        await page.locator(".settings-menu button").nth(BACKUPS_SECTION).click();
+        const keptHeading = page.getByRole("heading", { name: "Kept workspace files" });
+        await keptHeading.waitFor();
+        await keptHeading.scrollIntoViewIfNeeded();
+        assert.equal(await page.getByText("1 files", { exact: true }).count(), 1, look.name);
+        const keptRows = page.locator(".backup-copies tbody tr").filter({ has: page.locator(".backup-kept-location") });
+        assert.deepEqual(await keptRows.locator("code").allTextContents(), [keptPath], look.name);
+        assert.equal(await keptRows.locator("button").count(), 0, "a kept file is never restored");
+        await keptShot("settings-backups", look);
+      }
       assert.deepEqual(problems(), []);
     } finally {
       await session.close();

@@ -22,6 +22,7 @@ import { JUDGE_EVERYTHING, judgeAgainst, type Records as StateRecords, type SetA
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 import { checkRecordTexts, EMAIL_PATTERN } from "../values/textValidation";
 import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
+import { workspaceShapeIssue } from "./workspaceShape";
 
 const WEEK_DAYS = 7;
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
@@ -110,13 +111,15 @@ function indexedCollections(state: unknown, judge: StoredJudge): Record<Collecti
 
 /**
  * What every screen needs to read a state at all: an object of this schema
- * whose settings are an object, whose roles, when present, are texts and whose
- * collections are lists of records with text ids unique in each. A list it
+ * whose settings are an object, whose roles, when present, are texts, whose
+ * collections are lists of records with text ids unique in each and whose
+ * other members are of the kinds of the workspace's shape table. A list it
  * lacks is given, empty. Fails with the first problem, as the whole check does;
  * nothing a record holds beyond its id is looked at.
  */
 export function checkStateOutline(candidate: unknown): void {
   indexedCollections(candidate, JUDGE_EVERYTHING);
+  if (workspaceShapeIssue(candidate)) fail("Invalid workspace state");
 }
 
 function isOpeningDay(day: unknown): boolean {

@@ -13,4 +13,10 @@ describe("workspaceShapeIssue", () => {
     const named = Object.keys(memberKinds).filter((name) => cases.some((entry) => entry.reason.startsWith(`its "${name}" holds`)));
     expect(named).toEqual(Object.keys(memberKinds));
   });
+
+  it("has a case putting an entry that is not a record in each collection of the table", () => {
+    const collections = Object.keys(memberKinds).filter((name) => memberKinds[name as keyof typeof memberKinds] === "records");
+    const named = collections.filter((name) => cases.some((entry) => entry.reason === `its "${name}" holds an entry that is not a record`));
+    expect(named).toEqual(collections);
+  });
 });

@@ -1,14 +1,14 @@
 // What a stored workspace state must hold for the workspace to open: the
 // members of workspaceShape.json, each absent, null or of its kind (the
-// settings an object, the collections and the role names lists; what a list
-// holds is judged where its records are read). The program holds its stored
-// state to the same table, so that every state it opens is one the page takes
-// in without losing a member, and every state it calls unreadable goes to the
-// recovery screen on both sides.
+// settings an object, the role names a list, each collection a list of
+// records; what a record holds, and each role name, is judged where it is
+// read). The program holds its stored state to the same table, so that every
+// state it opens is one the page takes in without losing a member, and every
+// state it calls unreadable goes to the recovery screen on both sides.
 import { isRecord } from "../values/json";
 import memberKinds from "./workspaceShape.json";
 
-type MemberKind = "object" | "list";
+type MemberKind = "object" | "list" | "records";
 
 // In the order of their names, as the program walks them, so that both name the same first problem.
 const MEMBERS = Object.entries(memberKinds as Record<string, MemberKind>).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
@@ -35,7 +35,8 @@ function heldKind(value: unknown): string {
 
 function memberIssue(name: string, kind: MemberKind, value: unknown): string {
   if (kind === "object") return isRecord(value) ? "" : `its "${name}" holds ${heldKind(value)}, not an object`;
-  return Array.isArray(value) ? "" : `its "${name}" holds ${heldKind(value)}, not a list`;
+  if (!Array.isArray(value)) return `its "${name}" holds ${heldKind(value)}, not a list`;
+  return kind === "records" && !value.every(isRecord) ? `its "${name}" holds an entry that is not a record` : "";
 }
 
 /** Why the state cannot be taken in without losing what it holds, or the empty text when it can. */

@@ -85,6 +85,20 @@ describe("the automatic backups panel", () => {
     expect(rows.slice(1).map(buttonsOf)).toEqual([["Download"], ["Download", "Restore"]]);
   });
 
+  it("shows and counts the kept workspace files with where they lie, apart from the copies and with nothing to restore", async () => {
+    const kept = (folder: string, name: string) => ({ folder, keptAt: "2026-03-01T08:05:09.120Z", name, size: 2_048 });
+    const files = [kept("/data/backups/b1", "quorin-b1-2026-03-01T08-05-09-120Z-0a1b2c3d.unreadable"), kept("/data", "quorin-b1-2026-02-01T08-05-09-120Z-4e5f6a7b.unreadable")];
+    bridge = installFakeBridge({ "backups/status": { ...STATUS, keptStateFiles: files } });
+    render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={() => undefined} onRestore={() => undefined} copiesOnly />);
+    expect(await screen.findByRole("heading", { name: "Kept workspace files" })).toBeTruthy();
+    expect(screen.getByText("2 files")).toBeTruthy();
+    expect(screen.getByText("0 copies")).toBeTruthy();
+    const rows = screen.getAllByRole("row").slice(1);
+    expect(rows.map((row) => row.querySelector("code")?.textContent)).toEqual(files.map((file) => `${file.folder}/${file.name}`));
+    expect(rows.every((row) => row.querySelector("button") === null)).toBe(true);
+    expect(screen.getByText("Your first saved backup is ready to create")).toBeTruthy();
+  });
+
   it("changes nothing and says nothing when the folder dialog is cancelled", async () => {
     bridge = installFakeBridge({ "backups/status": STATUS });
     render(<AutomaticBackupsPanel workspace={WORKSPACE} notify={() => undefined} onRestore={() => undefined} />);

@@ -22,12 +22,14 @@ import {
   healthTitle,
   isRepeatedPress,
   keptCopiesText,
+  keptFilePath,
   nextCheckText,
   preferenceLabel,
   preferencesBody,
   readBackupStatus,
   type BackupForm,
   type BackupStatus,
+  type KeptStateFile,
 } from "./backupPanel";
 import "../settingsCards.css";
 import "./backups.css";
@@ -293,6 +295,45 @@ function BackupStatusView({ status, busy, download, restore }: StatusViewProps) 
       ) : (
         <p className="backup-explanation">No saved copies in this folder yet. Use Back up now to save one.</p>
       )}
+      {status.keptStateFiles.length > 0 && <KeptStateFilesView files={status.keptStateFiles} />}
+    </>
+  );
+}
+
+// What restores kept of the workspaces they replaced that had no backup copy: shown and counted, never restored.
+function KeptStateFilesView({ files }: { files: readonly KeptStateFile[] }) {
+  return (
+    <>
+      <div className="backup-copies-heading">
+        <h3>Kept workspace files</h3>
+        <span>{files.length} files</span>
+      </div>
+      <p className="backup-explanation">
+        A restore kept these workspaces as they were stored, because they had no backup copy. They cannot be restored; keep them
+        until you no longer need what they hold.
+      </p>
+      <div className="table-scroll">
+        <table className="backup-copies">
+          <thead>
+            <tr>
+              <th>Kept</th>
+              <th>Size</th>
+              <th>Location</th>
+            </tr>
+          </thead>
+          <tbody>
+            {files.map((file) => (
+              <tr key={keptFilePath(file)}>
+                <td>{backupTimeText(file.keptAt)}</td>
+                <td dir="ltr">{copySizeText(file.size)}</td>
+                <td className="backup-kept-location">
+                  <code dir="ltr">{keptFilePath(file)}</code>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
     </>
   );
 }

@@ -10,8 +10,17 @@ export interface BackupCopy {
   restorable: boolean;
 }
 
+/** The bytes of a stored workspace a restore replaced while it had no backup copy, kept as they were; no restore takes them. */
+export interface KeptStateFile {
+  name: string;
+  folder: string;
+  keptAt: string | null;
+  size: number;
+}
+
 export interface BackupStatus {
   copies: BackupCopy[];
+  keptStateFiles: KeptStateFile[];
   customFolder: string;
   defaultFolder: string;
   enabled: boolean;
@@ -71,6 +80,11 @@ export function backupTimeText(time: unknown): string {
   return new Date(time).toLocaleString();
 }
 
+/** Where a kept file lies, as the program's folders name it. */
+export function keptFilePath(file: KeptStateFile): string {
+  return file.folder ? `${file.folder}/${file.name}` : file.name;
+}
+
 /** A copy's size in kilobytes with one decimal: 10,342 bytes are "10.1 KB". */
 export function copySizeText(size: number): string {
   return `${(size / 1024).toFixed(1)} KB`;
@@ -99,6 +113,7 @@ export function readBackupStatus(answer: unknown): BackupStatus {
   const text = (value: unknown) => (typeof value === "string" ? value : "");
   const time = (value: unknown) => (typeof value === "string" ? value : null);
   const copies = Array.isArray(report.copies) ? report.copies.filter(isRecord) : [];
+  const keptStateFiles = Array.isArray(report.keptStateFiles) ? report.keptStateFiles.filter(isRecord) : [];
   return {
     copies: copies.map((copy) => ({
       name: text(copy.name),
@@ -106,6 +121,12 @@ export function readBackupStatus(answer: unknown): BackupStatus {
       size: typeof copy.size === "number" ? copy.size : 0,
       businessName: text(copy.businessName),
       restorable: copy.restorable === true,
+    })),
+    keptStateFiles: keptStateFiles.map((file) => ({
+      name: text(file.name),
+      folder: text(file.folder),
+      keptAt: time(file.keptAt),
+      size: typeof file.size === "number" ? file.size : 0,
     })),
     customFolder: text(report.customFolder),
     defaultFolder: text(report.defaultFolder),

@@ -50,6 +50,7 @@ describe("clientFormIssues", () => {
     [{ phone: "7712345" }, "phone", "Enter A Valid Primary Number.", 0],
     [{ secondaryPhone: "12" }, "secondaryPhone", "Enter A Valid Secondary Number.", 0],
     [{ email: "nimal@" }, "email", "Enter A Valid Email Address.", 0],
+    [{ email: "nimal@example.lk\n" }, "email", "Email Address Contains Invalid Characters.", 0],
     [{ addressLine1: "" }, "addressLine1", "Address Line 01 Is Required.", 1],
     [{ addressLine2: "x".repeat(501) }, "addressLine2", "Address Line 02 Must Be 500 Characters Or Fewer.", 1],
     [{ city: "" }, "city", "City Is Required.", 1],
@@ -65,6 +66,7 @@ describe("clientFormIssues", () => {
     [{ contacts: [{ name: "Sunil", phone: "" }] }, "contacts.0.phone", "Enter A Valid Mobile Phone.", 2],
     [{ contacts: [{ name: "Sunil", phone: "771234567", email: "x" }] }, "contacts.0.email", "Enter A Valid Email Address.", 2],
     [{ contacts: [{ name: "Sunil", phone: "771234567", role: "Site\nManager" }] }, "contacts.0.role", "Contact Role Contains Invalid Characters.", 2],
+    [{ contacts: [{ name: "Sunil", phone: "771234567", email: "sunil@example.lk\n" }] }, "contacts.0.email", "Contact Email Address Contains Invalid Characters.", 2],
     [{ profilePhoto: 7 }, "profilePhoto", "Choose A Valid Profile Picture.", 0],
     [{ profilePhoto: "data:image/png;base64,/9j/" }, "profilePhoto", "The Image Content Does Not Match Its File Type.", 0],
   ])("%j gives one issue", (overrides, key, message, section) => {
@@ -79,6 +81,7 @@ describe("clientFormIssues", () => {
       { phone: "+94 77 123 4567", secondaryPhone: "0112345678" },
       { addressLine1: "No. 42,\nGalle Road" },
       { serviceAddress: { addressLine1: "1 Hill St", addressLine2: "", city: "Kandy" } },
+      { addressLine2: "Near the\nclock tower", serviceAddress: { addressLine1: "1 Hill St,\nUpper Lake Rd", addressLine2: "", city: "Kandy" } },
       { contacts: [{ name: "Sunil", phone: "0779876543", email: "", role: "Site Manager" }] },
     ]) {
       expect(clientFormIssues(validForm(overrides))).toEqual([]);

@@ -150,8 +150,8 @@ function serviceAddressIssues(list: IssueList, form: ClientForm): void {
   }
   const address = form.sameAsMain === true ? mainAddress(form) : (form.serviceAddress as JsonRecord | undefined) ?? {};
   if ([address.addressLine1, address.addressLine2, address.city].every(isBlank)) return;
-  list.text("serviceAddress.addressLine1", address.addressLine1, 1, { label: "Service Address Line 01", required: true, maxLength: 500 });
-  list.text("serviceAddress.addressLine2", address.addressLine2, 1, { label: "Service Address Line 02", maxLength: 500 });
+  list.text("serviceAddress.addressLine1", address.addressLine1, 1, { label: "Service Address Line 01", required: true, maxLength: 500, multiline: true });
+  list.text("serviceAddress.addressLine2", address.addressLine2, 1, { label: "Service Address Line 02", maxLength: 500, multiline: true });
   list.text("serviceAddress.city", address.city, 1, { label: "Service City", required: true, kind: "city", maxLength: 80 });
 }
 
@@ -186,8 +186,8 @@ export function clientFormIssues(form: ClientForm): FieldIssue[] {
   list.add("phone", phoneFieldIssue(form.phone, "Primary Number", true), 0);
   list.add("secondaryPhone", phoneFieldIssue(form.secondaryPhone, "Secondary Number", false), 0);
   list.text("email", form.email, 0, { label: "Email Address", kind: "email", maxLength: 254 });
-  list.text("addressLine1", form.addressLine1, 1, { label: "Address Line 01", required: true, maxLength: 500 });
-  list.text("addressLine2", form.addressLine2, 1, { label: "Address Line 02", maxLength: 500 });
+  list.text("addressLine1", form.addressLine1, 1, { label: "Address Line 01", required: true, maxLength: 500, multiline: true });
+  list.text("addressLine2", form.addressLine2, 1, { label: "Address Line 02", maxLength: 500, multiline: true });
   list.text("city", form.city, 1, { label: "City", required: true, kind: "city", maxLength: 80 });
   serviceAddressIssues(list, form);
   contactIssues(list, form.contacts);

@@ -89,6 +89,7 @@ describe("employeeFormIssues", () => {
       { hourlyLaborCost: " 1500.5 " },
       { certification: "HVAC", certificationExpiry: "2026-01-31" },
       { active: false },
+      { addressLine1: "11A,\nMain Road", addressLine2: "Near the\nclock tower" },
     ]) {
       expect(employeeFormIssues(validForm(overrides))).toEqual([]);
     }

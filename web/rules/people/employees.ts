@@ -124,8 +124,8 @@ export function employeeFormIssues(form: EmployeeForm, legacy = false): FieldIss
   if (!(legacy && isBlank(form.gender)) && !(GENDERS as readonly unknown[]).includes(form.gender)) {
     list.add("gender", "Select Gender.", 0);
   }
-  list.text("addressLine1", form.addressLine1, 1, { label: "Address Line 01", required: !legacy, maxLength: 500 });
-  list.text("addressLine2", form.addressLine2, 1, { label: "Address Line 02", maxLength: 500 });
+  list.text("addressLine1", form.addressLine1, 1, { label: "Address Line 01", required: !legacy, maxLength: 500, multiline: true });
+  list.text("addressLine2", form.addressLine2, 1, { label: "Address Line 02", maxLength: 500, multiline: true });
   list.text("city", form.city, 1, { label: "City", required: !legacy, kind: "city", maxLength: 80 });
   list.text("postalCode", form.postalCode, 1, { label: "Postal Code", required: !legacy, kind: "postal", maxLength: 5 });
   roleIssues(list, form);

@@ -16,9 +16,9 @@ export class IssueList {
     if (message) this.issues.push({ key, message, section });
   }
 
-  /** A text field checked with validateText; multi-line is allowed when the label names an address. */
+  /** A text field checked with validateText; a field takes several lines only where its rule says so. */
   text(key: string, value: unknown, section: number, rule: Partial<TextRule> & { label: string }): string {
-    const message = validateText(value, { multiline: rule.label.includes("Address"), ...rule });
+    const message = validateText(value, rule);
     this.add(key, message, section);
     return message;
   }

@@ -105,7 +105,7 @@ describe("TextValidationGuard on submit", () => {
 describe("TextValidationGuard length limits", () => {
   it.each([
     [<textarea aria-label="Notes" />, 10_000],
-    [<input aria-label="Company logo" />, 2_500_000],
+    [<input aria-label="Company logo" />, 500],
     [<input type="email" aria-label="Owner" />, 254],
     [<input type="tel" aria-label="Mobile number" />, 40],
     [<input aria-label="Company name" />, 500],

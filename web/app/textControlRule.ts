@@ -8,7 +8,6 @@ const TEXT_INPUT_TYPES = new Set(["text", "email", "tel", "url", "search"]);
 const TEXTAREA_LIMIT = 10_000;
 const EMAIL_LIMIT = 254;
 const PHONE_LIMIT = 40;
-const LOGO_LIMIT = 2_500_000;
 const DEFAULT_LIMIT = 500;
 
 export type TextControl = HTMLInputElement | HTMLTextAreaElement;
@@ -40,11 +39,10 @@ function kindOfControl(control: TextControl): TextKind {
   return KIND_OF_TYPE[type] ?? KIND_OF_TYPE[control.getAttribute("inputmode") ?? ""] ?? "text";
 }
 
-function defaultLimit(control: TextControl, kind: TextKind, label: string): number {
+function defaultLimit(control: TextControl, kind: TextKind): number {
   if (control instanceof HTMLTextAreaElement) return TEXTAREA_LIMIT;
   if (kind === "email") return EMAIL_LIMIT;
   if (kind === "phone") return PHONE_LIMIT;
-  if (label.toLowerCase().includes("logo")) return LOGO_LIMIT;
   return DEFAULT_LIMIT;
 }
 
@@ -58,7 +56,7 @@ export function controlRule(control: TextControl): TextRule {
     kind,
     required: false,
     multiline: control instanceof HTMLTextAreaElement,
-    maxLength: ownLimit >= 0 ? ownLimit : defaultLimit(control, kind, label),
+    maxLength: ownLimit >= 0 ? ownLimit : defaultLimit(control, kind),
   };
 }
 

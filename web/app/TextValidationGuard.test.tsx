@@ -75,7 +75,7 @@ describe("TextValidationGuard on submit", () => {
 
   it.each([
     ["a tab in a single-line box", <input aria-label="Company name" defaultValue={"a\tb"} />, "Company name Contains Invalid Characters."],
-    ["letters in a phone box", <input type="tel" aria-label="Contact phone" defaultValue="07x 123 4567" />, "Contact phone Must Contain 7–15 Digits And Valid Phone Characters."],
+    ["letters in a phone box", <input type="tel" aria-label="Contact phone" data-text-kind="phone" defaultValue="07x 123 4567" />, "Contact phone Must Contain 7–15 Digits And Valid Phone Characters."],
     ["a short postal code", <input aria-label="Postal code" data-text-kind="postal" defaultValue="123" />, "Enter A Five-Digit Postal Code."],
     ["a website without a dot", <input aria-label="Website" inputMode="url" defaultValue="localhost" />, "Enter A Valid Website Address."],
     ["a city without letters", <input aria-label="City / Town" data-text-kind="city" defaultValue="123" />, "Enter A Valid City / Town Name."],
@@ -107,7 +107,7 @@ describe("TextValidationGuard length limits", () => {
     [<textarea aria-label="Notes" />, 10_000],
     [<input aria-label="Company logo" />, 500],
     [<input type="email" aria-label="Owner" />, 254],
-    [<input type="tel" aria-label="Mobile number" />, 40],
+    [<input type="tel" aria-label="Mobile number" data-text-kind="phone" />, 40],
     [<input aria-label="Company name" />, 500],
     [<input aria-label="Company name" maxLength={80} />, 80],
   ])("gives %#: a limit of %i", (control, limit) => {

@@ -11,7 +11,8 @@ function box(markup: string, caption: string): HTMLInputElement | HTMLTextAreaEl
 
 describe("the kind of text a box takes goes by the box, whatever language its caption is in", () => {
   it.each([
-    ["a telephone box", '<input type="tel">', "Phone number", "رقم الهاتف", "phone"],
+    ["a box that names a phone", '<input type="tel" data-text-kind="phone">', "Phone number", "رقم الهاتف", "phone"],
+    ["a telephone box its form checks itself", '<input type="tel">', "Contact number", "رقم الاتصال", "text"],
     ["an e-mail box", '<input type="email">', "Contact email", "البريد الإلكتروني", "email"],
     ["a box with a web address keyboard", '<input inputmode="url">', "Website", "الموقع الإلكتروني", "website"],
     ["a box that names a postal code", '<input data-text-kind="postal">', "Postal Code", "الرمز البريدي", "postal"],
@@ -22,8 +23,8 @@ describe("the kind of text a box takes goes by the box, whatever language its ca
     expect([controlRule(box(markup, english)).kind, controlRule(box(markup, arabic)).kind]).toEqual([kind, kind]);
   });
 
-  it("a telephone box captioned in Arabic refuses two digits, saying its caption", () => {
-    const phone = box('<input type="tel">', "رقم الهاتف");
+  it("a phone box captioned in Arabic refuses two digits, saying its caption", () => {
+    const phone = box('<input type="tel" data-text-kind="phone">', "رقم الهاتف");
     expect(validateText("12", controlRule(phone))).toBe("رقم الهاتف Must Contain 7–15 Digits And Valid Phone Characters.");
   });
 });

@@ -28,10 +28,12 @@ function controlLabel(control: TextControl): string {
 }
 
 const NAMED_KINDS: ReadonlySet<string> = new Set<TextKind>(["text", "email", "phone", "postal", "city", "website"]);
-// The kinds a box's own type or keyboard says, whatever language its caption is in.
-const KIND_OF_TYPE: Readonly<Record<string, TextKind>> = { email: "email", tel: "phone", url: "website" };
+// The kinds a box's own type or keyboard says, whatever language its caption is in. A telephone
+// box is checked as a phone only where it names that kind: the people editors and the company
+// setup check their numbers themselves, in their own words.
+const KIND_OF_TYPE: Readonly<Record<string, TextKind>> = { email: "email", url: "website" };
 
-/** The kind of text a box takes: the kind it names (a postal code, a city), else the kind its type or keyboard says. */
+/** The kind of text a box takes: the kind it names (a phone, a postal code, a city), else the kind its type or keyboard says. */
 function kindOfControl(control: TextControl): TextKind {
   const named = control.dataset.textKind;
   if (named !== undefined && NAMED_KINDS.has(named)) return named as TextKind;

@@ -54,7 +54,7 @@ export function BusinessProfileSection({ kit }: { kit: DraftKit }) {
           <input {...text("email")} type="email" dir="ltr" placeholder="office@ceyloncooling.lk" />
         </SettingField>
         <SettingField kit={kit} fieldKey="phone" label={t("Phone number")}>
-          <input {...text("phone")} type="tel" dir="ltr" placeholder="+94 77 123 4567" />
+          <input {...text("phone")} type="tel" data-text-kind="phone" dir="ltr" placeholder="+94 77 123 4567" />
         </SettingField>
         <SettingField kit={kit} fieldKey="address" label={t("Business address")} wide>
           <textarea {...text("address")} dir="auto" rows={3} placeholder="Street address, city" />

@@ -100,6 +100,7 @@ export default defineConfig({
     // Component tests render whole screens in jsdom; a two-core machine busy
     // with the native build needs more than the default five seconds.
     testTimeout: 20_000,
+    setupFiles: ["web/testSetup.ts"],
     // Half the cores, so that a machine already busy (a native build, other
     // test runs) still answers each worker as it starts: with one worker a
     // core, files there never start.

@@ -42,7 +42,7 @@ export function register(test) {
       await page.getByLabel("Portal password").fill("portal-pass");
       await submit.click();
       await page.locator(".text-validation-toast").waitFor();
-      assert.deepEqual(await page.getByRole("alert").allTextContents(), ["Enter A Valid Email Address.×"]);
+      assert.deepEqual(await page.getByRole("alert").allTextContents(), ["Enter A Valid Email Address."]);
       await page.getByRole("button", { name: "Dismiss Validation Message" }).click();
 
       // The sign-up form is taller than the window: it scrolls, the title bar does not.

@@ -13,7 +13,7 @@ type AddressProps = { editor: SectionedEditor; state: { employees?: readonly Emp
 
 /** Address: lines, city, postal code and the zone the city falls in. */
 export function EmployeeAddressSection({ editor, state }: AddressProps) {
-  const { form, setField, isMarked, setMessage } = editor;
+  const { form, setField, setMessage } = editor;
   const employees = state.employees;
   const known = useMemo(() => (employees ?? []).map((employee) => textOf(employee.city)).filter(Boolean), [employees]);
   const city = typeof form.city === "string" ? form.city : "";
@@ -24,12 +24,12 @@ export function EmployeeAddressSection({ editor, state }: AddressProps) {
   };
   return (
     <div className="people-form-grid">
-      <TextField label="Address Line 01" fieldKey="addressLine1" value={form.addressLine1} change={(v) => setField("addressLine1", v)} invalid={isMarked("addressLine1")} maxLength={500} required placeholder="ex: 11A, Main Road" />
-      <TextField label="Address Line 02 (Optional)" fieldKey="addressLine2" value={form.addressLine2} change={(v) => setField("addressLine2", v)} invalid={isMarked("addressLine2")} maxLength={500} placeholder="ex: Apartment 2B" />
+      <TextField label="Address Line 01" fieldKey="addressLine1" value={form.addressLine1} change={(v) => setField("addressLine1", v)} maxLength={500} required placeholder="ex: 11A, Main Road" />
+      <TextField label="Address Line 02 (Optional)" fieldKey="addressLine2" value={form.addressLine2} change={(v) => setField("addressLine2", v)} maxLength={500} placeholder="ex: Apartment 2B" />
       <div id={fieldId("city")} className="people-city-entry">
-        <CityListEntry label="City" id="employee-city" value={city} change={(text) => setField("city", text)} add={add} known={known} invalid={isMarked("city")} />
+        <CityListEntry label="City" id="employee-city" value={city} change={(text) => setField("city", text)} add={add} known={known} />
       </div>
-      <TextField label="Postal Code" fieldKey="postalCode" value={form.postalCode} change={(v) => setField("postalCode", v)} invalid={isMarked("postalCode")} maxLength={500} required placeholder="ex: 10230" data-text-kind="postal" />
+      <TextField label="Postal Code" fieldKey="postalCode" value={form.postalCode} change={(v) => setField("postalCode", v)} maxLength={500} required placeholder="ex: 10230" data-text-kind="postal" />
       <DetectedZone state={state} city={city} />
     </div>
   );

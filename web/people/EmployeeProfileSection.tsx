@@ -8,7 +8,7 @@ import type { SectionedEditor } from "../widgets/personEditor/useSectionedEditor
 
 /** Profile & Contact: picture, number, name, e-mail, NIC, gender, numbers and status. */
 export function EmployeeProfileSection({ editor, number }: { editor: SectionedEditor; number: string }) {
-  const { form, setField, isMarked } = editor;
+  const { form, setField } = editor;
   const text = (key: string) => (typeof form[key] === "string" ? (form[key] as string) : "");
   const active = form.active !== false;
   return (
@@ -19,12 +19,12 @@ export function EmployeeProfileSection({ editor, number }: { editor: SectionedEd
       <Field label="Employee ID">
         <input readOnly value={number} placeholder="ex: EMP-0002" aria-label="Employee ID" />
       </Field>
-      <TextField label="Employee Name" fieldKey="name" value={form.name} change={(v) => setField("name", v)} invalid={isMarked("name")} maxLength={500} required placeholder="ex: Kavindu Perera" />
-      <TextField label="Employee Email" fieldKey="email" type="email" value={form.email} change={(v) => setField("email", v)} invalid={isMarked("email")} maxLength={254} required placeholder="ex: kavindu@example.lk" />
-      <TextField label="NIC Number" fieldKey="nic" value={form.nic} change={(v) => setField("nic", v)} invalid={isMarked("nic")} maxLength={500} required placeholder="ex: 199512345678" />
-      <SelectField label="Gender" fieldKey="gender" value={form.gender} change={(v) => setField("gender", v)} invalid={isMarked("gender")} empty="Select Gender" options={GENDERS} />
-      <PhoneInput label="Primary Number" id={fieldId("phone")} value={text("phone")} change={(v) => setField("phone", v)} error={isMarked("phone")} required />
-      <PhoneInput label="Secondary Number (Optional)" id={fieldId("secondaryPhone")} value={text("secondaryPhone")} change={(v) => setField("secondaryPhone", v)} error={isMarked("secondaryPhone")} />
+      <TextField label="Employee Name" fieldKey="name" value={form.name} change={(v) => setField("name", v)} maxLength={500} required placeholder="ex: Kavindu Perera" />
+      <TextField label="Employee Email" fieldKey="email" type="email" value={form.email} change={(v) => setField("email", v)} maxLength={254} required placeholder="ex: kavindu@example.lk" />
+      <TextField label="NIC Number" fieldKey="nic" value={form.nic} change={(v) => setField("nic", v)} maxLength={500} required placeholder="ex: 199512345678" />
+      <SelectField label="Gender" fieldKey="gender" value={form.gender} change={(v) => setField("gender", v)} empty="Select Gender" options={GENDERS} />
+      <PhoneInput label="Primary Number" id={fieldId("phone")} value={text("phone")} change={(v) => setField("phone", v)} required />
+      <PhoneInput label="Secondary Number (Optional)" id={fieldId("secondaryPhone")} value={text("secondaryPhone")} change={(v) => setField("secondaryPhone", v)} />
       <div className="field">
         <span>Status</span>
         <div className="segmented" role="group" aria-label="Status" id={fieldId("active")}>

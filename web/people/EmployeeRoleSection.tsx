@@ -20,7 +20,7 @@ type RoleSectionProps = {
 
 /** Role & Credentials: one or two roles, skills, certification and the hourly cost. */
 export function EmployeeRoleSection({ editor, roles, services, addRole, skillText, setSkillText }: RoleSectionProps) {
-  const { form, setField, isMarked, edit, setMessage } = editor;
+  const { form, setField, edit, setMessage } = editor;
   const [newRole, setNewRole] = useState("");
   const held = Array.isArray(form.roles) ? (form.roles as string[]) : [];
   const skills = skillsOf(form);
@@ -68,7 +68,7 @@ export function EmployeeRoleSection({ editor, roles, services, addRole, skillTex
     <div className="people-form-grid">
       <div className="field wide">
         <span>Position / Role</span>
-        <div className="people-role-choices" role="group" aria-label="Position / Role" id={fieldId("roles")} aria-invalid={isMarked("roles") || undefined} tabIndex={-1}>
+        <div className="people-role-choices" role="group" aria-label="Position / Role" id={fieldId("roles")} tabIndex={-1}>
           {roles.map((role) => (
             <button key={role} type="button" aria-pressed={held.includes(role)} onClick={() => press(role)}>
               {role}
@@ -106,7 +106,7 @@ export function EmployeeRoleSection({ editor, roles, services, addRole, skillTex
             placeholder="Select or type a skill"
             empty="Type a skill, then choose Add"
             maxLength={180}
-            invalid={isMarked("skills")}
+           
             searchIcon={false}
           />
           <button type="button" onClick={addSkill}>
@@ -126,8 +126,8 @@ export function EmployeeRoleSection({ editor, roles, services, addRole, skillTex
           </ul>
         )}
       </div>
-      <TextField label="Certification / Qualification (Optional)" fieldKey="certification" value={form.certification} change={(v) => setField("certification", v)} invalid={isMarked("certification")} maxLength={500} placeholder="ex: HVAC Certification" />
-      <TextField label="Certification Expiry (Optional)" fieldKey="certificationExpiry" type="date" value={form.certificationExpiry} change={(v) => setField("certificationExpiry", v)} invalid={isMarked("certificationExpiry")} />
+      <TextField label="Certification / Qualification (Optional)" fieldKey="certification" value={form.certification} change={(v) => setField("certification", v)} maxLength={500} placeholder="ex: HVAC Certification" />
+      <TextField label="Certification Expiry (Optional)" fieldKey="certificationExpiry" type="date" value={form.certificationExpiry} change={(v) => setField("certificationExpiry", v)} />
       <Field label="Hourly Labor Cost (Optional)">
         <span className="people-phone">
           <span className="people-phone-prefix" aria-hidden="true">
@@ -139,7 +139,6 @@ export function EmployeeRoleSection({ editor, roles, services, addRole, skillTex
             maxLength={40}
             placeholder="ex: 1500.00"
             value={typeof form.hourlyLaborCost === "string" ? form.hourlyLaborCost : ""}
-            aria-invalid={isMarked("hourlyLaborCost") || undefined}
             onChange={(event) => setField("hourlyLaborCost", event.target.value)}
           />
         </span>

@@ -57,7 +57,7 @@ export function draftText(kit: DraftKit, key: string): string {
   return typeof value === "string" ? value : "";
 }
 
-type DraftSearchSelectProps<Option> = Omit<SearchSelectProps<Option>, "id" | "invalid" | "disabled" | "browseAll"> & {
+type DraftSearchSelectProps<Option> = Omit<SearchSelectProps<Option>, "id" | "disabled" | "browseAll"> & {
   kit: DraftKit;
   fieldKey: string;
   className: string;

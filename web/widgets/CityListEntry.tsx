@@ -28,13 +28,12 @@ type CityListEntryProps = {
   change: (text: string) => void;
   add: (city: string) => void;
   known: readonly string[];
-  invalid?: boolean;
   label?: string;
   id?: string;
 };
 
 /** The entry that adds one city or town at a time: a suggestion, Enter on the typed text, or "Add". */
-export function CityListEntry({ value, change, add, known, invalid = false, label = "Mapped Cities / Towns", id = "zone-city-options" }: CityListEntryProps) {
+export function CityListEntry({ value, change, add, known, label = "Mapped Cities / Towns", id = "zone-city-options" }: CityListEntryProps) {
   const options = useMemo(() => citySuggestions(known), [known]);
   return (
     <div className="zone-city-entry">
@@ -53,7 +52,6 @@ export function CityListEntry({ value, change, add, known, invalid = false, labe
         placeholder="Select or type a city"
         browseAll
         maxLength={MAX_CITY_LENGTH}
-        invalid={invalid}
         searchIcon={false}
       />
       <button type="button" className="zone-city-add" onClick={() => add(value)}>

@@ -4,7 +4,6 @@ type PhoneInputProps = {
   label: string;
   value: string;
   change: (value: string) => void;
-  error?: boolean;
   required?: boolean;
   id?: string;
 };
@@ -12,7 +11,7 @@ type PhoneInputProps = {
 export const PHONE_PREFIX = "+94";
 
 /** A Sri Lankan number after a fixed "+94"; the typed text is passed on as it is. */
-export function PhoneInput({ label, value, change, error = false, required = false, id }: PhoneInputProps) {
+export function PhoneInput({ label, value, change, required = false, id }: PhoneInputProps) {
   return (
     <label className="field">
       <span>{label}</span>
@@ -28,7 +27,6 @@ export function PhoneInput({ label, value, change, error = false, required = fal
           placeholder="ex: 77 123 4567"
           value={value}
           required={required}
-          aria-invalid={error || undefined}
           onChange={(event) => change(event.target.value)}
         />
       </span>

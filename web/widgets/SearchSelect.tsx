@@ -36,7 +36,6 @@ export type SearchSelectProps<Option> = {
   id?: string;
   browseAll?: boolean;
   maxLength?: number;
-  invalid?: boolean;
   /** The id of the text that describes the box (its issue), if any. */
   describedBy?: string;
   searchIcon?: boolean;
@@ -86,7 +85,6 @@ export function SearchSelect<Option>({
   id,
   browseAll = false,
   maxLength,
-  invalid = false,
   describedBy,
   searchIcon = true,
   textKind,
@@ -190,7 +188,6 @@ export function SearchSelect<Option>({
           aria-expanded={open}
           aria-controls={listId}
           aria-activedescendant={activeDescendant}
-          aria-invalid={invalid || undefined}
           aria-describedby={describedBy}
           autoComplete="off"
           data-text-kind={textKind}

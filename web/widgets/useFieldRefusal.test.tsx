@@ -175,3 +175,38 @@ describe("a refusal of several fields, with the form's other issues beside it", 
     expect(marks()).toEqual([CLEAR, CLEAR, CLEAR]);
   });
 });
+
+/** A choice of toggle buttons, with a plain button inside it, refused as one field. */
+function RefusingChoice() {
+  const line = useMessageLine();
+  const [message, , turn] = line;
+  const [chosen, setChosen] = useState(false);
+  const refuse = useFieldRefusal("choice-message", line, { choice: "choice-group" });
+  return (
+    <form onSubmit={(event) => event.preventDefault()}>
+      <div role="group" aria-label="Choice" id="choice-group" tabIndex={-1}>
+        <button type="button" aria-pressed={chosen} onClick={() => setChosen(!chosen)}>
+          Yes
+        </button>
+        <button type="button">Help</button>
+      </div>
+      <button type="button" onClick={() => refuse(checkRefusal("Choose One.", "choice"))}>
+        Save
+      </button>
+      <MessageLine message={message} turn={turn} id="choice-message" />
+    </form>
+  );
+}
+
+describe("a refused choice of toggle buttons", () => {
+  it.each([
+    ["a press of a plain button in it keeps its mark", "Help", "true"],
+    ["a press of a toggle button in it takes its mark away", "Yes", null],
+  ])("%s", async (_name, pressed, mark) => {
+    const user = userEvent.setup();
+    render(<RefusingChoice />);
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    await user.click(screen.getByRole("button", { name: pressed }));
+    expect(screen.getByRole("group", { name: "Choice" }).getAttribute("aria-invalid")).toBe(mark);
+  });
+});

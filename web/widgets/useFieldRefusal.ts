@@ -5,7 +5,8 @@
 // message shown there. A form that finds several issues at once refuses with
 // the first and marks the fields of the others beside it. The owner's edit of a
 // field takes its mark and tie away; once every field the refusal named has
-// been edited, its message goes too.
+// been edited, its message goes too. A press of a toggle button (a choice of
+// roles) is an edit of the field it lies in.
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { Refusal } from "../rules/values/failure";
 import { placeFocus } from "./placeFocus";
@@ -90,6 +91,7 @@ export function useFieldRefusal(
     const { named, beside, madeDuring } = refused;
     if (named.length === 0 && beside.length === 0) return;
     const onEdit = (event: Event) => {
+      if (event.type === "click" && !(event.target instanceof Element && event.target.closest("[aria-pressed]"))) return;
       const edited = event === madeDuring ? undefined : fieldHolding([...named, ...beside], event.target);
       if (edited === undefined) return;
       if (named.length === 1 && named[0] === edited) showRef.current("");
@@ -101,9 +103,11 @@ export function useFieldRefusal(
     // render between the two would put the field's old value back.
     document.addEventListener("input", onEdit);
     document.addEventListener("change", onEdit);
+    document.addEventListener("click", onEdit);
     return () => {
       document.removeEventListener("input", onEdit);
       document.removeEventListener("change", onEdit);
+      document.removeEventListener("click", onEdit);
     };
   }, [refused]);
   return useCallback((refusal: Refusal, beside: readonly Refusal[] = []) => {

@@ -334,6 +334,33 @@ const SEVERAL_FIELDS = [
     },
     leave: leaveEditor,
   },
+  {
+    name: "client-new-empty",
+    first: "person-name",
+    others: ["person-nic", "person-phone"],
+    revealed: ["person-addressLine1", "person-city"],
+    async refuse(page) {
+      const dialog = await openEditor(page, "clients", "New Client");
+      await dialog.locator("#person-clientType").selectOption({ index: 1 });
+      await pressByKeyboard(page, dialog.getByRole("button", { name: /^Save Client/ }));
+      return dialog;
+    },
+    reveal: (page) => page.getByRole("dialog").getByRole("tab", { name: "Address" }).click(),
+    leave: leaveEditor,
+  },
+  {
+    name: "employee-new-empty",
+    first: "person-name",
+    others: ["person-email", "person-phone", "person-nic"],
+    revealed: ["person-roles"],
+    async refuse(page) {
+      const dialog = await openEditor(page, "employees", "New Employee");
+      await pressByKeyboard(page, dialog.getByRole("button", { name: /^Save Changes/ }));
+      return dialog;
+    },
+    reveal: (page) => page.getByRole("dialog").getByRole("tab", { name: "Role & Credentials" }).click(),
+    leave: leaveEditor,
+  },
 ];
 
 export function register(test) {
@@ -380,7 +407,7 @@ export function register(test) {
     }
   });
 
-  test("refusal table: a form refused for several fields focuses the first, marks each, and an edit takes its own mark away: settings, product and equipment editors", async ({ browser, urls, screenshotDir }) => {
+  test("refusal table: a form refused for several fields focuses the first, marks each, and an edit takes its own mark away: settings, product, equipment, client and employee editors", async ({ browser, urls, screenshotDir }) => {
     const { refusalWorkspace } = await importTypeScript("e2e/tests/shell/refusalSeed.ts");
     const session = await startSignedInHost({ seed: () => refusalWorkspace() });
     try {

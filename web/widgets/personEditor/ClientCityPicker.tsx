@@ -7,14 +7,13 @@ type ClientCityPickerProps = {
   value: string;
   change: (value: string) => void;
   state: { serviceZones?: readonly ServiceZone[] };
-  error?: boolean;
   id: string;
 };
 
 const NO_ZONES: readonly ServiceZone[] = [];
 
 /** A city field with the towns and zone cities as suggestions; any typed text stays as the value. */
-export function ClientCityPicker({ label, value, change, state, error = false, id }: ClientCityPickerProps) {
+export function ClientCityPicker({ label, value, change, state, id }: ClientCityPickerProps) {
   const zones = state.serviceZones ?? NO_ZONES;
   const options = clientCityOptions(zones);
   const zone = zoneForCity(zones, value);
@@ -33,7 +32,6 @@ export function ClientCityPicker({ label, value, change, state, error = false, i
         id={id}
         browseAll
         maxLength={80}
-        invalid={error}
         searchIcon={false}
       />
       {zone && <span className="people-zone-pill">{zone.name}</span>}

@@ -8,7 +8,7 @@ type ContactsProps = { editor: SectionedEditor; shown: number; show: (index: num
 
 /** Contacts: up to 50, one shown at a time with a pager. */
 export function ClientContactsSection({ editor, shown, show }: ContactsProps) {
-  const { form, setField, isMarked, edit } = editor;
+  const { form, setField, edit } = editor;
   const contacts = contactsOf(form);
   const index = Math.min(shown, contacts.length - 1);
   const contact = contacts[index];
@@ -48,10 +48,10 @@ export function ClientContactsSection({ editor, shown, show }: ContactsProps) {
             </button>
           </Pager>
           <div className="people-form-grid" key={text(contact.id) || index}>
-            <TextField label="Contact Name" fieldKey={key("name")} value={contact.name} change={(v) => setField(key("name"), v)} invalid={isMarked(key("name"))} maxLength={180} placeholder="ex: Ruwan Jayasinghe" />
-            <PhoneInput label="Mobile Phone" id={fieldId(key("phone"))} value={text(contact.phone)} change={(v) => setField(key("phone"), v)} error={isMarked(key("phone"))} />
-            <TextField label="Email Address (Optional)" fieldKey={key("email")} type="email" value={contact.email} change={(v) => setField(key("email"), v)} invalid={isMarked(key("email"))} maxLength={254} placeholder="ex: ruwan@example.lk" />
-            <TextField label="Contact Role (Optional)" fieldKey={key("role")} value={contact.role} change={(v) => setField(key("role"), v)} invalid={isMarked(key("role"))} maxLength={180} placeholder="ex: Site Manager" />
+            <TextField label="Contact Name" fieldKey={key("name")} value={contact.name} change={(v) => setField(key("name"), v)} maxLength={180} placeholder="ex: Ruwan Jayasinghe" />
+            <PhoneInput label="Mobile Phone" id={fieldId(key("phone"))} value={text(contact.phone)} change={(v) => setField(key("phone"), v)} />
+            <TextField label="Email Address (Optional)" fieldKey={key("email")} type="email" value={contact.email} change={(v) => setField(key("email"), v)} maxLength={254} placeholder="ex: ruwan@example.lk" />
+            <TextField label="Contact Role (Optional)" fieldKey={key("role")} value={contact.role} change={(v) => setField(key("role"), v)} maxLength={180} placeholder="ex: Site Manager" />
           </div>
           <button type="button" className="people-remove-contact" onClick={remove}>
             Remove Contact

@@ -7,19 +7,17 @@ type TextFieldProps = {
   fieldKey: string;
   value: unknown;
   change: (value: string) => void;
-  invalid?: boolean;
   wide?: boolean;
 } & Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "id">;
 
 /** A labelled input whose element id is "person-" and its field key, so that an issue can focus it. */
-export function TextField({ label, fieldKey, value, change, invalid = false, wide = false, ...input }: TextFieldProps) {
+export function TextField({ label, fieldKey, value, change, wide = false, ...input }: TextFieldProps) {
   return (
     <Field label={label} wide={wide}>
       <input
         {...input}
         id={fieldId(fieldKey)}
         value={typeof value === "string" ? value : ""}
-        aria-invalid={invalid || undefined}
         onChange={(event) => change(event.target.value)}
       />
     </Field>
@@ -31,16 +29,15 @@ type SelectFieldProps = {
   fieldKey: string;
   value: unknown;
   change: (value: string) => void;
-  invalid?: boolean;
   empty: string;
   options: readonly string[];
 };
 
 /** A labelled select with an empty first option. */
-export function SelectField({ label, fieldKey, value, change, invalid = false, empty, options }: SelectFieldProps) {
+export function SelectField({ label, fieldKey, value, change, empty, options }: SelectFieldProps) {
   return (
     <Field label={label}>
-      <select id={fieldId(fieldKey)} value={typeof value === "string" ? value : ""} aria-invalid={invalid || undefined} onChange={(event) => change(event.target.value)}>
+      <select id={fieldId(fieldKey)} value={typeof value === "string" ? value : ""} onChange={(event) => change(event.target.value)}>
         <option value="">{empty}</option>
         {options.map((option) => (
           <option key={option} value={option}>

@@ -1,8 +1,10 @@
 // The working state of a sectioned people editor: the form, its section, the
-// marked fields, the alert line, and a submit that checks before it saves.
+// alert line, and a submit that checks before it saves. A refusal marks its
+// fields through the one refusal road; a message that names no field goes with
+// the owner's next change.
 import { useId, useRef, useState, type FormEvent } from "react";
 import { conflictFields } from "../../rules/editing/editingRoad";
-import { checkRefusal, refusalOf } from "../../rules/values/failure";
+import { checkRefusal, refusalOf, type Refusal } from "../../rules/values/failure";
 import type { FieldIssue } from "../../rules/values/fieldIssues";
 import type { JsonRecord } from "../../rules/values/json";
 import { useEditingRoad, type OpenedForm } from "../useEditingRoad";
@@ -45,36 +47,37 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
   const road = useEditingRoad({ opened, reopen, derived: DERIVED_FIELDS, label });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
-  const [marked, setMarked] = useState<ReadonlySet<string>>(new Set());
-  const [message, showMessage, messageTurn] = useMessageLine();
+  const line = useMessageLine();
+  const [message, showLine, messageTurn] = line;
   const messageId = useId();
-  const refuse = useFieldRefusal(messageId, [message, showMessage], ownId);
+  const refuseOnRoad = useFieldRefusal(messageId, line, ownId);
+  // Whether the message shown names no field, and so goes with any change.
+  const unplaced = useRef(false);
   const [saving, setSaving] = useState(false);
   const savingRef = useRef(false);
   const holdFocus = useFocusBack(saving);
   const readingRef = useRef(false);
 
-  const unmark = (key: string) => {
-    showMessage("");
-    setMarked((current) => {
-      if (!current.has(key)) return current;
-      const next = new Set(current);
-      next.delete(key);
-      return next;
-    });
+  /** Shows a message that names no field. */
+  const showMessage = (text: string) => {
+    unplaced.current = true;
+    showLine(text);
   };
 
-  /** Stores a typed value, clears the alert line and the field's mark. */
-  const setField = (key: string, value: unknown) => {
-    setForm((current) => setFormField(current, key, value));
-    unmark(key);
+  /** Refuses on the road; a refusal of fields it names stays until those fields are edited. */
+  const refuse = (refusal: Refusal, beside: readonly Refusal[] = []) => {
+    unplaced.current = refusal.kind === "stale" || refusal.fields.length === 0;
+    refuseOnRoad(refusal, beside);
   };
 
-  /** Replaces the form through a pure edit; the alert line is cleared. */
+  /** Replaces the form through a pure edit; a message that names no field goes. */
   const edit = (change: (form: JsonRecord) => JsonRecord) => {
     setForm(change);
-    showMessage("");
+    if (unplaced.current) showLine("");
   };
+
+  /** Stores a typed value; a message that names no field goes. */
+  const setField = (key: string, value: unknown) => edit((current) => setFormField(current, key, value));
 
   const submit = async (event?: FormEvent) => {
     event?.preventDefault();
@@ -88,11 +91,10 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     if (prepared !== form) setForm(prepared);
     const issues = issuesOf(prepared);
     if (issues.length > 0) {
-      const target = issueTarget(issues[0]);
-      setMarked(new Set(issues.map((issue) => issue.key)));
-      setSection(target.section);
+      const [first, ...others] = issues.map((issue) => checkRefusal(issue.message, issueTarget(issue).fieldId));
+      setSection(issues[0].section);
       reveal(issues[0]);
-      refuse(checkRefusal(issues[0].message, target.fieldId));
+      refuse(first, others);
       return;
     }
     savingRef.current = true;
@@ -120,7 +122,6 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     edit,
     section,
     setSection,
-    isMarked: (key: string) => marked.has(key),
     message,
     messageTurn,
     /** The id of the message line, which the field a refusal names is described by. */

@@ -45,7 +45,8 @@ const candidates = {
   field: () => [...root.querySelectorAll("input, textarea, select")].filter((n) => labelOf(n) === name),
   button: () => [...root.querySelectorAll("button, [role=button], [role=tab], a")].filter((n) => nameOf(n) === name),
   heading: () => [...root.querySelectorAll("h1, h2, h3, h4, h5, h6, [role=heading]")].filter((n) => text(n) === name),
-  text: () => [...root.querySelectorAll("body *")].filter((n) => n.children.length === 0 && text(n).includes(name)),
+  // A scope that holds the text itself counts, as well as anything inside it.
+  text: () => [...(root === document ? [] : [root]), ...root.querySelectorAll("body *")].filter((n) => n.children.length === 0 && text(n).includes(name)),
   css: () => [...root.querySelectorAll(name)],
 }[kind]();
 return candidates.find(shown) ?? null;

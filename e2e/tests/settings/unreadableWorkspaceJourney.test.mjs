@@ -185,7 +185,7 @@ export function register(test) {
         const keptHeading = page.getByRole("heading", { name: "Kept workspace files" });
         await keptHeading.waitFor();
         await keptHeading.scrollIntoViewIfNeeded();
-        assert.equal(await page.getByText("1 files", { exact: true }).count(), 1, look.name);
+        assert.equal(await page.getByText("1 file", { exact: true }).count(), 1, look.name);
         const keptRows = page.locator(".backup-copies tbody tr").filter({ has: page.locator(".backup-kept-location") });
         assert.deepEqual(await keptRows.locator("code").allTextContents(), [keptPath], look.name);
         assert.equal(await keptRows.locator("button").count(), 0, "a kept file is never restored");

@@ -306,7 +306,7 @@ function KeptStateFilesView({ files }: { files: readonly KeptStateFile[] }) {
     <>
       <div className="backup-copies-heading">
         <h3>Kept workspace files</h3>
-        <span>{files.length} files</span>
+        <span>{files.length === 1 ? "1 file" : `${files.length} files`}</span>
       </div>
       <p className="backup-explanation">
         A restore kept these workspaces as they were stored, because they had no backup copy. They cannot be restored; keep them

@@ -237,11 +237,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
             <div className="auth-messages">
               <MessageLine message={statusError} turn={statusErrorTurn} />
               <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
-              {notice && (
-                <p key={noticeTurn} className="success" role="status">
-                  {notice}
-                </p>
-              )}
+              <MessageLine message={notice} turn={noticeTurn} role="status" tone="success" />
             </div>
             {formShown && (
               <button type="submit" className="primary auth-submit" disabled={busy || lockedSignUp}>

@@ -17,6 +17,7 @@ import { UnscheduledPanel } from "./UnscheduledPanel";
 import "./calendar.css";
 import { placeFocus } from "../widgets/placeFocus";
 import { useMessageLine } from "../widgets/useMessageLine";
+import { MessageLine } from "../widgets/MessageLine";
 
 type CalendarScreenProps = Pick<ScreenProps, "workspace" | "translate" | "open" | "language" | "action">;
 
@@ -119,11 +120,7 @@ export function CalendarScreen({ workspace, translate, open, language, action }:
         services={services}
         legend={legend}
       />
-      {notice && (
-        <p key={noticeTurn} className="cal-schedule-notice" role="status">
-          {notice}
-        </p>
-      )}
+      <MessageLine message={notice} turn={noticeTurn} role="status" tone="plain" className="cal-schedule-notice" />
       <div className="cal-layout">
         <UnscheduledPanel
           kit={kit}

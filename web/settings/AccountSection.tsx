@@ -62,11 +62,7 @@ export function AccountSection({ workspace, password, draftDirty, logout }: Acco
           Show passwords
         </label>
         <MessageLine message={password.message} turn={password.messageTurn} id={PASSWORD_MESSAGE_ID} />
-        {password.success && (
-          <p key={password.successTurn} className="success" role="status">
-            {password.success}
-          </p>
-        )}
+        <MessageLine message={password.success} turn={password.successTurn} role="status" tone="success" />
         <div className="actions">
           <button type="submit" className="primary" disabled={password.saving}>
             {password.saving ? "Saving…" : "Change password"}

@@ -26,11 +26,7 @@ export function RequestDetailsDialog({ modal, workspace, close, open, action, no
   return (
     <Dialog title={view.title} close={close} className="request-details-dialog">
       <div className="dialog-body request-detail-body">
-        {savedNotice && (
-          <p className="success" role="status">
-            {savedNotice}
-          </p>
-        )}
+        <MessageLine message={savedNotice} turn="saved" role="status" tone="success" />
         <div className="request-detail-meta">
           {view.createdAt && <span>{view.createdAt}</span>}
           <StatusBadge value={view.status} />

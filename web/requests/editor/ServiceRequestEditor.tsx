@@ -223,11 +223,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
             </div>
             {section !== 2 && <LiveSummary form={form} quote={quote} currency={currency} />}
           </div>
-          {success && (
-            <p key={successTurn} className="success request-success" role="status">
-              {success}
-            </p>
-          )}
+          <MessageLine message={success} turn={successTurn} role="status" tone="success" className="request-success" />
           <MessageLine message={error} turn={errorTurn} id={ERROR_ID} className="request-error" />
           <FieldConflicts conflicts={road.conflicts} label={requestFieldLabel} />
           <SectionedEditorFooter

@@ -363,87 +363,80 @@ const SEVERAL_FIELDS = [
   },
 ];
 
+/**
+ * Opens the refusal workspace and runs `check` on each row in each look, with
+ * the row's place named for the assertions; no page error may show meanwhile.
+ */
+async function inEveryLook({ browser, urls, screenshotDir }, rows, check) {
+  const { refusalWorkspace } = await importTypeScript("e2e/tests/shell/refusalSeed.ts");
+  const session = await startSignedInHost({ seed: () => refusalWorkspace() });
+  try {
+    const { page, problems } = await openWorkspace(browser, urls, session);
+    const shot = await lookShooter(page, screenshotDir, "refusal-table");
+    for (const look of SHOWN_LOOKS) {
+      await showLook(page, session, look);
+      for (const row of rows) await check({ page, shot, look, where: `${row.name}, ${look.name}` }, row);
+    }
+    assert.deepEqual(problems(), []);
+    await page.close();
+  } finally {
+    await session.close();
+  }
+}
+
 export function register(test) {
   test("refusal table: every refusal that names a field focuses, marks and describes it by keyboard, and an edit takes the mark away", async ({ browser, urls, screenshotDir }) => {
-    const { refusalWorkspace } = await importTypeScript("e2e/tests/shell/refusalSeed.ts");
-    const session = await startSignedInHost({ seed: () => refusalWorkspace() });
-    try {
-      const { page, problems } = await openWorkspace(browser, urls, session);
-      const shot = await lookShooter(page, screenshotDir, "refusal-table");
-      for (const look of SHOWN_LOOKS) {
-        await showLook(page, session, look);
-        for (const refusal of REFUSALS) {
-          const where = `${refusal.name}, ${look.name}`;
-          const scope = await refusal.refuse(page);
-          const alert = scope.getByRole("alert");
-          await alert.waitFor();
-          await page.waitForFunction((field) => document.activeElement?.id === field, refusal.field).catch(async () => {
-            assert.fail(`${where}: the focus is on ${JSON.stringify(await focusedField(page))}`);
-          });
-          const message = (await (refusal.message?.(scope) ?? alert).textContent()).trim();
-          assert.deepEqual(await focusedField(page), { id: refusal.field, invalid: "true", description: message }, where);
-          await shot(refusal.name, look);
+    await inEveryLook({ browser, urls, screenshotDir }, REFUSALS, async ({ page, shot, look, where }, refusal) => {
+      const scope = await refusal.refuse(page);
+      const alert = scope.getByRole("alert");
+      await alert.waitFor();
+      await page.waitForFunction((field) => document.activeElement?.id === field, refusal.field).catch(async () => {
+        assert.fail(`${where}: the focus is on ${JSON.stringify(await focusedField(page))}`);
+      });
+      const message = (await (refusal.message?.(scope) ?? alert).textContent()).trim();
+      assert.deepEqual(await focusedField(page), { id: refusal.field, invalid: "true", description: message }, where);
+      await shot(refusal.name, look);
 
-          if (typeof refusal.edit === "function") await refusal.edit(page);
-          else await page.keyboard.type(refusal.edit);
-          await page.waitForFunction((field) => document.getElementById(field)?.getAttribute("aria-invalid") === null, refusal.field);
-          // An edit that opens a question hands the focus on once the question is drawn.
-          if (refusal.editMovesFocus) {
-            await page.waitForFunction((field) => document.activeElement?.id !== field, refusal.field).catch(() => {
-              assert.fail(`${where}: the focus stayed on the field after the edit`);
-            });
-          }
-          const edited = await fieldState(page, refusal.field);
-          assert.deepEqual(edited, { focused: !refusal.editMovesFocus, description: "" }, `${where}: after the edit`);
-          if (refusal.messageGoesWithEdit) await alert.waitFor({ state: "detached" });
-          if (refusal.leave) await refusal.leave(page);
-          assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);
-        }
+      if (typeof refusal.edit === "function") await refusal.edit(page);
+      else await page.keyboard.type(refusal.edit);
+      await page.waitForFunction((field) => document.getElementById(field)?.getAttribute("aria-invalid") === null, refusal.field);
+      // An edit that opens a question hands the focus on once the question is drawn.
+      if (refusal.editMovesFocus) {
+        await page.waitForFunction((field) => document.activeElement?.id !== field, refusal.field).catch(() => {
+          assert.fail(`${where}: the focus stayed on the field after the edit`);
+        });
       }
-      assert.deepEqual(problems(), []);
-      await page.close();
-    } finally {
-      await session.close();
-    }
+      const edited = await fieldState(page, refusal.field);
+      assert.deepEqual(edited, { focused: !refusal.editMovesFocus, description: "" }, `${where}: after the edit`);
+      if (refusal.messageGoesWithEdit) await alert.waitFor({ state: "detached" });
+      if (refusal.leave) await refusal.leave(page);
+      assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);
+    });
   });
 
   test("refusal table: a form refused for several fields focuses the first, marks each, and an edit takes its own mark away: settings, product, equipment, client and employee editors", async ({ browser, urls, screenshotDir }) => {
-    const { refusalWorkspace } = await importTypeScript("e2e/tests/shell/refusalSeed.ts");
-    const session = await startSignedInHost({ seed: () => refusalWorkspace() });
-    try {
-      const { page, problems } = await openWorkspace(browser, urls, session);
-      const shot = await lookShooter(page, screenshotDir, "refusal-table");
-      for (const look of SHOWN_LOOKS) {
-        await showLook(page, session, look);
-        for (const form of SEVERAL_FIELDS) {
-          const where = `${form.name}, ${look.name}`;
-          const scope = await form.refuse(page);
-          const alert = scope.getByRole("alert").first();
-          await alert.waitFor();
-          await page.waitForFunction((field) => document.activeElement?.id === field, form.first).catch(async () => {
-            assert.fail(`${where}: the focus is on ${JSON.stringify(await focusedField(page))}`);
-          });
-          const message = (await alert.textContent()).trim();
-          const landed = await focusedField(page);
-          assert.equal(landed.invalid, "true", `${where}: ${JSON.stringify(landed)}`);
-          assert.ok(landed.description.includes(message), `${where}: described by ${JSON.stringify(landed.description)}, not ${JSON.stringify(message)}`);
-          await shot(form.name, look);
+    await inEveryLook({ browser, urls, screenshotDir }, SEVERAL_FIELDS, async ({ page, shot, look, where }, form) => {
+      const scope = await form.refuse(page);
+      const alert = scope.getByRole("alert").first();
+      await alert.waitFor();
+      await page.waitForFunction((field) => document.activeElement?.id === field, form.first).catch(async () => {
+        assert.fail(`${where}: the focus is on ${JSON.stringify(await focusedField(page))}`);
+      });
+      const message = (await alert.textContent()).trim();
+      const landed = await focusedField(page);
+      assert.equal(landed.invalid, "true", `${where}: ${JSON.stringify(landed)}`);
+      assert.ok(landed.description.includes(message), `${where}: described by ${JSON.stringify(landed.description)}, not ${JSON.stringify(message)}`);
+      await shot(form.name, look);
 
-          await page.keyboard.type("A");
-          await page.waitForFunction((field) => document.getElementById(field)?.getAttribute("aria-invalid") === null, form.first);
-          assert.deepEqual(await marksOf(page, form.others), form.others.map(() => "true"), `${where}: the other fields stay marked`);
-          if (form.reveal) {
-            await form.reveal(page);
-            assert.deepEqual(await marksOf(page, form.revealed), form.revealed.map(() => "true"), `${where}: a field drawn later is marked`);
-          }
-          await form.leave(page);
-          assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);
-        }
+      await page.keyboard.type("A");
+      await page.waitForFunction((field) => document.getElementById(field)?.getAttribute("aria-invalid") === null, form.first);
+      assert.deepEqual(await marksOf(page, form.others), form.others.map(() => "true"), `${where}: the other fields stay marked`);
+      if (form.reveal) {
+        await form.reveal(page);
+        assert.deepEqual(await marksOf(page, form.revealed), form.revealed.map(() => "true"), `${where}: a field drawn later is marked`);
       }
-      assert.deepEqual(problems(), []);
-      await page.close();
-    } finally {
-      await session.close();
-    }
+      await form.leave(page);
+      assert.equal((await focusedField(page)).body, undefined, `${where}: the focus stays off the page body`);
+    });
   });
 }

@@ -643,7 +643,10 @@ const CANCEL_ROWS: CancelRow[] = [
     async draw(work, user) {
       bridgeOn(work, { "auth/device-status": UNOWNED }, "google/start");
       render(<SignInScreen themeSwitch={null} onLogin={() => undefined} />);
-      (await screen.findByRole("button", { name: "Continue with Google" })).focus();
+      // The button stands disabled until the device's status is answered.
+      const google = await screen.findByRole("button", { name: "Continue with Google" });
+      await waitFor(() => expect(google.matches(":disabled")).toBe(false));
+      google.focus();
       await user.keyboard("{Enter}");
       const cancel = await screen.findByRole("button", { name: "Cancel Google sign-in" });
       await waitFor(() => expect(focusedNow()).toBe(cancel));

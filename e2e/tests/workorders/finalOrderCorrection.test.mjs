@@ -81,6 +81,8 @@ export function register(test) {
         await shot("visit", look);
         await teamCard(dialog);
         assert.deepEqual(await Promise.all(["Employee", "Labor Hours", "Service category"].map((caption) => isDisabled(control(dialog, caption)))), [false, true, true]);
+        // The odd start time stands against the visit, not against any technician.
+        assert.equal(await control(dialog, "Employee").locator("option", { hasText: "Unavailable" }).count(), 0);
         await shot("team", look);
         await dialog.getByRole("tab", { name: "Work & Documents" }).click();
         assert.equal(await isDisabled(dialog.getByLabel("Additional notes")), true);
@@ -88,7 +90,7 @@ export function register(test) {
       }
       await showLook(page, session, LOOKS[0]);
 
-      // The start time corrected (the technicians' availability needs a time): the removed technician is refused by name, and the editor shows the employee.
+      // The start time corrected alone: the removed technician is refused by name, and the editor shows the employee.
       let dialog = await openOrder(page);
       await dialog.getByRole("button", { name: "Edit Work Order" }).click();
       await control(dialog, "Start time").fill("10:00");

@@ -33,6 +33,20 @@ describe("the work-order view", () => {
     expect(assignmentHelp(form, own)).toBe("Assign an employee matching this service.");
   });
 
+  it.each<[string, Record<string, unknown>, string]>([
+    ["a time that is no time", { time: "25:00" }, "Choose A Valid Requested Date And Time."],
+    ["a time stored as a number", { time: 1000 }, "Choose A Valid Requested Date And Time."],
+    ["a length that is no length", { duration: -5 }, "Service Duration Must Be Between 0.01 And 1440 Minutes."],
+    ["a visit outside the opening hours", { time: "23:00" }, "Requested Visit Falls Outside Business Opening Hours."],
+  ])("makes nobody unavailable for %s, which the assignment's help names", (_name, visit, issue) => {
+    const { state, order } = withOrder();
+    state.settings = { ...state.settings, enforceHours: true };
+    const form = { ...orderToForm(order), workServiceId: "hourly", serviceName: "AC Servicing", date: localDateIn(3), time: "10:00", duration: 60, ...visit };
+    const choices = employeeChoices(state, { ...form, employeeId: "emp" });
+    expect(choices.map(({ label, disabled }) => ({ label, disabled }))).toEqual([{ label: "Sunil", disabled: false }]);
+    expect(assignmentHelp({ ...form, employeeId: "emp" }, choices)).toBe(issue);
+  });
+
   it.each([
     ["the quoted service", { quoteVersion: 1, serviceId: "svc", workServiceId: "" }, "The agreed quotation determines the service charge. Labor hours record actual work."],
     ["a replaced service", { quoteVersion: 1, serviceId: "svc", workServiceId: "hourly" }, "Service pricing follows the selected fixed fee or employee hourly rate."],

@@ -79,23 +79,27 @@ export interface EmployeeChoice {
   issue: string;
 }
 
-/** The employees who fit the chosen service, and the order's own; with a visit date, each checked for the visit. */
+/**
+ * The employees who fit the chosen service, and the order's own. With a visit
+ * date, each is checked for the visit; what stands against the visit itself
+ * (its time, its length, the opening hours) is every choice's issue but makes
+ * none of them unavailable.
+ */
 export function employeeChoices(state: WorkspaceState, form: WorkOrderForm): EmployeeChoice[] {
   const service = chosenService(state, form);
   const current = textOf(form.employeeId);
   const candidates = state.employees.filter(
     (employee: Employee) => employee.id === current || (employee.active !== false && service !== null && employeeHasSkillFor(employee, service)),
   );
-  return candidates.map((employee) => {
-    const issue = isBlank(form.date)
+  const issueFor = (employeeId: string) =>
+    isBlank(form.date)
       ? ""
-      : (requestedVisitIssue(
-          state,
-          { requestedDate: form.date, requestedTime: form.time, duration: form.duration, employeeId: employee.id },
-          { ignoreOrderId: form.id },
-        ) ?? "");
+      : (requestedVisitIssue(state, { requestedDate: form.date, requestedTime: form.time, duration: form.duration, employeeId }, { ignoreOrderId: form.id }) ?? "");
+  const visitIssue = issueFor("");
+  return candidates.map((employee) => {
+    const own = visitIssue === "" ? issueFor(employee.id) : "";
     const name = textOf(employee.name);
-    return { id: employee.id, label: issue ? `${name} · Unavailable` : name, disabled: issue !== "" && employee.id !== current, issue };
+    return { id: employee.id, label: own ? `${name} · Unavailable` : name, disabled: own !== "" && employee.id !== current, issue: visitIssue || own };
   });
 }
 

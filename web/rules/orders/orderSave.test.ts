@@ -224,6 +224,12 @@ const GONE_LINKS: Array<[name: string, odd: JsonRecord, correction: JsonRecord]>
   ["a technician since removed", { employeeId: "gone" }, { employeeId: "emp" }],
   ["equipment since removed", { equipmentIds: ["gone"], equipmentSnapshot: [{ id: "gone", number: "EQP-0009", name: "Old AC" }] }, { equipmentIds: ["eq"] }],
 ];
+// A link the order keeps as made, to a record that is gone: no save of the order chooses it again.
+const KEPT_GONE_LINKS: Array<[name: string, odd: JsonRecord]> = [
+  ["a client since removed", { clientId: "gone" }],
+  ["a site since removed", { siteId: "gone" }],
+  ["an asset since removed", { assetId: "gone" }],
+];
 const CORRECTIONS = [...ODD_FINAL_VALUES.map(([name, odd, , correction]) => [name, odd, correction] as const), ...GONE_LINKS];
 const FINAL_ORDERS: Array<[name: string, made: (state: WorkspaceState, order: JsonRecord) => void]> = [["completed", completed], ["invoiced", invoiced]];
 
@@ -259,10 +265,16 @@ describe.each(FINAL_ORDERS)("a %s order", (_stage, made) => {
     expect(saved.attachments).toContainEqual(expect.objectContaining({ id: "receipt" }));
   });
 
-  it.each(GONE_LINKS)("holding %s takes a document and keeps the link as stored", (_name, odd) => {
+  it.each([...GONE_LINKS.map(([name, odd]) => [name, odd] as const), ...KEPT_GONE_LINKS])("holding %s takes a document and keeps the link as stored", (_name, odd) => {
     const { state, stored } = finalOrderHolding(made, odd);
     const saved = saveOrder(state, { id: stored.id, attachments: [...(stored.attachments as unknown[]), RECEIPT] });
     expect(changedKeys(stored, saved)).toEqual(["attachments"]);
+  });
+
+  it.each(KEPT_GONE_LINKS)("holding %s offers no field to correct and takes an unchanged save", (_name, odd) => {
+    const { state, stored } = finalOrderHolding(made, odd);
+    expect(correctableFields(stored, state)).toEqual([]);
+    expect(saveOrder(state, { id: stored.id })).toEqual(stored);
   });
 
   it("holding nothing odd has no field a save may correct", () => {

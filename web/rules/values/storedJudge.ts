@@ -8,7 +8,9 @@
 // - a link from a record to the records it names: set aside for a record left
 //   as stored whose stored copy broke it among the stored records too; a save
 //   that breaks it (a new link, a target taken away) is refused, and so is a
-//   save of the record itself, naming it and the field;
+//   save of the record itself, naming it and the field, unless no editor of
+//   the record changes the members that hold the link and the save keeps them
+//   as stored;
 // - a rule of a member no editor changes (a record's number or id): set aside
 //   while the record keeps that member as stored, whatever else it changes;
 // - the uniqueness of a member in a list: a repeat is set aside while every
@@ -65,9 +67,18 @@ export interface StoredJudge {
    * A rule of a record that reads other records, through `records`; run
    * again on the stored copy with the stored records to tell a stored break.
    * `named` gives the refusal of a save of the record that keeps a stored
-   * break, from the rule's own.
+   * break, from the rule's own; given the members that hold a link no editor
+   * of the record changes (`carried`), a save that keeps them as stored
+   * leaves the stored break as it is instead.
    */
-  link(list: string, record: JsonRecord, records: Records, check: (record: JsonRecord, records: Records) => void, named: (failure: unknown) => Refusal): void;
+  link(
+    list: string,
+    record: JsonRecord,
+    records: Records,
+    check: (record: JsonRecord, records: Records) => void,
+    named: (failure: unknown) => Refusal,
+    carried?: readonly string[],
+  ): void;
   /**
    * A rule of one member of a record that no editor changes (a record's
    * number): set aside while the record keeps the member as stored.
@@ -219,13 +230,14 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
       judged(() => asStored(list, record) || addsDocumentsOnly(storedCopy(list, record), record), { kind: "record", list, record }, check),
     members: (path, members, holder, check) =>
       judged(() => membersAsStored(valueAt(stored, path), holder, members), { kind: "members", path, members }, check),
-    link: (list, record, records, check, named) => {
+    link: (list, record, records, check, named, carried) => {
       try {
         check(record, records);
       } catch (error) {
         const before = storedCopy(list, record);
         if (!isRecord(before) || passes(() => check(before, storedRecords))) throw error;
-        if (before !== record && !sameJson(before, record) && !addsDocumentsOnly(before, record)) {
+        const keepsLink = carried !== undefined && carried.every((member) => sameJson(before[member], record[member]));
+        if (before !== record && !sameJson(before, record) && !addsDocumentsOnly(before, record) && !keepsLink) {
           const refusal = named(error);
           fail(refusal.message, refusal.fields);
         }

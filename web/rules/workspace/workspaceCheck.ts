@@ -56,8 +56,9 @@ function brokenLinkRefusal(list: string, record: JsonRecord, word: string, field
   return checkRefusal(`The ${word} Of ${label(record)} Is No Longer Valid. Open ${where} And Choose Another To Correct It.`, field);
 }
 
-// How a refusal calls a link, and the member that holds it.
-type LinkName = readonly [word: string, field: string];
+// How a refusal calls a link, the member that holds it, and, for a link no
+// editor of the record changes, every member the link reads of the record.
+type LinkName = readonly [word: string, field: string, carried?: readonly string[]];
 
 // The records of a state as the links see them: by id alone.
 function recordsOf(indexes: WorkspaceIndexes): StateRecords {
@@ -65,8 +66,8 @@ function recordsOf(indexes: WorkspaceIndexes): StateRecords {
 }
 
 // A rule of a record of `list` that reads the records it names, judged as a link named `word` held in `field`.
-function link(judge: StoredJudge, list: string, record: JsonRecord, indexes: WorkspaceIndexes, [word, field]: LinkName, check: (record: JsonRecord, lists: WorkspaceIndexes) => void): void {
-  judge.link(list, record, recordsOf(indexes), (work, records) => check(work, records.lookups as WorkspaceIndexes), () => brokenLinkRefusal(list, record, word, field));
+function link(judge: StoredJudge, list: string, record: JsonRecord, indexes: WorkspaceIndexes, [word, field, carried]: LinkName, check: (record: JsonRecord, lists: WorkspaceIndexes) => void): void {
+  judge.link(list, record, recordsOf(indexes), (work, records) => check(work, records.lookups as WorkspaceIndexes), () => brokenLinkRefusal(list, record, word, field), carried);
 }
 
 /** Each collection of a state indexed by id. */
@@ -197,14 +198,23 @@ export function checkClientRecord(client: JsonRecord): void {
   checkClientProfile(client as Client);
 }
 
+// A work order keeps the client, site and asset it was made for: no editor of
+// an order chooses them again.
+const PLACE_LINKS: Readonly<Record<"requests" | "orders" | "maintenance", readonly [LinkName, LinkName, LinkName]>> = {
+  requests: [["Client", "clientId"], ["Site", "siteId"], ["Asset", "assetId"]],
+  maintenance: [["Client", "clientId"], ["Site", "siteId"], ["Asset", "assetId"]],
+  orders: [["Client", "clientId", ["clientId"]], ["Site", "siteId", ["clientId", "siteId"]], ["Asset", "assetId", ["siteId", "assetId"]]],
+};
+
 /** A request's, order's or plan's client, site, asset and employee, and that they belong together. */
 export function checkWorkReference(list: "requests" | "orders" | "maintenance", record: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
-  link(judge, list, record, indexes, ["Client", "clientId"], (work, lists) => reference(lists.clients, "clients", work.clientId, true));
-  link(judge, list, record, indexes, ["Site", "siteId"], (work, lists) => {
+  const [client, site, asset] = PLACE_LINKS[list];
+  link(judge, list, record, indexes, client, (work, lists) => reference(lists.clients, "clients", work.clientId, true));
+  link(judge, list, record, indexes, site, (work, lists) => {
     const site = reference(lists.sites, "sites", work.siteId, true);
     if (site?.clientId !== work.clientId) fail("Site does not belong to client");
   });
-  link(judge, list, record, indexes, ["Asset", "assetId"], (work, lists) => {
+  link(judge, list, record, indexes, asset, (work, lists) => {
     const asset = reference(lists.assets, "assets", work.assetId, false);
     if (asset && asset.siteId !== work.siteId) fail("Asset does not belong to site");
   });

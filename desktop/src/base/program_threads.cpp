@@ -1,5 +1,6 @@
 #include "base/program_threads.h"
 
+#include <openssl/crypto.h>
 #include <pthread.h>
 
 #include <array>
@@ -24,8 +25,12 @@ bool ProgramThreads::start(const char* name, std::function<void()> body) {
         body();
       } catch (...) {
       }
-      // What the body held goes before the thread counts as ended.
+      // What the body held goes before the thread counts as ended, and so
+      // does what OpenSSL keeps for this thread (its random generators):
+      // once the count reaches zero the process may run OpenSSL's exit
+      // cleanup, which frees only the calling thread's share.
       body = nullptr;
+      OPENSSL_thread_stop();
       thread_ended();
     }).detach();
   } catch (const std::system_error&) {

@@ -5,7 +5,8 @@
 // on something of its own (the pool's idle workers, an update download), wakes
 // every thread waiting here, and waits a bounded time for the count to reach
 // zero: only then may the process run its exit handlers, so that no static
-// object is destroyed under a thread still running.
+// object is destroyed under a thread still running. A thread gives back what
+// OpenSSL keeps for it before it counts as ended.
 
 #include <chrono>
 #include <condition_variable>

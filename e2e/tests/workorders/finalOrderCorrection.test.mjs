@@ -83,6 +83,7 @@ export function register(test) {
         assert.deepEqual(await Promise.all(["Employee", "Labor Hours", "Service category"].map((caption) => isDisabled(control(dialog, caption)))), [false, true, true]);
         // The odd start time stands against the visit, not against any technician.
         assert.equal(await control(dialog, "Employee").locator("option", { hasText: "Unavailable" }).count(), 0);
+        await dialog.getByText("Assign an employee matching this service.").waitFor();
         await shot("team", look);
         await dialog.getByRole("tab", { name: "Work & Documents" }).click();
         assert.equal(await isDisabled(dialog.getByLabel("Additional notes")), true);

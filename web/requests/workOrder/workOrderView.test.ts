@@ -33,6 +33,14 @@ describe("the work-order view", () => {
     expect(assignmentHelp(form, own)).toBe("Assign an employee matching this service.");
   });
 
+  it("asks for another employee when the order's own was removed, offering the others", () => {
+    const { state, order } = withOrder();
+    const form = { ...orderToForm(order), workServiceId: "hourly", serviceName: "AC Servicing", date: localDateIn(3), time: "10:30", duration: 60, employeeId: "emp-removed" };
+    const choices = employeeChoices(state, form);
+    expect(choices.map((choice) => choice.id)).toEqual(["emp"]);
+    expect(assignmentHelp(form, choices)).toBe("Assign an employee matching this service.");
+  });
+
   it.each<[string, Record<string, unknown>, string]>([
     ["a time that is no time", { time: "25:00" }, "Choose A Valid Requested Date And Time."],
     ["a time stored as a number", { time: 1000 }, "Choose A Valid Requested Date And Time."],

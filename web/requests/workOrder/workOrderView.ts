@@ -106,9 +106,10 @@ export function employeeChoices(state: WorkspaceState, form: WorkOrderForm): Emp
 /** The help line under the assignment. */
 export function assignmentHelp(form: WorkOrderForm, choices: readonly EmployeeChoice[]): string {
   const current = textOf(form.employeeId);
-  if (current === "") return "Assign an employee matching this service.";
+  // An employee whose record is gone is no choice: the order needs another.
   const chosen = choices.find((choice) => choice.id === current);
-  if (chosen?.issue) return chosen.issue;
+  if (chosen === undefined) return "Assign an employee matching this service.";
+  if (chosen.issue) return chosen.issue;
   if (!isBlank(form.date) && !isBlank(form.time)) return "Available for the selected visit.";
   return "Availability is checked when the visit date and time are scheduled.";
 }

@@ -138,3 +138,20 @@ describe("a roles list holding a number", () => {
     expect(save({ ...stored }).roles).toBe(roles);
   });
 });
+
+describe("a save that takes away what a work order names", () => {
+  // The lists an order's client, site and asset lie in, each without the one the order names.
+  it.each<[string, "clients" | "sites" | "assets", "clientId" | "siteId" | "assetId", string]>([
+    ["its client", "clients", "clientId", "Choose a valid client"],
+    ["its site", "sites", "siteId", "Choose a valid site"],
+    ["its asset", "assets", "assetId", "Choose a valid asset"],
+  ])("is refused when it removes %s", (_name, list, member, refusal) => {
+    const stored = storedState();
+    stored.assets = [{ id: "asset-old", siteId: String(stored.orders[0].siteId), name: "Old AC" }];
+    stored.orders[0] = { ...stored.orders[0], assetId: "asset-old" };
+    const named = stored.orders[0][member];
+    const next = { ...stored, [list]: (stored[list] as JsonRecord[]).filter((record) => record.id !== named) };
+    forgetPassedState();
+    expect(outcomes(next, stored)).toEqual([refusal, refusal]);
+  });
+});

@@ -1,5 +1,6 @@
 #include "db/accounts.h"
 
+#include "base/encoding.h"
 #include "base/random.h"
 #include "db/business_rows.h"
 #include "db/email.h"
@@ -33,7 +34,7 @@ Result<std::optional<Business>> first_business(Statement& statement) {
 enum class StateColumn { Read, Left };
 
 // The row whose e-mail matches the parameter after the database's TRIM and LOWER.
-constexpr const char* kEmailCondition = "LOWER(TRIM(email)) = LOWER(TRIM(?))";
+const std::string kEmailCondition = std::string(kReadableRow) + " AND LOWER(TRIM(email)) = LOWER(TRIM(?))";
 
 // The business the query finds, its state as readers see it (db/state_log.h):
 // the row and its pending changes are read in one transaction.
@@ -64,13 +65,11 @@ Result<std::string> text_or(const Statement& row, int column, const char* if_nul
   return value->value_or(if_null);
 }
 
-// A flag NULL or unreadable counts as set.
-int64_t flag(const Statement& row, int column) { return row.integer_or_none(column).value_or(1); }
-
 // The e-mail of the primary account, or none when there is no such account.
 Result<std::optional<std::string>> primary_email(Database& db) {
   Result<Statement> statement = Statement::prepare(
-      db, "SELECT email FROM businesses WHERE " + real_email_condition() + " ORDER BY rowid ASC LIMIT 1");
+      db, "SELECT email FROM businesses WHERE " + std::string(kReadableRow) + " AND " + real_email_condition() +
+              " ORDER BY rowid ASC LIMIT 1");
   if (!statement) return statement.failure();
   Result<bool> row = statement->step();
   if (!row) return row.failure();
@@ -84,27 +83,40 @@ Result<std::optional<std::string>> primary_email(Database& db) {
 
 std::string new_uuid() { return uuid_v4(); }
 
+int64_t stored_flag(const Statement& row, int column) {
+  const std::optional<int64_t> value = row.integer_or_none(column);
+  return value && *value != 1 ? 0 : 1;
+}
+
+std::string flag_unset_sql(const char* column) {
+  return std::string("(typeof(") + column + ")='integer' AND " + column + "<>1)";
+}
+
+std::optional<StoredPassword> stored_password(const Statement& row, int salt_column, int hash_column) {
+  std::optional<std::string> salt = row.text_or_none(salt_column);
+  std::optional<std::string> hash = row.text_or_none(hash_column);
+  if (!salt || salt->empty() || !hash || hash->empty() || !from_hex(*hash)) return std::nullopt;
+  return StoredPassword{std::move(*salt), std::move(*hash)};
+}
+
 Result<Business> business_from_row(const Statement& row) {
   Business business;
-  Result<std::string> id = row.text(0);
-  if (!id) return id.failure();
-  business.id = std::move(*id);
-  std::string* texts[] = {&business.email, &business.name, &business.salt, &business.hash};
-  for (int column = 1; column <= 4; ++column) {
-    Result<std::string> value = text_or(row, column, "");
-    if (!value) return value.failure();
-    *texts[column - 1] = std::move(*value);
+  std::string* texts[] = {&business.id, &business.email, &business.name};
+  for (int column = 0; column < 3; ++column) *texts[column] = row.text_or_none(column).value_or("");
+  if (std::optional<StoredPassword> password = stored_password(row, 3, 4)) {
+    business.salt = std::move(password->salt);
+    business.hash = std::move(password->hash);
+  } else {
+    business.salt = row.text_or_none(3).value_or("");
   }
   Result<std::string> state = text_or(row, 5, "{}");
   if (!state) return state.failure();
   business.state = std::move(*state);
-  const int64_t guide_seen = flag(row, 6);
-  const int64_t master_password_set = flag(row, 7);
   // As read_stored_workspace reads them (db/workspace_text.h).
   business.revision = row.integer_or_none(8).value_or(0);
   business.state_generation = row.integer_or_none(9).value_or(0);
-  business.guide_seen = guide_seen;
-  business.master_password_set = business.hash.empty() ? 0 : master_password_set;
+  business.guide_seen = stored_flag(row, 6);
+  business.master_password_set = business.hash.empty() ? 0 : stored_flag(row, 7);
   return business;
 }
 
@@ -128,8 +140,8 @@ Result<std::optional<Business>> find_business_by_email_without_state(Database& d
 
 Result<std::optional<Business>> get_primary_business(Database& db) {
   return load_one(db,
-                  "SELECT " + kBusinessRowColumns + " FROM businesses WHERE " + real_email_condition() +
-                      " ORDER BY rowid ASC LIMIT 1",
+                  "SELECT " + kBusinessRowColumns + " FROM businesses WHERE " + kReadableRow + " AND " +
+                      real_email_condition() + " ORDER BY rowid ASC LIMIT 1",
                   nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "db/flags.h"
 
+#include "db/business_rows.h"
 #include "db/statement.h"
 
 namespace quorin {
@@ -25,7 +26,8 @@ Status as_status(const Result<int64_t>& changed) {
 }  // namespace
 
 Result<bool> mark_guide_seen(Database& db, const std::string& business_id) {
-  Result<int64_t> changed = run_write(db, "UPDATE businesses SET guide_seen=1 WHERE id=? AND guide_seen=0",
+  static const std::string kMarkSeen = "UPDATE businesses SET guide_seen=1 WHERE id=? AND " + flag_unset_sql("guide_seen");
+  Result<int64_t> changed = run_write(db, kMarkSeen.c_str(),
                                       [&](Statement& s) { s.bind(1, business_id); });
   if (!changed) return changed.failure();
   return *changed == 1;

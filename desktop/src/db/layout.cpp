@@ -39,6 +39,12 @@ constexpr StoreObject kTables[] = {
     {"workspace_changes",
      "CREATE TABLE IF NOT EXISTS workspace_changes(id INTEGER PRIMARY KEY,business TEXT NOT NULL,"
      "bytes INTEGER NOT NULL,changes TEXT NOT NULL)"},
+    // Pending changes the state left out (one that could not be read or no
+    // longer applied, and those after it), and those a write of the text by
+    // another tool left behind: kept as their rows held them, for the owner
+    // to mend by hand. Nothing acknowledged is deleted but with its business.
+    {"workspace_changes_kept_aside",
+     "CREATE TABLE IF NOT EXISTS workspace_changes_kept_aside(id INTEGER PRIMARY KEY,business,changes)"},
     {"workspace_changes_of_business",
      "CREATE INDEX IF NOT EXISTS workspace_changes_of_business ON workspace_changes(business,id)"},
 };
@@ -88,17 +94,28 @@ constexpr AddedColumn kAddedColumns[] = {
 //   the state of one generation (db/handed_views.h). A fold writes the
 //   same state into the text and puts both the revision and the state
 //   generation back.
-// A row written whole (an outside INSERT OR REPLACE included) or removed
-// takes its pending changes with it; a pending change records the text it
-// was made on when its writer does not say. Whatever else another tool writes
+// A row written whole by another tool (an INSERT OR REPLACE included), or a
+// `state` another tool writes, leaves its pending changes kept aside
+// (workspace_changes_kept_aside), never deleted; a row removed takes them with
+// it. An account's id, which names its backups, sessions and pending changes,
+// is never changed by another tool: only an id that is no text is replaced
+// (name_accounts_without_ids, db/maintenance.h). A pending change counts as made
+// on the stored text, whatever its writer says of it: one whose generation
+// another tool changes is put back on the stored text, and one moved to a
+// business that is not there stays with its own. A revision whose text
+// generation another tool changes by hand (the revision left as it was) takes
+// the changes made on its text along; one moved to another business leaves
+// its own business counted on with the same text. Whatever else another tool writes
 // of the state moves its generation too: a pending change updated or deleted,
 // a revision changed by hand (its generation left as it was), inserted or
 // deleted, the count then kept on. A revision or generation another tool
 // writes as anything but a whole number is made one again: the revision
 // counts on from the one it replaced, a text generation is drawn anew with
 // the changes made on its text following it (every change of the business,
-// for a row inserted whole: no write of the text leaves changes pending on
-// it), and the state generation is drawn anew.
+// for a row inserted whole, whose text generation of 0 is drawn anew too: no
+// write of the text leaves changes pending on it), and the state generation
+// is drawn anew. A revision is kept within the whole numbers the interface
+// holds exactly (2^53 - 1 either way): one past them starts again from 1.
 constexpr StoreObject kWorkspaceTriggers[] = {
     {"workspace_revision_on_insert",
      "CREATE TRIGGER workspace_revision_on_insert AFTER INSERT ON businesses BEGIN "
@@ -113,16 +130,24 @@ constexpr StoreObject kWorkspaceTriggers[] = {
     {"workspace_revision_on_change",
      "CREATE TRIGGER workspace_revision_on_change AFTER INSERT ON workspace_changes BEGIN "
      "UPDATE workspace_changes SET text_generation=COALESCE((SELECT text_generation FROM workspace_revisions "
-     "WHERE business=NEW.business),0) WHERE id=NEW.id AND text_generation IS NULL;"
+     "WHERE business=NEW.business),0) WHERE id=NEW.id;"
      "INSERT INTO workspace_revisions(business,revision,text_generation,state_generation) "
      "VALUES(NEW.business,1,0,random()) ON CONFLICT(business) DO UPDATE SET "
      "revision=revision+1,state_generation=random(); END"},
     {"workspace_changes_held_by_state",
      "CREATE TRIGGER workspace_changes_held_by_state AFTER UPDATE OF state ON businesses BEGIN "
+     "INSERT INTO workspace_changes_kept_aside(business,changes) SELECT business,changes FROM workspace_changes "
+     "WHERE business=NEW.id ORDER BY id;"
      "DELETE FROM workspace_changes WHERE business=NEW.id; END"},
     {"workspace_changes_held_by_new_row",
      "CREATE TRIGGER workspace_changes_held_by_new_row AFTER INSERT ON businesses BEGIN "
+     "INSERT INTO workspace_changes_kept_aside(business,changes) SELECT business,changes FROM workspace_changes "
+     "WHERE business=NEW.id ORDER BY id;"
      "DELETE FROM workspace_changes WHERE business=NEW.id; END"},
+    {"workspace_account_keeps_its_id",
+     "CREATE TRIGGER workspace_account_keeps_its_id BEFORE UPDATE OF id ON businesses "
+     "WHEN typeof(OLD.id)='text' AND NEW.id IS NOT OLD.id BEGIN "
+     "SELECT RAISE(ABORT,'An account keeps its id'); END"},
     {"workspace_changes_gone_with_business",
      "CREATE TRIGGER workspace_changes_gone_with_business AFTER DELETE ON businesses BEGIN "
      "DELETE FROM workspace_changes WHERE business=OLD.id; END"},
@@ -138,22 +163,46 @@ constexpr StoreObject kWorkspaceTriggers[] = {
      "UPDATE workspace_revisions SET state_generation=random() WHERE business=NEW.business; END"},
     {"workspace_revision_on_inserted_revision",
      "CREATE TRIGGER workspace_revision_on_inserted_revision AFTER INSERT ON workspace_revisions BEGIN "
-     "UPDATE workspace_revisions SET revision=CASE typeof(revision) WHEN 'integer' THEN revision "
-     "ELSE CAST(revision AS INTEGER) END,text_generation=CASE typeof(text_generation) WHEN 'integer' "
+     "UPDATE workspace_revisions SET revision=CASE WHEN typeof(revision)='integer' AND revision BETWEEN "
+     "-9007199254740991 AND 9007199254740991 THEN revision WHEN CAST(revision AS INTEGER) BETWEEN "
+     "-9007199254740991 AND 9007199254740991 THEN CAST(revision AS INTEGER) ELSE 1 END,"
+     "text_generation=CASE WHEN typeof(text_generation)='integer' AND text_generation!=0 "
      "THEN text_generation ELSE random() END,state_generation=random() WHERE business=NEW.business;"
      "UPDATE workspace_changes SET text_generation=(SELECT text_generation FROM workspace_revisions "
-     "WHERE business=NEW.business) WHERE business=NEW.business AND typeof(NEW.text_generation)!='integer'; END"},
+     "WHERE business=NEW.business) WHERE business=NEW.business; END"},
     {"workspace_revision_made_whole",
      "CREATE TRIGGER workspace_revision_made_whole AFTER UPDATE ON workspace_revisions "
-     "WHEN typeof(NEW.revision)!='integer' OR typeof(NEW.text_generation)!='integer' "
-     "OR typeof(NEW.state_generation)!='integer' BEGIN "
-     "UPDATE workspace_revisions SET revision=CASE WHEN typeof(NEW.revision)='integer' THEN NEW.revision "
-     "WHEN typeof(OLD.revision)='integer' THEN OLD.revision+1 ELSE CAST(NEW.revision AS INTEGER) END,"
+     "WHEN typeof(NEW.revision)!='integer' OR NEW.revision NOT BETWEEN -9007199254740991 AND 9007199254740991 "
+     "OR typeof(NEW.text_generation)!='integer' OR typeof(NEW.state_generation)!='integer' BEGIN "
+     "UPDATE workspace_revisions SET revision=CASE WHEN typeof(NEW.revision)='integer' AND NEW.revision BETWEEN "
+     "-9007199254740991 AND 9007199254740991 THEN NEW.revision WHEN typeof(OLD.revision)='integer' AND "
+     "OLD.revision BETWEEN -9007199254740991 AND 9007199254740990 THEN OLD.revision+1 ELSE 1 END,"
      "text_generation=CASE typeof(NEW.text_generation) WHEN 'integer' THEN NEW.text_generation ELSE random() END,"
      "state_generation=random() WHERE business=NEW.business;"
      "UPDATE workspace_changes SET text_generation=(SELECT text_generation FROM workspace_revisions "
      "WHERE business=NEW.business) WHERE business=NEW.business AND text_generation IS OLD.text_generation "
      "AND typeof(NEW.text_generation)!='integer'; END"},
+    {"workspace_changes_follow_their_text",
+     "CREATE TRIGGER workspace_changes_follow_their_text AFTER UPDATE OF text_generation ON workspace_revisions "
+     "WHEN NEW.revision IS OLD.revision AND NEW.business IS OLD.business "
+     "AND NEW.text_generation IS NOT OLD.text_generation AND typeof(NEW.text_generation)='integer' BEGIN "
+     "UPDATE workspace_changes SET text_generation=NEW.text_generation "
+     "WHERE business=NEW.business AND text_generation IS OLD.text_generation; END"},
+    {"workspace_change_on_its_text",
+     "CREATE TRIGGER workspace_change_on_its_text AFTER UPDATE OF text_generation ON workspace_changes "
+     "WHEN NEW.text_generation IS NOT (SELECT text_generation FROM workspace_revisions "
+     "WHERE business=NEW.business) BEGIN "
+     "UPDATE workspace_changes SET text_generation=(SELECT text_generation FROM workspace_revisions "
+     "WHERE business=NEW.business) WHERE id=NEW.id; END"},
+    {"workspace_change_kept_with_its_business",
+     "CREATE TRIGGER workspace_change_kept_with_its_business AFTER UPDATE OF business ON workspace_changes "
+     "WHEN NOT EXISTS(SELECT 1 FROM businesses WHERE id IS NEW.business) BEGIN "
+     "UPDATE workspace_changes SET business=OLD.business WHERE id=NEW.id; END"},
+    {"workspace_revision_kept_on_move",
+     "CREATE TRIGGER workspace_revision_kept_on_move AFTER UPDATE OF business ON workspace_revisions "
+     "WHEN NEW.business IS NOT OLD.business BEGIN "
+     "INSERT OR IGNORE INTO workspace_revisions(business,revision,text_generation,state_generation) "
+     "VALUES(OLD.business,OLD.revision+1,OLD.text_generation,random()); END"},
     {"workspace_revision_kept_on_removal",
      "CREATE TRIGGER workspace_revision_kept_on_removal AFTER DELETE ON workspace_revisions BEGIN "
      "INSERT OR IGNORE INTO workspace_revisions(business,revision,text_generation,state_generation) "
@@ -322,6 +371,12 @@ Status bring_layout_up_to_date(Database& db) {
   }
   if (Status counted = execute_batch(db, kCountMissingRevisions); !counted) return counted;
   if (Status added = add_missing_columns(db); !added) return added;
+  // The generations are drawn with no trigger in the way: those of this
+  // layout are made again right after.
+  for (const StoreObject& trigger : kWorkspaceTriggers) {
+    Status dropped = execute_batch(db, std::string("DROP TRIGGER IF EXISTS ") + trigger.name);
+    if (!dropped) return dropped;
+  }
   if (Status drawn = execute_batch(db, kNewGenerations); !drawn) return drawn;
   if (Status replaced = replace_workspace_triggers(db); !replaced) return replaced;
   return repair_sessions_table(db);

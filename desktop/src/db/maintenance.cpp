@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "base/json.h"
+#include "db/accounts.h"
 #include "db/catalog_members.h"
 #include "db/statement.h"
 #include "db/stored_state.h"
@@ -164,6 +166,28 @@ Result<std::vector<std::filesystem::path>> fold_in_business(Database& db, const 
 }
 
 }  // namespace
+
+Status name_accounts_without_ids(Database& db) {
+  return with_lock(db, [](Database& db) -> Status {
+    constexpr const char* kWithoutId = "SELECT rowid FROM businesses WHERE typeof(id)!='text'";
+    // Nearly every start finds none, and then takes no write lock.
+    Result<std::vector<std::string>> found = column_texts(db, kWithoutId);
+    if (!found) return found.failure();
+    if (found->empty()) return {};
+    Result<Transaction> transaction = Transaction::begin_write(db);
+    if (!transaction) return transaction.failure();
+    Result<std::vector<std::string>> rows = column_texts(db, kWithoutId);
+    if (!rows) return rows.failure();
+    for (const std::string& row : *rows) {
+      const std::string id = new_uuid();
+      Result<Statement> named = Statement::prepare(db, "UPDATE businesses SET id=? WHERE rowid=?");
+      if (!named) return named.failure();
+      if (Result<int64_t> changed = named->bind(1, id).bind(2, static_cast<int64_t>(std::stoll(row))).run(); !changed) return changed.failure();
+      std::cerr << "an account whose id could not be read is kept as business " << id << "\n";
+    }
+    return transaction->commit();
+  });
+}
 
 Status purge_test_accounts(Database& db) {
   return with_lock(db, [](Database& db) -> Status {

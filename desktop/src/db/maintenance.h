@@ -1,11 +1,17 @@
 #pragma once
-// The two maintenance steps that run at every open of the store, after the
+// The maintenance steps that run at every open of the store, after the
 // schema is up to date. Both take the database lock for their whole run.
 
 #include "base/result.h"
 #include "db/database.h"
 
 namespace quorin {
+
+// Gives every account whose id is not a text (NULL or a blob, as another tool
+// may insert one) a new id, so that it is found by its e-mail again rather
+// than taken for no account; standard error names the new id. Takes the write
+// lock only when there is such an account.
+Status name_accounts_without_ids(Database& db);
 
 // Removes every test account (see db/test_accounts.h) with its sessions, its
 // company-setup row and its owner picture, in one transaction, then cuts the

@@ -6,6 +6,7 @@
 
 #include "base/encoding.h"
 #include "base/random.h"
+#include "db/business_rows.h"
 #include "db/statement.h"
 
 namespace quorin {
@@ -22,30 +23,38 @@ struct PasswordRow {
   int64_t locked = 0;
 };
 
+// The account's password row, when it has a master password as the account
+// reads it (business_from_row): its salt and hash, and its flag set.
 Result<std::optional<PasswordRow>> read_password_row(Database& db, const std::string& id) {
-  Result<Statement> query = Statement::prepare(
-      db,
-      "SELECT salt, hash, failed, locked, master_password_set FROM businesses WHERE id=? AND COALESCE(hash, '')<>''");
+  Result<Statement> query =
+      Statement::prepare(db, "SELECT salt, hash, failed, locked, master_password_set FROM businesses WHERE id=?");
   if (!query) return query.failure();
   query->bind(1, id);
   Result<bool> row = query->step();
   if (!row) return row.failure();
-  // The flag is read as the account reads it (business_from_row).
-  if (!*row || query->integer_or_none(4).value_or(1) != 1) return std::optional<PasswordRow>();
-  Result<std::string> salt = query->text(0);
-  if (!salt) return salt.failure();
-  Result<std::string> hash = query->text(1);
-  if (!hash) return hash.failure();
+  if (!*row || stored_flag(*query, 4) != 1) return std::optional<PasswordRow>();
+  std::optional<StoredPassword> password = stored_password(*query, 0, 1);
+  if (!password) return std::optional<PasswordRow>();
   // Counts another tool left unreadable start again from none, as NULL ones do.
   const int64_t failed = query->integer_or_none(2).value_or(0);
   const int64_t locked = query->integer_or_none(3).value_or(0);
-  return std::optional<PasswordRow>(PasswordRow{std::move(*salt), std::move(*hash), failed, locked});
+  return std::optional<PasswordRow>(
+      PasswordRow{std::move(password->salt), std::move(password->hash), failed, locked});
 }
 
 Status write_attempt(Database& db, const std::string& id, int64_t failed, int64_t locked) {
   Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET failed=?, locked=? WHERE id=?");
   if (!update) return update.failure();
   Result<int64_t> changed = update->bind(1, failed).bind(2, locked).bind(3, id).run();
+  if (!changed) return changed.failure();
+  return {};
+}
+
+Status store_password(Database& db, const std::string& id, const std::string& salt, const std::string& hash) {
+  Result<Statement> update = Statement::prepare(
+      db, "UPDATE businesses SET salt=?, hash=?, master_password_set=1, failed=0, locked=0 WHERE id=?");
+  if (!update) return update.failure();
+  Result<int64_t> changed = update->bind(1, salt).bind(2, hash).bind(3, id).run();
   if (!changed) return changed.failure();
   return {};
 }
@@ -85,27 +94,23 @@ bool verify_password(const std::string& password, const std::string& salt, const
 Status set_initial_master_password(Database& db, const std::string& id, const std::string& salt,
                                    const std::string& hash) {
   return with_lock(db, [&](Database& db) -> Status {
-    Result<Statement> update = Statement::prepare(
-        db,
-        "UPDATE businesses SET salt=?, hash=?, master_password_set=1, failed=0, locked=0 "
-        "WHERE id=? AND (master_password_set=0 OR COALESCE(hash, '')='')");
-    if (!update) return update.failure();
-    Result<int64_t> changed = update->bind(1, salt).bind(2, hash).bind(3, id).run();
-    if (!changed) return changed.failure();
-    if (*changed != 1) return fail(kPasswordAlreadySetMessage);
-    return {};
+    Result<Transaction> transaction = Transaction::begin_write(db);
+    if (!transaction) return transaction.failure();
+    Result<Statement> account = Statement::prepare(db, "SELECT 1 FROM businesses WHERE id=?");
+    if (!account) return account.failure();
+    Result<bool> found = account->bind(1, id).step();
+    if (!found) return found.failure();
+    Result<std::optional<PasswordRow>> stored = read_password_row(db, id);
+    if (!stored) return stored.failure();
+    if (!*found || *stored) return fail(kPasswordAlreadySetMessage);
+    Status written = store_password(db, id, salt, hash);
+    if (!written) return written;
+    return transaction->commit();
   });
 }
 
 Status set_master_password(Database& db, const std::string& id, const std::string& salt, const std::string& hash) {
-  return with_lock(db, [&](Database& db) -> Status {
-    Result<Statement> update = Statement::prepare(
-        db, "UPDATE businesses SET salt=?, hash=?, master_password_set=1, failed=0, locked=0 WHERE id=?");
-    if (!update) return update.failure();
-    Result<int64_t> changed = update->bind(1, salt).bind(2, hash).bind(3, id).run();
-    if (!changed) return changed.failure();
-    return {};
-  });
+  return with_lock(db, [&](Database& db) -> Status { return store_password(db, id, salt, hash); });
 }
 
 Status verify_master_password(Database& db, const std::string& id, const std::string& password) {

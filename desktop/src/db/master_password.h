@@ -42,8 +42,9 @@ bool verify_password(const std::string& password, const std::string& salt, const
 
 // Stores the first master password, clearing failures and any lock. Fails
 // with "A master password is already set. Use Account & Security to change
-// it." when the account has one (or no account has the id). An account whose
-// hash is empty counts as having none.
+// it." when the account has one (or no account has the id). An account has
+// one as it reads (db/business_rows.h): a salt and a hexadecimal hash that
+// can be read, and its flag set.
 Status set_initial_master_password(Database& db, const std::string& id, const std::string& salt,
                                    const std::string& hash);
 

@@ -5,6 +5,7 @@
 
 #include "db/state_changes.h"
 #include "db/statement.h"
+#include "db/stored_state.h"
 #include "db/workspace_state.h"
 
 namespace quorin {
@@ -52,6 +53,8 @@ Result<AppliedChanges> with_pending_changes(Database& db, const std::string& bus
       if (!written) return fail(kInvalidWorkspaceStateMessage);
       Result<StateChanges> changes = read_state_changes(std::move(*written));
       if (!changes) return changes.failure();
+      // One the store would refuse now leaves the state as its reader takes it.
+      if (Status shaped = check_changes_to_store(*changes); !shaped) return shaped.failure();
       return apply_state_changes(state, *changes, ChangesOrigin::Recorded);
     }();
     if (!changed) {
@@ -66,12 +69,22 @@ Result<AppliedChanges> with_pending_changes(Database& db, const std::string& bus
   }
 }
 
-Status drop_changes_left_out(Database& db, const std::string& business_id, int64_t text_generation,
+Status set_aside_changes_left_out(Database& db, const std::string& business_id, int64_t text_generation,
                              std::optional<int64_t> left_out_from) {
-  Result<Statement> drop = Statement::prepare(
-      db, "DELETE FROM workspace_changes WHERE business=? AND (text_generation IS NOT ? OR id>=?)");
-  if (!drop) return drop.failure();
   const int64_t from = left_out_from.value_or(std::numeric_limits<int64_t>::max());
+  constexpr const char* kLeftOut = " FROM workspace_changes WHERE business=?1 AND (text_generation IS NOT ?2 OR id>=?3)";
+  Result<Statement> keep = Statement::prepare(
+      db, std::string("INSERT INTO workspace_changes_kept_aside(business,changes) SELECT business,changes") +
+              kLeftOut + " ORDER BY id");
+  if (!keep) return keep.failure();
+  Result<int64_t> kept = keep->bind(1, business_id).bind(2, text_generation).bind(3, from).run();
+  if (!kept) return kept.failure();
+  if (*kept > 0) {
+    std::cerr << *kept << " changes left out of the workspace of business " << business_id
+              << " are kept aside in workspace_changes_kept_aside\n";
+  }
+  Result<Statement> drop = Statement::prepare(db, std::string("DELETE") + kLeftOut);
+  if (!drop) return drop.failure();
   Result<int64_t> dropped = drop->bind(1, business_id).bind(2, text_generation).bind(3, from).run();
   if (!dropped) return dropped.failure();
   return {};

@@ -45,7 +45,8 @@ Status add_pending_changes(Database& db, const std::string& business_id, int64_t
 // that cannot be read (another tool may write anything into its row) or no
 // longer fits is left out with every change after it, and says which it was: the state is then the stored text with the changes before it, and
 // the cause goes to standard error. Changes made on another text are never
-// applied.
+// applied. A change that would leave a member out of its kind
+// (check_changes_to_store, db/stored_state.h) no longer fits.
 struct AppliedChanges {
   OutlinedState state;
   std::optional<int64_t> left_out_from;
@@ -53,10 +54,11 @@ struct AppliedChanges {
 Result<AppliedChanges> with_pending_changes(Database& db, const std::string& business_id, int64_t text_generation,
                                             OutlinedState state);
 
-// Removes the business's pending changes that its state leaves out: those
-// made on a text other than the stored one (of the generation given), and
-// from `left_out_from` on when given.
-Status drop_changes_left_out(Database& db, const std::string& business_id, int64_t text_generation,
+// Moves the business's pending changes that its state leaves out into
+// workspace_changes_kept_aside, as their rows hold them, and says so on
+// standard error: those made on a text other than the stored one (of the
+// generation given), and from `left_out_from` on when given.
+Status set_aside_changes_left_out(Database& db, const std::string& business_id, int64_t text_generation,
                              std::optional<int64_t> left_out_from);
 
 }  // namespace quorin

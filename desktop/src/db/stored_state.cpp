@@ -84,37 +84,38 @@ const char* held_kind(char first) {
 // The first byte of a value of the kind, as written.
 char opening_of(MemberKind kind) { return kind == MemberKind::object ? '{' : '['; }
 
-Status member_refused(const ShapeMember& member, const char* held) {
-  return fail(unreadable_state_message("its \"" + member.name + "\" holds " + held + ", not " +
-                                       held_kind(opening_of(member.kind))));
+std::string member_reason(const ShapeMember& member, const char* held) {
+  return "its \"" + member.name + "\" holds " + held + ", not " + held_kind(opening_of(member.kind));
 }
 
-Status entry_refused(const ShapeMember& member) {
-  return fail(unreadable_state_message("its \"" + member.name + "\" holds an entry that is not a record"));
+std::string entry_reason(const ShapeMember& member) {
+  return "its \"" + member.name + "\" holds an entry that is not a record";
 }
 
-Status check_member(const ShapeMember& member, const Json& value) {
-  if (value.is_null()) return {};
+// Why the member's value is not of its kind; none when it is.
+std::optional<std::string> member_out_of_shape(const ShapeMember& member, const Json& value) {
+  if (value.is_null()) return std::nullopt;
   const bool in_kind = member.kind == MemberKind::object ? value.is_object() : value.is_array();
-  if (!in_kind) return member_refused(member, held_kind(value));
+  if (!in_kind) return member_reason(member, held_kind(value));
   if (member.kind == MemberKind::records &&
       !std::all_of(value.begin(), value.end(), [](const Json& entry) { return entry.is_object(); })) {
-    return entry_refused(member);
+    return entry_reason(member);
   }
-  return {};
+  return std::nullopt;
 }
 
-Status check_shape(const Json& state) {
-  if (!state.is_object()) {
-    return fail(unreadable_state_message(std::string("it holds ") + held_kind(state) + ", not an object"));
-  }
+// Why the state is not one its reader takes; none when it is.
+std::optional<std::string> state_out_of_shape(const Json& state) {
+  if (!state.is_object()) return std::string("it holds ") + held_kind(state) + ", not an object";
   for (const ShapeMember& member : shape_members()) {
     auto value = state.find(member.name);
     if (value == state.end()) continue;
-    if (Status checked = check_member(member, *value); !checked) return checked;
+    if (std::optional<std::string> reason = member_out_of_shape(member, *value)) return reason;
   }
-  return {};
+  return std::nullopt;
 }
+
+Status refused_save(const std::string& reason) { return fail(refused_save_message(reason)); }
 
 // The entries of a list, each checked as the reader would take it and told
 // whether it is a record.
@@ -183,7 +184,7 @@ std::string refused_text_reason(std::string_view text, const std::string& reader
 
 bool member_in_shape(std::string_view name, const Json& value) {
   const ShapeMember* member = shape_member(name);
-  return member == nullptr || check_member(*member, value);
+  return member == nullptr || !member_out_of_shape(*member, value);
 }
 
 bool scan_member_in_shape(JsonScanner& scanner, std::string_view name, bool& in_shape) {
@@ -202,7 +203,7 @@ std::string unreadable_state_message(std::string_view reason) {
 Result<Json> parse_stored_state(std::string_view text) {
   Result<Json> state = read_json(text);
   if (!state) return fail(unreadable_state_message(refused_text_reason(text, state.error())));
-  if (Status shaped = check_shape(*state); !shaped) return shaped.failure();
+  if (std::optional<std::string> reason = state_out_of_shape(*state)) return fail(unreadable_state_message(*reason));
   return state;
 }
 
@@ -222,11 +223,51 @@ Status check_outlined_state(const OutlinedState& state, std::string_view base) {
     if (outlined == state.members.end()) continue;
     const OutlineMember& value = **outlined;
     const char first = value.is_array ? '[' : value.value->front();
-    if (first != 'n' && first != opening_of(member.kind)) return member_refused(member, held_kind(first));
+    if (first != 'n' && first != opening_of(member.kind)) {
+      return fail(unreadable_state_message(member_reason(member, held_kind(first))));
+    }
     if (member.kind == MemberKind::records && value.is_array &&
         !std::all_of(value.elements.begin(), value.elements.end(),
                      [base](const TextPiece& entry) { return piece_text(entry, base).front() == '{'; })) {
-      return entry_refused(member);
+      return fail(unreadable_state_message(entry_reason(member)));
+    }
+  }
+  return {};
+}
+
+std::string refused_save_message(std::string_view reason) {
+  return std::string(kInvalidWorkspaceStateMessage) + ": " + std::string(reason);
+}
+
+Status check_state_to_store(const Json& state) {
+  if (std::optional<std::string> reason = state_out_of_shape(state)) return refused_save(*reason);
+  return {};
+}
+
+Status check_text_to_store(std::string_view text) {
+  if (scans_in_shape(text)) return {};
+  Result<Json> state = read_json(text);
+  if (!state) return state.failure();
+  return check_state_to_store(*state);
+}
+
+Status check_changes_to_store(const StateChanges& changes) {
+  for (const auto& [name, value] : changes.set) {
+    const ShapeMember* member = shape_member(name);
+    if (member == nullptr) continue;
+    if (std::optional<std::string> reason = member_out_of_shape(*member, value)) return refused_save(*reason);
+  }
+  for (const auto& [name, segments] : changes.lists) {
+    const ShapeMember* member = shape_member(name);
+    if (member == nullptr) continue;
+    if (member->kind == MemberKind::object) return refused_save(member_reason(*member, "a list"));
+    if (member->kind != MemberKind::records) continue;
+    for (const ListSegment& segment : segments) {
+      const auto* put = std::get_if<PutElements>(&segment);
+      if (put != nullptr && !std::all_of(put->values.begin(), put->values.end(),
+                                         [](const Json& entry) { return entry.is_object(); })) {
+        return refused_save(entry_reason(*member));
+      }
     }
   }
   return {};

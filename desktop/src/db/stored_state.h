@@ -18,6 +18,7 @@
 #include "base/json_scanner.h"
 #include "base/result.h"
 #include "base/state_outline.h"
+#include "db/state_changes.h"
 
 namespace quorin {
 
@@ -45,5 +46,23 @@ bool scan_member_in_shape(JsonScanner& scanner, std::string_view name, bool& in_
 // Fails as parse_stored_state does for the state outlined from a readable
 // JSON text (base/state_outline.h), its base when its elements lie in one.
 Status check_outlined_state(const OutlinedState& state, std::string_view base = {});
+
+// The store never writes what its reader would refuse: every save is
+// checked before anything is stored, and one that would leave a member of the
+// shape table out of its kind is refused with "Invalid workspace state: " and
+// the reason, naming the member (its "services" holds an object, not a list),
+// the stored state left as it was.
+std::string refused_save_message(std::string_view reason);
+
+// Refuses a whole state to be stored that parse_stored_state would refuse.
+Status check_state_to_store(const Json& state);
+
+// The same for a state's text, as write_json wrote it.
+Status check_text_to_store(std::string_view text);
+
+// Refuses changes that set a member, or put an element into one, of another
+// kind than the shape table gives it: applied to a readable state, the
+// changes that pass leave it readable.
+Status check_changes_to_store(const StateChanges& changes);
 
 }  // namespace quorin

@@ -72,6 +72,7 @@ struct WrittenState {
 // whole, or as one more pending change of a large state. The caller commits.
 Result<WrittenState> write_state_changes(Database& db, const StoredWorkspace& stored, const OutlinedState& state,
                                          StateChanges changes) {
+  if (Status shaped = check_changes_to_store(changes); !shaped) return shaped.failure();
   Result<OutlinedState> changed = apply_state_changes(state, changes);
   if (!changed) return changed.failure();
   const std::string changes_text = written_state_changes(changes, *changed);
@@ -84,7 +85,7 @@ Result<WrittenState> write_state_changes(Database& db, const StoredWorkspace& st
     if (!written) return written.failure();
     return WrittenState{std::move(written->stored), std::move(written->state), false};
   }
-  Status dropped = drop_changes_left_out(db, stored);
+  Status dropped = set_aside_changes_left_out(db, stored);
   if (!dropped) return dropped.failure();
   Status written = add_pending_changes(db, stored.business_id, stored.generation, changes_text);
   if (!written) return written.failure();
@@ -151,7 +152,7 @@ Status fold_in_transaction(Database& db, const std::string& business_id, FoldWhe
   if (stored->pending.count == 0) {
     if (stored->changes_on_other_texts == 0) return {};
     // Changes never applied go; the state is the same.
-    Status dropped = drop_changes_left_out(db, business_id, stored->generation, std::nullopt);
+    Status dropped = set_aside_changes_left_out(db, business_id, stored->generation, std::nullopt);
     if (!dropped) return dropped;
     if (Status kept = keep_state_named(db, *stored); !kept) return kept;
     return transaction->commit();
@@ -198,7 +199,12 @@ Status replace_workspace_state(Database& db, const std::string& business_id, con
     if (!replaced) return replaced.failure();
     Status kept = keep(*replaced);
     if (!kept) return kept;
-    Status written = write_stored_text(db, business_id, state);
+    // Changes pending on a text that cannot be read are in no state replaced.
+    const PendingOnText pending = check_stored_state(*replaced) ? PendingOnText::held : PendingOnText::kept_aside;
+    if (pending == PendingOnText::held) {
+      if (Status aside = set_aside_changes_left_out(db, *stored); !aside) return aside;
+    }
+    Status written = write_stored_text(db, business_id, state, pending);
     if (!written) return written;
     return transaction->commit();
   });
@@ -217,6 +223,8 @@ Status update_workspace_state(Database& db, const std::string& business_id,
     if (!state) return state.failure();
     Status changed = change(*state);
     if (!changed) return changed;
+    if (Status shaped = check_state_to_store(*state); !shaped) return shaped;
+    if (Status aside = set_aside_changes_left_out(db, *stored); !aside) return aside;
     Status written = write_stored_text(db, business_id, write_json(*state));
     if (!written) return written;
     return transaction->commit();
@@ -225,6 +233,7 @@ Status update_workspace_state(Database& db, const std::string& business_id,
 
 Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state) {
   if (Status nested = check_state_nesting(state); !nested) return nested.failure();
+  if (Status shaped = check_text_to_store(state); !shaped) return shaped.failure();
   return with_lock(db, [&](Database& db) -> Result<Business> {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
@@ -233,6 +242,7 @@ Result<Business> commit_workspace_state(Database& db, const std::string& busines
     Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
     if (!stored) return stored.failure();
     if (Status readable = check_state_readable(db, *stored); !readable) return readable.failure();
+    if (Status aside = set_aside_changes_left_out(db, *stored); !aside) return aside.failure();
     Status written = write_stored_text(db, business_id, state);
     if (!written) return written.failure();
     Result<Business> business = read_row_without_state(db, business_id);

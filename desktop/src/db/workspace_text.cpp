@@ -166,12 +166,13 @@ Status check_state_readable(Database& db, const StoredWorkspace& stored) {
   return check_stored_state(*text);
 }
 
-Status drop_changes_left_out(Database& db, const StoredWorkspace& stored) {
+Status set_aside_changes_left_out(Database& db, const StoredWorkspace& stored) {
+  if (stored.pending.count == 0 && stored.changes_on_other_texts == 0) return {};
   Result<const OutlinedState*> current = current_workspace_text(db, stored);
   if (!current) return current.failure();
   const std::optional<int64_t> left_out_from = db.workspace_text->changes_left_out_from;
   if (stored.changes_on_other_texts == 0 && !left_out_from) return {};
-  return drop_changes_left_out(db, stored.business_id, stored.generation, left_out_from);
+  return set_aside_changes_left_out(db, stored.business_id, stored.generation, left_out_from);
 }
 
 Result<OutlinedState> workspace_text_as_stored(Database& db, const StoredWorkspace& stored) {
@@ -222,7 +223,13 @@ Status check_state_nesting(std::string_view text) {
   return {};
 }
 
-Status write_stored_text(Database& db, const std::string& business_id, const std::string& text) {
+Status write_stored_text(Database& db, const std::string& business_id, const std::string& text,
+                         PendingOnText pending) {
+  if (pending == PendingOnText::held) {
+    Result<Statement> held = Statement::prepare(db, "DELETE FROM workspace_changes WHERE business=?");
+    if (!held) return held.failure();
+    if (Result<int64_t> dropped = held->bind(1, business_id).run(); !dropped) return dropped.failure();
+  }
   Result<Statement> update = Statement::prepare(db, "UPDATE businesses SET state=? WHERE id=?");
   if (!update) return update.failure();
   Result<int64_t> changed = update->bind(1, text).bind(2, business_id).run();
@@ -234,6 +241,7 @@ Status write_stored_text(Database& db, const std::string& business_id, const std
 Result<WrittenWhole> write_state_whole(Database& db, const StoredWorkspace& stored, const OutlinedState& state) {
   Result<std::string> base = stored_base(db, stored, state);
   if (!base) return base.failure();
+  if (Status aside = set_aside_changes_left_out(db, stored); !aside) return aside.failure();
   RebasedState rebased = written_as_base(state, *base);
   base->clear();
   base->shrink_to_fit();

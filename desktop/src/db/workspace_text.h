@@ -62,11 +62,11 @@ Result<const OutlinedState*> current_workspace_text(Database& db, const StoredWo
 // text that cannot be read. The kept state, when current, was read already.
 Status check_state_readable(Database& db, const StoredWorkspace& stored);
 
-// Removes the pending changes that the business's state as
-// current_workspace_text gives it leaves out, before a change is added after
-// them: those made on another text, and one that no longer fits with every
-// change after it.
-Status drop_changes_left_out(Database& db, const StoredWorkspace& stored);
+// Keeps aside (db/state_log.h) the pending changes that the business's state
+// as current_workspace_text gives it leaves out, before a change is added
+// after them or the text is written: those made on another text, and one
+// that no longer fits with every change after it.
+Status set_aside_changes_left_out(Database& db, const StoredWorkspace& stored);
 
 // The state a catalog is merged into: the state as stored, no collection
 // added, with its pending changes applied (a state with changes pending is in
@@ -93,9 +93,13 @@ Result<std::string> current_state_string(Database& db, const StoredWorkspace& st
 Status check_state_nesting(std::string_view text);
 
 // Stores the text as the business's state; "Business not found" when no
-// business has the id. The store drops the pending changes and moves the
-// revision and the text generation.
-Status write_stored_text(Database& db, const std::string& business_id, const std::string& text);
+// business has the id. The store moves the revision and the text generation.
+// The pending changes go: the text holds them, or, for a text put in place of
+// one that could not be read, they are kept aside (the store's triggers keep
+// aside whatever another tool's write of the text leaves pending).
+enum class PendingOnText { held, kept_aside };
+Status write_stored_text(Database& db, const std::string& business_id, const std::string& text,
+                         PendingOnText pending = PendingOnText::held);
 
 // Stores the state whole, its base read as state_text reads it, and gives the
 // store as it stands then, with the state lying in the text just stored.

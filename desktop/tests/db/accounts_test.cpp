@@ -137,9 +137,10 @@ TEST_F(BusinessRowTest, NullsAndOtherTypesReadAsWhatTheyHoldOrAsDefaults) {
   ASSERT_TRUE(text_flag && *text_flag) << text_flag.error();
   EXPECT_EQ((*text_flag)->guide_seen, 1);
 
+  // A row whose id is not a text is given one when the store opens.
   Result<std::optional<Business>> null_id = find_business_by_email(*db, "null-id@shop.lk");
-  ASSERT_FALSE(null_id);
-  EXPECT_EQ(null_id.error(), "Invalid column type Null at index: 0, name: id");
+  ASSERT_TRUE(null_id && *null_id) << null_id.error();
+  EXPECT_EQ((*null_id)->id.size(), 36u);
 }
 
 TEST(NormalizeEmailTest, TrimsUnicodeWhiteSpaceAndLowerCasesFully) {

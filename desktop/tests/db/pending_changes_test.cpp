@@ -124,14 +124,15 @@ TEST_F(PendingChangesTest, ASmallStateIsWrittenWholeAndALongLogIsFolded) {
   const std::string large(2000, 'x');
   store_from_outside(write_json(Json{{"note", large}, {"orders", Json::array()}}));
   for (int order = 0; order < 5; ++order) {
-    const Json changes = {{"lists", {{"orders", Json::array({Json{{"put", {order}}}})}}}};
+    const Json put = {{"put", Json::array({Json{{"n", order}}})}};
+    const Json changes = {{"lists", {{"orders", Json::array({put})}}}};
     const int64_t kept = order == 0 ? 0 : order;
-    const Json appended = {{"lists", {{"orders", Json::array({Json::array({0, kept}), Json{{"put", {order}}}})}}}};
+    const Json appended = {{"lists", {{"orders", Json::array({Json::array({0, kept}), put})}}}};
     ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(order == 0 ? changes : appended)));
     // The fourth commit finds three pending and writes the state whole.
     EXPECT_EQ(pending(), order < 3 ? order + 1 : order - 3) << order;
   }
-  EXPECT_NE(shell("SELECT state FROM businesses").find("[0,1,2,3]"), std::string::npos);
+  EXPECT_NE(shell("SELECT state FROM businesses").find(R"([{"n":0},{"n":1},{"n":2},{"n":3}])"), std::string::npos);
   store_from_outside(R"({"orders":[]})");
   ASSERT_TRUE(commit_state_changes(*db_, "b", view(), *read_state_changes(Json{{"set", {{"a", 1}}}})));
   EXPECT_EQ(pending(), 0);
@@ -159,7 +160,7 @@ TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWr
   EXPECT_NE(state.find(std::string(1200, 'e')), std::string::npos);
   // A catalog due for a fold says so too, and the fold writes it in.
   for (int save = 0; save < 3; ++save) {
-    const Json services = Json::array({std::string(1200, static_cast<char>('s' + save))});
+    const Json services = Json::array({Json{{"id", std::string(1200, static_cast<char>('s' + save))}}});
     Result<CommittedChanges> stored = store_catalog(*db_, "b", "services", services);
     ASSERT_TRUE(stored) << stored.error();
     EXPECT_EQ(stored->fold_due, save == 2) << save;
@@ -173,13 +174,14 @@ TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWr
 TEST_F(PendingChangesTest, ACatalogSavedAgainKeepsOnlyWhatChangedPending) {
   store_large_state();
   db_->max_pending_changes = 100;
-  const Json first = {std::string(1000, 'a'), std::string(1000, 'b'), std::string(1000, 'c')};
+  const Json first = Json::array(
+      {Json{{"id", std::string(1000, 'a')}}, Json{{"id", std::string(1000, 'b')}}, Json{{"id", std::string(1000, 'c')}}});
   Json second = first;
-  second[1] = "x";
+  second[1] = Json{{"id", "x"}};
   for (const Json& services : {first, second, second}) ASSERT_TRUE(store_catalog(*db_, "b", "services", services));
   // The first save sets the services whole; the second puts the one changed; the third changes nothing.
   EXPECT_EQ(shell("SELECT group_concat(bytes, ' ') FROM (SELECT bytes FROM workspace_changes ORDER BY rowid)"),
-            "3054 71 33\n");
+            "3075 78 33\n");
   db_->workspace_text.reset();
   EXPECT_EQ(Json::parse((*get_business(*db_, "b"))->state)["services"], second);
 }

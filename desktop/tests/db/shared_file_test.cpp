@@ -240,10 +240,10 @@ TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAnd
          return updated;
        }},
       {"update of the revision's text generation",
-       [&](const Json& before_changes, const Json&) {
-         // The pending changes were made on another text now.
+       [&](const Json&, const Json& pending) {
+         // The pending changes follow the text they were made on.
          shell("UPDATE workspace_revisions SET text_generation=text_generation+1");
-         return before_changes;
+         return pending;
        }},
       {"delete of the revision",
        [&](const Json&, const Json& pending) {
@@ -266,11 +266,11 @@ TEST_F(SharedFileTest, AnOutsideWriteWhileChangesArePendingIsReadByBothCopiesAnd
          return pending;
        }},
       {"insert or replace of the revision",
-       [&](const Json& before_changes, const Json&) {
-         // The pending changes were made on another text now.
+       [&](const Json&, const Json& pending) {
+         // No write of the text left them pending on another one.
          shell("INSERT OR REPLACE INTO workspace_revisions "
                "SELECT business,revision,text_generation+1,state_generation FROM workspace_revisions");
-         return before_changes;
+         return pending;
        }},
   };
   for (const OutsideWrite& outside : writes) {

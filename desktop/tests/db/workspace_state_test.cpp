@@ -225,10 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MergeCase{"services_array", "services", R"([{"rate":1,"id":"s"}])",
                   R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[{"id":"s","rate":1}],"settings":{"name":"Cool Air","phone":"011"}})"},
+        // A catalog its reader would refuse is never stored.
         MergeCase{"services_object", "services", R"({"not":"an array"})",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":[{"id":"z1"}],"services":{"not":"an array"},"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"(Invalid workspace state: its "services" holds an object, not a list)"},
         MergeCase{"products_number_added", "products", "7",
-                  R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"products":7,"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
+                  R"(Invalid workspace state: its "products" holds a number, not a list)"},
         MergeCase{"registry_empty", "registry", "{}",
                   R"({"clients":[{"id":"c1","z":1}],"employees":[],"equipment":[{"id":"q1"}],"roles":["r"],"serviceZones":[{"id":"z1"}],"services":[],"settings":{"name":"Cool Air","phone":"011"}})"},
         MergeCase{"registry_null_member", "registry", R"({"serviceZones":null,"ignored":1})",

@@ -30,10 +30,10 @@ inline constexpr const char* kRevisionColumns =
 Result<Business> business_from_row(const Statement& row);
 
 // The condition that keeps a query of `businesses` to rows the program can
-// tell apart: an id that is a text and an e-mail that is an address. Any
+// tell apart: an id that is a text and an e-mail that holds an address. Any
 // other row is not the owner's, nor the account the installation is locked
 // to: it is kept as it is.
-inline constexpr const char* kReadableRow = "typeof(id)='text' AND typeof(email)='text' AND instr(email,'@')>0";
+inline constexpr const char* kReadableRow = "typeof(id)='text' AND instr(email,'@')>0";
 
 // A flag as every reader of the store takes it: 0 when it holds a whole
 // number other than 1, else 1 (NULL and a value that is no whole number count

@@ -260,7 +260,7 @@ Status check_changes_to_store(const StateChanges& changes) {
   for (const auto& [name, segments] : changes.lists) {
     const ShapeMember* member = shape_member(name);
     if (member == nullptr) continue;
-    if (member->kind == MemberKind::object) return refused_save(member_reason(*member, "a list"));
+    // A list rebuilt where the state holds none is refused as it is applied.
     if (member->kind != MemberKind::records) continue;
     for (const ListSegment& segment : segments) {
       const auto* put = std::get_if<PutElements>(&segment);

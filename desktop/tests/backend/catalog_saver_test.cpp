@@ -86,8 +86,8 @@ TEST_F(BackendTest, CatalogSaverStoresEachKindInItsOwnCollections) {
   const Case cases[] = {
       {"services", R"([{"id":"s1"}])",
        R"({"clients":[{"id":"old"}],"equipment":[{"id":"old"}],"products":[{"id":"old"}],"serviceZones":[{"id":"old"}],"services":[{"id":"s1"}],"settings":{"name":"Acme"}})"},
-      {"products", R"({"any":"value"})",
-       R"({"clients":[{"id":"old"}],"equipment":[{"id":"old"}],"products":{"any":"value"},"serviceZones":[{"id":"old"}],"services":[{"id":"old"}],"settings":{"name":"Acme"}})"},
+      {"products", R"([{"id":"p1"},{"id":"old"}])",
+       R"({"clients":[{"id":"old"}],"equipment":[{"id":"old"}],"products":[{"id":"p1"},{"id":"old"}],"serviceZones":[{"id":"old"}],"services":[{"id":"old"}],"settings":{"name":"Acme"}})"},
       {"registry", R"({"equipment":[{"id":"e1"}],"clients":["ignored"]})",
        R"({"clients":[{"id":"old"}],"equipment":[{"id":"e1"}],"products":[{"id":"old"}],"serviceZones":[{"id":"old"}],"services":[{"id":"old"}],"settings":{"name":"Acme"}})"},
       {"people", R"({"clients":[{"id":"c2"}],"services":["ignored"]})",

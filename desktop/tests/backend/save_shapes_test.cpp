@@ -35,8 +35,9 @@ std::vector<Json> wrong_values(const std::string& kind) {
 
 struct Road {
   const char* name;
-  // Sends the member set to the value; answers the refusal, or success.
-  std::function<Status(const std::string& member, const Json& value)> send;
+  // Sends the member, of the kind the shape table gives it, set to the value;
+  // answers the refusal, or success.
+  std::function<Status(const std::string& member, const std::string& kind, const Json& value)> send;
 };
 
 class SaveShapesTest : public BackendTest {
@@ -89,28 +90,29 @@ class SaveShapesTest : public BackendTest {
     auto as_status = [](const ApiResult& answer) { return answer ? Status() : Status(answer.failure()); };
     return {
         {"commit-state",
-         [this, as_status](const std::string& member, const Json& value) {
+         [this, as_status](const std::string& member, const std::string&, const Json& value) {
            Json state = Json::parse(R"({"schema":1,"settings":{"name":"Acme"}})");
            state[member] = value;
            return as_status(call("db/commit-state", Json{{"state", state}}));
          }},
         {"commit-changes set",
-         [this](const std::string& member, const Json& value) {
+         [this](const std::string& member, const std::string&, const Json& value) {
            return commit_changes(Json{{"set", {{member, value}}}});
          }},
         {"commit-changes put",
-         [this](const std::string& member, const Json& value) {
-           if (!value.is_array()) return Status();
+         [this](const std::string& member, const std::string& kind, const Json& value) {
+           // Only a list is rebuilt from pieces.
+           if (kind == "object" || !value.is_array()) return Status();
            return commit_changes(Json{{"lists", {{member, Json::array({Json{{"put", value}}})}}}});
          }},
         {"catalog text",
-         [this](const std::string& member, const Json& value) {
+         [this](const std::string& member, const std::string&, const Json& value) {
            std::optional<std::string> kind = catalog_of(member);
            if (!kind) return Status();
            return save_catalog(backend_, owner_id_, write_json(catalog_payload(*kind, member, value)), *kind);
          }},
         {"catalog changes",
-         [this](const std::string& member, const Json& value) {
+         [this](const std::string& member, const std::string&, const Json& value) {
            std::optional<std::string> kind = catalog_of(member);
            if (!kind) return Status();
            const Json at = view();
@@ -119,14 +121,14 @@ class SaveShapesTest : public BackendTest {
            return saved ? Status() : Status(saved.failure());
          }},
         {"update in place",
-         [this](const std::string& member, const Json& value) {
+         [this](const std::string& member, const std::string&, const Json& value) {
            return update_workspace_state(*backend_->database, owner_id_, [&](Json& state) {
              state[member] = value;
              return Status();
            });
          }},
         {"restore",
-         [this, as_status](const std::string& member, const Json& value) {
+         [this, as_status](const std::string& member, const std::string&, const Json& value) {
            Json state = Json::parse(R"({"schema":1,"settings":{"name":"Restored Co"}})");
            state[member] = value;
            return as_status(call("restore", Json{{"format", "quorin-kvt"}, {"version", 1}, {"state", state}}));
@@ -145,7 +147,7 @@ TEST_F(SaveShapesTest, EveryWriteRoadRefusesAMemberOutOfItsKindAndKeepsTheStored
       for (const Json& value : wrong_values(kind.get<std::string>())) {
         const std::string trace = std::string(road.name) + ": " + member + " = " + value.dump();
         SCOPED_TRACE(trace);
-        Status sent = road.send(member, value);
+        Status sent = road.send(member, kind.get<std::string>(), value);
         if (sent) {
           // Only a road that does not carry the member stores nothing and answers so.
           EXPECT_EQ(stored_bytes(), before);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,10 @@ struct Column {
 
 class StoredKindsTest : public BackendTest, public ::testing::WithParamInterface<KindCase> {
  protected:
-  // A fresh folder with the owner signed in, a master password, a picture, a
-  // company-setup row and both saves acknowledged.
-  void start_owner(bool pending) {
-    backend_.reset();
-    BackendTest::SetUp();
+  // The owner signed in, with a master password, a picture, a company-setup
+  // row and both saves acknowledged; its folders are kept aside, to be put
+  // back before each column (start_from_owner).
+  void store_owner(bool pending) {
     // Small, yet larger than both saves' pending rows together.
     sign_in_owner(write_json(Json{{"orders", Json::array({Json{{"id", "o1"}, {"notes", std::string(400, 'n')}}})},
                                   {"schema", 1},
@@ -95,6 +95,20 @@ class StoredKindsTest : public BackendTest, public ::testing::WithParamInterface
       ASSERT_TRUE(committed) << committed.error();
     }
     ASSERT_EQ(count("SELECT COUNT(*) FROM workspace_changes"), pending ? 2 : 0);
+    backend_.reset();
+    for (const std::filesystem::path& folder : {data_folder_, vendor_folder_}) {
+      std::filesystem::rename(folder, aside(folder));
+    }
+  }
+  static std::filesystem::path aside(const std::filesystem::path& folder) { return folder.string() + ".owner"; }
+  // The folders as store_owner left them, the store started on them.
+  void start_from_owner() {
+    backend_.reset();
+    for (const std::filesystem::path& folder : {data_folder_, vendor_folder_}) {
+      std::filesystem::remove_all(folder);
+      std::filesystem::copy(aside(folder), folder, std::filesystem::copy_options::recursive);
+    }
+    backend_ = start_backend();
   }
   int64_t count(const std::string& sql, const std::string& bound = "") {
     Database& db = *backend_->database;
@@ -170,10 +184,11 @@ TEST_P(StoredKindsTest, EveryColumnOfTheLayoutTakesTheKindAndTheOwnerLosesNothin
   const KindCase& c = GetParam();
   const std::vector<Column> columns = layout_columns();
   ASSERT_GE(columns.size(), 26u);
+  store_owner(c.pending);
   for (const Column& column : columns) {
     const std::string where = column.table + "." + column.name;
     SCOPED_TRACE(where);
-    start_owner(c.pending);
+    start_from_owner();
     write_outside(column, c.kind);
 
     ApiResult signed_in = sign_in_afresh();

@@ -123,7 +123,8 @@ const ProfileCase kProfileCases[] = {
     {"logo_with_token", R"({"settings":{"logo":""}})", R"({"settings":{"logo":"data:image/png;base64,AA"}})", true,
      true},
     {"address_removed", R"({"settings":{"address":"Main St"}})", R"({"settings":{}})", true, true},
-    {"settings_not_object", R"({"settings":{"name":"A"}})", R"({"settings":"A"})", true, true},
+    // Settings of another kind are refused before anything is stored (save_shapes_test.cpp).
+    {"settings_null", R"({"settings":{"name":"A"}})", R"({"settings":null})", true, true},
     {"same_profile", R"({"settings":{"name":"A","phone":"1"}})", R"({"settings":{"phone":"1","name":"A"},"x":1})", true,
      false},
     {"number_and_text_differ", R"({"settings":{"phone":"1"}})", R"({"settings":{"phone":1}})", true, true},

@@ -26,9 +26,9 @@ Status as_status(const Result<int64_t>& changed) {
 }  // namespace
 
 Result<bool> mark_guide_seen(Database& db, const std::string& business_id) {
-  static const std::string kMarkSeen = "UPDATE businesses SET guide_seen=1 WHERE id=? AND " + flag_unset_sql("guide_seen");
-  Result<int64_t> changed = run_write(db, kMarkSeen.c_str(),
-                                      [&](Statement& s) { s.bind(1, business_id); });
+  static const std::string kMarkSeen =
+      "UPDATE businesses SET guide_seen=1 WHERE id=? AND " + flag_unset_sql("guide_seen");
+  Result<int64_t> changed = run_write(db, kMarkSeen.c_str(), [&](Statement& s) { s.bind(1, business_id); });
   if (!changed) return changed.failure();
   return *changed == 1;
 }

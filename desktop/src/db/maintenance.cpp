@@ -182,7 +182,8 @@ Status name_accounts_without_ids(Database& db) {
       const std::string id = new_uuid();
       Result<Statement> named = Statement::prepare(db, "UPDATE businesses SET id=? WHERE rowid=?");
       if (!named) return named.failure();
-      if (Result<int64_t> changed = named->bind(1, id).bind(2, static_cast<int64_t>(std::stoll(row))).run(); !changed) return changed.failure();
+      Result<int64_t> changed = named->bind(1, id).bind(2, static_cast<int64_t>(std::stoll(row))).run();
+      if (!changed) return changed.failure();
       std::cerr << "an account whose id could not be read is kept as business " << id << "\n";
     }
     return transaction->commit();

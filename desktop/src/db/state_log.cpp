@@ -72,7 +72,8 @@ Result<AppliedChanges> with_pending_changes(Database& db, const std::string& bus
 Status set_aside_changes_left_out(Database& db, const std::string& business_id, int64_t text_generation,
                              std::optional<int64_t> left_out_from) {
   const int64_t from = left_out_from.value_or(std::numeric_limits<int64_t>::max());
-  constexpr const char* kLeftOut = " FROM workspace_changes WHERE business=?1 AND (text_generation IS NOT ?2 OR id>=?3)";
+  constexpr const char* kLeftOut =
+      " FROM workspace_changes WHERE business=?1 AND (text_generation IS NOT ?2 OR id>=?3)";
   Result<Statement> keep = Statement::prepare(
       db, std::string("INSERT INTO workspace_changes_kept_aside(business,changes) SELECT business,changes") +
               kLeftOut + " ORDER BY id");

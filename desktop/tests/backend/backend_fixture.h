@@ -25,6 +25,13 @@ namespace quorin::testing {
 inline constexpr const char* kOwnerEmail = "owner@example.org";
 inline constexpr const char* kInstallationId = "installation-under-test";
 
+// A copy of a small workspace named "Restored Co", as a restore takes one.
+inline Json restored_co_copy() {
+  return Json{{"format", "quorin-kvt"},
+              {"version", 1},
+              {"state", {{"schema", 1}, {"settings", {{"name", "Restored Co"}}}}}};
+}
+
 class BackendTest : public ::testing::Test {
  protected:
   void SetUp() override;

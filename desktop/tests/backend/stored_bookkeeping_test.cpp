@@ -163,10 +163,7 @@ TEST_P(StoredBookkeepingTest, TheOwnerReachesTheWorkspaceOrItsRecoveryAndARestor
   expect_found(call("workspace"), c.found, "read after signing in");
 
   // A saved copy, or the copy the restore makes, holds what the owner found.
-  const Json copy{{"format", "quorin-kvt"},
-                  {"version", 1},
-                  {"state", {{"schema", 1}, {"settings", {{"name", "Restored Co"}}}}}};
-  ApiResult restored = call("restore", copy);
+  ApiResult restored = call("restore", restored_co_copy());
   ASSERT_TRUE(restored) << restored.error();
   EXPECT_EQ((*restored)["workspace"]["state"]["settings"]["name"], "Restored Co");
   EXPECT_EQ(restored->contains("keptStateFile"), c.found == Found::recovery);

@@ -203,10 +203,7 @@ TEST_P(StoredKindsTest, EveryColumnOfTheLayoutTakesTheKindAndTheOwnerLosesNothin
       if (!overwritten(save)) EXPECT_TRUE(holds(save)) << save.member << " is lost";
     }
 
-    const Json copy{{"format", "quorin-kvt"},
-                    {"version", 1},
-                    {"state", {{"schema", 1}, {"settings", {{"name", "Restored Co"}}}}}};
-    ApiResult restored = call("restore", copy);
+    ApiResult restored = call("restore", restored_co_copy());
     ASSERT_TRUE(restored) << restored.error();
     EXPECT_EQ((*restored)["workspace"]["state"]["settings"]["name"], "Restored Co");
   }

@@ -27,8 +27,8 @@ TEST_F(DatabaseOpenTest, CreatesMissingFolderWithItsTablesInWalMode) {
   EXPECT_TRUE(std::filesystem::exists(database_file()));
   EXPECT_EQ(shell("PRAGMA journal_mode"), "wal\n");
   EXPECT_EQ(shell("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-            "businesses\ngoogle_company_setup\nowner_avatars\nsessions\nworkspace_changes\nworkspace_changes_kept_aside\n"
-            "workspace_revisions\n");
+            "businesses\ngoogle_company_setup\nowner_avatars\nsessions\nworkspace_changes\n"
+            "workspace_changes_kept_aside\nworkspace_revisions\n");
   EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('businesses')"),
             "id,email,name,salt,hash,state,failed,locked,guide_seen,master_password_set\n");
   EXPECT_EQ(shell("SELECT group_concat(name) FROM pragma_table_info('sessions')"), "token,business,expires\n");

@@ -174,8 +174,8 @@ TEST_F(PendingChangesTest, ChangesPastHalfTheStateAreDueForAFoldAndPastItsSizeWr
 TEST_F(PendingChangesTest, ACatalogSavedAgainKeepsOnlyWhatChangedPending) {
   store_large_state();
   db_->max_pending_changes = 100;
-  const Json first = Json::array(
-      {Json{{"id", std::string(1000, 'a')}}, Json{{"id", std::string(1000, 'b')}}, Json{{"id", std::string(1000, 'c')}}});
+  Json first = Json::array();
+  for (char letter : {'a', 'b', 'c'}) first.push_back(Json{{"id", std::string(1000, letter)}});
   Json second = first;
   second[1] = Json{{"id", "x"}};
   for (const Json& services : {first, second, second}) ASSERT_TRUE(store_catalog(*db_, "b", "services", services));

@@ -1,5 +1,7 @@
 #include "db/accounts.h"
 
+#include <iostream>
+
 #include "base/encoding.h"
 #include "base/random.h"
 #include "db/business_rows.h"
@@ -77,6 +79,20 @@ Result<std::optional<std::string>> primary_email(Database& db) {
   Result<std::string> email = statement->text(0);
   if (!email) return email.failure();
   return std::optional<std::string>(std::move(*email));
+}
+
+// A new account is made beside any the store cannot tell apart (another tool
+// changed its e-mail): both are kept, and standard error says so.
+void report_accounts_kept_apart(Database& db) {
+  Result<Statement> query =
+      Statement::prepare(db, std::string("SELECT COUNT(*) FROM businesses WHERE NOT COALESCE(") + kReadableRow + ",0)");
+  if (!query) return;
+  Result<bool> row = query->step();
+  if (!row || !*row) return;
+  const int64_t apart = query->integer_or_none(0).value_or(0);
+  if (apart == 0) return;
+  std::cerr << "a new account is made beside " << apart
+            << " accounts whose id or e-mail cannot be read; they are kept as they are\n";
 }
 
 }  // namespace
@@ -161,6 +177,7 @@ Result<Business> create_business(Database& db, const std::string& id, const std:
     insert->bind(1, id).bind(2, normal_email).bind(3, name).bind(4, salt).bind(5, hash).bind(6, state);
     Result<int64_t> changed = insert->bind(7, guide_seen).bind(8, master_password_set).run();
     if (!changed) return changed.failure();
+    report_accounts_kept_apart(db);
     return {};
   });
   if (!inserted) return inserted.failure();

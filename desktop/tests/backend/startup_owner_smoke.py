@@ -18,7 +18,7 @@ import time
 
 program, helpers = sys.argv[1], sys.argv[2]
 sys.path.insert(0, helpers)
-from xwindows import MAIN, SPLASH, start_x, visible  # noqa: E402
+from xwindows import MAIN, SPLASH, start_x, visible, wait_for  # noqa: E402
 
 FAILURE = "QUORIN KVT — Unable to start"
 failures = []
@@ -28,15 +28,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL:", message)
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 def stop(process):

@@ -52,6 +52,16 @@ GtkWidget* open_file_chooser() {
   return found;
 }
 
+// The call the interface makes to save a quotation's PDF.
+IpcCall save_pdf_call() {
+  IpcCall call;
+  call.command = "save_quotation_pdf";
+  call.window_label = "main";
+  call.args = {{"filename", "QTN-0007.pdf"}};
+  call.bytes = std::string("%PDF-1.4\n");
+  return call;
+}
+
 struct SeenDialog {
   std::string title;
   std::string current_name;
@@ -77,12 +87,7 @@ TEST(RealWindows, SaveDialogCancelledAnswersNull) {
       app->request_exit(0);
     });
   });
-  IpcCall call;
-  call.command = "save_quotation_pdf";
-  call.window_label = "main";
-  call.args = {{"filename", "QTN-0007.pdf"}};
-  call.bytes = std::string("%PDF-1.4\n");
-  ASSERT_TRUE(invoke_command(services, call, responder));
+  ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
 
   // Press Cancel once the dialog is up.
   SeenDialog seen;
@@ -300,12 +305,7 @@ TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheMainWindowGoes) {
     use_program_services(*services, app);
     IpcResponder responder([&answer](Result<Json> result) { answer.set_value(result.ok() ? result->dump() : result.error()); });
     if (test.shown == open_file_chooser) {
-      IpcCall call;
-      call.command = "save_quotation_pdf";
-      call.window_label = "main";
-      call.args = {{"filename", "QTN-0007.pdf"}};
-      call.bytes = std::string("%PDF-1.4\n");
-      ASSERT_TRUE(invoke_command(services, call, responder));
+      ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
     } else {
       app->post_to_main([&answer] { answer.set_value(confirm_close_unsaved_request() ? "yes" : "no"); });
     }

@@ -15,7 +15,7 @@ import time
 
 program, helpers = sys.argv[1], sys.argv[2]
 sys.path.insert(0, helpers)
-from xwindows import MAIN, SPLASH, start_x, visible  # noqa: E402
+from xwindows import MAIN, SPLASH, start_x, visible, wait_for  # noqa: E402
 
 # How long a start or an end may take on a busy machine.
 WAIT_SECONDS = 60
@@ -28,15 +28,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL:", message)
-
-
-def wait_for(condition, seconds=WAIT_SECONDS):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 def package(temporary, name, written):
@@ -62,9 +53,9 @@ try:
             env = dict(os.environ, DISPLAY=display, WEBKIT_DISABLE_COMPOSITING_MODE="1", TMPDIR=temporary,
                        QUORIN_DATA_DIR=os.path.join(root, name, "data"), XDG_DATA_HOME=os.path.join(root, name, "xdg"))
             app = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
-            shown = wait_for(lambda: visible(env, MAIN) or visible(env, SPLASH))
+            shown = wait_for(lambda: visible(env, MAIN) or visible(env, SPLASH), WAIT_SECONDS)
             check(shown, f"{name}: no window of the program showed")
-            check(wait_for(lambda: not os.path.exists(ended)), f"{name}: the package of a run cut off was left")
+            check(wait_for(lambda: not os.path.exists(ended), WAIT_SECONDS), f"{name}: the package of a run cut off was left")
             check(os.path.isdir(written), f"{name}: a package still written was removed")
             app.send_signal(number)
             try:

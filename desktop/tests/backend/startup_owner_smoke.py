@@ -14,7 +14,6 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 
 program, helpers = sys.argv[1], sys.argv[2]
 sys.path.insert(0, helpers)

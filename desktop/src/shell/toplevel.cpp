@@ -1,12 +1,16 @@
 #include "shell/toplevel.h"
 
+#include <chrono>
+#include <string>
+
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
+// Xlib's own view of the display, for the range of the client's resources;
+// last, since it defines min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 #endif
-
-#include <chrono>
-#include <set>
-#include <string>
 
 namespace quorin {
 namespace {
@@ -25,37 +29,30 @@ void paint_background(GtkWidget* window, const std::string& colour) {
 }
 
 #ifdef GDK_WINDOWING_X11
-// The X windows of the program's top-level windows, as the X server names them.
-// Xlib gives a client's windows names it never gave before, so a name stays
-// one of ours once the window is gone.
-std::set<XID>& toplevel_windows() {
-  static std::set<XID> windows;
-  return windows;
-}
-
 // The handler in place before this one's: GDK's, or that of the program
-// file's own copy of this code, which watches the splash window.
+// file's own copy of this code, installed before the program library's.
 XErrorHandler earlier_error_handler = nullptr;
 
+// Whether the X resource is one this client made: its windows and their
+// drawables, which the X server names out of the client's own range.
+bool is_own_resource(Display* display, XID resource) {
+  const auto* own = reinterpret_cast<const _XDisplay*>(display);
+  return (resource & ~own->resource_mask) == own->resource_base;
+}
+
 // A top-level window another program destroyed (a window manager's kill,
-// xdotool windowclose) is gone from the X server before GTK learns of it: the
-// requests GTK and the web view make about it meanwhile fail, and GDK ends the
-// process at once on such an error, skipping the program's own end. Those
-// errors are let pass; GTK then destroys the window as a close does. Every
-// other error goes to the earlier handler as before.
+// xdotool windowclose) is gone from the X server, with the windows and
+// drawables within it, before GTK learns of it: the requests GTK and the web
+// view make about them meanwhile fail, and GDK ends the process at once on
+// such an error, skipping the program's own end. Those errors about the
+// program's own windows are let pass; GTK then destroys the window as a
+// close does. Every other error goes to the earlier handler as before.
 int on_x_error(Display* display, XErrorEvent* error) {
   const bool window_gone = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (window_gone && toplevel_windows().contains(error->resourceid)) return 0;
+  if (window_gone && is_own_resource(display, error->resourceid)) return 0;
   return earlier_error_handler != nullptr ? earlier_error_handler(display, error) : 0;
 }
 #endif
-
-void on_toplevel_realized(GtkWidget* widget, gpointer) {
-#ifdef GDK_WINDOWING_X11
-  GdkWindow* window = gtk_widget_get_window(widget);
-  if (window != nullptr && GDK_IS_X11_WINDOW(window)) toplevel_windows().insert(GDK_WINDOW_XID(window));
-#endif
-}
 
 }  // namespace
 
@@ -66,11 +63,6 @@ void let_pass_x_errors_of_gone_windows() {
   installed = true;
   earlier_error_handler = XSetErrorHandler(on_x_error);
 #endif
-}
-
-void watch_for_x_errors(GtkWidget* window) {
-  g_signal_connect(window, "realize", G_CALLBACK(on_toplevel_realized), nullptr);
-  if (gtk_widget_get_realized(window)) on_toplevel_realized(window, nullptr);
 }
 
 GtkWidget* new_window(const WindowSpec& spec) {
@@ -88,7 +80,6 @@ GtkWidget* new_window(const WindowSpec& spec) {
   }
   if (spec.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   if (!spec.background.empty()) paint_background(window, spec.background);
-  watch_for_x_errors(window);
   return window;
 }
 

@@ -9,17 +9,15 @@
 
 namespace quorin {
 
-// Has the X errors about a top-level window that another program destroyed
-// (a window manager's kill, xdotool windowclose) let pass rather than end the
-// process, as GDK would, before the program's own end; GTK then destroys the
-// window as a close does. Once the display is open, before any window shows.
+// Has the X errors about the program's own windows that another program
+// destroyed (a window manager's kill, xdotool windowclose) let pass rather
+// than end the process, as GDK would, before the program's own end; GTK then
+// destroys the window as a close does. Once the display is open, before any
+// window shows.
 void let_pass_x_errors_of_gone_windows();
 
-// Counts `window` among those top-level windows.
-void watch_for_x_errors(GtkWidget* window);
-
-// Title, size, resizing, decorations, placement and background of `spec`,
-// watched for X errors as above; not shown.
+// Title, size, resizing, decorations, placement and background of `spec`;
+// not shown.
 GtkWidget* new_window(const WindowSpec& spec);
 
 // Shows the window and has it painted before returning (for at most a

@@ -66,6 +66,7 @@ try:
                 app.wait()
             said = app.stderr.read()
             check(code == 0, f"{name}: the program ended with {code}, not 0: {said[-2000:]!r}")
+
 finally:
     server.terminate()
     server.wait()

@@ -66,7 +66,6 @@ try:
                 app.wait()
             said = app.stderr.read()
             check(code == 0, f"{name}: the program ended with {code}, not 0: {said[-2000:]!r}")
-
 finally:
     server.terminate()
     server.wait()

@@ -40,6 +40,15 @@ bool is_own_resource(Display* display, XID resource) {
   return (resource & ~own->resource_mask) == own->resource_base;
 }
 
+// Whether the error says that the resource it names does not exist: a
+// window, a drawable, a pixmap, a graphics context made for a window already
+// gone, or a resource of an extension (the pictures of the rendering
+// extension, whose errors come after the core ones).
+bool names_a_gone_resource(const XErrorEvent& error) {
+  return error.error_code == BadWindow || error.error_code == BadDrawable || error.error_code == BadPixmap ||
+         error.error_code == BadGC || error.error_code >= FirstExtensionError;
+}
+
 // A top-level window another program destroyed (a window manager's kill,
 // xdotool windowclose) is gone from the X server, with the windows and
 // drawables within it, before GTK learns of it: the requests GTK and the web
@@ -48,8 +57,7 @@ bool is_own_resource(Display* display, XID resource) {
 // program's own windows are let pass; GTK then destroys the window as a
 // close does. Every other error goes to the earlier handler as before.
 int on_x_error(Display* display, XErrorEvent* error) {
-  const bool window_gone = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (window_gone && is_own_resource(display, error->resourceid)) return 0;
+  if (names_a_gone_resource(*error) && is_own_resource(display, error->resourceid)) return 0;
   return earlier_error_handler != nullptr ? earlier_error_handler(display, error) : 0;
 }
 #endif
@@ -84,6 +92,8 @@ GtkWidget* new_window(const WindowSpec& spec) {
 }
 
 void show_now(GtkWidget* window) {
+  // Another program may destroy the window while it is shown here.
+  g_object_ref(window);
   bool drawn = false;
   gulong handler = g_signal_connect(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) {
     *static_cast<bool*>(flag) = true;
@@ -97,6 +107,7 @@ void show_now(GtkWidget* window) {
   while (!drawn && g_get_monotonic_time() < give_up) g_main_context_iteration(nullptr, FALSE);
   g_signal_handler_disconnect(window, handler);
   gdk_display_flush(gtk_widget_get_display(window));
+  g_object_unref(window);
 }
 
 }  // namespace quorin

@@ -3,11 +3,16 @@
 while its 40 MiB package is held halfway, as its last bytes come with the check and the installer's start behind them,
 and ended by the install's last step itself. Each round starts the program, signs in through the bridge, asks for the
 install and closes the window at its moment; the program must end with no AddressSanitizer report, leaving no partial
-package behind. Prints PASS or FAIL for each round and exits non-zero when one failed.
+package behind. The package held halfway is also ended by each signal that asks a program to end (SIGTERM, SIGINT,
+SIGHUP), which ends it as the close does. Prints PASS or FAIL for each round and exits non-zero when one failed.
 
     python3 e2e/real/close_during_update.py BUILD     (BUILD: an AddressSanitizer build folder, "build-fuzz")
 """
+import os
+import re
 import shutil
+import signal
+import subprocess
 import sys
 
 from closing_rounds import ClosingRounds, play_rounds
@@ -38,6 +43,15 @@ class Rounds(ClosingRounds):
                        for part in folder.iterdir())
         except FileNotFoundError:
             return 0
+
+    def signal(self, number):
+        """Sends `number` to the program itself (not the driver that started it)."""
+        found = subprocess.run(["pgrep", "-f", "^" + re.escape(str(self.run.program)) + "( |$)"],
+                               capture_output=True, text=True)
+        pids = [int(pid) for pid in found.stdout.split()]
+        assert pids, "the program was not found to signal"
+        for pid in pids:
+            os.kill(pid, number)
 
     def play(self, moment):
         """Runs one round: the program started and signed in, `moment` asking for the install and closing, then
@@ -78,15 +92,29 @@ def as_the_last_bytes_come(rounds, session):
     rounds.close(session)
 
 
+def ended_by_signal(number):
+    """A round that ends the program by `number` while the package is held halfway."""
+    def moment(rounds, session):
+        rounds.offer(gate="halfway", gate_after=PACKAGE_BYTES // 2)
+        session.execute(ASK_INSTALL)
+        wait_for(lambda: rounds.downloaded() >= PACKAGE_BYTES // 2, "the package never came halfway")
+        rounds.signal(number)
+    moment.__doc__ = f"ended by {signal.Signals(number).name} while the package is held halfway"
+    return moment
+
+
+SIGNALLED = [ended_by_signal(number) for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)]
+
+
 def by_the_last_step(rounds, session):
     """ended by the install's last step, which starts the installer"""
     rounds.offer()
     session.execute(ASK_INSTALL)
 
 
-ROUNDS = [as_the_install_starts, held_halfway, as_the_last_bytes_come, by_the_last_step]
+ROUNDS = [as_the_install_starts, held_halfway, *SIGNALLED, as_the_last_bytes_come, by_the_last_step]
 # The rounds whose close comes before the installer can start, and the one that must start it.
-NOT_INSTALLED = {as_the_install_starts, held_halfway}
+NOT_INSTALLED = {as_the_install_starts, held_halfway, *SIGNALLED}
 INSTALLED = {by_the_last_step}
 
 

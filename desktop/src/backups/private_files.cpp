@@ -12,6 +12,7 @@
 #include "base/encoding.h"
 #include "base/flush_folder.h"
 #include "base/random.h"
+#include "base/regular_file.h"
 
 namespace quorin {
 namespace {
@@ -110,20 +111,9 @@ Status write_json_atomically(const std::filesystem::path& target, const Json& va
 }
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
-  if (file.fd < 0) return fail("Unable to read " + path.string() + ": " + system_error_text(errno));
-  std::string text;
-  char buffer[1 << 16];
-  while (true) {
-    ssize_t count = ::read(file.fd, buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return fail("Unable to read " + path.string() + ": " + system_error_text(errno));
-    }
-    if (count == 0) break;
-    text.append(buffer, static_cast<size_t>(count));
-  }
-  return text;
+  Result<std::string> bytes = read_regular_file(path, LinkAtPath::Refuse);
+  if (!bytes) return fail("Unable to read " + path.string() + ": " + bytes.error());
+  return bytes;
 }
 
 Result<std::string> read_text_file(const std::filesystem::path& path) {

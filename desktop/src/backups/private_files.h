@@ -30,8 +30,9 @@ Status write_bytes_atomically(const std::filesystem::path& target, std::string_v
 // the temporary file is removed in every case.
 Status write_json_atomically(const std::filesystem::path& target, const Json& value);
 
-// The whole file's bytes; symbolic links are not followed. Fails with "Unable
-// to read <path>: " and the operating system's error text.
+// The whole file's bytes, read as read_regular_file reads them: a link is not
+// followed, nothing but a regular file is read, and none larger than the
+// import limit. Fails with "Unable to read <path>: " and the fault's text.
 Result<std::string> read_file_bytes(const std::filesystem::path& path);
 
 // The whole file as text, which must be UTF-8 ("stream did not contain valid

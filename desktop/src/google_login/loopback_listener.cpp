@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "base/program_threads.h"
 
 namespace quorin {
 namespace {
@@ -23,17 +26,26 @@ const char* reason_phrase(int status) {
   }
 }
 
-// The request head up to its blank line, read within the time limit.
+// How often a read of a request head looks whether the program's end has begun.
+constexpr std::chrono::milliseconds kEndLookInterval{100};
+
+// The request head up to its blank line, read within one time limit for the
+// whole head however slowly it comes; none once the program's end begins.
 std::optional<std::string> read_head(int client) {
-  timeval limit{};
-  limit.tv_sec = kRequestHeadTimeout.count() / 1000;
-  limit.tv_usec = (kRequestHeadTimeout.count() % 1000) * 1000;
-  setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  const auto deadline = std::chrono::steady_clock::now() + kRequestHeadTimeout;
   std::string head;
   char buffer[4096];
   while (head.find("\r\n\r\n") == std::string::npos) {
-    if (head.size() > kMaxRequestHeadBytes) return std::nullopt;
-    ssize_t got = recv(client, buffer, sizeof buffer, 0);
+    if (head.size() > kMaxRequestHeadBytes || program_threads().ending()) return std::nullopt;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd readable{client, POLLIN, 0};
+    const int ready = poll(&readable, 1, static_cast<int>(std::min(left, kEndLookInterval).count()));
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    if (ready <= 0) continue;
+    const ssize_t got = recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
     if (got <= 0) return std::nullopt;
     head.append(buffer, static_cast<size_t>(got));
   }

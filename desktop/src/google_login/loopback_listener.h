@@ -18,7 +18,7 @@ namespace quorin {
 // A request head larger than this is refused (the longest authorization code
 // accepted is 8,192 bytes).
 inline constexpr size_t kMaxRequestHeadBytes = 32 * 1024;
-// How long a connected client may take to send its request head.
+// How long a connected client may take to send its whole request head.
 inline constexpr std::chrono::milliseconds kRequestHeadTimeout{5000};
 
 struct LoopbackResponse {

@@ -44,9 +44,15 @@ int main(int, char** argv) {
   quorin::return_large_blocks_when_freed();
   quorin::use_software_drawing();
   if (gtk_init_check(nullptr, nullptr)) {
+    // The splash may be destroyed by another program before the library
+    // below is loaded.
+    quorin::let_pass_x_errors_of_gone_windows();
     GtkWidget* window = quorin::new_window(quorin::splash_window_spec());
+    opened.window = window;
+    // A splash destroyed before the library takes it over is none to take.
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &opened.window);
     quorin::show_now(window);
-    opened = {window, std::chrono::steady_clock::now()};
+    opened.opened_at = std::chrono::steady_clock::now();
   }
   const std::filesystem::path library = program_library_path();
   if (library.empty()) return fail_to_start(opened, "Unable to find the program file's folder");

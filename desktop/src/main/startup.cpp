@@ -8,7 +8,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "base/clock.h"
 #include "base/program_threads.h"
+#include "base/temporary_folder.h"
 #include "db/store.h"
 #include "main/app_config.h"
 #include "main/automatic_backups.h"
@@ -16,6 +18,7 @@
 #include "main/command_table.h"
 #include "main/device_owner.h"
 #include "main/download_saving.h"
+#include "main/end_signals.h"
 #include "main/program_end.h"
 #include "main/route_updates.h"
 #include "main/update_install_run.h"
@@ -25,6 +28,7 @@
 #include "platform/message_box.h"
 #include "shell/page_answers.h"
 #include "portal/portal_state.h"
+#include "updater/package_file.h"
 
 namespace quorin {
 namespace {
@@ -195,6 +199,10 @@ Status setup_app(const std::shared_ptr<Application>& app, const TestBuildSwitche
 
   Result<std::shared_ptr<BackendState>> backend = open_backend_state(*data_folder);
   if (!backend.ok()) return backend.failure();
+  // The packages of updates an earlier run was cut off from go now.
+  if (Result<std::filesystem::path> temporary = temporary_folder()) {
+    remove_ended_packages(*temporary, system_clock()() / 1000);
+  }
   if (switches.portal_authority) (*backend)->services.portal_trust.authority_file = switches.portal_authority;
   register_backend_state(*backend);
   stop_update_install_at_end(*backend);
@@ -233,6 +241,7 @@ int run_app(const TestBuildSwitches& switches, const OpenedSplash& opened) {
   }
   use_program_services(*command_services, *app);
   command_services->install_update = program_update_installer(context, *app, switches.update_public_key);
+  EndSignals end_signals(**app);
   Status setup = setup_app(*app, switches, opened);
   if (!setup.ok()) {
     // The program file's splash window does not stay up behind the failure.

@@ -26,7 +26,10 @@ std::function<bool(Application&, const std::string&)> close_request_handler(Conf
 }
 
 void on_window_destroyed(Application& app, const std::string& label) {
-  if (label == kMainLabel) app.request_exit(0);
+  if (label == kMainLabel) {
+    answer_open_questions_no();
+    app.request_exit(0);
+  }
   // The main page waits for the splash page, which a splash gone first never loads.
   if (label == kSplashLabel) (void)app.load_page(kMainLabel);
 }

@@ -32,8 +32,9 @@ bool allow_window_close(const std::string& label, const std::atomic<bool>* reque
 // The shell's close handler over the registered backend state.
 std::function<bool(Application&, const std::string&)> close_request_handler(ConfirmClose confirm);
 
-// The main window's end ends the process with exit code 0; the splash
-// window's end lets the main page load if it still waits.
+// The main window's end answers every question still shown No and ends the
+// process with exit code 0; the splash window's end lets the main page load
+// if it still waits.
 void on_window_destroyed(Application& app, const std::string& label);
 
 }  // namespace quorin

@@ -1,9 +1,11 @@
 #include "owner/device_owner_record.h"
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 #include "base/json.h"
+#include "base/random.h"
+#include "base/regular_file.h"
 #include "db/store.h"
 #include "platform/data_protection.h"
 #include "platform/new_file.h"
@@ -25,6 +27,15 @@ std::string owner_binding_text(const std::string& installation_id, const std::st
   return binding.dump();
 }
 
+// Moves the entry at `path` (a link itself, not what it names) aside; the new
+// path, or none when there is no entry or it cannot be moved.
+std::optional<std::filesystem::path> move_aside(const std::filesystem::path& path) {
+  std::filesystem::path aside = path;
+  aside += ".set-aside-" + random_token_hex().substr(0, 8);
+  if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+  return aside;
+}
+
 }  // namespace
 
 std::string installation_locked_message(const std::string& owner_email) {
@@ -44,12 +55,12 @@ Result<std::string> dpapi_unprotect(std::string_view bytes, const std::filesyste
 
 Result<std::optional<std::string>> read_device_owner(const std::filesystem::path& record,
                                                      const std::string& installation_id) {
-  std::string bytes;
-  if (!read_whole_file(record, bytes)) {
+  Result<std::string> bytes = read_regular_file(record, LinkAtPath::Refuse);
+  if (!bytes) {
     if (errno == ENOENT) return std::optional<std::string>();
-    return fail(std::string("Unable to read device owner: ") + std::strerror(errno));
+    return fail("Unable to read device owner: " + bytes.error());
   }
-  Result<std::string> plain = dpapi_unprotect(bytes, record);
+  Result<std::string> plain = dpapi_unprotect(*bytes, record);
   if (!plain) return plain.failure();
   Result<Json> binding = read_json(*plain);
   if (!binding || !binding->is_object()) return fail(kOwnerDamagedMessage);
@@ -62,6 +73,16 @@ Result<std::optional<std::string>> read_device_owner(const std::filesystem::path
     return fail(kOwnerForeignMessage);
   }
   return std::optional<std::string>(email->get<std::string>());
+}
+
+std::vector<std::filesystem::path> set_aside_unopenable_record(const std::filesystem::path& record) {
+  Result<std::string> bytes = read_regular_file(record, LinkAtPath::Refuse);
+  if (!bytes || !bytes->starts_with(kDeviceOwnerTag) || dpapi_unprotect(*bytes, record)) return {};
+  std::optional<std::filesystem::path> record_aside = move_aside(record);
+  if (!record_aside) return {};
+  std::vector<std::filesystem::path> moved{*record_aside};
+  if (std::optional<std::filesystem::path> key_aside = move_aside(key_file_beside(record))) moved.push_back(*key_aside);
+  return moved;
 }
 
 Status bind_device_owner(const std::filesystem::path& record, const std::string& installation_id,

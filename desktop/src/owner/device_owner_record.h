@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 
@@ -19,7 +20,8 @@ namespace quorin {
 inline constexpr const char* kDeviceOwnerFileName = "device-owner.bin";
 inline constexpr std::string_view kDeviceOwnerTag = "KVT-DPAPI-1\n";
 
-inline constexpr const char* kOwnerLacksProtectionMessage = "The saved device owner lacks Windows protection.";
+inline constexpr const char* kOwnerLacksProtectionMessage =
+    "The saved device owner lacks this user account's protection.";
 inline constexpr const char* kOwnerDamagedMessage = "The saved device owner is damaged.";
 inline constexpr const char* kOwnerForeignMessage = "The saved owner belongs to a different KVT installation.";
 inline constexpr const char* kOwnerWithoutEmailMessage = "The verified account has no email address.";
@@ -41,5 +43,14 @@ Result<std::optional<std::string>> read_device_owner(const std::filesystem::path
 // place, then reads the record back: success only when it names that e-mail.
 Status bind_device_owner(const std::filesystem::path& record, const std::string& installation_id,
                          const std::string& email);
+
+// A record in place that does not open with the key file beside it (the key
+// missing, cut short, changed, a link, not this user's own, or the record's
+// sealed bytes changed) is moved aside together with that key file, under
+// their names followed by ".set-aside-" and 8 hex digits, so that the owner
+// can be bound anew; the key's file itself is never read again. Answers the
+// paths they were moved to; none when the record opens, is absent, lacks the
+// tag or cannot be read, which stay the record reader's failures.
+std::vector<std::filesystem::path> set_aside_unopenable_record(const std::filesystem::path& record);
 
 }  // namespace quorin

@@ -1,6 +1,8 @@
 #include "pdf/text_pdf.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "base/encoding.h"
 #include "base/white_space.h"
@@ -14,11 +16,47 @@ constexpr std::string_view kTextBlockStart = "BT /F1 11 Tf 0.12 0.19 0.27 rg";
 constexpr int kFirstBaseline = 790;
 constexpr int kLineStep = 17;
 
+// Advance widths of Helvetica's printable ASCII characters (space to "~"), in
+// thousandths of the font size, as its font metrics give them; a character
+// Helvetica cannot show prints as a space.
+constexpr std::array<uint16_t, 95> kHelveticaWidths = {
+    278, 278, 355, 556, 556, 889, 667, 222, 333, 333, 389, 584, 278, 333, 278, 278,   // space to /
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,   // 0 to ?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @ to O
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P to _
+    222, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // ` to o
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,        // p to ~
+};
+constexpr int kFontSize = 11;
+constexpr int kLeftMargin = 48;
+// A printed line ends this far from the page's right edge at the latest.
+constexpr int kRightMargin = 24;
+constexpr int kPageWidth = 595;
+// The widest a printed line may be, in thousandths of the font size.
+constexpr uint32_t kLineWidth = (kPageWidth - kLeftMargin - kRightMargin) * 1000 / kFontSize;
+
+uint32_t printed_width(char32_t c) {
+  return c >= 0x20 && c <= 0x7E ? kHelveticaWidths[c - 0x20] : kHelveticaWidths[0];
+}
+
+// How many characters from `start` a printed line may hold: at most the wrap
+// width, and no more than fit between the margins (at least one).
+size_t line_capacity(std::u32string_view text, size_t start) {
+  uint32_t width = 0;
+  size_t count = 0;
+  while (start + count < text.size() && count < kPdfWrapWidth) {
+    width += printed_width(text[start + count]);
+    if (width > kLineWidth && count > 0) break;
+    ++count;
+  }
+  return count;
+}
+
 std::string page_content(const std::vector<std::u32string>& printed, size_t first, size_t count) {
   std::string content(kTextBlockStart);
   content.push_back('\n');
   for (size_t i = 0; i < count; ++i) {
-    content.append("1 0 0 1 48 ").append(std::to_string(kFirstBaseline - kLineStep * static_cast<int>(i)));
+    content.append("1 0 0 1 ").append(std::to_string(kLeftMargin)).append(" ").append(std::to_string(kFirstBaseline - kLineStep * static_cast<int>(i)));
     content.append(" Tm (").append(pdf_plain_text(printed[first + i])).append(") Tj\n");
   }
   content.append("ET");
@@ -32,12 +70,13 @@ std::vector<std::u32string> wrap_pdf_text(std::u32string_view text) {
   const size_t n = text.size();
   size_t start = 0;
   while (true) {
-    if (start + kPdfWrapWidth >= n) {
+    const size_t capacity = line_capacity(text, start);
+    if (start + capacity >= n) {
       pieces.emplace_back(text.substr(start));
       break;
     }
-    size_t end = start + kPdfWrapWidth;
-    for (size_t k = start + kPdfWrapWidth - 1; k > start; --k) {
+    size_t end = start + capacity;
+    for (size_t k = start + capacity - 1; k > start; --k) {
       if (is_unicode_white_space(text[k])) {
         end = k;
         break;

@@ -17,7 +17,9 @@ inline constexpr size_t kPdfLinesPerPage = 43;
 std::string write_text_pdf(const std::vector<std::string>& lines);
 
 // One input line to its printed lines, breaking at the rightmost white space
-// within the wrap width, or mid-word when there is none.
+// within the wrap width, or mid-word when there is none. The wrap width is 85
+// characters, fewer where the characters are wide: a printed line never
+// reaches closer than 24 points to the page's right edge.
 std::vector<std::u32string> wrap_pdf_text(std::u32string_view text);
 
 // A printed line as the text between the parentheses of its show operator.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/random.h"
+#include "base/regular_file.h"
 #include "platform/new_file.h"
 
 namespace quorin {
@@ -21,15 +22,15 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 Failure storage_unavailable() { return fail(kProtectedStorageUnavailableMessage); }
 
-// The key, when the file is this user's alone and holds exactly one key.
+// The key, when the file is this user's alone and holds exactly one key. A
+// key file that others may read is closed to them first, as the store's own
+// files are; one that is not this user's own file is never used.
 Result<std::string> read_key(const std::filesystem::path& key_file) {
-  struct stat info {};
-  if (::stat(key_file.c_str(), &info) != 0) return storage_unavailable();
-  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-    return storage_unavailable();
-  }
-  std::string key;
-  if (!read_whole_file(key_file, key) || key.size() != kKeyBytes) return storage_unavailable();
+  Result<OpenFile> file = open_regular_file(key_file, LinkAtPath::Refuse);
+  if (!file || file->info.st_uid != ::geteuid()) return storage_unavailable();
+  if ((file->info.st_mode & 077) != 0 && ::fchmod(file->fd, kKeyFileMode) != 0) return storage_unavailable();
+  Result<std::string> key = read_open_file(*file, kKeyBytes);
+  if (!key || key->size() != kKeyBytes) return storage_unavailable();
   return key;
 }
 

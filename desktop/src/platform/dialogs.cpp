@@ -34,14 +34,20 @@ std::string any_case_pattern(const std::string& extension) {
 }
 
 // What a shown dialog does with the user's answer, and the extension a bare
-// file name gets; empty for folders.
+// file name gets; empty for folders. The owner window's end answers the
+// dialog as cancelled: nobody is left to save for, and the thread waiting
+// for the answer is freed before the program's end waits for it.
 struct DialogClose {
   std::function<void(DialogAnswer)> done;
   std::string extension;
+  GtkNativeDialog* dialog = nullptr;
+  GtkWindow* owner = nullptr;
+  gulong owner_gone = 0;
 };
 
-void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<DialogClose> close(static_cast<DialogClose*>(data));
+void finish(GtkNativeDialog* dialog, gint response, DialogClose* data) {
+  std::unique_ptr<DialogClose> close(data);
+  if (close->owner_gone != 0) g_signal_handler_disconnect(close->owner, close->owner_gone);
   DialogAnswer answer = std::optional<std::string>();
   if (response == GTK_RESPONSE_ACCEPT) {
     if (char* file_name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
@@ -51,6 +57,17 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   }
   g_object_unref(dialog);
   close->done(std::move(answer));
+}
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  finish(dialog, response, static_cast<DialogClose*>(data));
+}
+
+void on_owner_destroyed(GtkWidget*, gpointer data) {
+  auto* close = static_cast<DialogClose*>(data);
+  // A hidden dialog gives no response of its own.
+  gtk_native_dialog_hide(close->dialog);
+  finish(close->dialog, GTK_RESPONSE_CANCEL, close);
 }
 
 // Shows the dialog; runs on the main thread and returns at once.
@@ -72,6 +89,11 @@ void open_dialog(GtkWindow* owner, GtkFileChooserAction action, const std::strin
     }
   } else {
     gtk_file_chooser_set_create_folders(chooser, TRUE);
+  }
+  close->dialog = GTK_NATIVE_DIALOG(dialog);
+  if (owner) {
+    close->owner = owner;
+    close->owner_gone = g_signal_connect(owner, "destroy", G_CALLBACK(on_owner_destroyed), close.get());
   }
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), close.release());
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));

@@ -56,26 +56,5 @@ PlacedFile place_new_file(const std::filesystem::path& target, std::string_view 
   return {PlacedFile::Outcome::LinkFailed, system_error_text(link_error)};
 }
 
-bool read_whole_file(const std::filesystem::path& path, std::string& content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return false;
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  content = std::move(bytes);
-  return true;
-}
 
 }  // namespace quorin

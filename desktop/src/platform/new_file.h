@@ -28,7 +28,4 @@ struct PlacedFile {
 // of that name exists. The temporary file ("<uuid>.tmp") is always removed.
 PlacedFile place_new_file(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
 
-// Reads the whole file into `content`; false, with errno set, when it cannot.
-bool read_whole_file(const std::filesystem::path& path, std::string& content);
-
 }  // namespace quorin

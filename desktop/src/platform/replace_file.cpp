@@ -30,19 +30,31 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
+std::filesystem::path folder_of(const std::filesystem::path& target) {
+  return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+// Refuses an entry at the target that may not be replaced; `existing` is
+// its own metadata, a link's rather than that of the file it names.
+Status check_replaceable(const std::filesystem::path& target, const struct stat& existing) {
+  if (S_ISDIR(existing.st_mode)) return system_failure(EISDIR);
+  if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return fail(kNotARegularFileMessage);
+  struct stat folder {};
+  if (::stat(folder_of(target).c_str(), &folder) != 0) return system_failure(errno);
+  // Another user's entry in a shared folder such as /tmp may have been put
+  // there for the owner to save over; root would pass the system's own check.
+  if ((folder.st_mode & S_ISVTX) && existing.st_uid != ::geteuid()) return fail(kOtherUsersFileMessage);
+  return {};
+}
+
 }  // namespace
 
-Status write_file_replacing(const std::filesystem::path& requested, std::string_view bytes, LinkAtTarget link) {
-  std::error_code ignored;
-  std::filesystem::path target = requested;
-  if (link == LinkAtTarget::Follow && std::filesystem::is_symlink(requested, ignored)) {
-    auto resolved = std::filesystem::weakly_canonical(requested, ignored);
-    if (!ignored) target = resolved;
-  }
-
+Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
   struct stat existing {};
   bool replacing = ::lstat(target.c_str(), &existing) == 0;
-  if (replacing && S_ISDIR(existing.st_mode)) return system_failure(EISDIR);
+  if (replacing) {
+    if (Status replaceable = check_replaceable(target, existing); !replaceable) return replaceable;
+  }
   // A link being replaced lends the new file no permissions of its own.
   if (replacing && S_ISLNK(existing.st_mode)) replacing = false;
 

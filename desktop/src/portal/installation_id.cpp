@@ -8,6 +8,7 @@
 
 #include "base/encoding.h"
 #include "base/random.h"
+#include "base/regular_file.h"
 #include "platform/new_file.h"
 
 namespace quorin {
@@ -26,10 +27,10 @@ std::string trimmed(std::string text) {
 
 std::optional<std::string> machine_id() {
   for (const char* file : kMachineIdFiles) {
-    std::string content;
-    if (!read_whole_file(file, content)) continue;
-    content = trimmed(std::move(content));
-    if (!content.empty()) return content;
+    Result<std::string> content = read_regular_file(file, LinkAtPath::Follow);
+    if (!content) continue;
+    std::string id = trimmed(std::move(*content));
+    if (!id.empty()) return id;
   }
   return std::nullopt;
 }
@@ -46,11 +47,11 @@ std::string keyed_digest(const std::string& key, const std::string& message) {
 std::optional<std::string> stored_random_id(const std::filesystem::path& vendor_dir) {
   const std::filesystem::path file = vendor_dir / kInstallationIdFileName;
   (void)place_new_file(file, to_hex(random_bytes(kInstallationIdBytes)), 0600);
-  std::string content;
-  if (!read_whole_file(file, content)) return std::nullopt;
-  content = trimmed(std::move(content));
-  if (content.empty()) return std::nullopt;
-  return content;
+  Result<std::string> content = read_regular_file(file, LinkAtPath::Refuse);
+  if (!content) return std::nullopt;
+  std::string id = trimmed(std::move(*content));
+  if (id.empty()) return std::nullopt;
+  return id;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "base/json.h"
 #include "base/private_folders.h"
+#include "base/regular_file.h"
 #include "platform/folders.h"
-#include "platform/new_file.h"
 #include "portal/installation_id.h"
 
 namespace quorin {
@@ -24,9 +24,9 @@ Status read_member(const Json& object, const char* name, std::string& value) {
 }
 
 std::optional<PortalConfig> read_config_file(const std::filesystem::path& file) {
-  std::string text;
-  if (!read_whole_file(file, text)) return std::nullopt;
-  Result<PortalConfig> config = deserialize_portal_config(text);
+  Result<std::string> text = read_regular_file(file, LinkAtPath::Follow);
+  if (!text) return std::nullopt;
+  Result<PortalConfig> config = deserialize_portal_config(*text);
   if (!config) return std::nullopt;
   return *config;
 }

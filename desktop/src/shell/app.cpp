@@ -239,37 +239,6 @@ gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
   return allow ? FALSE : TRUE;
 }
 
-#ifdef GDK_WINDOWING_X11
-// The X windows of the program's top-level windows, as the X server names them.
-// Xlib gives a client's windows names it never gave before, so a name stays
-// one of ours once the window is gone.
-std::set<XID>& toplevel_windows() {
-  static std::set<XID> windows;
-  return windows;
-}
-
-XErrorHandler gdk_error_handler = nullptr;
-
-// A top-level window another program destroyed (a window manager's kill,
-// xdotool windowclose) is gone from the X server before GTK learns of it: the
-// requests GTK and the web view make about it meanwhile fail, and GDK ends the
-// process at once on such an error, skipping the program's own end. Those
-// errors are let pass; GTK then destroys the window as a close does. Every
-// other error goes to GDK as before.
-int on_x_error(Display* display, XErrorEvent* error) {
-  const bool window_gone = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (window_gone && toplevel_windows().contains(error->resourceid)) return 0;
-  return gdk_error_handler != nullptr ? gdk_error_handler(display, error) : 0;
-}
-#endif
-
-void on_toplevel_realized(GtkWidget* widget, gpointer) {
-#ifdef GDK_WINDOWING_X11
-  GdkWindow* window = gtk_widget_get_window(widget);
-  if (window != nullptr && GDK_IS_X11_WINDOW(window)) toplevel_windows().insert(GDK_WINDOW_XID(window));
-#endif
-}
-
 void on_destroy(GtkWidget*, gpointer data) {
   auto* link = static_cast<ViewLink*>(data);
   Application::Impl* impl = link->impl;
@@ -394,9 +363,7 @@ Result<std::shared_ptr<Application>> Application::build(ShellOptions options) {
   return_large_blocks_when_freed();
   const bool software_drawing = use_software_drawing();
   if (!gtk_init_check(nullptr, nullptr)) return fail("Unable to open a display for the application windows");
-#ifdef GDK_WINDOWING_X11
-  if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) gdk_error_handler = XSetErrorHandler(on_x_error);
-#endif
+  let_pass_x_errors_of_gone_windows();
   auto app = std::shared_ptr<Application>(new Application(std::move(options)));
   app->impl_->software_drawing = software_drawing;
   return app;
@@ -477,8 +444,6 @@ Status Application::create_window(const WindowSpec& spec) {
   connect(view, "load-changed", G_CALLBACK(on_load_changed));
   connect(window, "delete-event", G_CALLBACK(on_delete_event));
   connect(window, "destroy", G_CALLBACK(on_destroy));
-  g_signal_connect(window, "realize", G_CALLBACK(on_toplevel_realized), nullptr);
-  if (gtk_widget_get_realized(window)) on_toplevel_realized(window, nullptr);
 
   impl_->windows[spec.label] = WindowEntry{window, view, spec, true};
   return spec.page_waits ? Status{} : load_page(spec.label);

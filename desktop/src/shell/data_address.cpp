@@ -144,6 +144,9 @@ std::string unnamed_attachment_name(std::string_view type) {
 }
 
 std::string offered_download_name(std::string_view address, std::string_view suggested, std::string_view type) {
+  // The name is offered in the folder the dialog shows; a path in it (a
+  // restored copy's attachment may carry one) would name another folder.
+  suggested.remove_prefix(suggested.rfind('/') + 1);
   if (named_after_address(address, suggested)) return unnamed_attachment_name(type);
   const std::optional<std::string_view> extension = known_extension(type);
   std::string name = with_extension(suggested, extension.value_or(""));

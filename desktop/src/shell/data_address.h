@@ -32,7 +32,8 @@ bool named_after_address(std::string_view address, std::string_view name);
 std::string unnamed_attachment_name(std::string_view type);
 
 // The name a download of `type` from `address` is offered under, given the
-// name the web engine suggests: "attachment" with the type's extension when
+// name the web engine suggests, of which only the part after its last "/" is
+// kept: "attachment" with the type's extension when
 // the engine named it after the address, or when the name is nothing but
 // dots or the type's extension (".txt"); the type's extension added to a
 // name without one (the engine cuts a link's name at a NUL, and gives back

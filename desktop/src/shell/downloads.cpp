@@ -27,11 +27,10 @@ void tell_ended(const PendingDownload& pending, Result<std::optional<std::string
   if (pending.handling->ended) pending.handling->ended(pending.label, std::move(ended));
 }
 
-// A failure leaves the chosen file as it was; a link found at the path is
-// replaced, since the owner chose the name, not where a link leads.
+// A failure leaves the chosen file as it was.
 void write_chosen(const PendingDownload& pending, std::optional<std::string> path) {
   if (!path) return tell_ended(pending, std::optional<std::string>());
-  Status written = write_file_replacing(*path, pending.data.bytes, LinkAtTarget::Replace);
+  Status written = write_file_replacing(*path, pending.data.bytes);
   if (!written.ok()) return tell_ended(pending, written.failure());
   tell_ended(pending, std::move(path));
 }

@@ -3,6 +3,15 @@
 #include <chrono>
 #include <string>
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+// Xlib's own view of the display, for the range of the client's resources;
+// last, since it defines min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+#endif
+
 namespace quorin {
 namespace {
 
@@ -19,7 +28,50 @@ void paint_background(GtkWidget* window, const std::string& colour) {
   g_object_unref(provider);
 }
 
+#ifdef GDK_WINDOWING_X11
+// The handler in place before this one's: GDK's, or that of the program
+// file's own copy of this code, installed before the program library's.
+XErrorHandler earlier_error_handler = nullptr;
+
+// Whether the X resource is one this client made: its windows and their
+// drawables, which the X server names out of the client's own range.
+bool is_own_resource(Display* display, XID resource) {
+  const auto* own = reinterpret_cast<const _XDisplay*>(display);
+  return (resource & ~own->resource_mask) == own->resource_base;
+}
+
+// Whether the error says that the resource it names does not exist: a
+// window, a drawable, a pixmap, a graphics context made for a window already
+// gone, or a resource of an extension (the pictures of the rendering
+// extension, whose errors come after the core ones).
+bool names_a_gone_resource(const XErrorEvent& error) {
+  return error.error_code == BadWindow || error.error_code == BadDrawable || error.error_code == BadPixmap ||
+         error.error_code == BadGC || error.error_code >= FirstExtensionError;
+}
+
+// A top-level window another program destroyed (a window manager's kill,
+// xdotool windowclose) is gone from the X server, with the windows and
+// drawables within it, before GTK learns of it: the requests GTK and the web
+// view make about them meanwhile fail, and GDK ends the process at once on
+// such an error, skipping the program's own end. Those errors about the
+// program's own windows are let pass; GTK then destroys the window as a
+// close does. Every other error goes to the earlier handler as before.
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (names_a_gone_resource(*error) && is_own_resource(display, error->resourceid)) return 0;
+  return earlier_error_handler != nullptr ? earlier_error_handler(display, error) : 0;
+}
+#endif
+
 }  // namespace
+
+void let_pass_x_errors_of_gone_windows() {
+#ifdef GDK_WINDOWING_X11
+  static bool installed = false;
+  if (installed || !GDK_IS_X11_DISPLAY(gdk_display_get_default())) return;
+  installed = true;
+  earlier_error_handler = XSetErrorHandler(on_x_error);
+#endif
+}
 
 GtkWidget* new_window(const WindowSpec& spec) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -40,6 +92,8 @@ GtkWidget* new_window(const WindowSpec& spec) {
 }
 
 void show_now(GtkWidget* window) {
+  // Another program may destroy the window while it is shown here.
+  g_object_ref(window);
   bool drawn = false;
   gulong handler = g_signal_connect(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) {
     *static_cast<bool*>(flag) = true;
@@ -53,6 +107,7 @@ void show_now(GtkWidget* window) {
   while (!drawn && g_get_monotonic_time() < give_up) g_main_context_iteration(nullptr, FALSE);
   g_signal_handler_disconnect(window, handler);
   gdk_display_flush(gtk_widget_get_display(window));
+  g_object_unref(window);
 }
 
 }  // namespace quorin

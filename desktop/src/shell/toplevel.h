@@ -9,6 +9,13 @@
 
 namespace quorin {
 
+// Has the X errors about the program's own windows that another program
+// destroyed (a window manager's kill, xdotool windowclose) let pass rather
+// than end the process, as GDK would, before the program's own end; GTK then
+// destroys the window as a close does. Once the display is open, before any
+// window shows.
+void let_pass_x_errors_of_gone_windows();
+
 // Title, size, resizing, decorations, placement and background of `spec`;
 // not shown.
 GtkWidget* new_window(const WindowSpec& spec);

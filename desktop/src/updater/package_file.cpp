@@ -1,21 +1,53 @@
 #include "updater/package_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace quorin {
 namespace {
 
 constexpr const char* kFolderTemplate = "quorin-kvt-update-XXXXXX";
+constexpr std::string_view kFolderPrefix = "quorin-kvt-update-";
+constexpr size_t kFolderNameSize = kFolderPrefix.size() + 6;
 constexpr const char* kInstallerName = "quorin-kvt-installer";
 
 Failure save_failure(int error) { return fail(std::string("Unable to save the update: ") + std::strerror(error)); }
 
+// The last write to the folder or to an entry in it, in seconds since the
+// epoch; none when the folder is not this user's own folder.
+std::optional<int64_t> last_written(const std::filesystem::path& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return std::nullopt;
+  int64_t newest = info.st_mtime;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (::lstat(entry.path().c_str(), &info) == 0) newest = std::max<int64_t>(newest, info.st_mtime);
+  }
+  if (error) return std::nullopt;
+  return newest;
+}
+
 }  // namespace
+
+void remove_ended_packages(const std::filesystem::path& parent, int64_t now_seconds) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != kFolderNameSize || !name.starts_with(kFolderPrefix)) continue;
+    std::optional<int64_t> written = last_written(entry.path());
+    if (!written || now_seconds - *written < std::chrono::seconds(kEndedPackageAge).count()) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
 
 Result<PackageFile> PackageFile::create(const std::filesystem::path& parent) {
   std::string folder = (parent / kFolderTemplate).string();

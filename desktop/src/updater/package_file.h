@@ -4,6 +4,8 @@
 // run (0700). The bytes are written as they arrive; the folder and the file
 // go away with this record unless the installer was started from them.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -41,5 +43,15 @@ class PackageFile {
   int fd_ = -1;
   bool kept_ = false;
 };
+
+// A package folder not written for this long belongs to a download that was
+// cut off (a crash, a kill, a power cut) or to an installer started long ago.
+inline constexpr std::chrono::hours kEndedPackageAge{1};
+
+// Removes the package folders under `parent` that are this user's and whose
+// folder and files were last written kEndedPackageAge or more before
+// `now_seconds` (seconds since the epoch). Never follows a link, and goes on
+// past what it cannot remove.
+void remove_ended_packages(const std::filesystem::path& parent, int64_t now_seconds);
 
 }  // namespace quorin

@@ -55,6 +55,41 @@ TEST(LoopbackListener, AnswersAMalformedRequest400AndWaitsOnForTheNext) {
   EXPECT_EQ(answer.body, "<p>done</p>");
 }
 
+// A client that sends its request head a byte at a time, for longer than a
+// head may take in all, is given up on while it still sends.
+TEST(LoopbackListener, ARequestHeadThatTricklesInIsGivenUpWithinOneTimeLimit) {
+  Result<LoopbackListener> listener = LoopbackListener::bind();
+  ASSERT_TRUE(listener.ok()) << listener.error();
+  const int port = listener->port();
+  std::promise<void> given_up;
+  std::shared_future<void> given_up_seen = given_up.get_future().share();
+  auto trickle = std::async(std::launch::async, [port, given_up_seen] {
+    int connection = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+    // A byte every half second for three times the head's whole time limit.
+    const std::string head = "GET /api/google/callback HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    bool still_sending = false;
+    for (size_t sent = 0; sent < 6 * (kRequestHeadTimeout / std::chrono::seconds(1)); ++sent) {
+      if (given_up_seen.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready) {
+        still_sending = true;
+        break;
+      }
+      send(connection, &head[sent % head.size()], 1, MSG_NOSIGNAL);
+    }
+    close(connection);
+    return still_sending;
+  });
+  Result<std::optional<std::string>> request = listener->next_request(std::chrono::seconds(5));
+  given_up.set_value();
+  ASSERT_TRUE(request.ok());
+  EXPECT_FALSE(request->has_value());
+  EXPECT_TRUE(trickle.get()) << "the listener waited for as long as the client sent";
+}
+
 TEST(LoopbackListener, ListensOnTheLoopbackAddressOnly) {
   Result<LoopbackListener> listener = LoopbackListener::bind();
   ASSERT_TRUE(listener.ok());

@@ -213,7 +213,7 @@ TEST_F(SignInRoutes, EverySignInRoadFollowsTheOwnerRecord) {
   std::filesystem::remove(record);
   { std::ofstream(record) << "not sealed"; }
   backend_ = start_backend();
-  const std::string damaged = "The saved device owner lacks Windows protection.";
+  const std::string damaged = "The saved device owner lacks this user account's protection.";
   EXPECT_EQ(call("auth/device-status").error(), damaged);
   EXPECT_EQ(login({{"email", kOwner}, {"password", kPortalPassword}}).error(), damaged);
   EXPECT_EQ(sign_up(sign_up_form()).error(), damaged);

@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -13,7 +15,6 @@
 #include "db/store.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"
-#include "platform/new_file.h"
 
 namespace quorin::testing {
 namespace {
@@ -112,12 +113,20 @@ TEST_F(BackendTest, GuardPassesOnTheOwnerRecordsFailure) {
   ASSERT_TRUE(create_session(*backend_, owner, std::nullopt).ok());
   Result<SignedInSession> session = require_owner_session(*backend_);
   ASSERT_FALSE(session.ok());
-  EXPECT_EQ(session.error(), "The saved device owner lacks Windows protection.");
+  EXPECT_EQ(session.error(), "The saved device owner lacks this user account's protection.");
+}
+
+// Whether the thread sleeps in the kernel waiting for a lock (the futex call).
+bool waits_for_a_lock(pid_t thread) {
+  std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  long number = -1;
+  call >> number;
+  return number == SYS_futex;
 }
 
 // The guard's check of the session is held between the store's answer and
-// the device owner's record (a pipe in the record's place, which the check
-// opens once the store has answered), while the session ends.
+// the device owner (the test holds the remembered owner's lock, which the
+// check waits for once the store has answered), while the session ends.
 TEST_F(BackendTest, AGuardPassedAsTheSessionEndsLeavesItEnded) {
   struct Case {
     const char* label;
@@ -128,24 +137,25 @@ TEST_F(BackendTest, AGuardPassedAsTheSessionEndsLeavesItEnded) {
     SCOPED_TRACE(c.label);
     backend_ = start_backend();  // forget the remembered owner
     ASSERT_TRUE(create_session(*backend_, owner, std::nullopt).ok());
-    const std::filesystem::path record = vendor_folder_ / "device-owner.bin";
-    std::string sealed;
-    ASSERT_TRUE(read_whole_file(record, sealed));
-    std::filesystem::remove(record);
-    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
 
     std::optional<Result<SignedInSession>> checked;
-    std::thread check([&] { checked = require_owner_session(*backend_); });
-    const int pipe = ::open(record.c_str(), O_WRONLY | O_CLOEXEC);  // the check has passed the store
-    ASSERT_GE(pipe, 0);
-    EXPECT_EQ(*call("logout"), (Json{{"ok", true}}));
     std::optional<std::string> renewed;
-    if (c.signs_in_again) {
-      ASSERT_TRUE(create_session(*backend_, owner, std::nullopt).ok());
-      renewed = current_token(*backend_);
+    std::atomic<pid_t> checker{0};
+    std::thread check;
+    {
+      auto held = backend_->device_owner_cache.lock();
+      ASSERT_TRUE(held);
+      check = std::thread([&] {
+        checker = static_cast<pid_t>(::syscall(SYS_gettid));
+        checked = require_owner_session(*backend_);
+      });
+      while (checker == 0 || !waits_for_a_lock(checker)) std::this_thread::yield();  // the check has passed the store
+      EXPECT_EQ(*call("logout"), (Json{{"ok", true}}));
+      if (c.signs_in_again) {
+        ASSERT_TRUE(create_session(*backend_, owner, std::nullopt).ok());
+        renewed = current_token(*backend_);
+      }
     }
-    ASSERT_EQ(::write(pipe, sealed.data(), sealed.size()), static_cast<ssize_t>(sealed.size()));
-    ::close(pipe);
     check.join();
 
     ASSERT_FALSE(checked->ok());
@@ -153,8 +163,6 @@ TEST_F(BackendTest, AGuardPassedAsTheSessionEndsLeavesItEnded) {
     EXPECT_EQ(current_token(*backend_), renewed);
     EXPECT_EQ(**backend_->signed_in_business.lock(), c.signs_in_again ? std::optional(owner.id) : std::nullopt);
     EXPECT_EQ(require_owner_session(*backend_).ok(), c.signs_in_again);
-    std::filesystem::remove(record);
-    std::ofstream(record, std::ios::binary) << sealed;
   }
 }
 

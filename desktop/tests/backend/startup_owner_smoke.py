@@ -2,20 +2,22 @@
 """Start-up and the device-owner record, with the real program on a private
 X server: a record that cannot be trusted ends the start with the failure
 dialog and exit code 1 before any splash window; a store that already holds
-an account is bound to it at start.
+an account is bound to it at start; a key file that cannot be used (a byte
+flipped, cut short, missing, readable by others, a link) never stops the start:
+the program reaches its main window and names the record it set aside.
 
 usage: startup_owner_smoke.py <program> <folder holding xwindows.py>
 """
 import os
+import shutil
 import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 
 program, helpers = sys.argv[1], sys.argv[2]
 sys.path.insert(0, helpers)
-from xwindows import SPLASH, start_x, visible  # noqa: E402
+from xwindows import MAIN, SPLASH, start_x, visible, wait_for  # noqa: E402
 
 FAILURE = "QUORIN KVT — Unable to start"
 failures = []
@@ -25,15 +27,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL:", message)
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 def stop(process):
@@ -68,7 +61,7 @@ try:
             code = None
         stop(app)
         check(code == 1, f"a damaged record ended the start with {code}, not 1")
-        check("The saved device owner lacks Windows protection." in app.stderr.read(),
+        check("The saved device owner lacks this user account's protection." in app.stderr.read(),
               "standard error did not carry the record's message")
 
         # A store holding an account but no record: the account becomes the owner.
@@ -87,6 +80,49 @@ try:
         check(os.stat(record).st_mode & 0o777 == 0o600 if os.path.isfile(record) else False,
               "the device-owner record is readable by others")
         stop(app)
+        app.stderr.read()
+
+        def flip_byte(key):
+            with open(key, "r+b") as f:
+                first = f.read(1)
+                f.seek(0)
+                f.write(bytes([first[0] ^ 1]))
+
+        def make_link(key):
+            os.rename(key, key + ".elsewhere")
+            os.symlink(key + ".elsewhere", key)
+
+        key_states = [
+            ("flipped byte", flip_byte, True),
+            ("cut to 31 bytes", lambda key: os.truncate(key, 31), True),
+            ("missing", os.remove, True),
+            ("mode 644", lambda key: os.chmod(key, 0o644), False),
+            ("a link", make_link, True),
+        ]
+        for label, change, set_aside in key_states:
+            xdg = os.path.join(root, "xdg-" + label.replace(" ", "-"))
+            shutil.copytree(os.path.join(root, "xdg2"), xdg, symlinks=True)
+            maker = os.path.join(xdg, "Quorin", "KVT")
+            change(os.path.join(maker, "data-protection.key"))
+            env = dict(base, QUORIN_DATA_DIR=data, XDG_DATA_HOME=xdg)
+            app = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+            # The main window shows the sign-in screen once start-up has passed the owner's record.
+            reached = wait_for(lambda: visible(env, MAIN) or visible(env, FAILURE), 60)
+            check(reached and not visible(env, FAILURE), f"key {label}: the start did not reach the main window")
+            stop(app)
+            said = app.stderr.read()
+            aside = [name for name in os.listdir(maker) if name.startswith("device-owner.bin.set-aside-")]
+            if set_aside:
+                check(len(aside) == 1, f"key {label}: the record was not set aside ({aside})")
+                check(bool(aside) and os.path.join(maker, aside[0]) in said,
+                      f"key {label}: standard error did not name the set-aside record: {said!r}")
+                check(os.path.isfile(os.path.join(maker, "device-owner.bin")),
+                      f"key {label}: the owner was not bound again")
+            else:
+                check(not aside, f"key {label}: a record was set aside although the key could be used")
+            key_mode = os.lstat(os.path.join(maker, "data-protection.key")).st_mode
+            check(key_mode & 0o777 == 0o600 and not os.path.islink(os.path.join(maker, "data-protection.key")),
+                  f"key {label}: the key file is not this user's alone ({oct(key_mode)})")
 finally:
     server.terminate()
     server.wait()

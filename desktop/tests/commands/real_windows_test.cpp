@@ -2,11 +2,13 @@
 // name and a cancel answers null; a download's save dialog is a save under way
 // while it is open; the close guard holds the real main window
 // open until the user agrees, and the main window's end ends the loop with
-// exit code 0 while the splash window's does not.
+// exit code 0 while the splash window's does not, answering a dialog or
+// question still shown for it.
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "commands/temp_folder.h"
@@ -50,6 +52,16 @@ GtkWidget* open_file_chooser() {
   return found;
 }
 
+// The call the interface makes to save a quotation's PDF.
+IpcCall save_pdf_call() {
+  IpcCall call;
+  call.command = "save_quotation_pdf";
+  call.window_label = "main";
+  call.args = {{"filename", "QTN-0007.pdf"}};
+  call.bytes = std::string("%PDF-1.4\n");
+  return call;
+}
+
 struct SeenDialog {
   std::string title;
   std::string current_name;
@@ -75,12 +87,7 @@ TEST(RealWindows, SaveDialogCancelledAnswersNull) {
       app->request_exit(0);
     });
   });
-  IpcCall call;
-  call.command = "save_quotation_pdf";
-  call.window_label = "main";
-  call.args = {{"filename", "QTN-0007.pdf"}};
-  call.bytes = std::string("%PDF-1.4\n");
-  ASSERT_TRUE(invoke_command(services, call, responder));
+  ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
 
   // Press Cancel once the dialog is up.
   SeenDialog seen;
@@ -270,6 +277,56 @@ TEST(RealWindows, UnsavedRequestQuestionDefaultsToNo) {
               "catalog records will be kept.");
     EXPECT_EQ(seen.kind, GTK_MESSAGE_WARNING);
     EXPECT_TRUE(seen.no_is_default);
+  }
+}
+
+// The main window destroyed by another program (a window manager's kill)
+// while a save dialog or the unsaved-request question stands open for it:
+// the dialog is answered as cancelled and the question No, at once, and the
+// main window's end ends the loop with exit code 0.
+TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheMainWindowGoes) {
+  ASSERT_TRUE(testing::ensure_display());
+  struct Case {
+    const char* label;
+    GtkWidget* (*shown)();
+  };
+  for (const Case& test : {Case{"a save dialog", open_file_chooser}, Case{"the question", open_message_dialog}}) {
+    SCOPED_TRACE(test.label);
+    ShellOptions options;
+    options.on_destroyed = on_window_destroyed;
+    auto built = Application::build(std::move(options));
+    ASSERT_TRUE(built.ok()) << built.error();
+    std::shared_ptr<Application> app = *built;
+    ASSERT_TRUE(app->create_window(plain_window("main")).ok());
+
+    std::promise<std::string> answer;
+    std::future<std::string> answered = answer.get_future();
+    auto services = std::make_shared<CommandServices>();
+    use_program_services(*services, app);
+    IpcResponder responder([&answer](Result<Json> result) { answer.set_value(result.ok() ? result->dump() : result.error()); });
+    if (test.shown == open_file_chooser) {
+      ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
+    } else {
+      app->post_to_main([&answer] { answer.set_value(confirm_close_unsaved_request() ? "yes" : "no"); });
+    }
+    struct Poll {
+      GtkWidget* (*shown)();
+      std::shared_ptr<Application> app;
+    } poll{test.shown, app};
+    g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+          auto* poll = static_cast<Poll*>(data);
+          if (!poll->shown()) return G_SOURCE_CONTINUE;
+          gtk_widget_destroy(GTK_WIDGET(poll->app->native_window("main")));
+          return G_SOURCE_REMOVE;
+        },
+        &poll);
+    exit_after_timeout(app);
+    EXPECT_EQ(app->run(), 0) << "the main window's end did not end the loop";
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "never answered";
+    EXPECT_EQ(answered.get(), test.shown == open_file_chooser ? "null" : "no");
+    EXPECT_EQ(test.shown(), nullptr) << "the dialog is still shown";
   }
 }
 

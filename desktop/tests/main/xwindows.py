@@ -8,6 +8,16 @@ import subprocess
 import time
 
 
+def wait_for(condition, seconds):
+    """Looks at `condition` until it holds or `seconds` have passed; whether it held."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def start_x():
     """Starts Xvfb on a free display; returns (process, display name)."""
     read_fd, write_fd = os.pipe()

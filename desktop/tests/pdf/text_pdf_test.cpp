@@ -115,6 +115,10 @@ TEST(TextPdf, WrapsAtTheRightmostWhiteSpace) {
            {newline_inside, {newline_inside}},
            {trailing, {std::string(85, 'f')}},
            {accented, {std::string(84, 'g'), "caf\xC3\xA9 x"}},
+           // Wide letters wrap before the page's edge: 523 points of 11-point Helvetica.
+           {std::string(86, 'W'), {std::string(50, 'W'), std::string(36, 'W')}},
+           {std::string(60, 'm'), {std::string(57, 'm'), std::string(3, 'm')}},
+           {std::string(40, 'W') + " " + std::string(40, 'W'), {std::string(40, 'W'), std::string(40, 'W')}},
        }) {
     EXPECT_EQ(wrapped(c.input), c.pieces) << c.input;
   }

@@ -1,5 +1,6 @@
 // Data protection for the current user account: sealed bytes open only with
-// the same private key file and only when unchanged.
+// the same private key file, which must be this user's own, and only when
+// unchanged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -51,8 +52,14 @@ TEST(DataProtection, RefusesWhatItCannotTrust) {
 
   std::filesystem::permissions(key, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
   Result<std::string> shared_key = unprotect_data(sealed, key);
-  ASSERT_FALSE(shared_key.ok());
-  EXPECT_EQ(shared_key.error(), kProtectedStorageUnavailableMessage);
+  ASSERT_TRUE(shared_key.ok()) << "a key others may read is closed to them, as the store's files are";
+  EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+
+  const std::filesystem::path linked = folder / "linked.key";
+  std::filesystem::create_symlink(key, linked);
+  Result<std::string> through_link = unprotect_data(sealed, linked);
+  ASSERT_FALSE(through_link.ok()) << "a key file that is a link is never used";
+  EXPECT_EQ(through_link.error(), kProtectedStorageUnavailableMessage);
 }
 
 }  // namespace

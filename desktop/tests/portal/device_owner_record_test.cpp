@@ -65,8 +65,7 @@ TEST_F(DeviceOwnerRecord, BindsOnceInNormalFormAndRefusesAnotherEmail) {
   struct stat info {};
   ASSERT_EQ(stat(record_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  std::string bytes;
-  ASSERT_TRUE(read_whole_file(record_, bytes));
+  const std::string bytes = read_file(record_);
   EXPECT_TRUE(std::string_view(bytes).starts_with("KVT-DPAPI-1\n"));
   EXPECT_EQ(bytes.find("owner@example.org"), std::string::npos) << "the e-mail is stored in the clear";
 }
@@ -132,6 +131,58 @@ TEST_F(DeviceOwnerRecord, ARecordSealedWithAnotherKeyIsRefused) {
   Result<std::optional<std::string>> owner = read();
   ASSERT_FALSE(owner.ok());
   EXPECT_EQ(owner.error(), kProtectedStorageUnavailableMessage);
+}
+
+// Each state of the key file beside a sound record, and whether the record
+// is then set aside with the key so that the owner can be bound anew.
+TEST_F(DeviceOwnerRecord, ARecordThatNoLongerOpensIsSetAsideWithItsKey) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::filesystem::path& key)> change;
+    size_t moved;  // the record and the key when there is one; none when the record opens
+  };
+  const Case cases[] = {
+      {"key as it was", [](const std::filesystem::path&) {}, 0},
+      {"key readable by others", [](const std::filesystem::path& key) { ::chmod(key.c_str(), 0644); }, 0},
+      {"flipped byte in the key",
+       [](const std::filesystem::path& key) {
+         std::string bytes = read_file(key);
+         bytes[5] ^= 1;
+         write_file(key, bytes);
+       },
+       2},
+      {"key cut to 31 bytes", [](const std::filesystem::path& key) { std::filesystem::resize_file(key, 31); }, 2},
+      {"key missing", [](const std::filesystem::path& key) { std::filesystem::remove(key); }, 1},
+      {"key a link to another file",
+       [](const std::filesystem::path& key) {
+         std::filesystem::rename(key, key.string() + ".real");
+         std::filesystem::create_symlink(key.string() + ".real", key);
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ASSERT_TRUE(bind_device_owner(record_, kInstallation, "owner@example.org").ok());
+    const std::filesystem::path key = folder_ / kDataProtectionKeyFileName;
+    c.change(key);
+
+    std::vector<std::filesystem::path> moved = set_aside_unopenable_record(record_);
+    ASSERT_EQ(moved.size(), c.moved);
+    if (c.moved == 0) {
+      EXPECT_TRUE(moved.empty());
+      EXPECT_EQ(*read(), "owner@example.org");
+      continue;
+    }
+    EXPECT_EQ(moved[0].parent_path(), folder_);
+    EXPECT_TRUE(moved[0].filename().string().starts_with("device-owner.bin.set-aside-"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(moved[0]));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(key)));
+    EXPECT_FALSE(std::filesystem::exists(record_));
+    ASSERT_TRUE(bind_device_owner(record_, kInstallation, "new@example.org").ok()) << "bound anew";
+    EXPECT_EQ(*read(), "new@example.org");
+  }
 }
 
 TEST_F(DeviceOwnerRecord, RacingProcessesEndWithOneOwner) {

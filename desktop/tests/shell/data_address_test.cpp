@@ -114,6 +114,10 @@ TEST(DataAddress, OffersANameThatKeepsItsTypesExtensionAndFitsAFileName) {
        repeated("\xC3\xA9", 125) + ".pdf"},
       {"too long, its extension lost and added", "data:text/plain,a", repeated("y", 260), "text/plain",
        repeated("y", 251) + ".txt"},
+      {"a path climbing out of the folder keeps its last part", "data:image/png,a", "../../.bashrc", "image/png",
+       "bashrc.png"},
+      {"a path from the root keeps its last part", "data:image/png,a", "/etc/cron.d/x", "image/png", "x.png"},
+      {"a path ending in a parent folder names nothing", "data:image/png,a", "a/..", "image/png", "attachment.png"},
       {"too long, a tail too long to be an extension", pdf, "a." + repeated("b", 300), "application/pdf",
        "a." + repeated("b", 253)},
   };

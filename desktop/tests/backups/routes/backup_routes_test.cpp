@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <functional>
+#include <future>
 
 #include "backend/backend_fixture.h"
 #include "shell/ipc_message.h"
+#include "support/files.h"
 
 namespace quorin::testing {
 namespace {
@@ -94,6 +101,60 @@ TEST_F(BackupRoutesTest, AListedCopyIsRestoredFromItsFileAsWritten) {
     EXPECT_EQ(answer.error(), message) << write_json(body);
   }
   EXPECT_EQ(stored_state(owner.id), kLargeNumbers) << "nothing restored by a refusal";
+}
+
+// What may lie under a listed copy's name once the listing was made: each is
+// answered at once, never read whole, and leaves the store as it was.
+TEST_F(BackupRoutesTest, ACopyThatIsNotARegularFileOfSaneSizeIsRefusedAtOnce) {
+  struct Swap {
+    const char* label;
+    std::function<bool(const std::filesystem::path& copy)> make;  // false: this user cannot make it
+  };
+  const Swap swaps[] = {
+      {"a FIFO", [](const std::filesystem::path& copy) { return ::mkfifo(copy.c_str(), 0600) == 0; }},
+      {"a 1 GiB sparse file",
+       [](const std::filesystem::path& copy) {
+         write_file(copy, "");
+         std::filesystem::resize_file(copy, uintmax_t{1} << 30);
+         return true;
+       }},
+      // Reads of a zero device never end.
+      {"a device", [](const std::filesystem::path& copy) { return ::mknod(copy.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0; }},
+      {"a link to a sound copy",
+       [](const std::filesystem::path& copy) {
+         std::filesystem::create_symlink(copy.string() + ".kept", copy);
+         return true;
+       }},
+  };
+  Business owner = sign_in_owner(kStoredState);
+  for (const Swap& swap : swaps) {
+    SCOPED_TRACE(swap.label);
+    ApiResult run = call("backups/run", Json::object());
+    ASSERT_TRUE(run.ok()) << run.error();
+    const std::string name = (*run)["savedCopy"];
+    std::filesystem::path copy;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data_folder_)) {
+      if (entry.path().filename() == name) copy = entry.path();
+    }
+    ASSERT_FALSE(copy.empty());
+    std::filesystem::rename(copy, copy.string() + ".kept");
+    if (!swap.make(copy)) continue;
+
+    const std::pair<std::string, Json> asked[] = {
+        {"backups/copy?name=" + name, Json::object()},
+        {"backups/restore", Json{{"name", name}}},
+    };
+    for (const auto& [path, body] : asked) {
+      std::future<ApiResult> answer = std::async(std::launch::async, [&] { return call(path, body); });
+      ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready) << path << " never answered";
+      EXPECT_FALSE(answer.get().ok()) << path;
+    }
+    ApiResult status = call("backups/status");
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_EQ(stored_state(owner.id), kStoredState);
+    std::filesystem::remove(copy);
+    std::filesystem::rename(copy.string() + ".kept", copy);
+  }
 }
 
 TEST_F(BackupRoutesTest, ARestoreWithoutAWorkspaceStateIsRefusedBeforeAnyCopy) {

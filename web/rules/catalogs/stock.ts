@@ -57,21 +57,32 @@ function neededQuantities(order: JsonRecord): Map<string, number> {
   return needed as Map<string, number>;
 }
 
+// One allocation as the program writes it: a product, a quantity and whether its stock was tracked.
+function isSoundAllocation(allocation: unknown): allocation is JsonRecord {
+  return isRecord(allocation) && typeof allocation.productId === "string" && typeof allocation.tracked === "boolean";
+}
+
 /**
- * What the stored order holds of each product whose stock it took. An
- * allocation whose quantity another tool made something other than an amount
- * is read as what the stored order's lines needed of that product, which is
- * what the program allocated; where those lines cannot tell either, as what
- * the order needs now, so that stock of that product does not move.
+ * What the stored order holds of each product whose stock it took. The
+ * program gives every product of the order's lines one allocation, so a
+ * product of the stored lines whose allocation another tool took away or made
+ * something else (the list, the entry or its tracked mark) is read as holding
+ * what those lines needed, which is what the program allocated; so is an
+ * allocation whose quantity is not an amount, and where the stored lines
+ * cannot tell either, as what the order needs now, so that stock of that
+ * product does not move.
  */
 function previousTrackedQuantities(stored: JsonRecord | null | undefined, needed: Map<string, number>): Map<string, number> {
   const previous: Quantities = new Map();
+  const allocated = new Set<string>();
   const allocations = Array.isArray(stored?.stockAllocations) ? stored.stockAllocations : [];
   for (const allocation of allocations) {
-    if (!isRecord(allocation) || allocation.tracked !== true) continue;
-    added(previous, textOf(allocation.productId), storedAmount(allocation.quantityMillis));
+    if (!isSoundAllocation(allocation)) continue;
+    allocated.add(textOf(allocation.productId));
+    if (allocation.tracked) added(previous, textOf(allocation.productId), storedAmount(allocation.quantityMillis));
   }
   const storedLines = stored ? linesQuantities(stored) : new Map<string, number | null>();
+  for (const productId of storedLines.keys()) if (!allocated.has(productId)) added(previous, productId, null);
   const read = new Map<string, number>();
   for (const [productId, quantity] of previous) {
     read.set(productId, quantity ?? storedLines.get(productId) ?? needed.get(productId) ?? 0);

@@ -10,6 +10,7 @@ import { JUDGE_EVERYTHING, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored, type NumberKindName } from "../values/storedNumbers";
 import { hasValidWarrantyExpiry, holdsOddMonths } from "./warranties";
 import { isOrderStatus } from "./workOrders";
+import { isOfKind, oddMemberRefusal, WORK_ORDER_SCHEMA } from "../workspace/recordSchemas";
 
 const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
 const SIGNATURE_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]*={0,2}$/;
@@ -156,9 +157,12 @@ function isPdfReport(report: string): boolean {
  */
 export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex, judge: StoredJudge = JUDGE_EVERYTHING): void {
   const ids = order.equipmentIds;
-  if (ids !== undefined && !(Array.isArray(ids) && allDistinct(ids) && ids.every((id) => equipment.has(id)))) {
-    fail("Invalid Work Order Equipment.");
-  }
+  judge.record("orders", order, () => {
+    if (ids !== undefined && !(isOfKind("links", ids) && allDistinct(ids as unknown[]))) {
+      fail(oddMemberRefusal(WORK_ORDER_SCHEMA, order, "equipmentIds"), ["equipmentIds"]);
+    }
+  });
+  if (isOfKind("links", ids) && !(ids as unknown[]).every((id) => equipment.has(id))) fail("Invalid Work Order Equipment.");
   if (!isBlank(order.requestId) && !requests.has(order.requestId)) fail("Choose a valid request");
   judge.record("orders", order, () => checkVisitData(order));
 }

@@ -14,9 +14,10 @@
 // - a rule of a member no editor changes (a record's number or id): set aside
 //   while the record keeps that member as stored, whatever else it changes;
 // - the uniqueness of a member in a list: a repeat is set aside while every
-//   record holding it keeps that value as stored, and so is a value of the
-//   wrong type (a number stored as a number); a save that makes a new repeat
-//   is refused.
+//   record holding it keeps that value as stored (an id, which names the
+//   record: while no more records hold it than were stored), and so is a
+//   value of the wrong type (a number stored as a number); a save that makes
+//   a new repeat is refused.
 // Whatever is set aside is told as a note, so that a later check can tell
 // whether it is still left as stored. A document may be added to a record
 // whatever else it holds: a record whose save only added documents after its
@@ -102,6 +103,7 @@ function checkUnique(
   memberAsStored: (record: unknown) => boolean,
   setAside: (note: SetAsideNote) => void,
   list: string,
+  repeatAsStored: (value: unknown, group: readonly unknown[]) => boolean = (_value, group) => group.every(memberAsStored),
 ): void {
   const holders = new Map<unknown, unknown>();
   let repeats: Map<unknown, unknown[]> | undefined;
@@ -124,7 +126,7 @@ function checkUnique(
     repeats.set(value, group);
   }
   for (const [value, group] of repeats ?? []) {
-    if (!group.every(memberAsStored)) fail(refusal);
+    if (!repeatAsStored(value, group)) fail(refusal);
     setAside({ kind: "repeat", list, member, value });
     for (const record of group) setAside({ kind: "record", list, record });
   }
@@ -201,6 +203,10 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
     const before = storedCopy(list, record);
     return isRecord(before) && isRecord(record) && sameJson(before[member], record[member]);
   };
+  // How many stored records of a list hold an id: a record whose id is repeated
+  // is found by none, so a save of it keeps the repeat as stored as long as no
+  // more records hold that id than were stored.
+  const holdersOf = (list: string, id: unknown) => storedList(list).filter((record) => isRecord(record) && record.id === id).length;
   // Each stored list by id, whatever list a rule asks for; one that is not stored is empty.
   const lookups = new Proxy<Record<string, RecordLookup>>({}, {
     get: (_target, list) => {
@@ -245,8 +251,10 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
       }
     },
     field: (list, record, member, check) => judged(() => memberAsStored(list, member, record), { kind: "record", list, record }, check),
-    unique: (list, records, member, rule, refusal) =>
-      checkUnique(records, member, rule, refusal, (record) => memberAsStored(list, member, record), onSetAside, list),
+    unique: (list, records, member, rule, refusal) => {
+      const repeatAsStored = member === "id" ? (value: unknown, group: readonly unknown[]) => group.length <= holdersOf(list, value) : undefined;
+      checkUnique(records, member, rule, refusal, (record) => memberAsStored(list, member, record), onSetAside, list, repeatAsStored);
+    },
     stillSetAside: (note, state) => {
       if (note.kind === "repeat") return true;
       if (note.kind === "members") return membersAsStored(valueAt(stored, note.path), valueAt(state, note.path), note.members);

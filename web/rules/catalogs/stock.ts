@@ -90,6 +90,12 @@ function previousTrackedQuantities(stored: JsonRecord | null | undefined, needed
   return read;
 }
 
+// The stored order's allocation of a product, as the program writes one.
+function heldAllocation(stored: JsonRecord | null | undefined, productId: string): JsonRecord | undefined {
+  const allocations: unknown[] = Array.isArray(stored?.stockAllocations) ? stored.stockAllocations : [];
+  return allocations.find((allocation): allocation is JsonRecord => isSoundAllocation(allocation) && allocation.productId === productId);
+}
+
 // Whether the order keeps its stored lines, cancelled or not as it was, and
 // one of them holds a quantity that is not one: nothing tells how much stock
 // to move, so the order keeps the hold it has until the quantity is given.
@@ -116,7 +122,13 @@ export function allocateStock<T extends JsonRecord>(state: { products: JsonRecor
   const changes: StockChange[] = [];
   for (const productId of new Set([...previous.keys(), ...needed.keys()])) {
     const index = products.findIndex((product) => product.id === productId);
-    if (index < 0) fail("Work Order Product Was Not Found.");
+    if (index < 0) {
+      // A product another tool took away or renumbered: the order may keep the hold it has, as stored, but not change it.
+      const held = heldAllocation(stored, productId);
+      if (held === undefined || storedAmount(held.quantityMillis) !== (needed.get(productId) ?? 0)) fail("Work Order Product Was Not Found.");
+      allocations.push(held as unknown as StockAllocation);
+      continue;
+    }
     const product = products[index];
     const tracked = isAmountSet(product.availableStockMillis);
     const change = (needed.get(productId) ?? 0) - (previous.get(productId) ?? 0);

@@ -10,6 +10,7 @@ import { JUDGE_EVERYTHING, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored, type NumberKindName } from "../values/storedNumbers";
 import { hasValidWarrantyExpiry, holdsOddMonths } from "./warranties";
 import { isOrderStatus } from "./workOrders";
+import { QUOTE_VERSION } from "../requests/requests";
 import { isOfKind, oddMemberRefusal, WORK_ORDER_SCHEMA } from "../workspace/recordSchemas";
 
 const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
@@ -107,6 +108,27 @@ function isRepricedTotal(line: JsonRecord): boolean {
   const { quantityMillis, unitPriceCents, lineTotalCents } = line;
   if (!isFixedUnits(quantityMillis) || !isFixedUnits(unitPriceCents)) return false;
   return divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n) === BigInt(lineTotalCents as number);
+}
+
+// The members of a request or order that name products, each with its refusal when one is not registered.
+const PRODUCT_NAMING: ReadonlyArray<[member: string, refusal: string, quotedOnly: boolean]> = [
+  ["productLines", "Invalid request product snapshot.", true],
+  ["materialLines", "Invalid Work Order Product Snapshot.", false],
+  ["stockAllocations", "Invalid Stock Allocation.", false],
+];
+
+/**
+ * The products a request's or order's quoted lines, an order's lines and its
+ * stock allocations name are registered: the record's link to the product
+ * catalog, which the rules of the record alone (given every product) leave out.
+ */
+export function checkProductLinks(record: JsonRecord, products: IdIndex): void {
+  for (const [member, refusal, quotedOnly] of PRODUCT_NAMING) {
+    if (quotedOnly && record.quoteVersion !== QUOTE_VERSION) continue;
+    const entries: unknown[] = Array.isArray(record[member]) ? record[member] : [];
+    const named = entries.filter((entry): entry is JsonRecord => isRecord(entry) && entry.custom !== true);
+    if (!named.every((entry) => products.has(entry.productId))) fail(refusal, member === "materialLines" ? LINES : []);
+  }
 }
 
 function checkStockAllocations(allocations: unknown, products: IdIndex): void {

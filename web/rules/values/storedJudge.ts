@@ -81,10 +81,11 @@ export interface StoredJudge {
     carried?: readonly string[],
   ): void;
   /**
-   * A rule of one member of a record that no editor changes (a record's
-   * number): set aside while the record keeps the member as stored.
+   * A rule of members of a record that no editor changes (a record's number,
+   * what a work order's quotation agreed), reading those members alone: set
+   * aside while the record keeps each of them as stored.
    */
-  field(list: string, record: unknown, member: string, check: () => void): void;
+  field(list: string, record: unknown, member: string | readonly string[], check: () => void): void;
   /** The values of `member` are unique among `records` of `list` (and texts, when the rule says so); else `refusal`. */
   unique(list: string, records: readonly unknown[], member: string, rule: UniqueRule, refusal: string): void;
   /** Whether what a note set aside is still left as stored in `state`. */
@@ -250,7 +251,10 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
         onSetAside({ kind: "record", list, record });
       }
     },
-    field: (list, record, member, check) => judged(() => memberAsStored(list, member, record), { kind: "record", list, record }, check),
+    field: (list, record, member, check) => {
+      const members = typeof member === "string" ? [member] : member;
+      judged(() => members.every((name) => memberAsStored(list, name, record)), { kind: "record", list, record }, check);
+    },
     unique: (list, records, member, rule, refusal) => {
       const repeatAsStored = member === "id" ? (value: unknown, group: readonly unknown[]) => group.length <= holdersOf(list, value) : undefined;
       checkUnique(records, member, rule, refusal, (record) => memberAsStored(list, member, record), onSetAside, list, repeatAsStored);

@@ -21,7 +21,8 @@ const STOCK = 100_000_000;
 
 // A workspace as the program stores it, whose refrigerant keeps ample stock:
 // open WO-0001 and WO-0002 and completed WO-0003, each holding 2 kg of it,
-// WO-0002 with equipment attached; a zone and an asset beside them.
+// WO-0002 with equipment attached; open requests REQ-0004 and REQ-0005, the
+// latter quoting refrigerant and equipment; a zone and an asset beside them.
 function storedState(): WorkspaceState {
   const state = storedWorkspace();
   state.products = migrateProducts(state.products as Product[]).map((product) => (product.id === "gas" ? { ...product, availableStockMillis: STOCK } : product));
@@ -33,6 +34,8 @@ function storedState(): WorkspaceState {
   saveOrder(state, { id: third.id, date: localDateIn(-1), time: "10:00", employeeId: "emp", status: "Scheduled" });
   saveOrder(state, { id: third.id, status: "Completed" });
   act(state, "request", fixtureRequestForm({ issue: "Leaking pipe", productLines: [], employeeId: "emp" }));
+  const blocked = act(state, "request", fixtureRequestForm({ issue: "Blocked drain", employeeId: "emp" }));
+  act(state, "request", { ...requestToForm(state, blocked), equipmentIds: ["eq"] });
   return state;
 }
 
@@ -67,7 +70,7 @@ const PDF_DOCUMENT = { id: "report", name: "report.pdf", mime: "application/pdf"
 
 // The record of each family that the table makes odd, and the save of that record the owner makes on its screen.
 const TARGETS: Record<string, Array<[name: string, index: number, ownSave: (state: WorkspaceState, record: JsonRecord) => unknown]>> = {
-  requests: [["quoted request REQ-0002", 1, (state, request) => act(state, "request", { ...requestToForm(state, request), notes: "Call first" })]],
+  requests: [["open request REQ-0005", 4, (state, request) => act(state, "request", { ...requestToForm(state, request), notes: "Call first" })]],
   orders: [
     ["open WO-0002", 1, (state, order) => saveOrder(state, { ...workOrderForm(order), notes: "Checked the drain" })],
     ["completed WO-0003", 2, (state, order) => {
@@ -91,7 +94,7 @@ const ROADS: Array<[road: string, save: (state: WorkspaceState) => WorkspaceStat
   ["the business renamed", (state) => (act(state, "settings", { name: "Cool Air Lanka" }), state)],
   ["a note on WO-0001", (state) => (saveOrder(state, { id: state.orders[0].id, notes: "Bring a ladder" }), state)],
   ["a new request", (state) => (act(state, "request", fixtureRequestForm({ issue: "Compressor trips", productLines: [{ id: "row1", productId: "pipe", custom: false, quantity: "2", unitPrice: "450" }] })), state)],
-  ["a note on the last request", (state) => (act(state, "request", { ...requestToForm(state, state.requests[state.requests.length - 1]), notes: "Call first" }), state)],
+  ["a note on REQ-0004", (state) => (act(state, "request", { ...requestToForm(state, state.requests[3]), notes: "Call first" }), state)],
   ["another service described", servicesSave((services) => noted(services, 0, "description"))],
   ["another product renamed", productsSave((products) => products.map((product, index) => (index === 2 ? { ...product, name: "Copper Tube" } : product)))],
   ["a zone added", registrySave((registry) => ({ ...registry, serviceZones: [...registry.serviceZones, buildServiceZone({ name: "Kandy", cities: ["Kandy"] }, null, registry.serviceZones)] }))],

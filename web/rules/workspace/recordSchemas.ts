@@ -91,11 +91,16 @@ const REQUEST_MEMBERS = {
 };
 
 // What a work order carries of the quotation its request agreed: no editor of the order changes it.
-const AGREED = Object.fromEntries(
-  ["clientId", "siteId", "assetId", "serviceId", "customerSnapshot", "serviceSnapshot", "pricingBasis", "durationHundredths", "serviceChargeCents",
-    "productProvider", "productLines", "productsSubtotalCents", "grandTotalCents", "currency", "customerEquipmentNotes", "requestedDate", "requestedTime"]
-    .map((name) => [name, { ...REQUEST_MEMBERS[name as keyof typeof REQUEST_MEMBERS], carried: true }]),
-);
+const AGREED_FROM_REQUEST = [
+  "clientId", "siteId", "assetId", "serviceId", "customerSnapshot", "serviceSnapshot", "pricingBasis", "durationHundredths", "serviceChargeCents",
+  "productProvider", "productLines", "productsSubtotalCents", "grandTotalCents", "currency", "customerEquipmentNotes", "requestedDate", "requestedTime",
+] as const;
+const AGREED = Object.fromEntries(AGREED_FROM_REQUEST.map((name) => [name, { ...REQUEST_MEMBERS[name], carried: true }]));
+
+/** The members of a work order the agreed quotation is read from: every one carried as stored. */
+export const AGREED_QUOTATION_MEMBERS: readonly string[] = [
+  ...AGREED_FROM_REQUEST, "number", "requestId", "quoteVersion", "quotation", "intakeVersion", "quotedEquipmentChargeCents",
+];
 
 /** A service request: what the client asked for and the quotation agreed. */
 export const REQUEST_SCHEMA: RecordSchema = {
@@ -114,6 +119,7 @@ export const WORK_ORDER_SCHEMA: RecordSchema = {
     ...REQUEST_MEMBERS,
     ...AGREED,
     requestId: carried("link", "Request", "requests"),
+    intakeVersion: carried("number", "Intake Version"),
     occurrence: carried("text", "Maintenance Occurrence"),
     status: member("text", "Status"),
     visitStatus: member("text", "Visit Status"),

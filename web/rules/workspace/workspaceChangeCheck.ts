@@ -21,7 +21,7 @@ import { segmentsDifference, stateChanges, type ListSegment } from "./stateChang
 import { judgeAgainst, type SetAsideNote, type StoredJudge } from "../values/storedJudge";
 import {
   checkClientRecord, checkEmployeeRecord, checkMaintenancePlan, checkOrderLinks, checkProductRecord, checkRequestLinks, checkServiceRecord,
-  checkSettings, checkSiteRecord, checkStockProducts, checkStoredPeople, checkStoredRegistry, checkWorkReference, EVERY_ID, quotationLookups,
+  checkSettings, checkSiteRecord, checkStockProducts, checkStoredPeople, checkStoredRegistry, checkWorkReference, EVERY_ID, quotationLookups, checkOrderQuotation,
   checkWorkspaceState, type CheckedTables, type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
@@ -65,8 +65,8 @@ const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceInd
     judge.record("orders", order, () => {
       checkOrderDetails(order);
       checkOrderMaterials(order, EVERY_ID);
-      checkSavedQuotation(order, quotationLookups(indexes), "The Work Order");
     });
+    checkOrderQuotation(order, quotationLookups(indexes), judge);
     checkOrderLinks(order, indexes, judge);
   },
   maintenance: (plan, indexes, judge) => {

@@ -14,7 +14,8 @@ import { planIntervalDays } from "../schedule/maintenance";
 import { checkOrderDetails, checkOrderMaterials, checkProductLinks, checkOrderVisit, type IdIndex } from "../orders/orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkProductCatalog, checkProductFigures, STOCK_SCHEMA, type Product } from "../catalogs/products";
-import { checkSavedQuotation } from "../requests/quotations";
+import { checkAgreedQuotation, checkQuotedAssignment, checkSavedQuotation } from "../requests/quotations";
+import { AGREED_QUOTATION_MEMBERS } from "./recordSchemas";
 import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "../catalogs/registry";
 import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
@@ -270,6 +271,16 @@ function checkCatalogs(state: WorkspaceState, judge: StoredJudge): void {
   checkStoredRegistry(state, judge);
 }
 
+/**
+ * A work order's saved quotation: the employee and equipment it names, which
+ * the order's editor changes, and what the client agreed to, which the order
+ * carries as stored: set aside while those members stay as stored.
+ */
+export function checkOrderQuotation(order: JsonRecord, quoted: WorkspaceIndexes, judge: StoredJudge): void {
+  judge.record("orders", order, () => checkQuotedAssignment(order, quoted, "The Work Order"));
+  judge.field("orders", order, AGREED_QUOTATION_MEMBERS, () => checkAgreedQuotation(order, quoted, "The Work Order"));
+}
+
 /** A request's reported issue, and the service and order it names. */
 export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
   judge.record("requests", request, () => requiredText(request.issue, "Reported issue"));
@@ -323,7 +334,7 @@ export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTabl
   for (const order of state.orders) judge.record("orders", order, () => checkOrderMaterials(order, EVERY_ID));
   const quoted = quotationLookups(indexes);
   for (const request of state.requests) judge.record("requests", request, () => checkSavedQuotation(request, quoted));
-  for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, quoted, "The Work Order"));
+  for (const order of state.orders) checkOrderQuotation(order, quoted, judge);
   const numbered = checkUniqueNumbers(state, judge);
   for (const order of state.orders) checkOrderLinks(order, indexes, judge);
   for (const request of state.requests) checkRequestLinks(request, indexes, judge);

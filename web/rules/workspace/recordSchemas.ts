@@ -400,3 +400,15 @@ export function oddMemberRefusal(schema: RecordSchema, record: JsonRecord, name:
   const caption = schema.members[name]?.caption ?? name;
   return `${caption} Of ${schema.label(record)} Is Not Valid. Open ${schema.where} And Save It To Correct It.`;
 }
+
+/** A member as a page draws it: its text when it is of its kind (a number written out), else the empty text. */
+export function shownMember(schema: RecordSchema, record: unknown, name: string): string {
+  const value = memberValue(schema, record, name);
+  return typeof value === "string" ? value : typeof value === "number" ? String(value) : "";
+}
+
+/** A list member as a page reads it: its entries that are texts, none when it is no list. */
+export function shownTexts(schema: RecordSchema, record: unknown, name: string): string[] {
+  const value = memberValue(schema, record, name);
+  return Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : [];
+}

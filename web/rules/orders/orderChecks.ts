@@ -80,18 +80,18 @@ export function checkOrderDetails(order: JsonRecord): void {
   const charge = order.equipmentChargeCents;
   if (isOddAmount(charge)) refuseOddNumber(order, "Equipment Charge", "amount", ["equipmentChargeCents"]);
   checkLineWarranties(order);
-  if (!isOrderStatus(order.status)) fail("Invalid order status");
+  if (!isOrderStatus(order.status)) fail("Invalid order status", ["status"]);
   for (const [key, field] of DETAIL_LISTS) if (!Array.isArray(order[key])) refuseOddValue(order, field, "List", key);
   (order.parts as unknown[]).forEach((part, index) => {
-    if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required");
+    if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required", ["parts"]);
     if (readStored("partQuantity", part.quantity) === null) refuseOddNumber(order, `Part ${index + 1} Quantity`, "partQuantity", ["parts"]);
   });
   if (readStored("laborHours", order.labor) === null) refuseOddNumber(order, "Labor Hours", "laborHours", ["labor"]);
   (order.photos as unknown[]).forEach((photo, index) => {
     if (!isPhoto(photo)) refuseOddValue(order, `Photo ${index + 1}`, "Photo", "photos");
   });
-  if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature");
-  if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
+  if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature", ["signature"]);
+  if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report", ["report"]);
 }
 
 function isLineSnapshot(line: JsonRecord, products: IdIndex): boolean {

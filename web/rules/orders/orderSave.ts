@@ -188,7 +188,7 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   const next: JsonRecord = { ...stored, ...data, id: stored.id };
   for (const key of FORM_ONLY_FIELDS) delete next[key];
   keepOddWorkTexts(next, stored);
-  next.attachments = checkAttachments(data.attachments ?? stored.attachments);
+  next.attachments = asFieldCheck("attachments", () => checkAttachments(data.attachments ?? stored.attachments));
   next.equipmentChargeCents = equipmentChargeOf(data, stored);
   next.labor = laborOf(data, stored);
   if (data.duration !== undefined) next.duration = durationOf(data.duration, stored);

@@ -174,24 +174,32 @@ function membersAsStored(before: unknown, holder: unknown, members: readonly str
 export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) => void = () => undefined): StoredJudge {
   if (!isRecord(stored)) return JUDGE_EVERYTHING;
   const storedList = (list: string): readonly unknown[] => (Array.isArray(stored[list]) ? (stored[list] as unknown[]) : []);
-  const tables = new Map<string, { byId: Map<unknown, JsonRecord>; records: Set<unknown> }>();
+  const tables = new Map<string, { byId: Map<unknown, JsonRecord>; repeated: Set<unknown>; records: Set<unknown> }>();
   const tableOf = (list: string) => {
     let table = tables.get(list);
     if (table === undefined) {
       const records = storedList(list);
       const byId = new Map<unknown, JsonRecord>();
-      for (const record of records) if (isRecord(record) && typeof record.id === "string" && !byId.has(record.id)) byId.set(record.id, record);
-      table = { byId, records: new Set(records) };
+      const repeated = new Set<unknown>();
+      for (const record of records) {
+        if (!isRecord(record) || typeof record.id !== "string") continue;
+        if (byId.has(record.id)) repeated.add(record.id);
+        else byId.set(record.id, record);
+      }
+      table = { byId, repeated, records: new Set(records) };
       tables.set(list, table);
     }
     return table;
   };
-  // The stored copy of a record: the same record, the one of its id, else one with the same data (a record with no id, or one of a repeated id).
+  // The stored copy of a record: the same record, the one of its id, else
+  // one with the same data (a record with no id, or one of a repeated id,
+  // which only then is looked for through the whole list).
   const storedCopy = (list: string, record: unknown): unknown => {
     const table = tableOf(list);
     if (table.records.has(record)) return record;
-    const byId = isRecord(record) ? table.byId.get(record.id) : undefined;
-    if (byId !== undefined && sameJson(byId, record)) return byId;
+    const id = isRecord(record) ? record.id : undefined;
+    const byId = table.byId.get(id);
+    if (byId !== undefined && (!table.repeated.has(id) || sameJson(byId, record))) return byId;
     return storedList(list).find((candidate) => sameJson(candidate, record)) ?? byId;
   };
   const asStored = (list: string, record: unknown) => {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { isBlank, type JsonRecord } from "../values/json";
+import { refusalOf } from "../values/failure";
 import { checkServiceCatalog, migrateServices, type Service } from "../catalogs/services";
 import { checkProductCatalog, migrateProducts, type Product } from "../catalogs/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../catalogs/registry";
@@ -103,6 +104,8 @@ const ROADS: Array<[road: string, save: (state: WorkspaceState) => WorkspaceStat
 
 interface Row {
   name: string;
+  schema: RecordSchema;
+  member: string;
   family: CollectionName;
   index: number;
   write: (record: JsonRecord, others: readonly JsonRecord[]) => JsonRecord;
@@ -111,7 +114,7 @@ interface Row {
 
 const ROWS: Row[] = RECORD_SCHEMAS.flatMap((schema: RecordSchema) =>
   (TARGETS[schema.list] ?? []).flatMap(([target, index, ownSave]) =>
-    oddMembersOf(schema).map(({ member, kind, write }) => ({ name: `${target} holding ${kind} in ${member}`, family: schema.list, index, write, ownSave })),
+    oddMembersOf(schema).map(({ member, kind, write }) => ({ name: `${target} holding ${kind} in ${member}`, schema, member, family: schema.list, index, write, ownSave })),
   ),
 );
 
@@ -173,5 +176,18 @@ for (const row of ROWS) describe(row.name, () => {
       return;
     }
     expect(stockOf(working)).toEqual(stockOf(stored));
+  });
+
+  // A work order is found by its id: one holding an odd id cannot be saved at all.
+  it.runIf(row.family === "orders" && row.schema.members[row.member].kind !== "id")("takes a save of the work order itself, or refuses it naming the order or the field", () => {
+    forgetPassedState();
+    const stored = withOdd(row);
+    const sound = (STORED[row.family] as JsonRecord[])[row.index];
+    try {
+      row.ownSave({ ...stored }, (stored[row.family] as JsonRecord[])[row.index]);
+    } catch (failure) {
+      const { message, fields } = refusalOf(failure);
+      expect(message.includes(row.schema.label(sound)) || fields.length > 0, message).toBe(true);
+    }
   });
 });

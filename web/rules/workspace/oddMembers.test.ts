@@ -179,7 +179,7 @@ for (const row of ROWS) describe(row.name, () => {
   });
 
   // A work order is found by its id: one holding an odd id cannot be saved at all.
-  it.runIf(row.family === "orders" && row.schema.members[row.member].kind !== "id")("takes a save of the work order itself, or refuses it naming the order or the field", () => {
+  if (row.family === "orders" && row.schema.members[row.member].kind !== "id") it("takes a save of the work order itself, or refuses it naming the order or the field", () => {
     forgetPassedState();
     const stored = withOdd(row);
     const sound = (STORED[row.family] as JsonRecord[])[row.index];

@@ -20,6 +20,7 @@ import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, 
 import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import "./catalogs.css";
+import { EQUIPMENT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 
 const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: string }> = {
   Equipment: { title: "Equipment", line: "Manage equipment, technical details, and availability.", directory: "Equipment Directory" },
@@ -67,29 +68,29 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const equipmentCell = (item: Equipment) => (
     <span className="catalog-name-cell">
       {item.photo && <img className="catalog-thumb" src={item.photo} alt="" />}
-      <strong>{item.name}</strong>
+      <strong>{shownMember(EQUIPMENT_SCHEMA, item, "name")}</strong>
     </span>
   );
 
   const columns: DirectoryColumn<Equipment>[] =
     tab === "Equipment"
       ? [
-          { label: "Equipment ID", value: (item) => numberButton(item, item.number, false) },
+          { label: "Equipment ID", value: (item) => numberButton(item, shownMember(EQUIPMENT_SCHEMA, item, "number"), false) },
           { label: "Equipment", value: equipmentCell },
-          { label: "Type", value: (item) => item.type },
+          { label: "Type", value: (item) => shownMember(EQUIPMENT_SCHEMA, item, "type") },
           {
             label: "Status",
             value: (item) => (
-              <StatusPopover id={item.number} value={equipmentStatusText(item.status)} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
+              <StatusPopover id={shownMember(EQUIPMENT_SCHEMA, item, "number")} value={equipmentStatusText(item.status)} options={EQUIPMENT_STATUSES} change={(status) => changeStatus(item, status)} />
             ),
           },
           { label: "Action", pinned: true, value: (item) => <button type="button" onClick={() => edit(item, 0)}>Edit</button> },
         ]
       : [
-          { label: "Warranty ID", value: (item) => numberButton(item, equipmentWarrantyId(item.number), true) },
+          { label: "Warranty ID", value: (item) => numberButton(item, equipmentWarrantyId(shownMember(EQUIPMENT_SCHEMA, item, "number")), true) },
           { label: "Equipment", value: equipmentCell },
-          { label: "Installation Date", value: (item) => item.installationDate },
-          { label: "Warranty Expiry", value: (item) => item.warrantyExpiry },
+          { label: "Installation Date", value: (item) => shownMember(EQUIPMENT_SCHEMA, item, "installationDate") },
+          { label: "Warranty Expiry", value: (item) => shownMember(EQUIPMENT_SCHEMA, item, "warrantyExpiry") },
           {
             label: "Warranty Status",
             value: (item) => {

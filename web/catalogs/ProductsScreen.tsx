@@ -36,6 +36,7 @@ import { StockUpdateDialog } from "./StockUpdateDialog";
 import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import "./catalogs.css";
+import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 
 const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
   Products: { title: "Products", line: "Manage products, selling prices, and availability." },
@@ -90,13 +91,13 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
 
   const numberCell = (product: Product) => (
     <button type="button" className="text-button catalog-number" onClick={() => setDetails(product)}>
-      {product.number}
+      {shownMember(PRODUCT_SCHEMA, product, "number")}
     </button>
   );
   const productCell = (product: Product) => (
     <span className="catalog-name-cell">
       {product.image && <ProductThumb image={product.image} />}
-      <strong>{product.name}</strong>
+      <strong>{shownMember(PRODUCT_SCHEMA, product, "name")}</strong>
     </span>
   );
 
@@ -108,7 +109,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
       value: (product) => (
         <>
           <span className="catalog-amount">{catalogMoney(product.unitPriceCents)}</span>
-          {product.unitOfMeasure && <small>Per {product.unitOfMeasure}</small>}
+          {shownMember(PRODUCT_SCHEMA, product, "unitOfMeasure") && <small>Per {shownMember(PRODUCT_SCHEMA, product, "unitOfMeasure")}</small>}
         </>
       ),
     },
@@ -116,7 +117,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
       label: "Status",
       value: (product) => (
         <StatusPopover
-          id={product.number ?? product.id}
+          id={shownMember(PRODUCT_SCHEMA, product, "number") || shownMember(PRODUCT_SCHEMA, product, "id")}
           value={activeLabel(product.active)}
           options={["Active", "Inactive"]}
           className="product-status"
@@ -151,7 +152,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
         const status = stockStatus(product);
         const tone = status === "Low Stock" ? " low" : status === "Out Of Stock" ? " out" : "";
         return (
-          <span className={`badge product-stock-badge${tone}`} aria-label={`${product.number} Stock Status: ${status}`}>
+          <span className={`badge product-stock-badge${tone}`} aria-label={`${shownMember(PRODUCT_SCHEMA, product, "number")} Stock Status: ${status}`}>
             {status}
           </span>
         );

@@ -19,6 +19,7 @@ import { newServiceForm, serviceDurationText, serviceRows, serviceToForm, type S
 import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import "./catalogs.css";
+import { SERVICE_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 
 const NO_FILTERS: ServiceFilters = { search: "", status: "All" };
 const servicesOf = (workspace: Workspace) => catalogOf<Service>(workspace, "services");
@@ -57,7 +58,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
       label: "Service ID",
       value: (service) => (
         <button type="button" className="text-button catalog-number" onClick={() => setDetails(service)}>
-          {service.number}
+          {shownMember(SERVICE_SCHEMA, service, "number")}
         </button>
       ),
     },
@@ -65,10 +66,10 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
       label: "Service Name",
       value: (service) => (
         <>
-          <strong>{service.name}</strong>
-          {service.defaultInstructions && (
-            <span className="catalog-snippet" title={service.defaultInstructions}>
-              {service.defaultInstructions}
+          <strong>{shownMember(SERVICE_SCHEMA, service, "name")}</strong>
+          {shownMember(SERVICE_SCHEMA, service, "defaultInstructions") && (
+            <span className="catalog-snippet" title={shownMember(SERVICE_SCHEMA, service, "defaultInstructions")}>
+              {shownMember(SERVICE_SCHEMA, service, "defaultInstructions")}
             </span>
           )}
         </>
@@ -79,7 +80,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
       value: (service) => (
         <>
           <span className="catalog-amount">{catalogMoney(service.standardFeeCents)}</span>
-          {service.pricingType && <small>{service.pricingType}</small>}
+          {shownMember(SERVICE_SCHEMA, service, "pricingType") && <small>{shownMember(SERVICE_SCHEMA, service, "pricingType")}</small>}
         </>
       ),
     },
@@ -90,7 +91,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
         const status = activeLabel(service.active);
         return (
           <StatusPopover
-            id={service.number ?? service.id}
+            id={shownMember(SERVICE_SCHEMA, service, "number") || shownMember(SERVICE_SCHEMA, service, "id")}
             value={status}
             options={["Active", "Inactive"]}
             className={`service-status ${service.active === false ? "is-inactive" : "is-active"}`}

@@ -15,6 +15,7 @@ import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, zoneCheckRefusal, type ZoneForm } from "./zoneForm";
 import { EditorActions } from "./EditorParts";
 import { MessageLine } from "../widgets/MessageLine";
+import { SERVICE_ZONE_SCHEMA, shownTexts } from "../rules/workspace/recordSchemas";
 
 const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
@@ -41,7 +42,7 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
   const [message, setMessage, messageTurn] = line;
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
-  const known = useMemo(() => zones.flatMap((zone) => zone.cities ?? []), [zones]);
+  const known = useMemo(() => zones.flatMap((zone) => shownTexts(SERVICE_ZONE_SCHEMA, zone, "cities")), [zones]);
   const refuse = useFieldRefusal(MESSAGE_ID, line, FIELD_IDS);
 
   const change = (fields: Partial<ZoneForm>) => {

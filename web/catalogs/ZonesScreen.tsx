@@ -24,6 +24,7 @@ import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
 import "./catalogs.css";
 import { MessageLine } from "../widgets/MessageLine";
+import { SERVICE_ZONE_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
 const zonesOf = (workspace: Workspace) => catalogOf<ServiceZone>(workspace, "serviceZones");
@@ -100,11 +101,11 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
       label: "Zone ID",
       value: (zone) => (
         <button type="button" className="text-button catalog-number" onClick={() => setDetails(zone)}>
-          {zone.number}
+          {shownMember(SERVICE_ZONE_SCHEMA, zone, "number")}
         </button>
       ),
     },
-    { label: "Zone Name", value: (zone) => <strong>{zone.name}</strong> },
+    { label: "Zone Name", value: (zone) => <strong>{shownMember(SERVICE_ZONE_SCHEMA, zone, "name")}</strong> },
     {
       label: "Coverage",
       value: (zone) => {
@@ -120,7 +121,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
     {
       label: "Status",
       value: (zone) => (
-        <StatusPopover id={zone.number ?? zone.id} value={activeLabel(zone.active)} options={["Active", "Inactive"]} change={(status) => changeStatus(zone, status)} />
+        <StatusPopover id={shownMember(SERVICE_ZONE_SCHEMA, zone, "number") || shownMember(SERVICE_ZONE_SCHEMA, zone, "id")} value={activeLabel(zone.active)} options={["Active", "Inactive"]} change={(status) => changeStatus(zone, status)} />
       ),
     },
     { label: "Action", pinned: true, value: (zone) => <button type="button" onClick={() => setEditor({ form: zoneToForm(zone), base: workspace })}>Edit</button> },

@@ -5,6 +5,7 @@ import type { JsonRecord } from "../rules/values/json";
 import { buildServiceZone, nextZoneName, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { validateText } from "../rules/values/textValidation";
 import { matchesActive, matchesSearch } from "./catalogRows";
+import { SERVICE_ZONE_SCHEMA, shownTexts } from "../rules/workspace/recordSchemas";
 
 export interface ZoneForm extends JsonRecord {
   id?: string;
@@ -23,7 +24,7 @@ export function newZoneForm(zones: readonly ServiceZone[]): ZoneForm {
 
 /** The editable form of a stored zone. */
 export function zoneToForm(zone: ServiceZone): ZoneForm {
-  return { ...zone, name: zone.name ?? "", cities: [...(zone.cities ?? [])], notes: zone.notes ?? "", active: zone.active !== false };
+  return { ...zone, name: zone.name ?? "", cities: shownTexts(SERVICE_ZONE_SCHEMA, zone, "cities"), notes: zone.notes ?? "", active: zone.active !== false };
 }
 
 /**
@@ -62,12 +63,12 @@ export interface ZoneFilters {
 
 /** The zones whose number, name or cities hold the search, with the chosen status. */
 export function zoneRows(zones: readonly ServiceZone[], filters: ZoneFilters): ServiceZone[] {
-  return zones.filter((zone) => matchesSearch([zone.number, zone.name, ...(zone.cities ?? [])], filters.search) && matchesActive(zone.active, filters.status));
+  return zones.filter((zone) => matchesSearch([zone.number, zone.name, ...shownTexts(SERVICE_ZONE_SCHEMA, zone, "cities")], filters.search) && matchesActive(zone.active, filters.status));
 }
 
 /** "1 City" or "3 Cities", and the number of clients in the zone. */
 export function zoneCoverage(zone: ServiceZone, clients: readonly JsonRecord[]): { cities: string; clients: string } {
-  const cityCount = zone.cities?.length ?? 0;
+  const cityCount = shownTexts(SERVICE_ZONE_SCHEMA, zone, "cities").length;
   const clientCount = clients.filter((client) => client.zoneId === zone.id).length;
   return { cities: `${cityCount} ${cityCount === 1 ? "City" : "Cities"}`, clients: `${clientCount} Clients` };
 }

@@ -1,5 +1,6 @@
 // Registered equipment with its warranty, and the equipment that requests,
 // work orders and plans attach by snapshot.
+import { sameJson } from "../values/canonicalJson";
 import { colomboToday, daysBetween, isIsoDate, timestampOf } from "../values/dates";
 import { fail } from "../values/failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIssues";
@@ -178,6 +179,12 @@ export function attachEquipment<T extends EquipmentHolder>(
   stored?: EquipmentHolder | null,
 ): T {
   const ids = target.equipmentIds ?? stored?.equipmentIds ?? [];
+  // Equipment a save leaves as stored stays so with its snapshots, whatever another tool left there.
+  if (stored && stored.equipmentIds !== undefined && stored.equipmentSnapshot !== undefined && sameJson(ids, stored.equipmentIds)) {
+    target.equipmentIds = stored.equipmentIds;
+    target.equipmentSnapshot = stored.equipmentSnapshot;
+    return target;
+  }
   if (!Array.isArray(ids) || ids.length > MAX_ATTACHED_EQUIPMENT || new Set(ids).size !== ids.length) {
     fail("Choose Valid Equipment.");
   }

@@ -245,20 +245,23 @@ export function productToForm(product: Partial<Product>): ProductForm {
   });
 }
 
-/** Products written before they kept stock (no `stockSchema`), upgraded; the others kept as they are, in a new list. */
+// What a product written before products kept stock is given of each stock member it lacks.
+const STOCK_DEFAULTS = { unitOfMeasure: DEFAULT_UNIT_OF_MEASURE, purchaseCostCents: null, availableStockMillis: null, lowStockAlertMillis: null, stockRevision: 0 };
+
+/**
+ * Products written before they kept stock (no `stockSchema`), upgraded: each
+ * is given the marker, a number when it has none and each stock member it
+ * lacks, keeping those it holds; the others kept as they are, in a new list.
+ */
 export function migrateProducts(products: readonly Product[]): Product[] {
   const upgraded: Product[] = [...products];
   upgraded.forEach((product, index) => {
     // A marker another tool wrote oddly is left for the owner to see, never read as an earlier layout.
     if (product.stockSchema !== undefined) return;
     upgraded[index] = {
+      ...STOCK_DEFAULTS,
       ...product,
       number: product.number || nextRecordNumber(upgraded, "PRD"),
-      unitOfMeasure: DEFAULT_UNIT_OF_MEASURE,
-      purchaseCostCents: null,
-      availableStockMillis: null,
-      lowStockAlertMillis: null,
-      stockRevision: 0,
       stockSchema: STOCK_SCHEMA,
     };
   });

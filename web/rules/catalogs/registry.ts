@@ -63,8 +63,9 @@ export function checkRegistry(
   checkRecords(zones, stored?.serviceZones ?? [], "serviceZones", "ZON", judge);
   checkZoneNames(zones, judge);
   for (const item of equipment) {
-    const before = storedEquipment.find((candidate) => candidate.id === item.id);
-    if (editing && before && before.number !== item.number) fail("Equipment Identity Cannot Be Changed After Creation.");
+    // Of equipment stored under one id, any one may be this one.
+    const before = storedEquipment.filter((candidate) => candidate.id === item.id);
+    if (editing && before.length > 0 && !before.some((candidate) => candidate.number === item.number)) fail("Equipment Identity Cannot Be Changed After Creation.");
     judge.record("equipment", item, () => {
       if (!(EQUIPMENT_STATUSES as readonly unknown[]).includes(item.status)) fail("Invalid Equipment Status.");
       buildEquipment(item, item, equipment);

@@ -146,28 +146,39 @@ function legacyFee(price: unknown): MoneyCents | null {
   return units === null ? null : parseFixed(units, 2, "Standard Fee");
 }
 
-/** Services written before the catalog kept a version (no `catalogVersion`), upgraded; the others kept as they are, in a new list. */
+/**
+ * Services written before the catalog kept a version (no `catalogVersion`),
+ * upgraded: each is given the version, a number when it has none and each
+ * member of that version it lacks, worked out from its older ones, keeping
+ * those it holds; the others kept as they are, in a new list.
+ */
 export function migrateServices(services: readonly Service[]): Service[] {
   const upgraded: Service[] = [...services];
   upgraded.forEach((service, index) => {
     // A marker another tool wrote oddly is left for the owner to see, never read as an earlier layout.
     if (service.catalogVersion !== undefined) return;
-    upgraded[index] = {
-      ...service,
-      number: service.number || nextRecordNumber(upgraded, "SRV"),
-      catalogVersion: SERVICE_CATALOG_VERSION,
+    const versioned: Partial<Service> = {
       standardFeeCents: legacyFee(service.price),
       estimatedDuration: readStored("duration", service.duration),
       pricingType: "Fixed Rate",
       defaultInstructions: textOf(service.description),
     };
+    upgraded[index] = {
+      ...versioned,
+      ...service,
+      number: service.number || nextRecordNumber(upgraded, "SRV"),
+      catalogVersion: SERVICE_CATALOG_VERSION,
+    };
   });
   return upgraded;
 }
 
+// Every rate version the stored service holds stays; an entry another tool
+// left that is no version holds no rate to keep.
 function checkRatesKept(service: Service, stored: Service): void {
   const versions = Array.isArray(service.versions) ? service.versions : [];
   for (const old of Array.isArray(stored.versions) ? stored.versions : []) {
+    if (!isRecord(old)) continue;
     const kept = versions.find((version) => isRecord(version) && version.version === old?.version);
     if (!kept || kept.basePriceCents !== old.basePriceCents || kept.baseDurationHundredths !== old.baseDurationHundredths) {
       fail("Historical Service Rates Must Be Preserved.");
@@ -199,7 +210,7 @@ export function checkServiceCatalog(
       if (rebuilt.duration !== service.duration || rebuilt.price !== service.price) fail("Invalid Service Rate.");
     });
     const old = stored.find((candidate) => candidate.id === service.id);
-    if (old) checkRatesKept(service, old);
+    if (old) judge.record("services", service, () => checkRatesKept(service, old));
   }
   return services;
 }

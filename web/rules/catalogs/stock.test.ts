@@ -86,6 +86,24 @@ describe("allocateStock", () => {
     allocateStock(state, saved, saved);
     expect(stockOf(state, "labour")).toBe(3000);
   });
+
+  // The stored order held 2 kg of gas (stock 5,000 left 3,000 here) when another tool changed its allocations.
+  it.each<[string, unknown]>([
+    ["taken away", undefined],
+    ["null", null],
+    ["an empty list", []],
+    ["a text", "x"],
+    ["an entry whose tracked mark is null", [{ productId: "gas", quantityMillis: 2000, tracked: null }]],
+    ["an entry that is no record", [null]],
+  ])("reads allocations %s as what the stored lines held, taking only what a save adds", (_kind, allocations) => {
+    const state = { products: [{ id: "gas", name: "Refrigerant", availableStockMillis: 3000, stockRevision: 1 }] };
+    const stored: JsonRecord = { status: "Completed", materialLines: [line("gas", 2000)], stockAllocations: allocations };
+    allocateStock(state, { ...stored }, stored);
+    expect(stockOf(state, "gas")).toBe(3000);
+    const raised = allocateStock(state, { ...stored, materialLines: [line("gas", 2500)] }, stored);
+    expect(stockOf(state, "gas")).toBe(2500);
+    expect(raised.stockAllocations).toEqual([{ productId: "gas", quantityMillis: 2500, tracked: true }]);
+  });
 });
 
 // A small deterministic generator, so that a failing sequence can be replayed.

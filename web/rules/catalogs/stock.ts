@@ -57,26 +57,43 @@ function neededQuantities(order: JsonRecord): Map<string, number> {
   return needed as Map<string, number>;
 }
 
+// One allocation as the program writes it: a product, a quantity and whether its stock was tracked.
+function isSoundAllocation(allocation: unknown): allocation is JsonRecord {
+  return isRecord(allocation) && typeof allocation.productId === "string" && typeof allocation.tracked === "boolean";
+}
+
 /**
- * What the stored order holds of each product whose stock it took. An
- * allocation whose quantity another tool made something other than an amount
- * is read as what the stored order's lines needed of that product, which is
- * what the program allocated; where those lines cannot tell either, as what
- * the order needs now, so that stock of that product does not move.
+ * What the stored order holds of each product whose stock it took. The
+ * program gives every product of the order's lines one allocation, so a
+ * product of the stored lines whose allocation another tool took away or made
+ * something else (the list, the entry or its tracked mark) is read as holding
+ * what those lines needed, which is what the program allocated; so is an
+ * allocation whose quantity is not an amount, and where the stored lines
+ * cannot tell either, as what the order needs now, so that stock of that
+ * product does not move.
  */
 function previousTrackedQuantities(stored: JsonRecord | null | undefined, needed: Map<string, number>): Map<string, number> {
   const previous: Quantities = new Map();
+  const allocated = new Set<string>();
   const allocations = Array.isArray(stored?.stockAllocations) ? stored.stockAllocations : [];
   for (const allocation of allocations) {
-    if (!isRecord(allocation) || allocation.tracked !== true) continue;
-    added(previous, textOf(allocation.productId), storedAmount(allocation.quantityMillis));
+    if (!isSoundAllocation(allocation)) continue;
+    allocated.add(textOf(allocation.productId));
+    if (allocation.tracked) added(previous, textOf(allocation.productId), storedAmount(allocation.quantityMillis));
   }
   const storedLines = stored ? linesQuantities(stored) : new Map<string, number | null>();
+  for (const productId of storedLines.keys()) if (!allocated.has(productId)) added(previous, productId, null);
   const read = new Map<string, number>();
   for (const [productId, quantity] of previous) {
     read.set(productId, quantity ?? storedLines.get(productId) ?? needed.get(productId) ?? 0);
   }
   return read;
+}
+
+// The stored order's allocation of a product, as the program writes one.
+function heldAllocation(stored: JsonRecord | null | undefined, productId: string): JsonRecord | undefined {
+  const allocations: unknown[] = Array.isArray(stored?.stockAllocations) ? stored.stockAllocations : [];
+  return allocations.find((allocation): allocation is JsonRecord => isSoundAllocation(allocation) && allocation.productId === productId);
 }
 
 // Whether the order keeps its stored lines, cancelled or not as it was, and
@@ -105,7 +122,13 @@ export function allocateStock<T extends JsonRecord>(state: { products: JsonRecor
   const changes: StockChange[] = [];
   for (const productId of new Set([...previous.keys(), ...needed.keys()])) {
     const index = products.findIndex((product) => product.id === productId);
-    if (index < 0) fail("Work Order Product Was Not Found.");
+    if (index < 0) {
+      // A product another tool took away or renumbered: the order may keep the hold it has, as stored, but not change it.
+      const held = heldAllocation(stored, productId);
+      if (held === undefined || storedAmount(held.quantityMillis) !== (needed.get(productId) ?? 0)) fail("Work Order Product Was Not Found.");
+      allocations.push(held as unknown as StockAllocation);
+      continue;
+    }
     const product = products[index];
     const tracked = isAmountSet(product.availableStockMillis);
     const change = (needed.get(productId) ?? 0) - (previous.get(productId) ?? 0);

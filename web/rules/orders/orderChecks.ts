@@ -10,6 +10,8 @@ import { JUDGE_EVERYTHING, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored, type NumberKindName } from "../values/storedNumbers";
 import { hasValidWarrantyExpiry, holdsOddMonths } from "./warranties";
 import { isOrderStatus } from "./workOrders";
+import { QUOTE_VERSION } from "../requests/requests";
+import { isOfKind, oddMemberRefusal, WORK_ORDER_SCHEMA } from "../workspace/recordSchemas";
 
 const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
 const SIGNATURE_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]*={0,2}$/;
@@ -78,18 +80,18 @@ export function checkOrderDetails(order: JsonRecord): void {
   const charge = order.equipmentChargeCents;
   if (isOddAmount(charge)) refuseOddNumber(order, "Equipment Charge", "amount", ["equipmentChargeCents"]);
   checkLineWarranties(order);
-  if (!isOrderStatus(order.status)) fail("Invalid order status");
+  if (!isOrderStatus(order.status)) fail("Invalid order status", ["status"]);
   for (const [key, field] of DETAIL_LISTS) if (!Array.isArray(order[key])) refuseOddValue(order, field, "List", key);
   (order.parts as unknown[]).forEach((part, index) => {
-    if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required");
+    if (!isRecord(part) || typeof part.name !== "string" || part.name.trim() === "") fail("Part name is required", ["parts"]);
     if (readStored("partQuantity", part.quantity) === null) refuseOddNumber(order, `Part ${index + 1} Quantity`, "partQuantity", ["parts"]);
   });
   if (readStored("laborHours", order.labor) === null) refuseOddNumber(order, "Labor Hours", "laborHours", ["labor"]);
   (order.photos as unknown[]).forEach((photo, index) => {
     if (!isPhoto(photo)) refuseOddValue(order, `Photo ${index + 1}`, "Photo", "photos");
   });
-  if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature");
-  if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report");
+  if (!isBlank(order.signature) && !(typeof order.signature === "string" && SIGNATURE_PATTERN.test(order.signature))) fail("Invalid signature", ["signature"]);
+  if (order.report !== undefined && order.report !== null && typeof order.report !== "string") fail("Invalid report", ["report"]);
 }
 
 function isLineSnapshot(line: JsonRecord, products: IdIndex): boolean {
@@ -106,6 +108,27 @@ function isRepricedTotal(line: JsonRecord): boolean {
   const { quantityMillis, unitPriceCents, lineTotalCents } = line;
   if (!isFixedUnits(quantityMillis) || !isFixedUnits(unitPriceCents)) return false;
   return divideHalfUp(BigInt(quantityMillis) * BigInt(unitPriceCents), 1000n) === BigInt(lineTotalCents as number);
+}
+
+// The members of a request or order that name products, each with its refusal when one is not registered.
+const PRODUCT_NAMING: ReadonlyArray<[member: string, refusal: string, quotedOnly: boolean]> = [
+  ["productLines", "Invalid request product snapshot.", true],
+  ["materialLines", "Invalid Work Order Product Snapshot.", false],
+  ["stockAllocations", "Invalid Stock Allocation.", false],
+];
+
+/**
+ * The products a request's or order's quoted lines, an order's lines and its
+ * stock allocations name are registered: the record's link to the product
+ * catalog, which the rules of the record alone (given every product) leave out.
+ */
+export function checkProductLinks(record: JsonRecord, products: IdIndex): void {
+  for (const [member, refusal, quotedOnly] of PRODUCT_NAMING) {
+    if (quotedOnly && record.quoteVersion !== QUOTE_VERSION) continue;
+    const entries: unknown[] = Array.isArray(record[member]) ? record[member] : [];
+    const named = entries.filter((entry): entry is JsonRecord => isRecord(entry) && entry.custom !== true);
+    if (!named.every((entry) => products.has(entry.productId))) fail(refusal, member === "materialLines" ? LINES : []);
+  }
 }
 
 function checkStockAllocations(allocations: unknown, products: IdIndex): void {
@@ -156,9 +179,12 @@ function isPdfReport(report: string): boolean {
  */
 export function checkOrderVisit(order: JsonRecord, equipment: IdIndex, requests: IdIndex, judge: StoredJudge = JUDGE_EVERYTHING): void {
   const ids = order.equipmentIds;
-  if (ids !== undefined && !(Array.isArray(ids) && allDistinct(ids) && ids.every((id) => equipment.has(id)))) {
-    fail("Invalid Work Order Equipment.");
-  }
+  judge.record("orders", order, () => {
+    if (ids !== undefined && !(isOfKind("links", ids) && allDistinct(ids as unknown[]))) {
+      fail(oddMemberRefusal(WORK_ORDER_SCHEMA, order, "equipmentIds"), ["equipmentIds"]);
+    }
+  });
+  if (isOfKind("links", ids) && !(ids as unknown[]).every((id) => equipment.has(id))) fail("Invalid Work Order Equipment.");
   if (!isBlank(order.requestId) && !requests.has(order.requestId)) fail("Choose a valid request");
   judge.record("orders", order, () => checkVisitData(order));
 }

@@ -183,8 +183,9 @@ function keepsStoredAttachments(stored: JsonRecord, next: JsonRecord): boolean {
 export function checkFinalOrderChanges(stored: JsonRecord, next: JsonRecord, lists: LinkedLists): void {
   if (!isFinalOrder(stored)) return;
   const fields = [...TEXT_FIELDS, ...Object.keys(NUMBER_FIELDS), ...LIST_FIELDS, "workServiceId"];
-  if (fields.some((key) => finalFieldChanged(stored, next, key, lists))) {
-    fail("Completed Work Order Is Final. Visit Details, Resources, Assignment And Charges Cannot Be Changed.");
+  const changed = fields.filter((key) => finalFieldChanged(stored, next, key, lists));
+  if (changed.length > 0) {
+    fail("Completed Work Order Is Final. Visit Details, Resources, Assignment And Charges Cannot Be Changed.", changed);
   }
   if (!sameMaterialLines(orderMaterialLines(stored), orderMaterialLines(next))) fail("Completed Work Order Products Are Final.");
   if (!keepsStoredAttachments(stored, next)) {

@@ -172,6 +172,14 @@ export function workOrderForm(order: JsonRecord): JsonRecord {
   return form;
 }
 
+// A work text the form showed blank because another tool stored something
+// other than a text there, and sent back blank, stays as stored.
+function keepOddWorkTexts(next: JsonRecord, stored: JsonRecord): void {
+  for (const key of WORK_TEXT_FIELDS) {
+    if (next[key] === "" && stored[key] !== undefined && !isText(stored[key])) next[key] = stored[key];
+  }
+}
+
 /** Saves an edited work order over the stored one, in the state's order list; gives the saved order. */
 export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: string, owner: string): JsonRecord {
   const index = state.orders.findIndex((order) => order.id === data.id);
@@ -179,7 +187,8 @@ export function saveWorkOrder(state: WorkspaceState, data: JsonRecord, now: stri
   const stored: JsonRecord = state.orders[index];
   const next: JsonRecord = { ...stored, ...data, id: stored.id };
   for (const key of FORM_ONLY_FIELDS) delete next[key];
-  next.attachments = checkAttachments(data.attachments ?? stored.attachments);
+  keepOddWorkTexts(next, stored);
+  next.attachments = asFieldCheck("attachments", () => checkAttachments(data.attachments ?? stored.attachments));
   next.equipmentChargeCents = equipmentChargeOf(data, stored);
   next.labor = laborOf(data, stored);
   if (data.duration !== undefined) next.duration = durationOf(data.duration, stored);

@@ -129,14 +129,37 @@ function checkLines(state: QuotationLookups, record: JsonRecord, lines: JsonReco
  */
 export function checkSavedQuotation(record: JsonRecord, state: QuotationLookups, where = "The Request"): void {
   if (!isRecord(record) || record.quoteVersion !== QUOTE_VERSION) return;
-  const hasIntake = record.intakeVersion !== undefined && record.intakeVersion !== null;
-  typedCustomerSnapshot(record.customerSnapshot, true, !hasIntake);
-  requestedVisitFields(record, null);
-  if (hasIntake && !state.employees.has(record.employeeId)) {
+  checkQuotedAssignment(record, state, where);
+  checkAgreedQuotation(record, state, where);
+}
+
+/**
+ * What of a saved quotation a work order's save changes: the employee and
+ * equipment it names, and warranty months of its lines that are no
+ * warranty's, which the save takes again from the product.
+ */
+export function checkQuotedAssignment(record: JsonRecord, state: QuotationLookups, where = "The Request"): void {
+  if (!isRecord(record) || record.quoteVersion !== QUOTE_VERSION) return;
+  if (hasIntake(record) && !state.employees.has(record.employeeId)) {
     fail("Invalid Saved Employee Assignment.");
   }
-  const lines = checkProvider(record);
   checkEquipment(state, record);
+  const lines: unknown[] = Array.isArray(record.productLines) ? record.productLines : [];
+  lines.forEach((line, index) => {
+    if (isRecord(line) && isRecord(line.warranty) && storedWarrantyMonths(line.warranty.months) === null) {
+      fail(oddNumberRefusal(`Product ${index + 1} Warranty`, textOf(record.number), "months", where));
+    }
+  });
+}
+
+const hasIntake = (record: JsonRecord) => record.intakeVersion !== undefined && record.intakeVersion !== null;
+
+/** The rest of a saved quotation: what the client agreed to, which no editor of a work order changes. */
+export function checkAgreedQuotation(record: JsonRecord, state: QuotationLookups, where: string): void {
+  if (!isRecord(record) || record.quoteVersion !== QUOTE_VERSION) return;
+  typedCustomerSnapshot(record.customerSnapshot, true, !hasIntake(record));
+  requestedVisitFields(record, null);
+  const lines = checkProvider(record);
   checkQuotation(state, record);
   const snapshot = checkServiceSnapshot(record);
   const repriced = repricedService(snapshot, record);

@@ -33,6 +33,18 @@ describe("apiRequest paths", () => {
     );
     expect(double.calls).toEqual([]);
   });
+
+  // A screen sends back the record as it opened it: what another tool stored there is not the owner's text.
+  it.each<[string, unknown, string | null]>([
+    ["as it was opened", { status: { code: 1 }, notes: "Checked" }, null],
+    ["changed by the owner", { status: "Open", notes: "Checked" }, "Status Must Be Text."],
+  ])("holds to the text rules only what the payload changed: a status stored as an object and sent back %s", async (_case, origin, refusal) => {
+    const double = withBridge();
+    double.answers["request-draft"] = { ok: true };
+    const sent = apiRequest("request-draft", { payload: { status: { code: 1 }, notes: "Checked" }, origin });
+    if (refusal === null) await expect(sent).resolves.toEqual({ ok: true });
+    else await expect(sent).rejects.toThrow(refusal);
+  });
 });
 describe("one queue for every write", () => {
   it("two actions started together both land, each on the state the other committed", async () => {

@@ -126,7 +126,10 @@ describe("formatFixed and friends", () => {
     [99999, "LKR", "LKR 999.99"],
     [100000, "LKR", "LKR 1,000.00"],
     [MAX_FIXED_UNITS, "LKR", "LKR 90,000,000,000.00"],
-  ])("formatMoney(%i, %s) is %s", (cents, currency, text) => {
+    [225000, null, "2,250.00"],
+    [225000, { code: "LKR" }, "2,250.00"],
+    [225000, "", "2,250.00"],
+  ])("formatMoney(%i, %s) is %s", (cents, currency: unknown, text) => {
     expect(formatMoney(cents, currency)).toBe(text);
   });
 

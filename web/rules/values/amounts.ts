@@ -216,14 +216,19 @@ export function grandTotal(serviceChargeCents: MoneyCents, productsSubtotalCents
   return checkedUnits(serviceChargeCents + productsSubtotalCents + equipmentChargeCents);
 }
 
-/** "LKR 1,234,567.89": the currency code, a space and the grouped amount. */
-export function formatMoney(cents: MoneyCents, currency: string): string {
+/**
+ * "LKR 1,234,567.89": the currency code, a space and the grouped amount; a
+ * code another tool stored as something other than a text is left out.
+ */
+export function formatMoney(cents: MoneyCents, currency: unknown): string {
   const [whole, fraction] = formatFixed(cents, 2).split(".");
-  return `${currency} ${whole.replace(/\B(?=(\d{3})+$)/g, ",")}.${fraction}`;
+  const amount = `${whole.replace(/\B(?=(\d{3})+$)/g, ",")}.${fraction}`;
+  const code = typeof currency === "string" ? currency.trim() : "";
+  return code === "" ? amount : `${code} ${amount}`;
 }
 
 /** A stored amount as money, or the empty text when it is not an amount the program stores (a fraction of a cent, negative, or past the limit). */
-export function storedMoneyText(cents: unknown, currency: string): string {
+export function storedMoneyText(cents: unknown, currency: unknown): string {
   return isFixedUnits(cents) ? formatMoney(cents, currency) : "";
 }
 

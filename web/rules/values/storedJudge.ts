@@ -14,9 +14,10 @@
 // - a rule of a member no editor changes (a record's number or id): set aside
 //   while the record keeps that member as stored, whatever else it changes;
 // - the uniqueness of a member in a list: a repeat is set aside while every
-//   record holding it keeps that value as stored, and so is a value of the
-//   wrong type (a number stored as a number); a save that makes a new repeat
-//   is refused.
+//   record holding it keeps that value as stored (an id, which names the
+//   record: while no more records hold it than were stored), and so is a
+//   value of the wrong type (a number stored as a number); a save that makes
+//   a new repeat is refused.
 // Whatever is set aside is told as a note, so that a later check can tell
 // whether it is still left as stored. A document may be added to a record
 // whatever else it holds: a record whose save only added documents after its
@@ -80,10 +81,11 @@ export interface StoredJudge {
     carried?: readonly string[],
   ): void;
   /**
-   * A rule of one member of a record that no editor changes (a record's
-   * number): set aside while the record keeps the member as stored.
+   * A rule of members of a record that no editor changes (a record's number,
+   * what a work order's quotation agreed), reading those members alone: set
+   * aside while the record keeps each of them as stored.
    */
-  field(list: string, record: unknown, member: string, check: () => void): void;
+  field(list: string, record: unknown, member: string | readonly string[], check: () => void): void;
   /** The values of `member` are unique among `records` of `list` (and texts, when the rule says so); else `refusal`. */
   unique(list: string, records: readonly unknown[], member: string, rule: UniqueRule, refusal: string): void;
   /** Whether what a note set aside is still left as stored in `state`. */
@@ -102,6 +104,7 @@ function checkUnique(
   memberAsStored: (record: unknown) => boolean,
   setAside: (note: SetAsideNote) => void,
   list: string,
+  repeatAsStored: (value: unknown, group: readonly unknown[]) => boolean = (_value, group) => group.every(memberAsStored),
 ): void {
   const holders = new Map<unknown, unknown>();
   let repeats: Map<unknown, unknown[]> | undefined;
@@ -124,7 +127,7 @@ function checkUnique(
     repeats.set(value, group);
   }
   for (const [value, group] of repeats ?? []) {
-    if (!group.every(memberAsStored)) fail(refusal);
+    if (!repeatAsStored(value, group)) fail(refusal);
     setAside({ kind: "repeat", list, member, value });
     for (const record of group) setAside({ kind: "record", list, record });
   }
@@ -171,24 +174,32 @@ function membersAsStored(before: unknown, holder: unknown, members: readonly str
 export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) => void = () => undefined): StoredJudge {
   if (!isRecord(stored)) return JUDGE_EVERYTHING;
   const storedList = (list: string): readonly unknown[] => (Array.isArray(stored[list]) ? (stored[list] as unknown[]) : []);
-  const tables = new Map<string, { byId: Map<unknown, JsonRecord>; records: Set<unknown> }>();
+  const tables = new Map<string, { byId: Map<unknown, JsonRecord>; repeated: Set<unknown>; records: Set<unknown> }>();
   const tableOf = (list: string) => {
     let table = tables.get(list);
     if (table === undefined) {
       const records = storedList(list);
       const byId = new Map<unknown, JsonRecord>();
-      for (const record of records) if (isRecord(record) && typeof record.id === "string" && !byId.has(record.id)) byId.set(record.id, record);
-      table = { byId, records: new Set(records) };
+      const repeated = new Set<unknown>();
+      for (const record of records) {
+        if (!isRecord(record) || typeof record.id !== "string") continue;
+        if (byId.has(record.id)) repeated.add(record.id);
+        else byId.set(record.id, record);
+      }
+      table = { byId, repeated, records: new Set(records) };
       tables.set(list, table);
     }
     return table;
   };
-  // The stored copy of a record: the same record, the one of its id, else one with the same data (a record with no id, or one of a repeated id).
+  // The stored copy of a record: the same record, the one of its id, else
+  // one with the same data (a record with no id, or one of a repeated id,
+  // which only then is looked for through the whole list).
   const storedCopy = (list: string, record: unknown): unknown => {
     const table = tableOf(list);
     if (table.records.has(record)) return record;
-    const byId = isRecord(record) ? table.byId.get(record.id) : undefined;
-    if (byId !== undefined && sameJson(byId, record)) return byId;
+    const id = isRecord(record) ? record.id : undefined;
+    const byId = table.byId.get(id);
+    if (byId !== undefined && (!table.repeated.has(id) || sameJson(byId, record))) return byId;
     return storedList(list).find((candidate) => sameJson(candidate, record)) ?? byId;
   };
   const asStored = (list: string, record: unknown) => {
@@ -201,6 +212,10 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
     const before = storedCopy(list, record);
     return isRecord(before) && isRecord(record) && sameJson(before[member], record[member]);
   };
+  // How many stored records of a list hold an id: a record whose id is repeated
+  // is found by none, so a save of it keeps the repeat as stored as long as no
+  // more records hold that id than were stored.
+  const holdersOf = (list: string, id: unknown) => storedList(list).filter((record) => isRecord(record) && record.id === id).length;
   // Each stored list by id, whatever list a rule asks for; one that is not stored is empty.
   const lookups = new Proxy<Record<string, RecordLookup>>({}, {
     get: (_target, list) => {
@@ -244,9 +259,14 @@ export function judgeAgainst(stored: unknown, onSetAside: (note: SetAsideNote) =
         onSetAside({ kind: "record", list, record });
       }
     },
-    field: (list, record, member, check) => judged(() => memberAsStored(list, member, record), { kind: "record", list, record }, check),
-    unique: (list, records, member, rule, refusal) =>
-      checkUnique(records, member, rule, refusal, (record) => memberAsStored(list, member, record), onSetAside, list),
+    field: (list, record, member, check) => {
+      const members = typeof member === "string" ? [member] : member;
+      judged(() => members.every((name) => memberAsStored(list, name, record)), { kind: "record", list, record }, check);
+    },
+    unique: (list, records, member, rule, refusal) => {
+      const repeatAsStored = member === "id" ? (value: unknown, group: readonly unknown[]) => group.length <= holdersOf(list, value) : undefined;
+      checkUnique(records, member, rule, refusal, (record) => memberAsStored(list, member, record), onSetAside, list, repeatAsStored);
+    },
     stillSetAside: (note, state) => {
       if (note.kind === "repeat") return true;
       if (note.kind === "members") return membersAsStored(valueAt(stored, note.path), valueAt(state, note.path), note.members);

@@ -13,6 +13,7 @@ import { offerRole, saveRecord } from "./recordSave";
 import { buildServiceRequest } from "../requests/requests";
 import { changedSettings } from "./settings";
 import { checkRecordTexts } from "../values/textValidation";
+import { editedPart } from "../values/editedPart";
 import { scheduleVisit } from "../schedule/visitScheduling";
 import { orderVisitSpan } from "../schedule/visits";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
@@ -139,6 +140,22 @@ function isWorkflowAction(action: unknown): action is WorkflowActionName {
   return (WORKFLOW_ACTIONS as readonly unknown[]).includes(action);
 }
 
+// The saved record a payload sends back: a record's save names its collection and id, a request's edit its id.
+function savedRecord(state: WorkspaceState, body: JsonRecord): [data: unknown, stored: JsonRecord | undefined] {
+  const saved = isRecord(body.data) ? body.data : body;
+  const list: unknown = isRecord(body.data) ? (state as JsonRecord)[textOf(body.collection)] : state.requests;
+  const stored = Array.isArray(list) && !isBlank(saved.id) ? list.find((record: unknown) => isRecord(record) && record.id === saved.id) : undefined;
+  return [saved, stored];
+}
+
+// What of a payload the owner wrote: the members of a saved record it sends back as stored are the store's, judged where they are read.
+function typedPart(state: WorkspaceState, body: JsonRecord): unknown {
+  const [saved, stored] = savedRecord(state, body);
+  if (stored === undefined) return body;
+  const edited = editedPart(saved, stored);
+  return saved === body ? edited : { ...body, data: edited };
+}
+
 /**
  * Applies a workflow action to the state and gives its result record. The
  * owner's display name goes into audit entries. On failure the state is left
@@ -146,8 +163,8 @@ function isWorkflowAction(action: unknown): action is WorkflowActionName {
  */
 export function reduceWorkspace(state: WorkspaceState, action: unknown, payload: unknown = {}, owner = ""): unknown {
   const body: JsonRecord = isRecord(payload) ? payload : {};
-  checkRecordTexts(body);
   upgradeStateCollections(state);
+  checkRecordTexts(typedPart(state, body));
   if (!isWorkflowAction(action)) fail("Unknown operation");
   const draft = workingCopy(state);
   const result = ACTION_RULES[action]({ state: draft, stored: state, payload: body, now: timestampOf(), owner });

@@ -21,7 +21,7 @@ import { segmentsDifference, stateChanges, type ListSegment } from "./stateChang
 import { judgeAgainst, type SetAsideNote, type StoredJudge } from "../values/storedJudge";
 import {
   checkClientRecord, checkEmployeeRecord, checkMaintenancePlan, checkOrderLinks, checkProductRecord, checkRequestLinks, checkServiceRecord,
-  checkSettings, checkSiteRecord, checkStockProducts, checkStoredPeople, checkStoredRegistry, checkWorkReference,
+  checkSettings, checkSiteRecord, checkStockProducts, checkStoredPeople, checkStoredRegistry, checkWorkReference, EVERY_ID, quotationLookups, checkOrderQuotation,
   checkWorkspaceState, type CheckedTables, type WorkspaceIndexes,
 } from "./workspaceCheck";
 import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
@@ -57,16 +57,16 @@ const WORK_LISTS = Object.keys(UNIQUE_MEMBERS) as WorkList[];
 const RECORD_CHECKS: Record<WorkList, (record: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge) => void> = {
   requests: (request, indexes, judge) => {
     checkWorkReference("requests", request, indexes, judge);
-    judge.record("requests", request, () => checkSavedQuotation(request, indexes));
+    judge.record("requests", request, () => checkSavedQuotation(request, quotationLookups(indexes)));
     checkRequestLinks(request, indexes, judge);
   },
   orders: (order, indexes, judge) => {
     checkWorkReference("orders", order, indexes, judge);
     judge.record("orders", order, () => {
       checkOrderDetails(order);
-      checkOrderMaterials(order, indexes.products);
-      checkSavedQuotation(order, indexes, "The Work Order");
+      checkOrderMaterials(order, EVERY_ID);
     });
+    checkOrderQuotation(order, quotationLookups(indexes), judge);
     checkOrderLinks(order, indexes, judge);
   },
   maintenance: (plan, indexes, judge) => {

@@ -11,10 +11,11 @@ import { isTimeOfDay } from "../values/dates";
 import { checkRefusal, fail, type Refusal } from "../values/failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { planIntervalDays } from "../schedule/maintenance";
-import { checkOrderDetails, checkOrderMaterials, checkOrderVisit, type IdIndex } from "../orders/orderChecks";
+import { checkOrderDetails, checkOrderMaterials, checkProductLinks, checkOrderVisit, type IdIndex } from "../orders/orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkProductCatalog, checkProductFigures, STOCK_SCHEMA, type Product } from "../catalogs/products";
-import { checkSavedQuotation } from "../requests/quotations";
+import { checkAgreedQuotation, checkQuotedAssignment, checkSavedQuotation } from "../requests/quotations";
+import { AGREED_QUOTATION_MEMBERS } from "./recordSchemas";
 import { CLIENT_PASS_PATTERN } from "./recordNumbers";
 import { checkRegistry } from "../catalogs/registry";
 import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
@@ -270,11 +271,22 @@ function checkCatalogs(state: WorkspaceState, judge: StoredJudge): void {
   checkStoredRegistry(state, judge);
 }
 
+/**
+ * A work order's saved quotation: the employee and equipment it names, which
+ * the order's editor changes, and what the client agreed to, which the order
+ * carries as stored: set aside while those members stay as stored.
+ */
+export function checkOrderQuotation(order: JsonRecord, quoted: WorkspaceIndexes, judge: StoredJudge): void {
+  judge.record("orders", order, () => checkQuotedAssignment(order, quoted, "The Work Order"));
+  judge.field("orders", order, AGREED_QUOTATION_MEMBERS, () => checkAgreedQuotation(order, quoted, "The Work Order"));
+}
+
 /** A request's reported issue, and the service and order it names. */
 export function checkRequestLinks(request: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
   judge.record("requests", request, () => requiredText(request.issue, "Reported issue"));
   link(judge, "requests", request, indexes, ["Service", "serviceId"], (work, lists) => reference(lists.services, "services", work.serviceId, false));
   link(judge, "requests", request, indexes, ["Work Order", "orderId"], (work, lists) => reference(lists.orders, "orders", work.orderId, false));
+  link(judge, "requests", request, indexes, ["Product", "productLines"], (work, lists) => checkProductLinks(work, lists.products));
 }
 
 // Each employee's, request's and order's number must be a text of its own.
@@ -319,9 +331,10 @@ export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTabl
   checkCatalogs(state, judge);
   // Products, services, employees and equipment are never removed, so what a
   // record as stored names of them is still there.
-  for (const order of state.orders) judge.record("orders", order, () => checkOrderMaterials(order, indexes.products));
-  for (const request of state.requests) judge.record("requests", request, () => checkSavedQuotation(request, indexes));
-  for (const order of state.orders) judge.record("orders", order, () => checkSavedQuotation(order, indexes, "The Work Order"));
+  for (const order of state.orders) judge.record("orders", order, () => checkOrderMaterials(order, EVERY_ID));
+  const quoted = quotationLookups(indexes);
+  for (const request of state.requests) judge.record("requests", request, () => checkSavedQuotation(request, quoted));
+  for (const order of state.orders) checkOrderQuotation(order, quoted, judge);
   const numbered = checkUniqueNumbers(state, judge);
   for (const order of state.orders) checkOrderLinks(order, indexes, judge);
   for (const request of state.requests) checkRequestLinks(request, indexes, judge);
@@ -333,10 +346,22 @@ export function checkWorkspaceState<T>(candidate: T, keep?: (tables: CheckedTabl
 // The visit check's links alone, and its rules of the order alone: a judge
 // that runs no rule of a record, and lists that hold every id.
 const LINKS_ONLY: StoredJudge = { ...JUDGE_EVERYTHING, record: () => undefined };
-const EVERY_ID: IdIndex = { get: () => undefined, has: () => true };
+/** A list that holds every id, for the rules of a record alone. */
+export const EVERY_ID: IdIndex = { get: () => undefined, has: () => true };
 
-/** A work order's equipment and request, and what it keeps of its visit. */
+// The products an order's lines, quoted lines and stock name: a save that
+// keeps those members as stored keeps a product another tool took away.
+const PRODUCT_LINK: LinkName = ["Product", "materialLines", ["materialLines", "productLines", "stockAllocations"]];
+
+/** The lists as the rules of a quotation alone read them: every product is there, its link being judged apart. */
+export function quotationLookups(indexes: WorkspaceIndexes): WorkspaceIndexes {
+  const products: IdIndex = { get: (id) => indexes.products.get(id) ?? {}, has: () => true };
+  return { ...indexes, products };
+}
+
+/** A work order's equipment, request and products, and what it keeps of its visit. */
 export function checkOrderLinks(order: JsonRecord, indexes: WorkspaceIndexes, judge: StoredJudge = JUDGE_EVERYTHING): void {
+  link(judge, "orders", order, indexes, PRODUCT_LINK, (work, lists) => checkProductLinks(work, lists.products));
   const check = (work: JsonRecord, records: StateRecords) => checkOrderVisit(work, records.lookups.equipment, records.lookups.requests, LINKS_ONLY);
   judge.link("orders", order, recordsOf(indexes), check, () => {
     const requestThere = isBlank(order.requestId) || indexes.requests.has(order.requestId);

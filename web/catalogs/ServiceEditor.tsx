@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { captionsOf } from "../rules/editing/editingRoad";
+import { captionedFields } from "../rules/editing/editorFields";
 import { refusalOf } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import { Dialog } from "../widgets/Dialog";
@@ -17,7 +17,7 @@ import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 const MESSAGE_ID = "service-editor-message";
-const SERVICE_CAPTIONS = captionsOf({
+const SERVICE_FIELDS = captionedFields({
   name: "Service Name",
   active: "Status",
   pricingType: "Pricing Type (Optional)",
@@ -38,7 +38,7 @@ type ServiceEditorProps<B> = {
 
 /** The editor of one service; the service rules' refusal of a field focuses and marks that field. */
 export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
-  const road = useEditingRoad({ opened, reopen, label: SERVICE_CAPTIONS });
+  const road = useEditingRoad({ opened, reopen, fields: SERVICE_FIELDS });
   const { form, setForm } = road;
   const line = useMessageLine();
   const [message, setMessage, messageTurn] = line;
@@ -106,7 +106,7 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
             />
           </Field>
           <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
-          <FieldConflicts conflicts={road.conflicts} label={SERVICE_CAPTIONS} />
+          <FieldConflicts conflicts={road.conflicts} fields={SERVICE_FIELDS} />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>

@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { captionsOf } from "../rules/editing/editingRoad";
+import { captionedFields, pictureField, STATUS_FIELD, type EditorFields } from "../rules/editing/editorFields";
 import { employeeFormIssues, type EmployeeForm } from "../rules/people/employees";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import type { JsonRecord } from "../rules/values/json";
@@ -27,14 +27,15 @@ type EmployeeEditorProps<B> = {
 
 const EXPIRY_ISSUE: FieldIssue = { key: "certificationExpiry", message: "Enter A Valid Certification Expiry.", section: 2 };
 
-const EMPLOYEE_CAPTIONS = captionsOf({
+/** The employee editor's fields. */
+export const EMPLOYEE_FIELDS: EditorFields = {
+  ...captionedFields({
   name: "Employee Name",
   email: "Employee Email",
   nic: "NIC Number",
   gender: "Gender",
   phone: "Primary Number",
   secondaryPhone: "Secondary Number (Optional)",
-  active: "Status",
   addressLine1: "Address Line 01",
   addressLine2: "Address Line 02 (Optional)",
   city: "City",
@@ -44,7 +45,10 @@ const EMPLOYEE_CAPTIONS = captionsOf({
   certification: "Certification / Qualification (Optional)",
   certificationExpiry: "Certification Expiry (Optional)",
   hourlyLaborCost: "Hourly Labor Cost (Optional)",
-});
+  }),
+  active: STATUS_FIELD,
+  profilePhoto: pictureField("Profile Picture"),
+};
 
 /** The employee editor: three sections, checked on submit. */
 export function EmployeeEditor<B>({ opened, reopen, number, state, roles, close, save, addRole }: EmployeeEditorProps<B>) {
@@ -58,7 +62,7 @@ export function EmployeeEditor<B>({ opened, reopen, number, state, roles, close,
     reopen,
     issuesOf: (form: JsonRecord) => [...employeeFormIssues(form), ...(unreadableDates() ? [EXPIRY_ISSUE] : [])],
     save,
-    label: EMPLOYEE_CAPTIONS,
+    fields: EMPLOYEE_FIELDS,
     prepare: (form) => {
       const prepared = withTypedSkill(form, skillText);
       if (prepared !== form) setSkillText("");

@@ -1,5 +1,5 @@
 import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
-import { checklistOf, type WorkOrderForm } from "./workOrderForm";
+import { checklistOf, FIELD_ID, type WorkOrderForm } from "./workOrderForm";
 import { Pager } from "../../widgets/Pager";
 
 const MAX_ITEM_LENGTH = 180;
@@ -22,7 +22,7 @@ export function ChecklistCard({ form, change, readOnly = false, shown, show }: C
   };
   const update = (patch: Partial<(typeof items)[number]>) => setItems(items.map((entry, i) => (i === index ? { ...entry, ...patch } : entry)));
   return (
-    <section className="work-checklist-card" aria-label="Checklist">
+    <section className="work-checklist-card" aria-label="Checklist" id={FIELD_ID.checklist} tabIndex={-1}>
       <div className="work-checklist-heading">
         <h3>Checklist</h3>
         <button type="button" disabled={readOnly} onClick={add}>

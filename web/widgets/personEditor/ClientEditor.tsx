@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../../rules/people/clients";
-import { captionsOf } from "../../rules/editing/editingRoad";
+import { captionedFields, pictureField, tickedField, type EditorFields } from "../../rules/editing/editorFields";
+import { isRecord, textOf } from "../../rules/values/json";
 import type { ServiceZone } from "../../rules/catalogs/serviceZones";
 import { Dialog } from "../Dialog";
 import type { OpenedForm } from "../useEditingRoad";
@@ -21,7 +22,13 @@ export type ClientEditorProps<B = unknown> = {
   save: (form: ClientForm, opened: OpenedForm<ClientForm, B>) => Promise<unknown>;
 };
 
-const CLIENT_CAPTIONS = captionsOf({
+// A service address by its lines and city.
+const shownAddress = (value: unknown) =>
+  isRecord(value) ? [value.addressLine1, value.addressLine2, value.city].map(textOf).filter((line) => line.trim() !== "").join(", ") || "(empty)" : "(empty)";
+
+/** The client editor's fields. */
+export const CLIENT_FIELDS: EditorFields = {
+  ...captionedFields({
   clientType: "Client Type",
   companyName: "Business / Company Name (Optional)",
   name: "Full Name",
@@ -33,9 +40,23 @@ const CLIENT_CAPTIONS = captionsOf({
   addressLine1: "Address Line 01",
   addressLine2: "Address Line 02 (Optional)",
   city: "City",
-  serviceAddress: "Service Address",
-  contacts: "Contacts",
-});
+  }),
+  profilePhoto: pictureField("Profile Picture"),
+  sameAsMain: tickedField("Same As Main Address"),
+  serviceAddress: { caption: "Service Address", shown: shownAddress },
+  contacts: {
+    caption: "Additional Contacts",
+    entry: {
+      name: (contact) => (isRecord(contact) && textOf(contact.name).trim() !== "" ? `Contact ${textOf(contact.name)}` : "A contact"),
+      parts: {
+        name: { caption: "Contact Name" },
+        phone: { caption: "Mobile Phone" },
+        email: { caption: "Email Address (Optional)" },
+        role: { caption: "Contact Role (Optional)" },
+      },
+    },
+  },
+};
 
 export function clientEditorTitle(form: ClientForm): string {
   return form.id ? "Edit Client" : "New Client";
@@ -49,7 +70,7 @@ export function ClientEditorForm<B>({ opened, reopen, number, state, close, save
     reopen,
     issuesOf: clientFormIssues,
     save,
-    label: CLIENT_CAPTIONS,
+    fields: CLIENT_FIELDS,
     reveal: (issue) => {
       const { contact: index } = issueTarget(issue);
       if (index !== null) setContact(index);

@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { captionedFields, pictureField, STATUS_FIELD, type EditorFields } from "../rules/editing/editorFields";
+import { EMPLOYEE_FIELDS } from "./employeeFields";
 import { employeeFormIssues, type EmployeeForm } from "../rules/people/employees";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import type { JsonRecord } from "../rules/values/json";
@@ -26,29 +26,6 @@ type EmployeeEditorProps<B> = {
 };
 
 const EXPIRY_ISSUE: FieldIssue = { key: "certificationExpiry", message: "Enter A Valid Certification Expiry.", section: 2 };
-
-/** The employee editor's fields. */
-export const EMPLOYEE_FIELDS: EditorFields = {
-  ...captionedFields({
-  name: "Employee Name",
-  email: "Employee Email",
-  nic: "NIC Number",
-  gender: "Gender",
-  phone: "Primary Number",
-  secondaryPhone: "Secondary Number (Optional)",
-  addressLine1: "Address Line 01",
-  addressLine2: "Address Line 02 (Optional)",
-  city: "City",
-  postalCode: "Postal Code",
-  roles: "Position / Role",
-  skills: "Skills / Specializations (Optional)",
-  certification: "Certification / Qualification (Optional)",
-  certificationExpiry: "Certification Expiry (Optional)",
-  hourlyLaborCost: "Hourly Labor Cost (Optional)",
-  }),
-  active: STATUS_FIELD,
-  profilePhoto: pictureField("Profile Picture"),
-};
 
 /** The employee editor: three sections, checked on submit. */
 export function EmployeeEditor<B>({ opened, reopen, number, state, roles, close, save, addRole }: EmployeeEditorProps<B>) {

@@ -83,6 +83,9 @@ export const PLAN_FIELDS: Readonly<Record<string, { section: PlanSection; id: st
   notes: { section: "Schedule", id: "plan-notes" },
 };
 
+/** The keys of a plan the editor sends as it read them. */
+export const PLAN_KEPT_FIELDS: readonly string[] = ["id", "number", "assetId", "createdAt", "updatedAt"];
+
 const PLAN_CAPTIONS: Readonly<Record<string, string>> = {
   name: "Plan Name",
   clientId: "Client",

@@ -3,12 +3,20 @@
 // keys the editor sends as it read them, never changing them, are named beside.
 // A field's control is found by its place (see conflictPlace).
 import { isRecord, textOf } from "../../rules/values/json";
-import { moneyShown, recordShown, type EditorField, type EditorFields } from "../../rules/editing/editorFields";
+import { moneyShown, recordShown, REMOVED_RECORD, type EditorField, type EditorFields } from "../../rules/editing/editorFields";
+import { storedFixedText } from "../../rules/values/amounts";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { formCurrency } from "../widgets/formCurrency";
 
 /** The keys of a request the editor sends as it read them. */
 export const REQUEST_KEPT_FIELDS: readonly string[] = ["id", "intakeVersion", "number", "createdAt", "updatedAt", "status", "quoteVersion", "quotation", "orderId", "currency"];
+
+// A rate version of a service by the service's name and price then.
+function rateShown(state: WorkspaceState, version: unknown, money: (value: unknown) => string): string {
+  if (textOf(version) === "") return "(empty)";
+  const rate = state.services.flatMap((service) => (Array.isArray(service.versions) ? (service.versions as unknown[]) : [])).find((entry) => isRecord(entry) && entry.version === version);
+  return isRecord(rate) ? `${textOf(rate.name)} at ${money(storedFixedText(rate.basePriceCents))}` : REMOVED_RECORD;
+}
 
 const named = (entry: unknown, ...keys: string[]) => (isRecord(entry) ? keys.map((key) => textOf(entry[key])).filter((part) => part.trim() !== "").join(" ") : "");
 
@@ -28,7 +36,7 @@ export function requestFields(state: WorkspaceState, form: Record<string, unknow
     updateCustomer: { caption: "Update the client's saved details", shown: (value) => (value === true ? "Yes" : "No") },
     serviceId: service,
     // Choosing a service brings its rate and the words it is searched by.
-    serviceVersion: { ...service, follows: "serviceId", shown: (value) => (textOf(value) === "" ? "(empty)" : "The service's rate") },
+    serviceVersion: { ...service, follows: "serviceId", shown: (value) => rateShown(state, value, money) },
     serviceSnapshot: { ...serviceText, follows: "serviceId" },
     serviceQuery: { ...serviceText, follows: "serviceId" },
     pricingBasis: { ...service, follows: "serviceId", shown: (value) => (value === "duration" ? "By duration" : textOf(value) || "(empty)") },
@@ -46,7 +54,7 @@ export function requestFields(state: WorkspaceState, form: Record<string, unknow
     equipmentCharge: { caption: "Equipment charge (Optional)", shown: money },
     productProvider: {
       caption: "Who provides the products",
-      shown: (value) => (value === "customer" ? "Customer provides products" : value === "company" ? "Our company provides products" : "(empty)"),
+      shown: (value) => (value === "customer" ? "Customer provides products" : value === "company" ? "Our company provides products" : textOf(value) || "(empty)"),
     },
     customerEquipmentNotes: { caption: "Customer-provided equipment notes (optional)" },
     productLines: {

@@ -51,10 +51,16 @@ export function focusIds(fields: EditorFields): Readonly<Record<string, string>>
 /** A record's status, chosen as Active or Inactive. */
 export const STATUS_FIELD: EditorField = { caption: "Status", shown: (value) => (value === false ? "Inactive" : "Active") };
 
-/** A picture or file, which the owner knows by whether there is one. */
+// The size of a picture held as a data address, near enough to tell two apart.
+function pictureSize(picture: string): string {
+  const bytes = Math.round(((picture.length - picture.indexOf(",") - 1) * 3) / 4);
+  return bytes < 1024 ? `${bytes} bytes` : `${(bytes / 1024).toFixed(1)} KB`;
+}
+
+/** A picture, which the owner knows by whether there is one and by its size. */
 export const pictureField = (caption: string): EditorField => ({
   caption,
-  shown: (value) => (typeof value === "string" && value !== "" ? "A picture" : "No picture"),
+  shown: (value) => (typeof value === "string" && value !== "" ? `A picture of ${pictureSize(value)}` : "No picture"),
 });
 
 /** A box ticked or not. */

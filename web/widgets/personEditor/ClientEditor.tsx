@@ -1,13 +1,12 @@
 import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../../rules/people/clients";
-import { captionedFields, pictureField, tickedField, type EditorFields } from "../../rules/editing/editorFields";
-import { isRecord, textOf } from "../../rules/values/json";
 import type { ServiceZone } from "../../rules/catalogs/serviceZones";
 import { Dialog } from "../Dialog";
 import type { OpenedForm } from "../useEditingRoad";
 import { ClientAddressSection } from "./ClientAddressSection";
 import { ClientContactsSection } from "./ClientContactsSection";
 import { CLIENT_SECTIONS, issueTarget } from "./clientForm";
+import { CLIENT_FIELDS } from "./clientFields";
 import { ClientProfileSection } from "./ClientProfileSection";
 import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor } from "./useSectionedEditor";
@@ -20,42 +19,6 @@ export type ClientEditorProps<B = unknown> = {
   state: { serviceZones?: readonly ServiceZone[] };
   close: () => void;
   save: (form: ClientForm, opened: OpenedForm<ClientForm, B>) => Promise<unknown>;
-};
-
-// A service address by its lines and city.
-const shownAddress = (value: unknown) =>
-  isRecord(value) ? [value.addressLine1, value.addressLine2, value.city].map(textOf).filter((line) => line.trim() !== "").join(", ") || "(empty)" : "(empty)";
-
-/** The client editor's fields. */
-export const CLIENT_FIELDS: EditorFields = {
-  ...captionedFields({
-  clientType: "Client Type",
-  companyName: "Business / Company Name (Optional)",
-  name: "Full Name",
-  nic: "NIC Number",
-  gender: "Gender (Optional)",
-  phone: "Primary Number",
-  secondaryPhone: "Secondary Number (Optional)",
-  email: "Email Address (Optional)",
-  addressLine1: "Address Line 01",
-  addressLine2: "Address Line 02 (Optional)",
-  city: "City",
-  }),
-  profilePhoto: pictureField("Profile Picture"),
-  sameAsMain: tickedField("Same As Main Address"),
-  serviceAddress: { caption: "Service Address", shown: shownAddress },
-  contacts: {
-    caption: "Additional Contacts",
-    entry: {
-      name: (contact) => (isRecord(contact) && textOf(contact.name).trim() !== "" ? `Contact ${textOf(contact.name)}` : "A contact"),
-      parts: {
-        name: { caption: "Contact Name" },
-        phone: { caption: "Mobile Phone" },
-        email: { caption: "Email Address (Optional)" },
-        role: { caption: "Contact Role (Optional)" },
-      },
-    },
-  },
 };
 
 export function clientEditorTitle(form: ClientForm): string {

@@ -63,5 +63,5 @@ export function withWorkService(form: WorkOrderForm, service: Service): WorkOrde
 }
 
 export function checklistOf(form: WorkOrderForm): ChecklistItem[] {
-  return Array.isArray(form.checklist) ? form.checklist.filter(isRecord).map((item) => ({ text: textOf(item.text), done: item.done === true })) : [];
+  return Array.isArray(form.checklist) ? form.checklist.filter(isRecord).map((item) => ({ id: textOf(item.id), text: textOf(item.text), done: item.done === true })) : [];
 }

@@ -3,6 +3,7 @@
 // it read them are named beside.
 import { captionedFields, pictureField, tickedField, type EditorFields } from "../../rules/editing/editorFields";
 import { isRecord, textOf } from "../../rules/values/json";
+import { fieldId } from "./clientForm";
 
 /** The keys of a client the editor sends as it read them (its zone follows from its city). */
 export const CLIENT_KEPT_FIELDS: readonly string[] = ["id", "number", "mobile", "passId", "createdAt", "updatedAt", "zoneId", "zoneName"];
@@ -28,9 +29,10 @@ export const CLIENT_FIELDS: EditorFields = {
   }),
   profilePhoto: pictureField("Profile Picture"),
   sameAsMain: tickedField("Same As Main Address"),
-  serviceAddress: { caption: "Service Address", shown: shownAddress },
+  serviceAddress: { caption: "Service Address", shown: shownAddress, focus: fieldId("serviceAddress.addressLine1") },
   contacts: {
     caption: "Additional Contacts",
+    focus: fieldId("contacts"),
     entry: {
       name: (contact) => (isRecord(contact) && textOf(contact.name).trim() !== "" ? `Contact ${textOf(contact.name)}` : "A contact"),
       parts: {

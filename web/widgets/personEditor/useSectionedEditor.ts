@@ -106,10 +106,11 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     } catch (error) {
       // A conflict opens the section of the first field it names, which then takes the focus.
       const [field] = conflictFields(error);
-      const section = field === undefined ? -1 : sectionHolding(fieldId(field));
+      const control = field === undefined ? "" : (fields[field]?.focus ?? fieldId(field));
+      const section = control === "" ? -1 : sectionHolding(control);
       if (section >= 0) setSection(section);
       const refusal = refusalOf(error);
-      refuse(section >= 0 ? { ...refusal, fields: [fieldId(field)] } : { ...refusal, fields: [] });
+      refuse(section >= 0 ? { ...refusal, fields: [control] } : { ...refusal, fields: [] });
     } finally {
       savingRef.current = false;
       setSaving(false);

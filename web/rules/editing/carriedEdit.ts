@@ -5,10 +5,10 @@
 // record as now stored; an edit of a field the other copy changed too (to
 // another value) no longer applies, and nothing of it is stored. A list whose
 // entries are each known by a key of their own (an id, a rate version, the
-// text of an item stored before items had ids, a name) is carried entry by entry: an entry the
-// other copy added stays, one the screen removed goes, and only an entry both
-// changed in the same part, or one removed and the other changed, no longer
-// applies.
+// text of an item stored before items had ids, a name) is carried entry by
+// entry: an entry the other copy added stays, one the screen removed goes,
+// and only an entry both changed in the same part, or one removed and the
+// other changed, no longer applies.
 import { sameJson } from "../values/canonicalJson";
 import { isRecord, type JsonRecord } from "../values/json";
 

@@ -20,6 +20,15 @@ import { orderToForm } from "../requests/workOrder/workOrderForm";
 import { WORK_ORDER_KEPT_FIELDS, workOrderFields } from "../requests/workOrder/workOrderFields";
 import { PLAN_KEPT_FIELDS, planFields } from "../schedule/maintenancePlans";
 import { CLIENT_FIELDS, CLIENT_KEPT_FIELDS } from "../widgets/personEditor/clientFields";
+import { EQUIPMENT_FIELDS, EQUIPMENT_KEPT_FIELDS, PRODUCT_FIELDS, PRODUCT_KEPT_FIELDS, SERVICE_FIELDS, SERVICE_KEPT_FIELDS, ZONE_FIELDS, ZONE_KEPT_FIELDS } from "../catalogs/catalogFields";
+import { serviceToForm } from "../catalogs/serviceRows";
+import { zoneToForm } from "../catalogs/zoneForm";
+import { productToForm, type Product } from "../rules/catalogs/products";
+import { buildServiceZone } from "../rules/catalogs/serviceZones";
+import type { Service } from "../rules/catalogs/services";
+import { normalizeSettings, settingsFields } from "../rules/workspace/settings";
+import { SETTINGS_FIELDS } from "../settings/settingsDraft";
+import { DEFAULT_BACKUP_FORM, PREFERENCE_FIELDS } from "../widgets/backups/backupPanel";
 
 interface EditorCase {
   fields: EditorFields;
@@ -43,6 +52,12 @@ const EDITORS: Record<string, EditorCase> = {
   request: { fields: requestFields(state, request), form: requestToForm(state, request) as JsonRecord, kept: REQUEST_KEPT_FIELDS },
   "maintenance plan": { fields: planFields(state), form: planForm(state.maintenance[0]), kept: PLAN_KEPT_FIELDS },
   client: { fields: CLIENT_FIELDS, form: clientToForm(state.clients[0] as Client, state as never) as JsonRecord, kept: CLIENT_KEPT_FIELDS },
+  product: { fields: PRODUCT_FIELDS, form: productToForm(state.products[1] as Product) as JsonRecord, kept: PRODUCT_KEPT_FIELDS },
+  equipment: { fields: EQUIPMENT_FIELDS, form: { ...state.equipment[0] }, kept: EQUIPMENT_KEPT_FIELDS },
+  service: { fields: SERVICE_FIELDS, form: serviceToForm(state.services[0] as Service), kept: SERVICE_KEPT_FIELDS },
+  "service zone": { fields: ZONE_FIELDS, form: zoneToForm({ ...buildServiceZone({ name: "Southern Coast", cities: ["Galle"] }, null, []), number: "ZON-0001" }) as JsonRecord, kept: ZONE_KEPT_FIELDS },
+  settings: { fields: SETTINGS_FIELDS, form: settingsFields(normalizeSettings(state.settings)), kept: [] },
+  "automatic backups": { fields: PREFERENCE_FIELDS, form: { ...DEFAULT_BACKUP_FORM }, kept: [] },
   employee: { fields: EMPLOYEE_FIELDS, form: employeeToForm(state.employees.find((employee) => employee.id === "emp") as Employee) as JsonRecord, kept: EMPLOYEE_KEPT_FIELDS },
 };
 

@@ -24,7 +24,7 @@ it.each([
   bridge = installFakeBridge({
     updates: { available: false },
     workspace: () => stored,
-    "workspace/current": (body) => ({ current: (body as { revision: number }).revision === (stored as unknown as { revision: number }).revision }),
+    "workspace/current": (body: unknown) => ({ current: (body as { revision: number }).revision === (stored as unknown as { revision: number }).revision }),
   });
   render(<App />);
   await waitFor(() => expect(businessButton().textContent).toContain("Lanka Cool Services"));

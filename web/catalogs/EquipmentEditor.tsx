@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipment } from "../rules/catalogs/equipment";
 import type { FieldIssue } from "../rules/values/fieldIssues";
-import { captionedFields } from "../rules/editing/editorFields";
+import { EQUIPMENT_FIELDS } from "./catalogFields";
 import type { JsonRecord } from "../rules/values/json";
 import { Dialog } from "../widgets/Dialog";
 import { FieldConflicts } from "../widgets/FieldConflicts";
@@ -21,18 +21,6 @@ const MESSAGE_ID = "equipment-editor-message";
 const DATE_KEYS = ["installationDate", "warrantyExpiry"] as const;
 const DETAILS_FIELDS = ["photo", "type", "name", "manufacturer", "status"];
 const equipmentFieldId = (key: string) => (key === "photo" ? catalogPictureId(key) : `equipment-${key}`);
-const EQUIPMENT_FIELDS = captionedFields({
-  photo: "Equipment Photo (Optional)",
-  type: "Equipment Type (Optional)",
-  name: "Equipment Name",
-  manufacturer: "Manufacturer (Optional)",
-  status: "Status",
-  model: "Model (Optional)",
-  serial: "Serial Number (Optional)",
-  installationDate: "Installation Date (Optional)",
-  warrantyExpiry: "Warranty Expiry (Optional)",
-  notes: "Technical Notes (Optional)",
-});
 
 type EquipmentEditorProps<B> = {
   opened: OpenedForm<JsonRecord, B>;

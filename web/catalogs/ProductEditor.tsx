@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { captionedFields } from "../rules/editing/editorFields";
+import { PRODUCT_FIELDS } from "./catalogFields";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/catalogs/products";
 import { Dialog } from "../widgets/Dialog";
@@ -19,22 +19,6 @@ const MESSAGE_ID = "product-editor-message";
 const PRICING_FIELDS = ["purchaseCost", "sellingPrice", "availableStock", "lowStockAlert"];
 const productFieldId = (key: string) => (key === "image" ? catalogPictureId(key) : `product-${key}`);
 const productSectionOf = (field: string) => (PRICING_FIELDS.includes(field) ? 1 : field.startsWith("warranty") ? 2 : 0);
-const PRODUCT_FIELDS = captionedFields({
-  image: "Product Image (Optional)",
-  sku: "Product Code / SKU (Optional)",
-  name: "Product Name",
-  unitOfMeasure: "Unit Of Measure (Optional)",
-  active: "Status",
-  description: "Description",
-  purchaseCost: "Purchase Cost (Optional)",
-  sellingPrice: "Selling Price",
-  availableStock: "Available Stock (Optional)",
-  lowStockAlert: "Low Stock Alert (Optional)",
-  warrantyEnabled: "Warranty",
-  warrantyMonths: "Warranty Duration (Months)",
-  warrantyProvider: "Warranty Provider (Optional)",
-  warrantyTerms: "Warranty Terms (Optional)",
-});
 export const WARRANTY_SECTION = 2;
 
 type ProductEditorProps<B> = {

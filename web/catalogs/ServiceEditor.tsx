@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { captionedFields } from "../rules/editing/editorFields";
+import { SERVICE_FIELDS } from "./catalogFields";
 import { refusalOf } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import { Dialog } from "../widgets/Dialog";
@@ -17,14 +17,6 @@ import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 const MESSAGE_ID = "service-editor-message";
-const SERVICE_FIELDS = captionedFields({
-  name: "Service Name",
-  active: "Status",
-  pricingType: "Pricing Type (Optional)",
-  standardFee: "Standard Fee (Optional)",
-  estimatedDuration: "Estimated Duration (Optional)",
-  defaultInstructions: "Default Instructions (Optional)",
-});
 /** The control of each field the service rules refuse. */
 const FIELD_IDS = { name: "service-name", standardFee: "service-fee", estimatedDuration: "service-duration", defaultInstructions: "service-instructions" };
 

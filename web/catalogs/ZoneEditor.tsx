@@ -1,6 +1,6 @@
 import { useMemo, useState, type FormEvent } from "react";
 import { X } from "lucide-react";
-import { captionedFields } from "../rules/editing/editorFields";
+import { ZONE_FIELDS } from "./catalogFields";
 import { refusalOf } from "../rules/values/failure";
 import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
@@ -19,7 +19,6 @@ import { MessageLine } from "../widgets/MessageLine";
 const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
 const FIELD_IDS = { name: "zone-name", cities: "zone-city-options-input", notes: "zone-notes" };
-const ZONE_FIELDS = captionedFields({ name: "Zone Name", active: "Status", cities: "Mapped Cities / Towns", notes: "Coverage Notes (Optional)" });
 
 type ZoneEditorProps<B> = {
   opened: OpenedForm<ZoneForm, B>;

@@ -2,7 +2,7 @@
 import { sameJson } from "../rules/values/canonicalJson";
 import { draftOnStored, type FieldConflict } from "../rules/editing/editingRoad";
 import { captionedFields, tickedField, type EditorFields } from "../rules/editing/editorFields";
-import { isRecord, type JsonRecord } from "../rules/values/json";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/workspace/settings";
 import { readStored } from "../rules/values/storedNumbers";
 
@@ -65,6 +65,13 @@ export function conflictIssue(field: string, message: string): SettingsIssue {
   return { section, key: /^hours\.\d+$/.test(field) ? `${field}.start` : field, message };
 }
 
+// A day of the opening hours: its times, and whether it is closed.
+function dayHoursShown(day: unknown): string {
+  if (!isRecord(day)) return "(empty)";
+  const times = `${textOf(day.start)}–${textOf(day.end)}`;
+  return day.open === false ? `Closed (${times} when open)` : times;
+}
+
 /** The settings fields by the captions the settings screen shows them with: a day of the opening hours ("hours.1") by the day's name. */
 export const SETTINGS_FIELDS: EditorFields = {
   ...captionedFields({
@@ -75,12 +82,12 @@ export const SETTINGS_FIELDS: EditorFields = {
   address: "Business address",
   website: "Website",
   currency: "Currency",
-  ...Object.fromEntries(WEEKDAY_NAMES.map((day, index) => [`hours.${index}`, day])),
   defaultStatus: "Default status for a newly scheduled visit",
   language: "Language",
   direction: "Layout direction",
   zoom: "Interface size",
   }),
+  ...Object.fromEntries(WEEKDAY_NAMES.map((day, index) => [`hours.${index}`, { caption: day, shown: dayHoursShown }])),
   enforceHours: tickedField("Enforce opening hours"),
   shortcuts: tickedField("Enable keyboard shortcuts"),
 };

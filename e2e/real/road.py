@@ -19,6 +19,7 @@ STEPS = [
     service_road.convert_the_request,
     service_road.schedule_it_from_the_calendar,
     two_windows_road.documents_from_two_windows_on_the_open_order,
+    two_windows_road.a_checklist_item_reworded_in_the_window_and_ticked_in_another_copy,
     service_road.complete_the_work_order,
     service_road.generate_the_service_report,
     service_road.generate_the_invoice,

@@ -268,3 +268,43 @@ def documents_from_two_windows_on_the_completed_order(journey):
     add_documents_in_two_windows(journey, *FINAL_DOCUMENTS)
     journey.shot("final-documents-from-two-windows")
     page.press("Close", scope=ORDER_DIALOG)
+
+
+def order_of(state):
+    return next(order for order in state["orders"] if order["number"] == ORDER)
+
+
+def tick_the_first_item(state):
+    order_of(state)["checklist"][0]["done"] = True
+
+
+def edit_the_checklist(page):
+    """Opens the work order's editor on Work & Documents."""
+    open_the_visit(page)
+    page.press("Edit Work Order", scope=ORDER_DIALOG)
+    page.press("Work & Documents", scope=ORDER_DIALOG)
+
+
+def save_the_work_order(page):
+    page.press("Save Work Order", scope=ORDER_DIALOG)
+    page.wait_until("return !document.querySelector('[role=dialog]')", "the saved work order stayed open")
+
+
+def a_checklist_item_reworded_in_the_window_and_ticked_in_another_copy(journey):
+    """a checklist item reworded in the window while another copy ticks it: the first press keeps both"""
+    page = journey.page
+    edit_the_checklist(page)
+    page.press("Add item", scope=ORDER_DIALOG)
+    page.fill("Checklist item", "Clean filters", scope=ORDER_DIALOG)
+    save_the_work_order(page)
+
+    def steps(page, other):
+        edit_the_checklist(page)
+        other.stores(tick_the_first_item)
+        page.fill("Checklist item", "Clean and wash filters", scope=ORDER_DIALOG)
+        save_the_work_order(page)
+        items = order_of(other.state())["checklist"]
+        assert [(item["text"], item["done"]) for item in items] == [("Clean and wash filters", True)], items
+        journey.shot("checklist-from-two-windows")
+
+    beside_another_copy(journey, steps)

@@ -14,6 +14,7 @@ import { useAppUpdates } from "../settings/useAppUpdates";
 import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
 import { apiRequest } from "../rules/transport/apiRequest";
 import { latestWorkspace } from "../rules/transport/latestWorkspace";
+import { workspaceIfMoved } from "../rules/transport/storedViewCheck";
 import { holdAheadWork, releaseAheadWork } from "../rules/transport/workAhead";
 import { colomboToday } from "../rules/values/dates";
 import { isRefusalOf } from "../rules/values/failure";
@@ -183,10 +184,37 @@ export function App() {
     setError("");
   }, []);
 
-  const open = useCallback((kind: string, data: unknown = {}) => {
-    setError("");
-    setModal({ kind, data: structuredClone((data ?? {}) as JsonRecord) });
-  }, []);
+  // The workspace another window stored since this one showed it, read when the view shown no longer names it. A
+  // failed check leaves the page as it is.
+  const readIfMoved = useCallback(async () => {
+    const shown = workspaceRef.current;
+    if (!shown) return;
+    const moved = await workspaceIfMoved(shown).catch(() => undefined);
+    if (moved && workspaceRef.current === shown) applyWorkspace(moved as unknown as Workspace);
+  }, [applyWorkspace]);
+
+  useEffect(() => {
+    const cameBack = () => {
+      if (document.visibilityState === "visible") void readIfMoved();
+    };
+    window.addEventListener("focus", cameBack);
+    document.addEventListener("visibilitychange", cameBack);
+    return () => {
+      window.removeEventListener("focus", cameBack);
+      document.removeEventListener("visibilitychange", cameBack);
+    };
+  }, [readIfMoved]);
+
+  // The editor of a stored record opens on it as stored: what another window stored since is read first.
+  const open = useCallback(
+    (kind: string, data: unknown = {}) => {
+      setError("");
+      const request = { kind, data: structuredClone((data ?? {}) as JsonRecord) };
+      if (typeof request.data.id === "string" && request.data.id !== "") void readIfMoved().finally(() => setModal(request));
+      else setModal(request);
+    },
+    [readIfMoved],
+  );
 
   const close = useCallback(() => {
     setModal(null);

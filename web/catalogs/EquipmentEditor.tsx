@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipment } from "../rules/catalogs/equipment";
 import type { FieldIssue } from "../rules/values/fieldIssues";
-import { captionsOf } from "../rules/editing/editingRoad";
+import { EQUIPMENT_FIELDS } from "./catalogFields";
 import type { JsonRecord } from "../rules/values/json";
 import { Dialog } from "../widgets/Dialog";
 import { FieldConflicts } from "../widgets/FieldConflicts";
@@ -21,18 +21,6 @@ const MESSAGE_ID = "equipment-editor-message";
 const DATE_KEYS = ["installationDate", "warrantyExpiry"] as const;
 const DETAILS_FIELDS = ["photo", "type", "name", "manufacturer", "status"];
 const equipmentFieldId = (key: string) => (key === "photo" ? catalogPictureId(key) : `equipment-${key}`);
-const EQUIPMENT_CAPTIONS = captionsOf({
-  photo: "Equipment Photo (Optional)",
-  type: "Equipment Type (Optional)",
-  name: "Equipment Name",
-  manufacturer: "Manufacturer (Optional)",
-  status: "Status",
-  model: "Model (Optional)",
-  serial: "Serial Number (Optional)",
-  installationDate: "Installation Date (Optional)",
-  warrantyExpiry: "Warranty Expiry (Optional)",
-  notes: "Technical Notes (Optional)",
-});
 
 type EquipmentEditorProps<B> = {
   opened: OpenedForm<JsonRecord, B>;
@@ -47,7 +35,7 @@ type EquipmentEditorProps<B> = {
 /** The two-section editor of one piece of equipment. */
 export function EquipmentEditor<B>({ opened, reopen, initialSection, number, stored, close, save }: EquipmentEditorProps<B>) {
   const [photoReading, setPhotoReading] = useState(false);
-  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldId: equipmentFieldId, messageId: MESSAGE_ID, save, label: EQUIPMENT_CAPTIONS, sectionOf: (field) => (DETAILS_FIELDS.includes(field) ? 0 : 1) });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldId: equipmentFieldId, messageId: MESSAGE_ID, save, fields: EQUIPMENT_FIELDS, sectionOf: (field) => (DETAILS_FIELDS.includes(field) ? 0 : 1) });
   const { formRef, section, setSection, text, change, textProps } = editor;
 
   const unreadableDates = (): FieldIssue[] =>
@@ -114,7 +102,7 @@ export function EquipmentEditor<B>({ opened, reopen, initialSection, number, sto
             </Field>
           </div>
           <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
-          <FieldConflicts conflicts={editor.conflicts} label={editor.label} />
+          <FieldConflicts conflicts={editor.conflicts} fields={editor.fields} />
         </div>
         <EditorActions close={close} next={section === 0 ? () => setSection(1) : undefined} saveLabel="Save Equipment" saving={editor.saving} />
       </form>

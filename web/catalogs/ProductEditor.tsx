@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { captionsOf } from "../rules/editing/editingRoad";
+import { PRODUCT_FIELDS } from "./catalogFields";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import { UNITS_OF_MEASURE, productFormIssues, type Product, type ProductForm } from "../rules/catalogs/products";
 import { Dialog } from "../widgets/Dialog";
@@ -19,22 +19,6 @@ const MESSAGE_ID = "product-editor-message";
 const PRICING_FIELDS = ["purchaseCost", "sellingPrice", "availableStock", "lowStockAlert"];
 const productFieldId = (key: string) => (key === "image" ? catalogPictureId(key) : `product-${key}`);
 const productSectionOf = (field: string) => (PRICING_FIELDS.includes(field) ? 1 : field.startsWith("warranty") ? 2 : 0);
-const PRODUCT_CAPTIONS = captionsOf({
-  image: "Product Image (Optional)",
-  sku: "Product Code / SKU (Optional)",
-  name: "Product Name",
-  unitOfMeasure: "Unit Of Measure (Optional)",
-  active: "Status",
-  description: "Description",
-  purchaseCost: "Purchase Cost (Optional)",
-  sellingPrice: "Selling Price",
-  availableStock: "Available Stock (Optional)",
-  lowStockAlert: "Low Stock Alert (Optional)",
-  warrantyEnabled: "Warranty",
-  warrantyMonths: "Warranty Duration (Months)",
-  warrantyProvider: "Warranty Provider (Optional)",
-  warrantyTerms: "Warranty Terms (Optional)",
-});
 export const WARRANTY_SECTION = 2;
 
 type ProductEditorProps<B> = {
@@ -50,7 +34,7 @@ type ProductEditorProps<B> = {
 /** The three-section editor of one product; only the current section is drawn, the form keeps every value. */
 export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, isNew, close, save }: ProductEditorProps<B>) {
   const [imageReading, setImageReading] = useState(false);
-  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldId: productFieldId, messageId: MESSAGE_ID, save, label: PRODUCT_CAPTIONS, sectionOf: productSectionOf });
+  const editor = useCatalogEditor({ opened, reopen, initialSection, fieldId: productFieldId, messageId: MESSAGE_ID, save, fields: PRODUCT_FIELDS, sectionOf: productSectionOf });
   const { form, section, setSection, text, change, textProps } = editor;
   const sections = ["Product Details", isNew ? "Pricing & Stock" : "Pricing", "Warranty"];
 
@@ -155,7 +139,7 @@ export function ProductEditor<B>({ opened, reopen, initialSection = 0, number, i
             </div>
           )}
           <MessageLine message={editor.message} turn={editor.messageTurn} id={MESSAGE_ID} />
-          <FieldConflicts conflicts={editor.conflicts} label={editor.label} />
+          <FieldConflicts conflicts={editor.conflicts} fields={editor.fields} />
         </div>
         <EditorActions close={close} next={section < sections.length - 1 ? () => setSection(section + 1) : undefined} saveLabel="Save Product" saving={editor.saving} />
       </form>

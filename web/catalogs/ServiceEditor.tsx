@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { captionsOf } from "../rules/editing/editingRoad";
+import { SERVICE_FIELDS } from "./catalogFields";
 import { refusalOf } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import { Dialog } from "../widgets/Dialog";
@@ -17,14 +17,6 @@ import { placeFocus } from "../widgets/placeFocus";
 
 const PRICING_TYPES = ["Fixed Rate", "Hourly Labor"];
 const MESSAGE_ID = "service-editor-message";
-const SERVICE_CAPTIONS = captionsOf({
-  name: "Service Name",
-  active: "Status",
-  pricingType: "Pricing Type (Optional)",
-  standardFee: "Standard Fee (Optional)",
-  estimatedDuration: "Estimated Duration (Optional)",
-  defaultInstructions: "Default Instructions (Optional)",
-});
 /** The control of each field the service rules refuse. */
 const FIELD_IDS = { name: "service-name", standardFee: "service-fee", estimatedDuration: "service-duration", defaultInstructions: "service-instructions" };
 
@@ -38,7 +30,7 @@ type ServiceEditorProps<B> = {
 
 /** The editor of one service; the service rules' refusal of a field focuses and marks that field. */
 export function ServiceEditor<B>({ opened, reopen, number, close, save }: ServiceEditorProps<B>) {
-  const road = useEditingRoad({ opened, reopen, label: SERVICE_CAPTIONS });
+  const road = useEditingRoad({ opened, reopen, fields: SERVICE_FIELDS });
   const { form, setForm } = road;
   const line = useMessageLine();
   const [message, setMessage, messageTurn] = line;
@@ -106,7 +98,7 @@ export function ServiceEditor<B>({ opened, reopen, number, close, save }: Servic
             />
           </Field>
           <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
-          <FieldConflicts conflicts={road.conflicts} label={SERVICE_CAPTIONS} />
+          <FieldConflicts conflicts={road.conflicts} fields={SERVICE_FIELDS} />
         </div>
         <EditorActions close={close} saveLabel="Save Service" saving={saving} />
       </form>

@@ -1,6 +1,6 @@
 import { useMemo, useState, type FormEvent } from "react";
 import { X } from "lucide-react";
-import { captionsOf } from "../rules/editing/editingRoad";
+import { ZONE_FIELDS } from "./catalogFields";
 import { refusalOf } from "../rules/values/failure";
 import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { CityListEntry } from "../widgets/CityListEntry";
@@ -20,7 +20,6 @@ import { SERVICE_ZONE_SCHEMA, shownTexts } from "../rules/workspace/recordSchema
 const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */
 const FIELD_IDS = { name: "zone-name", cities: "zone-city-options-input", notes: "zone-notes" };
-const ZONE_CAPTIONS = captionsOf({ name: "Zone Name", active: "Status", cities: "Mapped Cities / Towns", notes: "Coverage Notes (Optional)" });
 
 type ZoneEditorProps<B> = {
   opened: OpenedForm<ZoneForm, B>;
@@ -35,7 +34,7 @@ type ZoneEditorProps<B> = {
 
 /** The editor of one service zone, with its list of cities built one city at a time. */
 export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, save, close }: ZoneEditorProps<B>) {
-  const road = useEditingRoad({ opened, reopen, label: ZONE_CAPTIONS });
+  const road = useEditingRoad({ opened, reopen, fields: ZONE_FIELDS });
   const { form, setForm } = road;
   const [entry, setEntry] = useState("");
   const line = useMessageLine();
@@ -128,7 +127,7 @@ export function ServiceZoneEditor<B>({ opened, reopen, number, zones, stored, sa
             <textarea id={FIELD_IDS.notes} rows={2} maxLength={10_000} value={form.notes} placeholder="ex: Coastal Galle Road Corridor" onChange={(event) => change({ notes: event.target.value })} />
           </Field>
           <MessageLine message={message} turn={messageTurn} id={MESSAGE_ID} className="wide-cell" />
-          <FieldConflicts conflicts={road.conflicts} label={ZONE_CAPTIONS} />
+          <FieldConflicts conflicts={road.conflicts} fields={ZONE_FIELDS} />
         </div>
         <EditorActions close={close} saveLabel="Save Zone" saving={saving} />
       </form>

@@ -2,6 +2,7 @@ import { useRef, useState, type FormEvent } from "react";
 import { checkRefusal, refusalOf, type Refusal } from "../rules/values/failure";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import type { JsonRecord } from "../rules/values/json";
+import type { EditorFields } from "../rules/editing/editorFields";
 import { useEditingRoad, type OpenedForm } from "../widgets/useEditingRoad";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -18,8 +19,8 @@ type EditorOptions<B> = {
   messageId: string;
   /** Saves the form as an edit of `opened`, the form as the editor opened it and what it read it from. */
   save: (form: JsonRecord, opened: OpenedForm<JsonRecord, B>) => Promise<unknown>;
-  /** The caption the editor shows a field by. */
-  label: (field: string) => string;
+  /** The editor's fields: their captions, and how their values are shown. */
+  fields: EditorFields;
   /** The section that shows a field. */
   sectionOf: (field: string) => number;
 };
@@ -32,9 +33,9 @@ type EditorOptions<B> = {
  * window stored first it goes on from what is stored, showing the fields both
  * changed.
  */
-export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldId, messageId, save, label, sectionOf }: EditorOptions<B>) {
+export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldId, messageId, save, fields, sectionOf }: EditorOptions<B>) {
   const formRef = useRef<HTMLFormElement>(null);
-  const road = useEditingRoad({ opened, reopen, label });
+  const road = useEditingRoad({ opened, reopen, fields });
   const { form, setForm } = road;
   const [section, setSection] = useState(initialSection);
   const [saving, setSaving] = useState(false);
@@ -90,5 +91,5 @@ export function useCatalogEditor<B>({ opened, reopen, initialSection, fieldId, m
     }
   };
 
-  return { formRef, form, openedForm: road.opened.form, conflicts: road.conflicts, label, section, setSection, saving, message, messageTurn, text, change, textProps, submit };
+  return { formRef, form, openedForm: road.opened.form, conflicts: road.conflicts, fields, section, setSection, saving, message, messageTurn, text, change, textProps, submit };
 }

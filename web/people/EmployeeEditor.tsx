@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { captionsOf } from "../rules/editing/editingRoad";
+import { EMPLOYEE_FIELDS } from "./employeeFields";
 import { employeeFormIssues, type EmployeeForm } from "../rules/people/employees";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import type { JsonRecord } from "../rules/values/json";
@@ -27,25 +27,6 @@ type EmployeeEditorProps<B> = {
 
 const EXPIRY_ISSUE: FieldIssue = { key: "certificationExpiry", message: "Enter A Valid Certification Expiry.", section: 2 };
 
-const EMPLOYEE_CAPTIONS = captionsOf({
-  name: "Employee Name",
-  email: "Employee Email",
-  nic: "NIC Number",
-  gender: "Gender",
-  phone: "Primary Number",
-  secondaryPhone: "Secondary Number (Optional)",
-  active: "Status",
-  addressLine1: "Address Line 01",
-  addressLine2: "Address Line 02 (Optional)",
-  city: "City",
-  postalCode: "Postal Code",
-  roles: "Position / Role",
-  skills: "Skills / Specializations (Optional)",
-  certification: "Certification / Qualification (Optional)",
-  certificationExpiry: "Certification Expiry (Optional)",
-  hourlyLaborCost: "Hourly Labor Cost (Optional)",
-});
-
 /** The employee editor: three sections, checked on submit. */
 export function EmployeeEditor<B>({ opened, reopen, number, state, roles, close, save, addRole }: EmployeeEditorProps<B>) {
   const [skillText, setSkillText] = useState("");
@@ -58,7 +39,7 @@ export function EmployeeEditor<B>({ opened, reopen, number, state, roles, close,
     reopen,
     issuesOf: (form: JsonRecord) => [...employeeFormIssues(form), ...(unreadableDates() ? [EXPIRY_ISSUE] : [])],
     save,
-    label: EMPLOYEE_CAPTIONS,
+    fields: EMPLOYEE_FIELDS,
     prepare: (form) => {
       const prepared = withTypedSkill(form, skillText);
       if (prepared !== form) setSkillText("");

@@ -1,6 +1,7 @@
-import { useRef, useState, type FormEvent } from "react";
+import { useMemo, useRef, useState, type FormEvent } from "react";
 import { FieldConflicts } from "../widgets/FieldConflicts";
 import { useEditingRoad } from "../widgets/useEditingRoad";
+import { focusIds } from "../rules/editing/editorFields";
 import { buildMaintenancePlan } from "../rules/schedule/maintenance";
 import { refusalOf } from "../rules/values/failure";
 import { textOf, type JsonRecord } from "../rules/values/json";
@@ -19,9 +20,7 @@ import {
   clientOptions,
   employeeOptions,
   equipmentOptions,
-  PLAN_FIELDS,
-  planFieldLabel,
-  planValueShown,
+  planFields,
   sectionOfRefusal,
   serviceOptions,
   siteOptions,
@@ -58,13 +57,14 @@ function Options({ first, options }: { first: string; options: readonly PlanOpti
 /** The plan editor in three sections; the rules check the plan before it is sent. */
 export function MaintenancePlanEditor({ initial, reopen, state, close, save }: EditorProps) {
   const [opened] = useState(() => ({ form: initial, base: null }));
+  const fields = useMemo(() => planFields(state), [state]);
   const road = useEditingRoad({
     opened,
     reopen: async () => {
       const form = await reopen();
       return form && { form, base: null };
     },
-    label: planFieldLabel,
+    fields,
   });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
@@ -72,7 +72,7 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
   const [error, setError, errorTurn] = errorLine;
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
-  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, (field) => PLAN_FIELDS[field]?.id);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, focusIds(fields));
   const actions = useSectionMoveFocus<HTMLDivElement>();
   const savingRef = useRef(false);
   const stored = state.maintenance.find((plan) => plan.id === initial.id) ?? null;
@@ -192,7 +192,7 @@ export function MaintenancePlanEditor({ initial, reopen, state, close, save }: E
             </div>
           )}
           <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
-          <FieldConflicts conflicts={road.conflicts} label={planFieldLabel} shown={planValueShown(state)} />
+          <FieldConflicts conflicts={road.conflicts} fields={fields} />
         </div>
         <div className="dialog-actions" ref={actions.row}>
           <button type="button" disabled={saving} onClick={close}>

@@ -1,6 +1,6 @@
 // The maintenance directory's rows, filters, due states and details, and the
 // plan editor's form, choices and sections: plain functions over the state.
-import { captionsOf, shownValue } from "../rules/editing/editingRoad";
+import { recordShown, STATUS_FIELD, type EditorFields } from "../rules/editing/editorFields";
 import type { Refusal } from "../rules/values/failure";
 import { employeeHasSkillFor, type Employee } from "../rules/people/employees";
 import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
@@ -83,8 +83,10 @@ export const PLAN_FIELDS: Readonly<Record<string, { section: PlanSection; id: st
   notes: { section: "Schedule", id: "plan-notes" },
 };
 
-/** The plan editor's fields by the captions it shows them with. */
-export const planFieldLabel = captionsOf({
+/** The keys of a plan the editor sends as it read them. */
+export const PLAN_KEPT_FIELDS: readonly string[] = ["id", "number", "assetId", "createdAt", "updatedAt"];
+
+const PLAN_CAPTIONS: Readonly<Record<string, string>> = {
   name: "Plan Name",
   clientId: "Client",
   serviceId: "Service",
@@ -95,10 +97,10 @@ export const planFieldLabel = captionsOf({
   interval: "Repeat Every (Days)",
   active: "Status",
   notes: "Notes (Optional)",
-});
+};
 
-/** A value of a plan's field as its editor shows it: a chosen record by its name, the status by its word. */
-export function planValueShown(state: StateRecords): (field: string, value: unknown) => string {
+/** The plan editor's fields: the captions it shows them with, a chosen record by its name, the status by its word. */
+export function planFields(state: StateRecords): EditorFields {
   const records: Readonly<Record<string, readonly JsonRecord[]>> = {
     clientId: state.clients,
     serviceId: state.services,
@@ -106,13 +108,11 @@ export function planValueShown(state: StateRecords): (field: string, value: unkn
     employeeId: state.employees,
     equipmentIds: state.equipment,
   };
-  return (field, value) => {
-    const list = records[field];
-    if (field === "active") return value === false ? "Inactive" : "Active";
-    if (list === undefined) return shownValue(value);
-    const named = (id: unknown) => nameIn(list, id) || textOf(id);
-    return shownValue(Array.isArray(value) ? value.map(named) : value === "" ? value : named(value));
+  const shownOf = (field: string) => {
+    if (field === "active") return STATUS_FIELD.shown;
+    return Object.hasOwn(records, field) ? recordShown(records[field]) : undefined;
   };
+  return Object.fromEntries(Object.entries(PLAN_CAPTIONS).map(([field, caption]) => [field, { caption, shown: shownOf(field), focus: PLAN_FIELDS[field]?.id }]));
 }
 
 /** The editor section a refusal concerns: its field's, else the first. */

@@ -36,7 +36,7 @@ import { OpeningHoursSection } from "./OpeningHoursSection";
 import type { DraftKit } from "./SettingControl";
 import { conflictRefusal, type FieldConflict } from "../rules/editing/editingRoad";
 import { FieldConflicts } from "../widgets/FieldConflicts";
-import { conflictIssue, isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting } from "./settingsDraft";
+import { conflictIssue, isDraftDirty, issuesAfterEdit, settingFieldId, SETTINGS_FIELDS, settingsOnStored, withSetting } from "./settingsDraft";
 import {
   isDraftSection,
   sectionDisplayName,
@@ -134,7 +134,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
     page.restartDraft({ ...stored }, moved.draft);
     setConflicts(moved.conflicts);
     if (moved.conflicts.length === 0) return refuse(STALE);
-    const { message } = conflictRefusal(moved.conflicts, settingLabel);
+    const { message } = conflictRefusal(moved.conflicts, SETTINGS_FIELDS);
     const issues = moved.conflicts.map((conflict) => conflictIssue(conflict.field, message));
     setIssues(issues.slice(0, 1));
     refuse({ message, fields: issues.map((issue) => issue.key), kind: "conflict" }, shownSection(issues[0].section));
@@ -259,7 +259,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
               </span>
             )}
           </MessageLine>
-          <FieldConflicts conflicts={conflicts} label={settingLabel} />
+          <FieldConflicts conflicts={conflicts} fields={SETTINGS_FIELDS} />
           {isDraftSection(section) ? (
             <form
               className="settings-form"

@@ -1,5 +1,6 @@
 import { defaultHours } from "../rules/workspace/settings";
-import { isDraftDirty, issuesAfterEdit, settingFieldId, settingLabel, settingsOnStored, withSetting, zoomStep } from "./settingsDraft";
+import { captionOf } from "../rules/editing/editingRoad";
+import { isDraftDirty, issuesAfterEdit, settingFieldId, SETTINGS_FIELDS, settingsOnStored, withSetting, zoomStep } from "./settingsDraft";
 import { sectionEyebrow, shownSection } from "./settingsSections";
 
 describe("settings draft", () => {
@@ -65,7 +66,7 @@ describe("settings draft", () => {
     ["website", "Website"],
     ["defaultVisitStatus", "Default Visit Status"],
   ])("labels the field %s as %s", (field, label) => {
-    expect(settingLabel(field)).toBe(label);
+    expect(captionOf(SETTINGS_FIELDS, field)).toBe(label);
   });
 
   it("calls a draft dirty by its data, not by the order of its keys", () => {

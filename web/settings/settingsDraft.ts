@@ -1,7 +1,8 @@
 // The settings draft: field ids, edits by key path, issues and text size steps.
 import { sameJson } from "../rules/values/canonicalJson";
-import { captionsOf, draftOnStored, type FieldConflict } from "../rules/editing/editingRoad";
-import { isRecord, type JsonRecord } from "../rules/values/json";
+import { draftOnStored, type FieldConflict } from "../rules/editing/editingRoad";
+import { captionedFields, tickedField, type EditorFields } from "../rules/editing/editorFields";
+import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/workspace/settings";
 import { readStored } from "../rules/values/storedNumbers";
 
@@ -64,8 +65,16 @@ export function conflictIssue(field: string, message: string): SettingsIssue {
   return { section, key: /^hours\.\d+$/.test(field) ? `${field}.start` : field, message };
 }
 
-/** A settings field by the caption the settings screen shows it with: a day of the opening hours ("hours.1") by the day's name. */
-export const settingLabel = captionsOf({
+// A day of the opening hours: its times, and whether it is closed.
+function dayHoursShown(day: unknown): string {
+  if (!isRecord(day)) return "(empty)";
+  const times = `${textOf(day.start)}–${textOf(day.end)}`;
+  return day.open === false ? `Closed (${times} when open)` : times;
+}
+
+/** The settings fields by the captions the settings screen shows them with: a day of the opening hours ("hours.1") by the day's name. */
+export const SETTINGS_FIELDS: EditorFields = {
+  ...captionedFields({
   name: "Business name",
   type: "Business type",
   email: "Contact email",
@@ -73,14 +82,15 @@ export const settingLabel = captionsOf({
   address: "Business address",
   website: "Website",
   currency: "Currency",
-  enforceHours: "Enforce opening hours",
-  ...Object.fromEntries(WEEKDAY_NAMES.map((day, index) => [`hours.${index}`, day])),
   defaultStatus: "Default status for a newly scheduled visit",
   language: "Language",
   direction: "Layout direction",
   zoom: "Interface size",
-  shortcuts: "Enable keyboard shortcuts",
-});
+  }),
+  ...Object.fromEntries(WEEKDAY_NAMES.map((day, index) => [`hours.${index}`, { caption: day, shown: dayHoursShown }])),
+  enforceHours: tickedField("Enforce opening hours"),
+  shortcuts: tickedField("Enable keyboard shortcuts"),
+};
 
 /** Whether the draft differs from the saved settings, whatever the order of their keys. */
 export function isDraftDirty(draft: JsonRecord, saved: unknown): boolean {

@@ -10,7 +10,7 @@ describe("FieldConflicts", () => {
           { field: "notes", stored: "Gate code 4", typed: "Bring the ladder" },
           { field: "materialDraft", entry: "line-gas", stored: { name: "Refrigerant", sku: "R32", quantity: "2", unitOfMeasure: "Kg" }, typed: undefined },
         ]}
-        label={(field) => (field === "notes" ? "Additional notes" : field)}
+        fields={{ notes: { caption: "Additional notes" } }}
       />,
     );
     const group = screen.getByRole("group", { name: "Changed in another window" });

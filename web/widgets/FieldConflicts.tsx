@@ -1,27 +1,27 @@
-import { conflictName, fieldLabel, shownSide, type FieldConflict } from "../rules/editing/editingRoad";
+import { conflictsLines, type FieldConflict } from "../rules/editing/editingRoad";
+import type { EditorFields } from "../rules/editing/editorFields";
 
 type FieldConflictsProps = {
   conflicts: readonly FieldConflict[];
-  /** Words a field as its editor labels it. */
-  label?: (field: string) => string;
-  /** Shows a field's value as its editor shows it (a chosen record by its name). */
-  shown?: (field: string, value: unknown) => string;
+  /** The editor's fields: their captions, and how their values and entries are shown. */
+  fields: EditorFields;
 };
 
-/** Each field, or entry of a list, another window changed too: what is stored now, beside what the owner typed. */
-export function FieldConflicts({ conflicts, label = fieldLabel, shown }: FieldConflictsProps) {
+/** Each field, or part of a list's entry, another window changed too: what is stored now, beside what the owner typed. */
+export function FieldConflicts({ conflicts, fields }: FieldConflictsProps) {
   if (conflicts.length === 0) return null;
+  const lines = conflictsLines(conflicts, fields);
   return (
     <div className="field-conflicts wide-cell" role="group" aria-label="Changed in another window">
       <dl>
-        {conflicts.map((conflict) => (
-          <div key={`${conflict.field}\u0000${conflict.entry ?? ""}`} className="field-conflict">
-            <dt>{conflictName(conflict, label)}</dt>
+        {lines.map((line, index) => (
+          <div key={`${line.name}\u0000${index}`} className="field-conflict">
+            <dt>{line.name}</dt>
             <dd>
-              Stored now: <span className="stored-value">{shownSide(conflict, conflict.stored, shown)}</span>
+              Stored now: <span className="stored-value">{line.stored}</span>
             </dd>
             <dd>
-              Yours: <span className="typed-value">{shownSide(conflict, conflict.typed, shown)}</span>
+              Yours: <span className="typed-value">{line.typed}</span>
             </dd>
           </div>
         ))}

@@ -3,7 +3,8 @@
 // sent together; after a refusal because another window stored first, the
 // editor goes on from what is stored now (see rules/editingRoad).
 import { useCallback, useRef, useState, type SetStateAction } from "react";
-import { DELETED_ELSEWHERE, conflictRefusal, draftOnStored, fieldLabel, isChangedElsewhere, stillTyped, type FieldConflict } from "../rules/editing/editingRoad";
+import { DELETED_ELSEWHERE, conflictRefusal, draftOnStored, isChangedElsewhere, stillTyped, type FieldConflict } from "../rules/editing/editingRoad";
+import type { EditorFields } from "../rules/editing/editorFields";
 import type { JsonRecord } from "../rules/values/json";
 import type { Workspace } from "../rules/workspace/workspace";
 
@@ -19,12 +20,12 @@ export interface EditingRoadOptions<F extends JsonRecord, B> {
   reopen: () => Promise<OpenedForm<F, B> | undefined>;
   /** Fields worked out from the rest of the record, always taken as stored. */
   derived?: readonly string[];
-  /** Words a field in the refusal that names it. */
-  label?: (field: string) => string;
+  /** The editor's fields, which the refusal that names some of them takes their captions from. */
+  fields?: EditorFields;
 }
 
 
-export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reopen, derived = [], label = fieldLabel }: EditingRoadOptions<F, B>) {
+export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reopen, derived = [], fields = {} }: EditingRoadOptions<F, B>) {
   const [held, setHeld] = useState(opened);
   const [form, setFormState] = useState<F>(opened.form);
   const [conflicts, setConflicts] = useState<FieldConflict[]>([]);
@@ -64,10 +65,10 @@ export function useEditingRoad<F extends JsonRecord, B = unknown>({ opened, reop
         setHeld(moved);
         setFormState(next.draft as F);
         setConflicts(next.conflicts);
-        throw next.conflicts.length > 0 ? conflictRefusal(next.conflicts, label) : failure;
+        throw next.conflicts.length > 0 ? conflictRefusal(next.conflicts, fields) : failure;
       }
     },
-    [reopen, derived, label],
+    [reopen, derived, fields],
   );
 
   /** Begins again from a record as stored now (after a save, or a cancel): it is the opened form and the draft. */

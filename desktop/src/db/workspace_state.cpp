@@ -273,6 +273,14 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
   });
 }
 
+Result<bool> view_is_current(Database& db, const std::string& business_id, const ViewName& name) {
+  return with_lock(db, [&](Database& db) -> Result<bool> {
+    Result<StoredWorkspace> stored = read_stored_workspace(db, business_id);
+    if (!stored) return stored.failure();
+    return stored->revision == name.revision && handed_out_for(db, business_id, name, stored->state_generation);
+  });
+}
+
 Result<CurrentStateText> current_state_text(Database& db, const std::string& business_id) {
   return with_lock(db, [&](Database& db) -> Result<CurrentStateText> {
     Result<Transaction> transaction = Transaction::begin(db);

@@ -65,6 +65,12 @@ Status update_workspace_state(Database& db, const std::string& business_id,
 // state, and as current_workspace_text does.
 Result<Json> settings_at_revision(Database& db, const std::string& business_id, const ViewName& name);
 
+// Whether the named view (db/handed_views.h) still names the business's
+// stored state: false once another writer stored a state after it, or the
+// revision came back for another state. Reads the revision row alone, never
+// the state. Fails with "Business not found" or the store's failure.
+Result<bool> view_is_current(Database& db, const std::string& business_id, const ViewName& name);
+
 // The business's state as the Workspace gives it, written as write_json
 // writes it, with the name of a new view of it handed to the interface
 // (db/handed_views.h): read under the lock in one transaction, from the

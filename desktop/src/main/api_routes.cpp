@@ -14,6 +14,7 @@ namespace quorin {
 const std::vector<ApiRoute>& api_routes() {
   static const std::vector<ApiRoute> routes = {
       {"workspace", true, workspace_route},
+      {"workspace/current", true, workspace_current_route, OwnerRow::without_state},
       {"db/commit-state", true, commit_state_route},
       {"db/commit-changes", true, commit_changes_route, OwnerRow::without_state},
       {"guide", true, guide_route, OwnerRow::without_state},

@@ -265,6 +265,15 @@ ApiResult commit_changes_route(BackendState& backend, const RouteRequest& reques
   return answer;
 }
 
+ApiResult workspace_current_route(BackendState& backend, const RouteRequest& request) {
+  const std::optional<ViewName> name =
+      read_view_name(body_member(request.body, "revision"), body_member(request.body, "view"));
+  if (!name) return fail(kInvalidWorkspaceStateMessage);
+  Result<bool> current = view_is_current(*backend.database, request.owner().business.id, *name);
+  if (!current) return current.failure();
+  return Json{{"current", *current}};
+}
+
 ApiResult guide_route(BackendState& backend, const RouteRequest& request) {
   Result<bool> first_time = mark_guide_seen(*backend.database, request.owner().business.id);
   if (!first_time) return first_time.failure();

@@ -1,6 +1,6 @@
 #pragma once
-// The workspace routes: "workspace", "db/commit-state", "db/commit-changes",
-// "guide" and "request-draft", all guarded, and the small services they share with the
+// The workspace routes: "workspace", "workspace/current", "db/commit-state",
+// "db/commit-changes", "guide" and "request-draft", all guarded, and the small services they share with the
 // other routes that store a workspace state.
 
 #include <map>
@@ -30,6 +30,10 @@ Result<std::string> workspace_answer_text(BackendState& backend);
 // stored with the same profile sync and backup check as a whole-state commit;
 // answers {revision, view, result} with the name of the state stored.
 ApiResult commit_changes_route(BackendState& backend, const RouteRequest& request);
+// {revision, view}: whether that view still names the stored state, as
+// {current}; a window asks it before it shows an editor, to read the whole
+// workspace again only when another window stored since.
+ApiResult workspace_current_route(BackendState& backend, const RouteRequest& request);
 ApiResult guide_route(BackendState& backend, const RouteRequest& request);
 ApiResult request_draft_route(BackendState& backend, const RouteRequest& request);
 // {dirty}: whether the settings page holds a draft the owner has not agreed

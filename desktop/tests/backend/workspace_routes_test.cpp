@@ -92,6 +92,33 @@ TEST_F(BackendTest, CommitStoresCompactSortedJsonAndAnswersTheFreshWorkspace) {
   EXPECT_EQ(write_json(backup_checks_[0]["state"]), stored_state(owner.id));
 }
 
+// A window asks whether the view it shows still names the stored state
+// before it reads the whole workspace again.
+TEST_F(BackendTest, CurrentTellsWhetherAViewStillNamesTheStoredState) {
+  sign_in_owner(R"({"settings":{"name":"Acme"}})");
+  ApiResult read = call("workspace");
+  ASSERT_TRUE(read.ok()) << read.error();
+  const Json shown{{"revision", (*read)["revision"]}, {"view", (*read)["view"]}};
+  const auto current = [&](const Json& name) {
+    ApiResult answer = call("workspace/current", name);
+    EXPECT_TRUE(answer.ok()) << answer.error();
+    return answer.ok() ? (*answer)["current"] : Json();
+  };
+  EXPECT_EQ(current(shown), true);
+  Json other_view = shown;
+  other_view["view"] = "0123456789abcdef";
+  EXPECT_EQ(current(other_view), false) << "a view never handed out names no state";
+
+  ASSERT_TRUE(call("db/commit-state", Json{{"state", {{"settings", {{"name", "Acme North"}}}}}}).ok());
+  EXPECT_EQ(current(shown), false) << "another window stored since";
+
+  for (const Json& body : {Json::object(), Json{{"revision", "1"}, {"view", "0123456789abcdef"}}, Json{{"revision", 1}}}) {
+    ApiResult answer = call("workspace/current", body);
+    ASSERT_FALSE(answer.ok()) << body.dump();
+    EXPECT_EQ(answer.error(), kInvalidWorkspaceStateMessage);
+  }
+}
+
 TEST_F(BackendTest, CommitWithoutResultAnswersNull) {
   sign_in_owner();
   ApiResult answer = call("db/commit-state", Json{{"state", Json::object()}});

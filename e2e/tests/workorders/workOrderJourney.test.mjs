@@ -180,7 +180,7 @@ export function register(test) {
       await dialog.getByRole("button", { name: "Regenerate Service Report" }).click();
       await waitUntil(() => reportCalls(session.host) === 2);
       await dialog.getByRole("status").filter({ hasText: "Service Report Saved" }).waitFor({ timeout: 60_000 });
-      assert.deepEqual(apiPaths(session.host).slice(again).filter((path) => path !== "workspace"), ["report"]);
+      assert.deepEqual(apiPaths(session.host).slice(again).filter((path) => !path.startsWith("workspace")), ["report"]);
       assert.notEqual((await storedOrder(session)).reportAt, reported.reportAt);
 
       await dialog.getByRole("button", { name: "Generate Invoice PDF" }).click();

@@ -440,13 +440,13 @@ const ROWS = [
         stock: { product: "prd-gas", millis: 5000 },
       },
       {
-        // Both windows change the same line's quantity while the other adds a line: refused by the line, which is shown
-        // by its quantity on both sides; the second press keeps the other's line.
+        // Both windows change the same line's quantity while the other adds a line: refused by the line, whose
+        // quantity is shown as each side holds it; the second press keeps the other's line.
         theirs: { materialDraft: [gasLine("line-gas", "2"), gasLine("line-more", "1")] },
         mine: typeQuantity(0, "4"),
         field: "materialLines",
         named: "Refrigerant R32",
-        shown: ["2 Kg", "4 Kg"],
+        shown: ["Refrigerant R32 · Quantity", "Stored now: 2Yours: 4"],
         stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
         kept: [["line-gas", 4000], ["line-more", 1000]],
         stock: { product: "prd-gas", millis: 5000 },
@@ -458,7 +458,7 @@ const ROWS = [
         mine: removeLine(1),
         field: "materialLines",
         named: "Refrigerant R32",
-        shown: ["3 Kg", "(removed)"],
+        shown: ["Refrigerant R32", "Stored now: Quantity 3, Selling Price", "Yours: (removed)"],
         stored: (lines) => lines.map((line) => [line.id, line.quantityMillis]),
         kept: [["line-gas", 4000]],
         stock: { product: "prd-gas", millis: 6000 },
@@ -473,6 +473,8 @@ const ROWS = [
     mine: { label: "Backup frequency", value: "Every hour", field: "frequencyHours", stored: 1, named: "Backup Frequency" },
     theirs: { field: "keep", value: 12 },
     same: 168,
+    // A frequency is shown in the words of its choice.
+    sameShown: "Every 7 days",
     again: { typed: "Every 24 hours", stored: 24 },
   },
   {
@@ -539,7 +541,7 @@ export function register(test) {
         if (row.placed) await fieldPlaced(page, editor.field(row.mine.label));
         assert.equal(await record.snapshot(other), before, "nothing of the refused save is stored");
         const shown = await editor.conflicts().textContent();
-        assert.ok(shown.includes(String(row.same)) && shown.includes(String(storedOf(row.again))), `the stored and typed values are shown: ${shown}`);
+        assert.ok(shown.includes(row.sameShown ?? String(row.same)) && shown.includes(String(storedOf(row.again))), `the stored and typed values are shown: ${shown}`);
 
         // The second press stores the owner's choice and keeps the rest of the other copy's save.
         await editor.save();

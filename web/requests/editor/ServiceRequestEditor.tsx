@@ -9,7 +9,7 @@ import { storedWorkspace } from "../../rules/transport/peopleCatalogStore";
 import type { Workspace } from "../../rules/workspace/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
-import { requestFieldLabel } from "./requestFieldLabels";
+import { requestFields } from "./requestFields";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
@@ -65,7 +65,8 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const state = workspace.state;
   // The form as the dialog opened it: a save sends the owner's edit of it.
   const [opened] = useState(() => ({ form: requestToForm(state, modal.data), base: null }));
-  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form), label: requestFieldLabel });
+  const fields = useMemo(() => requestFields(state, opened.form), [state, opened.form]);
+  const road = useEditingRoad<RequestForm, null>({ opened, reopen: () => storedRequestForm(opened.form), fields });
   const { form, setForm } = road;
   const loaded = useMemo(() => formSnapshot(road.opened.form), [road.opened.form]);
   const [section, setSection] = useState(0);
@@ -225,7 +226,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
           </div>
           <MessageLine message={success} turn={successTurn} role="status" tone="success" className="request-success" />
           <MessageLine message={error} turn={errorTurn} id={ERROR_ID} className="request-error" />
-          <FieldConflicts conflicts={road.conflicts} label={requestFieldLabel} />
+          <FieldConflicts conflicts={road.conflicts} fields={fields} />
           <SectionedEditorFooter
             totalClass="request-footer-total"
             total={moneyText(quote.grandTotalCents, currency)}

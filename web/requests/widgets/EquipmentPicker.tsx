@@ -17,10 +17,12 @@ type EquipmentPickerProps = {
   charge?: boolean;
   /** Whether the charge is read-only; as the equipment when not given. */
   chargeReadOnly?: boolean;
+  /** The ids of the picker's button and of the charge's input, which a refusal focuses. */
+  ids?: { picker?: string; charge?: string };
 };
 
 /** Chooses registered equipment for a form and, when asked, takes the equipment charge. */
-export function EquipmentPicker({ state, draft, change, readOnly = false, charge = false, chargeReadOnly = readOnly }: EquipmentPickerProps) {
+export function EquipmentPicker({ state, draft, change, readOnly = false, charge = false, chargeReadOnly = readOnly, ids = {} }: EquipmentPickerProps) {
   const [open, setOpen] = useState(false);
   const pickerRef = useRef<HTMLDivElement>(null);
   const buttonRef = useRef<HTMLButtonElement>(null);
@@ -65,6 +67,7 @@ export function EquipmentPicker({ state, draft, change, readOnly = false, charge
       <span id={labelId}>Equipment (Optional)</span>
       <button
         ref={buttonRef}
+        id={ids.picker}
         type="button"
         aria-haspopup="listbox"
         aria-expanded={open}
@@ -134,6 +137,7 @@ export function EquipmentPicker({ state, draft, change, readOnly = false, charge
           <span className="service-money">
             <span>{formCurrency(draft, state)}</span>
             <input
+              id={ids.charge}
               inputMode="decimal"
               maxLength={CHARGE_MAX_LENGTH}
               placeholder="0.00"

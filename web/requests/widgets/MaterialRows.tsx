@@ -27,6 +27,8 @@ type MaterialRowsProps = {
   readOnly?: boolean;
   /** One row at a time, with a pager. */
   paged?: boolean;
+  /** The id of the rows' group, which a refusal of the product lines focuses. */
+  id?: string;
 };
 
 type RowProps = {
@@ -95,7 +97,7 @@ function MaterialRow({ row, index, unit, currency, readOnly, update, remove }: R
 }
 
 /** The products and parts used on a work order, edited in the form's material draft. */
-export function MaterialRows({ state, draft, change, readOnly = false, paged = false }: MaterialRowsProps) {
+export function MaterialRows({ state, draft, change, readOnly = false, paged = false, id }: MaterialRowsProps) {
   const [shown, setShown] = useState(0);
   const [productId, setProductId] = useState("");
   const rows = materialRowsOf(draft);
@@ -115,7 +117,7 @@ export function MaterialRows({ state, draft, change, readOnly = false, paged = f
   }
 
   return (
-    <div className="wide product-materials">
+    <div className="wide product-materials" id={id} tabIndex={id === undefined ? undefined : -1}>
       <h4>Products / Parts</h4>
       {visible.map((row) => {
         const index = rows.indexOf(row);

@@ -1,6 +1,7 @@
 import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
-import { checklistOf, type WorkOrderForm } from "./workOrderForm";
+import { checklistOf, FIELD_ID, type WorkOrderForm } from "./workOrderForm";
 import { Pager } from "../../widgets/Pager";
+import { newRecordId } from "../../rules/workspace/recordNumbers";
 
 const MAX_ITEM_LENGTH = 180;
 
@@ -13,7 +14,7 @@ export function ChecklistCard({ form, change, readOnly = false, shown, show }: C
   const item = items[index];
   const setItems = (next: typeof items) => change({ ...form, checklist: next });
   const add = () => {
-    setItems([...items, { text: "", done: false }]);
+    setItems([...items, { id: newRecordId(), text: "", done: false }]);
     show(items.length);
   };
   const remove = () => {
@@ -22,7 +23,7 @@ export function ChecklistCard({ form, change, readOnly = false, shown, show }: C
   };
   const update = (patch: Partial<(typeof items)[number]>) => setItems(items.map((entry, i) => (i === index ? { ...entry, ...patch } : entry)));
   return (
-    <section className="work-checklist-card" aria-label="Checklist">
+    <section className="work-checklist-card" aria-label="Checklist" id={FIELD_ID.checklist} tabIndex={-1}>
       <div className="work-checklist-heading">
         <h3>Checklist</h3>
         <button type="button" disabled={readOnly} onClick={add}>

@@ -3,12 +3,11 @@ import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { OperationStatus } from "./OperationStatus";
-import { workOrderFieldLabel } from "./workOrderLabels";
 import type { WorkOrderDialogState } from "./useWorkOrderDialog";
 
 /** Adds supporting documents to a saved order; a final order's documents stay as they are. A document another window changed too is shown beside the owner's. */
 export function DocumentsDialog({ dialog }: { dialog: WorkOrderDialogState }) {
-  const { saved, form, conflicts, change, final, operations, reading, setReading, cancelDocuments } = dialog;
+  const { saved, form, conflicts, fields, change, final, operations, reading, setReading, cancelDocuments } = dialog;
   const savedIds = (Array.isArray(saved.attachments) ? saved.attachments : []).map((attachment) => textOf((attachment as { id?: unknown }).id));
   const cancel = () => {
     if (!operations.running && !reading) cancelDocuments();
@@ -25,7 +24,7 @@ export function DocumentsDialog({ dialog }: { dialog: WorkOrderDialogState }) {
           reading={setReading}
           lockedIds={final ? savedIds : []}
         />
-        <FieldConflicts conflicts={conflicts} label={workOrderFieldLabel} />
+        <FieldConflicts conflicts={conflicts} fields={fields} />
         <OperationStatus error={operations.error} errorTurn={operations.errorTurn} />
       </div>
       <div className="dialog-actions">

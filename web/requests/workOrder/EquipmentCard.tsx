@@ -1,6 +1,6 @@
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { EquipmentPicker } from "../widgets/EquipmentPicker";
-import type { ReadOnlyField, WorkOrderForm } from "./workOrderForm";
+import { FIELD_ID, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";
 
 type EquipmentCardProps = { state: WorkspaceState; form: WorkOrderForm; change: (form: WorkOrderForm) => void; readOnly: ReadOnlyField };
 
@@ -16,6 +16,7 @@ export function EquipmentCard({ state, form, change, readOnly }: EquipmentCardPr
         <label className="settings-radio-card">
           <input
             type="radio"
+            id={FIELD_ID.equipmentNeeded}
             name="work-order-equipment"
             checked={!needed}
             disabled={choiceReadOnly}
@@ -28,7 +29,7 @@ export function EquipmentCard({ state, form, change, readOnly }: EquipmentCardPr
           <span>Company equipment needed</span>
         </label>
       </div>
-      {needed && <EquipmentPicker state={state} draft={form} change={change} readOnly={choiceReadOnly} chargeReadOnly={readOnly("equipmentChargeCents")} charge />}
+      {needed && <EquipmentPicker state={state} draft={form} change={change} readOnly={choiceReadOnly} chargeReadOnly={readOnly("equipmentChargeCents")} charge ids={{ picker: FIELD_ID.equipmentIds, charge: FIELD_ID.equipmentCharge }} />}
     </section>
   );
 }

@@ -3,7 +3,7 @@ import { MaterialRows } from "../widgets/MaterialRows";
 import { ResourceCards } from "../widgets/ResourceCards";
 import { EquipmentCard } from "./EquipmentCard";
 import { TeamCard } from "./TeamCard";
-import type { ReadOnlyField, WorkOrderForm } from "./workOrderForm";
+import { FIELD_ID, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";
 
 type ResourcesSectionProps = {
   state: WorkspaceState;
@@ -20,7 +20,7 @@ export function ResourcesSection({ state, form, change, readOnly, card, showCard
     <ResourceCards active={card} change={showCard}>
       <EquipmentCard state={state} form={form} change={change} readOnly={readOnly} />
       <section className="resource-card" aria-label="Products">
-        <MaterialRows state={state} draft={form} change={change} readOnly={readOnly("materialLines")} paged />
+        <MaterialRows state={state} draft={form} change={change} readOnly={readOnly("materialLines")} paged id={FIELD_ID.materialDraft} />
       </section>
       <TeamCard state={state} form={form} change={change} readOnly={readOnly} />
     </ResourceCards>

@@ -20,7 +20,7 @@ export function TeamCard({ state, form, change, readOnly }: TeamCardProps) {
     <section className="resource-card" aria-label="Team">
       <h3>Assigned team</h3>
       <Field label="Service category">
-        <select value={workServiceIdOf(form)} disabled={readOnly("workServiceId")} onChange={(event) => chooseService(event.target.value)}>
+        <select id={FIELD_ID.workServiceId} value={workServiceIdOf(form)} disabled={readOnly("workServiceId")} onChange={(event) => chooseService(event.target.value)}>
           <option value="">Choose A Service</option>
           {services.map((service) => (
             <option key={service.id} value={service.id}>

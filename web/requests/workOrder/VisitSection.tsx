@@ -26,14 +26,14 @@ export function VisitSection({ state, form, change, readOnly }: VisitSectionProp
       </div>
       <div className="form-grid commerce-fields">
         <Field label="Work-order status">
-          <select value={textOf(form.status)} disabled={readOnly("status")} onChange={(event) => set("status", event.target.value)}>
+          <select id={FIELD_ID.status} value={textOf(form.status)} disabled={readOnly("status")} onChange={(event) => set("status", event.target.value)}>
             {WORK_ORDER_STATUS_OPTIONS.map((status) => (
               <option key={status}>{status}</option>
             ))}
           </select>
         </Field>
         <Field label="Visit attendance">
-          <select value={textOf(form.visitStatus) || "Active"} disabled={readOnly("visitStatus")} onChange={(event) => set("visitStatus", event.target.value)}>
+          <select id={FIELD_ID.visitStatus} value={textOf(form.visitStatus) || "Active"} disabled={readOnly("visitStatus")} onChange={(event) => set("visitStatus", event.target.value)}>
             {VISIT_ATTENDANCE_OPTIONS.map((option) => (
               <option key={option}>{option}</option>
             ))}

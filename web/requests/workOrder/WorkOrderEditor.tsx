@@ -13,7 +13,6 @@ import { WorkSection } from "./WorkSection";
 import { MESSAGE_ID, SECTION, WORK_ORDER_SECTIONS } from "./workOrderForm";
 import { billingFigures } from "./workOrderView";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
-import { workOrderFieldLabel } from "./workOrderLabels";
 
 type WorkOrderEditorProps = { dialog: WorkOrderDialogState; requestClose: () => void; notify: (text: string) => void };
 
@@ -47,7 +46,7 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
               </fieldset>
             )}
             <OperationStatus error={operations.error} errorTurn={operations.errorTurn} id={MESSAGE_ID} notice={operations.notice} noticeTurn={operations.noticeTurn} progress={operations.progress} />
-            <FieldConflicts conflicts={dialog.conflicts} label={workOrderFieldLabel} />
+            <FieldConflicts conflicts={dialog.conflicts} fields={dialog.fields} />
           </div>
           {!resourceLayout && <WorkOrderTotals preview={preview} />}
         </div>

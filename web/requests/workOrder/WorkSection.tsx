@@ -4,8 +4,8 @@ import { Field } from "../../widgets/Field";
 import { isDrawableImage, pictureExtension } from "../report/drawableImages";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { ChecklistCard } from "./ChecklistCard";
-import type { ReadOnlyField, WorkOrderForm } from "./workOrderForm";
-import { WORK_TEXT_CAPTIONS } from "./workOrderLabels";
+import { FIELD_ID, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";
+import { WORK_TEXT_CAPTIONS } from "./workOrderFields";
 
 const MAX_INSTRUCTIONS = 10_000;
 
@@ -27,11 +27,11 @@ export function WorkSection({ form, change, readOnly = () => false, setReading, 
     <div className="work-document-grid">
       {WORK_TEXT_CAPTIONS.map(([key, label]) => (
         <Field key={key} label={label}>
-          <textarea value={textOf(form[key])} disabled={readOnly(key)} onChange={(event) => change({ ...form, [key]: event.target.value })} />
+          <textarea id={FIELD_ID[key as keyof typeof FIELD_ID]} value={textOf(form[key])} disabled={readOnly(key)} onChange={(event) => change({ ...form, [key]: event.target.value })} />
         </Field>
       ))}
       <Field label="Action Instructions">
-        <textarea maxLength={MAX_INSTRUCTIONS} disabled={readOnly("actionInstructions")} value={textOf(form.actionInstructions)} onChange={(event) => change({ ...form, actionInstructions: event.target.value })} />
+        <textarea id={FIELD_ID.actionInstructions} maxLength={MAX_INSTRUCTIONS} disabled={readOnly("actionInstructions")} value={textOf(form.actionInstructions)} onChange={(event) => change({ ...form, actionInstructions: event.target.value })} />
       </Field>
       <ChecklistCard form={form} change={change} readOnly={readOnly("checklist")} shown={checklistItem} show={showChecklistItem} />
       <AttachmentDropZone disabled={readOnly("attachments")} value={Array.isArray(form.attachments) ? form.attachments : []} change={(attachments) => change((current) => ({ ...current, attachments }))} reading={setReading} />

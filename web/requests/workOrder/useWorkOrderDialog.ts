@@ -14,8 +14,9 @@ import type { DialogProps } from "../../screenContract/featureScreens";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { renderServiceReportPages } from "../report/renderServiceReport";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
-import { FIELD_ID, MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
-import { workOrderFieldLabel } from "./workOrderLabels";
+import { MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { workOrderFields } from "./workOrderFields";
+import { focusIds } from "../../rules/editing/editorFields";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
 import { useEditingRoad } from "../../widgets/useEditingRoad";
@@ -55,7 +56,8 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     const order = currentOrder(state, modal.data);
     return { form: orderToForm(order), base: order };
   });
-  const road = useEditingRoad<WorkOrderForm, JsonRecord>({ opened, reopen: () => storedOrderForm(opened.base), label: workOrderFieldLabel });
+  const fields = useMemo(() => workOrderFields(state, opened.base), [state, opened.base]);
+  const road = useEditingRoad<WorkOrderForm, JsonRecord>({ opened, reopen: () => storedOrderForm(opened.base), fields });
   const { form, setForm, restart } = road;
   const saved = road.opened.base;
   const reference = useMemo(() => formSnapshot(road.opened.form), [road.opened.form]);
@@ -72,7 +74,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const runningRef = useRef(false);
   // The dialog's buttons are disabled while an operation runs: the one pressed has the focus back.
   const holdFocus = useFocusBack(running);
-  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, FIELD_ID);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, focusIds(fields));
 
   const final = isFinalOrder(saved);
   // A final order opens in its editor only the fields that hold what a save may correct.
@@ -186,6 +188,8 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     saved,
     form,
     conflicts: road.conflicts,
+    /** The editor's fields, which its conflicts are shown by. */
+    fields,
     change,
     final,
     /** Whether the order holds fields its editor opens: any open order, a final one holding what a save may correct. */

@@ -12,13 +12,25 @@ export const VISIT_ATTENDANCE_OPTIONS = ["Active", "Missed"] as const;
 export const WORK_ORDER_SECTIONS = ["Visit Details", "Resources & Team", "Work & Documents", "Billing & Report"] as const;
 export const SECTION = { visit: 0, resources: 1, work: 2, billing: 3 } as const;
 export const RESOURCE_CARD = { equipment: 0, products: 1, team: 2 } as const;
-/** The ids of the fields the editor's own checks refuse by name. */
+/** The ids of the controls of the fields a refusal names. */
 export const FIELD_ID = {
+  status: "work-order-status",
+  visitStatus: "work-order-visit-status",
   date: "work-order-date",
   time: "work-order-time",
   duration: "work-order-duration",
+  workServiceId: "work-order-service",
   employeeId: "work-order-employee",
   labor: "work-order-labor",
+  equipmentNeeded: "work-order-equipment-needed",
+  equipmentIds: "work-order-equipment",
+  equipmentCharge: "work-order-equipment-charge",
+  materialDraft: "work-order-products",
+  findings: "work-order-findings",
+  followup: "work-order-followup",
+  notes: "work-order-notes",
+  actionInstructions: "work-order-instructions",
+  checklist: "work-order-checklist",
 } as const;
 /** The id of the editor's message line, which describes a field refused by name. */
 export const MESSAGE_ID = "work-order-message";
@@ -51,5 +63,5 @@ export function withWorkService(form: WorkOrderForm, service: Service): WorkOrde
 }
 
 export function checklistOf(form: WorkOrderForm): ChecklistItem[] {
-  return Array.isArray(form.checklist) ? form.checklist.filter(isRecord).map((item) => ({ text: textOf(item.text), done: item.done === true })) : [];
+  return Array.isArray(form.checklist) ? form.checklist.filter(isRecord).map((item) => ({ id: textOf(item.id), text: textOf(item.text), done: item.done === true })) : [];
 }

@@ -34,15 +34,11 @@ const PRODUCTS_PLACE: FailurePlace = { section: SECTION.resources, card: RESOURC
 
 /** The place of each field a refusal of the form, or of the order it saves, can name. */
 const FIELD_PLACES: Readonly<Record<string, FailurePlace>> = {
-  date: VISIT_PLACE,
-  time: VISIT_PLACE,
-  duration: VISIT_PLACE,
+  ...Object.fromEntries(["status", "visitStatus", "date", "time", "duration"].map((key) => [key, VISIT_PLACE])),
   attachments: WORK_PLACE,
   ...Object.fromEntries([...WORK_TEXT_FIELDS, "checklist", "parts", "photos"].map((key) => [key, WORK_PLACE])),
-  labor: TEAM_PLACE,
-  employeeId: TEAM_PLACE,
-  equipmentIds: EQUIPMENT_PLACE,
-  equipmentChargeCents: EQUIPMENT_PLACE,
+  ...Object.fromEntries(["labor", "employeeId", "workServiceId", "serviceName", "catalogServiceSnapshot"].map((key) => [key, TEAM_PLACE])),
+  ...Object.fromEntries(["equipmentNeeded", "equipmentIds", "equipmentCharge", "equipmentChargeCents"].map((key) => [key, EQUIPMENT_PLACE])),
   materialDraft: PRODUCTS_PLACE,
   materialLines: PRODUCTS_PLACE,
 };

@@ -160,14 +160,14 @@ describe("workServiceFields", () => {
         estimatedDuration: 90,
       },
       checklist: [
-        { text: "Isolate power", done: false },
-        { text: "Clean coils", done: false },
-        { text: "Test run", done: false },
+        { id: `${service.id}-item-1`, text: "Isolate power", done: false },
+        { id: `${service.id}-item-2`, text: "Clean coils", done: false },
+        { id: `${service.id}-item-3`, text: "Test run", done: false },
       ],
     });
   });
 
   it("leaves out empty pieces", () => {
-    expect(checklistOf("A;; ;\r\nB")).toEqual([{ text: "A", done: false }, { text: "B", done: false }]);
+    expect(checklistOf("A;; ;\r\nB", "svc")).toEqual([{ id: "svc-item-1", text: "A", done: false }, { id: "svc-item-2", text: "B", done: false }]);
   });
 });

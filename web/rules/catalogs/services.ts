@@ -49,6 +49,8 @@ export interface CatalogServiceSnapshot {
 }
 
 export interface ChecklistItem {
+  /** Its own id, which a reworded item keeps. */
+  id: string;
   text: string;
   done: boolean;
 }
@@ -215,13 +217,29 @@ export function checkServiceCatalog(
   return services;
 }
 
-/** The checklist of default instructions: one unchecked item per line or semicolon-separated phrase. */
-export function checklistOf(instructions: string): ChecklistItem[] {
+// The id of a checklist item given by its place in the list of `owner` (the
+// record it belongs to): every copy of the program gives the same item the
+// same id.
+const checklistItemId = (owner: string, index: number) => `${owner}-item-${index + 1}`;
+
+/** The checklist of a service's default instructions: one unchecked item per line or semicolon-separated phrase. */
+export function checklistOf(instructions: string, serviceId: string): ChecklistItem[] {
   return instructions
     .split(/\r\n|\r|\n|;/)
     .map((piece) => piece.trim())
     .filter((piece) => piece !== "")
-    .map((text) => ({ text, done: false }));
+    .map((text, index) => ({ id: checklistItemId(serviceId, index), text, done: false }));
+}
+
+/**
+ * A stored checklist whose items each carry an id: an item stored without one
+ * (before items had them) takes the id of its place in the list of the
+ * record `owner`, the same in every copy of the program. Anything that is no
+ * list is left as it is.
+ */
+export function withChecklistIds(checklist: unknown, owner: string): unknown {
+  if (!Array.isArray(checklist)) return checklist;
+  return checklist.map((item, index) => (isRecord(item) && (typeof item.id !== "string" || item.id === "") ? { ...item, id: checklistItemId(owner, index) } : item));
 }
 
 /**
@@ -250,6 +268,6 @@ export function workServiceFields(service: Service): WorkServiceFields {
       defaultInstructions,
       estimatedDuration: readStored("duration", service.estimatedDuration),
     },
-    checklist: checklistOf(defaultInstructions),
+    checklist: checklistOf(defaultInstructions, textOf(service.id)),
   };
 }

@@ -4,10 +4,11 @@
 // Instead only the fields the screen's edit changed are carried onto the
 // record as now stored; an edit of a field the other copy changed too (to
 // another value) no longer applies, and nothing of it is stored. A list whose
-// entries are each known by a key of their own (an id, a rate version, a
-// checklist item's text, a name) is carried entry by entry: an entry the
-// other copy added stays, one the screen removed goes, and only an entry both
-// changed, or one removed and the other changed, no longer applies.
+// entries are each known by a key of their own (an id, a rate version, the
+// text of an item stored before items had ids, a name) is carried entry by
+// entry: an entry the other copy added stays, one the screen removed goes,
+// and only an entry both changed in the same part, or one removed and the
+// other changed, no longer applies.
 import { sameJson } from "../values/canonicalJson";
 import { isRecord, type JsonRecord } from "../values/json";
 
@@ -55,8 +56,8 @@ export interface CarriedField {
 type KeyOf = (entry: unknown) => string | undefined;
 
 // A name is its own key, whatever its letter case; a record is known by the
-// first of these fields that every record of every side holds (a checklist's
-// items by their text).
+// first of these fields that every record of every side holds (items stored
+// before they had ids by their text).
 const nameKey: KeyOf = (entry) => (typeof entry === "string" ? entry.trim().toLowerCase() : undefined);
 const RECORD_KEYS = ["id", "version", "text"];
 const recordKey = (key: string): KeyOf => (entry) => (isRecord(entry) && typeof entry[key] === "string" && entry[key] !== "" ? entry[key] : undefined);
@@ -78,6 +79,16 @@ function carriedWhole(before: unknown, edited: unknown, stored: unknown, same = 
   return { value: edited, clashes: [{ stored, edited }] };
 }
 
+// One entry of a list: a record both sides changed part by part (a reworded
+// checklist item keeps the other side's tick), where a part both changed to
+// others clashes and the entry keeps the other side's parts beside the edit's;
+// anything else as one value.
+function carriedEntry(before: unknown, edited: unknown, stored: unknown, same: (a: unknown, b: unknown) => boolean): CarriedField {
+  if (!isRecord(before) || !isRecord(edited) || !isRecord(stored) || same(before, edited) || same(before, stored)) return carriedWhole(before, edited, stored, same);
+  const carried = carriedFields(before, edited, stored, editedFields(before, edited));
+  return { value: carried.record, clashes: carried.clashes.length > 0 ? [{ stored, edited: carried.record }] : [] };
+}
+
 // The stored list with each entry carried as one value, in the stored order;
 // entries only the edit holds come after the entry they follow in it, and
 // after the entries the other writer added there.
@@ -89,7 +100,7 @@ function carriedEntries(before: unknown[], edited: unknown[], stored: unknown[],
   const taken = new Map<string, unknown>();
   const clashes: Clash[] = [];
   for (const key of new Set([...earlier.keys(), ...mine.keys(), ...theirs.keys()])) {
-    const carried = carriedWhole(earlier.get(key), mine.get(key), theirs.get(key), same);
+    const carried = carriedEntry(earlier.get(key), mine.get(key), theirs.get(key), same);
     taken.set(key, carried.value);
     clashes.push(...carried.clashes.map((clash) => ({ ...clash, entry: key })));
   }

@@ -104,11 +104,15 @@ describe("catalogOnStored", () => {
     expect(carried).toEqual({ attendanceStandardMinutes: 420 });
   });
 
-  it("refuses as stale a record the screen added under a number another writer gave meanwhile", () => {
+  it.each<[string, string[], string[]]>([
+    ["one record the other writer numbered", ["CLT-0002"], ["CLT-0001", "CLT-0003", "CLT-0002"]],
+    ["two records, the first numbered meanwhile, the second after it", ["CLT-0002", "CLT-0003"], ["CLT-0001", "CLT-0004", "CLT-0003", "CLT-0002"]],
+  ])("gives a record the screen added under a number another writer gave meanwhile the next free one: %s", (_name, ours, numbers) => {
     const base = fixtureWorkspace();
     const stored = { ...base, clients: [...base.clients, { id: "c-theirs", number: "CLT-0002", name: "Kasun", city: "Galle" }] };
-    const ours = { id: "c-ours", number: "CLT-0002", name: "Ruwan", city: "Matara" };
-    expect(catalogOnStored("save_people_catalog", base, { clients: [...base.clients, ours] }, stored)).toBeUndefined();
+    const added = ours.map((number, at) => ({ id: `c-ours-${at}`, number, name: `Ruwan ${at}`, city: "Matara" }));
+    const carried = catalogOnStored("save_people_catalog", base, { clients: [...base.clients, ...added] }, stored) as PeopleCatalog;
+    expect(carried.clients.map((client) => client.number)).toEqual(numbers);
   });
 
   it("checks the carried catalog again and throws the rule's message", () => {

@@ -14,7 +14,7 @@ import { isRecord, type JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkProductCatalog, migrateProducts, type Product } from "../catalogs/products";
 import { checkRegistry, migrateRegistry } from "../catalogs/registry";
-import { newRecordId } from "../workspace/recordNumbers";
+import { newRecordId, nextRecordNumber } from "../workspace/recordNumbers";
 import { serviceRateSnapshot } from "../catalogs/serviceRates";
 import { checkServiceCatalog, extendedRateVersions, migrateServices, type Service } from "../catalogs/services";
 import type { WorkspaceState } from "../workspace/workspaceState";
@@ -117,12 +117,32 @@ function isNameList(list: unknown): list is string[] {
   return Array.isArray(list) && list.every((name) => typeof name === "string") && new Set(list).size === list.length;
 }
 
+// The records a screen added, each under the number the screen gave it, or
+// the next free one of its kind where another writer has given that number
+// meanwhile (the screen gives a new record the next number it knows of).
+function renumberTaken(addedAfter: Map<string | undefined, JsonRecord[]>, stored: readonly JsonRecord[]): void {
+  const added = [...addedAfter.values()].flat();
+  const taken = new Set(stored.map((record) => record.number).filter((number) => number !== undefined));
+  const numbered: JsonRecord[] = [...stored, ...added];
+  for (const [anchor, records] of addedAfter) {
+    addedAfter.set(
+      anchor,
+      records.map((record) => {
+        if (typeof record.number !== "string" || !taken.has(record.number)) return record;
+        const renumbered = { ...record, number: nextRecordNumber(numbered, record.number.replace(/-\d+$/, "")) };
+        numbered.push(renumbered);
+        taken.add(renumbered.number);
+        return renumbered;
+      }),
+    );
+  }
+}
+
 // A list of records: the stored list with the fields the screen changed
 // carried onto their records in place, the records it removed left out, and
 // those it added placed after the record they follow on the screen (first
 // when they lead it, last when that record is gone). An added record whose
-// number another writer has given meanwhile no longer applies: the screen
-// numbers it again.
+// number another writer has given meanwhile takes the next free one.
 function carriedRecords(before: unknown, edited: unknown, stored: unknown, derived: readonly string[]): unknown {
   const onto = stored ?? before;
   if (isNameList(before) && isNameList(edited) && isNameList(onto)) {
@@ -150,8 +170,7 @@ function carriedRecords(before: unknown, edited: unknown, stored: unknown, deriv
     if (!same(earlier, record)) replaced.set(record.id, record);
   }
   for (const id of beforeById.keys()) if (!editedIds.has(id)) replaced.set(id, undefined);
-  const storedNumbers = new Set([...storedById.values()].map((record) => record.number).filter((number) => number !== undefined));
-  for (const records of addedAfter.values()) if (records.some((record) => record.number !== undefined && storedNumbers.has(record.number))) return STALE;
+  renumberTaken(addedAfter, [...storedById.values()]);
   for (const [id, record] of replaced) {
     const now = storedById.get(id);
     if (record === undefined) {

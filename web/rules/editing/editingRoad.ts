@@ -7,7 +7,8 @@
 // stored now shown beside it, so that the next save stores only what the
 // owner has seen. A list is carried entry by entry (see carriedEdit): what
 // conflicts there is an entry, shown by its content.
-import { carriedFields, editedFields } from "./carriedEdit";
+import { carriedFields, editedFields, unchanged } from "./carriedEdit";
+import type { EditorFields, EntryPart, EntryShape } from "./editorFields";
 import { isRefusalOf, RefusalError } from "../values/failure";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
 
@@ -59,9 +60,9 @@ export function fieldLabel(field: string): string {
   return words.map((word) => word.charAt(0).toUpperCase() + word.slice(1)).join(" ");
 }
 
-/** An editor's labels of its fields: the caption each shows, a field with none worded from its key. */
-export function captionsOf(captions: Readonly<Record<string, string>>): (field: string) => string {
-  return (field) => (Object.hasOwn(captions, field) ? captions[field] : fieldLabel(field));
+/** A field's caption in an editor's table; a field the table lacks is worded from its key. */
+export function captionOf(fields: EditorFields, field: string): string {
+  return Object.hasOwn(fields, field) ? fields[field].caption : fieldLabel(field);
 }
 
 function listed(labels: readonly string[]): string {
@@ -69,15 +70,15 @@ function listed(labels: readonly string[]): string {
   return `${labels.slice(0, -1).join(", ")} and ${labels[labels.length - 1]}`;
 }
 
-/** The refusal that names the fields another window changed too; `label` words a field. */
-export function conflictMessage(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): string {
-  const names = listed([...new Set(conflicts.map((conflict) => conflictName(conflict, label)))]);
+/** The refusal that names the fields another window changed too, as the editor's `fields` call them. */
+export function conflictMessage(conflicts: readonly FieldConflict[], fields: EditorFields = {}): string {
+  const names = listed([...new Set(conflicts.map((conflict) => conflictName(conflict, fields)))]);
   return `${CHANGED_ELSEWHERE}${names} while you edited it. Nothing was saved: what is stored now is shown beside your entry, and saving again stores yours.`;
 }
 
 /** The refusal of a save that named `conflicts`: their message, and the keys of their fields, first named first. */
-export function conflictRefusal(conflicts: readonly FieldConflict[], label: (field: string) => string = fieldLabel): RefusalError {
-  return new RefusalError(conflictMessage(conflicts, label), [...new Set(conflicts.map((conflict) => conflict.field))], "conflict");
+export function conflictRefusal(conflicts: readonly FieldConflict[], fields: EditorFields = {}): RefusalError {
+  return new RefusalError(conflictMessage(conflicts, fields), [...new Set(conflicts.map((conflict) => conflict.field))], "conflict");
 }
 
 /** The keys of the fields a refusal names as changed in another window too, first named first; none for any other failure. */
@@ -92,13 +93,15 @@ export function stillTyped(conflict: FieldConflict, form: JsonRecord): boolean {
   return Array.isArray(value) && (conflict.typed === undefined || value.includes(conflict.typed));
 }
 
-/** What a conflict is called: a whole field by its label, an entry of a list by its own name. */
-export function conflictName(conflict: FieldConflict, label: (field: string) => string = fieldLabel): string {
-  if (conflict.entry === undefined) return label(conflict.field);
+/** What a conflict is called: a whole field by its caption, an entry of a list as the owner knows it. */
+export function conflictName(conflict: FieldConflict, fields: EditorFields = {}): string {
+  if (conflict.entry === undefined) return captionOf(fields, conflict.field);
   const entry = conflict.stored ?? conflict.typed;
+  const shape = fields[conflict.field]?.entry;
+  if (shape !== undefined) return shape.name(entry);
   if (typeof entry === "string") return entry;
   const name = isRecord(entry) ? [textOf(entry.name) || textOf(entry.text), textOf(entry.sku)].filter((part) => part.trim() !== "").join(" ") : "";
-  return name || `${label(conflict.field)} ${conflict.entry}`;
+  return name || `${captionOf(fields, conflict.field)} ${conflict.entry}`;
 }
 
 // A record by what its editor shows of it: a day of opening hours by its
@@ -119,6 +122,55 @@ export function shownValue(value: unknown): string {
 }
 
 /** One side of a conflict as the line beside it shows it: an entry that side removed is "(removed)". */
-export function shownSide(conflict: FieldConflict, value: unknown, shown: (field: string, value: unknown) => string = (_field, side) => shownValue(side)): string {
-  return conflict.entry !== undefined && value === undefined ? "(removed)" : shown(conflict.field, value);
+export function shownSide(conflict: FieldConflict, value: unknown, fields: EditorFields = {}): string {
+  if (conflict.entry !== undefined && value === undefined) return "(removed)";
+  const shown = fields[conflict.field]?.shown;
+  return shown ? shown(value) : shownValue(value);
+}
+
+/** A line beside the message: what is named, as stored now and as the owner typed it. */
+export interface ConflictLine {
+  name: string;
+  stored: string;
+  typed: string;
+}
+
+const partShown = (part: EntryPart | undefined, value: unknown) => (part?.shown ? part.shown(value) : shownValue(value));
+
+// An entry whole, by each of its parts: "Quantity 1 Kg, Selling Price 2,600.00".
+function shownEntry(shape: EntryShape, entry: unknown): string {
+  if (!isRecord(entry)) return shownValue(entry);
+  return Object.entries(shape.parts)
+    .map(([key, part]) => `${part.caption} ${partShown(part, entry[key])}`)
+    .join(", ");
+}
+
+/** The lines that show conflicts beside the message (see conflictLines); a field that follows another in conflict is shown through it. */
+export function conflictsLines(conflicts: readonly FieldConflict[], fields: EditorFields = {}): ConflictLine[] {
+  const fieldsInConflict = new Set(conflicts.map((conflict) => conflict.field));
+  return conflicts
+    .filter((conflict) => !fieldsInConflict.has(fields[conflict.field]?.follows ?? ""))
+    .flatMap((conflict) => conflictLines(conflict, fields));
+}
+
+/**
+ * The lines that show a conflict beside the message: a whole field as one
+ * line; an entry both windows changed as one line for each part that differs,
+ * named by the entry and the part; an entry one side removed as one line.
+ */
+export function conflictLines(conflict: FieldConflict, fields: EditorFields = {}): ConflictLine[] {
+  const name = conflictName(conflict, fields);
+  const shape = fields[conflict.field]?.entry;
+  const { stored, typed } = conflict;
+  if (conflict.entry !== undefined && shape !== undefined) {
+    if (isRecord(stored) && isRecord(typed)) {
+      const differing = Object.entries(shape.parts).filter(([key]) => !unchanged(stored[key], typed[key]));
+      if (differing.length > 0) {
+        return differing.map(([key, part]) => ({ name: `${name} · ${part.caption}`, stored: partShown(part, stored[key]), typed: partShown(part, typed[key]) }));
+      }
+    }
+    const whole = (value: unknown) => (value === undefined ? "(removed)" : shownEntry(shape, value));
+    return [{ name, stored: whole(stored), typed: whole(typed) }];
+  }
+  return [{ name, stored: shownSide(conflict, stored, fields), typed: shownSide(conflict, typed, fields) }];
 }

@@ -14,6 +14,7 @@ import { orderMaterialLines } from "./productLines";
 import { isOddNumber, readStored, type NumberKindName } from "../values/storedNumbers";
 import { holdsOddMonths } from "./warranties";
 import { isFinalOrder } from "./workOrders";
+import { withChecklistIds } from "../catalogs/services";
 
 const NUMBER_FIELDS: Readonly<Record<string, NumberKindName>> = { duration: "duration", labor: "laborHours", equipmentChargeCents: "amount" };
 const LIST_FIELDS = ["checklist", "equipmentIds", "equipmentSnapshot", "parts", "photos"];
@@ -132,6 +133,8 @@ function visitStatusOf(order: JsonRecord): string {
 export function orderFieldChanged(before: JsonRecord, after: JsonRecord, key: string): boolean {
   if (key === "workServiceId") return workServiceIdOf(before) !== workServiceIdOf(after);
   if (key === "visitStatus") return visitStatusOf(before) !== visitStatusOf(after);
+  // The ids a checklist's items take when read are no change of it.
+  if (key === "checklist") return !sameValue(withChecklistIds(before.checklist, textOf(before.id)), withChecklistIds(after.checklist, textOf(before.id)), []);
   const kind = NUMBER_FIELDS[key];
   if (kind !== undefined) return !sameNumber(kind, before[key], after[key]);
   return !sameValue(before[key], after[key], LIST_FIELDS.includes(key) ? [] : "");

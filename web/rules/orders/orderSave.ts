@@ -15,7 +15,7 @@ import { checkFinalOrderChanges, finalFieldChanged, holdsOddFigure, orderFieldCh
 import { visitIssue } from "./orderVisits";
 import { materialLinesToForm, orderMaterialLines } from "./productLines";
 import { QUOTE_VERSION } from "../requests/requests";
-import { workServiceFields, type Service } from "../catalogs/services";
+import { withChecklistIds, workServiceFields, type Service } from "../catalogs/services";
 import { allocateStock } from "../catalogs/stock";
 import { readStored } from "../values/storedNumbers";
 import { checkWarrantySupplyDates, withMendedWarranty } from "./warranties";
@@ -168,6 +168,7 @@ export function workOrderForm(order: JsonRecord): JsonRecord {
   form.equipmentCharge = chargeText(order.equipmentChargeCents);
   for (const key of WORK_TEXT_FIELDS) form[key] = isText(order[key]) ? order[key] : "";
   form.labor = laborText(order.labor);
+  if (Array.isArray(order.checklist)) form.checklist = withChecklistIds(order.checklist, textOf(order.id));
   if (order.duration !== undefined) form.duration = durationShown(order.duration);
   return form;
 }

@@ -1,5 +1,4 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { WORKSPACE_CHANGED } from "./bridgeCall";
 import { bridgeDouble, installBridge } from "./bridge.fixture";
 import type { ClientForm } from "../people/clients";
 import type { Workspace } from "../workspace/workspace";
@@ -23,30 +22,26 @@ const form: ClientForm = {
 };
 
 describe("two copies adding a client at once", () => {
-  it("both give it the next number; the later save stores nothing, and saved again takes the number after", async () => {
+  it("both give it the next number; the later save takes the number after at its first press, keeping the other's client", async () => {
     const double = bridgeDouble(fixtureWorkspace());
     removeBridge = installBridge(double);
     const page = await storedWorkspace();
     const theirs = { id: "c-theirs", number: "CLT-0002", name: "Kasun Perera", phone: "+94775556666", addressLine1: "3 Hill St", city: "Kandy" };
     const state = JSON.parse(double.storedText()) as WorkspaceState;
     double.storeElsewhere({ ...state, clients: [...state.clients, theirs] });
-    const storedBefore = double.storedText();
 
     let shown: Workspace | undefined;
     const apply = (workspace: Workspace) => {
       shown = workspace;
     };
-    await expect(saveClient(page, form, apply)).rejects.toThrow(WORKSPACE_CHANGED);
-    expect(double.storedText()).toBe(storedBefore);
-    expect(shown?.state.clients?.map((client) => client.number)).toEqual(["CLT-0001", "CLT-0002"]);
-
-    const saved = await saveClient(shown as Workspace, form, apply);
+    const saved = await saveClient(page, form, apply);
     expect(saved.number).toBe("CLT-0003");
     const stored = JSON.parse(double.storedText()) as WorkspaceState;
     expect(stored.clients.map((client) => [client.number, client.name])).toEqual([
       ["CLT-0001", "Nimal Perera"],
-      ["CLT-0002", "Kasun Perera"],
       ["CLT-0003", "Ruwan Silva"],
+      ["CLT-0002", "Kasun Perera"],
     ]);
+    expect(shown?.state.clients?.map((client) => client.number)).toEqual(["CLT-0001", "CLT-0003", "CLT-0002"]);
   });
 });

@@ -4,13 +4,18 @@ import { buildClient, clientToForm, type Client, type ClientForm } from "../peop
 import { withRecord } from "../values/json";
 import { commitPeopleCatalog } from "./peopleCatalogStore";
 
-/** Builds the client of a checked form, saves the catalog, and hands `apply` the stored workspace. */
+/** Builds the client of a checked form, saves the catalog, hands `apply` the stored workspace, and gives the client as stored. */
 export async function saveClient(workspace: Workspace, form: ClientForm, apply: (workspace: Workspace) => void): Promise<Client> {
   const clients = workspace.state.clients ?? [];
   const stored = clients.find((client) => client.id === form.id);
   const client = buildClient(form, stored, clients, workspace.state);
-  await commitPeopleCatalog(workspace, { clients: withRecord(clients, client) }, apply);
-  return client;
+  let shown: Workspace | undefined;
+  await commitPeopleCatalog(workspace, { clients: withRecord(clients, client) }, (next) => {
+    shown = next;
+    apply(next);
+  });
+  // The client as stored: under the next free number when another writer took the one it was built with.
+  return ((shown?.state.clients ?? []) as Client[]).find((entry) => entry.id === client.id) ?? client;
 }
 
 /** The editor's form of a stored client of the workspace, if it is there. */

@@ -24,7 +24,7 @@ import {
   keptCopiesText,
   keptFilePath,
   nextCheckText,
-  preferenceLabel,
+  PREFERENCE_FIELDS,
   preferencesBody,
   readBackupStatus,
   type BackupForm,
@@ -59,7 +59,7 @@ const KEEP_ID = "backup-keep";
 export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly = false, taskStarted = () => undefined }: PanelProps) {
   const [status, setStatus] = useState<BackupStatus | null>(null);
   // The preferences as the panel read them are the form the owner's edit opened on: a save carries only what the owner changed.
-  const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, label: preferenceLabel });
+  const road = useEditingRoad<BackupForm, null>({ opened: { form: DEFAULT_BACKUP_FORM, base: null }, reopen: storedPreferences, fields: PREFERENCE_FIELDS });
   const { form, setForm, restart } = road;
   const [busy, setBusy] = useState(false);
   const errorLine = useMessageLine();
@@ -225,7 +225,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
       </fieldset>
       <p className="backup-explanation">A separate drive is recommended. Changing folders leaves earlier copies in their original location.</p>
       <MessageLine message={error} turn={errorTurn} id={MESSAGE_ID} />
-      <FieldConflicts conflicts={road.conflicts} label={preferenceLabel} />
+      <FieldConflicts conflicts={road.conflicts} fields={PREFERENCE_FIELDS} />
       {status && <BackupStatusView status={status} busy={busy} download={download} restore={restore} />}
     </section>
   );

@@ -1,5 +1,6 @@
 // The automatic backups panel's view of the backend's status report and its form.
 import { isRecord, type JsonRecord } from "../../rules/values/json";
+import { tickedField, type EditorFields } from "../../rules/editing/editorFields";
 
 export interface BackupCopy {
   name: string;
@@ -43,17 +44,6 @@ export interface BackupForm extends JsonRecord {
 
 export const DEFAULT_BACKUP_FORM: BackupForm = { enabled: true, frequencyHours: 24, keep: 30, folder: "" };
 
-const PREFERENCE_LABELS: Record<string, string> = {
-  enabled: "Automatic Backups",
-  frequencyHours: "Backup Frequency",
-  keep: "Copies To Keep",
-  folder: "Backup Folder",
-};
-
-/** A preference as the panel names it when another window changed it too. */
-export function preferenceLabel(field: string): string {
-  return PREFERENCE_LABELS[field] ?? field;
-}
 const DEFAULT_KEEP_SHOWN = 30;
 
 export const FREQUENCY_CHOICES: ReadonlyArray<readonly [number, string]> = [
@@ -63,6 +53,14 @@ export const FREQUENCY_CHOICES: ReadonlyArray<readonly [number, string]> = [
   [24, "Every 24 hours"],
   [168, "Every 7 days"],
 ];
+
+/** The panel's preferences, as it names and shows them when another window changed them too. */
+export const PREFERENCE_FIELDS: EditorFields = {
+  enabled: tickedField("Automatic Backups"),
+  frequencyHours: { caption: "Backup Frequency", shown: (hours) => FREQUENCY_CHOICES.find(([choice]) => choice === hours)?.[1] ?? `Every ${String(hours)} hours` },
+  keep: { caption: "Copies To Keep" },
+  folder: { caption: "Backup Folder", shown: (folder) => (typeof folder === "string" && folder !== "" ? folder : "The default folder") },
+};
 
 export function formFromStatus(status: BackupStatus): BackupForm {
   return { enabled: status.enabled, frequencyHours: status.frequencyHours, keep: status.keep, folder: status.customFolder };

@@ -27,7 +27,7 @@ export function ClientContactsSection({ editor, shown, show }: ContactsProps) {
   };
 
   return (
-    <div className="people-contacts">
+    <div className="people-contacts" id={fieldId("contacts")} tabIndex={-1}>
       <div className="people-contacts-bar">
         <h3>Additional Contacts (Optional)</h3>
         <button type="button" onClick={add} disabled={!canAddContact(form)}>

@@ -1,12 +1,12 @@
 import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../../rules/people/clients";
-import { captionsOf } from "../../rules/editing/editingRoad";
 import type { ServiceZone } from "../../rules/catalogs/serviceZones";
 import { Dialog } from "../Dialog";
 import type { OpenedForm } from "../useEditingRoad";
 import { ClientAddressSection } from "./ClientAddressSection";
 import { ClientContactsSection } from "./ClientContactsSection";
 import { CLIENT_SECTIONS, issueTarget } from "./clientForm";
+import { CLIENT_FIELDS } from "./clientFields";
 import { ClientProfileSection } from "./ClientProfileSection";
 import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor } from "./useSectionedEditor";
@@ -21,22 +21,6 @@ export type ClientEditorProps<B = unknown> = {
   save: (form: ClientForm, opened: OpenedForm<ClientForm, B>) => Promise<unknown>;
 };
 
-const CLIENT_CAPTIONS = captionsOf({
-  clientType: "Client Type",
-  companyName: "Business / Company Name (Optional)",
-  name: "Full Name",
-  nic: "NIC Number",
-  gender: "Gender (Optional)",
-  phone: "Primary Number",
-  secondaryPhone: "Secondary Number (Optional)",
-  email: "Email Address (Optional)",
-  addressLine1: "Address Line 01",
-  addressLine2: "Address Line 02 (Optional)",
-  city: "City",
-  serviceAddress: "Service Address",
-  contacts: "Contacts",
-});
-
 export function clientEditorTitle(form: ClientForm): string {
   return form.id ? "Edit Client" : "New Client";
 }
@@ -49,7 +33,7 @@ export function ClientEditorForm<B>({ opened, reopen, number, state, close, save
     reopen,
     issuesOf: clientFormIssues,
     save,
-    label: CLIENT_CAPTIONS,
+    fields: CLIENT_FIELDS,
     reveal: (issue) => {
       const { contact: index } = issueTarget(issue);
       if (index !== null) setContact(index);

@@ -1,6 +1,5 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
-import { fieldLabel } from "../../rules/editing/editingRoad";
 import { SectionedEditorForm } from "./SectionedEditorForm";
 import { useSectionedEditor, type SectionedEditor } from "./useSectionedEditor";
 
@@ -16,7 +15,7 @@ function SummarySection({ editor }: { editor: SectionedEditor }) {
 }
 
 function Editor() {
-  const editor = useSectionedEditor({ opened: { form: {}, base: null }, reopen: async () => undefined, issuesOf: () => [], save: async () => undefined, label: fieldLabel });
+  const editor = useSectionedEditor({ opened: { form: {}, base: null }, reopen: async () => undefined, issuesOf: () => [], save: async () => undefined, fields: {} });
   return (
     <SectionedEditorForm
       editor={editor}
@@ -46,7 +45,7 @@ function RefusingEditor() {
     reopen: async () => undefined,
     issuesOf: (form) => (form.name ? [] : [{ key: "name", message: "Name Is Required.", section: 0 }]),
     save: async () => undefined,
-    label: fieldLabel,
+    fields: {},
   });
   return (
     <SectionedEditorForm

@@ -39,7 +39,7 @@ export function SectionedEditorForm({ editor, names, sections, saveLabel, close,
           ))}
         </fieldset>
         <MessageLine message={editor.message} turn={editor.messageTurn} id={editor.messageId} />
-        <FieldConflicts conflicts={editor.conflicts} label={editor.label} />
+        <FieldConflicts conflicts={editor.conflicts} fields={editor.fields} />
       </div>
       <SectionDialogActions close={close} next={section < names.length - 1 ? () => setSection(section + 1) : undefined} saveLabel={saveLabel} disabled={editor.saving} />
     </form>

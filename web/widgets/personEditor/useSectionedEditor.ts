@@ -4,6 +4,7 @@
 // the owner's next change.
 import { useId, useRef, useState, type FormEvent } from "react";
 import { conflictFields } from "../../rules/editing/editingRoad";
+import type { EditorFields } from "../../rules/editing/editorFields";
 import { checkRefusal, refusalOf, type Refusal } from "../../rules/values/failure";
 import type { FieldIssue } from "../../rules/values/fieldIssues";
 import type { JsonRecord } from "../../rules/values/json";
@@ -32,8 +33,8 @@ type EditorOptions<B> = {
   prepare?: (form: JsonRecord) => JsonRecord;
   /** Shows the part of a section an issue lies in, e.g. its contact. */
   reveal?: (issue: FieldIssue) => void;
-  /** The caption the editor shows a field by. */
-  label: (field: string) => string;
+  /** The editor's fields: their captions, and how their values and entries are shown. */
+  fields: EditorFields;
 };
 
 // The section of the form that holds the element of an id: sections are the
@@ -43,8 +44,8 @@ function sectionHolding(elementId: string): number {
   return section?.parentElement ? [...section.parentElement.children].indexOf(section) : -1;
 }
 
-export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare = (form) => form, reveal = () => undefined, label }: EditorOptions<B>) {
-  const road = useEditingRoad({ opened, reopen, derived: DERIVED_FIELDS, label });
+export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare = (form) => form, reveal = () => undefined, fields }: EditorOptions<B>) {
+  const road = useEditingRoad({ opened, reopen, derived: DERIVED_FIELDS, fields });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
   const line = useMessageLine();
@@ -105,10 +106,11 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     } catch (error) {
       // A conflict opens the section of the first field it names, which then takes the focus.
       const [field] = conflictFields(error);
-      const section = field === undefined ? -1 : sectionHolding(fieldId(field));
+      const control = field === undefined ? "" : (fields[field]?.focus ?? fieldId(field));
+      const section = control === "" ? -1 : sectionHolding(control);
       if (section >= 0) setSection(section);
       const refusal = refusalOf(error);
-      refuse(section >= 0 ? { ...refusal, fields: [fieldId(field)] } : { ...refusal, fields: [] });
+      refuse(section >= 0 ? { ...refusal, fields: [control] } : { ...refusal, fields: [] });
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -128,7 +130,7 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     messageId,
     setMessage: showMessage,
     saving,
-    label,
+    fields,
     setReading: (busy: boolean) => {
       readingRef.current = busy;
     },

@@ -1,0 +1,35 @@
+// @vitest-environment jsdom
+// A window that comes back to the front asks whether the workspace it shows is
+// still the one stored, and reads it again only when another window stored since.
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { App } from "./App";
+import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";
+import { workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
+import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
+
+let bridge: FakeBridge | null = null;
+afterEach(() => {
+  bridge?.remove();
+  bridge = null;
+  dropHeldWorkspace();
+});
+
+const businessButton = () => screen.getByRole("button", { name: "Open workspace settings" });
+
+it.each([
+  ["another window stored since: the stored workspace is read and shown", true, "Lanka Cool Services North", ["workspace", "workspace/current", "workspace"]],
+  ["nothing was stored since: only the revision is asked", false, "Lanka Cool Services", ["workspace", "workspace/current"]],
+])("%s", async (_name, storedElsewhere, shownName, reads) => {
+  let stored = workspaceFixture({ revision: 3, view: "00aa11bb22cc33dd" } as never);
+  bridge = installFakeBridge({
+    updates: { available: false },
+    workspace: () => stored,
+    "workspace/current": (body: unknown) => ({ current: (body as { revision: number }).revision === (stored as unknown as { revision: number }).revision }),
+  });
+  render(<App />);
+  await waitFor(() => expect(businessButton().textContent).toContain("Lanka Cool Services"));
+  if (storedElsewhere) stored = workspaceFixture({ revision: 4, view: "00aa11bb22cc33dd" } as never, { name: "Lanka Cool Services North" });
+  fireEvent.focus(window);
+  await waitFor(() => expect(bridge!.paths().filter((path) => path.startsWith("workspace"))).toEqual(reads));
+  await waitFor(() => expect(businessButton().textContent).toContain(shownName));
+});

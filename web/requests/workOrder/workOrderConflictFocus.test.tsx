@@ -1,0 +1,40 @@
+// @vitest-environment jsdom
+// A save refused because another window changed a field too opens the place
+// of that field and focuses its control, for every field the editor's table
+// gives a control.
+import { render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { conflictRefusal } from "../../rules/editing/editingRoad";
+import type { JsonRecord } from "../../rules/values/json";
+import type { Workspace } from "../../rules/workspace/workspace";
+import { withOrder } from "../../rules/workspace/workflow.fixture";
+import type { DialogProps } from "../../screenContract/featureScreens";
+import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge.fixture";
+import { fieldControl } from "../../widgets/useMessageTie";
+import { WorkOrderDialog } from "./WorkOrderDialog";
+import { workOrderFields } from "./workOrderFields";
+
+let bridge: FakeBridge;
+beforeEach(() => {
+  bridge = installFakeBridge({ "request-draft": { ok: true } });
+});
+afterEach(() => bridge.remove());
+
+// An order with equipment chosen, so that every control of the editor is drawn.
+const { state, order: converted } = withOrder();
+state.orders = state.orders.map((order) => (order.id === converted.id ? { ...order, equipmentIds: ["eq"], equipmentChargeCents: 150000 } : order));
+const order = state.orders.find((candidate) => candidate.id === converted.id) as JsonRecord;
+const focused = Object.entries(workOrderFields(state, order)).filter(([, field]) => field.focus !== undefined && field.follows === undefined);
+
+it.each(focused)("a conflict over %s focuses its control", async (key, field) => {
+  const user = userEvent.setup();
+  const save = vi.fn(() => Promise.reject(conflictRefusal([{ field: key, stored: "", typed: "x" }], workOrderFields(state, order))));
+  const props = { modal: { kind: "orders", data: order }, workspace: { owner: "Owner", state } as unknown as Workspace, close: vi.fn(), save, action: vi.fn(), notify: vi.fn(), apply: vi.fn() };
+  render(<WorkOrderDialog {...(props as unknown as DialogProps)} />);
+  await user.click(screen.getByRole("button", { name: "Edit Work Order" }));
+  await user.click(screen.getByRole("button", { name: "Save Work Order" }));
+  expect((await screen.findByRole("alert")).textContent).toMatch(new RegExp(`^Another window changed ${field.caption.replace(/[/()]/g, "\\$&")} while`));
+  // A list's control is its group: the focus goes to the first control in it.
+  await waitFor(() => expect(document.activeElement).toBe(fieldControl(field.focus as string)));
+  expect(document.activeElement?.closest(`#${field.focus}`)).not.toBeNull();
+});

@@ -17,11 +17,11 @@ import { LOOKS, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { seedDirectory } from "../directory/directorySeed.mjs";
 
-/** The directory's records, with a plan that is active as well as its paused one, so that a visit can be created. */
+/** The directory's records, an active plan first (a list is walked in its first row) so that a visit can be created. */
 function seed(state) {
   const seeded = seedDirectory(state);
   const paused = seeded.maintenance[0];
-  seeded.maintenance = [...seeded.maintenance, { ...paused, id: "plan-2", number: "MNT-0002", name: "Monthly AC check", active: true, notes: "" }];
+  seeded.maintenance = [{ ...paused, id: "plan-2", number: "MNT-0002", name: "Monthly AC check", active: true, notes: "" }, ...seeded.maintenance];
   return seeded;
 }
 

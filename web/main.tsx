@@ -3,11 +3,13 @@ import { createRoot } from "react-dom/client";
 import { App } from "./app/App";
 import { revealAlertsAfterPress } from "./app/revealAlerts";
 import { TextValidationGuard } from "./app/TextValidationGuard";
+import { handFocusOnWhenDisabled } from "./widgets/focusHandOff";
 import "./styles/app.css";
 
 const container = document.getElementById("root");
 if (container) {
   revealAlertsAfterPress(document);
+  handFocusOnWhenDisabled(document);
   createRoot(container).render(
     <StrictMode>
       <TextValidationGuard />

@@ -42,6 +42,7 @@ import { pageOf } from "../schedule/calendarPeriods";
 import { CalendarPager } from "../schedule/CalendarPager";
 import { calendarVisits } from "../schedule/calendarVisits";
 import { MaintenancePlanEditor } from "../schedule/MaintenancePlanEditor";
+import { MaintenancePlansScreen } from "../schedule/MaintenancePlansScreen";
 import { ScheduleVisitDialog } from "../schedule/ScheduleVisitDialog";
 import type { DialogProps } from "../screenContract/featureScreens";
 import type { ScreenProps } from "../screenContract/screenProps";
@@ -50,15 +51,25 @@ import { AppUpdatesSection } from "../settings/AppUpdatesSection";
 import { AutomaticBackupsPanel } from "../widgets/backups/AutomaticBackupsPanel";
 import { RestoreQuestion } from "../widgets/backups/RestoreQuestion";
 import { SettingsScreen } from "../settings/SettingsScreen";
+import { TextSizeSection } from "../settings/TextSizeSection";
 import { useAppUpdates } from "../settings/useAppUpdates";
 import { PASSWORD_FIELD_IDS, usePasswordChange } from "../settings/usePasswordChange";
 import { useRestore } from "../widgets/backups/useRestore";
+import { Dialog } from "../widgets/Dialog";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
+import { handFocusOnWhenDisabled } from "../widgets/focusHandOff";
 import { DirectoryTable } from "../widgets/DirectoryTable";
 import { Pagination } from "../widgets/Pagination";
 import { PdfDownload } from "../widgets/PdfDownload";
 
 beforeAll(drawUnlessHidden);
+
+// The page's keeper of the focus of controls disabled while they hold it, as the application starts it.
+let stopKeeper: () => void = () => undefined;
+beforeAll(() => {
+  stopKeeper = handFocusOnWhenDisabled(document);
+});
+afterAll(() => stopKeeper());
 
 /** Work the row settles when it likes (its answer, or an Error for a refusal), counting how often it was started. */
 function gate() {
@@ -182,6 +193,21 @@ function drawEmployees(work: Gate, view: string, answers: Record<string, unknown
     </main>,
   );
   fireEvent.click(screen.getByRole("button", { name: view }));
+}
+
+/** The maintenance plans, whose "Create Visit" waits on the row's gate; the work order it made opens in a dialog when `opens`. */
+function MaintenancePlans({ work, opens = false }: { work: Gate; opens?: boolean }) {
+  const [opened, setOpened] = useState<string | null>(null);
+  const [workspace] = useState(() => ({ state: richWorkspace() }) as unknown as Workspace);
+  const open = (_kind: string, order: unknown) => {
+    if (opens) setOpened(String((order as { number: string }).number));
+  };
+  return (
+    <main>
+      <MaintenancePlansScreen workspace={workspace} action={() => work.run()} open={open} initialFilter="" />
+      {opened && <Dialog title={`Work order · ${opened}`} close={() => setOpened(null)} />}
+    </main>
+  );
 }
 
 /** The settings page's account section, its password change filled in. */
@@ -371,6 +397,17 @@ const ROWS: Row[] = [
       return screen.getByRole("button", { name: "Save Plan" });
     },
     answers: SAVED_OR_REFUSED,
+  },
+  {
+    name: "Create Visit, on the maintenance plans",
+    async draw(work) {
+      render(<MaintenancePlans work={work} />);
+      return screen.getAllByRole("button", { name: "Create Visit" })[0];
+    },
+    answers: [
+      { name: "created", answer: () => ({ id: "o9", number: "WO-0046" }) },
+      { name: "refused", answer: REFUSED },
+    ],
   },
   {
     name: "Check for updates",
@@ -617,6 +654,57 @@ describe("a control disabled while its work runs", () => {
   );
 });
 
+describe("a dialog opened by a control that waited for the task opening it", () => {
+  it.each(["{Escape}", "Close dialog"])("Create Visit's work order, closed by %s, gives the focus back to Create Visit", async (closeBy) => {
+    const user = userEvent.setup();
+    const work = gate();
+    render(<MaintenancePlans work={work} opens />);
+    const control = screen.getAllByRole("button", { name: "Create Visit" })[0];
+    control.focus();
+    await user.keyboard("{Enter}");
+    work.settle({ id: "o9", number: "WO-0046" });
+    const dialog = await screen.findByRole("dialog", { name: "Work order · WO-0046" });
+    await waitFor(() => expect(focusedNow()).toBe(dialog));
+    if (closeBy === "{Escape}") await user.keyboard(closeBy);
+    else await user.click(within(dialog).getByRole("button", { name: closeBy }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    await waitFor(() => expect(focusedNow()).toBe(control));
+  });
+});
+
+describe("a status menu's choice, its button disabled while the page saves it", () => {
+  it.each([
+    { name: "saved", answer: () => ({ id: "biz", email: "owner@quorin-e2e.org", revision: 1, view: "people", state: fixtureWorkspace() }), focused: "the status button" },
+    { name: "refused", answer: REFUSED, focused: "the choice, beside the message" },
+  ])("an employee's status $name: the focus waits beside the button, never on the page body, then lands on $focused", async ({ answer, focused }) => {
+    const user = userEvent.setup();
+    const work = gate();
+    drawEmployees(work, "Employees", { save_people_catalog: { revision: 2, view: "people" } });
+    const button = screen.getByRole("button", { name: "EMP-0002 Status: Active" });
+    button.focus();
+    await user.keyboard("{Enter}");
+    const menu = await screen.findByRole("menu", { name: "EMP-0002 Status" });
+    await waitFor(() => expect(focusedNow()?.getAttribute("role")).toBe("menuitemradio"));
+    await user.keyboard("{ArrowDown}");
+    const choice = within(menu).getByRole("menuitemradio", { name: "Inactive" });
+    expect(focusedNow()).toBe(choice);
+    await user.keyboard("{Enter}");
+    await waitFor(() => expect(button.matches(":disabled")).toBe(true));
+    expect(focusedNow()).not.toBe(document.body);
+    expect(focusedNow()?.matches(":disabled")).toBe(false);
+
+    work.settle(answer());
+    if (focused === "the status button") {
+      await waitFor(() => expect(screen.queryByRole("menu")).toBeNull());
+      await waitFor(() => expect(focusedNow()).toBe(button));
+    } else {
+      await within(menu).findByRole("alert");
+      await waitFor(() => expect(focusedNow()).toBe(choice));
+    }
+    expect(button.matches(":disabled")).toBe(false);
+  });
+});
+
 type CancelRow = {
   name: string;
   /** Draws the screen with its work running on the row's gate; gives the Cancel it offers meanwhile, and what tells that it was cancelled. */
@@ -693,6 +781,12 @@ function Materials() {
   return <MaterialRows state={{}} draft={draft} change={setDraft} paged />;
 }
 
+function TextSize() {
+  const [draft, setDraft] = useState<Record<string, unknown>>({ zoom: 100 });
+  const change = (key: string, value: unknown) => setDraft((held) => ({ ...held, [key]: value }));
+  return <TextSizeSection kit={{ draft, t: (label) => label, language: "en", issues: [], disabled: false, change }} />;
+}
+
 const PAGERS = [
   { name: "the numbered pager", draw: () => render(<NumberedPager />), previous: "Previous", next: "Next", first: "1", last: "3" },
   {
@@ -706,9 +800,10 @@ const PAGERS = [
   { name: "a calendar list's pager", draw: () => render(<CalendarList />), previous: "Previous Visits · Unscheduled", next: "Next Visits · Unscheduled", first: "Next Visits · Unscheduled", last: "Previous Visits · Unscheduled" },
   { name: "the checklist's pager", draw: () => render(<Checklist />), previous: "Previous item", next: "Next item", first: "Next item", last: "Previous item" },
   { name: "the materials' pager", draw: () => render(<Materials />), previous: "Previous product", next: "Next product", first: "Next product", last: "Previous product" },
+  { name: "text size's buttons", draw: () => render(<TextSize />), previous: "Make text smaller", next: "Make text larger", first: "Make text larger", last: "Make text smaller" },
 ];
 
-describe("a pager's button pressed to an end, where it disables itself", () => {
+describe("a pager's or a limit's button pressed to an end, where it disables itself", () => {
   it.each(PAGERS)("$name hands the focus to the nearest control that stays, at either end", async ({ draw, previous, next, first, last }) => {
     const user = userEvent.setup();
     draw();

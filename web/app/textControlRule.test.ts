@@ -1,5 +1,7 @@
 // @vitest-environment jsdom
 import { validateText } from "../rules/values/textValidation";
+import { LANGUAGE_NAMES } from "../settings/languages";
+import { translateLabel } from "../settings/translateLabel";
 import { controlRule } from "./textControlRule";
 
 /** A box built from its markup, captioned as a settings field is: a label whose first span is the caption. */
@@ -23,8 +25,14 @@ describe("the kind of text a box takes goes by the box, whatever language its ca
     expect([controlRule(box(markup, english)).kind, controlRule(box(markup, arabic)).kind]).toEqual([kind, kind]);
   });
 
-  it("a phone box captioned in Arabic refuses two digits, saying its caption", () => {
-    const phone = box('<input type="tel" data-text-kind="phone">', "رقم الهاتف");
-    expect(validateText("12", controlRule(phone))).toBe("رقم الهاتف Must Contain 7–15 Digits And Valid Phone Characters.");
+  afterEach(() => {
+    document.documentElement.lang = "";
+  });
+
+  // The message's words are English: a caption shown in another language goes in as the label it translates.
+  it.each(LANGUAGE_NAMES.map(([language]) => language))("a phone box captioned in %s refuses two digits in one language", (language) => {
+    document.documentElement.lang = language;
+    const phone = box('<input type="tel" data-text-kind="phone">', translateLabel(language, "Phone number"));
+    expect(validateText("12", controlRule(phone))).toBe("Phone number Must Contain 7–15 Digits And Valid Phone Characters.");
   });
 });

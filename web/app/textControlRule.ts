@@ -1,6 +1,7 @@
 // How the page-wide guard reads a text box: which boxes it looks at, and the
 // text rule it checks each one by.
 import type { TextKind, TextRule } from "../rules/values/textValidation";
+import { englishLabel } from "../settings/translateLabel";
 import { isDrawn } from "../widgets/isDrawn";
 
 const TEXT_INPUT_TYPES = new Set(["text", "email", "tel", "url", "search"]);
@@ -18,12 +19,14 @@ export function isTextControl(element: Element): element is TextControl {
   return element instanceof HTMLInputElement && TEXT_INPUT_TYPES.has(element.type);
 }
 
-/** The caption of a box: its own label, else its field's caption, else its id. */
+/**
+ * The caption of a box: its own label, else its field's caption, else its id. The messages are written in English:
+ * a caption shown in the interface language goes into them as the English label it translates, so that a message
+ * reads in one language.
+ */
 function controlLabel(control: TextControl): string {
-  const ariaLabel = control.getAttribute("aria-label");
-  if (ariaLabel) return ariaLabel;
-  const caption = control.closest("label")?.querySelector("span")?.textContent?.trim();
-  if (caption) return caption;
+  const caption = control.getAttribute("aria-label") || control.closest("label")?.querySelector("span")?.textContent?.trim();
+  if (caption) return englishLabel(document.documentElement.lang, caption);
   return control.id || "Text";
 }
 

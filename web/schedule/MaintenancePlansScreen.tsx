@@ -13,6 +13,7 @@ import { MessageLine } from "../widgets/MessageLine";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { StatusBadge } from "../widgets/StatusBadge";
+import { useFocusBack } from "../widgets/useFocusBack";
 import { MaintenancePlanEditor } from "./MaintenancePlanEditor";
 import { DUE_STATES, dueState, initialPlanStatus, newPlanForm, planDetails, planRows } from "./maintenancePlans";
 import "./schedule.css";
@@ -32,6 +33,8 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
   const [error, setError, errorTurn] = useMessageLine();
   const [creating, setCreating] = useState(false);
   const creatingRef = useRef(false);
+  // The rows' buttons are disabled while a visit is created: the one pressed has the focus back.
+  const holdFocus = useFocusBack(creating);
   const [editing, setEditing] = useState<JsonRecord | null>(null);
   const [shown, setShown] = useState<JsonRecord | null>(null);
   const today = colomboToday();
@@ -41,6 +44,7 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
   const createVisit = async (plan: JsonRecord) => {
     if (creatingRef.current) return;
     creatingRef.current = true;
+    holdFocus();
     setCreating(true);
     setError("");
     try {

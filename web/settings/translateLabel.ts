@@ -45,3 +45,13 @@ export function translateLabel(language: string, label: string): string {
   if (day >= 0 && isLanguageCode(language)) return weekdayName(language, day);
   return label;
 }
+
+/** The English label a text of the interface language translates, or the text unchanged when it translates none. */
+export function englishLabel(language: string, text: string): string {
+  for (const table of [SETTINGS_TABLE, NAV_TABLE]) {
+    const translations = table.get(language);
+    if (!translations) continue;
+    for (const [label, translated] of translations) if (translated === text) return label;
+  }
+  return text;
+}

@@ -280,4 +280,49 @@ describe("SavedDetailsCard", () => {
     await user.keyboard("{Escape}");
     expect(document.activeElement?.textContent).toBe("Delete Helper");
   });
+
+  // A screen with its heading, and one list entry whose dialog's work takes it away.
+  function Screen({ opened }: { opened: "from the page body" | "by an entry its work takes away" }) {
+    const [entry, setEntry] = useState(true);
+    const [open, setOpen] = useState(opened === "from the page body");
+    return (
+      <main>
+        <h1>Roles</h1>
+        {entry && (
+          <button type="button" onClick={() => setOpen(true)}>
+            Delete Helper
+          </button>
+        )}
+        {open && (
+          <Dialog title="Delete Role?" close={() => setOpen(false)}>
+            <button
+              type="button"
+              onClick={() => {
+                setEntry(false);
+                setOpen(false);
+              }}
+            >
+              Confirm
+            </button>
+          </Dialog>
+        )}
+      </main>
+    );
+  }
+
+  it.each([
+    { opened: "from the page body", close: "{Escape}" },
+    { opened: "by an entry its work takes away", close: "{Enter}" },
+  ] as const)("opened $opened, gives the focus to the screen's heading on close, never to the page body", async ({ opened, close }) => {
+    const user = userEvent.setup();
+    render(<Screen opened={opened} />);
+    if (opened !== "from the page body") {
+      screen.getByRole("button", { name: "Delete Helper" }).focus();
+      await user.keyboard("{Enter}");
+    }
+    screen.getByRole("button", { name: "Confirm" }).focus();
+    await user.keyboard(close);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    await vi.waitFor(() => expect(document.activeElement).toBe(screen.getByRole("heading", { name: "Roles" })));
+  });
 });

@@ -1,9 +1,11 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { isInnermostDialog, pushDialog, removeDialog } from "./dialogStack";
+import { focusScreenHeading } from "./focusAfterDismiss";
 import { FOCUSABLE_CONTROLS, keepFocusOnRemoval, returnFocusTo } from "./focusAfterRemoval";
 import { isDrawn } from "./isDrawn";
-import { placeFocus } from "./placeFocus";
+import { focusFallen, placeFocus } from "./placeFocus";
+import { ownersControl } from "./useFocusBack";
 
 type DialogProps = { title: string; close: () => void; className?: string; children?: ReactNode };
 
@@ -29,6 +31,7 @@ function trapTab(event: KeyboardEvent, dialog: HTMLElement): void {
   }
 }
 
+
 /** A modal dialog with a focus trap that also keeps the focus when its control is removed; Escape closes the innermost open dialog. */
 export function Dialog({ title, close, className = "", children }: DialogProps) {
   const dialogRef = useRef<HTMLDivElement>(null);
@@ -38,7 +41,8 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
   useEffect(() => {
     const dialog = dialogRef.current;
     if (!dialog) return;
-    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    // The control that opened the dialog has the focus back, even while it waits for the task that opens it to end.
+    const opener = ownersControl();
     const focusBack = opener ? returnFocusTo(opener, FOCUSABLE_CONTROLS) : null;
     pushDialog(dialog);
     placeFocus(dialog);
@@ -61,6 +65,8 @@ export function Dialog({ title, close, className = "", children }: DialogProps) 
       document.removeEventListener("keydown", onKeyDown);
       removeDialog(dialog);
       focusBack?.give();
+      // Opened from the page body, or its opener gone with nothing in its place: the screen's heading.
+      if (focusFallen()) focusScreenHeading();
     };
   }, []);
 

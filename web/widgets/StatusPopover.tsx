@@ -69,13 +69,18 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
 
   useOutsidePress(open, [buttonRef, menuRef], () => setOpen(false));
 
-  // A choice may take the status's own row away (a filter that no longer
-  // holds it): the focus then goes to what stands in the row's place.
-  const choose = async (option: string) => {
+  // The menu goes with the choice: the focus moves first to the button, which
+  // stays (and which the page may hold the focus for while it saves), then the
+  // choice is saved. A choice may take the status's own row away (a filter that
+  // no longer holds it): the focus then goes to what stands in the row's place.
+  // A refused choice keeps the menu open with its message, the focus on the choice.
+  const choose = async (option: string, item: HTMLElement) => {
     if (choosing) return;
     setChoosing(true);
     setMessage("");
-    const focusBack = buttonRef.current ? returnFocusTo(buttonRef.current, FOCUSABLE_CONTROLS) : null;
+    const button = buttonRef.current;
+    if (button) placeFocus(button);
+    const focusBack = button ? returnFocusTo(button, FOCUSABLE_CONTROLS) : null;
     try {
       await change(option);
       setOpen(false);
@@ -83,6 +88,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
     } catch (failure) {
       focusBack?.drop();
       setMessage(failureMessage(failure));
+      if (item.isConnected) placeFocus(item);
     } finally {
       setChoosing(false);
     }
@@ -150,7 +156,7 @@ export function StatusPopover({ id, value, options, change, disabled = false, la
                 type="button"
                 role="menuitemradio"
                 aria-checked={option === value}
-                onClick={() => void choose(option)}
+                onClick={(event) => void choose(option, event.currentTarget)}
               >
                 <span>{option}</span>
                 {option === value && <Check size={15} aria-hidden="true" />}

@@ -3,7 +3,7 @@
 // open dialog or the shown screen's heading, never to the page body.
 import { innermostDialog } from "./dialogStack";
 import { isDrawn } from "./isDrawn";
-import { placeFocus } from "./placeFocus";
+import { focusFallen, placeFocus } from "./placeFocus";
 
 /** Focuses the shown screen's heading: the page's own in the workspace, else the screen's first. Whether one was found. */
 export function focusScreenHeading(): boolean {
@@ -17,7 +17,6 @@ export function focusScreenHeading(): boolean {
   return false;
 }
 
-const fallen = () => document.activeElement === null || document.activeElement === document.body;
 
 /**
  * Called as a dismiss is pressed: once the dismiss has been drawn (and may have taken other controls with it), a
@@ -26,7 +25,7 @@ const fallen = () => document.activeElement === null || document.activeElement =
  */
 export function focusAfterDismiss(preferred: Element | null): void {
   setTimeout(() => {
-    if (!fallen()) return;
+    if (!focusFallen()) return;
     if (preferred instanceof HTMLElement && preferred.isConnected && isDrawn(preferred)) {
       placeFocus(preferred);
       return;

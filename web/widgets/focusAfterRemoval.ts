@@ -3,7 +3,7 @@
 // for the last of a list the one before it, so that the keyboard carries on
 // from there instead of from the page body.
 import { isDrawn } from "./isDrawn";
-import { placeFocus } from "./placeFocus";
+import { focusFallen, placeFocus } from "./placeFocus";
 
 /** The controls that take the focus by keyboard. */
 export const FOCUSABLE_CONTROLS =
@@ -85,7 +85,6 @@ function focusWhereItStood(place: RemovalPlace, selector: string): void {
   focusAtPlace(holder ?? document.body, selector, place);
 }
 
-const fallen = () => document.activeElement === null || document.activeElement === document.body;
 
 /**
  * Watches `container`: when the control focused in it is taken out and the focus fell to the page body, the
@@ -102,7 +101,7 @@ export function keepFocusOnRemoval(container: HTMLElement, selector: string): ()
     if (!gone || gone.isConnected) return;
     focused = null;
     const place = placeOfRemoval(records, gone);
-    if (place && fallen()) focusAtPlace(container, selector, place);
+    if (place && focusFallen()) focusAtPlace(container, selector, place);
   });
   container.addEventListener("focusin", onFocusIn);
   observer.observe(container, { childList: true, subtree: true });
@@ -121,7 +120,7 @@ function focusAndFollow(control: HTMLElement, selector: string): void {
     if (control.isConnected) return;
     stop();
     const place = placeOfRemoval(records, control);
-    if (place && fallen()) focusWhereItStood(place, selector);
+    if (place && focusFallen()) focusWhereItStood(place, selector);
   });
   const stop = () => {
     observer.disconnect();
@@ -150,7 +149,7 @@ export function returnFocusTo(opener: HTMLElement, selector: string): FocusRetur
       focusAndFollow(opener, selector);
       return;
     }
-    if (place && place.parent.isConnected && fallen()) focusWhereItStood(place, selector);
+    if (place && place.parent.isConnected && focusFallen()) focusWhereItStood(place, selector);
   };
   return { give, drop: removal.stop };
 }

@@ -21,3 +21,8 @@ export function placeFocus(control: HTMLElement, options?: FocusOptions): void {
 export function isPlacedFocus(control: Element): boolean {
   return placing.has(control);
 }
+
+/** Whether the focus lies on the page body (or nowhere): where a key lands on nothing and Tab starts over. */
+export function focusFallen(root: Document = document): boolean {
+  return root.activeElement === null || root.activeElement === root.body;
+}

@@ -6,7 +6,7 @@
 // the owner took the focus somewhere else meanwhile.
 import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
 import { controlAtPlace, FOCUSABLE_CONTROLS, watchRemoval, type RemovalWatch } from "./focusAfterRemoval";
-import { placeFocus } from "./placeFocus";
+import { focusFallen, placeFocus } from "./placeFocus";
 
 /** What may hold the focus for a disabled control, nearest first: its dialog, else its section, form or page. */
 const HOLDERS = 'section, form, main, [role="region"]';
@@ -25,22 +25,29 @@ const swallowPress = (event: KeyboardEvent) => {
   if (event.key === " " || event.key === "Enter") event.preventDefault();
 };
 
-// The holders the focus waits on now.
-const waitingHolders = new WeakSet<Element>();
+// The holders the focus waits on now, each with the control it waits for.
+const waitingHolders = new WeakMap<Element, HTMLElement>();
 
 /** Whether the focus only waits on a holder for a disabled control: a control the busy screen offers (a Cancel) may take it. */
 export function focusOnlyWaits(): boolean {
   return document.activeElement !== null && waitingHolders.has(document.activeElement);
 }
 
-/** Gives `holder` the focus for as long as the task runs, marked busy; returns what undoes the marks. */
-function waitOn(holder: HTMLElement): () => void {
+/** The control the owner is on: the one holding the focus, or the one the focus waits for while its task runs; null on the page body. */
+export function ownersControl(): HTMLElement | null {
+  const active = document.activeElement;
+  if (!(active instanceof HTMLElement) || active === document.body) return null;
+  return waitingHolders.get(active) ?? active;
+}
+
+/** Gives `holder` the focus for as long as `control`'s task runs, marked busy; returns what undoes the marks. */
+function waitOn(holder: HTMLElement, control: HTMLElement): () => void {
   const addedTabIndex = !holder.hasAttribute("tabindex");
   const addedBusy = !holder.hasAttribute("aria-busy");
   if (addedTabIndex) holder.tabIndex = -1;
   if (addedBusy) holder.setAttribute("aria-busy", "true");
   holder.addEventListener("keydown", swallowPress);
-  waitingHolders.add(holder);
+  waitingHolders.set(holder, control);
   placeFocus(holder, { preventScroll: true });
   return () => {
     waitingHolders.delete(holder);
@@ -51,7 +58,6 @@ function waitOn(holder: HTMLElement): () => void {
   };
 }
 
-const fallen = () => document.activeElement === null || document.activeElement === document.body;
 const canTakeFocus = (control: HTMLElement) => control.isConnected && !control.matches(":disabled");
 
 /** Gives what notes the focused control before a task that sets `busy` may disable it. */
@@ -63,9 +69,9 @@ export function useFocusBack(busy: boolean): () => void {
   // Before the page is drawn with the control disabled, the focus moves to its holder.
   useLayoutEffect(() => {
     const control = held.current;
-    if (!busy || !control || !control.matches(":disabled") || !(fallen() || document.activeElement === control)) return;
+    if (!busy || !control || !control.matches(":disabled") || !(focusFallen() || document.activeElement === control)) return;
     const holder = holderOf(control);
-    if (holder) waiting.current = { holder, release: waitOn(holder), removal: watchRemoval(control) };
+    if (holder) waiting.current = { holder, release: waitOn(holder, control), removal: watchRemoval(control) };
   }, [busy]);
 
   useEffect(() => {
@@ -75,7 +81,7 @@ export function useFocusBack(busy: boolean): () => void {
     const wait = waiting.current;
     waiting.current = null;
     const focusWaited = wait !== null && document.activeElement === wait.holder;
-    if ((focusWaited || fallen()) && canTakeFocus(control)) placeFocus(control);
+    if ((focusWaited || focusFallen()) && canTakeFocus(control)) placeFocus(control);
     else if (focusWaited) {
       // A control that went with the task hands the focus to what stands where it stood.
       const next = controlAtPlace(wait.holder, FOCUSABLE_CONTROLS, wait.removal.place());

@@ -1,12 +1,12 @@
 import { useState, type FormEvent } from "react";
-import { checkRefusal } from "../rules/values/failure";
+import { checkRefusal, messageOf } from "../rules/values/failure";
 import { MIN_PASSWORD_LENGTH, passwordLongEnough } from "../rules/values/passwords";
 import { LockKeyhole, ShieldCheck } from "lucide-react";
 import { apiRequest } from "../rules/transport/apiRequest";
 import { Brand } from "../widgets/Brand";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
-import { messageOf, type SetupProps } from "./accessTypes";
+import type { SetupProps } from "./accessTypes";
 import type { Workspace } from "../rules/workspace/workspace";
 import { PasswordInput } from "./PasswordInput";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

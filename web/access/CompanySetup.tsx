@@ -1,11 +1,11 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
-import { checkRefusal } from "../rules/values/failure";
+import { checkRefusal, messageOf } from "../rules/values/failure";
 import { apiRequest } from "../rules/transport/apiRequest";
 import { Brand } from "../widgets/Brand";
 import { Field } from "../widgets/Field";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
-import { messageOf, type SetupProps } from "./accessTypes";
+import type { SetupProps } from "./accessTypes";
 import type { Workspace } from "../rules/workspace/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { parseContactNumber } from "./contactNumber";

@@ -1,11 +1,12 @@
 import { useState, type FormEvent } from "react";
-import { checkRefusal } from "../rules/values/failure";
+import { checkRefusal, messageOf } from "../rules/values/failure";
+import { MIN_PASSWORD_LENGTH, passwordLongEnough } from "../rules/values/passwords";
 import { LockKeyhole, ShieldCheck } from "lucide-react";
 import { apiRequest } from "../rules/transport/apiRequest";
 import { Brand } from "../widgets/Brand";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
-import { messageOf, type SetupProps } from "./accessTypes";
+import type { SetupProps } from "./accessTypes";
 import type { Workspace } from "../rules/workspace/workspace";
 import { PasswordInput } from "./PasswordInput";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
@@ -13,7 +14,6 @@ import { useMessageLine } from "../widgets/useMessageLine";
 import { MessageLine } from "../widgets/MessageLine";
 import "./access.css";
 
-const MIN_PASSWORD_LENGTH = 8;
 const MESSAGE_ID = "master-password-message";
 const PASSWORD_ID = "master-password";
 const CONFIRM_ID = "master-password-confirm";
@@ -31,7 +31,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
   async function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     setError("");
-    if (password.length < MIN_PASSWORD_LENGTH) return refuse(checkRefusal("Master password must be at least 8 characters long.", "password"));
+    if (!passwordLongEnough(password)) return refuse(checkRefusal("Master password must be at least 8 characters long.", "password"));
     if (password !== confirm) return refuse(checkRefusal("Master passwords do not match.", "confirm"));
     setSaving(true);
     try {

@@ -19,9 +19,3 @@ export interface DeviceStatus {
   name?: string | null;
   hasMasterPassword?: boolean;
 }
-
-/** The message of a failed request, or the fallback when it carries none. */
-export function messageOf(failure: unknown, fallback: string): string {
-  const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "";
-  return message || fallback;
-}

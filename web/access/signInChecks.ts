@@ -1,5 +1,6 @@
 // The sign-in screen's own checks, made before anything is sent.
 import { asFieldCheck, fail, refusalOf, type Refusal } from "../rules/values/failure";
+import { passwordLongEnough } from "../rules/values/passwords";
 import { parseContactNumber } from "./contactNumber";
 
 export type SignInMode = "signin" | "signup";
@@ -14,8 +15,6 @@ export interface SignInForm {
 }
 
 export const EMPTY_SIGN_IN_FORM: SignInForm = { name: "", businessName: "", businessType: "", email: "", password: "", confirm: "" };
-
-const MIN_PASSWORD_LENGTH = 8;
 
 /** A field of the form that a check speaks of. */
 export type SignInField = keyof SignInForm | "contactNumber";
@@ -48,7 +47,7 @@ export function signInRequest(mode: SignInMode, form: SignInForm, formData: Form
   if (!password) fail("Please enter your password", ["password"]);
   if (mode === "signin") return { path: "login", body: { email, password } };
 
-  if (password.length < MIN_PASSWORD_LENGTH) fail("Passwords must match and contain at least eight characters", ["password"]);
+  if (!passwordLongEnough(password)) fail("Passwords must match and contain at least eight characters", ["password"]);
   if (password !== form.confirm) fail("Passwords do not match", ["confirm"]);
   const body: Record<string, string> = {
     name: form.name.trim(),

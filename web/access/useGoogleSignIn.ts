@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { apiRequest } from "../rules/transport/apiRequest";
-import { messageOf } from "./accessTypes";
+import { messageOf } from "../rules/values/failure";
 import type { Workspace } from "../rules/workspace/workspace";
 
 const POLL_INTERVAL_MS = 1_200;

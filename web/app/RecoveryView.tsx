@@ -1,9 +1,5 @@
+import { messageOf } from "../rules/values/failure";
 import { ForwardArrow } from "../widgets/ForwardArrow";
-
-function failureText(failure: unknown): string {
-  const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "";
-  return message.trim() || "Something went wrong";
-}
 
 type RecoveryProps = { failure: unknown; leaveLabel: string; leave: () => void; retry: () => void };
 
@@ -23,7 +19,7 @@ export function RecoveryView({ failure, leaveLabel, leave, retry }: RecoveryProp
         A fresh start.
       </h2>
       <p>We couldn't open this part of your workspace. Try again or return to your overview.</p>
-      <span className="error-recovery-pill">{failureText(failure)}</span>
+      <span className="error-recovery-pill">{messageOf(failure, "Something went wrong")}</span>
       <div className="error-recovery-actions">
         <button type="button" className="primary" onClick={leave}>
           {leaveLabel} <ForwardArrow />

@@ -1,7 +1,7 @@
 // The attendance panel's model: live totals at a moment, the daily rows, the
 // monthly totals, the regular workday typed in hours, and durations as text.
 import { parseFixed } from "../rules/values/amounts";
-import { attendancePayout, clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type AttendancePayout } from "../rules/people/attendance";
+import { attendancePayout, clockTotals, isClockEntry, isWorkdayMinutes, storedMinutes, type AttendanceEntry, type AttendancePayout } from "../rules/people/attendance";
 import type { Employee } from "../rules/people/employees";
 import { BUSINESS_TIME_ZONE } from "../rules/values/dates";
 import { fail } from "../rules/values/failure";
@@ -9,8 +9,6 @@ import { textOf } from "../rules/values/json";
 
 export const WORKDAY_MESSAGE = "Enter A Regular Workday From 0.5 To 24 Hours.";
 const WORKDAY_TEXT = /^(?:\d+(?:\.\d{0,2})?|\.\d{1,2})$/;
-const MIN_WORKDAY_MINUTES = 30;
-const MAX_WORKDAY_MINUTES = 1440;
 
 /** Stored minutes as formatDuration writes them; empty when they are not minutes. */
 export function storedDurationText(value: unknown): string {
@@ -40,7 +38,7 @@ export function parseWorkdayMinutes(text: string): number {
   const hundredths = parseFixed(trimmed, 2, "Regular Workday");
   if ((hundredths * 60) % 100 !== 0) fail(WORKDAY_MESSAGE);
   const minutes = (hundredths * 60) / 100;
-  if (minutes < MIN_WORKDAY_MINUTES || minutes > MAX_WORKDAY_MINUTES) fail(WORKDAY_MESSAGE);
+  if (!isWorkdayMinutes(minutes)) fail(WORKDAY_MESSAGE);
   return minutes;
 }
 

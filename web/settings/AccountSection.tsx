@@ -1,10 +1,11 @@
 import { useState } from "react";
 import { KeyRound, LogOut } from "lucide-react";
 import type { Workspace } from "../rules/workspace/workspace";
+import { MIN_PASSWORD_LENGTH } from "../rules/values/passwords";
 import { OwnerAvatar } from "../widgets/OwnerAvatar";
 import { MessageLine } from "../widgets/MessageLine";
 import { QuestionDialog } from "./QuestionDialog";
-import { MIN_PASSWORD_LENGTH, PASSWORD_FIELD_IDS, PASSWORD_MESSAGE_ID, type PasswordChange } from "./usePasswordChange";
+import { PASSWORD_FIELD_IDS, PASSWORD_MESSAGE_ID, type PasswordChange } from "./usePasswordChange";
 
 type AccountProps = { workspace: Workspace; password: PasswordChange; draftDirty: boolean; logout: () => Promise<void> };
 

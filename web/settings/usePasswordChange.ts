@@ -1,13 +1,13 @@
 import { useRef, useState } from "react";
 import { checkRefusal, refusalOf } from "../rules/values/failure";
 import { apiRequest } from "../rules/transport/apiRequest";
+import { passwordLongEnough } from "../rules/values/passwords";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
 
 export const PASSWORD_RULE = "Enter your current password and matching new passwords of at least eight characters.";
 export const PASSWORD_UPDATED = "Password updated. Other sessions have been signed out.";
-export const MIN_PASSWORD_LENGTH = 8;
 
 const EMPTY_FORM = { current: "", password: "", confirm: "" };
 export type PasswordForm = typeof EMPTY_FORM;
@@ -19,7 +19,7 @@ export const PASSWORD_FIELD_IDS: Record<keyof PasswordForm, string> = { current:
 /** The box the interface's check of a password change refuses first, or null when the change may be sent. */
 export function refusedPasswordField(form: PasswordForm): keyof PasswordForm | null {
   if (form.current === "") return "current";
-  if ([...form.password].length < MIN_PASSWORD_LENGTH) return "password";
+  if (!passwordLongEnough(form.password)) return "password";
   return form.password === form.confirm ? null : "confirm";
 }
 

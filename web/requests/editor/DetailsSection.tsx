@@ -8,7 +8,8 @@ import { SearchSelect } from "../../widgets/SearchSelect";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { catalogServiceSnapshot } from "../../rules/requests/requestForm";
 import { chooseService, typeService } from "./requestForm";
-import { MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
+import { MAX_REQUEST_TEXT } from "../../rules/requests/requests";
+import { requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";
 
 type DetailsSectionProps = SectionProps & { reading: (reading: boolean) => void };

@@ -17,7 +17,8 @@ import {
   typeProductQuery,
   withNewProductRow,
 } from "./productRows";
-import { MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
+import { MAX_REQUEST_TEXT } from "../../rules/requests/requests";
+import { requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";
 import { Pager } from "../../widgets/Pager";
 

@@ -1,7 +1,8 @@
 import { textOf } from "../../rules/values/json";
 import { Field } from "../../widgets/Field";
 import type { RequestForm } from "../../rules/requests/requestForm";
-import { MAX_PREFERRED_WINDOW, MAX_REQUEST_TEXT, requestFieldId } from "./sectionChecks";
+import { MAX_REQUEST_TEXT } from "../../rules/requests/requests";
+import { MAX_PREFERRED_WINDOW, requestFieldId } from "./sectionChecks";
 import type { TeamChoices } from "./teamChoices";
 
 type TeamCardProps = {

@@ -6,7 +6,7 @@ import { savedClientSnapshot } from "../../rules/requests/customers";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../../rules/people/employees";
 import { failureMessage } from "../../rules/values/failure";
 import { textOf, type JsonRecord } from "../../rules/values/json";
-import { PRODUCT_PROVIDERS, REQUEST_PRIORITIES } from "../../rules/requests/requests";
+import { MAX_REQUEST_TEXT, PRODUCT_PROVIDERS, REQUEST_PRIORITIES } from "../../rules/requests/requests";
 import { applyPricingBasis } from "../../rules/catalogs/serviceRates";
 import { validateText } from "../../rules/values/textValidation";
 import { requestedVisitFields, requestedVisitIssue, type VisitState } from "../../rules/schedule/visits";
@@ -14,7 +14,6 @@ import type { RequestForm, RequestState } from "../../rules/requests/requestForm
 
 export type CheckState = RequestState & VisitState & { employees?: readonly JsonRecord[]; equipment?: readonly JsonRecord[] };
 
-export const MAX_REQUEST_TEXT = 10_000;
 export const MAX_PREFERRED_WINDOW = 180;
 
 /** Where the editor shows a field: the step whose section and card hold it, the control to focus and, for a product, the row to show. */

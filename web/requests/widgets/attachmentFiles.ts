@@ -3,11 +3,11 @@
 // the attachment rules (names, types, contents and the 8 MB total).
 import { ATTACHMENT_TYPES, checkAttachments, MAX_ATTACHMENT_BYTES, MAX_ATTACHMENTS, type Attachment } from "../../rules/requests/attachments";
 import { fail } from "../../rules/values/failure";
+import { isBase64Text } from "../../rules/values/base64";
 
 export const ATTACHMENT_ACCEPT =
   "image/png,image/jpeg,image/webp,application/pdf,application/msword,application/vnd.openxmlformats-officedocument.wordprocessingml.document,.doc,.docx";
 
-const BASE64_TEXT = /^[A-Za-z0-9+/]+={0,2}$/;
 
 /** What the pipeline needs of a file: the browser's `File` has it. */
 export interface AttachmentFile {
@@ -60,7 +60,7 @@ export function attachmentDownloadUrl(attachment: Partial<Attachment>): string |
   const data = typeof attachment.attachmentData === "string" ? attachment.attachmentData : "";
   const prefix = `data:${mime};base64,`;
   if (!ATTACHMENT_TYPES.includes(mime) || !data.startsWith(prefix)) return null;
-  return BASE64_TEXT.test(data.slice(prefix.length)) ? data : null;
+  return isBase64Text(data.slice(prefix.length)) ? data : null;
 }
 
 /** The size of a saved attachment as the list shows it: kilobytes rounded up. */

@@ -1,6 +1,7 @@
 // The save pipeline of the work-order editor: the checks the editor makes
 // before it sends the form, and where a refused save sends the owner to mend it.
 import { formatFixed, parseFixed } from "../../rules/values/amounts";
+import { LABOR_HOUR_DECIMALS } from "../../rules/values/laborHours";
 import { checkAttachments } from "../../rules/requests/attachments";
 import { sameJson } from "../../rules/values/canonicalJson";
 import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
@@ -16,7 +17,6 @@ import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
 export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
 const MAX_WORK_TEXT = 10_000;
-const LABOR_DECIMALS = 4;
 // Fields the form carries for the editor alone.
 const EDITOR_ONLY_FIELDS = ["equipmentNeeded"];
 
@@ -57,7 +57,7 @@ export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord
   }
   const laborShown = shown !== undefined && sameJson(form.labor, shown.labor);
   const labor = laborShown ? form.labor : asFieldCheck("labor", () =>
-    Number(formatFixed(parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_DECIMALS, "Labor Hours"), LABOR_DECIMALS)),
+    Number(formatFixed(parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_HOUR_DECIMALS, "Labor Hours"), LABOR_HOUR_DECIMALS)),
   );
   const equipmentIds = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
   if (form.equipmentNeeded === true && equipmentIds.length === 0) fail(EQUIPMENT_REQUIRED, ["equipmentIds"]);

@@ -1,14 +1,15 @@
 // Registered equipment with its warranty, and the equipment that requests,
 // work orders and plans attach by snapshot.
 import { sameJson } from "../values/canonicalJson";
-import { colomboToday, daysBetween, isIsoDate, timestampOf } from "../values/dates";
+import { colomboToday, isIsoDate, timestampOf } from "../values/dates";
 import { fail } from "../values/failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIssues";
 import { imageDataUrlIssue } from "../values/imageDataUrl";
 import { isBlank, textOf, type JsonRecord } from "../values/json";
 import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
 import { REGISTRY_VERSION } from "./serviceZones";
-import { validateText } from "../values/textValidation";
+import { holdsInvalidCharacters, validateText } from "../values/textValidation";
+import { warrantyStanding, type WarrantyStanding } from "../values/warrantyStanding";
 
 export const EQUIPMENT_TYPES = [
   "Air Conditioner", "CCTV & Security", "Solar & Inverter", "Electrical Panel", "Generator", "Plumbing & Pump", "Other",
@@ -16,9 +17,6 @@ export const EQUIPMENT_TYPES = [
 export const EQUIPMENT_STATUSES = ["Active", "Under Maintenance", "Retired"] as const;
 export const IMMUTABLE_IDENTITY_FIELDS = ["id", "number"] as const;
 export const MAX_ATTACHED_EQUIPMENT = 100;
-export const EXPIRING_SOON_DAYS = 60;
-const CONTROL_CHARACTERS = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F]/;
-const LINE_BREAKS_AND_TABS = /[\r\n\t]/;
 
 export interface Equipment extends JsonRecord {
   id: RecordId;
@@ -46,7 +44,7 @@ export interface EquipmentSnapshot {
   serial: string;
 }
 
-export type EquipmentWarrantyStatus = "—" | "Expired" | "Expiring Soon" | "Under Warranty" | "Invalid Warranty Date.";
+export type EquipmentWarrantyStatus = "—" | WarrantyStanding;
 
 interface EquipmentTextField {
   key: "name" | "type" | "manufacturer" | "model" | "serial" | "notes";
@@ -71,7 +69,7 @@ function textIssue(value: unknown, field: EquipmentTextField): string {
   if (typeof value !== "string") return `${field.label} Must Be Text.`;
   if (field.key === "name" && value.trim() === "") return "Enter Equipment Name.";
   if (value.trim().length > field.maxLength) return `${field.label} Is Too Long.`;
-  if (CONTROL_CHARACTERS.test(value) || (!field.multiline && LINE_BREAKS_AND_TABS.test(value))) {
+  if (holdsInvalidCharacters(value, field.multiline)) {
     return `${field.label} Contains Invalid Characters.`;
   }
   return "";
@@ -156,10 +154,7 @@ export function buildEquipment(form: JsonRecord, stored: Equipment | null | unde
 /** The warranty state of equipment on a day (today in Asia/Colombo unless given). */
 export function equipmentWarrantyStatus(equipment: { warrantyExpiry?: unknown }, today: string = colomboToday()): EquipmentWarrantyStatus {
   if (isBlank(equipment.warrantyExpiry)) return "—";
-  const days = daysBetween(today, textOf(equipment.warrantyExpiry).trim());
-  if (days === null) return "Invalid Warranty Date.";
-  if (days < 0) return "Expired";
-  return days <= EXPIRING_SOON_DAYS ? "Expiring Soon" : "Under Warranty";
+  return warrantyStanding(textOf(equipment.warrantyExpiry).trim(), today);
 }
 
 export interface EquipmentHolder extends JsonRecord {

@@ -23,6 +23,7 @@ import { DEFAULT_UNIT_OF_MEASURE } from "../orders/productLines";
 import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
 import { judgeAgainst, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
+import { holdsInvalidCharacters } from "../values/textValidation";
 import { warrantyMonthsOf, warrantyPolicyIssues } from "../orders/warranties";
 
 export const UNITS_OF_MEASURE = ["Piece", "Metre", "Roll", "Litre", "Kg", "Box", "Set"] as const;
@@ -30,8 +31,6 @@ export const STOCK_SCHEMA = 1;
 export const MAX_CATALOG_PRODUCTS = 10_000;
 const MAX_UNIT_LENGTH = 60;
 const PRODUCT_NUMBER_PATTERN = /^PRD-\d{4,}$/;
-const CONTROL_CHARACTERS = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F]/;
-const LINE_BREAKS_AND_TABS = /[\r\n\t]/;
 const LETTER = /\p{L}/u;
 
 export type StockStatus = "Out Of Stock" | "Low Stock" | "Untracked" | "In Stock";
@@ -118,7 +117,7 @@ function textFieldIssue(field: TextField, value: unknown, descriptionRequired: b
   if (text === "" && field.key === "name") return "Enter A Product Name.";
   if (text === "" && field.key === "description" && descriptionRequired) return "Enter A Product Description.";
   if (text.length > field.max) return `${field.label} Must Be ${field.max} Characters Or Fewer.`;
-  if (CONTROL_CHARACTERS.test(text) || (!field.multiline && LINE_BREAKS_AND_TABS.test(text))) {
+  if (holdsInvalidCharacters(text, field.multiline)) {
     return `${field.label} Contains Invalid Characters.`;
   }
   return "";

@@ -5,6 +5,7 @@ import { MAX_FIXED_UNITS, checkedAmount, formatFixed, grandTotal, isFixedUnits, 
 import { timestampOf } from "../values/dates";
 import type { Employee } from "../people/employees";
 import { fail } from "../values/failure";
+import { LABOR_HOUR_DECIMALS, LABOR_UNITS_PER_HOUR } from "../values/laborHours";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { DEFAULT_UNIT_OF_MEASURE, materialLinesToForm, orderMaterialLines, type WarrantyPolicy } from "./productLines";
 import { invoiceNumber, type InvoiceNumber } from "../workspace/recordNumbers";
@@ -12,8 +13,7 @@ import { QUOTE_VERSION } from "../requests/requests";
 import { checkWarrantySupplyDates } from "./warranties";
 
 export const DEFAULT_INVOICE_CURRENCY = "LKR";
-const LABOR_HOUR_DECIMALS = 4;
-const LABOR_HOUR_UNITS = 10_000n;
+const LABOR_HOUR_UNITS = BigInt(LABOR_UNITS_PER_HOUR);
 
 export type BillingBasis = "Agreed Quotation" | "Fixed Rate" | "Hourly Labor";
 

@@ -3,6 +3,7 @@
 import { divideHalfUp, isFixedUnits, isOddAmount, oddAmountRefusal, type OddNumberKind } from "../values/amounts";
 import { checkAttachments } from "../requests/attachments";
 import { fail } from "../values/failure";
+import { isBase64Text } from "../values/base64";
 import { allDistinct, isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
 import { isAcceptableUnit } from "../catalogs/products";
@@ -15,7 +16,6 @@ import { isOfKind, oddMemberRefusal, WORK_ORDER_SCHEMA } from "../workspace/reco
 
 const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
 const SIGNATURE_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]*={0,2}$/;
-const BASE64_TEXT = /^[A-Za-z0-9+/]*={0,2}$/;
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
 const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
 const PDF_MAGIC = "%PDF-";
@@ -163,7 +163,7 @@ export function checkOrderMaterials(order: JsonRecord, products: IdIndex): void 
 }
 
 function isPdfReport(report: string): boolean {
-  if (!BASE64_TEXT.test(report)) return false;
+  if (!isBase64Text(report)) return false;
   try {
     return atob(report.slice(0, 8)).startsWith(PDF_MAGIC);
   } catch {

@@ -1,18 +1,18 @@
 // Product warranties: the policy a product carries onto every line that sells
 // it, the expiry counted from the supply date, and the status of each line.
 import { oddAmountRefusal, recordLabel } from "../values/amounts";
-import { colomboToday, daysBetween, isIsoDate } from "../values/dates";
+import { colomboToday, isIsoDate } from "../values/dates";
 import { fail } from "../values/failure";
 import type { IssueList } from "../values/fieldIssues";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { orderClientName, orderMaterialLines, type ProductLine, type WarrantyPolicy } from "./productLines";
 import { validateText } from "../values/textValidation";
+import { warrantyStanding, type WarrantyStanding } from "../values/warrantyStanding";
 
 export const MIN_WARRANTY_MONTHS = 1;
 export const MAX_WARRANTY_MONTHS = 120;
 export const WARRANTY_PROVIDER_RULE = { label: "Warranty Provider", maxLength: 180 } as const;
 export const WARRANTY_TERMS_RULE = { label: "Warranty Terms", maxLength: 2_000, multiline: true } as const;
-const EXPIRING_SOON_DAYS = 60;
 const WARRANTY_SECTION = 2;
 
 export interface LineWarrantyFields {
@@ -21,7 +21,7 @@ export interface LineWarrantyFields {
   warrantyExpiry?: string;
 }
 
-export type ProductWarrantyStatus = "Awaiting Supply" | "Expired" | "Expiring Soon" | "Under Warranty" | "Invalid Warranty Date.";
+export type ProductWarrantyStatus = "Awaiting Supply" | WarrantyStanding;
 
 export interface ClientProductWarranty {
   key: string;
@@ -163,10 +163,7 @@ export function checkWarrantySupplyDates(order: JsonRecord): void {
 /** The warranty status of a supplied line on a given day. */
 export function productWarrantyStatus(line: JsonRecord, today: string = colomboToday()): ProductWarrantyStatus {
   if (isBlank(line.warrantyStartDate)) return "Awaiting Supply";
-  const days = daysBetween(today, textOf(line.warrantyExpiry));
-  if (days === null) return "Invalid Warranty Date.";
-  if (days < 0) return "Expired";
-  return days <= EXPIRING_SOON_DAYS ? "Expiring Soon" : "Under Warranty";
+  return warrantyStanding(textOf(line.warrantyExpiry), today);
 }
 
 /** Every warranty line of every work order of the workspace, with its client and status. */

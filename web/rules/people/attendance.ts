@@ -81,13 +81,14 @@ function hasOpenSession(entry: JsonRecord): boolean {
   return isClockEntry(entry) && Array.isArray(entry.sessions) && entry.sessions.some(isOpen);
 }
 
-function isStandardMinutes(value: unknown): value is number {
+/** Whether a value is a regular workday in whole minutes, from half an hour to a whole day. */
+export function isWorkdayMinutes(value: unknown): value is number {
   return readStored("workdayMinutes", value) !== null;
 }
 
 /** The stored regular workday new clock entries take: the default when none is stored or the stored one is not a workday's minutes. */
 export function storedStandardMinutes(value: unknown): number {
-  return isStandardMinutes(value) ? value : DEFAULT_STANDARD_MINUTES;
+  return isWorkdayMinutes(value) ? value : DEFAULT_STANDARD_MINUTES;
 }
 
 /** Worked, overtime and regular minutes of a clock entry; an open session counts up to now. */
@@ -126,7 +127,7 @@ export function checkClockRecord(entry: JsonRecord, employee: Employee | null | 
   if (
     !employee || entry.employeeId !== employee.id || !isIsoDate(entry.date) || entry.status !== "Present" ||
     !Array.isArray(sessions) || sessions.length < 1 || sessions.length > MAX_CLOCK_SESSIONS ||
-    !isStandardMinutes(entry.standardMinutes)
+    !isWorkdayMinutes(entry.standardMinutes)
   ) {
     fail("Invalid Clock Attendance Record.");
   }
@@ -255,7 +256,7 @@ export function clockInOut(
     if (moment < Date.parse(last!.start)) fail("The Current Time Precedes Clock-In.");
     last!.end = at;
   }
-  const kept = target && isStandardMinutes(target.standardMinutes) ? target.standardMinutes : standardMinutes;
+  const kept = target && isWorkdayMinutes(target.standardMinutes) ? target.standardMinutes : standardMinutes;
   const totals = endedTotals({ sessions, standardMinutes: kept });
   const entry: AttendanceEntry = {
     ...target,

@@ -24,7 +24,7 @@ import { lineWarranty } from "../orders/warranties";
 export const QUOTE_VERSION = 1;
 export const REQUEST_PRIORITIES = ["Low", "Normal", "High", "Urgent"] as const;
 export const PRODUCT_PROVIDERS = ["customer", "company"] as const;
-const MAX_REQUEST_TEXT = 10_000;
+export const MAX_REQUEST_TEXT = 10_000;
 
 export interface AssignedEmployee {
   id: RecordId;

@@ -38,6 +38,12 @@ export function failureMessage(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
+/** The message a caught failure carries for the owner, or `fallback` when it carries none. */
+export function messageOf(failure: unknown, fallback: string): string {
+  const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "";
+  return message.trim() ? message : fallback;
+}
+
 /** A caught failure as a refusal: the rules' own as raised, any other as a check of no field. */
 export function refusalOf(error: unknown): Refusal {
   if (error instanceof RefusalError) return { message: error.message, fields: error.fields, kind: error.kind };

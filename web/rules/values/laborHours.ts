@@ -4,7 +4,7 @@
 // such a value is never rounded into hours, and -0 is 0.
 import { MAX_FIXED_UNITS } from "./amounts";
 
-const LABOR_HOUR_DECIMALS = 4;
+export const LABOR_HOUR_DECIMALS = 4;
 export const LABOR_UNITS_PER_HOUR = 10 ** LABOR_HOUR_DECIMALS;
 const MAX_DECIMAL_TEXT_LENGTH = 40;
 const HOURS_TEXT_PATTERN = /^(?:\d+(?:\.\d{0,4})?|\.\d{1,4})$/;

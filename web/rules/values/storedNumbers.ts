@@ -5,9 +5,9 @@
 // as null: it shows empty, is never computed with or copied into a new
 // record, and a step that needs it refuses with oddNumberRefusal. -0 reads as 0.
 import { MAX_FIXED_UNITS, oddAmountRefusal, type OddNumberKind } from "./amounts";
-import { LABOR_UNITS_PER_HOUR, storedLaborHours } from "./laborHours";
+import { LABOR_HOUR_DECIMALS, LABOR_UNITS_PER_HOUR, storedLaborHours } from "./laborHours";
 import { storedRevision } from "../requests/quotationRevision";
-import { storedWarrantyMonths } from "../orders/warranties";
+import { MAX_WARRANTY_MONTHS, storedWarrantyMonths } from "../orders/warranties";
 
 /**
  * A kind of stored number: the word a refusal names it by, its decimals and
@@ -30,7 +30,6 @@ const MAX_INTERVAL_DAYS = 3650;
 const MAX_SERVICE_PRICE = MAX_FIXED_UNITS / 100;
 const MAX_DAY_MINUTES = 1440;
 const MIN_WORKDAY_MINUTES = 30;
-const MAX_WARRANTY_MONTHS = 120;
 
 export const NUMBER_KINDS = {
   /** Minor units of a currency, thousandths of a unit or of a minute: whole units. */
@@ -41,7 +40,7 @@ export const NUMBER_KINDS = {
   /** A part's quantity, kept in units of measure with up to three decimals. */
   partQuantity: { word: "Quantity", decimals: 3, min: 0.001, max: MAX_PART_QUANTITY, text: true },
   /** Hours worked on a work order, with up to four decimals. */
-  laborHours: { word: "Number", decimals: 4, min: 0, max: MAX_LABOR_HOURS, text: true, read: laborHoursOf },
+  laborHours: { word: "Number", decimals: LABOR_HOUR_DECIMALS, min: 0, max: MAX_LABOR_HOURS, text: true, read: laborHoursOf },
   /** A visit's or a service's length in minutes, with up to two decimals. */
   duration: { word: "Duration", decimals: 2, min: 0.01, max: MAX_FIXED_UNITS / 100 },
   /** A service's price in the currency, with up to two decimals. */

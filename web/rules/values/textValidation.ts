@@ -82,6 +82,11 @@ function kindIssue(text: string, rule: TextRule): string {
   }
 }
 
+/** Whether a text holds control characters, or line breaks and tabs where it takes one line only. */
+export function holdsInvalidCharacters(text: string, multiline: boolean): boolean {
+  return CONTROL_CHARACTERS.test(text) || (!multiline && LINE_BREAKS_AND_TABS.test(text));
+}
+
 /** The first message that applies to a value, or the empty text when it is acceptable. */
 export function validateText(value: unknown, rule: Partial<TextRule> = {}): string {
   return textIssue(value, { ...DEFAULT_RULE, ...rule });
@@ -94,7 +99,7 @@ function textIssue(value: unknown, full: TextRule): string {
   const trimmed = value.trim();
   if (trimmed === "") return required ? `${label} Is Required.` : "";
   if (value.length > maxLength) return `${label} Must Be ${maxLength} Characters Or Fewer.`;
-  if (CONTROL_CHARACTERS.test(value) || (!multiline && LINE_BREAKS_AND_TABS.test(value))) {
+  if (holdsInvalidCharacters(value, multiline)) {
     return `${label} Contains Invalid Characters.`;
   }
   return kindIssue(trimmed, full);

@@ -231,9 +231,10 @@ Status update_workspace_state(Database& db, const std::string& business_id,
   });
 }
 
-Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state) {
-  if (Status nested = check_state_nesting(state); !nested) return nested.failure();
-  if (Status shaped = check_text_to_store(state); !shaped) return shaped.failure();
+namespace {
+
+// commit_workspace_state once the state is checked as its reader would take it.
+Result<Business> commit_checked_state(Database& db, const std::string& business_id, std::string state) {
   return with_lock(db, [&](Database& db) -> Result<Business> {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
@@ -252,6 +253,21 @@ Result<Business> commit_workspace_state(Database& db, const std::string& busines
     business->state = std::move(state);
     return business;
   });
+}
+
+}  // namespace
+
+Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state) {
+  if (Status nested = check_state_nesting(state); !nested) return nested.failure();
+  if (Status shaped = check_text_to_store(state); !shaped) return shaped.failure();
+  return commit_checked_state(db, business_id, std::move(state));
+}
+
+Result<Business> commit_parsed_workspace_state(Database& db, const std::string& business_id, const Json& state) {
+  std::string text = write_json(state);
+  if (Status nested = check_state_nesting(text); !nested) return nested.failure();
+  if (Status shaped = check_state_to_store(state); !shaped) return shaped.failure();
+  return commit_checked_state(db, business_id, std::move(text));
 }
 
 Result<Json> settings_at_revision(Database& db, const std::string& business_id, const ViewName& name) {

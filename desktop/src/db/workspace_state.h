@@ -37,6 +37,9 @@ Status save_workspace_state(Database& db, const std::string& business_id, const 
 // Refuses a stored text that cannot be read (check_state_readable,
 // db/workspace_text.h), which stays as it is.
 Result<Business> commit_workspace_state(Database& db, const std::string& business_id, std::string state);
+// The same for a state the caller holds parsed: its members are checked as
+// they are, the text written from it never read again.
+Result<Business> commit_parsed_workspace_state(Database& db, const std::string& business_id, const Json& state);
 
 // Replaces the business's state with the given text as save_workspace_state
 // does, in the same transaction as `keep` is handed the state it replaces,

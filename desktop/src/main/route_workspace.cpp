@@ -220,7 +220,7 @@ ApiResult commit_state_route(BackendState& backend, const RouteRequest& request)
   const Business& business = request.owner().business;
 
   const Json stored = stored_settings(business.state);
-  Result<Business> saved = commit_workspace_state(*backend.database, business.id, write_json(state));
+  Result<Business> saved = commit_parsed_workspace_state(*backend.database, business.id, state);
   if (!saved) return saved.failure();
   sync_changed_profile(backend, stored, state);
   run_automatic_backup_check(backend, business.id, [&] { return std::optional<Json>(state); });

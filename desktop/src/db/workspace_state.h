@@ -70,8 +70,9 @@ Result<Json> settings_at_revision(Database& db, const std::string& business_id, 
 
 // Whether the named view (db/handed_views.h) still names the business's
 // stored state: false once another writer stored a state after it, or the
-// revision came back for another state. Reads the revision row alone, never
-// the state. Fails with "Business not found" or the store's failure.
+// revision came back for another state. Reads the revision row and the count
+// of changes pending (read_stored_workspace, db/workspace_text.h), never the
+// state. Fails with "Business not found" or the store's failure.
 Result<bool> view_is_current(Database& db, const std::string& business_id, const ViewName& name);
 
 // The business's state as the Workspace gives it, written as write_json

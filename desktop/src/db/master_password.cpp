@@ -50,13 +50,12 @@ Status write_attempt(Database& db, const std::string& id, int64_t failed, int64_
   return {};
 }
 
-Status store_password(Database& db, const std::string& id, const std::string& salt, const std::string& hash) {
+// Answers the number of accounts changed: none when no account has the id.
+Result<int64_t> store_password(Database& db, const std::string& id, const std::string& salt, const std::string& hash) {
   Result<Statement> update = Statement::prepare(
       db, "UPDATE businesses SET salt=?, hash=?, master_password_set=1, failed=0, locked=0 WHERE id=?");
   if (!update) return update.failure();
-  Result<int64_t> changed = update->bind(1, salt).bind(2, hash).bind(3, id).run();
-  if (!changed) return changed.failure();
-  return {};
+  return update->bind(1, salt).bind(2, hash).bind(3, id).run();
 }
 
 bool lock_outlasts_its_time(int64_t locked, int64_t now) {
@@ -96,21 +95,22 @@ Status set_initial_master_password(Database& db, const std::string& id, const st
   return with_lock(db, [&](Database& db) -> Status {
     Result<Transaction> transaction = Transaction::begin_write(db);
     if (!transaction) return transaction.failure();
-    Result<Statement> account = Statement::prepare(db, "SELECT 1 FROM businesses WHERE id=?");
-    if (!account) return account.failure();
-    Result<bool> found = account->bind(1, id).step();
-    if (!found) return found.failure();
     Result<std::optional<PasswordRow>> stored = read_password_row(db, id);
     if (!stored) return stored.failure();
-    if (!*found || *stored) return fail(kPasswordAlreadySetMessage);
-    Status written = store_password(db, id, salt, hash);
-    if (!written) return written;
+    if (*stored) return fail(kPasswordAlreadySetMessage);
+    Result<int64_t> written = store_password(db, id, salt, hash);
+    if (!written) return written.failure();
+    if (*written == 0) return fail(kPasswordAlreadySetMessage);
     return transaction->commit();
   });
 }
 
 Status set_master_password(Database& db, const std::string& id, const std::string& salt, const std::string& hash) {
-  return with_lock(db, [&](Database& db) -> Status { return store_password(db, id, salt, hash); });
+  return with_lock(db, [&](Database& db) -> Status {
+    Result<int64_t> written = store_password(db, id, salt, hash);
+    if (!written) return written.failure();
+    return {};
+  });
 }
 
 Status verify_master_password(Database& db, const std::string& id, const std::string& password) {

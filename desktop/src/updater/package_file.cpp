@@ -14,9 +14,10 @@
 namespace quorin {
 namespace {
 
-constexpr const char* kFolderTemplate = "quorin-kvt-update-XXXXXX";
 constexpr std::string_view kFolderPrefix = "quorin-kvt-update-";
-constexpr size_t kFolderNameSize = kFolderPrefix.size() + 6;
+// The part of a package folder's name that mkdtemp fills in.
+constexpr std::string_view kFolderRandomPart = "XXXXXX";
+constexpr size_t kFolderNameSize = kFolderPrefix.size() + kFolderRandomPart.size();
 constexpr const char* kInstallerName = "quorin-kvt-installer";
 
 Failure save_failure(int error) { return fail(std::string("Unable to save the update: ") + std::strerror(error)); }
@@ -50,7 +51,7 @@ void remove_ended_packages(const std::filesystem::path& parent, int64_t now_seco
 }
 
 Result<PackageFile> PackageFile::create(const std::filesystem::path& parent) {
-  std::string folder = (parent / kFolderTemplate).string();
+  std::string folder = (parent / (std::string(kFolderPrefix) + std::string(kFolderRandomPart))).string();
   if (::mkdtemp(folder.data()) == nullptr) return save_failure(errno);
   std::filesystem::path path = std::filesystem::path(folder) / kInstallerName;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0700);

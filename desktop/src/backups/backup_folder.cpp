@@ -17,6 +17,7 @@
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/random.h"
+#include "base/regular_file.h"
 
 namespace quorin {
 namespace {
@@ -58,12 +59,12 @@ EnvelopeCache& envelope_cache() {
   return cache;
 }
 
+// The entry was a regular file when listed; opened the way every outside file
+// is, a FIFO put in its place since then cannot hold the listing.
 std::optional<CopyEnvelope> read_envelope_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
-  std::optional<CopyEnvelope> envelope = read_copy_envelope(fd);
-  ::close(fd);
-  return envelope;
+  Result<OpenFile> file = open_regular_file(path, LinkAtPath::Refuse);
+  if (!file) return std::nullopt;
+  return read_copy_envelope(file->fd);
 }
 
 std::optional<CopyEnvelope> cached_envelope(const std::filesystem::path& path, const FileIdentity& identity) {

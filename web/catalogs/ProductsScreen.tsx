@@ -106,12 +106,15 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
     { label: "Product", value: productCell },
     {
       label: "Selling Price",
-      value: (product) => (
-        <>
-          <span className="catalog-amount">{catalogMoney(product.unitPriceCents)}</span>
-          {shownMember(PRODUCT_SCHEMA, product, "unitOfMeasure") && <small>Per {shownMember(PRODUCT_SCHEMA, product, "unitOfMeasure")}</small>}
-        </>
-      ),
+      value: (product) => {
+        const unit = shownMember(PRODUCT_SCHEMA, product, "unitOfMeasure");
+        return (
+          <>
+            <span className="catalog-amount">{catalogMoney(product.unitPriceCents)}</span>
+            {unit && <small>Per {unit}</small>}
+          </>
+        );
+      },
     },
     {
       label: "Status",

@@ -64,25 +64,31 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
     },
     {
       label: "Service Name",
-      value: (service) => (
-        <>
-          <strong>{shownMember(SERVICE_SCHEMA, service, "name")}</strong>
-          {shownMember(SERVICE_SCHEMA, service, "defaultInstructions") && (
-            <span className="catalog-snippet" title={shownMember(SERVICE_SCHEMA, service, "defaultInstructions")}>
-              {shownMember(SERVICE_SCHEMA, service, "defaultInstructions")}
-            </span>
-          )}
-        </>
-      ),
+      value: (service) => {
+        const instructions = shownMember(SERVICE_SCHEMA, service, "defaultInstructions");
+        return (
+          <>
+            <strong>{shownMember(SERVICE_SCHEMA, service, "name")}</strong>
+            {instructions && (
+              <span className="catalog-snippet" title={instructions}>
+                {instructions}
+              </span>
+            )}
+          </>
+        );
+      },
     },
     {
       label: "Standard Fee",
-      value: (service) => (
-        <>
-          <span className="catalog-amount">{catalogMoney(service.standardFeeCents)}</span>
-          {shownMember(SERVICE_SCHEMA, service, "pricingType") && <small>{shownMember(SERVICE_SCHEMA, service, "pricingType")}</small>}
-        </>
-      ),
+      value: (service) => {
+        const pricingType = shownMember(SERVICE_SCHEMA, service, "pricingType");
+        return (
+          <>
+            <span className="catalog-amount">{catalogMoney(service.standardFeeCents)}</span>
+            {pricingType && <small>{pricingType}</small>}
+          </>
+        );
+      },
     },
     { label: "Estimated Duration", value: (service) => serviceDurationText(service.estimatedDuration) },
     {

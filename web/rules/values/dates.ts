@@ -5,7 +5,7 @@
 
 export const BUSINESS_TIME_ZONE = "Asia/Colombo";
 export const TIME_OF_DAY_PATTERN = /^([01]\d|2[0-3]):[0-5]\d$/;
-const DATE_TEXT_PATTERN = /^\d{4}-\d{2}-\d{2}$/;
+export const DATE_TEXT_PATTERN = /^\d{4}-\d{2}-\d{2}$/;
 const MS_PER_DAY = 86_400_000;
 
 export type Moment = Date | number;

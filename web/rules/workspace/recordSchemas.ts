@@ -5,6 +5,7 @@
 // a quotation agreed, the stock the record holds). Another tool may leave any
 // member holding anything; what reads a member through `memberValue` sees a
 // value of its kind or nothing.
+import { DATE_TEXT_PATTERN, isTimeOfDay } from "../values/dates";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
 import type { CollectionName } from "./workspaceState";
 
@@ -361,9 +362,6 @@ export const RECORD_SCHEMAS: readonly RecordSchema[] = [
   CLIENT_SCHEMA, EMPLOYEE_SCHEMA, SITE_SCHEMA, ASSET_SCHEMA,
 ];
 
-const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;
-const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
-
 /** Whether a stored value is of the kind the program writes in a member of that kind. */
 export function isOfKind(kind: MemberKind, value: unknown): boolean {
   switch (kind) {
@@ -376,9 +374,9 @@ export function isOfKind(kind: MemberKind, value: unknown): boolean {
     case "boolean":
       return typeof value === "boolean";
     case "date":
-      return typeof value === "string" && DATE_FORM.test(value);
+      return typeof value === "string" && DATE_TEXT_PATTERN.test(value);
     case "time":
-      return typeof value === "string" && TIME_FORM.test(value);
+      return isTimeOfDay(value);
     case "list":
       return Array.isArray(value);
     case "links":

@@ -1,5 +1,6 @@
 // Photos and documents attached to a request or work order: at most four,
 // 3 MB each and 8 MB together, whose content matches their declared type.
+import { isBase64Text } from "../values/base64";
 import { fail } from "../values/failure";
 import { isRecord, textOf } from "../values/json";
 import { validateText } from "../values/textValidation";
@@ -8,7 +9,6 @@ export const MAX_ATTACHMENTS = 4;
 export const MAX_ATTACHMENT_BYTES = 3_145_728;
 export const MAX_ATTACHMENT_LIST_BYTES = 8_388_608;
 const MAX_ATTACHMENT_BASE64_LENGTH = 4_194_304;
-const BASE64_PATTERN = /^[A-Za-z0-9+/]*={0,2}$/;
 const TOO_LARGE = "Each Attachment Must Be 3 MB Or Less.";
 
 const ascii = (text: string) => Array.from(text, (character) => character.charCodeAt(0));
@@ -63,7 +63,7 @@ export function checkAttachments(list: unknown): Attachment[] {
     const prefix = `data:${mime};base64,`;
     if (!item.attachmentData.startsWith(prefix)) fail("Attachment Type Does Not Match Its File.");
     const base64 = item.attachmentData.slice(prefix.length);
-    if (base64.length > MAX_ATTACHMENT_BASE64_LENGTH || base64.length % 4 !== 0 || !BASE64_PATTERN.test(base64)) fail(TOO_LARGE);
+    if (base64.length > MAX_ATTACHMENT_BASE64_LENGTH || base64.length % 4 !== 0 || !isBase64Text(base64)) fail(TOO_LARGE);
     const content = decode(base64);
     if (content.length === 0 || content.length > MAX_ATTACHMENT_BYTES) fail(TOO_LARGE);
     total += content.length;

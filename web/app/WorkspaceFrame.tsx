@@ -10,6 +10,7 @@ import { TopBar } from "./TopBar";
 import "./frame.css";
 import { focusScreenHeading } from "../widgets/focusAfterDismiss";
 import { MessageLine } from "../widgets/MessageLine";
+import { focusFallen } from "../widgets/placeFocus";
 
 type FrameProps = {
   workspace: Workspace;
@@ -51,7 +52,7 @@ export function WorkspaceFrame(props: FrameProps) {
   useEffect(() => {
     if (shownPage.current === page) return;
     shownPage.current = page;
-    if (document.activeElement !== null && document.activeElement !== document.body) return;
+    if (!focusFallen()) return;
     focusScreenHeading();
   }, [page]);
 

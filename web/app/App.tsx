@@ -193,9 +193,14 @@ export function App() {
     if (moved && workspaceRef.current === shown) applyWorkspace(moved as unknown as Workspace);
   }, [applyWorkspace]);
 
+  // One return to the window may bring both a focus and a visibility change: the check the first started serves both.
   useEffect(() => {
+    let checking: Promise<void> | null = null;
     const cameBack = () => {
-      if (document.visibilityState === "visible") void readIfMoved();
+      if (document.visibilityState !== "visible" || checking) return;
+      checking = readIfMoved().finally(() => {
+        checking = null;
+      });
     };
     window.addEventListener("focus", cameBack);
     document.addEventListener("visibilitychange", cameBack);

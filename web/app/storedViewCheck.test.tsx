@@ -33,3 +33,18 @@ it.each([
   await waitFor(() => expect(bridge!.paths().filter((path) => path.startsWith("workspace"))).toEqual(reads));
   await waitFor(() => expect(businessButton().textContent).toContain(shownName));
 });
+
+it("a focus and a visibility change from one return to the window ask the revision once", async () => {
+  bridge = installFakeBridge({
+    updates: { available: false },
+    workspace: () => workspaceFixture({ revision: 3, view: "00aa11bb22cc33dd" } as never),
+    "workspace/current": () => ({ current: true }),
+  });
+  render(<App />);
+  await waitFor(() => expect(businessButton().textContent).toContain("Lanka Cool Services"));
+  fireEvent(document, new Event("visibilitychange"));
+  fireEvent.focus(window);
+  await waitFor(() => expect(bridge!.paths().filter((path) => path.startsWith("workspace"))).toEqual(["workspace", "workspace/current"]));
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  expect(bridge!.paths().filter((path) => path === "workspace/current")).toHaveLength(1);
+});

@@ -8,7 +8,7 @@ import { Field } from "../widgets/Field";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { focusOnlyWaits, useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
-import { placeFocus } from "../widgets/placeFocus";
+import { focusFallen, placeFocus } from "../widgets/placeFocus";
 import { messageOf } from "../rules/values/failure";
 import type { DeviceStatus } from "./accessTypes";
 import type { Workspace } from "../rules/workspace/workspace";
@@ -75,7 +75,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   useEffect(() => {
     const cancel = cancelGoogle.current;
     const focused = document.activeElement;
-    const lost = focused === null || focused === document.body || focusOnlyWaits() || (focused instanceof HTMLButtonElement && focused.disabled);
+    const lost = focusFallen() || focusOnlyWaits() || (focused instanceof HTMLButtonElement && focused.disabled);
     if (google.waiting && cancel && lost) placeFocus(cancel);
   }, [google.waiting]);
 

@@ -14,9 +14,11 @@ import { openWorkspace } from "../fixtures/signedInHost.mjs";
 import { ORDER_COUNT, PASS_CODE } from "./directorySeed.mjs";
 import { closeDialog, goToPage, NARROW, shooter, shootViews, startWithSaveFolder, WIDE } from "./views.mjs";
 
+// A stored request's dialog opens once the page has asked whether another window stored since: it is waited for.
 async function openRequest(page, number) {
   await goToPage(page, "work", 1);
   await page.getByRole("button", { name: `Open request ${number}` }).click();
+  await page.getByRole("dialog").waitFor();
 }
 
 async function pricedQuotation(page, folder) {

@@ -1,5 +1,6 @@
 import { equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
 import { isBlank } from "../rules/values/json";
+import { EQUIPMENT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { equipmentStatusText, equipmentWarrantyId } from "./equipmentRows";
 
@@ -7,21 +8,22 @@ type EquipmentDetailsProps = { equipment: Equipment; warrantyView: boolean; toda
 
 /** The saved details of one piece of equipment, or of its warranty. */
 export function EquipmentDetails({ equipment, warrantyView, today, close }: EquipmentDetailsProps) {
-  const photo = equipment.photo ? <img className="equipment-details-photo" src={equipment.photo} alt="Equipment Photo" /> : "";
+  const shown = (name: string) => shownMember(EQUIPMENT_SCHEMA, equipment, name);
+  const photo = shown("photo") ? <img className="equipment-details-photo" src={shown("photo")} alt="Equipment Photo" /> : "";
   const fields = [
     ["Equipment Photo", photo],
-    ["Warranty ID", warrantyView ? equipmentWarrantyId(equipment.number) : ""],
-    ["Equipment ID", equipment.number],
-    ["Equipment Name", equipment.name],
-    ["Type", equipment.type],
-    ["Manufacturer", equipment.manufacturer],
-    ["Model", equipment.model],
-    ["Serial Number", equipment.serial],
+    ["Warranty ID", warrantyView ? equipmentWarrantyId(shown("number")) : ""],
+    ["Equipment ID", shown("number")],
+    ["Equipment Name", shown("name")],
+    ["Type", shown("type")],
+    ["Manufacturer", shown("manufacturer")],
+    ["Model", shown("model")],
+    ["Serial Number", shown("serial")],
     ["Status", equipmentStatusText(equipment.status)],
-    ["Installation Date", equipment.installationDate],
-    ["Warranty Expiry", equipment.warrantyExpiry],
+    ["Installation Date", shown("installationDate")],
+    ["Warranty Expiry", shown("warrantyExpiry")],
     ["Warranty Status", isBlank(equipment.warrantyExpiry) ? "" : equipmentWarrantyStatus(equipment, today)],
-    ["Technical Notes", equipment.notes],
+    ["Technical Notes", shown("notes")],
   ] as const;
   return <SavedDetailsCard title={warrantyView ? "Equipment Warranty Details" : "Equipment Details"} fields={fields} close={close} />;
 }

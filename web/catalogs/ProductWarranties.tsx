@@ -2,6 +2,7 @@ import { useState } from "react";
 import type { JsonRecord } from "../rules/values/json";
 import type { Product } from "../rules/catalogs/products";
 import { clientProductWarranties, warrantyMonthsText } from "../rules/orders/warranties";
+import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { statusClass } from "../widgets/StatusBadge";
 import { useColomboToday } from "../widgets/useColomboToday";
@@ -39,8 +40,8 @@ export function ProductWarranties({ state, openOrder, editProduct }: ProductWarr
           label="Product Warranty Policies"
           rows={policies}
           columns={[
-            { label: "Product ID", value: (product) => product.number },
-            { label: "Product", value: (product) => <strong>{product.name}</strong> },
+            { label: "Product ID", value: (product) => shownMember(PRODUCT_SCHEMA, product, "number") },
+            { label: "Product", value: (product) => <strong>{shownMember(PRODUCT_SCHEMA, product, "name")}</strong> },
             { label: "Warranty", value: (product) => (product.warrantyEnabled ? warrantyMonthsText(product.warrantyMonths) : "") },
             {
               label: "Action",

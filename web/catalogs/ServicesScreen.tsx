@@ -145,14 +145,14 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
         <SavedDetailsCard
           title="Service Details"
           fields={[
-            ["Service ID", details.number],
-            ["Service Name", details.name],
-            ["Description", details.description],
+            ["Service ID", shownMember(SERVICE_SCHEMA, details, "number")],
+            ["Service Name", shownMember(SERVICE_SCHEMA, details, "name")],
+            ["Description", shownMember(SERVICE_SCHEMA, details, "description")],
             ["Status", activeLabel(details.active)],
-            ["Pricing Type", details.pricingType],
+            ["Pricing Type", shownMember(SERVICE_SCHEMA, details, "pricingType")],
             ["Standard Fee", catalogMoney(details.standardFeeCents)],
             ["Estimated Duration", serviceDurationText(details.estimatedDuration)],
-            ["Default Instructions", details.defaultInstructions],
+            ["Default Instructions", shownMember(SERVICE_SCHEMA, details, "defaultInstructions")],
           ]}
           close={() => setDetails(null)}
         />

@@ -2,6 +2,7 @@ import { useState, type FormEvent } from "react";
 import { storedQuantityText } from "../rules/values/amounts";
 import { checkRefusal, refusalOf } from "../rules/values/failure";
 import { unitLabel, type Product } from "../rules/catalogs/products";
+import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -27,7 +28,7 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
   const refuse = useFieldRefusal(MESSAGE_ID, line, FIELD_IDS);
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
-  const unit = unitLabel(product.unitOfMeasure ?? "", 2000);
+  const unit = unitLabel(shownMember(PRODUCT_SCHEMA, product, "unitOfMeasure"), 2000);
 
   const change = (key: keyof typeof fields, value: string) => {
     setFields((current) => ({ ...current, [key]: value }));
@@ -76,8 +77,8 @@ export function StockUpdateDialog({ product, close, save }: StockUpdateDialogPro
       <form noValidate onSubmit={submit}>
         <div className="dialog-body stock-update-body">
           <div className="stock-update-summary">
-            <span className="eyebrow">{product.number}</span>
-            <strong>{product.name}</strong>
+            <span className="eyebrow">{shownMember(PRODUCT_SCHEMA, product, "number")}</span>
+            <strong>{shownMember(PRODUCT_SCHEMA, product, "name")}</strong>
             <span>Current Stock: {quantityText(product.availableStockMillis, product.unitOfMeasure) || "Untracked"}</span>
           </div>
           {quantityField("availableStock", "Available Stock", "ex: 20")}

@@ -24,7 +24,7 @@ import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
 import "./catalogs.css";
 import { MessageLine } from "../widgets/MessageLine";
-import { SERVICE_ZONE_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { SERVICE_ZONE_SCHEMA, shownMember, shownTexts } from "../rules/workspace/recordSchemas";
 
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
 const zonesOf = (workspace: Workspace) => catalogOf<ServiceZone>(workspace, "serviceZones");
@@ -180,12 +180,12 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
         <SavedDetailsCard
           title="Service Zone Details"
           fields={[
-            ["Zone ID", details.number],
-            ["Zone Name", details.name],
+            ["Zone ID", shownMember(SERVICE_ZONE_SCHEMA, details, "number")],
+            ["Zone Name", shownMember(SERVICE_ZONE_SCHEMA, details, "name")],
             ["Status", activeLabel(details.active)],
             ["Clients", String(clients.filter((client) => client.zoneId === details.id).length)],
-            ["Mapped Cities / Towns", <textarea key="cities" readOnly rows={3} aria-label="Mapped Cities / Towns" value={(details.cities ?? []).join(", ")} />],
-            ["Coverage Notes", details.notes],
+            ["Mapped Cities / Towns", <textarea key="cities" readOnly rows={3} aria-label="Mapped Cities / Towns" value={shownTexts(SERVICE_ZONE_SCHEMA, details, "cities").join(", ")} />],
+            ["Coverage Notes", shownMember(SERVICE_ZONE_SCHEMA, details, "notes")],
           ]}
           close={() => setDetails(null)}
         />

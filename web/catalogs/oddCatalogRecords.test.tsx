@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import type { ComponentType } from "react";
 import { buildEquipment } from "../rules/catalogs/equipment";
 import { buildProduct } from "../rules/catalogs/products";
@@ -30,6 +30,39 @@ function props(state: WorkspaceState): ScreenProps {
   return { workspace, apply: () => undefined, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
 }
 
+// What a page draws once it has taken in an odd value: no crash, and no word of a value that is not text.
+const MISREAD = /\[object Object\]|undefined|NaN/;
+
+// The controls a view draws for its records: every button of a table row, and every tab that shows another view.
+const rowButtons = () => Array.from(document.querySelectorAll<HTMLButtonElement>("tbody tr button"));
+const tabs = () => Array.from(document.querySelectorAll<HTMLButtonElement>('[role="tablist"] button'));
+
+/**
+ * Presses each control a record's row draws (details, editor, stock, status), on the page's first view and on each
+ * view its tabs show, each on a page drawn afresh: whatever the press opens draws without misreading a value.
+ */
+function pressEveryRecordControl(draw: () => void): void {
+  draw();
+  const tabCount = tabs().length;
+  cleanup();
+  for (let view = -1; view < tabCount; view += 1) {
+    const show = () => {
+      draw();
+      if (view >= 0) fireEvent.click(tabs()[view]);
+    };
+    show();
+    const count = rowButtons().length;
+    cleanup();
+    for (let index = 0; index < count; index += 1) {
+      show();
+      const control = rowButtons()[index];
+      fireEvent.click(control);
+      expect(document.body.textContent, `after pressing ${control.textContent}`).not.toMatch(MISREAD);
+      cleanup();
+    }
+  }
+}
+
 describe.each(PAGES)("the %s page", (_page, Screen, schema, records, sound) => {
   it.each(oddMembersOf(schema).map((odd) => [`${odd.kind} in ${odd.member}`, odd] as const))("draws beside a record holding %s", (_name, odd) => {
     const state = defaultWorkspaceState({ businessName: "Cool Air", businessType: "AC", email: "a@b.lk", phone: "", ownerName: "Owner" }, "owner");
@@ -37,7 +70,8 @@ describe.each(PAGES)("the %s page", (_page, Screen, schema, records, sound) => {
     (state as JsonRecord)[schema.list] = [odd.write(list[0], list), list[1]];
     render(<Screen {...props(state)} />);
     expect(screen.getAllByText(new RegExp(sound)).length).toBeGreaterThan(0);
-    expect(document.body.textContent).not.toMatch(/\[object Object\]|undefined|NaN/);
+    expect(document.body.textContent).not.toMatch(MISREAD);
     cleanup();
+    pressEveryRecordControl(() => render(<Screen {...props(state)} />));
   });
 });

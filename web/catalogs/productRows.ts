@@ -51,10 +51,13 @@ export function productRows(products: readonly Product[], filters: ProductFilter
   );
 }
 
-/** A quantity with its unit, such as "2.5 Metres"; empty when there is none or the stored one is not a quantity. */
-export function quantityText(millis: unknown, unit: string | undefined): string {
+/**
+ * A quantity with its unit, such as "2.5 Metres"; empty when there is none or the stored one is not a quantity. A
+ * stored unit that is not text is left out.
+ */
+export function quantityText(millis: unknown, unit: unknown): string {
   const quantity = storedAmount(millis);
-  return quantity === null ? "" : `${formatQuantity(quantity)} ${unitLabel(unit ?? "", quantity)}`.trim();
+  return quantity === null ? "" : `${formatQuantity(quantity)} ${unitLabel(typeof unit === "string" ? unit : "", quantity)}`.trim();
 }
 
 /** The record the editor saves: a stored product keeps its stored stock whatever the form says. */

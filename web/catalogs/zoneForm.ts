@@ -5,7 +5,7 @@ import type { JsonRecord } from "../rules/values/json";
 import { buildServiceZone, nextZoneName, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { validateText } from "../rules/values/textValidation";
 import { matchesActive, matchesSearch } from "./catalogRows";
-import { SERVICE_ZONE_SCHEMA, shownTexts } from "../rules/workspace/recordSchemas";
+import { SERVICE_ZONE_SCHEMA, shownMember, shownTexts } from "../rules/workspace/recordSchemas";
 
 export interface ZoneForm extends JsonRecord {
   id?: string;
@@ -24,7 +24,13 @@ export function newZoneForm(zones: readonly ServiceZone[]): ZoneForm {
 
 /** The editable form of a stored zone. */
 export function zoneToForm(zone: ServiceZone): ZoneForm {
-  return { ...zone, name: zone.name ?? "", cities: shownTexts(SERVICE_ZONE_SCHEMA, zone, "cities"), notes: zone.notes ?? "", active: zone.active !== false };
+  return {
+    ...zone,
+    name: shownMember(SERVICE_ZONE_SCHEMA, zone, "name"),
+    cities: shownTexts(SERVICE_ZONE_SCHEMA, zone, "cities"),
+    notes: shownMember(SERVICE_ZONE_SCHEMA, zone, "notes"),
+    active: zone.active !== false,
+  };
 }
 
 /**

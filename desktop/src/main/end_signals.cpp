@@ -4,13 +4,13 @@
 
 #include <csignal>
 
-#include "platform/question_box.h"
+#include "platform/modal_boxes.h"
 
 namespace quorin {
 namespace {
 
 gboolean on_end_signal(gpointer data) {
-  answer_open_questions_no();
+  answer_open_boxes_no();
   static_cast<Application*>(data)->request_exit(0);
   return G_SOURCE_CONTINUE;
 }

@@ -2,6 +2,7 @@
 
 #include "main/backend_state.h"
 #include "main/launch.h"
+#include "platform/modal_boxes.h"
 #include "platform/question_box.h"
 
 namespace quorin {
@@ -27,7 +28,7 @@ std::function<bool(Application&, const std::string&)> close_request_handler(Conf
 
 void on_window_destroyed(Application& app, const std::string& label) {
   if (label == kMainLabel) {
-    answer_open_questions_no();
+    answer_open_boxes_no();
     app.request_exit(0);
   }
   // The main page waits for the splash page, which a splash gone first never loads.

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/modal_boxes.h"
+
 namespace quorin {
 
 void show_error_box(const std::string& caption, const std::string& text) {
@@ -17,7 +19,7 @@ void show_error_box(const std::string& caption, const std::string& text) {
   G_GNUC_END_IGNORE_DEPRECATIONS
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  gtk_dialog_run(GTK_DIALOG(dialog));
+  (void)run_modal_box(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration();
 }

@@ -10,8 +10,4 @@ namespace quorin {
 // True only when the user answered Yes.
 bool ask_yes_no(const std::string& caption, const std::string& text);
 
-// Answers every question shown now No, as the program's end does: a question
-// never keeps the process after the window it was asked for. Main thread only.
-void answer_open_questions_no();
-
 }  // namespace quorin

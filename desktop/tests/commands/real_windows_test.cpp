@@ -16,6 +16,7 @@
 #include "main/command_table.h"
 #include "main/download_saving.h"
 #include "main/window_events.h"
+#include "platform/message_box.h"
 #include "support/xvfb.h"
 
 namespace quorin {
@@ -281,16 +282,31 @@ TEST(RealWindows, UnsavedRequestQuestionDefaultsToNo) {
 }
 
 // The main window destroyed by another program (a window manager's kill)
-// while a save dialog or the unsaved-request question stands open for it:
-// the dialog is answered as cancelled and the question No, at once, and the
-// main window's end ends the loop with exit code 0.
+// while a save dialog, the unsaved-request question or an error box stands
+// open for it: the dialog is answered as cancelled, the question No and the
+// error box dismissed, at once, and the main window's end ends the loop with
+// exit code 0.
 TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheMainWindowGoes) {
   ASSERT_TRUE(testing::ensure_display());
   struct Case {
     const char* label;
     GtkWidget* (*shown)();
+    // What the main thread shows, and what it gives once answered; none: the save dialog a command shows.
+    std::string (*show)();
+    const char* answer;
   };
-  for (const Case& test : {Case{"a save dialog", open_file_chooser}, Case{"the question", open_message_dialog}}) {
+  const Case cases[] = {
+      {"a save dialog", open_file_chooser, nullptr, "null"},
+      {"the question", open_message_dialog,
+       [] { return std::string(confirm_close_unsaved_request() ? "yes" : "no"); }, "no"},
+      {"an error box", open_message_dialog,
+       [] {
+         show_error_box("QUORIN KVT — Download", "The download could not be saved.");
+         return std::string("dismissed");
+       },
+       "dismissed"},
+  };
+  for (const Case& test : cases) {
     SCOPED_TRACE(test.label);
     ShellOptions options;
     options.on_destroyed = on_window_destroyed;
@@ -304,10 +320,10 @@ TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheMainWindowGoes) {
     auto services = std::make_shared<CommandServices>();
     use_program_services(*services, app);
     IpcResponder responder([&answer](Result<Json> result) { answer.set_value(result.ok() ? result->dump() : result.error()); });
-    if (test.shown == open_file_chooser) {
-      ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
+    if (test.show) {
+      app->post_to_main([&answer, show = test.show] { answer.set_value(show()); });
     } else {
-      app->post_to_main([&answer] { answer.set_value(confirm_close_unsaved_request() ? "yes" : "no"); });
+      ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
     }
     struct Poll {
       GtkWidget* (*shown)();
@@ -325,7 +341,7 @@ TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheMainWindowGoes) {
     exit_after_timeout(app);
     EXPECT_EQ(app->run(), 0) << "the main window's end did not end the loop";
     ASSERT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "never answered";
-    EXPECT_EQ(answered.get(), test.shown == open_file_chooser ? "null" : "no");
+    EXPECT_EQ(answered.get(), test.answer);
     EXPECT_EQ(test.shown(), nullptr) << "the dialog is still shown";
   }
 }

@@ -5,7 +5,7 @@ import { describe, expect, it } from "vitest";
 import { toError, WORKSPACE_CHANGED } from "../transport/bridgeCall";
 import { codedRejection } from "../transport/bridge.fixture";
 import { buildClient, clientToForm } from "../people/clients";
-import { colomboToday } from "./dates";
+import { addCalendarDays, colomboToday } from "./dates";
 import { conflictRefusal, isChangedElsewhere } from "../editing/editingRoad";
 import { buildEmployee, employeeToForm } from "../people/employees";
 import { buildEquipment } from "../catalogs/equipment";
@@ -54,7 +54,7 @@ describe("the refusal of each check names its field", () => {
     ["a zone of no status", () => buildServiceZone({ ...zone, active: "yes" }, null, []), "active"],
     ["a business phone of two digits", () => changedSettings(settings(), { phone: "12" }), "phone"],
     ["a business e-mail that is none", () => changedSettings(settings(), { email: "owner@" }), "email"],
-    ["a visit on a past day", visit(localDateIn(-1), "10:00"), "date"],
+    ["a visit on a past day", visit(addCalendarDays(colomboToday(), -1), "10:00"), "date"],
     ["a visit today without a time", visit(colomboToday(), ""), "time"],
     ["a visit by no employee", visit(colomboToday(), "23:59", "nobody"), "employeeId"],
     [

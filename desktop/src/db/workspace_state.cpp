@@ -4,8 +4,8 @@
 
 #include "db/accounts.h"
 #include "db/business_rows.h"
-#include "db/catalog_members.h"
 #include "db/handed_views.h"
+#include "db/state_changes.h"
 #include "db/state_log.h"
 #include "db/statement.h"
 #include "db/stored_state.h"

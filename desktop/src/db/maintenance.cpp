@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/json.h"
-#include "db/accounts.h"
 #include "db/statement.h"
 #include "db/store.h"
 #include "db/stored_state.h"

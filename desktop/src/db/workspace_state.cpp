@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "db/accounts.h"
 #include "db/business_rows.h"
 #include "db/handed_views.h"
 #include "db/state_changes.h"

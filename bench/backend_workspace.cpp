@@ -19,6 +19,7 @@
 
 #include "base/json.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "main/api_dispatch.h"
 #include "main/device_owner.h"
 #include "main/owner_session.h"

@@ -19,6 +19,7 @@
 #include "base/json.h"
 #include "bench_data.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // message the user sees, then the accounts read from an answer. The input is
 // the status, a line break and the body.
 #include "base/json.h"
-#include "db/email.h"
+#include "db/store.h"
 #include "fuzz_input.h"
 #include "portal/portal_account.h"
 #include "portal/portal_request.h"

@@ -5,7 +5,6 @@
 #include "base/encoding.h"
 #include "base/random.h"
 #include "db/business_rows.h"
-#include "db/email.h"
 #include "db/statement.h"
 #include "db/test_accounts.h"
 #include "db/workspace_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/result.h"
-#include "db/accounts.h"
+#include "db/store.h"
 #include "db/statement.h"
 
 namespace quorin {

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "base/private_folders.h"
-#include "db/statement.h"
+#include "db/store.h"
 
 namespace quorin {
 
@@ -54,6 +54,21 @@ Database::~Database() {
   for (auto& [sql, statement] : statement_cache) sqlite3_finalize(statement);
   if (connection != nullptr) sqlite3_close(connection);
 }
+
+std::string db_error_text(sqlite3* connection) {
+  if (connection == nullptr) return "Unable to allocate a database connection";
+  if ((sqlite3_errcode(connection) & 0xff) == SQLITE_BUSY) return kDataFolderBusyMessage;
+  return sqlite3_errmsg(connection);
+}
+
+Status execute_batch(Database& db, const std::string& sql) {
+  if (sqlite3_exec(db.connection, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return fail(db_error_text(db.connection));
+  }
+  return {};
+}
+
+const Clock& store_clock(const Database& db) { return db.clock; }
 
 Status prepare_data_folder(const std::filesystem::path& data_folder) {
   if (Status created = create_private_folders(data_folder); !created) {

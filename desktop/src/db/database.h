@@ -117,18 +117,10 @@ struct Database {
   int64_t max_pending_changes = 1024;
 };
 
-// Creates the data folder when it is missing (each new folder private) and
-// checks that the folder and the store's files in it take writes: a store
-// that cannot be written would open read-only and fail only at the first
-// save. Fails with "The data folder <folder> cannot be written (<the
-// system's reason>). Make it writable for your account, then start QUORIN
-// KVT again.", the reason being "<file name> is a folder" (or "is not a
-// file") where a store file's name is taken by something else.
-Status prepare_data_folder(const std::filesystem::path& data_folder);
-
-// Prepares the data folder and opens (or creates) the database file in it in
-// WAL mode with a busy timeout of 5000 ms, reading nothing of the file yet:
-// every operation on it then runs `check_layout` first. Fails with the
+// Prepares the data folder (prepare_data_folder, db/store.h) and opens (or
+// creates) the database file in it in WAL mode with a busy timeout of 5000 ms,
+// reading nothing of the file yet: every operation on it then runs
+// `check_layout` first. Fails with the
 // message of prepare_data_folder or the database engine, and with a message
 // of its own when the SQLite library is older than 3.35. The store's own
 // opener (db/store.h) is the one caller.
@@ -139,5 +131,8 @@ Result<std::shared_ptr<Database>> open_database_file(std::filesystem::path data_
 // a file that another connection kept locked past the busy timeout, which
 // gives kDataFolderBusyMessage.
 std::string db_error_text(sqlite3* connection);
+
+// Runs a batch of statements without parameters, stopping at the first failure.
+Status execute_batch(Database& db, const std::string& sql);
 
 }  // namespace quorin

@@ -1,4 +1,4 @@
-#include "db/default_state.h"
+#include "db/store.h"
 
 #include "base/encoding.h"
 #include "base/random.h"

@@ -1,4 +1,4 @@
-#include "db/email.h"
+#include "db/store.h"
 
 #include <glib.h>
 

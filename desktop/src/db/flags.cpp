@@ -1,4 +1,4 @@
-#include "db/flags.h"
+#include "db/store.h"
 
 #include "db/business_rows.h"
 #include "db/statement.h"

@@ -19,38 +19,14 @@
 // handed one.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "base/json.h"
-#include "base/result.h"
 #include "db/database.h"
+#include "db/store.h"
 
 namespace quorin {
 
-// The name of a view handed out: in JSON, the members "revision" (an
-// integer) and "view" (16 hexadecimal digits, a text so that it comes back
-// exactly where a number of 64 bits would not).
-struct ViewName {
-  int64_t revision = 0;
-  std::string view;
-};
-
-// The name a save sends as its "revision" and "view" members: none when the
-// revision is not an integer or the view not a text.
-std::optional<ViewName> read_view_name(const Json& revision, const Json& view);
-
-// Sets the name's "revision" and "view" members of an answer.
-void put_view_name(Json& into, const ViewName& name);
-
-// Hands the interface the view of the business's state at `revision`, of the
-// given state generation, both read from the store together: the name the
-// state was last handed out or saved under, or a new one, remembered as
-// naming that state. Fails only with the poisoned-lock message.
-Result<ViewName> hand_out_view(Database& db, const std::string& business_id, int64_t revision,
-                               int64_t state_generation);
-
-// The same with the lock held.
+// The same as hand_out_view (db/store.h), with the lock held.
 ViewName hand_out_view_locked(Database& db, const std::string& business_id, int64_t revision,
                               int64_t state_generation);
 

@@ -1,6 +1,7 @@
 #include "db/maintenance.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,9 +9,8 @@
 #include <vector>
 
 #include "base/json.h"
-#include "db/accounts.h"
-#include "db/catalog_members.h"
 #include "db/statement.h"
+#include "db/store.h"
 #include "db/stored_state.h"
 #include "db/test_accounts.h"
 #include "db/workspace_text.h"
@@ -60,6 +60,20 @@ bool take_services(Json& state, const Json& content) {
 bool take_products(Json& state, const Json& content) {
   state["products"] = content;
   return true;
+}
+
+// Copies each named member that `catalog` has into `state`, replacing what the
+// state holds under that name (a null too). Answers whether any was copied.
+template <size_t N>
+bool copy_catalog_members(Json& state, const Json& catalog, const std::array<const char*, N>& names) {
+  bool copied = false;
+  for (const char* name : names) {
+    auto member = catalog.find(name);
+    if (member == catalog.end()) continue;
+    state[name] = *member;
+    copied = true;
+  }
+  return copied;
 }
 
 bool take_registry(Json& state, const Json& content) {

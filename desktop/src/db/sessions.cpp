@@ -2,14 +2,18 @@
 
 #include "base/digest.h"
 #include "base/encoding.h"
-#include "db/master_password.h"
+#include "db/accounts.h"
 #include "db/statement.h"
+#include "db/store.h"
 
 namespace quorin {
 
 namespace {
 
 constexpr size_t kSessionTokenBytes = 32;
+
+// The form in which a token is stored: its SHA-256 digest in hexadecimal.
+std::string session_token_digest(const std::string& token) { return to_hex(sha256(token)); }
 
 Status run_with_token(Database& db, const char* sql, const std::string* token) {
   return with_lock(db, [&](Database& db) -> Status {
@@ -24,8 +28,6 @@ Status run_with_token(Database& db, const char* sql, const std::string* token) {
 }
 
 }  // namespace
-
-std::string session_token_digest(const std::string& token) { return to_hex(sha256(token)); }
 
 Result<std::string> insert_session(Database& db, const std::string& business_id) {
   std::string token = random_hex(kSessionTokenBytes);

@@ -1,46 +1,15 @@
 #pragma once
-// Changes to a workspace state, as the interface sends them after an action:
-// top-level members set whole, removed, or (for arrays) rebuilt from pieces of
-// the old array and new elements. Applied to the written pieces of the state,
-// so the unchanged part of the state is neither parsed nor written again.
+// Applying changes to a workspace state (StateChanges, db/store.h) to the
+// written pieces of the state, so the unchanged part of the state is neither
+// parsed nor written again, and writing them for the store to keep.
 
-#include <cstdint>
-#include <map>
 #include <string>
-#include <variant>
-#include <vector>
 
-#include "base/json.h"
 #include "base/result.h"
 #include "base/state_outline.h"
+#include "db/store.h"
 
 namespace quorin {
-
-// The answer to a state, or changes to one, that the store does not take.
-inline constexpr const char* kInvalidWorkspaceStateMessage = "Invalid workspace state";
-
-// The elements [from, to) of the old array.
-struct KeptElements {
-  int64_t from = 0;
-  int64_t to = 0;
-};
-// New elements, in order.
-struct PutElements {
-  std::vector<Json> values;
-};
-using ListSegment = std::variant<KeptElements, PutElements>;
-
-struct StateChanges {
-  std::map<std::string, Json> set;
-  std::vector<std::string> remove;
-  std::map<std::string, std::vector<ListSegment>> lists;
-};
-
-// Reads {"set": {member: value}, "remove": [member], "lists": {member:
-// [[from, to] | {"put": [value, ...]}]}}, every key optional. Fails with
-// "Invalid workspace state" for anything else, and when a member appears in
-// more than one of the three.
-Result<StateChanges> read_state_changes(Json changes);
 
 // The state after the changes, its text exactly write_json of the parsed
 // state with the changes applied. Fails with "Invalid workspace state" when a

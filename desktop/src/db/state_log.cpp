@@ -6,7 +6,6 @@
 #include "db/state_changes.h"
 #include "db/statement.h"
 #include "db/stored_state.h"
-#include "db/workspace_state.h"
 
 namespace quorin {
 

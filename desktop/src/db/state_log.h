@@ -30,7 +30,7 @@ struct PendingChanges {
 bool writes_state_whole(const Database& db, size_t state_size, PendingChanges pending, size_t changes_size);
 
 // Whether the changes pending on a state of this size are due to be written
-// into it whole (fold_pending_changes, db/workspace_state.h): half the most
+// into it whole (fold_pending_changes, db/store.h): half the most
 // allowed, or half the state's size, so that a fold after the answer comes
 // before any commit has to write the state whole.
 bool folds_pending_changes(const Database& db, PendingChanges pending, size_t state_size);

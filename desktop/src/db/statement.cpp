@@ -36,12 +36,6 @@ std::optional<int64_t> whole_number(std::string_view text) {
 
 }  // namespace
 
-std::string db_error_text(sqlite3* connection) {
-  if (connection == nullptr) return "Unable to allocate a database connection";
-  if ((sqlite3_errcode(connection) & 0xff) == SQLITE_BUSY) return kDataFolderBusyMessage;
-  return sqlite3_errmsg(connection);
-}
-
 Result<Statement> Statement::prepare(Database& db, std::string_view sql) {
   sqlite3_stmt* handle = nullptr;
   if (sqlite3_prepare_v2(db.connection, sql.data(), static_cast<int>(sql.size()), &handle, nullptr) != SQLITE_OK) {
@@ -186,13 +180,6 @@ std::optional<int64_t> Statement::integer_or_none(int column) const {
   Result<int64_t> value = integer(column);
   if (!value) return std::nullopt;
   return *value;
-}
-
-Status execute_batch(Database& db, const std::string& sql) {
-  if (sqlite3_exec(db.connection, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail(db_error_text(db.connection));
-  }
-  return {};
 }
 
 namespace {

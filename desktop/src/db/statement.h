@@ -89,9 +89,6 @@ class Statement {
   Status bind_failure_;
 };
 
-// Runs a batch of statements without parameters, stopping at the first failure.
-Status execute_batch(Database& db, const std::string& sql);
-
 // A transaction that is rolled back unless committed.
 class Transaction {
  public:

@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "db/accounts.h"
 #include "db/business_rows.h"
-#include "db/catalog_members.h"
 #include "db/handed_views.h"
+#include "db/state_changes.h"
 #include "db/state_log.h"
 #include "db/statement.h"
 #include "db/stored_state.h"

@@ -4,11 +4,10 @@
 #include <iostream>
 #include <iterator>
 
-#include "db/accounts.h"
 #include "db/state_changes.h"
 #include "db/statement.h"
+#include "db/store.h"
 #include "db/stored_state.h"
-#include "db/workspace_state.h"
 
 namespace quorin {
 namespace {

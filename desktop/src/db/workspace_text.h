@@ -50,7 +50,7 @@ bool is_workspace_form(const OutlinedState& state);
 // outlined, and that kept with its elements lying in the stored text. The
 // stored text is taken as it is when it is already written as write_json
 // writes it; otherwise it is parsed and written so (failing as
-// parse_stored_state does, db/stored_state.h). An object
+// parse_stored_state does, db/store.h). An object
 // lacking "products", "equipment" or "serviceZones" gets an empty array
 // there, as in the Workspace. Pending changes (db/state_log.h) are applied to
 // that, up to the first that no longer fits.

@@ -9,7 +9,7 @@
 
 namespace quorin {
 
-// Queues fold_pending_changes (db/workspace_state.h) for the business on the
+// Queues fold_pending_changes (db/store.h) for the business on the
 // blocking pool. A fold that fails leaves the changes pending; the next
 // commit that finds them due queues it again.
 void fold_pending_changes_later(std::shared_ptr<Database> database, std::string business_id);

@@ -28,7 +28,7 @@ ApiResult report_route(BackendState& backend, const RouteRequest& request) {
   Result<std::string> pdf = report_pdf_from_request(request.body);
   if (!pdf) return pdf.failure();
   const std::string order_id = body_member(request.body, "id").get<std::string>();
-  const std::string report_at = format_utc_offset_millis(backend.database->clock());
+  const std::string report_at = format_utc_offset_millis(store_clock(*backend.database)());
   const std::string& business_id = request.owner().business.id;
 
   // The work order is changed inside the stored state in one transaction, so

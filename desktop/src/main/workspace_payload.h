@@ -28,7 +28,7 @@ Result<Json> build_workspace(BackendState& backend, const Business& business, Js
 
 // The same written as JSON text, byte for byte write_json of build_workspace's
 // answer, with the business's current state text (current_state_text,
-// db/workspace_state.h) copied in rather than parsed and written again, and the
+// db/store.h) copied in rather than parsed and written again, and the
 // view handed out with that text; the business's own state is not read. Fails
 // as current_state_text does, for a stored state that cannot be read too:
 // build_workspace answers that one.

@@ -3,6 +3,7 @@
 #include "accounts/account_fixture.h"
 #include "accounts/portal_fixture.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "google_login/sign_in_page.h"
 #include "main/route_google.h"
 

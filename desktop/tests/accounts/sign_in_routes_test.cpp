@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "accounts/account_fixture.h"
+#include "db/database.h"
 #include "db/store.h"
 #include "main/device_owner.h"
 #include "main/route_google.h"

@@ -6,6 +6,7 @@
 
 #include "accounts/account_fixture.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "db/workspace_text.h"
 #include "support/stored_state_forms.h"
 

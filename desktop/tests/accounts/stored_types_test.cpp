@@ -9,6 +9,7 @@
 #include <string>
 
 #include "accounts/account_fixture.h"
+#include "db/database.h"
 #include "db/store.h"
 
 namespace quorin {

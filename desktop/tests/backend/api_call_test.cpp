@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "backend/backend_fixture.h"
+#include "db/database.h"
 #include "main/api_call.h"
 #include "main/owner_session.h"
 #include "main/update_install_run.h"

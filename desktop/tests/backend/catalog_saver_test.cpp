@@ -12,6 +12,7 @@
 
 #include "backend/backend_fixture.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "db/workspace_text.h"
 #include "main/catalog_saver.h"
 

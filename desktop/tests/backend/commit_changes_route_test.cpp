@@ -5,6 +5,7 @@
 #include "backend/backend_fixture.h"
 #include "db/statement.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "db/workspace_text.h"
 #include "main/route_workspace.h"
 

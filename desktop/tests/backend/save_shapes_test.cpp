@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backend/backend_fixture.h"
-#include "db/catalog_members.h"
 #include "db/statement.h"
+#include "db/store.h"
 #include "main/catalog_saver.h"
 
 namespace quorin::testing {

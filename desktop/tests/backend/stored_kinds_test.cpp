@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/backend_fixture.h"
+#include "db/master_password.h"
 #include "db/statement.h"
 #include "db/store.h"
 #include "main/owner_session.h"

@@ -5,6 +5,7 @@
 
 #include "backend/backend_fixture.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "main/route_workspace.h"
 #include "support/stored_state_forms.h"
 

@@ -4,6 +4,7 @@
 
 #include "backend/backend_fixture.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 #include "main/route_workspace.h"
 
 namespace quorin::testing {

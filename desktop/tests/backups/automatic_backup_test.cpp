@@ -4,6 +4,7 @@
 #include "backups/automatic_backup.h"
 #include "backups/backup_policy.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 
 namespace quorin::testing {
 namespace {

@@ -19,7 +19,9 @@
 #include "backups/copy_envelope.h"
 #include "backups/kept_state_files.h"
 #include "backups/private_files.h"
+#include "db/database.h"
 #include "db/store.h"
+#include "db/workspace_state.h"
 
 namespace quorin::testing {
 namespace {

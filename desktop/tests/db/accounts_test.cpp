@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "db/accounts.h"
-#include "db/email.h"
+#include "db/store.h"
 #include "store_fixture.h"
 
 namespace quorin {

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "db/accounts.h"
-#include "db/flags.h"
 #include "db/statement.h"
 #include "db/store.h"
 #include "store_fixture.h"

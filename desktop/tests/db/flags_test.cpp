@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/flags.h"
+#include "db/store.h"
 #include "store_fixture.h"
 
 namespace quorin {

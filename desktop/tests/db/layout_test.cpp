@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "db/accounts.h"
-#include "db/flags.h"
 #include "db/master_password.h"
 #include "db/sessions.h"
 #include "db/statement.h"

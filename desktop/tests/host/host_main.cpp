@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "base/temporary_folder.h"
+#include "db/database.h"
 #include "host/host_protocol.h"
 #include "host/host_services.h"
 #include "main/app_config.h"

@@ -1,5 +1,6 @@
 #include "db/store.h"
 
+#include "db/database.h"
 #include "db/layout.h"
 #include "db/maintenance.h"
 

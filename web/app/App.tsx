@@ -12,10 +12,7 @@ import { isDraftDirty, zoomOf } from "../settings/settingsDraft";
 import { translateLabel } from "../settings/translateLabel";
 import { useAppUpdates } from "../settings/useAppUpdates";
 import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
-import { apiRequest } from "../rules/transport/apiRequest";
-import { latestWorkspace } from "../rules/transport/latestWorkspace";
-import { workspaceIfMoved } from "../rules/transport/storedViewCheck";
-import { holdAheadWork, releaseAheadWork } from "../rules/transport/workAhead";
+import { backendRoad, holdAheadWork, releaseAheadWork, workspaceMovedSince } from "./backendRoad";
 import { colomboToday } from "../rules/values/dates";
 import { isRefusalOf } from "../rules/values/failure";
 import { NotificationBar } from "../overview/NotificationBar";
@@ -92,7 +89,7 @@ export function App() {
 
   useEffect(() => {
     let current = true;
-    apiRequest<Workspace>("workspace")
+    backendRoad.request<Workspace>("workspace")
       .then((answer) => current && takeIn(answer))
       .catch(() => undefined)
       .finally(() => current && setLoading(false));
@@ -108,7 +105,7 @@ export function App() {
   useEffect(() => {
     if (!email) return;
     let current = true;
-    apiRequest<{ available?: boolean; version?: string; notes?: string }>("updates")
+    backendRoad.request<{ available?: boolean; version?: string; notes?: string }>("updates")
       .then((answer) => {
         const text = updateNotice(answer);
         if (current && text) setNotice((held) => nextNotice(held, text));
@@ -166,7 +163,7 @@ export function App() {
   const logout = useCallback(
     () =>
       run(async () => {
-        await apiRequest("logout", {});
+        await backendRoad.request("logout", {});
         setWorkspace(null);
         setPreferences({});
         setOpenedSettings({});
@@ -189,8 +186,8 @@ export function App() {
   const readIfMoved = useCallback(async () => {
     const shown = workspaceRef.current;
     if (!shown) return;
-    const moved = await workspaceIfMoved(shown).catch(() => undefined);
-    if (moved && workspaceRef.current === shown) applyWorkspace(moved as unknown as Workspace);
+    const moved = await workspaceMovedSince(shown).catch(() => undefined);
+    if (moved && workspaceRef.current === shown) applyWorkspace(moved);
   }, [applyWorkspace]);
 
   // One return to the window may bring both a focus and a visibility change: the check the first started serves both.
@@ -231,11 +228,11 @@ export function App() {
   const action = useCallback(
     async (name: string, payload: unknown, openedPayload?: unknown) => {
       try {
-        const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin: openedPayload });
+        const answer = await backendRoad.request<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin: openedPayload });
         applyWorkspace(answer.workspace);
         return answer.result;
       } catch (failure) {
-        if (isRefusalOf(failure, "stale")) await latestWorkspace<Workspace>().then(applyWorkspace, () => undefined);
+        if (isRefusalOf(failure, "stale")) await backendRoad.stored<Workspace>().then(applyWorkspace, () => undefined);
         throw failure;
       }
     },
@@ -302,7 +299,7 @@ export function App() {
   const changeZoom = useCallback(
     (zoom: number) =>
       run(async () => {
-        const answer = await apiRequest<{ workspace: Workspace }>("preferences", { zoom });
+        const answer = await backendRoad.request<{ workspace: Workspace }>("preferences", { zoom });
         applyWorkspace(answer.workspace);
         setPreferences((held) => ({ ...held, zoom }));
         setOpenedSettings((held) => ({ ...held, zoom }));

@@ -19,6 +19,13 @@ import { serviceRateSnapshot } from "../catalogs/serviceRates";
 import { checkServiceCatalog, extendedRateVersions, migrateServices, type Service } from "../catalogs/services";
 import type { WorkspaceState } from "../workspace/workspaceState";
 
+/** The workspace a screen built a catalog on: its state, and the name of the view it was read in when known. */
+export interface CatalogBase {
+  revision?: unknown;
+  view?: unknown;
+  state: WorkspaceState;
+}
+
 interface CatalogRule {
   /** The catalog as the screens show it for a stored state. */
   of(state: WorkspaceState): unknown;
@@ -223,3 +230,4 @@ export function catalogOnStored(command: string, base: WorkspaceState, catalog: 
   const checked = rule.check(rule.complete ? rule.complete(carried) : carried, onto) as JsonRecord;
   return Object.fromEntries(sent.map((member) => [member, checked[member]]));
 }
+

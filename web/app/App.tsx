@@ -4,14 +4,9 @@ import { MasterPasswordSetup } from "../access/MasterPasswordSetup";
 import { SignInScreen } from "../access/SignInScreen";
 import { UnreadableWorkspace } from "../access/UnreadableWorkspace";
 import type { Workspace } from "../rules/workspace/workspace";
-import { canonicalJson } from "../rules/values/canonicalJson";
 import { failureMessage } from "../rules/values/failure";
-import { isRecord, type JsonRecord } from "../rules/values/json";
-import { textDirection } from "../rules/workspace/settings";
-import { isDraftDirty, zoomOf } from "../settings/settingsDraft";
-import { translateLabel } from "../settings/translateLabel";
-import { useAppUpdates } from "../settings/useAppUpdates";
-import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
+import type { JsonRecord } from "../rules/values/json";
+import { useSettingsDraft } from "../settings/useSettingsDraft";
 import { backendRoad, holdAheadWork, releaseAheadWork, workspaceMovedSince } from "./backendRoad";
 import { colomboToday } from "../rules/values/dates";
 import { isRefusalOf } from "../rules/values/failure";
@@ -52,9 +47,6 @@ export function App() {
   const [filter, setFilter] = useState("");
   const [modal, setModal] = useState<ModalRequest | null>(null);
   const [settingsSection, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
-  const [preferences, setPreferences] = useState<JsonRecord>({});
-  // The stored settings the settings draft began from: what its edits are told against.
-  const [openedSettings, setOpenedSettings] = useState<JsonRecord>({});
   const [guideOpen, setGuideOpen] = useState(false);
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
@@ -65,27 +57,16 @@ export function App() {
     setWorkspace(next ? normalizeWorkspace(next) : null);
   }, []);
 
-  // The settings draft follows the settings as stored (another window's, read through any screen) while the owner
-  // has not edited it; an edited draft keeps the settings it opened on, and its save carries only the owner's edits.
-  // The effect is told by the settings' text, so that it holds no workspace a later one has replaced.
-  const storedSettingsText = canonicalJson(workspace?.state?.settings ?? null);
-  const heldDraft = useRef({ draft: preferences, opened: openedSettings });
-  heldDraft.current = { draft: preferences, opened: openedSettings };
-  useEffect(() => {
-    const stored = workspaceRef.current?.state?.settings;
-    const { draft, opened } = heldDraft.current;
-    if (!isRecord(stored) || !isDraftDirty(opened, stored) || isDraftDirty(draft, opened)) return;
-    setOpenedSettings({ ...stored });
-    setPreferences({ ...stored });
-  }, [storedSettingsText]);
+  const email = workspace?.email ?? "";
+  const { draft: preferences, setDraft, opened: openedSettings, restart: restartDraft, takeStored, language, translate, updates } =
+    useSettingsDraft(workspace?.state?.settings, email);
 
   /** Takes a signed-in workspace in with its preferences; one it cannot take in is held for its recovery screen. */
   const takeIn = useCallback((received: Workspace) => {
     const taken = normalizeWorkspace(received);
     setWorkspace(taken);
-    setPreferences(settingsOf(taken));
-    setOpenedSettings(settingsOf(taken));
-  }, []);
+    restartDraft(settingsOf(taken));
+  }, [restartDraft]);
 
   useEffect(() => {
     let current = true;
@@ -98,10 +79,6 @@ export function App() {
     };
   }, [takeIn]);
 
-  const email = workspace?.email ?? "";
-  // The update install outlives the settings page; it waits on the settings draft as the owner left it.
-  const settingsDraftHold = useSettingsDraftHold(preferences, workspace?.state?.settings);
-  const updates = useAppUpdates(email, settingsDraftHold.accept);
   useEffect(() => {
     if (!email) return;
     let current = true;
@@ -121,14 +98,6 @@ export function App() {
     const timer = setTimeout(() => setNotice((held) => expireNotice(held, notice.stamp)), NOTICE_MS);
     return () => clearTimeout(timer);
   }, [notice]);
-
-  const language = String(preferences.language || workspace?.state?.settings?.language || "en");
-  useEffect(() => {
-    const root = document.documentElement;
-    root.lang = String(preferences.language || "en");
-    root.dir = textDirection(String(preferences.language || "en"), String(preferences.direction || "auto"));
-    root.style.setProperty("--scale", String(zoomOf(preferences) / 100));
-  }, [preferences.language, preferences.direction, preferences.zoom]);
 
   const openGuide = useCallback(() => setGuideOpen(true), []);
   const forgetGuideQuestion = useGuideQuestion(email, !loading, workspace?.guideSeen !== false, openGuide);
@@ -165,14 +134,13 @@ export function App() {
       run(async () => {
         await backendRoad.request("logout", {});
         setWorkspace(null);
-        setPreferences({});
-        setOpenedSettings({});
+        restartDraft({});
         setPage("overview");
         setModal(null);
         setGuideOpen(false);
         forgetGuideQuestion();
       }),
-    [run, forgetGuideQuestion],
+    [run, forgetGuideQuestion, restartDraft],
   );
 
   const navigate = useCallback((target: PageId, nextFilter = "") => {
@@ -239,8 +207,6 @@ export function App() {
     [applyWorkspace],
   );
 
-  const translate = useCallback((label: string) => translateLabel(language, label), [language]);
-
   // No closure made in this body reads `workspace` or `screen` (see useScreenProps): the workspace is read through its ref.
   const newRequest = useCallback(
     (clientId = "") => {
@@ -273,12 +239,9 @@ export function App() {
         section: settingsSection,
         setSection: setSettingsSection,
         settings: preferences,
-        setSettings: setPreferences,
+        setSettings: setDraft,
         openedSettings,
-        restartDraft: (stored: JsonRecord, draft: JsonRecord = stored) => {
-          setOpenedSettings(stored);
-          setPreferences(draft);
-        },
+        restartDraft,
         theme,
         setTheme,
         logout,
@@ -290,7 +253,7 @@ export function App() {
       },
     }),
     [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
-      settingsSection, preferences, openedSettings, theme, setTheme, logout, navigate, updates],
+      settingsSection, preferences, setDraft, openedSettings, restartDraft, theme, setTheme, logout, navigate, updates],
   );
   // A workspace whose stored state cannot be read gives no screen: nothing of it is drawn, nothing saves.
   const unreadable = unreadableStateOf(workspace);
@@ -301,10 +264,9 @@ export function App() {
       run(async () => {
         const answer = await backendRoad.request<{ workspace: Workspace }>("preferences", { zoom });
         applyWorkspace(answer.workspace);
-        setPreferences((held) => ({ ...held, zoom }));
-        setOpenedSettings((held) => ({ ...held, zoom }));
+        takeStored("zoom", zoom);
       }),
-    [run, applyWorkspace],
+    [run, applyWorkspace, takeStored],
   );
 
   useShortcuts({

@@ -21,6 +21,15 @@ const LAYERS: readonly (readonly string[])[] = [
   ["styles", "splash", "branding"],
 ];
 
+/**
+ * The transport to the native side, and the application's road to it: the one file outside the transport that imports
+ * it. Every screen and widget reaches the native side through that road (`widgets/backend.ts`), never the transport.
+ */
+const TRANSPORT = "rules/transport/";
+const BACKEND_ROAD = "app/backendRoad.ts";
+/** Tests and their fixtures drive the transport's doubles of the native side. */
+const TEST_FILE = /\.(test|fixture)\.tsx?$/;
+
 const SOURCE = /\.(ts|tsx|css)$/;
 const IMPORT =
   /\b(?:import|export)\s+(?:type\s+)?(?:[\w*{}\s,$]+?\s+from\s+)?["']([^"']+)["']|\bimport\(\s*["']([^"']+)["']\s*\)|\bvi\.mock\(\s*["']([^"']+)["']|@import\s+(?:url\()?["']([^"']+)["']/g;
@@ -78,6 +87,13 @@ function misplacedArrows(arrows: readonly ImportArrow[], layers: readonly (reado
   });
 }
 
+/** The arrows into the transport from a file that is neither the transport, the application's road, nor a test. */
+function transportArrows(arrows: readonly ImportArrow[]): ImportArrow[] {
+  return arrows.filter(
+    ({ from, to }) => to.startsWith(TRANSPORT) && !from.startsWith(TRANSPORT) && from !== BACKEND_ROAD && !TEST_FILE.test(from),
+  );
+}
+
 /** One circle of files that import each other, as the path round it, or none. */
 function importCircle(arrows: readonly ImportArrow[]): string[] | undefined {
   const next = new Map<string, string[]>();
@@ -123,6 +139,19 @@ describe("the check itself", () => {
     expect(misplacedArrows([arrow], layers)).toEqual(misplaced ? [arrow] : []);
   });
 
+  it.each<[string, ImportArrow, boolean]>([
+    ["a screen importing the transport", { from: "people/A.tsx", to: "rules/transport/a.ts" }, true],
+    ["a widget importing the transport", { from: "widgets/backups/A.tsx", to: "rules/transport/a.ts" }, true],
+    ["an application file beside the road importing the transport", { from: "app/App.tsx", to: "rules/transport/a.ts" }, true],
+    ["a family's rules importing the transport", { from: "rules/people/a.ts", to: "rules/transport/a.ts" }, true],
+    ["the application's road importing the transport", { from: BACKEND_ROAD, to: "rules/transport/a.ts" }, false],
+    ["the transport importing its own files", { from: "rules/transport/a.ts", to: "rules/transport/b.ts" }, false],
+    ["a screen's test installing the transport's double", { from: "people/A.test.tsx", to: "rules/transport/bridge.fixture.ts" }, false],
+    ["a screen importing the road's face", { from: "people/A.tsx", to: "widgets/backend.ts" }, false],
+  ])("%s: reaches past the road %s", (_name, arrow, past) => {
+    expect(transportArrows([arrow])).toEqual(past ? [arrow] : []);
+  });
+
   it("finds a circle of three and none in a chain", () => {
     const chain = [
       { from: "a", to: "b" },
@@ -150,6 +179,11 @@ describe("the interface's imports", () => {
 
   it("never point up, nor from one folder into another of its layer", () => {
     expect(misplacedArrows(arrows)).toEqual([]);
+  });
+
+  it("reach the transport only from the application's road", () => {
+    expect(transportArrows(arrows)).toEqual([]);
+    expect(arrows.filter(({ to }) => to.startsWith(TRANSPORT)).map(({ from }) => from)).toContain(BACKEND_ROAD);
   });
 
   it("never go round in a circle", () => {

@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { Gallery } from "./Gallery";
+import { installBackendRoad } from "../../web/app/backendRoad";
 import { handFocusOnWhenDisabled } from "../../web/widgets/focusHandOff";
 import "../../web/styles/app.css";
 
@@ -11,6 +12,8 @@ document.documentElement.style.setProperty("--scale", String(Number(query.get("z
 document.documentElement.dir = query.get("dir") === "rtl" ? "rtl" : "ltr";
 
 handFocusOnWhenDisabled(document);
+// The widgets reach the native side through the application's road, as under the interface root.
+installBackendRoad();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>

@@ -1,6 +1,5 @@
 import { useState, type ChangeEvent, type FormEvent } from "react";
 import { checkRefusal, messageOf } from "../rules/values/failure";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { Brand } from "../widgets/Brand";
 import { Field } from "../widgets/Field";
 import { titleBarHandlers } from "../platform/windowCommands";
@@ -15,6 +14,7 @@ import { useFocusBack } from "../widgets/useFocusBack";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { MessageLine } from "../widgets/MessageLine";
 import { ForwardArrow } from "../widgets/ForwardArrow";
+import { backend } from "../widgets/backend";
 import "./access.css";
 
 const MESSAGE_ID = "company-setup-message";
@@ -81,7 +81,7 @@ export function CompanySetup({ workspace, done, logout, signOutError = "", signO
         phone,
         logo,
       };
-      done(await apiRequest<Workspace>("company/setup", body));
+      done(await backend().request<Workspace>("company/setup", body));
     } catch (failure) {
       setError(messageOf(failure, "Unable to complete operation"));
     } finally {

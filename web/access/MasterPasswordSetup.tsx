@@ -2,7 +2,6 @@ import { useState, type FormEvent } from "react";
 import { checkRefusal, messageOf } from "../rules/values/failure";
 import { MIN_PASSWORD_LENGTH, passwordLongEnough } from "../rules/values/passwords";
 import { LockKeyhole, ShieldCheck } from "lucide-react";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { Brand } from "../widgets/Brand";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
@@ -12,6 +11,7 @@ import { PasswordInput } from "./PasswordInput";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { MessageLine } from "../widgets/MessageLine";
+import { backend } from "../widgets/backend";
 import "./access.css";
 
 const MESSAGE_ID = "master-password-message";
@@ -35,7 +35,7 @@ export function MasterPasswordSetup({ workspace, done, logout, signOutError = ""
     if (password !== confirm) return refuse(checkRefusal("Master passwords do not match.", "confirm"));
     setSaving(true);
     try {
-      done(await apiRequest<Workspace>("master-password", { password, confirm }));
+      done(await backend().request<Workspace>("master-password", { password, confirm }));
     } catch (failure) {
       setError(messageOf(failure, "Unable to complete operation"));
     } finally {

@@ -1,6 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { LogIn } from "lucide-react";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { inDesktopShell } from "../platform/desktopBridge";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
@@ -18,6 +17,7 @@ import { PasswordInput } from "./PasswordInput";
 import { SignInIntro } from "./SignInIntro";
 import { EMPTY_SIGN_IN_FORM, signInRefusal, signInRequest, type SignInField, type SignInForm, type SignInMode } from "./signInChecks";
 import { useGoogleSignIn } from "./useGoogleSignIn";
+import { backend } from "../widgets/backend";
 import "./access.css";
 import { MessageLine } from "../widgets/MessageLine";
 import { ForwardArrow } from "../widgets/ForwardArrow";
@@ -82,7 +82,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
   useEffect(() => {
     if (!inDesktopShell()) return;
     let current = true;
-    apiRequest<DeviceStatus>("auth/device-status")
+    backend().request<DeviceStatus>("auth/device-status")
       .then((answer) => {
         if (!current || !answer?.locked) return;
         setStatus(answer);
@@ -131,7 +131,7 @@ export function SignInScreen({ themeSwitch, onLogin }: SignInScreenProps) {
     setBusy(true);
     try {
       const request = signInRequest(mode, form, new FormData(event.currentTarget));
-      onLogin(await apiRequest<Workspace>(request.path, request.body));
+      onLogin(await backend().request<Workspace>(request.path, request.body));
     } catch (failure) {
       refuse(signInRefusal(failure, FAILED));
     } finally {

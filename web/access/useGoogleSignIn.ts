@@ -1,12 +1,12 @@
 import { useEffect, useRef, useState } from "react";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { messageOf } from "../rules/values/failure";
 import type { Workspace } from "../rules/workspace/workspace";
+import { backend } from "../widgets/backend";
 
 const POLL_INTERVAL_MS = 1_200;
 
 const wait = (ms: number) => new Promise((done) => setTimeout(done, ms));
-const cancelAttempt = (id: string) => apiRequest("google/cancel", { id }).catch(() => undefined);
+const cancelAttempt = (id: string) => backend().request("google/cancel", { id }).catch(() => undefined);
 
 interface GoogleHandlers {
   onLogin: (workspace: Workspace) => void;
@@ -44,7 +44,7 @@ export function useGoogleSignIn({ onLogin, setError, setNotice, setBusy }: Googl
     const placeholder = crypto.randomUUID();
     attempt.current = placeholder;
     try {
-      const { id } = await apiRequest<{ id: string }>("google/start");
+      const { id } = await backend().request<{ id: string }>("google/start");
       if (attempt.current !== placeholder) {
         void cancelAttempt(id);
         return;
@@ -54,7 +54,7 @@ export function useGoogleSignIn({ onLogin, setError, setNotice, setBusy }: Googl
       while (attempt.current === id) {
         await wait(POLL_INTERVAL_MS);
         if (attempt.current !== id) return;
-        const answer = await apiRequest<{ pending?: boolean; workspace?: Workspace }>("google/poll", { id });
+        const answer = await backend().request<{ pending?: boolean; workspace?: Workspace }>("google/poll", { id });
         if (attempt.current !== id) return;
         if (answer.workspace) {
           // Handed over while the attempt is still held, so a workspace the application

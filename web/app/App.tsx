@@ -4,18 +4,10 @@ import { MasterPasswordSetup } from "../access/MasterPasswordSetup";
 import { SignInScreen } from "../access/SignInScreen";
 import { UnreadableWorkspace } from "../access/UnreadableWorkspace";
 import type { Workspace } from "../rules/workspace/workspace";
-import { canonicalJson } from "../rules/values/canonicalJson";
 import { failureMessage } from "../rules/values/failure";
-import { isRecord, type JsonRecord } from "../rules/values/json";
-import { textDirection } from "../rules/workspace/settings";
-import { isDraftDirty, zoomOf } from "../settings/settingsDraft";
-import { translateLabel } from "../settings/translateLabel";
-import { useAppUpdates } from "../settings/useAppUpdates";
-import { useSettingsDraftHold } from "../settings/useSettingsDraftHold";
-import { apiRequest } from "../rules/transport/apiRequest";
-import { latestWorkspace } from "../rules/transport/latestWorkspace";
-import { workspaceIfMoved } from "../rules/transport/storedViewCheck";
-import { holdAheadWork, releaseAheadWork } from "../rules/transport/workAhead";
+import type { JsonRecord } from "../rules/values/json";
+import { useSettingsDraft } from "../settings/useSettingsDraft";
+import { backendRoad, holdAheadWork, releaseAheadWork, workspaceMovedSince } from "./backendRoad";
 import { colomboToday } from "../rules/values/dates";
 import { isRefusalOf } from "../rules/values/failure";
 import { NotificationBar } from "../overview/NotificationBar";
@@ -55,9 +47,6 @@ export function App() {
   const [filter, setFilter] = useState("");
   const [modal, setModal] = useState<ModalRequest | null>(null);
   const [settingsSection, setSettingsSection] = useState(FIRST_SETTINGS_SECTION);
-  const [preferences, setPreferences] = useState<JsonRecord>({});
-  // The stored settings the settings draft began from: what its edits are told against.
-  const [openedSettings, setOpenedSettings] = useState<JsonRecord>({});
   const [guideOpen, setGuideOpen] = useState(false);
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
@@ -68,31 +57,20 @@ export function App() {
     setWorkspace(next ? normalizeWorkspace(next) : null);
   }, []);
 
-  // The settings draft follows the settings as stored (another window's, read through any screen) while the owner
-  // has not edited it; an edited draft keeps the settings it opened on, and its save carries only the owner's edits.
-  // The effect is told by the settings' text, so that it holds no workspace a later one has replaced.
-  const storedSettingsText = canonicalJson(workspace?.state?.settings ?? null);
-  const heldDraft = useRef({ draft: preferences, opened: openedSettings });
-  heldDraft.current = { draft: preferences, opened: openedSettings };
-  useEffect(() => {
-    const stored = workspaceRef.current?.state?.settings;
-    const { draft, opened } = heldDraft.current;
-    if (!isRecord(stored) || !isDraftDirty(opened, stored) || isDraftDirty(draft, opened)) return;
-    setOpenedSettings({ ...stored });
-    setPreferences({ ...stored });
-  }, [storedSettingsText]);
+  const email = workspace?.email ?? "";
+  const { draft: preferences, setDraft, opened: openedSettings, restart: restartDraft, takeStored, language, translate, updates } =
+    useSettingsDraft(workspace?.state?.settings, email);
 
   /** Takes a signed-in workspace in with its preferences; one it cannot take in is held for its recovery screen. */
   const takeIn = useCallback((received: Workspace) => {
     const taken = normalizeWorkspace(received);
     setWorkspace(taken);
-    setPreferences(settingsOf(taken));
-    setOpenedSettings(settingsOf(taken));
-  }, []);
+    restartDraft(settingsOf(taken));
+  }, [restartDraft]);
 
   useEffect(() => {
     let current = true;
-    apiRequest<Workspace>("workspace")
+    backendRoad.request<Workspace>("workspace")
       .then((answer) => current && takeIn(answer))
       .catch(() => undefined)
       .finally(() => current && setLoading(false));
@@ -101,14 +79,10 @@ export function App() {
     };
   }, [takeIn]);
 
-  const email = workspace?.email ?? "";
-  // The update install outlives the settings page; it waits on the settings draft as the owner left it.
-  const settingsDraftHold = useSettingsDraftHold(preferences, workspace?.state?.settings);
-  const updates = useAppUpdates(email, settingsDraftHold.accept);
   useEffect(() => {
     if (!email) return;
     let current = true;
-    apiRequest<{ available?: boolean; version?: string; notes?: string }>("updates")
+    backendRoad.request<{ available?: boolean; version?: string; notes?: string }>("updates")
       .then((answer) => {
         const text = updateNotice(answer);
         if (current && text) setNotice((held) => nextNotice(held, text));
@@ -124,14 +98,6 @@ export function App() {
     const timer = setTimeout(() => setNotice((held) => expireNotice(held, notice.stamp)), NOTICE_MS);
     return () => clearTimeout(timer);
   }, [notice]);
-
-  const language = String(preferences.language || workspace?.state?.settings?.language || "en");
-  useEffect(() => {
-    const root = document.documentElement;
-    root.lang = String(preferences.language || "en");
-    root.dir = textDirection(String(preferences.language || "en"), String(preferences.direction || "auto"));
-    root.style.setProperty("--scale", String(zoomOf(preferences) / 100));
-  }, [preferences.language, preferences.direction, preferences.zoom]);
 
   const openGuide = useCallback(() => setGuideOpen(true), []);
   const forgetGuideQuestion = useGuideQuestion(email, !loading, workspace?.guideSeen !== false, openGuide);
@@ -166,16 +132,15 @@ export function App() {
   const logout = useCallback(
     () =>
       run(async () => {
-        await apiRequest("logout", {});
+        await backendRoad.request("logout", {});
         setWorkspace(null);
-        setPreferences({});
-        setOpenedSettings({});
+        restartDraft({});
         setPage("overview");
         setModal(null);
         setGuideOpen(false);
         forgetGuideQuestion();
       }),
-    [run, forgetGuideQuestion],
+    [run, forgetGuideQuestion, restartDraft],
   );
 
   const navigate = useCallback((target: PageId, nextFilter = "") => {
@@ -189,8 +154,8 @@ export function App() {
   const readIfMoved = useCallback(async () => {
     const shown = workspaceRef.current;
     if (!shown) return;
-    const moved = await workspaceIfMoved(shown).catch(() => undefined);
-    if (moved && workspaceRef.current === shown) applyWorkspace(moved as unknown as Workspace);
+    const moved = await workspaceMovedSince(shown).catch(() => undefined);
+    if (moved && workspaceRef.current === shown) applyWorkspace(moved);
   }, [applyWorkspace]);
 
   // One return to the window may bring both a focus and a visibility change: the check the first started serves both.
@@ -231,18 +196,16 @@ export function App() {
   const action = useCallback(
     async (name: string, payload: unknown, openedPayload?: unknown) => {
       try {
-        const answer = await apiRequest<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin: openedPayload });
+        const answer = await backendRoad.request<{ workspace: Workspace; result: unknown }>("action", { action: name, payload, origin: openedPayload });
         applyWorkspace(answer.workspace);
         return answer.result;
       } catch (failure) {
-        if (isRefusalOf(failure, "stale")) await latestWorkspace<Workspace>().then(applyWorkspace, () => undefined);
+        if (isRefusalOf(failure, "stale")) await backendRoad.stored<Workspace>().then(applyWorkspace, () => undefined);
         throw failure;
       }
     },
     [applyWorkspace],
   );
-
-  const translate = useCallback((label: string) => translateLabel(language, label), [language]);
 
   // No closure made in this body reads `workspace` or `screen` (see useScreenProps): the workspace is read through its ref.
   const newRequest = useCallback(
@@ -276,12 +239,9 @@ export function App() {
         section: settingsSection,
         setSection: setSettingsSection,
         settings: preferences,
-        setSettings: setPreferences,
+        setSettings: setDraft,
         openedSettings,
-        restartDraft: (stored: JsonRecord, draft: JsonRecord = stored) => {
-          setOpenedSettings(stored);
-          setPreferences(draft);
-        },
+        restartDraft,
         theme,
         setTheme,
         logout,
@@ -293,7 +253,7 @@ export function App() {
       },
     }),
     [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
-      settingsSection, preferences, openedSettings, theme, setTheme, logout, navigate, updates],
+      settingsSection, preferences, setDraft, openedSettings, restartDraft, theme, setTheme, logout, navigate, updates],
   );
   // A workspace whose stored state cannot be read gives no screen: nothing of it is drawn, nothing saves.
   const unreadable = unreadableStateOf(workspace);
@@ -302,12 +262,11 @@ export function App() {
   const changeZoom = useCallback(
     (zoom: number) =>
       run(async () => {
-        const answer = await apiRequest<{ workspace: Workspace }>("preferences", { zoom });
+        const answer = await backendRoad.request<{ workspace: Workspace }>("preferences", { zoom });
         applyWorkspace(answer.workspace);
-        setPreferences((held) => ({ ...held, zoom }));
-        setOpenedSettings((held) => ({ ...held, zoom }));
+        takeStored("zoom", zoom);
       }),
-    [run, applyWorkspace],
+    [run, applyWorkspace, takeStored],
   );
 
   useShortcuts({

@@ -16,7 +16,7 @@ import { richWorkspace } from "../rules/workspace/workspace.fixture";
 import type { WorkspaceState } from "../rules/workspace/workspaceState";
 import { EMPLOYEE_FIELDS, EMPLOYEE_KEPT_FIELDS } from "../people/employeeFields";
 import { REQUEST_KEPT_FIELDS, requestFields } from "../requests/editor/requestFields";
-import { orderToForm } from "../requests/workOrder/workOrderForm";
+import { orderToForm } from "../rules/orders/orderSave";
 import { WORK_ORDER_KEPT_FIELDS, workOrderFields } from "../requests/workOrder/workOrderFields";
 import { PLAN_KEPT_FIELDS, planFields } from "../schedule/maintenancePlans";
 import { CLIENT_FIELDS, CLIENT_KEPT_FIELDS } from "../widgets/personEditor/clientFields";

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { guideDone } from "./guide";
+import { backendRoad } from "./backendRoad";
 
 type Question = { email: string; answer: Promise<boolean> };
 
@@ -17,7 +17,7 @@ export function useGuideQuestion(email: string, ready: boolean, seen: boolean, o
   useEffect(() => {
     if (!email || !ready || seen) return;
     if (question.current?.email !== email) {
-      const answer = apiRequest<{ showGuide?: boolean }>("guide", {}).then((reply) => reply?.showGuide === true);
+      const answer = backendRoad.request<{ showGuide?: boolean }>("guide", {}).then((reply) => reply?.showGuide === true);
       question.current = { email, answer };
       answer.then(
         (show) => {

@@ -1,7 +1,6 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace/workspace";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { withRecord } from "../rules/values/json";
 import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/catalogs/products";
 import { ProductThumb } from "../widgets/ProductThumb";
@@ -35,6 +34,7 @@ import { ProductWarranties } from "./ProductWarranties";
 import { StockUpdateDialog } from "./StockUpdateDialog";
 import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
+import { backend } from "../widgets/backend";
 import "./catalogs.css";
 import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 
@@ -72,7 +72,7 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   // Stock is checked against the stored products, not the page's copy: a work
   // order may have taken stock since the page last read the workspace.
   const saveStock = async (update: StockUpdate) => {
-    const stored = applyCatalogs(await apiRequest<Workspace>("workspace"));
+    const stored = applyCatalogs(await backend().request<Workspace>("workspace"));
     const current = productsOf(stored);
     let list: Product[];
     try {

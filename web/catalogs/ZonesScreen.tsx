@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import type { Workspace } from "../rules/workspace/workspace";
-import { commitAssignedZones } from "../rules/transport/zonesCommit";
 import { sameJson } from "../rules/values/canonicalJson";
 import { assignZones, buildServiceZone, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
@@ -22,6 +21,7 @@ import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import { ServiceZoneEditor } from "./ZoneEditor";
 import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type ZoneForm } from "./zoneForm";
+import { backend } from "../widgets/backend";
 import "./catalogs.css";
 import { MessageLine } from "../widgets/MessageLine";
 import { SERVICE_ZONE_SCHEMA, shownMember, shownTexts } from "../rules/workspace/recordSchemas";
@@ -59,7 +59,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
   const storeRecordZones = async () => {
     setAssigning(true);
     try {
-      apply(applyCatalogs((await commitAssignedZones()) as unknown as Workspace));
+      apply(applyCatalogs((await backend().assignZones()) as unknown as Workspace));
       setUnassigned("");
     } catch {
       setUnassigned(RECORD_ZONES_NOT_STORED);

@@ -6,12 +6,11 @@
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
 import type { Workspace } from "../rules/workspace/workspace";
-import { latestWorkspace } from "../rules/transport/latestWorkspace";
-import { saveCatalogCommand } from "../rules/transport/catalogCommand";
 import { checkProductCatalog, type Product } from "../rules/catalogs/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../rules/catalogs/registry";
 import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 import { checkServiceCatalog, type Service } from "../rules/catalogs/services";
+import { backend } from "../widgets/backend";
 
 export const CATALOG_SAVE_TIMEOUT_MS = 5000;
 export const REGISTRY_SAVE_TIMEOUT = "The Local Save Could Not Finish. Try Again.";
@@ -29,7 +28,7 @@ export class CatalogSaveTimeout extends Error {
 }
 
 async function sendCatalog(workspace: Workspace, command: string, timeoutMessage: string, catalog: unknown): Promise<void> {
-  const call = saveCatalogCommand(command, workspace.id, catalog, workspace);
+  const call = backend().saveCatalog(command, workspace.id, catalog, workspace);
   const settled = call.then(
     () => undefined,
     () => undefined,
@@ -77,7 +76,7 @@ export function persistProductCatalog(workspace: Workspace, products: readonly P
 
 /** The workspace as stored, with the catalogs applied. */
 export async function storedCatalogWorkspace(): Promise<Workspace> {
-  return applyCatalogs(await latestWorkspace<Workspace>());
+  return applyCatalogs(await backend().stored<Workspace>());
 }
 
 /** The workspace as stored once a save of unknown outcome has answered, with the catalogs applied. */

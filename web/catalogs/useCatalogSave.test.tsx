@@ -1,7 +1,6 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
-import { WORKSPACE_CHANGED } from "../rules/transport/bridgeCall";
-import { RefusalError } from "../rules/values/failure";
+import { RefusalError, WORKSPACE_CHANGED } from "../rules/values/failure";
 import type { Workspace } from "../rules/workspace/workspace";
 import { bridgeDouble } from "../rules/transport/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";

@@ -1,10 +1,10 @@
 import { useCallback } from "react";
 import type { Workspace } from "../rules/workspace/workspace";
 import { failureMessage, isRefusalOf } from "../rules/values/failure";
-import { heldWorkspace, isViewName, sameView, viewAfterSave } from "../rules/transport/heldWorkspace";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useSaveTurn } from "../widgets/useSaveTurn";
 import { CatalogSaveTimeout, storedCatalogWorkspace, storedWorkspaceAfter } from "./catalogSaves";
+import { backend } from "../widgets/backend";
 
 export interface CatalogSaveRun {
   /** The workspace the page showed before the save. */
@@ -27,13 +27,6 @@ function storedAfter(failure: unknown): Promise<Workspace> | undefined {
   return undefined;
 }
 
-// Whether the stored workspace holds more than the page's save: a save that
-// moved the page's view on by exactly one revision stored the page's edit
-// alone; otherwise the edit was carried onto what another writer stored.
-function othersStoredSince(before: Workspace): boolean {
-  const held = heldWorkspace();
-  return held !== undefined && isViewName(before) && !sameView(held, viewAfterSave(before));
-}
 
 /**
  * One catalog save at a time for a page. A refused or rejected save puts back
@@ -58,7 +51,7 @@ export function useCatalogSave(apply: (workspace: Workspace) => void) {
         if (run.shown) apply(run.shown);
         await run.persist();
         if (run.saved) await run.saved();
-        else if (othersStoredSince(run.before)) apply(await storedCatalogWorkspace());
+        else if (backend().othersStoredSince(run.before)) apply(await storedCatalogWorkspace());
       } catch (failure) {
         setError(failureMessage(failure));
         const stored = storedAfter(failure);

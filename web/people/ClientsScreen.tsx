@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
-import { clientToForm, type Client, type ClientForm } from "../rules/people/clients";
+import { clientFormIn, clientToForm, type Client, type ClientForm } from "../rules/people/clients";
 import { textOf } from "../rules/values/json";
 import { formatPhone } from "../rules/values/phones";
 import { nextRecordNumber } from "../rules/workspace/recordNumbers";
@@ -15,8 +15,7 @@ import { ClientEditor } from "../widgets/personEditor/ClientEditor";
 import { addressLines, clientDirectoryRows, filterZones, zonePillName } from "./clientDirectory";
 import { ClientOrderHistory } from "./ClientOrderHistory";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
-import { clientFormIn, saveClient } from "../rules/transport/clientSave";
-import { storedWorkspace } from "../rules/transport/peopleCatalogStore";
+import { saveClient, storedPeopleWorkspace } from "../widgets/peopleSaves";
 import { PersonDetails } from "./PersonDetails";
 import "./people.css";
 
@@ -156,7 +155,7 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
       {form && (
         <ClientEditor
           opened={form}
-          reopen={reopenIn(storedWorkspace, form.form, clientFormIn)}
+          reopen={reopenIn(storedPeopleWorkspace, form.form, clientFormIn)}
           number={formNumber(form.form)}
           state={state}
           close={() => setForm(null)}

@@ -14,7 +14,7 @@ import { EmployeeDirectoryView } from "./EmployeeDirectoryView";
 import { EmployeeEditor } from "./EmployeeEditor";
 import { PersonDetails } from "./PersonDetails";
 import { RolesView } from "./RolesView";
-import { storedWorkspace } from "../rules/transport/peopleCatalogStore";
+import { storedPeopleWorkspace } from "../widgets/peopleSaves";
 import { usePeopleCommit } from "./usePeopleCommit";
 import "./people.css";
 
@@ -118,7 +118,7 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
       {form && (
         <EmployeeEditor
           opened={form}
-          reopen={reopenIn(storedWorkspace, form.form, employeeFormIn)}
+          reopen={reopenIn(storedPeopleWorkspace, form.form, employeeFormIn)}
           number={formNumber(form.form)}
           state={state}
           roles={roles}

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import type { Workspace } from "../rules/workspace/workspace";
 import type { PeopleCatalog } from "../rules/people/peopleCatalog";
-import { commitPeopleCatalog } from "../rules/transport/peopleCatalogStore";
+import { commitPeopleCatalog } from "../widgets/peopleSaves";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { useSaveTurn } from "../widgets/useSaveTurn";
 

@@ -1,7 +1,6 @@
 import { useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import { colomboToday } from "../rules/values/dates";
-import { latestWorkspace } from "../rules/transport/latestWorkspace";
 import { planForm } from "../rules/schedule/maintenance";
 import type { Workspace } from "../rules/workspace/workspace";
 import { failureMessage } from "../rules/values/failure";
@@ -16,6 +15,7 @@ import { StatusBadge } from "../widgets/StatusBadge";
 import { useFocusBack } from "../widgets/useFocusBack";
 import { MaintenancePlanEditor } from "./MaintenancePlanEditor";
 import { DUE_STATES, dueState, initialPlanStatus, newPlanForm, planDetails, planRows } from "./maintenancePlans";
+import { backend } from "../widgets/backend";
 import "./schedule.css";
 
 type MaintenanceProps = Pick<ScreenProps, "workspace" | "action" | "open" | "initialFilter">;
@@ -67,7 +67,7 @@ export function MaintenancePlansScreen({ workspace, action, open, initialFilter 
   // The plan's form as stored now, for the editor to go on from after another window stored first.
   const storedPlanForm = async (opened: JsonRecord) => {
     if (textOf(opened.id) === "") return opened;
-    const plan = (await latestWorkspace<Workspace>()).state.maintenance.find((candidate) => candidate.id === opened.id);
+    const plan = (await backend().stored<Workspace>()).state.maintenance.find((candidate) => candidate.id === opened.id);
     return plan && planForm(plan);
   };
 

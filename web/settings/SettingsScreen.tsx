@@ -14,9 +14,7 @@ import {
   Truck,
   type LucideIcon,
 } from "lucide-react";
-import { WORKSPACE_CHANGED } from "../rules/transport/bridgeCall";
-import { latestWorkspace } from "../rules/transport/latestWorkspace";
-import { checkRefusal, isRefusalOf, refusalOf, type Refusal } from "../rules/values/failure";
+import { checkRefusal, isRefusalOf, refusalOf, WORKSPACE_CHANGED, type Refusal } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import type { Workspace } from "../rules/workspace/workspace";
 import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/workspace/settings";
@@ -51,6 +49,7 @@ import { translateLabel } from "./translateLabel";
 import { usePasswordChange } from "./usePasswordChange";
 import { useRestore } from "../widgets/backups/useRestore";
 import { VisitPreferencesSection } from "./VisitPreferencesSection";
+import { backend } from "../widgets/backend";
 import "../widgets/settingsCards.css";
 import "./settings.css";
 
@@ -128,7 +127,7 @@ function SettingsPage({ screen, page }: { screen: ScreenProps; page: SettingsPag
   // edits kept; each field the other window changed too shows its stored value beside the owner's, so that
   // saving again stores only what the owner has seen. Refuses with the message that names those fields.
   const keepDraftOnStored = async () => {
-    const stored = (await latestWorkspace<Workspace>().catch(() => undefined))?.state?.settings;
+    const stored = (await backend().stored<Workspace>().catch(() => undefined))?.state?.settings;
     if (!stored) return refuse(STALE);
     const moved = settingsOnStored(page.openedSettings, draft, stored);
     page.restartDraft({ ...stored }, moved.draft);

@@ -1,10 +1,10 @@
 import { useCallback, useMemo, useRef, useState } from "react";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { failureMessage } from "../rules/values/failure";
 import type { AppUpdates, UpdateInfo } from "../screenContract/appUpdates";
 import type { Notify } from "../widgets/notify";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { NO_UPDATE_INFO, readLastCheck, readUpdateInfo, storeLastCheck } from "./appUpdates";
+import { backend } from "../widgets/backend";
 
 /**
  * The app-update state of one owner, kept by the application so that it outlives the settings page: an install
@@ -36,7 +36,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
     // A failed install's message is about the release shown before this check.
     setInstallMessage("");
     try {
-      setInfo(readUpdateInfo(await apiRequest("updates")));
+      setInfo(readUpdateInfo(await backend().request("updates")));
       const now = new Date().toISOString();
       storeLastCheck(email, now);
       setLastCheck(now);
@@ -56,7 +56,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
       setInstallMessage("");
       try {
         await acceptDraftLoss();
-        const answer = await apiRequest<{ installed?: boolean }>("updates/install", {});
+        const answer = await backend().request<{ installed?: boolean }>("updates/install", {});
         if (answer?.installed === false) {
           void check();
           return true;
@@ -77,7 +77,7 @@ export function useAppUpdates(email: string, acceptDraftLoss: () => Promise<void
 
   const cancel = useCallback(async () => {
     try {
-      await apiRequest("updates/cancel", {});
+      await backend().request("updates/cancel", {});
     } catch (failure) {
       setInstallMessage(failureMessage(failure));
     }

@@ -1,10 +1,10 @@
 import { useRef, useState } from "react";
 import { checkRefusal, refusalOf } from "../rules/values/failure";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { passwordLongEnough } from "../rules/values/passwords";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useFocusBack } from "../widgets/useFocusBack";
+import { backend } from "../widgets/backend";
 
 export const PASSWORD_RULE = "Enter your current password and matching new passwords of at least eight characters.";
 export const PASSWORD_UPDATED = "Password updated. Other sessions have been signed out.";
@@ -50,7 +50,7 @@ export function usePasswordChange() {
     holdFocus();
     setSaving(true);
     try {
-      await apiRequest("password", { ...form });
+      await backend().request("password", { ...form });
       setForm(EMPTY_FORM);
       setShown(false);
       setSuccess(PASSWORD_UPDATED);

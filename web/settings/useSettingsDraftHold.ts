@@ -1,18 +1,13 @@
 // The settings draft's hold on an update install: while the draft holds changes the owner has not agreed to lose,
 // the native side starts no installer, which would end the program over them. Closing the window does not ask.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { apiRequest } from "../rules/transport/apiRequest";
 import { sameJson } from "../rules/values/canonicalJson";
 import type { JsonRecord } from "../rules/values/json";
-import { latestValueSender } from "../rules/transport/latestValueSender";
-import { inDesktopShell } from "../platform/desktopBridge";
+import { backend } from "../widgets/backend";
 import { isDraftDirty } from "./settingsDraft";
 
 // A failed report leaves the flag as it was; nothing is shown.
-const reportSettingsDraft = latestValueSender((dirty: boolean) => apiRequest("settings-draft", { dirty }));
-
-// A freshly loaded page holds no draft: a flag an earlier page left raised is cleared.
-if (inDesktopShell()) void reportSettingsDraft(false);
+const reportSettingsDraft = (dirty: boolean) => backend().reportDraft("settings-draft", dirty);
 
 /** Whether the draft holds changes that are neither saved nor the ones the owner agreed to lose. */
 export function holdsDraft(draft: JsonRecord, saved: unknown, accepted: JsonRecord | null): boolean {

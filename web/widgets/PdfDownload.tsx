@@ -1,10 +1,10 @@
 import { useRef, useState, type ReactNode } from "react";
-import { invokeCommand } from "../rules/transport/invokeCommand";
 import { failureMessage } from "../rules/values/failure";
 import { generatedPdfOf, NOT_DOWNLOADABLE, pdfFileName, pdfRequestOf } from "./pdfDocument";
 import { useFocusBack } from "./useFocusBack";
 import { useMessageLine } from "./useMessageLine";
 import { MessageLine } from "./MessageLine";
+import { backend } from "./backend";
 import "./pdfDownload.css";
 
 type PdfDownloadProps = {
@@ -22,8 +22,8 @@ type PdfDownloadProps = {
 async function downloadPdf(href: string, filename: string | undefined): Promise<string | null> {
   const request = pdfRequestOf(href, window.location);
   if (!request) throw new Error(NOT_DOWNLOADABLE);
-  const generated = generatedPdfOf(await invokeCommand("generate_pdf", { ...request }));
-  const saved = await invokeCommand<string | null>("save_quotation_pdf", {
+  const generated = generatedPdfOf(await backend().command("generate_pdf", { ...request }));
+  const saved = await backend().command<string | null>("save_quotation_pdf", {
     filename: pdfFileName(filename, generated.suggestedName),
     bytes: Array.from(generated.bytes),
   });

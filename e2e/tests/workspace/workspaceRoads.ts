@@ -4,7 +4,8 @@
 // state), each on its own host behind the page's one bridge.
 import { seeded, stepMaker, type Step } from "../../../web/rules/workspace/actionSequences.fixture";
 import { apiRequest } from "../../../web/rules/transport/apiRequest";
-import { saveCatalogCommand, type CatalogBase } from "../../../web/rules/transport/catalogCommand";
+import type { CatalogBase } from "../../../web/rules/editing/catalogEdit";
+import { saveCatalogCommand } from "../../../web/rules/transport/catalogCommand";
 import { sameJson } from "../../../web/rules/values/canonicalJson";
 import { heldWorkspace } from "../../../web/rules/transport/heldWorkspace";
 import type { JsonRecord } from "../../../web/rules/values/json";

@@ -1,13 +1,13 @@
 // Exporting a report as a CSV file through the save dialog, and printing it.
 import { useEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
-import { invokeCommand } from "../../rules/transport/invokeCommand";
 import { localDateTimeText } from "../../rules/values/dates";
 import { failureMessage } from "../../rules/values/failure";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { reportFileName, toCsv, utf8Bytes } from "./reportCsv";
 import type { ReportCategory, ReportRow } from "./reportRows";
+import { backend } from "../../widgets/backend";
 
 export interface ReportOutput {
   /** When the report was last saved or printed, in the computer's own format; empty before. */
@@ -54,7 +54,7 @@ export function useReportOutput(): ReportOutput {
     try {
       const bytes = utf8Bytes(toCsv(rows));
       // The command answers the path it saved to, or null when the dialog was closed.
-      const saved = await invokeCommand<string | null>("save_export_file", { filename: reportFileName(category), bytes });
+      const saved = await backend().command<string | null>("save_export_file", { filename: reportFileName(category), bytes });
       if (typeof saved === "string" && saved !== "") setGeneratedAt(localDateTimeText());
     } catch (failure) {
       setError(failureMessage(failure));

@@ -1,11 +1,10 @@
 import { useMemo, useRef, useState, type FormEvent, type SetStateAction } from "react";
-import { clientToForm, type ClientForm } from "../../rules/people/clients";
-import { latestWorkspace } from "../../rules/transport/latestWorkspace";
+import { clientFormIn, clientToForm, type ClientForm } from "../../rules/people/clients";
 import { checkRefusal, refusalOf, type Refusal } from "../../rules/values/failure";
 import { textOf, withRecord, type JsonRecord } from "../../rules/values/json";
 import { ClientEditorForm } from "../../widgets/personEditor/ClientEditor";
-import { clientFormIn, saveClient } from "../../rules/transport/clientSave";
-import { storedWorkspace } from "../../rules/transport/peopleCatalogStore";
+import { backend } from "../../widgets/backend";
+import { saveClient, storedPeopleWorkspace } from "../../widgets/peopleSaves";
 import type { Workspace } from "../../rules/workspace/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
@@ -54,7 +53,7 @@ function savedNumber(request: JsonRecord): string {
 // The editor's form of the request as stored now (a new one's own form); none when it is gone.
 async function storedRequestForm(opened: RequestForm) {
   if (textOf(opened.id) === "") return { form: opened, base: null };
-  const workspace = await latestWorkspace<Workspace>();
+  const workspace = await backend().stored<Workspace>();
   const stored = workspace.state.requests.find((request) => request.id === opened.id);
   return stored && { form: requestToForm(workspace.state, stored), base: null };
 }
@@ -193,7 +192,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
           <MessageLine message={error} turn={errorTurn} className="request-error" />
           <ClientEditorForm
             opened={{ form: clientForm, base: workspace }}
-            reopen={reopenIn(storedWorkspace, clientForm, clientFormIn)}
+            reopen={reopenIn(storedPeopleWorkspace, clientForm, clientFormIn)}
             number={clientNumberFor(state.clients, clientForm.id)}
             state={state}
             close={() => setClientForm(null)}

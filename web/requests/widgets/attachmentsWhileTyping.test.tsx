@@ -6,7 +6,8 @@ import { DetailsSection } from "../editor/DetailsSection";
 import type { LiveQuotation } from "../editor/liveQuotation";
 import { requestToForm, type RequestForm } from "../../rules/requests/requestForm";
 import { WorkSection } from "../workOrder/WorkSection";
-import { orderToForm, type WorkOrderForm } from "../workOrder/workOrderForm";
+import { orderToForm } from "../../rules/orders/orderSave";
+import type { WorkOrderForm } from "../workOrder/workOrderForm";
 import { readFileAsDataUrl } from "./attachmentFiles";
 
 vi.mock("./attachmentFiles", async (original) => ({ ...(await original<typeof import("./attachmentFiles")>()), readFileAsDataUrl: vi.fn() }));

@@ -10,7 +10,8 @@ import type { JsonRecord } from "../../rules/values/json";
 import { reduceWorkspace } from "../../rules/workspace/reducer";
 import { OWNER, richWorkspace } from "../../rules/workspace/workspace.fixture";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
-import { checklistOf, orderToForm } from "./workOrderForm";
+import { orderToForm } from "../../rules/orders/orderSave";
+import { checklistOf } from "./workOrderForm";
 import { workOrderFields } from "./workOrderFields";
 
 type Items = JsonRecord[];

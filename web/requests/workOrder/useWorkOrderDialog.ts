@@ -3,8 +3,6 @@
 // that run one at a time and route their failures to where they can be mended.
 import { useCallback, useMemo, useRef, useState, type SetStateAction } from "react";
 import type { Workspace } from "../../rules/workspace/workspace";
-import { apiRequest } from "../../rules/transport/apiRequest";
-import { latestWorkspace } from "../../rules/transport/latestWorkspace";
 import { refusalOf } from "../../rules/values/failure";
 import { isRecord, type JsonRecord } from "../../rules/values/json";
 import { correctableFields } from "../../rules/orders/orderFinality";
@@ -14,7 +12,8 @@ import type { DialogProps } from "../../screenContract/featureScreens";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { renderServiceReportPages } from "../report/renderServiceReport";
 import { formSnapshot, isFormDirty } from "../draftGuard/formSnapshot";
-import { MESSAGE_ID, orderToForm, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
+import { orderToForm } from "../../rules/orders/orderSave";
+import { MESSAGE_ID, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 import { workOrderFields } from "./workOrderFields";
 import { focusIds } from "../../rules/editing/editorFields";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
@@ -22,6 +21,7 @@ import { billingPreview } from "./workOrderView";
 import { useEditingRoad } from "../../widgets/useEditingRoad";
 import { useFocusBack } from "../../widgets/useFocusBack";
 import { useFieldRefusal } from "../../widgets/useFieldRefusal";
+import { backend } from "../../widgets/backend";
 
 export interface WorkOrderOperations {
   running: boolean;
@@ -45,7 +45,7 @@ function currentOrder(state: WorkspaceState, given: JsonRecord): JsonRecord {
 
 // The editor's form of the order as stored now; none when it is gone.
 async function storedOrderForm(order: JsonRecord) {
-  const stored = (await latestWorkspace<Workspace>()).state.orders.find((candidate) => candidate.id === order.id);
+  const stored = (await backend().stored<Workspace>()).state.orders.find((candidate) => candidate.id === order.id);
   return stored && { form: orderToForm(stored), base: stored };
 }
 
@@ -163,7 +163,7 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
           setProgress(`Drawing report page ${page} of ${total}…`),
         );
         setProgress("Saving the service report…");
-        const answer = await apiRequest<{ workspace: Workspace; result: JsonRecord }>("report", { id: record.id, pages });
+        const answer = await backend().request<{ workspace: Workspace; result: JsonRecord }>("report", { id: record.id, pages });
         apply(answer.workspace);
         load(answer.result);
         setEditing(false);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { PNG_DATA } from "../../rules/requests/requests.fixture";
-import { orderToForm, withVisitDate, withWorkService } from "./workOrderForm";
+import { orderToForm } from "../../rules/orders/orderSave";
+import { withVisitDate, withWorkService } from "./workOrderForm";
 
 describe("the work-order form", () => {
   it("starts from the saved order with the editor's fields", () => {

@@ -2,8 +2,7 @@
 // editor needs beside it, its dirty check, and the changes that carry a rule
 // of their own (a first visit date, another service).
 import { isRecord, isText, textOf, type JsonRecord } from "../../rules/values/json";
-import { withSoundLists, workServiceIdOf } from "../../rules/orders/orderFinality";
-import { shownMaterialDraft, workOrderForm } from "../../rules/orders/orderSave";
+import { workServiceIdOf } from "../../rules/orders/orderFinality";
 import { workServiceFields, type ChecklistItem, type Service } from "../../rules/catalogs/services";
 import { ORDER_STATUSES } from "../../rules/orders/workOrders";
 
@@ -39,16 +38,6 @@ export type WorkOrderForm = JsonRecord;
 
 /** Whether the editor shows a field of the order, by its stored key, read-only. */
 export type ReadOnlyField = (field: string) => boolean;
-
-/**
- * The editor's form of a saved work order: the form it sends with the product
- * lines it shows, and whether the order needs equipment. Of a list holding
- * entries not of their kind it offers those that are, which a save stores.
- */
-export function orderToForm(order: JsonRecord): WorkOrderForm {
-  const form = workOrderForm(withSoundLists(order));
-  return { ...form, materialDraft: shownMaterialDraft(form), equipmentNeeded: Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0 };
-}
 
 /** The form with a new visit date; the first date of an unscheduled order moves it to the business's default status. */
 export function withVisitDate(form: WorkOrderForm, date: string, defaultStatus: unknown): WorkOrderForm {

@@ -9,7 +9,8 @@ import { checkChangedWorkspaceState } from "../../rules/workspace/workspaceChang
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
 import type { WorkOrderForm } from "./workOrderForm";
-import { formForSave, saveWorkOrderForm, type SaveCollection } from "./workOrderSave";
+import { formForSave } from "../../rules/orders/orderSave";
+import { saveWorkOrderForm, type SaveCollection } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
 import { serviceReportContent } from "../report/reportContent";
 

@@ -2,7 +2,8 @@ import { describe, expect, it, vi } from "vitest";
 import { conflictRefusal } from "../../rules/editing/editingRoad";
 import { workOrderForm } from "../../rules/orders/orderSave";
 import { PNG_DATA } from "../../rules/requests/requests.fixture";
-import { EQUIPMENT_REQUIRED, START_TIME_REQUIRED, formForSave, placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
+import { EQUIPMENT_REQUIRED, START_TIME_REQUIRED, formForSave } from "../../rules/orders/orderSave";
+import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { RefusalError } from "../../rules/values/failure";
 
 const form = { id: "o", status: "Scheduled", date: "2026-01-05", time: "09:00", labor: "2.5", attachments: [], findings: "", followup: "", notes: "", actionInstructions: "", equipmentNeeded: false, equipmentIds: [] };

@@ -1,24 +1,14 @@
-// The save pipeline of the work-order editor: the checks the editor makes
-// before it sends the form, and where a refused save sends the owner to mend it.
-import { formatFixed, parseFixed } from "../../rules/values/amounts";
-import { LABOR_HOUR_DECIMALS } from "../../rules/values/laborHours";
-import { checkAttachments } from "../../rules/requests/attachments";
-import { sameJson } from "../../rules/values/canonicalJson";
+// The save of the work-order editor: whether a save sends anything, and where a
+// refused save sends the owner to mend it. The form it sends is made beside
+// the order's save rules (formForSave).
 import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
-import { asFieldCheck, fail, refusalOf } from "../../rules/values/failure";
-import { isBlank, type JsonRecord } from "../../rules/values/json";
-import { validateText } from "../../rules/values/textValidation";
-import { WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orders/orderSave";
+import { refusalOf } from "../../rules/values/failure";
+import type { JsonRecord } from "../../rules/values/json";
+import { formForSave, WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orders/orderSave";
 import { holdsOddWarranties } from "../../rules/orders/warranties";
 import { correctableFields, type LinkedLists } from "../../rules/orders/orderFinality";
 import { isFinalOrder } from "../../rules/orders/workOrders";
 import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
-
-export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
-export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
-const MAX_WORK_TEXT = 10_000;
-// Fields the form carries for the editor alone.
-const EDITOR_ONLY_FIELDS = ["equipmentNeeded"];
 
 /** Where the editor opens to show a failure: a section, and in Resources & Team a card. */
 export interface FailurePlace {
@@ -42,29 +32,6 @@ const FIELD_PLACES: Readonly<Record<string, FailurePlace>> = {
   materialDraft: PRODUCTS_PLACE,
   materialLines: PRODUCTS_PLACE,
 };
-
-/**
- * The form as it is sent: checked, with the labour hours as a number unless
- * they are as the form of the saved order (`shown`) gave them, when they go
- * as they are. Fails with the place of the first problem.
- */
-export function formForSave(form: WorkOrderForm, shown?: JsonRecord): JsonRecord {
-  if (!isBlank(form.date) && isBlank(form.time)) fail(START_TIME_REQUIRED, ["time"]);
-  const attachments = asFieldCheck("attachments", () => checkAttachments(form.attachments));
-  for (const key of WORK_TEXT_FIELDS) {
-    const message = validateText(form[key], { label: key, multiline: true, maxLength: MAX_WORK_TEXT });
-    if (message) fail(message, [key]);
-  }
-  const laborShown = shown !== undefined && sameJson(form.labor, shown.labor);
-  const labor = laborShown ? form.labor : asFieldCheck("labor", () =>
-    Number(formatFixed(parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_HOUR_DECIMALS, "Labor Hours"), LABOR_HOUR_DECIMALS)),
-  );
-  const equipmentIds = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
-  if (form.equipmentNeeded === true && equipmentIds.length === 0) fail(EQUIPMENT_REQUIRED, ["equipmentIds"]);
-  const sent: JsonRecord = { ...form, attachments, labor };
-  for (const key of EDITOR_ONLY_FIELDS) delete sent[key];
-  return sent;
-}
 
 // Where the editor shows a field another window changed too; the documents
 // dialog shows its own.

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { saveOrder, withOrder } from "../../rules/workspace/workflow.fixture";
 import { localDateIn } from "../../rules/workspace/workspace.fixture";
-import { orderToForm } from "./workOrderForm";
+import { orderToForm } from "../../rules/orders/orderSave";
 import { assignmentHelp, billingPreview, employeeChoices, pricingHelp } from "./workOrderView";
 
 describe("the work-order view", () => {

@@ -9,7 +9,8 @@
 // names each writer added or removed are all kept.
 import { sameJson } from "../values/canonicalJson";
 import { STALE, carriedEdit, carriedField, unchanged } from "./carriedEdit";
-import { catalogMembers } from "../catalogs/catalogMerge";
+import { catalogMembers, stateWithCatalogValue } from "../catalogs/catalogMerge";
+import { fail, WORKSPACE_CHANGED } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkProductCatalog, migrateProducts, type Product } from "../catalogs/products";
@@ -18,6 +19,13 @@ import { newRecordId, nextRecordNumber } from "../workspace/recordNumbers";
 import { serviceRateSnapshot } from "../catalogs/serviceRates";
 import { checkServiceCatalog, extendedRateVersions, migrateServices, type Service } from "../catalogs/services";
 import type { WorkspaceState } from "../workspace/workspaceState";
+
+/** The workspace a screen built a catalog on: its state, and the name of the view it was read in when known. */
+export interface CatalogBase {
+  revision?: unknown;
+  view?: unknown;
+  state: WorkspaceState;
+}
 
 interface CatalogRule {
   /** The catalog as the screens show it for a stored state. */
@@ -222,4 +230,24 @@ export function catalogOnStored(command: string, base: WorkspaceState, catalog: 
   // The rule checks a whole catalog; only the members the screen sent are stored.
   const checked = rule.check(rule.complete ? rule.complete(carried) : carried, onto) as JsonRecord;
   return Object.fromEntries(sent.map((member) => [member, checked[member]]));
+}
+
+/**
+ * The state a catalog save leaves in `stored`: the screen's catalog, built on
+ * `base`, carried onto the stored catalog when another writer stored since
+ * (`movedOn`), put in place of the stored catalog. Refuses with the stale
+ * message when the edit no longer applies; none when the catalog crosses to
+ * its command as text only (JSON writes no text of it, or the command keeps
+ * no catalog value).
+ */
+export function stateAfterCatalogSave(
+  command: string,
+  base: WorkspaceState,
+  catalog: unknown,
+  stored: WorkspaceState,
+  movedOn: boolean,
+): WorkspaceState | undefined {
+  const value = movedOn ? catalogOnStored(command, base, catalog, stored) : catalog;
+  if (value === undefined) fail(WORKSPACE_CHANGED, [], "stale");
+  return stateWithCatalogValue(stored, command, value);
 }

@@ -1,8 +1,9 @@
 // Saving a work order from its editor or the calendar: the agreed quotation
 // and the order's history stay as stored, the work service and assignment are
 // checked, the visit is checked, materials are priced, equipment attached and
-// stock moved for the new lines.
-import { isAmountSet, parseFixed, storedAmount, storedFixedText } from "../values/amounts";
+// stock moved for the new lines. The editor's form of an order and the form
+// it sends are made here too, beside the save that reads them.
+import { formatFixed, isAmountSet, parseFixed, storedAmount, storedFixedText } from "../values/amounts";
 import { checkAttachments } from "../requests/attachments";
 import { sameJson } from "../values/canonicalJson";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../people/employees";
@@ -11,13 +12,15 @@ import { asFieldCheck, fail } from "../values/failure";
 import { isBlank, isRecord, isText, replacedAt, textOf, type JsonRecord } from "../values/json";
 import { mendedInvoice } from "./invoiceMending";
 import { buildMaterialLines } from "./materials";
-import { checkFinalOrderChanges, finalFieldChanged, holdsOddFigure, orderFieldChanged, sameMaterialLines } from "./orderFinality";
+import { checkFinalOrderChanges, finalFieldChanged, holdsOddFigure, orderFieldChanged, sameMaterialLines, withSoundLists } from "./orderFinality";
 import { visitIssue } from "./orderVisits";
 import { materialLinesToForm, orderMaterialLines } from "./productLines";
 import { QUOTE_VERSION } from "../requests/requests";
 import { withChecklistIds, workServiceFields, type Service } from "../catalogs/services";
 import { allocateStock } from "../catalogs/stock";
+import { LABOR_HOUR_DECIMALS } from "../values/laborHours";
 import { readStored } from "../values/storedNumbers";
+import { validateText } from "../values/textValidation";
 import { checkWarrantySupplyDates, withMendedWarranty } from "./warranties";
 import type { WorkspaceState } from "../workspace/workspaceState";
 import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
@@ -35,6 +38,11 @@ const FORM_ONLY_FIELDS = ["materialDraft", "equipmentCharge"];
 /** The work description texts, each multi-line and at most 10000 characters. */
 export const WORK_TEXT_FIELDS = ["findings", "followup", "notes", "actionInstructions"] as const;
 const SLOT_FIELDS = ["date", "time", "duration", "employeeId"];
+const MAX_WORK_TEXT = 10_000;
+// Fields the editor's form carries for the editor alone, never sent.
+const EDITOR_ONLY_FIELDS = ["equipmentNeeded"];
+export const START_TIME_REQUIRED = "Choose The Actual Start Time For A Scheduled Visit.";
+export const EQUIPMENT_REQUIRED = "Select Equipment Or Choose No Company Equipment.";
 const WORKING_STATUSES = ["Scheduled", "In Progress"];
 
 function keepFrom(target: JsonRecord, source: JsonRecord, keys: readonly string[]): void {
@@ -171,6 +179,39 @@ export function workOrderForm(order: JsonRecord): JsonRecord {
   if (Array.isArray(order.checklist)) form.checklist = withChecklistIds(order.checklist, textOf(order.id));
   if (order.duration !== undefined) form.duration = durationShown(order.duration);
   return form;
+}
+
+/**
+ * The editor's form of a saved work order: the form it sends with the product
+ * lines it shows, and whether the order needs equipment. Of a list holding
+ * entries not of their kind it offers those that are, which a save stores.
+ */
+export function orderToForm(order: JsonRecord): JsonRecord {
+  const form = workOrderForm(withSoundLists(order));
+  return { ...form, materialDraft: shownMaterialDraft(form), equipmentNeeded: Array.isArray(order.equipmentIds) && order.equipmentIds.length > 0 };
+}
+
+/**
+ * The form as it is sent: checked, with the labour hours as a number unless
+ * they are as the form of the saved order (`shown`) gave them, when they go
+ * as they are. Fails with the place of the first problem.
+ */
+export function formForSave(form: JsonRecord, shown?: JsonRecord): JsonRecord {
+  if (!isBlank(form.date) && isBlank(form.time)) fail(START_TIME_REQUIRED, ["time"]);
+  const attachments = asFieldCheck("attachments", () => checkAttachments(form.attachments));
+  for (const key of WORK_TEXT_FIELDS) {
+    const message = validateText(form[key], { label: key, multiline: true, maxLength: MAX_WORK_TEXT });
+    if (message) fail(message, [key]);
+  }
+  const laborShown = shown !== undefined && sameJson(form.labor, shown.labor);
+  const labor = laborShown ? form.labor : asFieldCheck("labor", () =>
+    Number(formatFixed(parseFixed(isBlank(form.labor) ? 0 : form.labor, LABOR_HOUR_DECIMALS, "Labor Hours"), LABOR_HOUR_DECIMALS)),
+  );
+  const equipmentIds = Array.isArray(form.equipmentIds) ? form.equipmentIds : [];
+  if (form.equipmentNeeded === true && equipmentIds.length === 0) fail(EQUIPMENT_REQUIRED, ["equipmentIds"]);
+  const sent: JsonRecord = { ...form, attachments, labor };
+  for (const key of EDITOR_ONLY_FIELDS) delete sent[key];
+  return sent;
 }
 
 // A work text the form showed blank because another tool stored something

@@ -249,3 +249,15 @@ export function buildClient(
     ...zoneFieldsOf(state.serviceZones, main.city),
   };
 }
+
+/** The client a checked form saves: the state's client it edits, brought up to the form, or a new one numbered after the others. */
+export function clientOfForm(form: ClientForm, state: { clients?: readonly Client[]; serviceZones?: readonly ServiceZone[] }): Client {
+  const clients = state.clients ?? [];
+  return buildClient(form, clients.find((client) => client.id === form.id), clients, state);
+}
+
+/** The editor's form of a stored client of the workspace, if it is there. */
+export function clientFormIn(workspace: { state: { clients?: readonly Client[]; sites?: readonly Site[] } }, id: string): ClientForm | undefined {
+  const client = (workspace.state.clients ?? []).find((entry) => entry.id === id);
+  return client && clientToForm(client, workspace.state);
+}

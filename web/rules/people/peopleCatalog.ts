@@ -184,3 +184,8 @@ export function checkPeopleCatalog(
   checkAttendanceList(attendance, employees, judge);
   return catalog;
 }
+
+/** The whole catalog a save of `changes` stores: the state's catalog with the changes put over it, completed, and checked against the catalog stored. */
+export function peopleCatalogToSave(state: PeopleState, changes: Partial<PeopleCatalog>): PeopleCatalog {
+  return checkPeopleCatalog(peopleCatalog({ ...state, ...changes }), peopleCatalog(state));
+}

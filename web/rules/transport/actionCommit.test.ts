@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { freshResultRecord } from "./actionCommit";
 import { apiRequest } from "./apiRequest";
-import { WORKSPACE_CHANGED } from "./bridgeCall";
+import { WORKSPACE_CHANGED } from "../values/failure";
 import { rejectWith } from "./bridge.fixture";
 import type { ActionResponse } from "./commitChanges";
 import { bodyOf, paths, readInView, removeBridgeDouble, role, stored, withBridge } from "./installedBridge.fixture";

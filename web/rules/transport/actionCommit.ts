@@ -1,12 +1,11 @@
 import { sameJson } from "../values/canonicalJson";
-import { fail } from "../values/failure";
+import { fail, WORKSPACE_CHANGED } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
 import { STALE } from "../editing/carriedEdit";
 import { payloadOnStored } from "../editing/payloadOnStored";
 import { assignZones } from "../catalogs/serviceZones";
 import { checkServiceCatalog, migrateServices, type Service } from "../catalogs/services";
 import { reduceWorkspace } from "../workspace/reducer";
-import { WORKSPACE_CHANGED } from "./bridgeCall";
 import { commitChanges, type ActionResponse } from "./commitChanges";
 
 /** The collection an action's result record belongs to, when it has one. */

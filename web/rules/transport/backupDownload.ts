@@ -1,8 +1,7 @@
+import { BACKUP_IMPORT_LIMIT_BYTES } from "../workspace/workspace";
 import { routeApiCall } from "./apiRequest";
 import { invokeCommand } from "./invokeCommand";
 
-/** The largest backup file a restore accepts (120 MiB); what a download writes never exceeds it. */
-export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;
 export const BACKUP_TOO_LARGE = "This workspace is larger than the 120 MB backup limit, so a backup of it could not be restored.";
 
 /**

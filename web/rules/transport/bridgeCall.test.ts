@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { DESKTOP_ACTION_FAILED, toError } from "./bridgeCall";
+import { DESKTOP_ACTION_FAILED } from "../values/failure";
+import { toError } from "./bridgeCall";
 
 describe("toError", () => {
   const error = new Error("kept");

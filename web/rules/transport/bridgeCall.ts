@@ -2,12 +2,10 @@
 // bridge, or a backend path through its `api_call` command. Whatever the
 // native side rejects with reaches the caller as an error in its own words.
 import { desktopBridge } from "../../platform/desktopBridge";
+import { DESKTOP_ACTION_FAILED } from "../values/failure";
 import type { JsonRecord } from "../values/json";
 import { errorOfRejection } from "./answerKind";
 
-export const DESKTOP_ACTION_FAILED = "The desktop action could not finish. Please try again.";
-/** The native side's refusal of changes made on a state it no longer holds. */
-export const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
 
 /**
  * An error from a rejection: a refusal the native side coded becomes a

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { WORKSPACE_CHANGED } from "./bridgeCall";
+import { WORKSPACE_CHANGED } from "../values/failure";
 import { rejectWith, type BridgeDouble } from "./bridge.fixture";
 import { saveCatalogCommand } from "./catalogCommand";
 import { paths, removeBridgeDouble, role, stored, withBridge } from "./installedBridge.fixture";

@@ -1,23 +1,15 @@
 // A catalog save goes to its own command, as what it changes in the stored
 // workspace, and the held workspace takes the catalog as that command stores it.
-import { stateWithCatalog, stateWithCatalogValue } from "../catalogs/catalogMerge";
-import { catalogOnStored } from "../editing/catalogEdit";
-import { fail, isRefusalOf } from "../values/failure";
+import { stateWithCatalog } from "../catalogs/catalogMerge";
+import { stateAfterCatalogSave, type CatalogBase } from "../editing/catalogEdit";
+import { isRefusalOf } from "../values/failure";
 import type { JsonRecord } from "../values/json";
-import type { WorkspaceState } from "../workspace/workspaceState";
 import { stateChanges } from "../workspace/stateChanges";
-import { callBridge, WORKSPACE_CHANGED } from "./bridgeCall";
+import { callBridge } from "./bridgeCall";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, isViewName, sameView, viewAfterSave, type HeldWorkspace } from "./heldWorkspace";
 import { readWorkspace } from "./latestWorkspace";
 import { checkAhead } from "./workAhead";
 import { enqueueWrite } from "./writeQueue";
-
-/** The workspace a screen built a catalog on: its state, and the name of the view it was read in when known. */
-export interface CatalogBase {
-  revision?: unknown;
-  view?: unknown;
-  state: WorkspaceState;
-}
 
 /**
  * Saves a catalog through its command, after earlier writes, as the changes
@@ -35,9 +27,7 @@ export function saveCatalogCommand(name: string, businessId: string, catalog: un
     let target = heldWorkspace() ?? (await readWorkspace());
     const from = base !== undefined && isViewName(base) ? base : target;
     for (let tries = 1; ; tries += 1) {
-      const value = sameView(from, target) ? catalog : catalogOnStored(name, from.state, catalog, target.state);
-      if (value === undefined) fail(WORKSPACE_CHANGED, [], "stale");
-      const state = stateWithCatalogValue(target.state, name, value);
+      const state = stateAfterCatalogSave(name, from.state, catalog, target.state, !sameView(from, target));
       if (state === undefined) return saveCatalogText(name, { businessId, catalog: JSON.stringify(catalog) });
       try {
         const answer = await callBridge(name, { businessId, revision: target.revision, view: target.view, changes: stateChanges(target.state, state) });

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { apiRequest } from "./apiRequest";
-import { WORKSPACE_CHANGED } from "./bridgeCall";
+import { WORKSPACE_CHANGED } from "../values/failure";
 import { rejectWith, type BridgeDouble } from "./bridge.fixture";
 import { paths, readInView, readStored, removeBridgeDouble, role, stored, withBridge } from "./installedBridge.fixture";
 import { invokeCommand } from "./invokeCommand";

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { DESKTOP_ACTION_FAILED } from "./bridgeCall";
+import { DESKTOP_ACTION_FAILED } from "../values/failure";
 import { rejectWith } from "./bridge.fixture";
 import { removeBridgeDouble, withBridge, withNoBridge } from "./installedBridge.fixture";
 import { invokeCommand } from "./invokeCommand";

@@ -3,6 +3,11 @@
 // when it speaks of no field), and its kind: a check that refused what was
 // typed, a view of the workspace that another writer moved on from, or a
 // conflict with the fields another window changed too.
+/** What a call to the native side fails with when nothing better is known. */
+export const DESKTOP_ACTION_FAILED = "The desktop action could not finish. Please try again.";
+/** The native side's refusal of changes made on a state it no longer holds. */
+export const WORKSPACE_CHANGED = "The workspace changed while this action ran. Please try again.";
+
 export type RefusalKind = "check" | "stale" | "conflict";
 
 export interface Refusal {

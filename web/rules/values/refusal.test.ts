@@ -2,7 +2,8 @@
 // of the fields it speaks of, and its kind. Each row runs a rule as its
 // screen does and reads the refusal it raises.
 import { describe, expect, it } from "vitest";
-import { toError, WORKSPACE_CHANGED } from "../transport/bridgeCall";
+import { toError } from "../transport/bridgeCall";
+import { WORKSPACE_CHANGED } from "./failure";
 import { codedRejection } from "../transport/bridge.fixture";
 import { buildClient, clientToForm } from "../people/clients";
 import { addCalendarDays, colomboToday } from "./dates";

@@ -18,3 +18,6 @@ export interface Workspace {
   needsMasterPassword: boolean;
   needsCompanySetup: boolean;
 }
+
+/** The largest backup file a restore accepts (120 MiB); what a download writes never exceeds it. */
+export const BACKUP_IMPORT_LIMIT_BYTES = 120 * 1024 * 1024;

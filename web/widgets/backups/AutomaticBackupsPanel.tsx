@@ -2,9 +2,6 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { failureMessage, refusalOf } from "../../rules/values/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
 import type { Workspace } from "../../rules/workspace/workspace";
-import { apiRequest } from "../../rules/transport/apiRequest";
-import { downloadJson } from "../../rules/transport/backupDownload";
-import { invokeCommand } from "../../rules/transport/invokeCommand";
 import type { JsonRecord } from "../../rules/values/json";
 import { Field } from "../Field";
 import { FieldConflicts } from "../FieldConflicts";
@@ -31,6 +28,7 @@ import {
   type BackupStatus,
   type KeptStateFile,
 } from "./backupPanel";
+import { backend } from "../backend";
 import "../settingsCards.css";
 import "./backups.css";
 
@@ -48,7 +46,7 @@ type PanelProps = {
 
 // The preferences as stored now, for the panel to go on from after another window stored first.
 async function storedPreferences() {
-  return { form: formFromStatus(readBackupStatus(await apiRequest("backups/status"))), base: null };
+  return { form: formFromStatus(readBackupStatus(await backend().request("backups/status"))), base: null };
 }
 const copyPath = (name: string) => `backups/copy?name=${encodeURIComponent(name)}`;
 
@@ -68,7 +66,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
   const busyRef = useRef(false);
 
   const load = useCallback(async (resetForm: boolean) => {
-    const report = readBackupStatus(await apiRequest("backups/status"));
+    const report = readBackupStatus(await backend().request("backups/status"));
     setStatus(report);
     if (resetForm) restart({ form: formFromStatus(report), base: null });
   }, [restart]);
@@ -104,12 +102,12 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
   const storePreferences = async (folder?: string) => {
     const sent = folder === undefined ? form : { ...form, folder };
     const report = await road.send(
-      async (edited, opened) => readBackupStatus(await apiRequest("backups/preferences", { ...preferencesBody(edited), origin: preferencesBody(opened.form) })),
+      async (edited, opened) => readBackupStatus(await backend().request("backups/preferences", { ...preferencesBody(edited), origin: preferencesBody(opened.form) })),
       sent,
     );
     setStatus(report);
     restart({ form: formFromStatus(report), base: null });
-    await apiRequest("backups/check", {});
+    await backend().request("backups/check", {});
     await load(false);
     notify("Backup Preferences Saved");
   };
@@ -122,7 +120,7 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
     if (isRepeatedPress(detail, performance.now(), lastBackupEnded.current)) return;
     return guarded(async () => {
       try {
-        setStatus(readBackupStatus(await apiRequest("backups/run", {})));
+        setStatus(readBackupStatus(await backend().request("backups/run", {})));
         notify("Workspace Backup Saved");
       } catch (failure) {
         // The failed run is recorded in the status: its health line says so at once.
@@ -136,18 +134,18 @@ export function AutomaticBackupsPanel({ workspace, notify, onRestore, copiesOnly
 
   const chooseFolder = () =>
     guarded(async () => {
-      const folder = await invokeCommand<string | null>("choose_backup_folder");
+      const folder = await backend().command<string | null>("choose_backup_folder");
       if (typeof folder === "string" && folder !== "") await storePreferences(folder);
     });
 
   const download = (name: string) =>
     guarded(async () => {
-      if (await downloadJson(copyPath(name), name)) notify("Backup Saved");
+      if (await backend().downloadJson(copyPath(name), name)) notify("Backup Saved");
     });
 
   const restore = (name: string) =>
     guarded(async () => {
-      const copy = await apiRequest<JsonRecord>(copyPath(name));
+      const copy = await backend().request<JsonRecord>(copyPath(name));
       onRestore(copy, name);
     });
 

@@ -2,12 +2,11 @@ import { useCallback, useRef, useState } from "react";
 import { checkRefusal, failureMessage } from "../../rules/values/failure";
 import type { Workspace } from "../../rules/workspace/workspace";
 import type { Notify } from "../notify";
-import { apiRequest } from "../../rules/transport/apiRequest";
-import { downloadJson } from "../../rules/transport/backupDownload";
 import { useMessageLine } from "../useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";
 import { useFieldRefusal } from "../useFieldRefusal";
 import { useFocusBack } from "../useFocusBack";
+import { backend } from "../backend";
 
 /** The ids of the restore's file box and of the message that refuses a chosen file. */
 export const RESTORE_FILE_ID = "restore-backup-file";
@@ -57,7 +56,7 @@ export function useRestore({ notify, restored }: RestoreHooks) {
   const exportBackup = async (): Promise<Outcome | null> => {
     clearFileMessage();
     try {
-      const saved = await downloadJson("backup", "quorin-backup.json");
+      const saved = await backend().downloadJson("backup", "quorin-backup.json");
       if (!saved) return null;
       notify("Backup Saved");
       return { message: "Backup Saved", kind: "done" };
@@ -101,8 +100,8 @@ export function useRestore({ notify, restored }: RestoreHooks) {
     showInDialog(null);
     try {
       const answer = await (candidate.savedCopy
-        ? apiRequest<RestoreAnswer>("backups/restore", { name: candidate.name })
-        : apiRequest<RestoreAnswer>("restore", candidate.data));
+        ? backend().request<RestoreAnswer>("backups/restore", { name: candidate.name })
+        : backend().request<RestoreAnswer>("restore", candidate.data));
       restored(answer.workspace);
       setCandidate(null);
       notify(restoredNotice(answer.keptStateFile));

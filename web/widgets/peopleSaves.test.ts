@@ -1,11 +1,13 @@
 import { afterEach, describe, expect, it } from "vitest";
-import type { Workspace } from "../workspace/workspace";
-import { apiRequest } from "./apiRequest";
-import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "./bridge.fixture";
-import type { PeopleCatalog } from "../people/peopleCatalog";
-import { fixtureWorkspace } from "../workspace/workspace.fixture";
-import { applyPeopleCatalog } from "../people/peopleIntake";
-import { commitPeopleCatalog, storedWorkspace } from "./peopleCatalogStore";
+import type { ClientForm } from "../rules/people/clients";
+import type { PeopleCatalog } from "../rules/people/peopleCatalog";
+import { applyPeopleCatalog } from "../rules/people/peopleIntake";
+import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/transport/bridge.fixture";
+import type { Workspace } from "../rules/workspace/workspace";
+import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
+import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import { backend } from "./backend";
+import { commitPeopleCatalog, saveClient, storedPeopleWorkspace } from "./peopleSaves";
 
 let removeBridge: () => void = () => undefined;
 afterEach(() => removeBridge());
@@ -69,7 +71,7 @@ describe("applyPeopleCatalog", () => {
 
   it("reads the stored workspace back completed", async () => {
     withBridge();
-    const read = await storedWorkspace();
+    const read = await storedPeopleWorkspace();
     expect(read.state.attendanceStandardMinutes).toBe(480);
     expect(read.state.clients?.[0].number).toBe("CLT-0001");
   });
@@ -112,7 +114,7 @@ describe("a people save beside a workflow write", () => {
   it("waits for the write in flight, so the store keeps both", async () => {
     const double = withBridge();
     const ws = workspace();
-    const preferences = apiRequest("preferences", { language: "si" });
+    const preferences = backend().request("preferences", { language: "si" });
     // The preferences write has read the stored workspace and not yet committed it.
     while (!double.calls.some((call) => call.args.path === "workspace")) await new Promise((resolve) => setTimeout(resolve, 0));
     const people = save(ws, { clients: [...(ws.state.clients ?? []), newClient] });
@@ -120,5 +122,41 @@ describe("a people save beside a workflow write", () => {
     const stored = JSON.parse(double.storedText());
     expect(stored.settings.language).toBe("si");
     expect(stored.clients.map((client: { id: string }) => client.id)).toEqual(["cl", "c2"]);
+  });
+});
+
+const form: ClientForm = {
+  clientType: "Individual / Residential",
+  name: "Ruwan Silva",
+  nic: "199512345678",
+  phone: "771234567",
+  addressLine1: "No. 42, Galle Road",
+  city: "Colombo 03",
+  sameAsMain: true,
+  contacts: [],
+};
+
+describe("two copies adding a client at once", () => {
+  it("both give it the next number; the later save takes the number after at its first press, keeping the other's client", async () => {
+    const double = bridgeDouble(fixtureWorkspace());
+    removeBridge = installBridge(double);
+    const page = await storedPeopleWorkspace();
+    const theirs = { id: "c-theirs", number: "CLT-0002", name: "Kasun Perera", phone: "+94775556666", addressLine1: "3 Hill St", city: "Kandy" };
+    const state = JSON.parse(double.storedText()) as WorkspaceState;
+    double.storeElsewhere({ ...state, clients: [...state.clients, theirs] });
+
+    let shown: Workspace | undefined;
+    const apply = (workspace: Workspace) => {
+      shown = workspace;
+    };
+    const saved = await saveClient(page, form, apply);
+    expect(saved.number).toBe("CLT-0003");
+    const stored = JSON.parse(double.storedText()) as WorkspaceState;
+    expect(stored.clients.map((client) => [client.number, client.name])).toEqual([
+      ["CLT-0001", "Nimal Perera"],
+      ["CLT-0003", "Ruwan Silva"],
+      ["CLT-0002", "Kasun Perera"],
+    ]);
+    expect(shown?.state.clients?.map((client) => client.number)).toEqual(["CLT-0001", "CLT-0003", "CLT-0002"]);
   });
 });

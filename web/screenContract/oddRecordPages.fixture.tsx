@@ -6,7 +6,7 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import type { ComponentType } from "react";
 import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 import type { JsonRecord } from "../rules/values/json";
-import { oddMembersOf } from "../rules/workspace/oddMembers.fixture";
+import { oddMembersOf, type OddMember } from "../rules/workspace/oddMembers.fixture";
 import type { RecordSchema } from "../rules/workspace/recordSchemas";
 import type { Workspace } from "../rules/workspace/workspace";
 import { defaultWorkspaceState, type WorkspaceState } from "../rules/workspace/workspaceState";
@@ -19,8 +19,10 @@ export interface OddRecordPage {
   schema: RecordSchema;
   records: (state: WorkspaceState) => JsonRecord[];
   sound: string;
-  /** Gives the workspace what the page needs beside its records, e.g. the orders a report lists. */
-  prepare?: (state: WorkspaceState) => void;
+  /** The workspace the records are put in; a new business's when not given. */
+  state?: () => WorkspaceState;
+  /** The page's views, each shown from the page as first drawn; its first view and each view its tabs show when not given. */
+  views?: () => Array<() => void>;
 }
 
 /** What a page prints when it takes a value that is not text as one. */
@@ -37,49 +39,62 @@ export function pagePropsOf(state: WorkspaceState): ScreenProps {
   return { workspace, apply: () => undefined, notify: () => undefined, open: () => undefined, close: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
 }
 
+// What a page misreads beside a record holding `odd`: a date or time that is none ("2025-13-45", "25:00", 20250310) is printed as it is stored.
+function misreadOf(schema: RecordSchema, odd: OddMember): RegExp {
+  const kind = schema.members[odd.member].kind;
+  const raw = typeof odd.value === "string" || typeof odd.value === "number" ? String(odd.value) : "";
+  return (kind === "date" || kind === "time") && raw !== "" ? new RegExp(`${MISREAD.source}|${raw}`) : MISREAD;
+}
+
 // The controls a view draws for its records: every button of a table row, and every tab that shows another view.
 const rowButtons = () => Array.from(document.querySelectorAll<HTMLButtonElement>("tbody tr button"));
 const tabs = () => Array.from(document.querySelectorAll<HTMLButtonElement>('[role="tablist"] button'));
 
+/** A page's first view and each view its tabs show. */
+export function tabViews(): Array<() => void> {
+  return [() => undefined, ...tabs().map((_, index) => () => fireEvent.click(tabs()[index]))];
+}
+
 /**
- * Presses each control a record's row draws (details, editor, stock, status), on the page's first view and on each
- * view its tabs show, each on a page drawn afresh: whatever the press opens draws without misreading a value.
+ * Shows each view of a page drawn afresh, then presses each control a record's row draws there (details, editor,
+ * stock, status), each on a page drawn afresh: no view, and nothing a press opens, misreads a value. Gives whether
+ * `sound` showed in any view.
  */
-export function pressEveryRecordControl(draw: () => void): void {
+export function pressEveryRecordControl(draw: () => void, views: () => Array<() => void> = tabViews, sound?: RegExp, misread: RegExp = MISREAD): boolean {
   draw();
-  const tabCount = tabs().length;
+  const count = views().length;
   cleanup();
-  for (let view = -1; view < tabCount; view += 1) {
+  let soundShown = false;
+  for (let view = 0; view < count; view += 1) {
     const show = () => {
       draw();
-      if (view >= 0) fireEvent.click(tabs()[view]);
+      views()[view]();
     };
     show();
-    const count = rowButtons().length;
+    expect(document.body.textContent, `view ${view}`).not.toMatch(misread);
+    if (sound && screen.queryAllByText(sound).length > 0) soundShown = true;
+    const buttons = rowButtons().length;
     cleanup();
-    for (let index = 0; index < count; index += 1) {
+    for (let index = 0; index < buttons; index += 1) {
       show();
       const control = rowButtons()[index];
       fireEvent.click(control);
-      expect(document.body.textContent, `after pressing ${control.textContent}`).not.toMatch(MISREAD);
+      expect(document.body.textContent, `view ${view}, after pressing ${control.textContent}`).not.toMatch(misread);
       cleanup();
     }
   }
+  return soundShown;
 }
 
 /** For every member of the page's family and every odd value of it: the page draws beside a record holding it. */
 export function describeOddRecordPages(pages: readonly OddRecordPage[]): void {
-  describe.each(pages.map((page) => [page.page, page] as const))("the %s page", (_name, { Screen, schema, records, sound, prepare }) => {
+  describe.each(pages.map((page) => [page.page, page] as const))("the %s page", (_name, page) => {
+    const { Screen, schema, records, sound, views } = page;
     it.each(oddMembersOf(schema).map((odd) => [`${odd.kind} in ${odd.member}`, odd] as const))("draws beside a record holding %s", (_kind, odd) => {
-      const state = businessState();
-      prepare?.(state);
+      const state = page.state?.() ?? businessState();
       const list = records(state);
       (state as JsonRecord)[schema.list] = [odd.write(list[0], list), list[1]];
-      render(<Screen {...pagePropsOf(state)} />);
-      expect(screen.getAllByText(new RegExp(sound)).length).toBeGreaterThan(0);
-      expect(document.body.textContent).not.toMatch(MISREAD);
-      cleanup();
-      pressEveryRecordControl(() => render(<Screen {...pagePropsOf(state)} />));
+      expect(pressEveryRecordControl(() => render(<Screen {...pagePropsOf(state)} />), views, new RegExp(sound), misreadOf(schema, odd))).toBe(true);
     });
   });
 }

@@ -7,7 +7,7 @@ import { WORK_ORDER_SCHEMA } from "../rules/workspace/recordSchemas";
 import { completedOrder, withOrder } from "../rules/workspace/workflow.fixture";
 import type { Workspace } from "../rules/workspace/workspace";
 import type { DialogProps } from "../screenContract/featureScreens";
-import { MISREAD } from "../screenContract/oddRecordPages.fixture";
+import { misreadOf } from "../screenContract/oddRecordPages.fixture";
 import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";
 import { serviceReportContent } from "./report/reportContent";
 import { WorkOrderDialog } from "./workOrder/WorkOrderDialog";
@@ -25,20 +25,13 @@ afterEach(() => {
 const { state: STORED } = withOrder();
 const COMPLETED = completedOrder(STORED, -1);
 
-// What the order's readers print for a value that is not of its member's kind; a date or time that is none printed as stored too.
-function misreadOf(member: string, value: unknown): RegExp {
-  const kind = WORK_ORDER_SCHEMA.members[member].kind;
-  const raw = typeof value === "string" || typeof value === "number" ? String(value) : "";
-  return (kind === "date" || kind === "time") && raw !== "" ? new RegExp(`${MISREAD.source}|${raw}`) : MISREAD;
-}
-
 const ROWS = oddMembersOf(WORK_ORDER_SCHEMA).map((odd) => [`${odd.kind} in ${odd.member}`, odd] as const);
 
 describe.each(ROWS)("a completed work order holding %s", (_name, odd) => {
   const state = structuredClone(STORED);
   const order = odd.write(COMPLETED, state.orders as JsonRecord[]);
   state.orders = state.orders.map((candidate) => (candidate.id === COMPLETED.id ? order : candidate)) as typeof state.orders;
-  const misread = misreadOf(odd.member, odd.value);
+  const misread = misreadOf(WORK_ORDER_SCHEMA, odd);
 
   it("is drawn by its dialog on every tab without a misread value", () => {
     const props = { modal: { kind: "orders", data: order }, workspace: { owner: "Owner", state } as unknown as Workspace, close: vi.fn(), save: vi.fn(), action: vi.fn(), notify: vi.fn(), apply: vi.fn() } as unknown as DialogProps;

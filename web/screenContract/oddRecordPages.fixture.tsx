@@ -39,8 +39,8 @@ export function pagePropsOf(state: WorkspaceState): ScreenProps {
   return { workspace, apply: () => undefined, notify: () => undefined, open: () => undefined, close: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
 }
 
-// What a page misreads beside a record holding `odd`: a date or time that is none ("2025-13-45", "25:00", 20250310) is printed as it is stored.
-function misreadOf(schema: RecordSchema, odd: OddMember): RegExp {
+/** What a reader misreads beside a record holding `odd`: a date or time that is none ("2025-13-45", "25:00", 20250310) printed as it is stored, too. */
+export function misreadOf(schema: RecordSchema, odd: OddMember): RegExp {
   const kind = schema.members[odd.member].kind;
   const raw = typeof odd.value === "string" || typeof odd.value === "number" ? String(odd.value) : "";
   return (kind === "date" || kind === "time") && raw !== "" ? new RegExp(`${MISREAD.source}|${raw}`) : MISREAD;

@@ -189,7 +189,8 @@ describe("assignZones", () => {
       const second: ServiceZone = { id: "z4", number: "ZON-0004", name: "Central", cities: ["Kandy"], active: true };
       const zoned = assignZones({ ...state, serviceZones: [west, held, closed, second] });
       const expected = typeof held.id === "string" && held.id !== "" ? [held.id, "Hill Country"] : ["z4", "Central"];
-      expect([zoned.clients[0].zoneId, zoned.clients[0].zoneName]).toEqual(expected);
+      const client: Record<string, unknown> = zoned.clients[0];
+      expect([client.zoneId, client.zoneName]).toEqual(expected);
       expect(zoneCityOptions([held]).every((option) => typeof option.zoneId === "string" && option.zoneId !== "")).toBe(true);
     },
   );

@@ -4,6 +4,7 @@ import type { JsonRecord } from "../rules/values/json";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { Field } from "../widgets/Field";
 import { StatusBadge } from "../widgets/StatusBadge";
+import { CLIENT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 import { clientHistoryRows, type HistoryFilters, type HistoryRow } from "./clientHistory";
 
 type ClientOrderHistoryProps = {
@@ -42,11 +43,14 @@ export function ClientOrderHistory({ state, initialClient, openOrder }: ClientOr
         <Field label="Client">
           <select aria-label="History Client" value={filters.clientId} onChange={(event) => set({ clientId: event.target.value })}>
             <option value="">All Clients</option>
-            {clients.map((client) => (
-              <option key={client.id} value={client.id}>
-                {[client.number, client.name].filter(Boolean).join(" · ")}
-              </option>
-            ))}
+            {clients.map((client, index) => {
+              const shown = (name: string) => shownMember(CLIENT_SCHEMA, client, name);
+              return (
+                <option key={`${index}:${shown("id")}`} value={shown("id")}>
+                  {[shown("number"), shown("name")].filter(Boolean).join(" · ")}
+                </option>
+              );
+            })}
           </select>
         </Field>
         <Field label="Search">

@@ -4,6 +4,7 @@ import type { Client } from "../rules/people/clients";
 import { employeeRoles, type Employee } from "../rules/people/employees";
 import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 import { formatPhone } from "../rules/values/phones";
+import { CLIENT_SCHEMA, EMPLOYEE_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
 
 export type Pair = readonly [label: string, value: string];
 
@@ -17,18 +18,19 @@ export function addressText(address: unknown): string {
 }
 
 export function clientDetailPairs(client: Client): Pair[] {
+  const shown = (name: string) => shownMember(CLIENT_SCHEMA, client, name);
   return [
-    ["Client ID", textOf(client.number)],
-    ["Client Type", textOf(client.clientType)],
-    ["Business / Company Name", textOf(client.companyName)],
-    ["Full Name", textOf(client.name)],
-    ["NIC Number", textOf(client.nic)],
-    ["Gender", textOf(client.gender)],
+    ["Client ID", shown("number")],
+    ["Client Type", shown("clientType")],
+    ["Business / Company Name", shown("companyName")],
+    ["Full Name", shown("name")],
+    ["NIC Number", shown("nic")],
+    ["Gender", shown("gender")],
     ["Primary Number", formatPhone(client.phone) || formatPhone(client.mobile)],
     ["Secondary Number", formatPhone(client.secondaryPhone)],
-    ["Email Address", textOf(client.email)],
+    ["Email Address", shown("email")],
     ["Main Address", addressText(client)],
-    ["Service Zone", textOf(client.zoneName)],
+    ["Service Zone", shown("zoneName")],
     ["Service / Company Address", addressText(client.serviceAddress)],
   ];
 }
@@ -41,24 +43,25 @@ export function contactLine(contact: JsonRecord): string {
 export function employeeDetailPairs(employee: Employee): Pair[] {
   const skills = Array.isArray(employee.skills) ? joined(employee.skills, ", ") : textOf(employee.skills);
   const cost = storedMoneyText(employee.hourlyLaborCostCents, "LKR");
+  const shown = (name: string) => shownMember(EMPLOYEE_SCHEMA, employee, name);
   return [
-    ["Employee ID", textOf(employee.number)],
-    ["Employee Name", textOf(employee.name)],
-    ["Employee Email", textOf(employee.email)],
-    ["NIC Number", textOf(employee.nic)],
-    ["Gender", textOf(employee.gender)],
+    ["Employee ID", shown("number")],
+    ["Employee Name", shown("name")],
+    ["Employee Email", shown("email")],
+    ["NIC Number", shown("nic")],
+    ["Gender", shown("gender")],
     ["Primary Number", formatPhone(employee.phone)],
     ["Secondary Number", formatPhone(employee.secondaryPhone)],
-    ["Address Line 01", textOf(employee.addressLine1) || textOf(employee.homeAddress)],
-    ["Address Line 02", textOf(employee.addressLine2)],
-    ["City", textOf(employee.city)],
-    ["Postal Code", textOf(employee.postalCode)],
+    ["Address Line 01", shown("addressLine1") || shown("homeAddress")],
+    ["Address Line 02", shown("addressLine2")],
+    ["City", shown("city")],
+    ["Postal Code", shown("postalCode")],
     ["Position / Roles", joined(employeeRoles(employee), ", ")],
     ["Status", employee.active === false ? "Inactive" : "Active"],
-    ["Service Zone", textOf(employee.zoneName)],
+    ["Service Zone", shown("zoneName")],
     ["Skills / Specializations", skills],
-    ["Certification / Qualification", textOf(employee.certification)],
-    ["Certification Expiry", textOf(employee.certificationExpiry)],
+    ["Certification / Qualification", shown("certification")],
+    ["Certification Expiry", shown("certificationExpiry")],
     ["Hourly Labor Cost", cost && `${cost} / Hr`],
   ];
 }

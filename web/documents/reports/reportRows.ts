@@ -11,6 +11,10 @@ import { makeWarrantyId } from "../../rules/workspace/recordNumbers";
 import { storedNumberText } from "../../rules/values/storedNumbers";
 import { clientProductWarranties, warrantyMonthsText } from "../../rules/orders/warranties";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import { MAINTENANCE_SCHEMA, shownMember, WORK_ORDER_SCHEMA } from "../../rules/workspace/recordSchemas";
+
+// A work order's member as the reports show it: a value not of its kind (a date that is no day, a time past 23:59) shows empty.
+const orderShown = (order: JsonRecord, name: string) => shownMember(WORK_ORDER_SCHEMA, order, name);
 
 export const REPORT_CATEGORIES = [
   "Work Orders",
@@ -101,8 +105,8 @@ function workOrderRow(lookup: RecordLookup, order: JsonRecord, date: string): Re
       ["Work Order ID", textOf(order.number)],
       ["Client", client],
       ["Service", textOf(order.serviceName)],
-      ["Visit Date", textOf(order.date)],
-      ["Start Time", textOf(order.time)],
+      ["Visit Date", orderShown(order, "date")],
+      ["Start Time", orderShown(order, "time")],
       ["Employee", lookup.field("employees", order.employeeId)],
       ["Status", textOf(order.status)],
       ["Reported Issue", textOf(order.issue)],
@@ -151,14 +155,14 @@ function materialProfitRows(state: WorkspaceState): ReportRow[] {
       id: `${line.orderId}:${textOf(line.id)}`,
       number: line.orderNumber,
       name: textOf(line.name),
-      date: textOf(order.date),
+      date: orderShown(order, "date"),
       amount: profit,
       sourceOrderId: line.orderId,
       fields: [
         ["Work Order ID", line.orderNumber],
         ["Client", line.clientName],
         ["Product", textOf(line.name)],
-        ["Visit Date", textOf(order.date)],
+        ["Visit Date", orderShown(order, "date")],
         ["Quantity", storedQuantityText(line.quantityMillis)],
         ["Unit", textOf(line.unitOfMeasure)],
         ["Selling Price", money(line.unitPriceCents)],
@@ -225,24 +229,25 @@ function attendanceRow(lookup: RecordLookup, entry: AttendanceEntry, now: Moment
 
 function planStatus(plan: JsonRecord, today: string): string {
   if (plan.active === false) return "Inactive";
-  const due = textOf(plan.nextDue);
+  const due = shownMember(MAINTENANCE_SCHEMA, plan, "nextDue");
   if (due < today) return "Overdue";
   return due === today ? "Due Today" : "Upcoming";
 }
 
 function maintenanceRow(lookup: RecordLookup, plan: JsonRecord, today: string): ReportRow {
+  const nextDue = shownMember(MAINTENANCE_SCHEMA, plan, "nextDue");
   return {
     id: textOf(plan.id),
     number: textOf(plan.number),
     name: textOf(plan.name),
-    date: textOf(plan.nextDue),
+    date: nextDue,
     status: planStatus(plan, today),
     fields: [
       ["Plan ID", textOf(plan.number)],
       ["Plan", textOf(plan.name)],
       ["Client", lookup.clientName(plan)],
       ["Service", lookup.field("services", plan.serviceId)],
-      ["Next Due", textOf(plan.nextDue)],
+      ["Next Due", nextDue],
       ["Repeat Every", storedNumberText("interval", plan.interval, " Days")],
       ["Notes", textOf(plan.notes)],
     ],
@@ -284,7 +289,7 @@ export function reportRows(state: WorkspaceState, category: ReportCategory, now:
   const orders = (state.orders ?? []).filter(isRecord);
   switch (category) {
     case "Work Orders":
-      return orders.map((order) => workOrderRow(lookup, order, textOf(order.date)));
+      return orders.map((order) => workOrderRow(lookup, order, orderShown(order, "date")));
     case "Service Reports":
       return orders.filter((order) => !!order.report).map((order) => workOrderRow(lookup, order, businessDateOf(order.reportAt)));
     case "Invoiced Sales":

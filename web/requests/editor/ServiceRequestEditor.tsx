@@ -163,9 +163,9 @@ export function ServiceRequestEditor(screen: DialogProps) {
       // The toast stays under the details dialog, so the dialog says it too.
       open("request-details", { ...request, savedNotice: notice });
     } catch (failed) {
-      // A field another window changed too is shown as a check of it would be.
+      // A refusal of a field, or of one another window changed too, is shown at the field as a check of it would be.
       const refusal = refusalOf(failed);
-      const place = refusal.kind === "conflict" ? conflictPlace(refusal.fields[0], form, productRow) : null;
+      const place = refusal.fields.map((field) => conflictPlace(field, form, productRow)).find((found) => found !== null) ?? null;
       if (place) refuseAt(place, { ...refusal, fields: [place.field] });
       else setError(refusal.message);
     } finally {

@@ -1,4 +1,5 @@
-// Where the request editor shows a field another window changed too: the
+// Where the request editor shows a field a refusal names (one another window
+// changed too, or one a check of the save refused): the
 // section and resource card that hold it, and the control to focus, as a
 // failed check of that field would.
 import type { RequestForm } from "../../rules/requests/requestForm";

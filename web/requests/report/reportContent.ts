@@ -13,6 +13,7 @@ import { QUOTE_VERSION } from "../../rules/requests/requests";
 import { storedNumberText } from "../../rules/values/storedNumbers";
 import { isDrawableImage, isDrawableSignature } from "./drawableImages";
 import { REPORT_STYLE } from "./reportStyle";
+import { shownMember, WORK_ORDER_SCHEMA } from "../../rules/workspace/recordSchemas";
 
 export type ReportItem =
   | { kind: "text"; value: string; size: number; color: string }
@@ -97,12 +98,18 @@ function visitItems(state: ReportState, order: JsonRecord, preview: Invoice | nu
   const charge = preview ? ` · ${storedMoneyText(preview.serviceChargeCents, preview.currency)}` : "";
   items.push(
     field("Equipment", equipmentText(state, order)),
-    field("Visit", `${textOf(order.date) || "Unscheduled"} ${textOf(order.time)} · ${storedNumberText("duration", order.duration, " minutes")}`),
+    field("Visit", `${visitSlot(order)} · ${storedNumberText("duration", order.duration, " minutes")}`),
     field("Technician", textOf(byId(state.employees, order.employeeId)?.name)),
     field("Service", `${textOf(order.serviceName)}${charge}`),
     field("Status", textOf(order.status)),
   );
   return items;
+}
+
+// The visit's day and time; a time is shown only on a day, and a date that is no day or a time past the day reads as none.
+function visitSlot(order: JsonRecord): string {
+  const date = shownMember(WORK_ORDER_SCHEMA, order, "date");
+  return `${date || "Unscheduled"} ${date ? shownMember(WORK_ORDER_SCHEMA, order, "time") : ""}`;
 }
 
 function quotationItems(state: ReportState, order: JsonRecord): ReportItem[] {

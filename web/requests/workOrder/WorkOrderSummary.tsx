@@ -53,7 +53,7 @@ export function WorkOrderSummary({ state, order, preview, final, editable, opera
             <DetailRows
               rows={[
                 ["Equipment", equipment.join("\n")],
-                ["Products used", materials.map((line) => `${line.name} · ${storedFixedText(line.quantityMillis, 3)} × ${storedMoneyText(line.unitPriceCents, currency)}`).join("\n")],
+                ["Products used", materials.map((line) => `${textOf(line.name)} · ${storedFixedText(line.quantityMillis, 3)} × ${storedMoneyText(line.unitPriceCents, currency)}`).join("\n")],
                 ["Service charge", figures.service],
                 ["Equipment charge", figures.hasEquipment ? figures.equipment : ""],
                 ["Products subtotal", materials.length > 0 ? figures.products : ""],

@@ -17,6 +17,7 @@ import { zoneForCity } from "../../rules/catalogs/serviceZones";
 import { storedNumberText } from "../../rules/values/storedNumbers";
 import { requestedVisitIssue } from "../../rules/schedule/visits";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import { shownMember, WORK_ORDER_SCHEMA } from "../../rules/workspace/recordSchemas";
 import type { WorkOrderForm } from "./workOrderForm";
 
 export interface BillingPreview {
@@ -138,8 +139,11 @@ export function visitPlace(state: WorkspaceState, order: JsonRecord): { client: 
   };
 }
 
-// A stored visit length as shown: "90 minutes", or nothing when it is not one.
-const slot = (date: unknown, time: unknown) => [textOf(date), textOf(time)].filter((part) => part !== "").join(" ");
+// A day and time of an order as shown; a date that is no day or a time past the day reads as none, and a time without a day shows nothing.
+function slot(order: JsonRecord, date: string, time: string): string {
+  const day = shownMember(WORK_ORDER_SCHEMA, order, date);
+  return day === "" ? "" : [day, shownMember(WORK_ORDER_SCHEMA, order, time)].filter((part) => part !== "").join(" ");
+}
 
 /** The assigned employee's name: the quotation's copy when it names the order's employee, else the employee record's. */
 function assignedEmployeeName(state: WorkspaceState, order: JsonRecord): string {
@@ -158,8 +162,8 @@ export function savedDetails(state: WorkspaceState, order: JsonRecord): Array<[s
     ["Client", place.client],
     ["Service address", place.address],
     ["Service", textOf(catalog?.name) || textOf(quoted?.name) || textOf(order.serviceName)],
-    ["Requested visit", slot(order.requestedDate, order.requestedTime)],
-    ["Scheduled visit", isBlank(order.date) ? "" : slot(order.date, order.time)],
+    ["Requested visit", slot(order, "requestedDate", "requestedTime")],
+    ["Scheduled visit", slot(order, "date", "time")],
     ["Assigned employee", assignedEmployeeName(state, order)],
     ["Duration", storedNumberText("duration", order.duration, " minutes")],
     ["Reported issue", textOf(order.issue)],

@@ -1,7 +1,7 @@
 // Service rates: a rate version is a base price for a base duration, and a
 // quotation is priced from it either by duration or by charge.
 import { divideHalfUp, isFixedUnits, parseFixed, recordLabel, scaledAmount, storedAmount, type MinuteHundredths, type MoneyCents } from "../values/amounts";
-import { fail } from "../values/failure";
+import { asFieldCheck, fail } from "../values/failure";
 import { textOf, type JsonRecord } from "../values/json";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 
@@ -119,18 +119,18 @@ function priceAtRate<S>(rate: RateFields, read: UnitReader<S>, source: S, basis:
       return { durationHundredths: scaledAmount(serviceChargeCents, duration, price), serviceChargeCents };
     }
     if (serviceChargeCents !== 0) {
-      fail("This service is free. Its service charge must remain zero; duration is still editable.");
+      fail("This service is free. Its service charge must remain zero; duration is still editable.", ["serviceCharge"]);
     }
     return { durationHundredths: read.duration(source), serviceChargeCents };
   }
-  return fail("Choose a valid pricing basis.");
+  return fail("Choose a valid pricing basis.", ["pricingBasis"]);
 }
 
 type EnteredTexts = { duration?: unknown; serviceCharge?: unknown };
 
 const ENTERED_TEXTS: UnitReader<EnteredTexts> = {
-  duration: (entered) => parseFixed(entered.duration, 2, "Service duration"),
-  serviceCharge: (entered) => parseFixed(entered.serviceCharge, 2, "Service charge"),
+  duration: (entered) => asFieldCheck("duration", () => parseFixed(entered.duration, 2, "Service duration")),
+  serviceCharge: (entered) => asFieldCheck("serviceCharge", () => parseFixed(entered.serviceCharge, 2, "Service charge")),
 };
 
 /** The quoted duration and charge from the entered texts, one following from the other by the rate. */

@@ -11,6 +11,8 @@ import {
   zoneLetterName,
   type ServiceZone,
 } from "./serviceZones";
+import { oddMembersOf } from "../workspace/oddMembers.fixture";
+import { SERVICE_ZONE_SCHEMA } from "../workspace/recordSchemas";
 
 const west: ServiceZone = { id: "z1", number: "ZON-0001", name: "Zone A", cities: ["colombo 3", "Dehiwala"], active: true, createdAt: "2025-01-01T00:00:00.000Z" };
 const hills: ServiceZone = { id: "z2", number: "ZON-0002", name: "Hill Country", cities: ["Kandy"], active: true };
@@ -178,6 +180,20 @@ describe("assignZones", () => {
     expect(zoned.requestsSeen).toBe(3);
     expect(state.clients[0]).not.toHaveProperty("zoneId");
   });
+
+  // A zone whose id another tool left out of its kind (nested 40 deep, an object, a number) is named by no record.
+  it.each(oddMembersOf(SERVICE_ZONE_SCHEMA).filter((odd) => odd.member === "id").map((odd) => [odd.kind, odd] as const))(
+    "places no record in a zone whose id is %s, but in the next zone listing its city",
+    (_kind, odd) => {
+      const held = odd.write(hills, zones) as ServiceZone;
+      const second: ServiceZone = { id: "z4", number: "ZON-0004", name: "Central", cities: ["Kandy"], active: true };
+      const zoned = assignZones({ ...state, serviceZones: [west, held, closed, second] });
+      const expected = typeof held.id === "string" && held.id !== "" ? [held.id, "Hill Country"] : ["z4", "Central"];
+      const client: Record<string, unknown> = zoned.clients[0];
+      expect([client.zoneId, client.zoneName]).toEqual(expected);
+      expect(zoneCityOptions([held]).every((option) => typeof option.zoneId === "string" && option.zoneId !== "")).toBe(true);
+    },
+  );
 
   it("keeps a record whose zone is current and copies one whose zone changed", () => {
     const zoned = assignZones(state);

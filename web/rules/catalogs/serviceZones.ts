@@ -64,28 +64,33 @@ function isActive(zone: ServiceZone): boolean {
   return zone.active !== false;
 }
 
+// A zone records can be placed in: an active one with an id of text another tool did not leave empty or out of kind.
+function isAssignable(zone: ServiceZone): boolean {
+  return isActive(zone) && typeof zone.id === "string" && zone.id !== "";
+}
+
 function citiesOf(zone: ServiceZone): unknown[] {
   return Array.isArray(zone.cities) ? zone.cities : [];
 }
 
-/** A finder of the first active zone that lists a city, for many cities against the same zones. */
+/** A finder of the first active zone that lists a city and has an id records can name, for many cities against the same zones. */
 export function zoneFinder(zones: readonly ServiceZone[]): (city: unknown) => ServiceZone | undefined {
   const { byCity } = zoneIndex(zones);
   return (city) => {
     const wanted = normalizeCity(city);
-    return wanted ? byCity.get(wanted)?.[0] : undefined;
+    return wanted ? byCity.get(wanted)?.find(isAssignable) : undefined;
   };
 }
 
-/** The first active zone that lists the city, if any. */
+/** The first active zone that lists the city and has an id records can name, if any. */
 export function zoneForCity(zones: readonly ServiceZone[], city: unknown): ServiceZone | undefined {
   return zoneFinder(zones)(city);
 }
 
-/** Every city of every active zone as a picker option, sorted by name. */
+/** Every city of every active zone that records can name as a picker option, sorted by name. */
 export function zoneCityOptions(zones: readonly ServiceZone[]): ZoneCityOption[] {
   return zones
-    .filter(isActive)
+    .filter(isAssignable)
     .flatMap((zone) =>
       citiesOf(zone).map((city) => ({
         id: `${zone.id}:${normalizeCity(city)}`,

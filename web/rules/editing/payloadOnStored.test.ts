@@ -31,6 +31,7 @@ const removed = (list: "orders", id: unknown): Theirs => (state) => {
 const nothing: Theirs = () => undefined;
 
 const settings = normalizeSettings(opened.settings);
+const { name: _name, ...unnamed } = settings;
 const withDay = (hours: readonly DayHours[], day: number, fields: Partial<DayHours>) => hours.map((entry, i) => (i === day ? { ...entry, ...fields } : entry));
 const orderForm = workOrderForm(order);
 const saveOrder = (data: JsonRecord) => ({ collection: "orders", data });
@@ -52,6 +53,8 @@ describe("payloadOnStored", () => {
     ["settings: a currency stored in other letters is the one the form showed",
       "settings", settings, { ...settings, website: "https://coolair.lk" }, settingsOf({ currency: " lkr " }),
       { ...settings, website: "https://coolair.lk" }],
+    ["settings: a business name stored as no text, which the form showed as none, is the owner's to set",
+      "settings", unnamed, { ...unnamed, name: "Cool Air Lanka" }, settingsOf({ name: {} }), { ...settings, name: "Cool Air Lanka" }],
     ["a work order: the notes beside the findings the other writer set",
       "save", saveOrder(orderForm), saveOrder({ ...orderForm, notes: "Bring the ladder" }), inList("orders", order.id, { findings: "Gas low" }),
       saveOrder({ ...orderForm, notes: "Bring the ladder", findings: "Gas low" })],

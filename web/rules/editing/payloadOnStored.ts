@@ -10,7 +10,7 @@ import { planForm } from "../schedule/maintenance";
 import { shownMaterialDraft, workOrderForm } from "../orders/orderSave";
 import { isCollectionName } from "../workspace/recordSave";
 import { requestToForm } from "../requests/requestForm";
-import { normalizeSettings, settingsFields, settingsOfFields } from "../workspace/settings";
+import { normalizeSettings, readableSettings, settingsFields, settingsOfFields } from "../workspace/settings";
 import type { CollectionName, WorkspaceState } from "../workspace/workspaceState";
 
 /** The form a payload edits: the form itself, the form of the record as stored (none when it is gone), and the payload made of another form. */
@@ -63,7 +63,8 @@ const savedRecord: FormOfPayload = (payload, state) => {
 const FORMS: Record<string, FormOfPayload> = {
   settings: (payload, state) => ({
     form: settingsFields(payload),
-    stored: settingsFields(normalizeSettings(state.settings)),
+    // As the settings screen read them: a setting stored out of its kind is one the form showed as none.
+    stored: settingsFields(normalizeSettings(readableSettings(state.settings))),
     payloadWith: settingsOfFields,
   }),
   request: (payload, state) => {

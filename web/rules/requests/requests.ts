@@ -8,7 +8,7 @@ import { savedClientSnapshot, typedCustomerSnapshot, type CustomerSnapshot } fro
 import { timestampOf } from "../values/dates";
 import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../people/employees";
 import { attachEquipment, type Equipment, type EquipmentSnapshot } from "../catalogs/equipment";
-import { fail } from "../values/failure";
+import { asFieldCheck, fail } from "../values/failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "../values/json";
 import { plainText } from "../values/plainTexts";
 import { DEFAULT_UNIT_OF_MEASURE, type ProductLine } from "../orders/productLines";
@@ -106,7 +106,7 @@ export interface RequestState {
 /** A quoted duration must be one a work order can be scheduled with. */
 export function checkQuotedDuration(durationHundredths: MinuteHundredths): void {
   if (durationHundredths <= 0 || durationHundredths > MAX_VISIT_MINUTES * 100) {
-    fail("Service Duration Must Be Between 0.01 And 1440 Minutes.");
+    fail("Service Duration Must Be Between 0.01 And 1440 Minutes.", ["duration"]);
   }
 }
 
@@ -125,11 +125,11 @@ function rateVersionOf(service: Service, form: JsonRecord, stored: JsonRecord | 
 }
 
 function quotedLines(state: RequestState, form: JsonRecord, stored: JsonRecord | null | undefined): { lines: ProductLine[]; subtotal: MoneyCents } {
-  if (!(PRODUCT_PROVIDERS as readonly unknown[]).includes(form.productProvider)) fail("Choose who provides the products.");
+  if (!(PRODUCT_PROVIDERS as readonly unknown[]).includes(form.productProvider)) fail("Choose who provides the products.", ["productProvider"]);
   if (form.productProvider === "customer") return { lines: [], subtotal: 0 };
   const storedLines: ProductLine[] = Array.isArray(stored?.productLines) ? stored.productLines : [];
-  const priced = priceProductLines((form.productLines ?? []) as JsonRecord[]);
-  const lines = priced.products.map((row, index) => {
+  const priced = asFieldCheck("productLines", () => priceProductLines((form.productLines ?? []) as JsonRecord[]));
+  const lines = asFieldCheck("productLines", () => priced.products.map((row, index) => {
     const n = index + 1;
     const custom = row.custom === true;
     const storedLine = storedLines.find((line) => line.id === row.id && (line.productId ?? null) === (row.productId ?? null));
@@ -155,7 +155,7 @@ function quotedLines(state: RequestState, form: JsonRecord, stored: JsonRecord |
       unitPriceCents: row.unitPriceCents,
       lineTotalCents: row.lineTotalCents,
     };
-  });
+  }));
   return { lines, subtotal: priced.productsSubtotalCents };
 }
 
@@ -171,9 +171,9 @@ function siteMatchesCustomer(site: JsonRecord, customer: CustomerSnapshot): bool
 function siteFor(state: RequestState, form: JsonRecord, clientId: string, customer: CustomerSnapshot): string {
   if (!isBlank(form.siteId)) {
     const site = state.sites.find((candidate) => candidate.id === form.siteId && candidate.clientId === clientId);
-    if (!site) fail("Choose a site belonging to this customer.");
+    if (!site) fail("Choose a site belonging to this customer.", ["siteId"]);
     if (!isBlank(site.addressLine1) && !siteMatchesCustomer(site, customer)) {
-      fail("The service address differs from the selected site. Choose a new site from the entered address.");
+      fail("The service address differs from the selected site. Choose a new site from the entered address.", ["siteId"]);
     }
     return site.id as string;
   }
@@ -201,23 +201,26 @@ function saveClient(state: RequestState, form: JsonRecord, customer: CustomerSna
     return id;
   }
   const index = state.clients.findIndex((client) => client.id === form.clientId);
-  if (index < 0) fail("Choose a valid customer.");
+  if (index < 0) fail("Choose a valid customer.", ["clientId"]);
   const client = state.clients[index];
   if (form.updateCustomer === true) state.clients = replacedAt(state.clients, index, { ...client, ...customer, phone: customer.mobile });
   return client.id as string;
 }
 
 function equipmentChargeOf(form: JsonRecord, stored: JsonRecord | null | undefined): MoneyCents {
-  if (form.equipmentCharge !== undefined) return isBlank(form.equipmentCharge) ? 0 : parseFixed(form.equipmentCharge, 2, "Equipment Charge");
-  return carriedAmount(stored?.equipmentChargeCents, oddNumberRefusal("Equipment Charge", textOf(stored?.number), "amount", "The Request"));
+  return asFieldCheck("equipmentCharge", () => {
+    if (form.equipmentCharge !== undefined) return isBlank(form.equipmentCharge) ? 0 : parseFixed(form.equipmentCharge, 2, "Equipment Charge");
+    return carriedAmount(stored?.equipmentChargeCents, oddNumberRefusal("Equipment Charge", textOf(stored?.number), "amount", "The Request"));
+  });
 }
 
 function sellerOf(settings: JsonRecord): QuotationSeller {
   return { name: textOf(settings.name), address: textOf(settings.address), phone: textOf(settings.phone), email: textOf(settings.email) };
 }
 
-function requestText(value: unknown, label: string, required = false): string {
-  return plainText(value, { label, max: MAX_REQUEST_TEXT, required });
+// A text of the form's field `field`, of at most MAX_REQUEST_TEXT.
+function requestText(form: JsonRecord, field: string, label: string, required = false): string {
+  return asFieldCheck(field, () => plainText(form[field], { label, max: MAX_REQUEST_TEXT, required }));
 }
 
 /** The request to store from the editor's form; it may add a client and a site to the state. */
@@ -227,10 +230,10 @@ export function buildServiceRequest(
   stored: JsonRecord | null | undefined,
   nextNumber: RecordNumber,
 ): ServiceRequest {
-  if (!isBlank(stored?.orderId)) fail("This request has a work order. Its agreed quotation is read-only.");
+  if (!isBlank(stored?.orderId)) fail("This request has a work order. Its agreed quotation is read-only.", ["orderId"]);
   const service = (state.services as Service[]).find((candidate) => candidate.id === form.serviceId);
-  if (!service) fail("Choose a registered service.");
-  const rate = rateVersionOf(service, form, stored);
+  if (!service) fail("Choose a registered service.", ["serviceId"]);
+  const rate = asFieldCheck("serviceId", () => rateVersionOf(service, form, stored));
   const pricingBasis = (form.pricingBasis ?? "duration") as PricingBasis;
   const priced = applyPricingBasis(rate, { duration: form.duration, serviceCharge: form.serviceCharge }, pricingBasis);
   checkQuotedDuration(priced.durationHundredths);
@@ -239,35 +242,35 @@ export function buildServiceRequest(
   const visit = requestedVisitFields(form, stored);
   const employeeId = textOf(form.employeeId ?? stored?.employeeId);
   const employeeMessage = assignedEmployeeIssue(state, employeeId, intakeVersion !== undefined);
-  if (employeeMessage) fail(employeeMessage);
+  if (employeeMessage) fail(employeeMessage, ["employeeId"]);
   const employee = state.employees.find((candidate) => candidate.id === employeeId);
   const customer = intakeVersion !== undefined
-    ? typedCustomerSnapshot(savedClientSnapshot(state, form.clientId), true, false)
-    : typedCustomerSnapshot(form.customer, true, true);
+    ? asFieldCheck("clientId", () => typedCustomerSnapshot(savedClientSnapshot(state, form.clientId), true, false))
+    : asFieldCheck("customer", () => typedCustomerSnapshot(form.customer, true, true));
   if (intakeVersion === 3) {
-    if (!(REQUEST_PRIORITIES as readonly unknown[]).includes(form.priority)) fail("Choose A Valid Priority.");
-    if (!employeeHasSkillFor(employee, rate)) fail("Assign An Employee In The Selected Service Category.");
+    if (!(REQUEST_PRIORITIES as readonly unknown[]).includes(form.priority)) fail("Choose A Valid Priority.", ["priority"]);
+    if (!employeeHasSkillFor(employee, rate)) fail("Assign An Employee In The Selected Service Category.", ["employeeId"]);
     const slot = { requestedDate: visit.requestedDate, requestedTime: visit.requestedTime, duration: durationMinutes, employeeId };
     const visitMessage = requestedVisitIssue(state, slot, { required: true, ignoreOrderId: stored?.orderId });
-    if (visitMessage) fail(visitMessage);
+    if (visitMessage) fail(visitMessage, ["requestedDate", "requestedTime", "employeeId"]);
   }
-  const issue = requestText(form.issue, "Problem or requested work", true);
-  const notes = requestText(form.notes, "Additional notes");
-  const customerEquipmentNotes = requestText(form.customerEquipmentNotes, "Customer equipment notes");
-  const preferred = requestText(form.preferred, "Preferred visit window");
+  const issue = requestText(form, "issue", "Problem or requested work", true);
+  const notes = requestText(form, "notes", "Additional notes");
+  const customerEquipmentNotes = requestText(form, "customerEquipmentNotes", "Customer equipment notes");
+  const preferred = requestText(form, "preferred", "Preferred visit window");
   const { lines, subtotal } = quotedLines(state, form, stored);
   const clientId = saveClient(state, form, customer);
   const siteId = siteFor(state, form, clientId, customer);
   const assetId = textOf(form.assetId);
   if (assetId !== "" && !state.assets.some((asset) => asset.id === assetId && asset.siteId === siteId)) {
-    fail("Choose equipment belonging to the selected site.");
+    fail("Choose equipment belonging to the selected site.", ["assetId"]);
   }
-  const equipment = attachEquipment(state, { equipmentIds: form.equipmentIds ?? stored?.equipmentIds, equipmentSnapshot: [] as unknown }, stored);
+  const equipment = asFieldCheck("equipmentIds", () => attachEquipment(state, { equipmentIds: form.equipmentIds ?? stored?.equipmentIds, equipmentSnapshot: [] as unknown }, stored));
   const equipmentIds = equipment.equipmentIds as string[];
   const equipmentChargeCents = equipmentChargeOf(form, stored);
-  if (equipmentChargeCents > 0 && equipmentIds.length === 0) fail("Select Equipment Before Adding An Equipment Charge.");
+  if (equipmentChargeCents > 0 && equipmentIds.length === 0) fail("Select Equipment Before Adding An Equipment Charge.", ["equipmentIds"]);
   if (equipmentIds.some((id) => state.equipment.find((item) => item.id === id)?.status !== "Active")) {
-    fail("Choose Active Equipment.");
+    fail("Choose Active Equipment.", ["equipmentIds"]);
   }
   const now = timestampOf();
   const number = textOf(stored?.number) || nextNumber;

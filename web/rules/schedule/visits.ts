@@ -2,7 +2,7 @@
 // the date and time must exist, the employee must be at work and free, and
 // the business's opening hours hold when it enforces them.
 import { isTimeOfDay, minutesOfDay } from "../values/dates";
-import { fail } from "../values/failure";
+import { asFieldCheck, fail } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
 import { readStored } from "../values/storedNumbers";
 import { checkAttachments, type Attachment } from "../requests/attachments";
@@ -133,13 +133,16 @@ export function intakeVersionOf(form: JsonRecord, stored?: JsonRecord | null): 2
   return form.intakeVersion === 2 || stored?.intakeVersion === 2 ? 2 : undefined;
 }
 
+// The fields a requested visit's date or time refusal speaks of.
+const VISIT_FIELDS = ["requestedDate", "requestedTime"];
+
 /** The requested date, time and attachments of a request form over the stored request. */
 export function requestedVisitFields(form: JsonRecord, stored?: JsonRecord | null): RequestedVisitFields {
   const requestedDate = form.requestedDate ?? stored?.requestedDate ?? "";
   const requestedTime = form.requestedTime ?? stored?.requestedTime ?? "";
-  const attachments = checkAttachments(form.attachments ?? stored?.attachments ?? []);
-  if (typeof requestedDate !== "string" || typeof requestedTime !== "string") fail("Choose A Valid Requested Date And Time.");
+  const attachments = asFieldCheck("attachments", () => checkAttachments(form.attachments ?? stored?.attachments ?? []));
+  if (typeof requestedDate !== "string" || typeof requestedTime !== "string") fail("Choose A Valid Requested Date And Time.", VISIT_FIELDS);
   const { issue } = slotStart(requestedDate, requestedTime, intakeVersionOf(form, stored) === 3);
-  if (issue) fail(issue);
+  if (issue) fail(issue, VISIT_FIELDS);
   return { requestedDate, requestedTime, attachments };
 }

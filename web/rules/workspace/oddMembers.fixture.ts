@@ -8,6 +8,8 @@ import type { MemberKind, RecordSchema } from "./recordSchemas";
 export interface OddMember {
   member: string;
   kind: string;
+  /** The value written in the member, when it is one value rather than a change of the record. */
+  value?: unknown;
   write: (record: JsonRecord, others: readonly JsonRecord[]) => JsonRecord;
 }
 
@@ -38,7 +40,7 @@ const set = (name: string, value: unknown) => (record: JsonRecord): JsonRecord =
 /** The odd values of every member of a family. */
 export function oddMembersOf(schema: RecordSchema): OddMember[] {
   return Object.entries(schema.members).flatMap(([name, { kind }]) => {
-    const odd: OddMember[] = WRONG_TYPES[kind].map((value) => ({ member: name, kind: `${JSON.stringify(value)}`, write: set(name, value) }));
+    const odd: OddMember[] = WRONG_TYPES[kind].map((value) => ({ member: name, kind: `${JSON.stringify(value)}`, value, write: set(name, value) }));
     odd.push(
       { member: name, kind: "null", write: set(name, null) },
       { member: name, kind: "missing", write: ({ [name]: _gone, ...rest }) => rest },

@@ -128,8 +128,9 @@ export function makeWarrantyId(
   order: { id?: unknown; number?: unknown },
   line: { id?: unknown; productId?: unknown },
 ): WarrantyId {
-  const lineKey = String(line.id || line.productId || "");
+  // A number or id that is no text (another tool's) reads as none.
+  const lineKey = textOf(line.id) || textOf(line.productId);
   const code = fnv1a64(lineKey).toString(36).toUpperCase().padStart(8, "0").slice(-8);
-  const orderKey = String(order.number || order.id || "").replace(/^WO-/, "");
+  const orderKey = (textOf(order.number) || textOf(order.id)).replace(/^WO-/, "");
   return `WRT-${orderKey}-${code}`;
 }

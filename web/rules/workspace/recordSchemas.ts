@@ -5,7 +5,7 @@
 // a quotation agreed, the stock the record holds). Another tool may leave any
 // member holding anything; what reads a member through `memberValue` sees a
 // value of its kind or nothing.
-import { DATE_TEXT_PATTERN, isTimeOfDay } from "../values/dates";
+import { isIsoDate, isTimeOfDay } from "../values/dates";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
 import type { CollectionName } from "./workspaceState";
 
@@ -374,7 +374,7 @@ export function isOfKind(kind: MemberKind, value: unknown): boolean {
     case "boolean":
       return typeof value === "boolean";
     case "date":
-      return typeof value === "string" && DATE_TEXT_PATTERN.test(value);
+      return isIsoDate(value);
     case "time":
       return isTimeOfDay(value);
     case "list":

@@ -106,7 +106,7 @@ export function register(test) {
       await shot("equipment-editor-light-wide");
       await editor.getByRole("button", { name: "Save Equipment" }).click();
       await editor.waitFor({ state: "detached" });
-      let stored = (await session.host.workspace()).state.equipment;
+      const stored = (await session.host.workspace()).state.equipment;
       assert.equal(stored.length, 1);
       assert.deepEqual([stored[0].number, stored[0].type, stored[0].warrantyExpiry], ["EQP-0001", "Heat Pump", colomboDateIn(30)]);
       await shot("equipment-light-wide");
@@ -130,8 +130,7 @@ export function register(test) {
       await shot("equipment-status-menu-light-wide");
       await menu.getByRole("menuitemradio", { name: "Under Maintenance" }).click();
       await page.getByRole("button", { name: "EQP-0001 Status: Under Maintenance" }).waitFor();
-      stored = (await session.host.workspace()).state.equipment;
-      assert.equal(stored[0].status, "Under Maintenance");
+      await session.host.storedWhen((state) => state.equipment[0].status === "Under Maintenance", "the equipment under maintenance");
       assert.deepEqual(problems(), []);
       await page.close();
     } finally {

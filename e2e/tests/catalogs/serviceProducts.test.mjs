@@ -77,8 +77,7 @@ export function register(test) {
       await page.getByRole("button", { name: "SRV-0001 Status: Active" }).click();
       await page.getByRole("menu", { name: "SRV-0001 Status" }).getByRole("menuitemradio", { name: "Inactive" }).click();
       await page.getByRole("button", { name: "SRV-0001 Status: Inactive" }).waitFor();
-      stored = (await session.host.workspace()).state;
-      assert.equal(stored.services[0].active, false);
+      stored = await session.host.storedWhen((state) => state.services[0].active === false, "the service inactive");
       assert.ok(stored.services[0].updatedAt > service.updatedAt, "the status change takes a fresh time");
       await page.getByLabel("Status", { exact: true }).selectOption("Inactive");
       assert.match(await page.locator(".catalog-count").textContent(), /^1 Matching Service$/);

@@ -1,0 +1,328 @@
+// The whole workspace walked by keyboard against the real backend: every page
+// and every view of a page is shown, and every enabled control the screen
+// draws is pressed by Enter: the frame's controls, each page's own, the first
+// row of each list, every item of each menu opened, every control of each
+// dialog opened (nested dialogs are opened and closed). After each press, once
+// the page is still, the focus is on a control or heading the window shows,
+// never on the page body, a hidden element or a disabled control. The controls
+// are found from what each screen draws, so a control added later is walked by
+// itself; a list is walked in its first entry (row, item, day). Only sign-out and
+// the window's own controls are left alone.
+// In the light look every control is pressed, and every control of each dialog
+// (once per dialog); in dark, right to left and at 140 % a quarter of each
+// view's controls is pressed (a different quarter in each look, picked from their
+// names), and each dialog they open is closed again by Escape.
+import assert from "node:assert/strict";
+import { LOOKS, showLook } from "../fixtures/looks.mjs";
+import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
+import { seedDirectory } from "../directory/directorySeed.mjs";
+
+/** The directory's records, an active plan first (a list is walked in its first row) so that a visit can be created. */
+function seed(state) {
+  const seeded = seedDirectory(state);
+  const paused = seeded.maintenance[0];
+  seeded.maintenance = [{ ...paused, id: "plan-2", number: "MNT-0002", name: "Monthly AC check", active: true, notes: "" }, ...seeded.maintenance];
+  return seeded;
+}
+
+const WALK_LOOKS = LOOKS.filter((look) => ["light", "dark", "rtl", "text140"].includes(look.name));
+
+/** Presses in one dialog before it counts as walked, should its controls keep changing. */
+const DIALOG_PRESSES = 40;
+/** Presses on one view before it counts as walked. */
+const VIEW_PRESSES = 120;
+
+/** A backend that counts the calls the page is waiting for. */
+function countingBackend(host) {
+  let pending = 0;
+  let waiters = [];
+  const settled = () => {
+    if (pending !== 0) return;
+    waiters.forEach((resolve) => resolve());
+    waiters = [];
+  };
+  return {
+    pending: () => pending,
+    idle: () => (pending === 0 ? Promise.resolve() : new Promise((resolve) => waiters.push(resolve))),
+    invoke(cmd, args, dialog) {
+      pending += 1;
+      return host.invoke(cmd, args, dialog).finally(() => {
+        pending -= 1;
+        settled();
+      });
+    },
+  };
+}
+
+// What the page-side helpers share: which controls count, and how one is named and checked.
+function installWalker() {
+  const PRESSABLE = 'button, a[href], summary, [role="menuitemradio"], [role="menuitem"], [role="tab"]';
+  const LEFT_ALONE = '.header-signout, .sidebar-signout, .settings-sign-out button, [aria-label="Window controls"] *';
+  /** Whether `control` lies in an entry of a list other than its first: a row or item, or one of a week's like cells or more. */
+  const inLaterEntry = (control) => {
+    for (let entry = control.parentElement; entry?.parentElement; entry = entry.parentElement) {
+      const alike = Array.from(entry.parentElement.children).filter((sibling) => sibling.tagName === entry.tagName && sibling.className === entry.className);
+      const listed = entry.matches('tr, li, [role="row"], [role="listitem"]') ? 2 : 7;
+      if (alike.length >= listed && alike[0] !== entry) return true;
+    }
+    return false;
+  };
+  const shown = (element) => {
+    const box = element.getBoundingClientRect();
+    const style = getComputedStyle(element);
+    return element.getClientRects().length > 0 && style.visibility !== "hidden" && box.width > 1 && box.height > 1 && !element.closest('[aria-hidden="true"], [inert]');
+  };
+  const nameOf = (element) => (element.getAttribute("aria-label") || element.textContent || element.getAttribute("title") || "").trim().replace(/\s+/g, " ").slice(0, 60);
+  const innermostDialog = () => Array.from(document.querySelectorAll('[role="dialog"]')).filter(shown).at(-1) ?? null;
+  window.__walk = {
+    /** The controls to press within `scope` ("dialog", "menu", "main" or "frame"), each with a name unique on the screen. */
+    controls(scope) {
+      let within = document;
+      if (scope === "dialog") within = innermostDialog();
+      if (scope === "menu") within = document.querySelector('[role="menu"]');
+      if (!within) return [];
+      const seen = new Map();
+      return Array.from(within.querySelectorAll(PRESSABLE))
+        .filter((control) => !control.matches(":disabled") && !control.matches(LEFT_ALONE) && shown(control))
+        .filter((control) => !inLaterEntry(control))
+        .filter((control) => scope !== "main" || (control.closest("main") && !control.closest('[role="dialog"], [role="menu"]')))
+        .filter((control) => scope !== "frame" || (!control.closest("main") && !control.closest('[role="dialog"], [role="menu"]')))
+        .map((control) => {
+          const base = `${control.getAttribute("role") ?? control.tagName.toLowerCase()} "${nameOf(control)}"`;
+          const count = (seen.get(base) ?? 0) + 1;
+          seen.set(base, count);
+          return { key: count > 1 ? `${base} #${count}` : base, control };
+        });
+    },
+    focus(scope, key) {
+      const found = this.controls(scope).find((entry) => entry.key === key);
+      found?.control.focus();
+      return found !== undefined && document.activeElement === found.control;
+    },
+    /** What is wrong with the focus now; null when it is on a shown, enabled control or heading. */
+    focusFault() {
+      const active = document.activeElement;
+      if (!active || active === document.body || active === document.documentElement) return "the page body";
+      const what = `${active.tagName.toLowerCase()} "${nameOf(active)}"`;
+      if (!shown(active)) return `a hidden ${what}`;
+      if (active.matches(":disabled")) return `a disabled ${what}`;
+      const takesFocus = active.matches('button, a[href], input, select, textarea, summary, h1, h2, h3, h4, [role], [tabindex]');
+      return takesFocus ? null : `${what}, neither a control nor a heading`;
+    },
+    /** Where the owner is: the page's heading and the views marked current, to tell when a press moved elsewhere. */
+    place() {
+      const heading = Array.from(document.querySelectorAll("main h1")).find(shown)?.textContent ?? "";
+      const current = Array.from(document.querySelectorAll('[aria-current="page"], [aria-selected="true"][role="tab"]')).map(nameOf);
+      return JSON.stringify([heading, current]);
+    },
+    /** The page once it has drawn twice with its timers run: whether it is busy, the focus's fault, the open menu and dialogs. */
+    async state() {
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))));
+      const dialogs = Array.from(document.querySelectorAll('[role="dialog"]')).filter(shown);
+      return {
+        busy: document.querySelector('[aria-busy="true"]') !== null,
+        fault: this.focusFault(),
+        menuOpen: document.querySelector('[role="menu"]') !== null,
+        dialogs: dialogs.length,
+        dialogTitle: dialogs.at(-1)?.getAttribute("aria-label") ?? "",
+        place: this.place(),
+        theme: document.documentElement.dataset.theme,
+      };
+    },
+  };
+}
+
+/** A number of its own for a control's key, to pick the same sample of controls in every run. */
+function hashOf(key) {
+  let hash = 0;
+  for (const character of key) hash = (hash * 31 + character.codePointAt(0)) >>> 0;
+  return hash;
+}
+
+/**
+ * Walks the workspace in `look`. With `sample` ({ every, at }), only the controls whose key's number leaves `at` by
+ * `every` are pressed on each view, and the dialogs they open are closed again without pressing their controls.
+ */
+function walker(page, backend, look, sample = null) {
+  const full = sample === null;
+  const chosen = (key) => full || hashOf(key) % sample.every === sample.at;
+  const faults = [];
+  let presses = 0;
+  // The dialogs whose controls were pressed: one opened again from another page is only opened and closed.
+  const walkedDialogs = new Set();
+  const walk = (method, ...args) => page.evaluate(([name, rest]) => window.__walk[name](...rest), [method, args]);
+  const keys = (scope) => page.evaluate((within) => window.__walk.controls(within).map((entry) => entry.key), scope);
+
+  /** The page's state once no call is waiting for its answer, nothing is busy and the page has drawn. */
+  async function settle() {
+    for (;;) {
+      await backend.idle();
+      const state = await walk("state");
+      if (state.busy) await page.waitForFunction(() => document.querySelector('[aria-busy="true"]') === null);
+      else if (backend.pending() === 0) return state;
+    }
+  }
+
+  /** Settles after a key and records where the focus is wrong; gives the state. */
+  async function checked(what) {
+    let state = await settle();
+    if (state.fault) {
+      faults.push(`${look.name}: ${what}: the focus is on ${state.fault}`);
+      if (process.env.WALK_TRACE) console.log(`       FAULT ${faults.at(-1)}`);
+    }
+    if (state.theme !== look.theme) {
+      // A press of the appearance switch: the look's own theme again.
+      await page.getByRole("group", { name: "Appearance" }).locator("button").nth(look.theme === "dark" ? 1 : 0).click();
+      state = await settle();
+    }
+    return state;
+  }
+
+  /** Focuses the control `key` of `scope` and presses Enter; gives the state after, null when the control is gone. */
+  async function press(scope, key, where) {
+    if (!(await walk("focus", scope, key))) return null;
+    presses += 1;
+    if (process.env.WALK_TRACE) console.log(`       ${Date.now() % 1_000_000} ${where}: ${key}`);
+    await page.keyboard.press("Enter");
+    return checked(`${where}: Enter on ${key}`);
+  }
+
+  /** Closes every open menu and dialog by Escape, checking the focus after each; gives the state after. */
+  async function closeAll(state, where) {
+    for (let tries = 0; tries < 6 && (state.menuOpen || state.dialogs > 0); tries += 1) {
+      await page.keyboard.press("Escape");
+      state = await checked(`${where}: Escape`);
+    }
+    return state;
+  }
+
+  /** Each item of the open menu by Enter, the menu opened again by `reopen` before each. */
+  async function walkMenu(reopen, where) {
+    for (const item of await keys("menu")) {
+      const open = await settle();
+      if (!open.menuOpen && !(await reopen()).menuOpen) break;
+      const after = await press("menu", item, `${where} › menu`);
+      if (after) await closeAll(after, `${where} › menu`);
+    }
+  }
+
+  /** Every control of the open dialog by Enter, the dialog opened again by `reopen` whenever a press closed it. */
+  async function walkDialog(title, reopen, where, back) {
+    walkedDialogs.add(title);
+    const inside = `${where} › dialog "${title}"`;
+    const pressed = new Set();
+    for (let count = 0; count < DIALOG_PRESSES; count += 1) {
+      const open = await settle();
+      if (open.dialogs === 0 && (await reopen()).dialogs === 0) break;
+      const next = (await keys("dialog")).find((key) => !pressed.has(key));
+      if (!next) break;
+      pressed.add(next);
+      const dialogsBefore = (await settle()).dialogs;
+      let after = await press("dialog", next, inside);
+      if (!after) continue;
+      if (after.menuOpen) after = await closeAll(after, inside);
+      if (after.dialogs > dialogsBefore) {
+        await page.keyboard.press("Escape");
+        await checked(`${inside}: Escape on the dialog ${next} opened`);
+      }
+      await back();
+    }
+    await closeAll(await settle(), inside);
+  }
+
+  /**
+   * Presses every control of `scope` on the view `show` brings up, each once: a control that opens a dialog or a
+   * menu walks it, a control that leads elsewhere is followed by the view shown again.
+   */
+  async function walkView(scope, show, where) {
+    await show();
+    const home = (await settle()).place;
+    /** Shows the view again when a press led elsewhere; gives the state. */
+    const back = async () => {
+      let state = await settle();
+      if (state.place === home) return state;
+      state = await closeAll(state, where);
+      if (state.place === home) return state;
+      await show();
+      return settle();
+    };
+    const pressed = new Set();
+    for (let count = 0; count < VIEW_PRESSES; count += 1) {
+      const next = (await keys(scope)).find((key) => !pressed.has(key) && chosen(key));
+      if (!next) break;
+      pressed.add(next);
+      const reopen = async () => {
+        const state = await back();
+        if (state.menuOpen || state.dialogs > 0 || !(await walk("focus", scope, next))) return state;
+        await page.keyboard.press("Enter");
+        return settle();
+      };
+      const after = await press(scope, next, where);
+      if (!after) continue;
+      if (after.menuOpen) await walkMenu(reopen, `${where} › ${next}`);
+      else if (after.dialogs > 0) {
+        if (full && !walkedDialogs.has(after.dialogTitle)) await walkDialog(after.dialogTitle, reopen, `${where} › ${next}`, back);
+        await closeAll(await settle(), `${where} › ${next}`);
+      }
+      await back();
+    }
+  }
+
+  return { walkView, faults, presses: () => presses };
+}
+
+/** The views of the workspace, found from its navigation: each group of the main navigation, and each tab or section its page draws. */
+async function views(page) {
+  const groups = await page.locator('nav[aria-label="Main Navigation"] button[data-guide]').evaluateAll((buttons) => buttons.map((button) => button.dataset.guide));
+  const found = [];
+  for (const group of groups) {
+    const openGroup = () => page.locator(`nav[aria-label="Main Navigation"] button[data-guide="${group}"]`).click();
+    await openGroup();
+    const switches = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('nav:not([aria-label="Main Navigation"]), [role="tablist"]'))
+        .filter((bar) => bar.getClientRects().length > 0 && bar.querySelectorAll("button").length > 1)
+        .map((bar) => ({ label: bar.getAttribute("aria-label"), count: bar.querySelectorAll("button").length })),
+    );
+    const tabs = switches.flatMap(({ label, count }) => Array.from({ length: count }, (_, index) => ({ label, index })));
+    if (tabs.length === 0) found.push({ name: group, show: openGroup });
+    for (const { label, index } of tabs) {
+      found.push({
+        name: `${group} › ${label} ${index + 1}`,
+        async show() {
+          await openGroup();
+          await page.locator(`nav[aria-label="${label}"], [role="tablist"][aria-label="${label}"]`).locator("button").nth(index).click();
+        },
+      });
+    }
+  }
+  // Settings last: its text size and its save change the look the rest is walked in.
+  return [...found.filter((view) => !view.name.startsWith("settings")), ...found.filter((view) => view.name.startsWith("settings"))];
+}
+
+export function register(test) {
+  WALK_LOOKS.forEach((look, index) => {
+    // Every control in the first look; a quarter of them, a different quarter each, in the others.
+    const sample = index === 0 ? null : { every: 4, at: index - 1 };
+    test(`keyboard walk (${look.name}): Enter on every control of every page, view, list's first row, menu and dialog leaves the focus on a shown control or heading`, async ({ browser, urls }) => {
+      const session = await startSignedInHost({ seed });
+      try {
+        const backend = countingBackend(session.host);
+        const { page, problems } = await openWorkspace(browser, urls, { host: backend });
+        await page.addInitScript(installWalker);
+        await showLook(page, session, look);
+        const walk = walker(page, backend, look, sample);
+        const overview = () => page.locator('nav[aria-label="Main Navigation"] button[data-guide="overview"]').click();
+        await walk.walkView("frame", overview, "the frame");
+        const shownViews = await views(page);
+        assert.ok(shownViews.length >= 10, `the views found: ${shownViews.map((view) => view.name).join(", ")}`);
+        for (const view of shownViews) await walk.walkView("main", view.show, view.name);
+        console.log(`     ${look.name}: ${shownViews.length} views, ${walk.presses()} presses`);
+        assert.deepEqual(walk.faults, []);
+        assert.deepEqual(problems(), []);
+        await page.close();
+      } finally {
+        await session.close();
+      }
+    });
+  });
+}

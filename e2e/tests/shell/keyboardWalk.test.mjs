@@ -8,12 +8,13 @@
 // are found from what each screen draws, so a control added later is walked by
 // itself; a list is walked in its first entry (row, item, day). Only sign-out and
 // the window's own controls are left alone.
-// In the light look every control is pressed, and every control of each dialog
-// (once per dialog); in dark, right to left and at 140 % a quarter of each
-// view's controls is pressed (a different quarter in each look, picked from their
-// names), and each dialog they open is closed again by Escape.
+// Each look presses a quarter of each view's controls, a different quarter in
+// each, picked from each control's place in the page (the same in every
+// language), so that the four looks together press every control; each dialog
+// a look opens has all its controls pressed, once per dialog in that look.
 import assert from "node:assert/strict";
-import { LOOKS, showLook } from "../fixtures/looks.mjs";
+import { CALLS_AWAITED } from "../../harness/bridge.mjs";
+import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
 import { openWorkspace, startSignedInHost } from "../fixtures/signedInHost.mjs";
 import { seedDirectory } from "../directory/directorySeed.mjs";
 
@@ -32,30 +33,8 @@ const DIALOG_PRESSES = 40;
 /** Presses on one view before it counts as walked. */
 const VIEW_PRESSES = 120;
 
-/** A backend that counts the calls the page is waiting for. */
-function countingBackend(host) {
-  let pending = 0;
-  let waiters = [];
-  const settled = () => {
-    if (pending !== 0) return;
-    waiters.forEach((resolve) => resolve());
-    waiters = [];
-  };
-  return {
-    pending: () => pending,
-    idle: () => (pending === 0 ? Promise.resolve() : new Promise((resolve) => waiters.push(resolve))),
-    invoke(cmd, args, dialog) {
-      pending += 1;
-      return host.invoke(cmd, args, dialog).finally(() => {
-        pending -= 1;
-        settled();
-      });
-    },
-  };
-}
-
 // What the page-side helpers share: which controls count, and how one is named and checked.
-function installWalker() {
+function installWalker(callsAwaited) {
   const PRESSABLE = 'button, a[href], summary, [role="menuitemradio"], [role="menuitem"], [role="tab"]';
   const LEFT_ALONE = '.header-signout, .sidebar-signout, .settings-sign-out button, [aria-label="Window controls"] *';
   /** Whether `control` lies in an entry of a list other than its first: a row or item, or one of a week's like cells or more. */
@@ -71,6 +50,15 @@ function installWalker() {
     const box = element.getBoundingClientRect();
     const style = getComputedStyle(element);
     return element.getClientRects().length > 0 && style.visibility !== "hidden" && box.width > 1 && box.height > 1 && !element.closest('[aria-hidden="true"], [inert]');
+  };
+  /** Where `element` stands in the page, by element names and places among like siblings: the same in every language. */
+  const spotOf = (element) => {
+    const steps = [];
+    for (let at = element; at && at !== document.body; at = at.parentElement) {
+      const alike = at.parentElement ? Array.from(at.parentElement.children).filter((sibling) => sibling.tagName === at.tagName) : [at];
+      steps.push(`${at.tagName}${alike.indexOf(at)}`);
+    }
+    return steps.reverse().join("/");
   };
   const nameOf = (element) => (element.getAttribute("aria-label") || element.textContent || element.getAttribute("title") || "").trim().replace(/\s+/g, " ").slice(0, 60);
   const innermostDialog = () => Array.from(document.querySelectorAll('[role="dialog"]')).filter(shown).at(-1) ?? null;
@@ -91,7 +79,7 @@ function installWalker() {
           const base = `${control.getAttribute("role") ?? control.tagName.toLowerCase()} "${nameOf(control)}"`;
           const count = (seen.get(base) ?? 0) + 1;
           seen.set(base, count);
-          return { key: count > 1 ? `${base} #${count}` : base, control };
+          return { key: count > 1 ? `${base} #${count}` : base, spot: spotOf(control), control };
         });
     },
     focus(scope, key) {
@@ -115,12 +103,16 @@ function installWalker() {
       const current = Array.from(document.querySelectorAll('[aria-current="page"], [aria-selected="true"][role="tab"]')).map(nameOf);
       return JSON.stringify([heading, current]);
     },
-    /** The page once it has drawn twice with its timers run: whether it is busy, the focus's fault, the open menu and dialogs. */
+    /** Whether the page awaits no answer of the native side (a dialog that opens once one came) and shows nothing busy. */
+    quiet() {
+      return window[callsAwaited] === 0 && document.querySelector('[aria-busy="true"]') === null;
+    },
+    /** The page once it has drawn twice with its timers run: whether it is quiet, the focus's fault, the open menu and dialogs. */
     async state() {
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))));
       const dialogs = Array.from(document.querySelectorAll('[role="dialog"]')).filter(shown);
       return {
-        busy: document.querySelector('[aria-busy="true"]') !== null,
+        quiet: this.quiet(),
         fault: this.focusFault(),
         menuOpen: document.querySelector('[role="menu"]') !== null,
         dialogs: dialogs.length,
@@ -132,7 +124,7 @@ function installWalker() {
   };
 }
 
-/** A number of its own for a control's key, to pick the same sample of controls in every run. */
+/** A number of its own for a control's place, to pick the same share of controls in every run and language. */
 function hashOf(key) {
   let hash = 0;
   for (const character of key) hash = (hash * 31 + character.codePointAt(0)) >>> 0;
@@ -140,26 +132,29 @@ function hashOf(key) {
 }
 
 /**
- * Walks the workspace in `look`. With `sample` ({ every, at }), only the controls whose key's number leaves `at` by
- * `every` are pressed on each view, and the dialogs they open are closed again without pressing their controls.
+ * Walks the workspace in `look`: on each view, the controls whose place's number leaves `share.at` by `share.every`.
+ * `shoot(name)` keeps a picture of the window where the focus went wrong.
  */
-function walker(page, backend, look, sample = null) {
-  const full = sample === null;
-  const chosen = (key) => full || hashOf(key) % sample.every === sample.at;
+function walker(page, look, share, shoot) {
+  const chosen = (spot) => hashOf(spot) % share.every === share.at;
   const faults = [];
   let presses = 0;
   // The dialogs whose controls were pressed: one opened again from another page is only opened and closed.
   const walkedDialogs = new Set();
   const walk = (method, ...args) => page.evaluate(([name, rest]) => window.__walk[name](...rest), [method, args]);
-  const keys = (scope) => page.evaluate((within) => window.__walk.controls(within).map((entry) => entry.key), scope);
+  const entries = (scope) => page.evaluate((within) => window.__walk.controls(within).map(({ key, spot }) => ({ key, spot })), scope);
+  const keys = async (scope) => (await entries(scope)).map((entry) => entry.key);
 
-  /** The page's state once no call is waiting for its answer, nothing is busy and the page has drawn. */
+  /**
+   * The page's state once it awaits no answer, nothing is busy and it has drawn since: a dialog the page opens only
+   * once the native side answered (a stored record's editor, after asking whether another window stored since) is
+   * open by then, not opening later over whatever the walk does next.
+   */
   async function settle() {
     for (;;) {
-      await backend.idle();
+      await page.waitForFunction(() => window.__walk.quiet());
       const state = await walk("state");
-      if (state.busy) await page.waitForFunction(() => document.querySelector('[aria-busy="true"]') === null);
-      else if (backend.pending() === 0) return state;
+      if (state.quiet) return state;
     }
   }
 
@@ -168,6 +163,7 @@ function walker(page, backend, look, sample = null) {
     let state = await settle();
     if (state.fault) {
       faults.push(`${look.name}: ${what}: the focus is on ${state.fault}`);
+      await shoot(`fault-${faults.length}`);
       if (process.env.WALK_TRACE) console.log(`       FAULT ${faults.at(-1)}`);
     }
     if (state.theme !== look.theme) {
@@ -248,7 +244,7 @@ function walker(page, backend, look, sample = null) {
     };
     const pressed = new Set();
     for (let count = 0; count < VIEW_PRESSES; count += 1) {
-      const next = (await keys(scope)).find((key) => !pressed.has(key) && chosen(key));
+      const next = (await entries(scope)).find((entry) => !pressed.has(entry.key) && chosen(entry.spot))?.key;
       if (!next) break;
       pressed.add(next);
       const reopen = async () => {
@@ -261,7 +257,7 @@ function walker(page, backend, look, sample = null) {
       if (!after) continue;
       if (after.menuOpen) await walkMenu(reopen, `${where} › ${next}`);
       else if (after.dialogs > 0) {
-        if (full && !walkedDialogs.has(after.dialogTitle)) await walkDialog(after.dialogTitle, reopen, `${where} › ${next}`, back);
+        if (!walkedDialogs.has(after.dialogTitle)) await walkDialog(after.dialogTitle, reopen, `${where} › ${next}`, back);
         await closeAll(await settle(), `${where} › ${next}`);
       }
       await back();
@@ -301,21 +297,26 @@ async function views(page) {
 
 export function register(test) {
   WALK_LOOKS.forEach((look, index) => {
-    // Every control in the first look; a quarter of them, a different quarter each, in the others.
-    const sample = index === 0 ? null : { every: 4, at: index - 1 };
-    test(`keyboard walk (${look.name}): Enter on every control of every page, view, list's first row, menu and dialog leaves the focus on a shown control or heading`, async ({ browser, urls }) => {
+    const share = { every: WALK_LOOKS.length, at: index };
+    test(`keyboard walk (${look.name}): Enter on its share of the controls of every page, view, list's first row and menu, and on every control of the dialogs they open, leaves the focus on a shown control or heading`, async ({ browser, urls, screenshotDir }) => {
       const session = await startSignedInHost({ seed });
       try {
-        const backend = countingBackend(session.host);
-        const { page, problems } = await openWorkspace(browser, urls, { host: backend });
-        await page.addInitScript(installWalker);
+        const { page, problems } = await openWorkspace(browser, urls, session);
+        await page.addInitScript(installWalker, CALLS_AWAITED);
         await showLook(page, session, look);
-        const walk = walker(page, backend, look, sample);
+        const shoot = await lookShooter(page, screenshotDir, "keyboard-walk");
+        const walk = walker(page, look, share, (name) => shoot(name, look));
         const overview = () => page.locator('nav[aria-label="Main Navigation"] button[data-guide="overview"]').click();
-        await walk.walkView("frame", overview, "the frame");
-        const shownViews = await views(page);
-        assert.ok(shownViews.length >= 10, `the views found: ${shownViews.map((view) => view.name).join(", ")}`);
-        for (const view of shownViews) await walk.walkView("main", view.show, view.name);
+        let shownViews = [];
+        try {
+          await walk.walkView("frame", overview, "the frame");
+          shownViews = await views(page);
+          assert.ok(shownViews.length >= 10, `the views found: ${shownViews.map((view) => view.name).join(", ")}`);
+          for (const view of shownViews) await walk.walkView("main", view.show, view.name);
+        } catch (error) {
+          await shoot("stopped", look);
+          throw error;
+        }
         console.log(`     ${look.name}: ${shownViews.length} views, ${walk.presses()} presses`);
         assert.deepEqual(walk.faults, []);
         assert.deepEqual(problems(), []);

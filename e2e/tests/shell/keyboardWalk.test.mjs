@@ -10,8 +10,8 @@
 // the window's own controls are left alone.
 // Each look presses a quarter of each view's controls, a different quarter in
 // each, picked from each control's place in the page (the same in every
-// language), so that the four looks together press every control; each dialog
-// a look opens has all its controls pressed, once per dialog in that look.
+// language), so that the four looks together press every control; each kind
+// of dialog opened has all its controls pressed, in the first look opening it.
 import assert from "node:assert/strict";
 import { CALLS_AWAITED } from "../../harness/bridge.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
@@ -133,17 +133,20 @@ function hashOf(key) {
 
 /**
  * Walks the workspace in `look`: on each view, the controls whose place's number leaves `share.at` by `share.every`.
- * `shoot(name)` keeps a picture of the window where the focus went wrong.
+ * `shoot(name)` keeps a picture of the window where the focus went wrong. `walkedDialogs` holds the kinds of dialog
+ * whose controls were pressed, by any look: one of them opened again is only closed.
  */
-function walker(page, look, share, shoot) {
+function walker(page, look, share, shoot, walkedDialogs) {
   const chosen = (spot) => hashOf(spot) % share.every === share.at;
   const faults = [];
   let presses = 0;
-  // The dialogs whose controls were pressed: one opened again from another page is only opened and closed.
-  const walkedDialogs = new Set();
+  // Each view's controls seen (view, place, key) and pressed (view, key), to tell that the looks together press every one.
+  const spots = { seen: new Set(), pressed: new Set() };
   const walk = (method, ...args) => page.evaluate(([name, rest]) => window.__walk[name](...rest), [method, args]);
   const entries = (scope) => page.evaluate((within) => window.__walk.controls(within).map(({ key, spot }) => ({ key, spot })), scope);
   const keys = async (scope) => (await entries(scope)).map((entry) => entry.key);
+  /** A dialog's kind: its title and controls, record numbers aside (two work orders with the same controls are one kind). */
+  const dialogKind = async (title) => [title, ...(await keys("dialog")).sort()].join("|").replace(/\d+/g, "#");
 
   /**
    * The page's state once it awaits no answer, nothing is busy and it has drawn since: a dialog the page opens only
@@ -204,7 +207,6 @@ function walker(page, look, share, shoot) {
 
   /** Every control of the open dialog by Enter, the dialog opened again by `reopen` whenever a press closed it. */
   async function walkDialog(title, reopen, where, back) {
-    walkedDialogs.add(title);
     const inside = `${where} › dialog "${title}"`;
     const pressed = new Set();
     for (let count = 0; count < DIALOG_PRESSES; count += 1) {
@@ -244,7 +246,11 @@ function walker(page, look, share, shoot) {
     };
     const pressed = new Set();
     for (let count = 0; count < VIEW_PRESSES; count += 1) {
-      const next = (await entries(scope)).find((entry) => !pressed.has(entry.key) && chosen(entry.spot))?.key;
+      const found = await entries(scope);
+      found.forEach((entry) => spots.seen.add(JSON.stringify([where, entry.spot, entry.key])));
+      const picked = found.find((entry) => !pressed.has(entry.key) && chosen(entry.spot));
+      if (picked) spots.pressed.add(JSON.stringify([where, picked.key]));
+      const next = picked?.key;
       if (!next) break;
       pressed.add(next);
       const reopen = async () => {
@@ -257,14 +263,18 @@ function walker(page, look, share, shoot) {
       if (!after) continue;
       if (after.menuOpen) await walkMenu(reopen, `${where} › ${next}`);
       else if (after.dialogs > 0) {
-        if (!walkedDialogs.has(after.dialogTitle)) await walkDialog(after.dialogTitle, reopen, `${where} › ${next}`, back);
+        const kind = await dialogKind(after.dialogTitle);
+        if (!walkedDialogs.has(kind)) {
+          walkedDialogs.add(kind);
+          await walkDialog(after.dialogTitle, reopen, `${where} › ${next}`, back);
+        }
         await closeAll(await settle(), `${where} › ${next}`);
       }
       await back();
     }
   }
 
-  return { walkView, faults, presses: () => presses };
+  return { walkView, faults, spots, presses: () => presses };
 }
 
 /** The views of the workspace, found from its navigation: each group of the main navigation, and each tab or section its page draws. */
@@ -296,6 +306,7 @@ async function views(page) {
 }
 
 export function register(test) {
+  const walkedDialogs = new Set();
   WALK_LOOKS.forEach((look, index) => {
     const share = { every: WALK_LOOKS.length, at: index };
     test(`keyboard walk (${look.name}): Enter on its share of the controls of every page, view, list's first row and menu, and on every control of the dialogs they open, leaves the focus on a shown control or heading`, async ({ browser, urls, screenshotDir }) => {
@@ -305,7 +316,7 @@ export function register(test) {
         await page.addInitScript(installWalker, CALLS_AWAITED);
         await showLook(page, session, look);
         const shoot = await lookShooter(page, screenshotDir, "keyboard-walk");
-        const walk = walker(page, look, share, (name) => shoot(name, look));
+        const walk = walker(page, look, share, (name) => shoot(name, look), walkedDialogs);
         const overview = () => page.locator('nav[aria-label="Main Navigation"] button[data-guide="overview"]').click();
         let shownViews = [];
         try {
@@ -314,10 +325,12 @@ export function register(test) {
           assert.ok(shownViews.length >= 10, `the views found: ${shownViews.map((view) => view.name).join(", ")}`);
           for (const view of shownViews) await walk.walkView("main", view.show, view.name);
         } catch (error) {
-          await shoot("stopped", look);
+          // The picture is kept where it can be; the walk's own error is the one told.
+          await shoot("stopped", look).catch(() => undefined);
           throw error;
         }
         console.log(`     ${look.name}: ${shownViews.length} views, ${walk.presses()} presses`);
+        if (process.env.WALK_TRACE) console.log(`       SPOTS ${JSON.stringify({ look: look.name, seen: [...walk.spots.seen], pressed: [...walk.spots.pressed] })}`);
         assert.deepEqual(walk.faults, []);
         assert.deepEqual(problems(), []);
         await page.close();

@@ -51,6 +51,9 @@ export function App() {
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
   const workspaceRef = useRef<Workspace | null>(null);
+  // Counts the owner's moves (an editor asked for, closed, another page): an editor that waits for the stored
+  // state opens only if the owner made no move since asking for it.
+  const ownerMoves = useRef(0);
   workspaceRef.current = workspace;
 
   const applyWorkspace = useCallback((next: Workspace | null) => {
@@ -133,6 +136,7 @@ export function App() {
     () =>
       run(async () => {
         await backendRoad.request("logout", {});
+        ownerMoves.current += 1;
         setWorkspace(null);
         restartDraft({});
         setPage("overview");
@@ -144,6 +148,7 @@ export function App() {
   );
 
   const navigate = useCallback((target: PageId, nextFilter = "") => {
+    ownerMoves.current += 1;
     setPage(target);
     setFilter(nextFilter);
     setError("");
@@ -175,18 +180,24 @@ export function App() {
     };
   }, [readIfMoved]);
 
-  // The editor of a stored record opens on it as stored: what another window stored since is read first.
+  // The editor of a stored record opens on it as stored: what another window stored since is read first. Should
+  // the owner go elsewhere meanwhile, it does not open over where they went.
   const open = useCallback(
     (kind: string, data: unknown = {}) => {
       setError("");
       const request = { kind, data: structuredClone((data ?? {}) as JsonRecord) };
-      if (typeof request.data.id === "string" && request.data.id !== "") void readIfMoved().finally(() => setModal(request));
-      else setModal(request);
+      const asked = ++ownerMoves.current;
+      if (typeof request.data.id !== "string" || request.data.id === "") setModal(request);
+      else
+        void readIfMoved().finally(() => {
+          if (ownerMoves.current === asked) setModal(request);
+        });
     },
     [readIfMoved],
   );
 
   const close = useCallback(() => {
+    ownerMoves.current += 1;
     setModal(null);
     setError("");
   }, []);

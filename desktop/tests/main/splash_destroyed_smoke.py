@@ -15,7 +15,7 @@ import time
 
 program, close_tool, helpers = sys.argv[1], sys.argv[2], sys.argv[3]
 sys.path.insert(0, helpers)
-from xwindows import MAIN, SPLASH, MapWatch, start_x, visible, wait_for  # noqa: E402
+from xwindows import MAIN, SPLASH, MapWatch, exit_code, start_x, visible, wait_for  # noqa: E402
 
 # The destroy races the requests the program makes about the window; each
 # round is one more try of that race.
@@ -59,12 +59,7 @@ try:
             check(bool(main), f"round {round_number}: the main window never showed")
             if main:
                 subprocess.run([close_tool, main[0]], env=env, check=True)
-            try:
-                code = app.wait(timeout=END_SECONDS)
-            except subprocess.TimeoutExpired:
-                code = None
-                app.kill()
-                app.wait()
+            code = exit_code(app, END_SECONDS)
             with open(said_file) as said:
                 text = said.read()
             check("X Window System error" not in text, f"round {round_number}: an X error ended the program: {text[-2000:]!r}")

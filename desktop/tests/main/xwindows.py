@@ -18,6 +18,17 @@ def wait_for(condition, seconds):
     return False
 
 
+def exit_code(process, seconds):
+    """The process's exit code once it has ended, or None when it had not
+    after `seconds` and was killed."""
+    try:
+        return process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return None
+
+
 def start_x():
     """Starts Xvfb on a free display; returns (process, display name)."""
     read_fd, write_fd = os.pipe()

@@ -121,6 +121,18 @@ def _failed(display, request):
     return len(_x_errors) > errors, result
 
 
+# How long a display just started may take to accept a connection.
+OPEN_SECONDS = 30
+
+
+def _open_display(name):
+    """A connection to the display, once it accepts one."""
+    opened = []
+    if not wait_for(lambda: opened.append(_x.XOpenDisplay(name.encode())) or opened[-1], OPEN_SECONDS):
+        raise RuntimeError(f"the display {name!r} accepts no connection")
+    return opened[-1]
+
+
 class MapWatch:
     """Times of the first map of top-level windows, by title, read from the
     X server's own notifications rather than by polling, and their ids in
@@ -132,7 +144,7 @@ class MapWatch:
     so that what it last showed can be read however late the reader comes."""
 
     def __init__(self, display, kept=()):
-        self.display = _x.XOpenDisplay(display.encode())
+        self.display = _open_display(display)
         self.root = _x.XDefaultRootWindow(self.display)
         self.kept = set(kept)
         self.windows = {}

@@ -4,14 +4,10 @@
 
 #include "base/file_names.h"
 #include "main/backend_state.h"
+#include "main/launch.h"
 #include "platform/message_box.h"
 
 namespace quorin {
-namespace {
-
-constexpr const char* kMainLabel = "main";
-
-}  // namespace
 
 SaveDialogSpec download_save_dialog(const std::string& suggested_name) {
   SaveDialogSpec spec{"Save QUORIN Attachment", suggested_name, "", ""};

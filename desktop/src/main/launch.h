@@ -22,6 +22,7 @@ inline constexpr const char* kRunProgramSymbol = "quorin_run_program";
 inline constexpr const char* kProgramLibraryName = "libquorin-kvt-program.so";
 
 inline constexpr const char* kSplashLabel = "splash";
+inline constexpr const char* kMainLabel = "main";
 inline constexpr const char* kStartupErrorCaption = "QUORIN KVT — Unable to start";
 
 // The splash window's label, title, size and look; the web view and its data

@@ -35,7 +35,6 @@ namespace {
 
 constexpr auto kSplashHandOverDelay = std::chrono::milliseconds(650);
 constexpr size_t kContextThreadStack = 8 * 1024 * 1024;
-constexpr const char* kMainLabel = "main";
 
 struct ContextThread {
   const AssetTable* assets;

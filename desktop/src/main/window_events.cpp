@@ -6,9 +6,6 @@
 #include "platform/question_box.h"
 
 namespace quorin {
-namespace {
-constexpr const char* kMainLabel = "main";
-}  // namespace
 
 bool confirm_close_unsaved_request() { return ask_yes_no(kUnsavedRequestCaption, kUnsavedRequestQuestion); }
 

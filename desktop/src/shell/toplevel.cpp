@@ -5,8 +5,8 @@
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
-// Xlib's own view of the display, for the range of the client's resources;
-// last, since it defines min and max as macros.
+// Xlib's own view of the display, for the range of the client's resources
+// and the reading of errors; last, since it defines min and max as macros.
 #include <X11/Xlibint.h>
 #undef min
 #undef max
@@ -29,9 +29,12 @@ void paint_background(GtkWidget* window, const std::string& colour) {
 }
 
 #ifdef GDK_WINDOWING_X11
-// The handler in place before this one's: GDK's, or that of the program
-// file's own copy of this code, installed before the program library's.
-XErrorHandler earlier_error_handler = nullptr;
+using WireToError = Bool (*)(Display*, XErrorEvent*, xError*);
+
+// The conversions in place before this one's, by error code: Xlib's own, or
+// those of the program file's copy of this code, installed before the
+// program library's.
+WireToError earlier_conversions[LastExtensionError + 1];
 
 // Whether the X resource is one this client made: its windows and their
 // drawables, which the X server names out of the client's own range.
@@ -40,25 +43,25 @@ bool is_own_resource(Display* display, XID resource) {
   return (resource & ~own->resource_mask) == own->resource_base;
 }
 
-// Whether the error says that the resource it names does not exist: a
-// window, a drawable, a pixmap, a graphics context made for a window already
-// gone, or a resource of an extension (the pictures of the rendering
-// extension, whose errors come after the core ones).
-bool names_a_gone_resource(const XErrorEvent& error) {
-  return error.error_code == BadWindow || error.error_code == BadDrawable || error.error_code == BadPixmap ||
-         error.error_code == BadGC || error.error_code >= FirstExtensionError;
-}
+// The errors that say that the resource they name does not exist: a window,
+// a drawable, a pixmap, a graphics context made for a window already gone,
+// or a resource of an extension (the pictures of the rendering extension,
+// whose errors come after the core ones).
+constexpr int kCoreGoneResourceErrors[] = {BadWindow, BadPixmap, BadDrawable, BadGC};
 
 // A top-level window another program destroyed (a window manager's kill,
 // xdotool windowclose) is gone from the X server, with the windows and
 // drawables within it, before GTK learns of it: the requests GTK and the web
-// view make about them meanwhile fail, and GDK ends the process at once on
-// such an error, skipping the program's own end. Those errors about the
-// program's own windows are let pass; GTK then destroys the window as a
-// close does. Every other error goes to the earlier handler as before.
-int on_x_error(Display* display, XErrorEvent* error) {
-  if (names_a_gone_resource(*error) && is_own_resource(display, error->resourceid)) return 0;
-  return earlier_error_handler != nullptr ? earlier_error_handler(display, error) : 0;
+// view make about them meanwhile fail. Whichever error handler is in place
+// then would end the process: Xlib's and GDK's own, and GDK puts its own in
+// place of any other while it traps the errors of a request, so that an
+// error of an earlier request arriving meanwhile ends the process too. The
+// errors about the program's own resources are therefore dropped as Xlib
+// reads them off the wire, before any handler is chosen; GTK then destroys
+// the window as a close does. Every other error goes on as before.
+Bool convert_x_error(Display* display, XErrorEvent* error, xError* wire) {
+  if (is_own_resource(display, error->resourceid)) return False;
+  return earlier_conversions[error->error_code](display, error, wire);
 }
 #endif
 
@@ -69,7 +72,10 @@ void let_pass_x_errors_of_gone_windows() {
   static bool installed = false;
   if (installed || !GDK_IS_X11_DISPLAY(gdk_display_get_default())) return;
   installed = true;
-  earlier_error_handler = XSetErrorHandler(on_x_error);
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  auto install = [display](int code) { earlier_conversions[code] = XESetWireToError(display, code, convert_x_error); };
+  for (int code : kCoreGoneResourceErrors) install(code);
+  for (int code = FirstExtensionError; code <= LastExtensionError; ++code) install(code);
 #endif
 }
 

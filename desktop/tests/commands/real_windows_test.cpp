@@ -1,13 +1,16 @@
 // Under a private X server: the real GTK save dialog opens on the suggested
 // name and a cancel answers null; a download's save dialog is a save under way
 // while it is open; the close guard holds the real main window
-// open until the user agrees, and the main window's end ends the loop with
-// exit code 0 while the splash window's does not, answering a dialog or
-// question still shown for it.
+// open until the user agrees, and the main window's end, or an end signal,
+// ends the loop with exit code 0 while the splash window's end does not,
+// answering a dialog or question still shown.
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "main/backend_state.h"
 #include "main/command_table.h"
 #include "main/download_saving.h"
+#include "main/end_signals.h"
 #include "main/window_events.h"
 #include "platform/message_box.h"
 #include "support/xvfb.h"
@@ -281,12 +285,27 @@ TEST(RealWindows, UnsavedRequestQuestionDefaultsToNo) {
   }
 }
 
-// The main window destroyed by another program (a window manager's kill)
-// while a save dialog, the unsaved-request question or an error box stands
-// open for it: the dialog is answered as cancelled, the question No and the
-// error box dismissed, at once, and the main window's end ends the loop with
+// How the program's end comes while a box stands open: another program
+// destroys the main window (a window manager's kill), or one of the end
+// signals comes.
+struct ProgramEnd {
+  std::string label;
+  std::function<void(Application&)> come;
+};
+
+std::vector<ProgramEnd> program_ends() {
+  std::vector<ProgramEnd> ends{{"the main window destroyed", [](Application& app) {
+                                  gtk_widget_destroy(GTK_WIDGET(app.native_window("main")));
+                                }}};
+  for (int signal : kEndSignals) ends.push_back({std::string("SIG") + sigabbrev_np(signal), [signal](Application&) { raise(signal); }});
+  return ends;
+}
+
+// Each end while a save dialog, the unsaved-request question or an error box
+// stands open for the main window: the dialog is answered as cancelled, the
+// question No and the error box dismissed, at once, and the loop ends with
 // exit code 0.
-TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheMainWindowGoes) {
+TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheProgramEnds) {
   ASSERT_TRUE(testing::ensure_display());
   struct Case {
     const char* label;
@@ -306,43 +325,48 @@ TEST(RealWindows, AnOpenDialogIsAnsweredWhenTheMainWindowGoes) {
        },
        "dismissed"},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.label);
-    ShellOptions options;
-    options.on_destroyed = on_window_destroyed;
-    auto built = Application::build(std::move(options));
-    ASSERT_TRUE(built.ok()) << built.error();
-    std::shared_ptr<Application> app = *built;
-    ASSERT_TRUE(app->create_window(plain_window("main")).ok());
+  for (const ProgramEnd& end : program_ends()) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(end.label + ", " + test.label);
+      ShellOptions options;
+      options.on_destroyed = on_window_destroyed;
+      auto built = Application::build(std::move(options));
+      ASSERT_TRUE(built.ok()) << built.error();
+      std::shared_ptr<Application> app = *built;
+      ASSERT_TRUE(app->create_window(plain_window("main")).ok());
+      EndSignals end_signals(*app);
 
-    std::promise<std::string> answer;
-    std::future<std::string> answered = answer.get_future();
-    auto services = std::make_shared<CommandServices>();
-    use_program_services(*services, app);
-    IpcResponder responder([&answer](Result<Json> result) { answer.set_value(result.ok() ? result->dump() : result.error()); });
-    if (test.show) {
-      app->post_to_main([&answer, show = test.show] { answer.set_value(show()); });
-    } else {
-      ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
+      std::promise<std::string> answer;
+      std::future<std::string> answered = answer.get_future();
+      auto services = std::make_shared<CommandServices>();
+      use_program_services(*services, app);
+      IpcResponder responder(
+          [&answer](Result<Json> result) { answer.set_value(result.ok() ? result->dump() : result.error()); });
+      if (test.show) {
+        app->post_to_main([&answer, show = test.show] { answer.set_value(show()); });
+      } else {
+        ASSERT_TRUE(invoke_command(services, save_pdf_call(), responder));
+      }
+      struct Poll {
+        GtkWidget* (*shown)();
+        const ProgramEnd* end;
+        std::shared_ptr<Application> app;
+      } poll{test.shown, &end, app};
+      g_timeout_add(
+          50,
+          [](gpointer data) -> gboolean {
+            auto* poll = static_cast<Poll*>(data);
+            if (!poll->shown()) return G_SOURCE_CONTINUE;
+            poll->end->come(*poll->app);
+            return G_SOURCE_REMOVE;
+          },
+          &poll);
+      exit_after_timeout(app);
+      EXPECT_EQ(app->run(), 0) << "the end did not end the loop";
+      ASSERT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "never answered";
+      EXPECT_EQ(answered.get(), test.answer);
+      EXPECT_EQ(test.shown(), nullptr) << "the dialog is still shown";
     }
-    struct Poll {
-      GtkWidget* (*shown)();
-      std::shared_ptr<Application> app;
-    } poll{test.shown, app};
-    g_timeout_add(
-        50,
-        [](gpointer data) -> gboolean {
-          auto* poll = static_cast<Poll*>(data);
-          if (!poll->shown()) return G_SOURCE_CONTINUE;
-          gtk_widget_destroy(GTK_WIDGET(poll->app->native_window("main")));
-          return G_SOURCE_REMOVE;
-        },
-        &poll);
-    exit_after_timeout(app);
-    EXPECT_EQ(app->run(), 0) << "the main window's end did not end the loop";
-    ASSERT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "never answered";
-    EXPECT_EQ(answered.get(), test.answer);
-    EXPECT_EQ(test.shown(), nullptr) << "the dialog is still shown";
   }
 }
 

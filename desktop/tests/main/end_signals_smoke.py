@@ -15,7 +15,7 @@ import time
 
 program, helpers = sys.argv[1], sys.argv[2]
 sys.path.insert(0, helpers)
-from xwindows import MAIN, SPLASH, start_x, visible, wait_for  # noqa: E402
+from xwindows import MAIN, SPLASH, exit_code, start_x, visible, wait_for  # noqa: E402
 
 # How long a start or an end may take on a busy machine.
 WAIT_SECONDS = 60
@@ -58,12 +58,7 @@ try:
             check(wait_for(lambda: not os.path.exists(ended), WAIT_SECONDS), f"{name}: the package of a run cut off was left")
             check(os.path.isdir(written), f"{name}: a package still written was removed")
             app.send_signal(number)
-            try:
-                code = app.wait(timeout=WAIT_SECONDS)
-            except subprocess.TimeoutExpired:
-                code = None
-                app.kill()
-                app.wait()
+            code = exit_code(app, WAIT_SECONDS)
             said = app.stderr.read()
             check(code == 0, f"{name}: the program ended with {code}, not 0: {said[-2000:]!r}")
 finally:

@@ -11,23 +11,26 @@ import sys
 import tempfile
 import time
 
-from xwindows import MAIN, SPLASH, ScreenArea, geometry, start_x, visible
+from xwindows import MAIN, SPLASH, MapWatch, colours_in, geometry, save_png, start_x, visible, wait_for
 
 # Each step is printed as it goes, so that a run cut short shows where.
 sys.stdout.reconfigure(line_buffering=True)
 program, close_tool, shots = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(shots, exist_ok=True)
 failures = []
-# The splash closes once the main window shows; a busy machine may take a while to get there.
-SPLASH_GONE_SECONDS = 20
-# How long a start-up failure dialog, or a window's first paint, may take on a busy machine.
-DIALOG_SECONDS = 30
-# How long one call of an X tool may take; one that hangs is given up.
-TOOL_SECONDS = 10
+# Each wait below is for a condition; these bounds only end a wait that
+# failed, and are far past what a machine busy many times over takes.
+# Until the main window shows, and until the program has ended.
+START_SECONDS = 180
+END_SECONDS = 60
+# The splash closes as the main window shows.
+SPLASH_GONE_SECONDS = 60
+# A start-up failure dialog, or a window's first paint.
+DIALOG_SECONDS = 60
+# One call of an X tool; one that hangs is given up.
+TOOL_SECONDS = 30
 # A window showing no more colours than this shows its bare background; the splash page draws many more.
 BARE_COLOURS = 16
-# How often the splash's place is looked at for the main window, which takes it over.
-MAIN_LOOK_SECONDS = 0.25
 
 
 def check(condition, message):
@@ -91,34 +94,6 @@ def screenshot(env, name, shown=None):
     print("screenshot:", path)
 
 
-def picture_splash(env, window, name, seconds):
-    """Reads the splash window's place on the screen until it shows more than
-    its bare background, and saves that picture as `name`; false when the main
-    window takes the place first, or after `seconds`."""
-    area = ScreenArea(env["DISPLAY"], *place_of(env, window))
-    try:
-        deadline = time.monotonic() + seconds
-        look_for_main = 0
-        while time.monotonic() < deadline:
-            pixels = area.read()
-            # The main window covers the same place: the picture is the
-            # splash's when the main window was not up yet once it was read.
-            if area.colours(pixels) > BARE_COLOURS:
-                if visible(env, MAIN):
-                    return False
-                path = os.path.join(shots, name)
-                area.save_png(pixels, path)
-                print("screenshot:", path)
-                return True
-            if time.monotonic() >= look_for_main:
-                if visible(env, MAIN):
-                    return False
-                look_for_main = time.monotonic() + MAIN_LOOK_SECONDS
-        return False
-    finally:
-        area.close()
-
-
 def wait_exit(process, seconds):
     """The exit code, or None once the process had to be killed; its
     standard error is read whole either way."""
@@ -155,7 +130,7 @@ def expect_start_failure(env, command, message, shot):
                 app.wait(timeout=2)
             except subprocess.TimeoutExpired:
                 pass
-    code, stderr = wait_exit(app, 20)
+    code, stderr = wait_exit(app, END_SECONDS)
     check(code == 1, f"a failed start ended with {code}, not 1")
     check(message in stderr, f"standard error did not carry the failure: {stderr!r}")
 
@@ -204,36 +179,37 @@ try:
     step("a normal start: splash first, then the main window once its page has loaded")
     with tempfile.TemporaryDirectory() as data:
         env_run = dict(env, QUORIN_DATA_DIR=os.path.join(data, "folder"))
-        started = time.monotonic()
-        app = subprocess.Popen([program, "--ignored-argument"], env=env_run, stderr=subprocess.PIPE, text=True)
-        splash_seen = main_seen = None
-        splash_drawn = False
-        while time.monotonic() - started < 60 and main_seen is None:
-            now = time.monotonic() - started
-            splash = visible(env, SPLASH)
-            if visible(env, MAIN):
-                main_seen = now
-            elif splash_seen is None and splash:
-                splash_seen = now
-                # The window is on screen with its bare background before its
-                # page draws; the page must show before the main window
-                # takes its place.
-                splash_drawn = picture_splash(env, splash[0], "1-splash.png", 60 - now)
-            time.sleep(0.02)
-        check(splash_seen is not None, "the splash window never appeared")
-        check(splash_seen is None or splash_drawn, "the splash window showed its bare background alone until the "
-                                                   "main window took its place")
-        check(main_seen is not None, "the main window never appeared")
-        if splash_seen is not None and main_seen is not None:
+        # The splash window's picture is kept past its end, so that what it
+        # showed when the main window took its place is read whenever this
+        # test gets to it.
+        windows = MapWatch(display, kept=[SPLASH])
+        try:
+            started = time.monotonic()
+            app = subprocess.Popen([program, "--ignored-argument"], env=env_run, stderr=subprocess.PIPE, text=True)
+            mapped = windows.wait_for([SPLASH, MAIN], started + START_SECONDS)
+            splash_picture = windows.picture(SPLASH)
+        finally:
+            windows.close()
+        check(SPLASH in mapped, "the splash window never appeared")
+        check(MAIN in mapped, "the main window never appeared")
+        if SPLASH in mapped:
+            check(splash_picture is not None, "the splash window ended before its picture could be kept")
+        if splash_picture is not None:
+            width, height, pixels = splash_picture
+            check(colours_in(pixels) > BARE_COLOURS, "the splash window showed its bare background alone until the "
+                                                     "main window took its place")
+            path = os.path.join(shots, "1-splash.png")
+            save_png(width, height, pixels, path)
+            print("screenshot:", path)
+        if SPLASH in mapped and MAIN in mapped:
+            splash_seen, main_seen = mapped[SPLASH] - started, mapped[MAIN] - started
             print(f"splash after {splash_seen * 1000:.0f} ms, main window after {main_seen * 1000:.0f} ms")
             check(main_seen >= 0.65, "the main window appeared before the 650 ms hand-over")
             check(main_seen > splash_seen, "the main window appeared before the splash window")
-            [main] = visible(env, MAIN)
+            main = str(windows.windows[MAIN])
             check(geometry(env, main) == (1440, 960), "the main window is not 1440 x 960")
-            splash_gone = time.monotonic() + SPLASH_GONE_SECONDS
-            while visible(env, SPLASH) and time.monotonic() < splash_gone:
-                time.sleep(0.05)
-            check(not visible(env, SPLASH), "the splash window stayed open after the main page loaded")
+            check(wait_for(lambda: not visible(env, SPLASH), SPLASH_GONE_SECONDS),
+                  "the splash window stayed open after the main page loaded")
             screenshot(env, "2-main.png", lambda: colours(env, main) >= 2)
             helpers = subprocess.run(["ps", "--ppid", str(app.pid), "-o", "comm="], capture_output=True,
                                      text=True).stdout.split()
@@ -241,7 +217,7 @@ try:
                   f"the splash and the main window should share one network and one web process: {helpers}")
             check(os.path.isdir(os.path.join(data, "folder", "webview")), "no web-view data folder in the data folder")
             subprocess.run([close_tool, main], env=env, check=True)
-        code, _ = wait_exit(app, 20)
+        code, _ = wait_exit(app, END_SECONDS)
         check(code == 0, f"closing the main window ended the program with {code}, not 0")
 
     step("a data folder that cannot be created: the failure dialog, then exit code 1")

@@ -63,6 +63,9 @@ export function App() {
   const [theme, setTheme] = useTheme();
   const workspaceRef = useRef<Workspace | null>(null);
   workspaceRef.current = workspace;
+  // Counts the owner's moves between pages and dialogs: an answer that comes after a later move belongs to a view
+  // no longer shown.
+  const viewTurn = useRef(0);
 
   const applyWorkspace = useCallback((next: Workspace | null) => {
     setWorkspace(next ? normalizeWorkspace(next) : null);
@@ -167,6 +170,7 @@ export function App() {
     () =>
       run(async () => {
         await apiRequest("logout", {});
+        viewTurn.current += 1;
         setWorkspace(null);
         setPreferences({});
         setOpenedSettings({});
@@ -179,6 +183,7 @@ export function App() {
   );
 
   const navigate = useCallback((target: PageId, nextFilter = "") => {
+    viewTurn.current += 1;
     setPage(target);
     setFilter(nextFilter);
     setError("");
@@ -210,18 +215,24 @@ export function App() {
     };
   }, [readIfMoved]);
 
-  // The editor of a stored record opens on it as stored: what another window stored since is read first.
+  // The editor of a stored record opens on it as stored: what another window stored since is read first. The owner
+  // may have moved on before the answer came: the dialog then stays shut rather than open over the new view.
   const open = useCallback(
     (kind: string, data: unknown = {}) => {
       setError("");
       const request = { kind, data: structuredClone((data ?? {}) as JsonRecord) };
-      if (typeof request.data.id === "string" && request.data.id !== "") void readIfMoved().finally(() => setModal(request));
-      else setModal(request);
+      const turn = (viewTurn.current += 1);
+      const show = () => {
+        if (viewTurn.current === turn) setModal(request);
+      };
+      if (typeof request.data.id === "string" && request.data.id !== "") void readIfMoved().finally(show);
+      else show();
     },
     [readIfMoved],
   );
 
   const close = useCallback(() => {
+    viewTurn.current += 1;
     setModal(null);
     setError("");
   }, []);

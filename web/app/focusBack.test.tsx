@@ -778,7 +778,8 @@ function Checklist() {
 
 function Materials() {
   const [draft, setDraft] = useState<Record<string, unknown>>({ materialDraft: THREE.map((name) => ({ name, quantity: "1", unitPrice: "10.00" })) });
-  return <MaterialRows state={{}} draft={draft} change={setDraft} paged />;
+  const [shown, show] = useState(0);
+  return <MaterialRows state={{}} draft={draft} change={setDraft} paged={{ shown, show }} />;
 }
 
 function TextSize() {

@@ -10,6 +10,8 @@ import type { Workspace } from "../../rules/workspace/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { requestFields } from "./requestFields";
+import { conflictSpot } from "../../rules/editing/editingRoad";
+import { useShownEntries } from "../../widgets/useShownEntries";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
@@ -35,7 +37,6 @@ import { moneyText } from "./quoteText";
 import { requestToForm, type RequestForm } from "../../rules/requests/requestForm";
 import { chooseClient } from "./requestForm";
 import { cardOfStep, firstFailure, sectionOfStep, SAVE_STEPS, SECTION_STEPS, type CheckFailure, type FieldPlace } from "./sectionChecks";
-import { conflictPlace } from "./conflictPlace";
 import { TeamCard } from "./TeamCard";
 import { rememberedTeamChoices, teamSlotOf } from "./teamChoices";
 import "./editor.css";
@@ -71,7 +72,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const loaded = useMemo(() => formSnapshot(road.opened.form), [road.opened.form]);
   const [section, setSection] = useState(0);
   const [card, setCard] = useState(0);
-  const [productRow, setProductRow] = useState(0);
+  const entries = useShownEntries();
   const [showAll, setShowAll] = useState(false);
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
@@ -104,7 +105,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setSection(sectionOfStep(place.step));
     const placeCard = cardOfStep(place.step);
     if (placeCard !== null) setCard(placeCard);
-    if (place.productRow !== undefined) setProductRow(place.productRow);
+    if (place.productRow !== undefined) entries.show("productLines", place.productRow);
     setSuccess("");
     refuse(refusal);
   };
@@ -164,11 +165,14 @@ export function ServiceRequestEditor(screen: DialogProps) {
       // The toast stays under the details dialog, so the dialog says it too.
       open("request-details", { ...request, savedNotice: notice });
     } catch (failed) {
-      // A field another window changed too is shown as a check of it would be.
+      // A field another window changed too is shown as a check of it would be, an entry of a list on its page.
       const refusal = refusalOf(failed);
-      const place = refusal.kind === "conflict" ? conflictPlace(refusal.fields[0], form, productRow) : null;
-      if (place) refuseAt(place, { ...refusal, fields: [place.field] });
-      else setError(refusal.message);
+      const spot = conflictSpot(failed, fields);
+      const step = spot && fields[spot.field]?.shownIn;
+      if (spot?.control !== undefined && step !== undefined) {
+        entries.reveal(spot);
+        refuseAt({ step, field: spot.control }, { ...refusal, fields: [spot.control] });
+      } else setError(refusal.message);
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -213,7 +217,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
                     <ResourceCards active={card} change={setCard}>
                       {[
                         <EquipmentCard key="equipment" form={form} change={change} state={state} />,
-                        <ProductRowsCard key="products" {...sectionProps} shown={productRow} show={setProductRow} savedLines={savedLines} />,
+                        <ProductRowsCard key="products" {...sectionProps} {...entries.pager("productLines")} savedLines={savedLines} />,
                         <TeamCard key="team" form={form} change={change} team={team} showAll={showAll} setShowAll={setShowAll} />,
                       ]}
                     </ResourceCards>

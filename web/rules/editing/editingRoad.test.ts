@@ -158,7 +158,7 @@ describe("draftOnStored carries every kind of list entry by entry", () => {
     it("both change the same entry: named by the entry, the owner's kept beside the other's entries, and the second press stores that", () => {
       const changed = kind.changed as (which: 0 | 1) => Entry;
       const { stored, moved } = move(kind, [changed(0), second], [changed(1), second, theirsAdded]);
-      expect(moved.conflicts).toEqual([{ field: kind.field, entry: key(first), stored: changed(1), typed: changed(0) }]);
+      expect(moved.conflicts).toEqual([{ field: kind.field, entry: key(first), at: 0, stored: changed(1), typed: changed(0) }]);
       expect(listOf(moved, kind)).toEqual([changed(0), second, theirsAdded]);
       const [name, storedLine, typedLine] = kind.named as [string, string, string];
       expect(conflictMessage(moved.conflicts)).toMatch(new RegExp(`^Another window changed ${name} while`));
@@ -173,7 +173,7 @@ describe("draftOnStored carries every kind of list entry by entry", () => {
       expect(listOf(removedByOwner, kind)).toEqual([second]);
       expect(shownSide(removedByOwner.conflicts[0], undefined)).toBe("(removed)");
       const removedByOther = move(kind, [changed(0), second], [second]).moved;
-      expect(removedByOther.conflicts).toEqual([{ field: kind.field, entry: key(first), stored: undefined, typed: changed(0) }]);
+      expect(removedByOther.conflicts).toEqual([{ field: kind.field, entry: key(first), at: 0, stored: undefined, typed: changed(0) }]);
       expect(listOf(removedByOther, kind)).toEqual([changed(0), second]);
     });
   });

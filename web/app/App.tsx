@@ -189,18 +189,22 @@ export function App() {
     setError("");
   }, []);
 
-  // The workspace another window stored since this one showed it, read when the view shown no longer names it. A
-  // failed check leaves the page as it is.
-  const readIfMoved = useCallback(async () => {
+  // The workspace another window stored since this one showed it, read when the view shown no longer names it, and
+  // the workspace the page shows then. A failed check leaves the page as it is.
+  const readIfMoved = useCallback(async (): Promise<Workspace | null> => {
     const shown = workspaceRef.current;
-    if (!shown) return;
+    if (!shown) return null;
     const moved = await workspaceIfMoved(shown).catch(() => undefined);
-    if (moved && workspaceRef.current === shown) applyWorkspace(moved as unknown as Workspace);
-  }, [applyWorkspace]);
+    if (!moved || workspaceRef.current !== shown) return workspaceRef.current;
+    const taken = normalizeWorkspace(moved as unknown as Workspace);
+    workspaceRef.current = taken;
+    setWorkspace(taken);
+    return taken;
+  }, []);
 
   // One return to the window may bring both a focus and a visibility change: the check the first started serves both.
   useEffect(() => {
-    let checking: Promise<void> | null = null;
+    let checking: Promise<unknown> | null = null;
     const cameBack = () => {
       if (document.visibilityState !== "visible" || checking) return;
       checking = readIfMoved().finally(() => {
@@ -267,6 +271,7 @@ export function App() {
   const parts: ScreenParts = useMemo(
     () => ({
       apply: applyWorkspace,
+      storedNow: readIfMoved,
       notify: (text, kind) => setNotice((held) => nextNotice(held, text, kind)),
       open,
       close,
@@ -303,7 +308,7 @@ export function App() {
         },
       },
     }),
-    [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
+    [applyWorkspace, readIfMoved, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
       settingsSection, preferences, openedSettings, theme, setTheme, logout, navigate, updates],
   );
   // A workspace whose stored state cannot be read gives no screen: nothing of it is drawn, nothing saves.

@@ -189,7 +189,7 @@ function drawEmployees(work: Gate, view: string, answers: Record<string, unknown
   const workspace = { id: "biz", email: "owner@quorin-e2e.org", state: fixtureWorkspace() } as unknown as Workspace;
   render(
     <main>
-      <EmployeesScreen {...({ workspace, apply: () => undefined, notify: () => undefined } as unknown as ScreenProps)} />
+      <EmployeesScreen {...({ workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined } as unknown as ScreenProps)} />
     </main>,
   );
   fireEvent.click(screen.getByRole("button", { name: view }));

@@ -21,7 +21,7 @@ function props(initialFilter = ""): ScreenProps {
   ];
   state.services = [{ ...buildService({ name: "AC Service", standardFee: "4500", estimatedDuration: "90" }, null, []), number: "SRV-0001" }];
   const workspace = { id: "biz", email: "a@b.lk", owner: "Owner", ownerAvatar: null, version: "1", state, guideSeen: true, needsMasterPassword: false, needsCompanySetup: false } as Workspace;
-  return { workspace, apply: () => undefined, notify: () => undefined, initialFilter, openOrder: () => undefined } as unknown as ScreenProps;
+  return { workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined, initialFilter, openOrder: () => undefined } as unknown as ScreenProps;
 }
 
 describe("catalog pages", () => {

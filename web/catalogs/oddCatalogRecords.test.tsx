@@ -27,7 +27,7 @@ const PAGES: Array<[page: string, Screen: ComponentType<ScreenProps>, schema: Re
 
 function props(state: WorkspaceState): ScreenProps {
   const workspace = applyCatalogs({ id: "biz", email: "a@b.lk", owner: "Owner", ownerAvatar: null, version: "1", state, guideSeen: true, needsMasterPassword: false, needsCompanySetup: false } as Workspace);
-  return { workspace, apply: () => undefined, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
+  return { workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
 }
 
 // What a page draws once it has taken in an odd value: no crash, and no word of a value that is not text.

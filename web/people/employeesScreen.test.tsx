@@ -17,7 +17,7 @@ function props(cost: unknown): ScreenProps {
   const worked = (employee: Employee, id: string) => ({ ...buildAttendanceEntry({ employeeId: employee.id, date: colomboToday(), status: "Present", checkIn: "08:00", checkOut: "16:00" }, employee), id });
   state.attendance = [worked(sunil, "sunil-day"), { ...worked(ruwan, "ruwan-day"), rateCents: cost as number }];
   const workspace = { id: "biz", email: "a@b.lk", owner: "Owner", ownerAvatar: null, version: "1", state, guideSeen: true, needsMasterPassword: false, needsCompanySetup: false } as Workspace;
-  return { workspace, apply: () => undefined, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
+  return { workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
 }
 
 describe("the employees page", () => {

@@ -54,7 +54,7 @@ describe("a conflict over an entry of a list shown one entry at a time", () => {
     ],
     checklist: [{ id: "item-a", text: "Clean filters", done: false }, { id: "item-b", text: "Check gas", done: true }],
   };
-  const listedState = { ...state, orders: state.orders.map((held) => (held.id === listed.id ? listed : held)) };
+  const listedState = { ...state, orders: state.orders.map((held) => (held.id === listed.id ? listed : held)) } as typeof state;
   const fields = workOrderFields(listedState, listed);
   const parts = Object.entries(fields).flatMap(([key, field]) => {
     const focus = field.entry?.focus;

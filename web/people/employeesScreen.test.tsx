@@ -24,7 +24,7 @@ describe("the employees page", () => {
   // Another tool may have written anything where the cost and a day's rate are stored.
   it.each([1.5, "1.5", "250000", -1, "", Number.NaN, Number.MAX_SAFE_INTEGER + 2, { cents: 1 }])(
     "shows an hourly cost and a day's rate stored as %j empty in the details, the editor and the month's totals",
-    (cost) => {
+    async (cost) => {
       render(<EmployeesScreen {...props(cost)} />);
       fireEvent.click(screen.getByRole("button", { name: "EMP-0003" }));
       const details = screen.getByRole("dialog", { name: "Employee Details" });
@@ -36,7 +36,7 @@ describe("the employees page", () => {
 
       const row = screen.getByRole("button", { name: "EMP-0003" }).closest("tr") as HTMLElement;
       fireEvent.click(within(row).getByRole("button", { name: "Edit" }));
-      const editor = screen.getByRole("dialog", { name: /Employee/ });
+      const editor = await screen.findByRole("dialog", { name: /Employee/ });
       fireEvent.click(within(editor).getByRole("tab", { name: "Role & Credentials" }));
       expect((within(editor).getByLabelText(/^Hourly Labor Cost/) as HTMLInputElement).value).toBe("");
       fireEvent.click(within(editor).getByRole("button", { name: "Cancel" }));

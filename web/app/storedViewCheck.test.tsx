@@ -21,16 +21,20 @@ afterEach(() => {
 
 const businessButton = () => screen.getByRole("button", { name: "Open workspace settings" });
 
+// A bridge on one store, whose revision check answers whether the page's revision is the stored one.
+const storeBridge = (stored: () => unknown) =>
+  installFakeBridge({
+    updates: { available: false },
+    workspace: stored,
+    "workspace/current": (body: unknown) => ({ current: (body as { revision: number }).revision === (stored() as { revision: number }).revision }),
+  });
+
 it.each([
   ["another window stored since: the stored workspace is read and shown", true, "Lanka Cool Services North", ["workspace", "workspace/current", "workspace"]],
   ["nothing was stored since: only the revision is asked", false, "Lanka Cool Services", ["workspace", "workspace/current"]],
 ])("%s", async (_name, storedElsewhere, shownName, reads) => {
   let stored = workspaceFixture({ revision: 3, view: "00aa11bb22cc33dd" } as never);
-  bridge = installFakeBridge({
-    updates: { available: false },
-    workspace: () => stored,
-    "workspace/current": (body: unknown) => ({ current: (body as { revision: number }).revision === (stored as unknown as { revision: number }).revision }),
-  });
+  bridge = storeBridge(() => stored);
   render(<App />);
   await waitFor(() => expect(businessButton().textContent).toContain("Lanka Cool Services"));
   if (storedElsewhere) stored = workspaceFixture({ revision: 4, view: "00aa11bb22cc33dd" } as never, { name: "Lanka Cool Services North" });
@@ -120,11 +124,7 @@ describe("an editor a page opens itself opens on the record as stored", () => {
     const state = richWorkspace();
     state.serviceZones = [{ ...buildServiceZone({ name: "Hill Country", cities: ["Kandy"] }, null, []), number: "ZON-0001" }];
     let stored = workspaceFixture({ revision: 3, view: "00aa11bb22cc33dd", state } as never);
-    bridge = installFakeBridge({
-      updates: { available: false },
-      workspace: () => stored,
-      "workspace/current": (body: unknown) => ({ current: (body as { revision: number }).revision === (stored as unknown as { revision: number }).revision }),
-    });
+    bridge = storeBridge(() => stored);
     render(<App />);
     await waitFor(() => expect(businessButton().textContent).toContain("Cool Air"));
     goTo(page);

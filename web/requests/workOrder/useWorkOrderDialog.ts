@@ -116,7 +116,9 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
           entries.reveal(spot);
         }
         const refusal = refusalOf(failure);
-        refuse(place ? { ...refusal, fields: spot?.control === undefined ? refusal.fields : [spot.control, ...refusal.fields.filter((field) => field !== spot.field)] } : { ...refusal, fields: [] });
+        // A conflict names its spot's control first: the part of an entry, or the field's own.
+        const named = spot?.control === undefined ? refusal.fields : [spot.control, ...refusal.fields.filter((field) => field !== spot.field)];
+        refuse({ ...refusal, fields: place ? named : [] });
       } finally {
         runningRef.current = false;
         setRunning(false);

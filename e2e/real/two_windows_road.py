@@ -75,8 +75,11 @@ def change_equipment(fields):
 
 
 def open_equipment_editor(page):
+    # The editor opens once the window has asked whether another copy stored since: what that copy stores after
+    # this is what the editor has not seen.
     open_page(page, "equipment")
     page.session.click(page.find("button", "Edit", scope="[aria-label='Equipment Directory']"))
+    page.find("field", "Equipment Name", scope="dialog:Edit Equipment")
     return "dialog:Edit Equipment"
 
 

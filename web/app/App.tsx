@@ -51,10 +51,10 @@ export function App() {
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [theme, setTheme] = useTheme();
   const workspaceRef = useRef<Workspace | null>(null);
-  // Counts the owner's moves (an editor asked for, closed, another page): an editor that waits for the stored
-  // state opens only if the owner made no move since asking for it.
-  const ownerMoves = useRef(0);
   workspaceRef.current = workspace;
+  // Counts the owner's moves between pages and dialogs: an answer that comes after a later move belongs to a view
+  // no longer shown.
+  const viewTurn = useRef(0);
 
   const applyWorkspace = useCallback((next: Workspace | null) => {
     setWorkspace(next ? normalizeWorkspace(next) : null);
@@ -136,7 +136,7 @@ export function App() {
     () =>
       run(async () => {
         await backendRoad.request("logout", {});
-        ownerMoves.current += 1;
+        viewTurn.current += 1;
         setWorkspace(null);
         restartDraft({});
         setPage("overview");
@@ -148,24 +148,28 @@ export function App() {
   );
 
   const navigate = useCallback((target: PageId, nextFilter = "") => {
-    ownerMoves.current += 1;
+    viewTurn.current += 1;
     setPage(target);
     setFilter(nextFilter);
     setError("");
   }, []);
 
-  // The workspace another window stored since this one showed it, read when the view shown no longer names it. A
-  // failed check leaves the page as it is.
-  const readIfMoved = useCallback(async () => {
+  // The workspace another window stored since this one showed it, read when the view shown no longer names it, and
+  // the workspace the page shows then. A failed check leaves the page as it is.
+  const readIfMoved = useCallback(async (): Promise<Workspace | null> => {
     const shown = workspaceRef.current;
-    if (!shown) return;
+    if (!shown) return null;
     const moved = await workspaceMovedSince(shown).catch(() => undefined);
-    if (moved && workspaceRef.current === shown) applyWorkspace(moved);
-  }, [applyWorkspace]);
+    if (!moved || workspaceRef.current !== shown) return workspaceRef.current;
+    const taken = normalizeWorkspace(moved);
+    workspaceRef.current = taken;
+    setWorkspace(taken);
+    return taken;
+  }, []);
 
   // One return to the window may bring both a focus and a visibility change: the check the first started serves both.
   useEffect(() => {
-    let checking: Promise<void> | null = null;
+    let checking: Promise<unknown> | null = null;
     const cameBack = () => {
       if (document.visibilityState !== "visible" || checking) return;
       checking = readIfMoved().finally(() => {
@@ -180,24 +184,24 @@ export function App() {
     };
   }, [readIfMoved]);
 
-  // The editor of a stored record opens on it as stored: what another window stored since is read first. Should
-  // the owner go elsewhere meanwhile, it does not open over where they went.
+  // The editor of a stored record opens on it as stored: what another window stored since is read first. The owner
+  // may have moved on before the answer came: the dialog then stays shut rather than open over the new view.
   const open = useCallback(
     (kind: string, data: unknown = {}) => {
       setError("");
       const request = { kind, data: structuredClone((data ?? {}) as JsonRecord) };
-      const asked = ++ownerMoves.current;
-      if (typeof request.data.id !== "string" || request.data.id === "") setModal(request);
-      else
-        void readIfMoved().finally(() => {
-          if (ownerMoves.current === asked) setModal(request);
-        });
+      const turn = (viewTurn.current += 1);
+      const show = () => {
+        if (viewTurn.current === turn) setModal(request);
+      };
+      if (typeof request.data.id === "string" && request.data.id !== "") void readIfMoved().finally(show);
+      else show();
     },
     [readIfMoved],
   );
 
   const close = useCallback(() => {
-    ownerMoves.current += 1;
+    viewTurn.current += 1;
     setModal(null);
     setError("");
   }, []);
@@ -230,6 +234,7 @@ export function App() {
   const parts: ScreenParts = useMemo(
     () => ({
       apply: applyWorkspace,
+      storedNow: readIfMoved,
       notify: (text, kind) => setNotice((held) => nextNotice(held, text, kind)),
       open,
       close,
@@ -263,8 +268,8 @@ export function App() {
         },
       },
     }),
-    [applyWorkspace, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter, modal,
-      settingsSection, preferences, setDraft, openedSettings, restartDraft, theme, setTheme, logout, navigate, updates],
+    [applyWorkspace, readIfMoved, open, close, action, run, busy, error, errorTurn, newRequest, translate, language, filter,
+      modal, settingsSection, preferences, setDraft, openedSettings, restartDraft, theme, setTheme, logout, navigate, updates],
   );
   // A workspace whose stored state cannot be read gives no screen: nothing of it is drawn, nothing saves.
   const unreadable = unreadableStateOf(workspace);

@@ -189,7 +189,7 @@ function drawEmployees(work: Gate, view: string, answers: Record<string, unknown
   const workspace = { id: "biz", email: "owner@quorin-e2e.org", state: fixtureWorkspace() } as unknown as Workspace;
   render(
     <main>
-      <EmployeesScreen {...({ workspace, apply: () => undefined, notify: () => undefined } as unknown as ScreenProps)} />
+      <EmployeesScreen {...({ workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined } as unknown as ScreenProps)} />
     </main>,
   );
   fireEvent.click(screen.getByRole("button", { name: view }));
@@ -778,7 +778,8 @@ function Checklist() {
 
 function Materials() {
   const [draft, setDraft] = useState<Record<string, unknown>>({ materialDraft: THREE.map((name) => ({ name, quantity: "1", unitPrice: "10.00" })) });
-  return <MaterialRows state={{}} draft={draft} change={setDraft} paged />;
+  const [shown, show] = useState(0);
+  return <MaterialRows state={{}} draft={draft} change={setDraft} paged={{ shown, show }} />;
 }
 
 function TextSize() {

@@ -4,6 +4,7 @@ import type { Workspace } from "../rules/workspace/workspace";
 import { EQUIPMENT_STATUSES, buildEquipment, equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
 import type { JsonRecord } from "../rules/values/json";
 import type { ScreenProps } from "../screenContract/screenProps";
+import { openOnStored } from "../widgets/openOnStored";
 import { statusClass } from "../widgets/StatusBadge";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { useColomboToday } from "../widgets/useColomboToday";
@@ -37,7 +38,7 @@ const equipmentFormIn = (workspace: Workspace, id: string): JsonRecord | undefin
 };
 
 /** The equipment registry: its directory, its warranty view, the editor and the details. */
-export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
+export function EquipmentScreen({ workspace, apply, storedNow, notify }: ScreenProps) {
   const today = useColomboToday();
   const [tab, setTab] = useState<EquipmentTab>("Equipment");
   const { filters, filter, clear, resetKey } = useFilters(NO_EQUIPMENT_FILTERS);
@@ -59,7 +60,8 @@ export function EquipmentScreen({ workspace, apply, notify }: ScreenProps) {
   const changeStatus = (item: Equipment, status: string) =>
     saveList(equipment.map((entry) => (entry.id === item.id ? buildEquipment({ ...item, status }, item, equipment) : entry)));
 
-  const edit = (item: Equipment, section: 0 | 1) => setEditor({ form: { ...item }, base: workspace, stored: item, section });
+  const edit = (item: Equipment, section: 0 | 1) =>
+    void openOnStored(storedNow, equipmentOf, item, (held, stored) => setEditor({ form: { ...held }, base: stored, stored: held, section }));
   const numberButton = (item: Equipment, label: string, warrantyView: boolean) => (
     <button type="button" className="text-button catalog-number" onClick={() => setDetails({ equipment: item, warrantyView })}>
       {label}

@@ -5,6 +5,7 @@ import { withRecord } from "../rules/values/json";
 import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/catalogs/products";
 import { ProductThumb } from "../widgets/ProductThumb";
 import type { ScreenProps } from "../screenContract/screenProps";
+import { openOnStored } from "../widgets/openOnStored";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
 import { reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
@@ -52,7 +53,7 @@ const productFormIn = (workspace: Workspace, id: string): ProductForm | undefine
 };
 
 /** The products, their stock and their warranties. */
-export function ProductsScreen({ workspace, apply, notify, initialFilter, openOrder }: ScreenProps) {
+export function ProductsScreen({ workspace, apply, storedNow, notify, initialFilter, openOrder }: ScreenProps) {
   const [start] = useState(() => initialProductView(initialFilter));
   const [tab, setTab] = useState<ProductTab>(start.tab);
   const { filters, filter, clear, resetKey } = useFilters<ProductFilters>(start.filters, NO_PRODUCT_FILTERS);
@@ -87,7 +88,8 @@ export function ProductsScreen({ workspace, apply, notify, initialFilter, openOr
   };
 
   const changeStatus = (product: Product, status: string) => saveList(withRecord(products, { ...product, active: status === "Active" }));
-  const edit = (product: Product, section = 0) => setEditor({ form: productToForm(product), base: workspace, stored: product, section });
+  const edit = (product: Product, section = 0) =>
+    void openOnStored(storedNow, productsOf, product, (held, stored) => setEditor({ form: productToForm(held), base: stored, stored: held, section }));
 
   const numberCell = (product: Product) => (
     <button type="button" className="text-button catalog-number" onClick={() => setDetails(product)}>

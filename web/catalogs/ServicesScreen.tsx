@@ -6,6 +6,7 @@ import type { JsonRecord } from "../rules/values/json";
 import { buildService, type Service } from "../rules/catalogs/services";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
+import { openOnStored } from "../widgets/openOnStored";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { ACTIVE_FILTERS, activeLabel, catalogMoney, countLine } from "./catalogRows";
 import { reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
@@ -29,7 +30,7 @@ const serviceFormIn = (workspace: Workspace, id: string): JsonRecord | undefined
 };
 
 /** The service catalog: its directory, the editor, the details and a status menu per row. */
-export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
+export function ServicesScreen({ workspace, apply, storedNow, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<OpenedForm<JsonRecord, Workspace> | null>(null);
   const [details, setDetails] = useState<Service | null>(null);
@@ -106,7 +107,7 @@ export function ServicesScreen({ workspace, apply, notify }: ScreenProps) {
         );
       },
     },
-    { label: "Action", pinned: true, value: (service) => <button type="button" onClick={() => setEditor({ form: serviceToForm(service), base: workspace })}>Edit</button> },
+    { label: "Action", pinned: true, value: (service) => <button type="button" onClick={() => void openOnStored(storedNow, servicesOf, service, (held, stored) => setEditor({ form: serviceToForm(held), base: stored }))}>Edit</button> },
   ];
 
   return (

@@ -5,6 +5,7 @@ import { sameJson } from "../rules/values/canonicalJson";
 import { assignZones, buildServiceZone, type ServiceZone } from "../rules/catalogs/serviceZones";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
+import { openOnStored } from "../widgets/openOnStored";
 import { StatusPopover } from "../widgets/StatusPopover";
 import { FOCUSABLE_CONTROLS, keepFocusOnRemoval } from "../widgets/focusAfterRemoval";
 import { useFocusBack } from "../widgets/useFocusBack";
@@ -38,7 +39,7 @@ const persistZones = (base: Workspace, serviceZones: ServiceZone[]) => persistRe
 export const RECORD_ZONES_NOT_STORED = "Service Zones Saved, But The Zones Of Clients, Sites, Employees, Requests And Work Orders Could Not Be Updated.";
 
 /** The service zones: their directory, the editor and the details. */
-export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
+export function ServiceZonesScreen({ workspace, apply, storedNow, notify }: ScreenProps) {
   const { filters, filter, clear, resetKey } = useFilters(NO_FILTERS);
   const [editor, setEditor] = useState<OpenedForm<ZoneForm, Workspace> | null>(null);
   const [details, setDetails] = useState<ServiceZone | null>(null);
@@ -124,7 +125,7 @@ export function ServiceZonesScreen({ workspace, apply, notify }: ScreenProps) {
         <StatusPopover id={shownMember(SERVICE_ZONE_SCHEMA, zone, "number") || shownMember(SERVICE_ZONE_SCHEMA, zone, "id")} value={activeLabel(zone.active)} options={["Active", "Inactive"]} change={(status) => changeStatus(zone, status)} />
       ),
     },
-    { label: "Action", pinned: true, value: (zone) => <button type="button" onClick={() => setEditor({ form: zoneToForm(zone), base: workspace })}>Edit</button> },
+    { label: "Action", pinned: true, value: (zone) => <button type="button" onClick={() => void openOnStored(storedNow, zonesOf, zone, (held, stored) => setEditor({ form: zoneToForm(held), base: stored }))}>Edit</button> },
   ];
 
   return (

@@ -29,6 +29,6 @@ export async function shownWorkspace(double: BridgeDouble): Promise<Workspace> {
 
 export function CatalogPage({ initial, Screen }: { initial: Workspace; Screen: ComponentType<ScreenProps> }) {
   const [workspace, apply] = useState(initial);
-  const props = { workspace, apply, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
+  const props = { workspace, apply, storedNow: async () => workspace, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
   return <Screen {...props} />;
 }

@@ -21,7 +21,7 @@ function props(initialFilter = ""): ScreenProps {
   ];
   state.services = [{ ...buildService({ name: "AC Service", standardFee: "4500", estimatedDuration: "90" }, null, []), number: "SRV-0001" }];
   const workspace = { id: "biz", email: "a@b.lk", owner: "Owner", ownerAvatar: null, version: "1", state, guideSeen: true, needsMasterPassword: false, needsCompanySetup: false } as Workspace;
-  return { workspace, apply: () => undefined, notify: () => undefined, initialFilter, openOrder: () => undefined } as unknown as ScreenProps;
+  return { workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined, initialFilter, openOrder: () => undefined } as unknown as ScreenProps;
 }
 
 describe("catalog pages", () => {
@@ -64,7 +64,7 @@ describe("catalog pages", () => {
     ["the empty text", ""],
     ["not a number", Number.NaN],
     ["an object", { cents: 800000 }],
-  ])("show a stored price, fee or stock that is %s empty", (_name, amount) => {
+  ])("show a stored price, fee or stock that is %s empty", async (_name, amount) => {
     const page = props();
     const [camera, cable] = page.workspace.state.products;
     page.workspace.state.products = [
@@ -88,6 +88,6 @@ describe("catalog pages", () => {
     expect((within(screen.getByRole("dialog", { name: "Update Stock" })).getByLabelText("Available Stock") as HTMLInputElement).value).toBe("");
     render(<ServicesScreen {...page} />);
     fireEvent.click(within(row("SRV-0001")).getByRole("button", { name: "Edit" }));
-    expect((within(screen.getByRole("dialog", { name: /Service/ })).getByLabelText(/^Standard Fee/) as HTMLInputElement).value).toBe("");
+    expect((within(await screen.findByRole("dialog", { name: /Service/ })).getByLabelText(/^Standard Fee/) as HTMLInputElement).value).toBe("");
   });
 });

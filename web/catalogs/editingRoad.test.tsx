@@ -50,7 +50,7 @@ async function editorWithOtherSave(editor: Editor, theirs: JsonRecord | null) {
   removeBridge = interceptBridge(double, (_command, _args, pass) => pass());
   render(<CatalogPage initial={await shownWorkspace(double)} Screen={editor.Screen} />);
   fireEvent.click(screen.getAllByRole("button", { name: "Edit" })[0]);
-  const dialog = screen.getByRole("dialog");
+  const dialog = await screen.findByRole("dialog");
   const stored = () => JSON.parse(double.storedText()) as Record<string, JsonRecord[]>;
   const id = stored()[editor.collection][0].id;
   const list = stored()[editor.collection];
@@ -105,7 +105,7 @@ describe.each(Object.keys(EDITORS))("the %s editor beside another window", (name
     const page = await editorWithOtherSave(editor, {});
     for (let time = 1; time <= 50; time += 1) {
       if (time > 1) fireEvent.click(screen.getAllByRole("button", { name: "Edit" })[0]);
-      const dialog = screen.getByRole("dialog");
+      const dialog = await screen.findByRole("dialog");
       fireEvent.change(within(dialog).getByLabelText(editor.label), { target: { value: `Name ${time}` } });
       fireEvent.click(within(dialog).getByRole("button", { name: editor.save }));
       await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());

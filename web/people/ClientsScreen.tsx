@@ -16,13 +16,14 @@ import { addressLines, clientDirectoryRows, filterZones, zonePillName } from "./
 import { ClientOrderHistory } from "./ClientOrderHistory";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";
 import { saveClient, storedPeopleWorkspace } from "../widgets/peopleSaves";
+import { openOnStored } from "../widgets/openOnStored";
 import { PersonDetails } from "./PersonDetails";
 import "./people.css";
 
 type Tab = "clients" | "history";
 
 /** The clients page: the directory with its editor and details, and the work-order history. */
-export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenProps) {
+export function ClientsScreen({ workspace, apply, storedNow, notify, openOrder }: ScreenProps) {
   const state = workspace.state;
   const clients = state.clients ?? [];
   const [tab, setTab] = useState<Tab>("clients");
@@ -40,6 +41,8 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
   const zoneOf = useMemo(() => zoneFinder(state.serviceZones ?? []), [state.serviceZones]);
 
   const edit = (client: Partial<Client>) => setForm({ form: clientToForm(client, state), base: workspace });
+  const editStored = (client: Client) =>
+    openOnStored(storedNow, (stored) => stored.state.clients ?? [], client, (held, stored) => setForm({ form: clientToForm(held, stored.state), base: stored }));
   const formNumber = (open: ClientForm) =>
     textOf(clients.find((client) => client.id === open.id)?.number) || nextRecordNumber(clients, "CLT");
 
@@ -105,7 +108,7 @@ export function ClientsScreen({ workspace, apply, notify, openOrder }: ScreenPro
       label: "Action",
       pinned: true,
       value: (client) => (
-        <button type="button" onClick={() => edit(client)}>
+        <button type="button" onClick={() => void editStored(client)}>
           Edit
         </button>
       ),

@@ -6,6 +6,7 @@ import { textOf, withRecord } from "../rules/values/json";
 import { peopleCatalog, type PeopleState } from "../rules/people/peopleCatalog";
 import { nextRecordNumber } from "../rules/workspace/recordNumbers";
 import type { ScreenProps } from "../screenContract/screenProps";
+import { openOnStored } from "../widgets/openOnStored";
 import type { Workspace } from "../rules/workspace/workspace";
 import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { AttendancePanel } from "./AttendancePanel";
@@ -32,7 +33,7 @@ const VIEWS: ReadonlyArray<[View, string, string]> = [
 ];
 
 /** The employees page: the directory with its editor, attendance, and the roles manager. */
-export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
+export function EmployeesScreen({ workspace, apply, storedNow, notify }: ScreenProps) {
   const state = workspace.state;
   const employees = (state.employees ?? []) as Employee[];
   const catalog = useMemo(() => peopleCatalog(state as PeopleState), [state]);
@@ -107,7 +108,7 @@ export function EmployeesScreen({ workspace, apply, notify }: ScreenProps) {
           setRoleFilter={setRoleFilter}
           busy={busy}
           showDetails={setDetails}
-          edit={(employee) => setForm({ form: employeeToForm(employee), base: workspace })}
+          edit={(employee) => void openOnStored(storedNow, (stored) => (stored.state.employees ?? []) as Employee[], employee, (held, stored) => setForm({ form: employeeToForm(held), base: stored }))}
           setStatus={setStatus}
         />
       )}

@@ -17,14 +17,14 @@ function props(cost: unknown): ScreenProps {
   const worked = (employee: Employee, id: string) => ({ ...buildAttendanceEntry({ employeeId: employee.id, date: colomboToday(), status: "Present", checkIn: "08:00", checkOut: "16:00" }, employee), id });
   state.attendance = [worked(sunil, "sunil-day"), { ...worked(ruwan, "ruwan-day"), rateCents: cost as number }];
   const workspace = { id: "biz", email: "a@b.lk", owner: "Owner", ownerAvatar: null, version: "1", state, guideSeen: true, needsMasterPassword: false, needsCompanySetup: false } as Workspace;
-  return { workspace, apply: () => undefined, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
+  return { workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
 }
 
 describe("the employees page", () => {
   // Another tool may have written anything where the cost and a day's rate are stored.
   it.each([1.5, "1.5", "250000", -1, "", Number.NaN, Number.MAX_SAFE_INTEGER + 2, { cents: 1 }])(
     "shows an hourly cost and a day's rate stored as %j empty in the details, the editor and the month's totals",
-    (cost) => {
+    async (cost) => {
       render(<EmployeesScreen {...props(cost)} />);
       fireEvent.click(screen.getByRole("button", { name: "EMP-0003" }));
       const details = screen.getByRole("dialog", { name: "Employee Details" });
@@ -36,7 +36,7 @@ describe("the employees page", () => {
 
       const row = screen.getByRole("button", { name: "EMP-0003" }).closest("tr") as HTMLElement;
       fireEvent.click(within(row).getByRole("button", { name: "Edit" }));
-      const editor = screen.getByRole("dialog", { name: /Employee/ });
+      const editor = await screen.findByRole("dialog", { name: /Employee/ });
       fireEvent.click(within(editor).getByRole("tab", { name: "Role & Credentials" }));
       expect((within(editor).getByLabelText(/^Hourly Labor Cost/) as HTMLInputElement).value).toBe("");
       fireEvent.click(within(editor).getByRole("button", { name: "Cancel" }));

@@ -36,7 +36,7 @@ export function businessState(): WorkspaceState {
 /** What the interface root hands a page showing `state`; its dialogs and actions do nothing. */
 export function pagePropsOf(state: WorkspaceState): ScreenProps {
   const workspace = applyCatalogs({ id: "biz", email: "a@b.lk", owner: "Owner", ownerAvatar: null, version: "1", state, guideSeen: true, needsMasterPassword: false, needsCompanySetup: false } as Workspace);
-  return { workspace, apply: () => undefined, notify: () => undefined, open: () => undefined, close: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
+  return { workspace, apply: () => undefined, storedNow: async () => workspace, notify: () => undefined, open: () => undefined, close: () => undefined, initialFilter: "", openOrder: () => undefined } as unknown as ScreenProps;
 }
 
 /** What a reader misreads beside a record holding `odd`: a date or time that is none ("2025-13-45", "25:00", 20250310) printed as it is stored, too. */

@@ -5,6 +5,7 @@ import type { Notify } from "../widgets/notify";
 import type { JsonRecord } from "../rules/values/json";
 import type { PageId } from "./pages";
 import type { Theme } from "../widgets/theme";
+import type { StoredNow } from "../widgets/openOnStored";
 
 /** A screen's request for a dialog; `data` is the dialog's own copy of what was passed. */
 export interface ModalRequest {
@@ -35,6 +36,8 @@ export interface ScreenProps {
   workspace: Workspace;
   /** Takes a new workspace in, normalized as every workspace the page takes in. */
   apply: (workspace: Workspace | null) => void;
+  /** The workspace as stored: the one shown while no other window stored since, else the stored one, taken in first. */
+  storedNow: StoredNow;
   notify: Notify;
   open: (kind: string, data?: unknown) => void;
   close: () => void;

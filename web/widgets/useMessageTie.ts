@@ -6,11 +6,15 @@ const CONTROLS = "input, select, textarea, button, [role='group']";
 
 const tokensOf = (value: string | null) => (value ?? "").split(/\s+/).filter(Boolean);
 
-/** The control of a field's id: the element itself, or the first control inside it (a phone's number, a city entry). */
+/**
+ * The control of a field's id: the element itself, or the control inside it
+ * (a phone's number, a city entry): a group of choices by its chosen one, as
+ * the arrow keys move from there, else its first control.
+ */
 export function fieldControl(fieldId: string): HTMLElement | null {
   const element = document.getElementById(fieldId);
   if (!element || element.matches(CONTROLS)) return element;
-  return element.querySelector<HTMLElement>(CONTROLS) ?? element;
+  return element.querySelector<HTMLElement>("input[type='radio']:checked") ?? element.querySelector<HTMLElement>(CONTROLS) ?? element;
 }
 
 /** Marks `control` invalid unless it marks itself. Answers the function that takes the mark back. */

@@ -34,6 +34,7 @@ export function EditorWidgetsSection() {
   const [loaded, setLoaded] = useState(() => formSnapshot(FIRST_FORM));
   const [reading, setReading] = useState(false);
   const [card, setCard] = useState(0);
+  const [productLine, showProductLine] = useState(0);
   const dirty = isFormDirty(form, loaded);
   useUnsavedChangesGuard(dirty);
 
@@ -63,7 +64,7 @@ export function EditorWidgetsSection() {
       <ResourceCards active={card} change={setCard}>
         {[
           <EquipmentPicker key="equipment" state={STATE} draft={form} change={setForm} charge />,
-          <MaterialRows key="products" state={STATE} draft={form} change={setForm} paged />,
+          <MaterialRows key="products" state={STATE} draft={form} change={setForm} paged={{ shown: productLine, show: showProductLine }} />,
           <p key="team">Team card</p>,
         ]}
       </ResourceCards>

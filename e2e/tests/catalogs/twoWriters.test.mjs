@@ -47,9 +47,12 @@ function repriced(stored, cents) {
 
 const row = (page, text) => page.getByRole("table", { name: "Services Directory" }).getByRole("row").filter({ hasText: text });
 
-async function editFee(page, number, fee) {
+// Opens the service's editor, lets `meanwhile` run while it is open (another copy storing), then saves a fee.
+async function editFee(page, number, fee, meanwhile = async () => undefined) {
   await row(page, number).getByRole("button", { name: "Edit" }).click();
   const editor = page.getByRole("dialog", { name: "Edit Service" });
+  await editor.waitFor();
+  await meanwhile();
   await editor.getByLabel("Standard Fee (Optional)").fill(fee);
   await editor.getByRole("button", { name: "Save Service" }).click();
   return editor;
@@ -110,11 +113,14 @@ export function register(test) {
       assert.deepEqual(first.versions.at(-1), { ...first.versions.at(-1), version: first.revision, name: "Split AC Deep Service", basePriceCents: 550000 });
       assert.deepEqual(first.versions.slice(0, -1), renames[0].versions, "every rate stored before stays");
 
-      // The other copy re-prices it; the page's fee of it is refused by the field's name and stores nothing.
-      ({ state } = await other.workspace());
-      await other.api("db/commit-state", { state: { ...state, services: state.services.map((stored) => (stored.number === "SRV-0001" ? repriced(stored, 600000) : stored)) } });
-      const before = JSON.stringify((await other.workspace()).state);
-      editor = await editFee(page, "SRV-0001", "6500");
+      // The other copy re-prices it while the page's editor of it is open (an editor opened after reads it as
+      // stored); the page's fee of it is refused by the field's name and stores nothing.
+      let before = "";
+      editor = await editFee(page, "SRV-0001", "6500", async () => {
+        ({ state } = await other.workspace());
+        await other.api("db/commit-state", { state: { ...state, services: state.services.map((stored) => (stored.number === "SRV-0001" ? repriced(stored, 600000) : stored)) } });
+        before = JSON.stringify((await other.workspace()).state);
+      });
       await editor.getByText(STALE).waitFor();
       await shot("services-stale-edit-light-wide");
       assert.equal(JSON.stringify((await other.workspace()).state), before, "nothing of the refused save is stored");

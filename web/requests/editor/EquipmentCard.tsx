@@ -29,7 +29,7 @@ export function EquipmentCard({ form, change, state }: Pick<SectionProps, "form"
         ))}
       </div>
       {form.equipmentNeeded && (
-        <EquipmentPicker state={state} draft={form} change={(draft) => change({ ...form, ...draft })} charge />
+        <EquipmentPicker state={state} draft={form} change={(draft) => change({ ...form, ...draft })} charge ids={{ charge: requestFieldId("equipment-charge") }} />
       )}
     </div>
   );

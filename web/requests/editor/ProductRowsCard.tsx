@@ -18,7 +18,7 @@ import {
   withNewProductRow,
 } from "./productRows";
 import { MAX_REQUEST_TEXT } from "../../rules/requests/requests";
-import { requestFieldId } from "./sectionChecks";
+import { productControlId, requestFieldId } from "./sectionChecks";
 import type { SectionProps } from "./sectionProps";
 import { Pager } from "../../widgets/Pager";
 
@@ -54,7 +54,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
     <div className="resource-card">
       <h4>Who provides the products?</h4>
       <p className="request-help">Keep equipment and labour charges clear.</p>
-      <div className="provider-options">
+      <div className="provider-options" id={requestFieldId("provider")}>
         {PROVIDERS.map((provider) => (
           <label key={provider.value} className={form.productProvider === provider.value ? "settings-radio-card is-selected" : "settings-radio-card"}>
             <input
@@ -83,7 +83,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
         </Field>
       )}
       {form.productProvider === "company" && (
-        <div className="request-product-list">
+        <div className="request-product-list" id={requestFieldId("products")}>
           {row && (
             <div className="request-product-row">
               <div className="product-row-heading">
@@ -94,7 +94,7 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
                 </button>
               </div>
               <SearchSelect
-                id={requestFieldId(`product-${at}`)}
+                id={productControlId(at, "query")}
                 label={`Product ${at + 1} name`}
                 value={textOf(row.query)}
                 selectedId={textOf(row.productId)}
@@ -123,10 +123,10 @@ export function ProductRowsCard({ form, change, state, currency, shown, show, sa
               )}
               <div className="product-row-amounts">
                 <Field label="Quantity">
-                  <input inputMode="decimal" value={textOf(row.quantity)} onChange={(event) => setRow({ ...row, quantity: event.target.value })} />
+                  <input id={productControlId(at, "quantity")} inputMode="decimal" value={textOf(row.quantity)} onChange={(event) => setRow({ ...row, quantity: event.target.value })} />
                 </Field>
                 <Field label={`Unit price (${currency})`}>
-                  <input inputMode="decimal" value={textOf(row.unitPrice)} onChange={(event) => setRow({ ...row, unitPrice: event.target.value })} />
+                  <input id={productControlId(at, "unitPrice")} inputMode="decimal" value={textOf(row.unitPrice)} onChange={(event) => setRow({ ...row, unitPrice: event.target.value })} />
                 </Field>
                 <div className="field product-line-total">
                   <span>Line total</span>

@@ -9,6 +9,8 @@ import type { Workspace } from "../../rules/workspace/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { requestFields } from "./requestFields";
+import { conflictSpot } from "../../rules/editing/editingRoad";
+import { useShownEntries } from "../../widgets/useShownEntries";
 import { ForwardArrow } from "../../widgets/ForwardArrow";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { SectionTabs } from "../../widgets/SectionTabs";
@@ -34,7 +36,6 @@ import { moneyText } from "./quoteText";
 import { requestToForm, type RequestForm } from "../../rules/requests/requestForm";
 import { chooseClient } from "./requestForm";
 import { cardOfStep, firstFailure, sectionOfStep, SAVE_STEPS, SECTION_STEPS, type CheckFailure, type FieldPlace } from "./sectionChecks";
-import { conflictPlace } from "./conflictPlace";
 import { TeamCard } from "./TeamCard";
 import { rememberedTeamChoices, teamSlotOf } from "./teamChoices";
 import "./editor.css";
@@ -70,7 +71,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
   const loaded = useMemo(() => formSnapshot(road.opened.form), [road.opened.form]);
   const [section, setSection] = useState(0);
   const [card, setCard] = useState(0);
-  const [productRow, setProductRow] = useState(0);
+  const entries = useShownEntries();
   const [showAll, setShowAll] = useState(false);
   const [saving, setSaving] = useState(false);
   const holdFocus = useFocusBack(saving);
@@ -103,7 +104,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
     setSection(sectionOfStep(place.step));
     const placeCard = cardOfStep(place.step);
     if (placeCard !== null) setCard(placeCard);
-    if (place.productRow !== undefined) setProductRow(place.productRow);
+    if (place.productRow !== undefined) entries.show("productLines", place.productRow);
     setSuccess("");
     refuse(refusal);
   };
@@ -163,11 +164,17 @@ export function ServiceRequestEditor(screen: DialogProps) {
       // The toast stays under the details dialog, so the dialog says it too.
       open("request-details", { ...request, savedNotice: notice });
     } catch (failed) {
-      // A refusal of a field, or of one another window changed too, is shown at the field as a check of it would be.
+      // A field another window changed too, or one a check of the save refused, is shown as a check of it would
+      // be, an entry of a list on its page.
       const refusal = refusalOf(failed);
-      const place = refusal.fields.map((field) => conflictPlace(field, form, productRow)).find((found) => found !== null) ?? null;
-      if (place) refuseAt(place, { ...refusal, fields: [place.field] });
-      else setError(refusal.message);
+      const spot =
+        conflictSpot(failed, fields) ??
+        refusal.fields.map((field) => ({ field, control: fields[field]?.focus })).find(({ field, control }) => control !== undefined && fields[field]?.shownIn !== undefined);
+      const step = spot && fields[spot.field]?.shownIn;
+      if (spot?.control !== undefined && step !== undefined) {
+        entries.reveal(spot);
+        refuseAt({ step, field: spot.control }, { ...refusal, fields: [spot.control] });
+      } else setError(refusal.message);
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -212,7 +219,7 @@ export function ServiceRequestEditor(screen: DialogProps) {
                     <ResourceCards active={card} change={setCard}>
                       {[
                         <EquipmentCard key="equipment" form={form} change={change} state={state} />,
-                        <ProductRowsCard key="products" {...sectionProps} shown={productRow} show={setProductRow} savedLines={savedLines} />,
+                        <ProductRowsCard key="products" {...sectionProps} {...entries.pager("productLines")} savedLines={savedLines} />,
                         <TeamCard key="team" form={form} change={change} team={team} showAll={showAll} setShowAll={setShowAll} />,
                       ]}
                     </ResourceCards>

@@ -49,6 +49,11 @@ export function requestFieldId(name: string): string {
   return `request-${name}`;
 }
 
+/** The element id of the control of a part of the product row at `at`; the product's name is the row's own control. */
+export function productControlId(at: number, part: string): string {
+  return requestFieldId(part === "query" ? `product-${at}` : `product-${at}-${part}`);
+}
+
 type Check = (state: CheckState, form: RequestForm) => Omit<CheckFailure, "step"> | null;
 
 function failing(field: string, work: () => void): Omit<CheckFailure, "step"> | null {

@@ -1,4 +1,6 @@
 import { useState } from "react";
+import { entryControlId } from "../../rules/editing/editorFields";
+import type { ShownEntry } from "../../widgets/useShownEntries";
 import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
 import { colomboToday } from "../../rules/values/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
@@ -25,9 +27,9 @@ type MaterialRowsProps = {
   draft: JsonRecord;
   change: (draft: JsonRecord) => void;
   readOnly?: boolean;
-  /** One row at a time, with a pager. */
-  paged?: boolean;
-  /** The id of the rows' group, which a refusal of the product lines focuses. */
+  /** One row at a time, with a pager: the row shown and its setter. */
+  paged?: ShownEntry;
+  /** The id of the rows' group, which a refusal of the product lines focuses; a row's controls are named from it. */
   id?: string;
 };
 
@@ -39,6 +41,8 @@ type RowProps = {
   readOnly: boolean;
   update: (row: MaterialDraftRow) => void;
   remove: () => void;
+  /** The id of the control of a part of the row, when the rows' group has one. */
+  controlId?: (part: string) => string;
 };
 
 type NumberField = "quantity" | "unitPrice";
@@ -49,10 +53,10 @@ const NUMBER_INPUTS: Record<NumberField, { min: string; step: string; placeholde
   unitPrice: { min: "0", step: "0.01", placeholder: "ex: 8000.00" },
 };
 
-function MaterialRow({ row, index, unit, currency, readOnly, update, remove }: RowProps) {
+function MaterialRow({ row, index, unit, currency, readOnly, update, remove, controlId }: RowProps) {
   const warranty = isRecord(row.warranty) ? row.warranty : null;
   const numberInput = (field: NumberField) => (
-    <input type="number" {...NUMBER_INPUTS[field]} value={row[field]} readOnly={readOnly} onChange={(event) => update({ ...row, [field]: event.target.value })} />
+    <input id={controlId?.(field)} type="number" {...NUMBER_INPUTS[field]} value={row[field]} readOnly={readOnly} onChange={(event) => update({ ...row, [field]: event.target.value })} />
   );
   return (
     <div className="product-material-row">
@@ -82,6 +86,7 @@ function MaterialRow({ row, index, unit, currency, readOnly, update, remove }: R
           <label className="field">
             <span>Supplied On</span>
             <input
+              id={controlId?.("warrantyStartDate")}
               type="date"
               max={colomboToday()}
               value={textOf(row.warrantyStartDate)}
@@ -97,14 +102,14 @@ function MaterialRow({ row, index, unit, currency, readOnly, update, remove }: R
 }
 
 /** The products and parts used on a work order, edited in the form's material draft. */
-export function MaterialRows({ state, draft, change, readOnly = false, paged = false, id }: MaterialRowsProps) {
-  const [shown, setShown] = useState(0);
+export function MaterialRows({ state, draft, change, readOnly = false, paged, id }: MaterialRowsProps) {
   const [productId, setProductId] = useState("");
   const rows = materialRowsOf(draft);
   const currency = formCurrency(draft, state);
   const products = state.products ?? [];
   const choices = activeProducts(state);
-  const at = Math.min(shown, Math.max(0, rows.length - 1));
+  const at = Math.min(paged?.shown ?? 0, Math.max(0, rows.length - 1));
+  const controlOf = id === undefined ? undefined : entryControlId(id);
   const visible = paged ? rows.slice(at, at + 1) : rows;
   const setRows = (materialDraft: MaterialDraftRow[]) => change({ ...draft, materialDraft });
 
@@ -112,7 +117,7 @@ export function MaterialRows({ state, draft, change, readOnly = false, paged = f
     const product = choices.find((candidate) => candidate.id === productId);
     if (!product) return;
     setRows([...rows, newMaterialRow(product, newRecordId())]);
-    setShown(rows.length);
+    paged?.show(rows.length);
     setProductId("");
   }
 
@@ -131,18 +136,19 @@ export function MaterialRows({ state, draft, change, readOnly = false, paged = f
             readOnly={readOnly}
             update={(next) => setRows(rows.map((held, position) => (position === index ? next : held)))}
             remove={() => setRows(rows.filter((_, position) => position !== index))}
+            controlId={controlOf && ((part) => controlOf(index, part))}
           />
         );
       })}
       {paged && rows.length >= 2 && (
         <Pager className="request-product-pagination">
-          <button type="button" className="icon" aria-label="Previous product" disabled={at === 0} onClick={() => setShown(at - 1)}>
+          <button type="button" className="icon" aria-label="Previous product" disabled={at === 0} onClick={() => paged.show(at - 1)}>
             <ChevronLeft size={16} aria-hidden="true" />
           </button>
           <span dir="auto">
             {at + 1} of {rows.length}
           </span>
-          <button type="button" className="icon" aria-label="Next product" disabled={at >= rows.length - 1} onClick={() => setShown(at + 1)}>
+          <button type="button" className="icon" aria-label="Next product" disabled={at >= rows.length - 1} onClick={() => paged.show(at + 1)}>
             <ChevronRight size={16} aria-hidden="true" />
           </button>
         </Pager>

@@ -37,7 +37,7 @@ describe("text typed while attachments are read", () => {
     ["the work order's findings", () => (
       <Holder<WorkOrderForm>
         initial={orderToForm({ id: "o1" })}
-        section={(form, change) => <WorkSection form={form} change={change} setReading={() => undefined} checklistItem={0} showChecklistItem={() => undefined} />}
+        section={(form, change) => <WorkSection form={form} change={change} setReading={() => undefined} checklistItem={{ shown: 0, show: () => undefined }} />}
       />
     ), "Findings / work completed"],
   ])("stays in %s once the read ends", async (_name, editor, label) => {

@@ -2,6 +2,10 @@ import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
 import { checklistOf, FIELD_ID, type WorkOrderForm } from "./workOrderForm";
 import { Pager } from "../../widgets/Pager";
 import { newRecordId } from "../../rules/workspace/recordNumbers";
+import { entryControlId } from "../../rules/editing/editorFields";
+
+// The id of the control of a part of the item shown.
+const controlId = entryControlId(FIELD_ID.checklist);
 
 const MAX_ITEM_LENGTH = 180;
 
@@ -32,8 +36,8 @@ export function ChecklistCard({ form, change, readOnly = false, shown, show }: C
       </div>
       {item && (
         <div className="work-checklist-row">
-          <input type="checkbox" aria-label="Checklist completed" disabled={readOnly} checked={item.done} onChange={(event) => update({ done: event.target.checked })} />
-          <input aria-label="Checklist item" disabled={readOnly} maxLength={MAX_ITEM_LENGTH} value={item.text} onChange={(event) => update({ text: event.target.value })} />
+          <input id={controlId(index, "done")} type="checkbox" aria-label="Checklist completed" disabled={readOnly} checked={item.done} onChange={(event) => update({ done: event.target.checked })} />
+          <input id={controlId(index, "text")} aria-label="Checklist item" disabled={readOnly} maxLength={MAX_ITEM_LENGTH} value={item.text} onChange={(event) => update({ text: event.target.value })} />
           <button type="button" className="icon" aria-label="Remove checklist item" disabled={readOnly} onClick={remove}>
             <Trash2 size={16} />
           </button>

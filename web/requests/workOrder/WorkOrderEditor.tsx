@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from "react";
+import type { FormEvent } from "react";
 import { textOf } from "../../rules/values/json";
 import { Dialog } from "../../widgets/Dialog";
 import { SectionTabs } from "../../widgets/SectionTabs";
@@ -20,8 +20,7 @@ const LAST_FORM_SECTION = SECTION.work;
 
 /** The sectioned editor of a work order. */
 export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEditorProps) {
-  const { state, saved, form, change, readOnly, editable, preview, section, setSection, card, setCard, reading, setReading, operations } = dialog;
-  const [checklistItem, setChecklistItem] = useState(0);
+  const { state, saved, form, change, readOnly, editable, preview, section, setSection, card, setCard, reading, setReading, operations, entries } = dialog;
   const resourceLayout = section === SECTION.resources || section === SECTION.work;
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -39,9 +38,9 @@ export function WorkOrderEditor({ dialog, requestClose, notify }: WorkOrderEdito
               <fieldset className="request-section" disabled={operations.running}>
                 <legend className="sr-only">{WORK_ORDER_SECTIONS[section]}</legend>
                 {section === SECTION.visit && <VisitSection state={state} form={form} change={change} readOnly={readOnly} />}
-                {section === SECTION.resources && <ResourcesSection state={state} form={form} change={change} readOnly={readOnly} card={card} showCard={setCard} />}
+                {section === SECTION.resources && <ResourcesSection state={state} form={form} change={change} readOnly={readOnly} card={card} showCard={setCard} productLine={entries.pager("materialDraft")} />}
                 {section === SECTION.work && (
-                  <WorkSection form={form} change={change} readOnly={readOnly} setReading={setReading} checklistItem={checklistItem} showChecklistItem={setChecklistItem} />
+                  <WorkSection form={form} change={change} readOnly={readOnly} setReading={setReading} checklistItem={entries.pager("checklist")} />
                 )}
               </fieldset>
             )}

@@ -5,6 +5,7 @@ import { isDrawableImage, pictureExtension } from "../report/drawableImages";
 import { AttachmentDropZone } from "../widgets/AttachmentDropZone";
 import { ChecklistCard } from "./ChecklistCard";
 import { FIELD_ID, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";
+import type { ShownEntry } from "../../widgets/useShownEntries";
 import { WORK_TEXT_CAPTIONS } from "./workOrderFields";
 
 const MAX_INSTRUCTIONS = 10_000;
@@ -16,12 +17,12 @@ type WorkSectionProps = {
   /** Whether a field is read-only; none is when not given. */
   readOnly?: ReadOnlyField;
   setReading: (reading: boolean) => void;
-  checklistItem: number;
-  showChecklistItem: (index: number) => void;
+  /** The checklist item shown, and its setter. */
+  checklistItem: ShownEntry;
 };
 
 /** Work & Documents: what was found and done, the checklist, documents and older photos. */
-export function WorkSection({ form, change, readOnly = () => false, setReading, checklistItem, showChecklistItem }: WorkSectionProps) {
+export function WorkSection({ form, change, readOnly = () => false, setReading, checklistItem }: WorkSectionProps) {
   const photos = Array.isArray(form.photos) ? form.photos.filter(isDrawableImage) : [];
   return (
     <div className="work-document-grid">
@@ -33,7 +34,7 @@ export function WorkSection({ form, change, readOnly = () => false, setReading, 
       <Field label="Action Instructions">
         <textarea id={FIELD_ID.actionInstructions} maxLength={MAX_INSTRUCTIONS} disabled={readOnly("actionInstructions")} value={textOf(form.actionInstructions)} onChange={(event) => change({ ...form, actionInstructions: event.target.value })} />
       </Field>
-      <ChecklistCard form={form} change={change} readOnly={readOnly("checklist")} shown={checklistItem} show={showChecklistItem} />
+      <ChecklistCard form={form} change={change} readOnly={readOnly("checklist")} {...checklistItem} />
       <AttachmentDropZone disabled={readOnly("attachments")} value={Array.isArray(form.attachments) ? form.attachments : []} change={(attachments) => change((current) => ({ ...current, attachments }))} reading={setReading} />
       {photos.length > 0 && (
         <div className="legacy-photo-strip">

@@ -16,6 +16,8 @@ import { orderToForm } from "../../rules/orders/orderSave";
 import { MESSAGE_ID, RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";
 import { workOrderFields } from "./workOrderFields";
 import { focusIds } from "../../rules/editing/editorFields";
+import { conflictSpot } from "../../rules/editing/editingRoad";
+import { useShownEntries } from "../../widgets/useShownEntries";
 import { placeOfFailure, saveWorkOrderForm } from "./workOrderSave";
 import { billingPreview } from "./workOrderView";
 import { useEditingRoad } from "../../widgets/useEditingRoad";
@@ -74,7 +76,10 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
   const runningRef = useRef(false);
   // The dialog's buttons are disabled while an operation runs: the one pressed has the focus back.
   const holdFocus = useFocusBack(running);
-  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, focusIds(fields));
+  const entries = useShownEntries();
+  // A field by its control's id; a conflict over an entry of a list names the control of its part itself.
+  const controls = useMemo(() => focusIds(fields), [fields]);
+  const refuse = useFieldRefusal(MESSAGE_ID, errorLine, (field) => (Object.hasOwn(controls, field) ? controls[field] : field));
 
   const final = isFinalOrder(saved);
   // A final order opens in its editor only the fields that hold what a save may correct.
@@ -103,19 +108,24 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
         await task();
       } catch (failure) {
         const place = placeOfFailure(failure, final);
+        const spot = conflictSpot(failure, fields);
         if (place) {
           setEditing(true);
           setSection(place.section);
           if (place.card !== undefined) setCard(place.card);
+          entries.reveal(spot);
         }
-        refuse(place ? refusalOf(failure) : { ...refusalOf(failure), fields: [] });
+        const refusal = refusalOf(failure);
+        // A conflict names its spot's control first: the part of an entry, or the field's own.
+        const named = spot?.control === undefined ? refusal.fields : [spot.control, ...refusal.fields.filter((field) => field !== spot.field)];
+        refuse({ ...refusal, fields: place ? named : [] });
       } finally {
         runningRef.current = false;
         setRunning(false);
         setProgress("");
       }
     },
-    [final, holdFocus, refuse],
+    [final, holdFocus, refuse, fields, entries.reveal],
   );
 
   const saveForm = useCallback(async (): Promise<JsonRecord> => {
@@ -209,6 +219,8 @@ export function useWorkOrderDialog({ modal, workspace, save, action, notify, app
     reading,
     setReading,
     operations,
+    /** Which entry each list shown one at a time shows. */
+    entries,
   };
 }
 

@@ -3,7 +3,7 @@
 // product line, a checklist item and a document are known. The keys of the
 // order the editor sends as stored, never changing them, are named beside.
 import { isRecord, textOf } from "../../rules/values/json";
-import { moneyShown, recordShown, type EditorField, type EditorFields } from "../../rules/editing/editorFields";
+import { entryControlId, moneyShown, recordShown, type EditorField, type EditorFields } from "../../rules/editing/editorFields";
 import type { WorkspaceState } from "../../rules/workspace/workspaceState";
 import { formCurrency } from "../widgets/formCurrency";
 import { FIELD_ID, type WorkOrderForm } from "./workOrderForm";
@@ -60,6 +60,7 @@ export function workOrderFields(state: WorkspaceState, form: WorkOrderForm): Edi
           unitPrice: { caption: "Selling Price", shown: money },
           warrantyStartDate: { caption: "Supplied On" },
         },
+        focus: entryControlId(FIELD_ID.materialDraft),
       },
     },
     ...Object.fromEntries(WORK_TEXT_CAPTIONS.map(([key, caption]) => [key, text(caption, FIELD_ID[key as keyof typeof FIELD_ID])])),
@@ -73,6 +74,7 @@ export function workOrderFields(state: WorkspaceState, form: WorkOrderForm): Edi
           text: { caption: "Checklist item" },
           done: { caption: "Checklist completed", shown: (done) => (done === true ? "Done" : "Not done") },
         },
+        focus: entryControlId(FIELD_ID.checklist),
       },
     },
     attachments: {

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The work-order editor beside another window on one store: a product line
 // both windows re-priced is refused at the first press, naming the line and
-// the part that differs with both prices as money; the second press stores
+// the part that differs with both prices as money, and focusing that part; the second press stores
 // the owner's price and keeps the rest of what the other window stored.
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { apiRequest } from "../../rules/transport/apiRequest";
@@ -20,7 +20,7 @@ afterEach(() => {
   dropHeldWorkspace();
 });
 
-it("a product line re-priced in both windows shows both prices, focuses the line's row, and the second press stores the owner's", async () => {
+it("a product line re-priced in both windows shows both prices, focuses the line's price, and the second press stores the owner's", async () => {
   const double = bridgeDouble(richWorkspace());
   page.__QUORIN_IPC__ = { invoke: (command: string, args: JsonRecord = {}) => double.invoke(command, args) };
   dropHeldWorkspace();
@@ -47,8 +47,8 @@ it("a product line re-priced in both windows shows both prices, focuses the line
   expect((await screen.findByRole("alert")).textContent).toMatch(/^Another window changed Refrigerant R32 while/);
   const lines = [...screen.getByRole("group", { name: "Changed in another window" }).querySelectorAll(".field-conflict")].map((line) => line.textContent);
   expect(lines).toEqual(["Refrigerant R32 · Selling PriceStored now: LKR 2,600.00Yours: LKR 2,700.00"]);
-  // The focus goes to the line's row: its first control.
-  await waitFor(() => expect(screen.getByLabelText("Quantity")).toBe(document.activeElement));
+  // The focus goes to the part of the line that differs.
+  await waitFor(() => expect(screen.getByLabelText(/^Selling Price/)).toBe(document.activeElement));
   expect(within(screen.getByRole("group", { name: "Changed in another window" })).queryByText(/emp|svc|line-/)).toBeNull();
 
   fireEvent.click(screen.getByRole("button", { name: "Save Work Order" }));

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { carriedEdit } from "./carriedEdit";
-import { conflictMessage, conflictName, draftOnStored, fieldLabel, shownSide, shownValue, type DraftOnStored } from "./editingRoad";
+import { conflictMessage, conflictName, conflictRefusal, conflictSpot, draftOnStored, fieldLabel, shownSide, shownValue, type ConflictSpot, type DraftOnStored } from "./editingRoad";
+import type { EditorFields } from "./editorFields";
 import type { JsonRecord } from "../values/json";
 
 // The equipment record as the editor opened it; each case gives the owner's draft and what another window stored.
@@ -158,7 +159,7 @@ describe("draftOnStored carries every kind of list entry by entry", () => {
     it("both change the same entry: named by the entry, the owner's kept beside the other's entries, and the second press stores that", () => {
       const changed = kind.changed as (which: 0 | 1) => Entry;
       const { stored, moved } = move(kind, [changed(0), second], [changed(1), second, theirsAdded]);
-      expect(moved.conflicts).toEqual([{ field: kind.field, entry: key(first), stored: changed(1), typed: changed(0) }]);
+      expect(moved.conflicts).toEqual([{ field: kind.field, entry: key(first), at: 0, stored: changed(1), typed: changed(0) }]);
       expect(listOf(moved, kind)).toEqual([changed(0), second, theirsAdded]);
       const [name, storedLine, typedLine] = kind.named as [string, string, string];
       expect(conflictMessage(moved.conflicts)).toMatch(new RegExp(`^Another window changed ${name} while`));
@@ -173,8 +174,43 @@ describe("draftOnStored carries every kind of list entry by entry", () => {
       expect(listOf(removedByOwner, kind)).toEqual([second]);
       expect(shownSide(removedByOwner.conflicts[0], undefined)).toBe("(removed)");
       const removedByOther = move(kind, [changed(0), second], [second]).moved;
-      expect(removedByOther.conflicts).toEqual([{ field: kind.field, entry: key(first), stored: undefined, typed: changed(0) }]);
+      expect(removedByOther.conflicts).toEqual([{ field: kind.field, entry: key(first), at: 0, stored: undefined, typed: changed(0) }]);
       expect(listOf(removedByOther, kind)).toEqual([changed(0), second]);
     });
+  });
+});
+
+describe("conflictSpot: where an editor shows the first conflict of a save", () => {
+  // A list shown one entry at a time, beside a field with a control of its own.
+  const fields: EditorFields = {
+    notes: { caption: "Notes", focus: "notes" },
+    lines: { caption: "Lines", focus: "lines", entry: { name: () => "A line", parts: { quantity: { caption: "Quantity" }, price: { caption: "Price" } }, focus: (at, part) => `line-${at}-${part}` } },
+  };
+  const line = (id: string, quantity: string, price: string) => ({ id, quantity, price });
+  const opened = { notes: "", lines: [line("a", "1", "10"), line("b", "1", "10")] };
+  const spotOf = (draft: JsonRecord, stored: JsonRecord) => {
+    const { conflicts } = draftOnStored(opened, draft, stored);
+    return conflictSpot(conflictRefusal(conflicts, fields), fields);
+  };
+
+  it.each<[string, JsonRecord, JsonRecord, ConflictSpot]>([
+    ["a part both changed, on an entry the other window moved down by adding one before it: that part, where the draft shows the entry",
+      { ...opened, lines: [line("a", "1", "10"), line("b", "1", "12")] }, { ...opened, lines: [line("new", "1", "1"), line("a", "1", "10"), line("b", "1", "11")] },
+      { field: "lines", at: 2, control: "line-2-price" }],
+    ["an entry the other window removed that the owner changed: kept in the draft, its first part",
+      { ...opened, lines: [line("a", "1", "10"), line("b", "3", "10")] }, { ...opened, lines: [line("a", "1", "10")] },
+      { field: "lines", at: 1, control: "line-1-quantity" }],
+    ["an entry the owner removed that the other window changed: not in the draft, the list's own control",
+      { ...opened, lines: [line("a", "1", "10")] }, { ...opened, lines: [line("a", "1", "10"), line("b", "5", "10")] },
+      { field: "lines", control: "lines" }],
+    ["a whole field: its control",
+      { ...opened, notes: "Mine" }, { ...opened, notes: "Theirs" },
+      { field: "notes", control: "notes" }],
+  ])("%s", (_name, draft, stored, spot) => {
+    expect(spotOf(draft, stored)).toEqual(spot);
+  });
+
+  it("a failure that is no conflict has no spot", () => {
+    expect(conflictSpot(new Error("Disk full"), fields)).toBeUndefined();
   });
 });

@@ -21,6 +21,8 @@ export interface FieldConflict {
   stored: unknown;
   /** The value the owner typed, which the draft keeps (for an entry, none when the owner removed it). */
   typed: unknown;
+  /** The entry's place in the draft's list, where its editor shows it; none when the owner removed it. */
+  at?: number;
 }
 
 /** Where an editor goes on from after another window stored first. */
@@ -48,7 +50,18 @@ export const DELETED_ELSEWHERE = "Another window deleted this record while you e
  */
 export function draftOnStored(openedForm: JsonRecord, draft: JsonRecord, stored: JsonRecord, derived: readonly string[] = []): DraftOnStored {
   const carried = carriedFields(openedForm, draft, stored, editedFields(openedForm, draft, derived));
-  const conflicts = carried.clashes.map(({ field, entry, stored: now, edited }) => ({ field, ...(entry === undefined ? {} : { entry }), stored: now, typed: edited }));
+  // An entry the draft keeps is the very value its list holds.
+  const placeOf = (field: string, entry: unknown) => {
+    const list = carried.record[field];
+    const at = Array.isArray(list) && entry !== undefined ? list.indexOf(entry) : -1;
+    return at < 0 ? {} : { at };
+  };
+  const conflicts = carried.clashes.map(({ field, entry, stored: now, edited }) => ({
+    field,
+    ...(entry === undefined ? {} : { entry, ...placeOf(field, edited) }),
+    stored: now,
+    typed: edited,
+  }));
   return { openedForm: stored, draft: carried.record, conflicts };
 }
 
@@ -76,9 +89,45 @@ export function conflictMessage(conflicts: readonly FieldConflict[], fields: Edi
   return `${CHANGED_ELSEWHERE}${names} while you edited it. Nothing was saved: what is stored now is shown beside your entry, and saving again stores yours.`;
 }
 
-/** The refusal of a save that named `conflicts`: their message, and the keys of their fields, first named first. */
-export function conflictRefusal(conflicts: readonly FieldConflict[], fields: EditorFields = {}): RefusalError {
-  return new RefusalError(conflictMessage(conflicts, fields), [...new Set(conflicts.map((conflict) => conflict.field))], "conflict");
+/** A refusal because another window changed fields too: its message, the keys of its fields, first named first, and its conflicts. */
+export class ConflictRefusal extends RefusalError {
+  readonly conflicts: readonly FieldConflict[];
+
+  constructor(conflicts: readonly FieldConflict[], fields: EditorFields) {
+    super(conflictMessage(conflicts, fields), [...new Set(conflicts.map((conflict) => conflict.field))], "conflict");
+    this.conflicts = conflicts;
+  }
+}
+
+/** The refusal of a save that named `conflicts` (see ConflictRefusal). */
+export function conflictRefusal(conflicts: readonly FieldConflict[], fields: EditorFields = {}): ConflictRefusal {
+  return new ConflictRefusal(conflicts, fields);
+}
+
+/** Where an editor shows the first conflict a refusal names: its field, the place of its entry in the list, and the control to focus. */
+export interface ConflictSpot {
+  field: string;
+  at?: number;
+  control?: string;
+}
+
+/**
+ * The spot of the first conflict `failure` names, as the editor's `fields`
+ * place it: an entry of a list shown one entry at a time by its place and the
+ * control of its first part that differs (of its first part when one side
+ * removed it), any other conflict by its field's control; none for any other failure.
+ */
+export function conflictSpot(failure: unknown, fields: EditorFields): ConflictSpot | undefined {
+  const [field] = conflictFields(failure);
+  if (field === undefined) return undefined;
+  const whole = { field, ...(fields[field]?.focus === undefined ? {} : { control: fields[field].focus }) };
+  const conflict = failure instanceof ConflictRefusal ? failure.conflicts[0] : undefined;
+  const shape = fields[field]?.entry;
+  if (conflict?.at === undefined || shape?.focus === undefined) return whole;
+  const parts = Object.keys(shape.parts);
+  const { stored, typed, at } = conflict;
+  const part = (isRecord(stored) && isRecord(typed) ? parts.find((key) => !unchanged(stored[key], typed[key])) : undefined) ?? parts[0];
+  return part === undefined ? whole : { field, at, control: shape.focus(at, part) };
 }
 
 /** The keys of the fields a refusal names as changed in another window too, first named first; none for any other failure. */

@@ -19,6 +19,12 @@ export interface EntryShape {
   name: (entry: unknown) => string;
   /** The parts of an entry the owner edits. */
   parts: Readonly<Record<string, EntryPart>>;
+  /**
+   * For a list its editor shows one entry at a time, the id of the control of
+   * a part of the entry at place `at`: a refusal over that entry turns the
+   * list's pager to it and focuses the part that differs.
+   */
+  focus?: (at: number, part: string) => string;
 }
 
 /** One field of an editor. */
@@ -29,6 +35,8 @@ export interface EditorField {
   shown?: (value: unknown) => string;
   /** The id of the control the focus goes to when a refusal names the field. */
   focus?: string;
+  /** For an editor that draws only the part of its form shown, the part (as that editor numbers them) that holds the control. */
+  shownIn?: number;
   /** For a list, how its entries are known and shown. */
   entry?: EntryShape;
   /** The field whose choice sets this one too (a service's rate follows the service): shown through that field when both conflict. */
@@ -47,6 +55,9 @@ export function captionedFields(captions: Readonly<Record<string, string>>): Edi
 export function focusIds(fields: EditorFields): Readonly<Record<string, string>> {
   return Object.fromEntries(Object.entries(fields).flatMap(([field, { focus }]) => (focus === undefined ? [] : [[field, focus]])));
 }
+
+/** The id of a part's control of the entry at place `at` of a list shown one entry at a time inside the group of id `group`. */
+export const entryControlId = (group: string) => (at: number, part: string) => `${group}-${at}-${part}`;
 
 /** A record's status, chosen as Active or Inactive. */
 export const STATUS_FIELD: EditorField = { caption: "Status", shown: (value) => (value === false ? "Inactive" : "Active") };

@@ -1,8 +1,8 @@
-import { useState } from "react";
 import { clientFormIssues, type ClientForm } from "../../rules/people/clients";
 import type { ServiceZone } from "../../rules/catalogs/serviceZones";
 import { Dialog } from "../Dialog";
 import type { OpenedForm } from "../useEditingRoad";
+import { useShownEntries } from "../useShownEntries";
 import { ClientAddressSection } from "./ClientAddressSection";
 import { ClientContactsSection } from "./ClientContactsSection";
 import { CLIENT_SECTIONS, issueTarget } from "./clientForm";
@@ -27,16 +27,17 @@ export function clientEditorTitle(form: ClientForm): string {
 
 /** The client editor's form, for a dialog of its own or inside another editor. */
 export function ClientEditorForm<B>({ opened, reopen, number, state, close, save }: ClientEditorProps<B>) {
-  const [contact, setContact] = useState(0);
+  const entries = useShownEntries();
   const editor = useSectionedEditor({
     opened,
     reopen,
     issuesOf: clientFormIssues,
     save,
     fields: CLIENT_FIELDS,
+    entries,
     reveal: (issue) => {
-      const { contact: index } = issueTarget(issue);
-      if (index !== null) setContact(index);
+      const { contact } = issueTarget(issue);
+      if (contact !== null) entries.show("contacts", contact);
     },
   });
   return (
@@ -46,7 +47,7 @@ export function ClientEditorForm<B>({ opened, reopen, number, state, close, save
       sections={[
         <ClientProfileSection key="profile" editor={editor} number={number} />,
         <ClientAddressSection key="address" editor={editor} state={state} />,
-        <ClientContactsSection key="contacts" editor={editor} shown={contact} show={setContact} />,
+        <ClientContactsSection key="contacts" editor={editor} {...entries.pager("contacts")} />,
       ]}
       saveLabel="Save Client"
       close={close}

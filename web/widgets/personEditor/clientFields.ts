@@ -41,6 +41,7 @@ export const CLIENT_FIELDS: EditorFields = {
         email: { caption: "Email Address (Optional)" },
         role: { caption: "Contact Role (Optional)" },
       },
+      focus: (at, part) => fieldId(`contacts.${at}.${part}`),
     },
   },
 };

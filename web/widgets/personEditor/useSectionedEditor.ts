@@ -3,7 +3,7 @@
 // fields through the one refusal road; a message that names no field goes with
 // the owner's next change.
 import { useId, useRef, useState, type FormEvent } from "react";
-import { conflictFields } from "../../rules/editing/editingRoad";
+import { conflictSpot } from "../../rules/editing/editingRoad";
 import type { EditorFields } from "../../rules/editing/editorFields";
 import { checkRefusal, refusalOf, type Refusal } from "../../rules/values/failure";
 import type { FieldIssue } from "../../rules/values/fieldIssues";
@@ -12,6 +12,7 @@ import { useEditingRoad, type OpenedForm } from "../useEditingRoad";
 import { useFocusBack } from "../useFocusBack";
 import { useFieldRefusal } from "../useFieldRefusal";
 import { useMessageLine } from "../useMessageLine";
+import type { ShownEntries } from "../useShownEntries";
 import { fieldId, issueTarget, setFormField } from "./clientForm";
 
 export const WAIT_FOR_PICTURE = "Wait For The Selected Picture To Finish.";
@@ -35,6 +36,8 @@ type EditorOptions<B> = {
   reveal?: (issue: FieldIssue) => void;
   /** The editor's fields: their captions, and how their values and entries are shown. */
   fields: EditorFields;
+  /** Which entry each of the editor's lists shown one at a time shows. */
+  entries?: ShownEntries;
 };
 
 // The section of the form that holds the element of an id: sections are the
@@ -44,7 +47,7 @@ function sectionHolding(elementId: string): number {
   return section?.parentElement ? [...section.parentElement.children].indexOf(section) : -1;
 }
 
-export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare = (form) => form, reveal = () => undefined, fields }: EditorOptions<B>) {
+export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare = (form) => form, reveal = () => undefined, fields, entries }: EditorOptions<B>) {
   const road = useEditingRoad({ opened, reopen, derived: DERIVED_FIELDS, fields });
   const { form, setForm } = road;
   const [section, setSection] = useState(0);
@@ -104,11 +107,14 @@ export function useSectionedEditor<B>({ opened, reopen, issuesOf, save, prepare 
     try {
       await road.send(save, prepared);
     } catch (error) {
-      // A conflict opens the section of the first field it names, which then takes the focus.
-      const [field] = conflictFields(error);
-      const control = field === undefined ? "" : (fields[field]?.focus ?? fieldId(field));
-      const section = control === "" ? -1 : sectionHolding(control);
-      if (section >= 0) setSection(section);
+      // A conflict opens the section of the first field it names and shows its entry there; its control then takes the focus.
+      const spot = conflictSpot(error, fields);
+      const control = spot === undefined ? "" : (spot.control ?? fieldId(spot.field));
+      const section = spot === undefined ? -1 : sectionHolding(fields[spot.field]?.focus ?? control);
+      if (section >= 0) {
+        setSection(section);
+        entries?.reveal(spot);
+      }
       const refusal = refusalOf(error);
       refuse(section >= 0 ? { ...refusal, fields: [control] } : { ...refusal, fields: [] });
     } finally {

@@ -28,7 +28,7 @@ try {
   const { ProductsScreen } = await load("/web/catalogs/ProductsScreen.tsx");
   const { buildProduct } = await load("/web/rules/catalogs/products.ts");
   const { productRows, NO_PRODUCT_FILTERS } = await load("/web/catalogs/productRows.ts");
-  const { defaultWorkspaceState } = await load("/web/rules/workspace/workspaceState.ts");
+  const { defaultWorkspaceState } = await load("/web/rules/state/workspaceState.ts");
 
   const template = buildProduct({ name: "Camera", description: "Part", sellingPrice: "8000", availableStock: "3", lowStockAlert: "5" }, null, []);
   function workspaceOf(count) {

@@ -34,7 +34,7 @@ try {
   const { reduceWorkspace } = await load("/web/rules/workspace/reducer.ts");
   const { forgetPassedState } = await load("/web/rules/workspace/workspaceChangeCheck.ts");
   const { buildEquipment } = await load("/web/rules/catalogs/equipment.ts");
-  const { RECORD_SCHEMAS } = await load("/web/rules/workspace/recordSchemas.ts");
+  const { RECORD_SCHEMAS } = await load("/web/rules/state/recordSchemas.ts");
   const { oddMembersOf } = await load("/web/rules/workspace/oddMembers.fixture.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
 

@@ -29,7 +29,7 @@ try {
   const { checkChangedWorkspaceState } = await load("/web/rules/workspace/workspaceChangeCheck.ts");
   const { assignZones } = await load("/web/rules/catalogs/serviceZones.ts");
   const { apiRequest } = await load("/web/rules/transport/apiRequest.ts");
-  const { applyStateChanges, stateChanges } = await load("/web/rules/workspace/stateChanges.ts");
+  const { applyStateChanges, stateChanges } = await load("/web/rules/state/stateChanges.ts");
   const syntheticWorkspace = await syntheticWorkspaceMaker(load);
   const timed = (work) => medianTimeAsync(work, WARMUP_RUNS, RUNS);
 

@@ -8,7 +8,7 @@
 export async function syntheticWorkspaceMaker(load) {
   const { reduceWorkspace } = await load("/web/rules/workspace/reducer.ts");
   const { checkWorkspaceState } = await load("/web/rules/workspace/workspaceCheck.ts");
-  const { defaultWorkspaceState } = await load("/web/rules/workspace/workspaceState.ts");
+  const { defaultWorkspaceState } = await load("/web/rules/state/workspaceState.ts");
   const { buildService } = await load("/web/rules/catalogs/services.ts");
   const { buildProduct } = await load("/web/rules/catalogs/products.ts");
   const { buildClient } = await load("/web/rules/people/clients.ts");

@@ -172,7 +172,7 @@ describe("the interface's imports", () => {
         { from: "main.tsx", to: "app/App.tsx" },
         { from: "main.tsx", to: "styles/app.css" },
         { from: "app/WorkspaceFrame.tsx", to: "app/frame.css" },
-        { from: "screenContract/screenProps.ts", to: "rules/workspace/workspace.ts" },
+        { from: "screenContract/screenProps.ts", to: "rules/state/workspace.ts" },
       ]),
     );
   });

@@ -6,7 +6,7 @@ import { Brand } from "../widgets/Brand";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";
 import type { SetupProps } from "./accessTypes";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { PasswordInput } from "./PasswordInput";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";
 import { useMessageLine } from "../widgets/useMessageLine";

@@ -10,7 +10,7 @@ import { useMessageLine } from "../widgets/useMessageLine";
 import { focusFallen, placeFocus } from "../widgets/placeFocus";
 import { messageOf } from "../rules/values/failure";
 import type { DeviceStatus } from "./accessTypes";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { ContactNumberField } from "./ContactNumberField";
 import { GoogleMark } from "./GoogleMark";
 import { PasswordInput } from "./PasswordInput";

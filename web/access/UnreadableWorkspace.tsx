@@ -1,5 +1,5 @@
 import { DatabaseBackup } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { Brand } from "../widgets/Brand";
 import { MessageLine } from "../widgets/MessageLine";
 import { titleBarHandlers } from "../platform/windowCommands";

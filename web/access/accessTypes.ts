@@ -1,5 +1,5 @@
 // What the sign-in and onboarding screens exchange with the application and the backend.
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 
 /** What the master-password and company-setup screens get from the application. */
 export interface SetupProps {

@@ -5,7 +5,7 @@ import { CompanySetup } from "./CompanySetup";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
 import { NATIVE_ACCOUNT_MESSAGES } from "./signIn.fixture";
 import { OWNER_EMAIL, workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 
 let bridge: FakeBridge | null = null;
 afterEach(() => {

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { messageOf } from "../rules/values/failure";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { backend } from "../widgets/backend";
 
 const POLL_INTERVAL_MS = 1_200;

@@ -6,7 +6,7 @@ import { App } from "./App";
 import { installFakeBridge, type FakeBridge, type RouteAnswer } from "../platform/fakeBridge.fixture";
 import { OWNED_WITH_MASTER } from "../access/signIn.fixture";
 import { workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { drawUnlessHidden } from "../widgets/drawn.fixture";
 
 let bridge: FakeBridge | null = null;

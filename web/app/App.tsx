@@ -3,7 +3,7 @@ import { CompanySetup } from "../access/CompanySetup";
 import { MasterPasswordSetup } from "../access/MasterPasswordSetup";
 import { SignInScreen } from "../access/SignInScreen";
 import { UnreadableWorkspace } from "../access/UnreadableWorkspace";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { failureMessage } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import { useSettingsDraft } from "../settings/useSettingsDraft";

@@ -1,5 +1,5 @@
 import { ChevronDown, LogOut } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { Brand } from "../widgets/Brand";
 import { MainNavigation } from "./Navigation";
 import { OwnerAvatar } from "../widgets/OwnerAvatar";

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { ArrowUpRight, Compass, Keyboard } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { OwnerAvatar } from "../widgets/OwnerAvatar";
 import { titleBarHandlers } from "../platform/windowCommands";
 import { WindowControls } from "../widgets/WindowControls";

@@ -1,5 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from "react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { ModuleTabs } from "./Navigation";
 import { PageHeading } from "./PageHeading";

@@ -2,7 +2,7 @@
 // transport that reaches it. Screens and widgets are handed it as `Backend`;
 // the application keeps the few members that only it uses (the start-up
 // read, the check on coming back to the window, the work held for the splash).
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { apiRequest } from "../rules/transport/apiRequest";
 import { downloadJson } from "../rules/transport/backupDownload";
 import { saveCatalogCommand } from "../rules/transport/catalogCommand";

@@ -36,7 +36,7 @@ import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
 import { planForm } from "../rules/schedule/maintenance";
 import { buildServiceZone } from "../rules/catalogs/serviceZones";
 import { productToForm, type Product } from "../rules/catalogs/products";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { fixtureWorkspace, richWorkspace } from "../rules/workspace/workspace.fixture";
 import { pageOf } from "../schedule/calendarPeriods";
 import { CalendarPager } from "../schedule/CalendarPager";

@@ -1,6 +1,6 @@
 // Keyboard shortcuts: Alt+Ctrl (Option+Command on a Mac) with one key, never
 // while typing, composing, repeating, with AltGraph or with a dialog open.
-import { DEFAULT_ZOOM } from "../rules/workspace/settings";
+import { DEFAULT_ZOOM } from "../rules/state/settings";
 import { readStored } from "../rules/values/storedNumbers";
 
 export interface ShortcutEvent {

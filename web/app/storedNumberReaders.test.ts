@@ -13,7 +13,7 @@ import { reportRows } from "../documents/reports/reportRows";
 import { storedDurationText } from "../people/attendanceModel";
 import type { JsonRecord } from "../rules/values/json";
 import { ODD_VALUES, storedWorkspace } from "../rules/workspace/storedWorkspace.fixture";
-import { orderVisitSpan } from "../rules/schedule/visits";
+import { orderVisitSpan } from "../rules/requests/visits";
 import { act } from "../rules/workspace/workflow.fixture";
 import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { serviceReportContent, type ReportItem } from "../requests/report/reportContent";

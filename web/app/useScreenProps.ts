@@ -6,7 +6,7 @@
 // scope, each of them would keep the workspace of its render in memory beside
 // every later one.
 import { useMemo } from "react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { recordField } from "./workspaceIntake";
 

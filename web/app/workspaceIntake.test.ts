@@ -6,7 +6,7 @@ import { fixtureRequestForm, fixtureWorkspace } from "../rules/workspace/workspa
 import { newRequestTemplate, normalizeWorkspace, recordField, releaseNotesPreview, unreadableStateOf, updateNotice } from "./workspaceIntake";
 import { groupOfPage, pageTitle } from "../screenContract/pages";
 import { workspaceFixture } from "../rules/workspace/signedInWorkspace.fixture";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 
 function withRecords(records: Record<string, unknown[]>): Workspace {
   const workspace = workspaceFixture();

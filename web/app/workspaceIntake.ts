@@ -1,11 +1,11 @@
 // How the root takes a workspace in.
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { applyPeopleCatalog } from "../rules/people/peopleIntake";
 import type { JsonRecord } from "../rules/values/json";
 import { applyCatalogs } from "../rules/catalogs/catalogIntake";
-import { readableSettings } from "../rules/workspace/settings";
+import { readableSettings } from "../rules/state/settings";
 import { unreadableStateMessage, workspaceShapeIssue } from "../rules/workspace/workspaceShape";
-import { COLLECTIONS, type StoredRecord, type WorkspaceState } from "../rules/workspace/workspaceState";
+import { COLLECTIONS, type StoredRecord, type WorkspaceState } from "../rules/state/workspaceState";
 
 /** The backend's text saying why the workspace's stored state cannot be read; the empty text when it can. */
 export function unreadableStateOf(workspace: Workspace | null): string {

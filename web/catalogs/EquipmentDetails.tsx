@@ -1,6 +1,6 @@
-import { equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
+import { equipmentWarrantyStatus } from "../rules/catalogs/equipment";import type { Equipment } from "../rules/state/storedRecords";
 import { isBlank } from "../rules/values/json";
-import { EQUIPMENT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { EQUIPMENT_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { equipmentStatusText, equipmentWarrantyId } from "./equipmentRows";
 

@@ -1,5 +1,6 @@
 import { useState } from "react";
-import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues, type Equipment } from "../rules/catalogs/equipment";
+import { EQUIPMENT_STATUSES, EQUIPMENT_TYPES, equipmentFormIssues } from "../rules/catalogs/equipment";
+import type { Equipment } from "../rules/state/storedRecords";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import { EQUIPMENT_FIELDS } from "./catalogFields";
 import type { JsonRecord } from "../rules/values/json";

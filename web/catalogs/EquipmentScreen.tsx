@@ -1,7 +1,8 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
-import { EQUIPMENT_STATUSES, buildEquipment, equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
+import type { Workspace } from "../rules/state/workspace";
+import { EQUIPMENT_STATUSES, buildEquipment, equipmentWarrantyStatus } from "../rules/catalogs/equipment";
+import type { Equipment } from "../rules/state/storedRecords";
 import type { JsonRecord } from "../rules/values/json";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { openOnStored } from "../widgets/openOnStored";
@@ -21,7 +22,7 @@ import { EQUIPMENT_TABS, NO_EQUIPMENT_FILTERS, WARRANTY_FILTERS, equipmentRows, 
 import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import "./catalogs.css";
-import { EQUIPMENT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { EQUIPMENT_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 
 const HEADINGS: Record<EquipmentTab, { title: string; line: string; directory: string }> = {
   Equipment: { title: "Equipment", line: "Manage equipment, technical details, and availability.", directory: "Equipment Directory" },

@@ -1,6 +1,6 @@
 import type { Product } from "../rules/catalogs/products";
-import { warrantyMonthsText } from "../rules/orders/warranties";
-import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { warrantyMonthsText } from "../rules/catalogs/warranties";
+import { PRODUCT_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { activeLabel, catalogMoney } from "./catalogRows";
 import { quantityText } from "./productRows";

@@ -1,8 +1,8 @@
 import { useState } from "react";
 import type { JsonRecord } from "../rules/values/json";
 import type { Product } from "../rules/catalogs/products";
-import { clientProductWarranties, warrantyMonthsText } from "../rules/orders/warranties";
-import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { clientProductWarranties, warrantyMonthsText } from "../rules/catalogs/warranties";
+import { PRODUCT_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { statusClass } from "../widgets/StatusBadge";
 import { useColomboToday } from "../widgets/useColomboToday";

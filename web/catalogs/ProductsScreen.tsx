@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { withRecord } from "../rules/values/json";
 import { productToForm, stockStatus, type Product, type ProductForm } from "../rules/catalogs/products";
 import { ProductThumb } from "../widgets/ProductThumb";
@@ -37,7 +37,7 @@ import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import { backend } from "../widgets/backend";
 import "./catalogs.css";
-import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { PRODUCT_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 
 const HEADINGS: Record<ProductTab, { title: string; line: string }> = {
   Products: { title: "Products", line: "Manage products, selling prices, and availability." },

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { timestampOf } from "../rules/values/dates";
 import type { JsonRecord } from "../rules/values/json";
 import { buildService, type Service } from "../rules/catalogs/services";
@@ -20,7 +20,7 @@ import { newServiceForm, serviceDurationText, serviceRows, serviceToForm, type S
 import { catalogOf, useCatalogList } from "./useCatalogList";
 import { useFilters } from "./useFilters";
 import "./catalogs.css";
-import { SERVICE_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { SERVICE_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 
 const NO_FILTERS: ServiceFilters = { search: "", status: "All" };
 const servicesOf = (workspace: Workspace) => catalogOf<Service>(workspace, "services");

@@ -2,7 +2,7 @@ import { useState, type FormEvent } from "react";
 import { storedQuantityText } from "../rules/values/amounts";
 import { checkRefusal, refusalOf } from "../rules/values/failure";
 import { unitLabel, type Product } from "../rules/catalogs/products";
-import { PRODUCT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { PRODUCT_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { useFocusBack } from "../widgets/useFocusBack";

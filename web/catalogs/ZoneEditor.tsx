@@ -2,7 +2,7 @@ import { useMemo, useState, type FormEvent } from "react";
 import { X } from "lucide-react";
 import { ZONE_FIELDS } from "./catalogFields";
 import { refusalOf } from "../rules/values/failure";
-import type { ServiceZone } from "../rules/catalogs/serviceZones";
+import type { ServiceZone } from "../rules/state/storedRecords";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
@@ -15,7 +15,7 @@ import { ToggleChoice } from "./ToggleChoice";
 import { addCity, citiesToSave, zoneCheckRefusal, type ZoneForm } from "./zoneForm";
 import { EditorActions } from "./EditorParts";
 import { MessageLine } from "../widgets/MessageLine";
-import { SERVICE_ZONE_SCHEMA, shownTexts } from "../rules/workspace/recordSchemas";
+import { SERVICE_ZONE_SCHEMA, shownTexts } from "../rules/state/recordSchemas";
 
 const MESSAGE_ID = "zone-editor-message";
 /** The control of each field a check can name; the city entry's input is named by `CityListEntry`. */

@@ -1,8 +1,9 @@
 import { useEffect, useRef, useState } from "react";
 import { Plus } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { sameJson } from "../rules/values/canonicalJson";
-import { assignZones, buildServiceZone, type ServiceZone } from "../rules/catalogs/serviceZones";
+import { assignZones, buildServiceZone } from "../rules/catalogs/serviceZones";
+import type { ServiceZone } from "../rules/state/storedRecords";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { openOnStored } from "../widgets/openOnStored";
@@ -25,7 +26,7 @@ import { newZoneForm, zoneCoverage, zoneRows, zoneToForm, type ZoneFilters, type
 import { backend } from "../widgets/backend";
 import "./catalogs.css";
 import { MessageLine } from "../widgets/MessageLine";
-import { SERVICE_ZONE_SCHEMA, shownMember, shownTexts } from "../rules/workspace/recordSchemas";
+import { SERVICE_ZONE_SCHEMA, shownMember, shownTexts } from "../rules/state/recordSchemas";
 
 const NO_FILTERS: ZoneFilters = { search: "", status: "All" };
 const zonesOf = (workspace: Workspace) => catalogOf<ServiceZone>(workspace, "serviceZones");

@@ -1,7 +1,7 @@
 // A catalog page on the bridge double, holding the workspace it applies, with
 // the double's calls passed through a function the test chooses.
 import { useState, type ComponentType } from "react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import type { BridgeDouble } from "../rules/transport/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
 import type { JsonRecord } from "../rules/values/json";

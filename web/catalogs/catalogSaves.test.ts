@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/transport/bridge.fixture";
 import { stateWithCatalog } from "../rules/catalogs/catalogMerge";
 import { buildEquipment } from "../rules/catalogs/equipment";
@@ -7,7 +7,7 @@ import type { JsonRecord } from "../rules/values/json";
 import { buildProduct, type Product } from "../rules/catalogs/products";
 import { buildService, type Service } from "../rules/catalogs/services";
 import { buildServiceZone } from "../rules/catalogs/serviceZones";
-import { defaultWorkspaceState, type WorkspaceState } from "../rules/workspace/workspaceState";
+import { defaultWorkspaceState, type WorkspaceState } from "../rules/state/workspaceState";
 import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 import {
   CATALOG_SAVE_TIMEOUT_MS,

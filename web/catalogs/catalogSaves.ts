@@ -5,7 +5,7 @@
 // that does not answer within five seconds ends the wait with its catalog's own
 // message; the command itself goes on and may still store the catalog, so its
 // outcome is unknown and the caller shows the stored workspace once it has answered.
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { checkProductCatalog, type Product } from "../rules/catalogs/products";
 import { checkRegistry, migrateRegistry, type Registry } from "../rules/catalogs/registry";
 import { applyCatalogs } from "../rules/catalogs/catalogIntake";

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen, within } from "@testing-library/react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { buildEquipment } from "../rules/catalogs/equipment";
 import { buildProduct } from "../rules/catalogs/products";
 import { buildService } from "../rules/catalogs/services";
-import { defaultWorkspaceState } from "../rules/workspace/workspaceState";
+import { defaultWorkspaceState } from "../rules/state/workspaceState";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { EquipmentScreen } from "./EquipmentScreen";
 import { ProductsScreen } from "./ProductsScreen";

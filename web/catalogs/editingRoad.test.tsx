@@ -7,7 +7,7 @@ import { bridgeDouble } from "../rules/transport/bridge.fixture";
 import type { JsonRecord } from "../rules/values/json";
 import { buildServiceZone } from "../rules/catalogs/serviceZones";
 import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../rules/state/workspaceState";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { CatalogPage, interceptBridge, shownWorkspace } from "./catalogPage.fixture";
 import { EquipmentScreen } from "./EquipmentScreen";

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { buildEquipment, type Equipment } from "../rules/catalogs/equipment";
+import { buildEquipment } from "../rules/catalogs/equipment";
+import type { Equipment } from "../rules/state/storedRecords";
 import { equipmentRows, equipmentWarrantyId, type EquipmentFilters } from "./equipmentRows";
 
 const TODAY = "2025-01-01";

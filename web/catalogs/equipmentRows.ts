@@ -1,6 +1,7 @@
 // The equipment directory's rows: the search, the status and warranty filters,
 // and the warranty identifier shown in the warranty view.
-import { equipmentWarrantyStatus, type Equipment } from "../rules/catalogs/equipment";
+import { equipmentWarrantyStatus } from "../rules/catalogs/equipment";
+import type { Equipment } from "../rules/state/storedRecords";
 import { isBlank } from "../rules/values/json";
 import { matchesSearch } from "./catalogRows";
 

@@ -3,7 +3,7 @@ import { buildEquipment } from "../rules/catalogs/equipment";
 import { buildProduct } from "../rules/catalogs/products";
 import { buildService } from "../rules/catalogs/services";
 import { buildServiceZone } from "../rules/catalogs/serviceZones";
-import { EQUIPMENT_SCHEMA, PRODUCT_SCHEMA, SERVICE_SCHEMA, SERVICE_ZONE_SCHEMA } from "../rules/workspace/recordSchemas";
+import { EQUIPMENT_SCHEMA, PRODUCT_SCHEMA, SERVICE_SCHEMA, SERVICE_ZONE_SCHEMA } from "../rules/state/recordSchemas";
 import { describeOddRecordPages } from "../screenContract/oddRecordPages.fixture";
 import { EquipmentScreen } from "./EquipmentScreen";
 import { ProductsScreen } from "./ProductsScreen";

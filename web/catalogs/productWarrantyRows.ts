@@ -2,8 +2,8 @@
 // warranties of the work orders, under one search.
 import { textOf, type JsonRecord } from "../rules/values/json";
 import type { Product } from "../rules/catalogs/products";
-import { makeWarrantyId } from "../rules/workspace/recordNumbers";
-import type { ClientProductWarranty } from "../rules/orders/warranties";
+import { makeWarrantyId } from "../rules/state/recordNumbers";
+import type { ClientProductWarranty } from "../rules/catalogs/warranties";
 import { matchesSearch } from "./catalogRows";
 
 export const WARRANTY_STATUS_FILTERS = ["All Warranties", "Under Warranty", "Expiring Soon", "Expired", "Awaiting Supply", "Cancelled"] as const;

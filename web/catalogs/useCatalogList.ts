@@ -2,7 +2,7 @@
 // the workspace it was built on, and an editor's form is saved as its record
 // built on the workspace the editor read it from.
 import { withRecord, type JsonRecord } from "../rules/values/json";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { editBase, type OpenedForm } from "../widgets/useEditingRoad";
 import { useCatalogSave } from "./useCatalogSave";
 import { useSentRecord } from "./useSentRecord";

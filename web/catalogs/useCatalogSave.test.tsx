@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { RefusalError, WORKSPACE_CHANGED } from "../rules/values/failure";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { bridgeDouble } from "../rules/transport/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
-import { defaultWorkspaceState } from "../rules/workspace/workspaceState";
+import { defaultWorkspaceState } from "../rules/state/workspaceState";
 import { CatalogSaveTimeout } from "./catalogSaves";
 import { useCatalogSave } from "./useCatalogSave";
 import { FINISH_CURRENT_SAVE } from "../widgets/useSaveTurn";

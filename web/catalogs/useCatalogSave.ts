@@ -1,5 +1,5 @@
 import { useCallback } from "react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { failureMessage, isRefusalOf } from "../rules/values/failure";
 import { useMessageLine } from "../widgets/useMessageLine";
 import { useSaveTurn } from "../widgets/useSaveTurn";

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { storedOrNextNumber } from "../rules/workspace/recordNumbers";
+import { storedOrNextNumber } from "../rules/state/recordNumbers";
 
 /**
  * The stored record an open editor's save edits. A save of a new record

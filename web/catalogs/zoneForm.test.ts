@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { buildServiceZone, type ServiceZone } from "../rules/catalogs/serviceZones";
+import { buildServiceZone } from "../rules/catalogs/serviceZones";
+import type { ServiceZone } from "../rules/state/storedRecords";
 import { checkRefusal } from "../rules/values/failure";
 import { addCity, citiesToSave, newZoneForm, zoneCheckRefusal, zoneCoverage, zoneRows, zoneToForm, type ZoneForm } from "./zoneForm";
 

@@ -2,10 +2,11 @@
 // the whole-zone check, switching a zone active, and the zones directory rows.
 import { checkRefusal, refusalOf, type Refusal } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
-import { buildServiceZone, nextZoneName, type ServiceZone } from "../rules/catalogs/serviceZones";
+import { buildServiceZone, nextZoneName } from "../rules/catalogs/serviceZones";
+import type { ServiceZone } from "../rules/state/storedRecords";
 import { validateText } from "../rules/values/textValidation";
 import { matchesActive, matchesSearch } from "./catalogRows";
-import { SERVICE_ZONE_SCHEMA, shownMember, shownTexts } from "../rules/workspace/recordSchemas";
+import { SERVICE_ZONE_SCHEMA, shownMember, shownTexts } from "../rules/state/recordSchemas";
 
 export interface ZoneForm extends JsonRecord {
   id?: string;

@@ -3,19 +3,19 @@
 // copied from it into another record or written in its place, and a step that
 // needs it is refused with the record, the field and where to correct it.
 import { describe, expect, it } from "vitest";
-import { attendancePayout, buildAttendanceEntry, clockInOut, type AttendanceEntry } from "../rules/people/attendance";
+import { attendancePayout, buildAttendanceEntry, clockInOut } from "../rules/people/attendance";
+import type { AttendanceEntry, Employee } from "../rules/state/storedRecords";
 import { invoicePdfRefusal, quotationPdfRefusal } from "../rules/orders/documentAmounts";
-import type { Employee } from "../rules/people/employees";
 import { failureMessage } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
 import { materialProfit } from "../rules/orders/materials";
 import { holdsOddAmount, type AmountFamily } from "../rules/values/oddAmounts";
-import { materialLinesToForm } from "../rules/orders/productLines";
+import { materialLinesToForm } from "../rules/catalogs/productLines";
 import { act, saveOrder, withOrder, withRequest } from "../rules/workspace/workflow.fixture";
 import { fixtureRequestForm, localDateIn } from "../rules/workspace/workspace.fixture";
 import { checkChangedWorkspaceState } from "../rules/workspace/workspaceChangeCheck";
 import { checkWorkspaceState } from "../rules/workspace/workspaceCheck";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../rules/state/workspaceState";
 import { toCsv } from "./reports/reportCsv";
 import { reportRows, type ReportCategory } from "./reports/reportRows";
 

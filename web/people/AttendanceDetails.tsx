@@ -1,4 +1,4 @@
-import { isClockEntry, type AttendanceEntry } from "../rules/people/attendance";
+import { isClockEntry } from "../rules/people/attendance";import type { AttendanceEntry } from "../rules/state/storedRecords";
 import { Dialog } from "../widgets/Dialog";
 import { sessionTime, storedDurationText } from "./attendanceModel";
 

@@ -1,10 +1,10 @@
 import { useEffect, useMemo, useState } from "react";
 import { Clock } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { formatMoney } from "../rules/values/amounts";
-import { buildAttendanceEntry, clockInOut, isClockEntry, storedStandardMinutes, type AttendanceEntry } from "../rules/people/attendance";
+import { buildAttendanceEntry, clockInOut, isClockEntry, storedStandardMinutes } from "../rules/people/attendance";
+import type { AttendanceEntry, Employee } from "../rules/state/storedRecords";
 import { colomboDate } from "../rules/values/dates";
-import type { Employee } from "../rules/people/employees";
 import { fail } from "../rules/values/failure";
 import { textOf, withRecord } from "../rules/values/json";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";

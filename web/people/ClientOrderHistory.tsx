@@ -1,10 +1,10 @@
 import { useMemo, useState } from "react";
-import type { Client } from "../rules/people/clients";
+import type { Client } from "../rules/state/storedRecords";
 import type { JsonRecord } from "../rules/values/json";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";
 import { Field } from "../widgets/Field";
 import { StatusBadge } from "../widgets/StatusBadge";
-import { CLIENT_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { CLIENT_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 import { clientHistoryRows, type HistoryFilters, type HistoryRow } from "./clientHistory";
 
 type ClientOrderHistoryProps = {

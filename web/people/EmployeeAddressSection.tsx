@@ -1,7 +1,6 @@
 import { useMemo } from "react";
-import type { Employee } from "../rules/people/employees";
+import type { Employee, ServiceZone } from "../rules/state/storedRecords";
 import { textOf } from "../rules/values/json";
-import type { ServiceZone } from "../rules/catalogs/serviceZones";
 import { DetectedZone } from "../widgets/DetectedZone";
 import { CityListEntry } from "../widgets/CityListEntry";
 import { fieldId } from "../widgets/personEditor/clientForm";

@@ -1,5 +1,6 @@
 import { useMemo, useState } from "react";
-import { employeeRoles, type Employee } from "../rules/people/employees";
+import { employeeRoles } from "../rules/people/employees";
+import type { Employee } from "../rules/state/storedRecords";
 import { textOf } from "../rules/values/json";
 import { formatPhone } from "../rules/values/phones";
 import { DirectoryTable, type DirectoryColumn } from "../widgets/DirectoryTable";

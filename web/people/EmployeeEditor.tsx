@@ -3,7 +3,7 @@ import { EMPLOYEE_FIELDS } from "./employeeFields";
 import { employeeFormIssues, type EmployeeForm } from "../rules/people/employees";
 import type { FieldIssue } from "../rules/values/fieldIssues";
 import type { JsonRecord } from "../rules/values/json";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../rules/state/workspaceState";
 import { Dialog } from "../widgets/Dialog";
 import type { OpenedForm } from "../widgets/useEditingRoad";
 import { EmployeeAddressSection } from "./EmployeeAddressSection";

@@ -1,13 +1,14 @@
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { timestampOf } from "../rules/values/dates";
-import { buildEmployee, employeeToForm, type Employee, type EmployeeForm } from "../rules/people/employees";
+import { buildEmployee, employeeToForm, type EmployeeForm } from "../rules/people/employees";
+import type { Employee } from "../rules/state/storedRecords";
 import { textOf, withRecord } from "../rules/values/json";
 import { peopleCatalog, type PeopleState } from "../rules/people/peopleCatalog";
-import { nextRecordNumber } from "../rules/workspace/recordNumbers";
+import { nextRecordNumber } from "../rules/state/recordNumbers";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { openOnStored } from "../widgets/openOnStored";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { editBase, reopenIn, type OpenedForm } from "../widgets/useEditingRoad";
 import { AttendancePanel } from "./AttendancePanel";
 import { addRole, rolesWithEmployee } from "./employeeDirectory";

@@ -1,5 +1,4 @@
-import type { Client } from "../rules/people/clients";
-import type { Employee } from "../rules/people/employees";
+import type { Client, Employee } from "../rules/state/storedRecords";
 import { isRecord, textOf } from "../rules/values/json";
 import { SavedDetailsCard, type DetailPair } from "../widgets/SavedDetailsCard";
 import { clientDetailPairs, contactLine, employeeDetailPairs } from "./personDetails";

@@ -1,7 +1,6 @@
 import { useState } from "react";
-import type { Employee } from "../rules/people/employees";
+import type { Employee, RoleCatalogEntry } from "../rules/state/storedRecords";
 import { checkRefusal, failureMessage } from "../rules/values/failure";
-import type { RoleCatalogEntry } from "../rules/people/peopleCatalog";
 import { Dialog } from "../widgets/Dialog";
 import { SavedDetailsCard } from "../widgets/SavedDetailsCard";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { buildAttendanceEntry, clockInOut, type AttendanceEntry } from "../rules/people/attendance";
-import type { Employee } from "../rules/people/employees";
+import { buildAttendanceEntry, clockInOut } from "../rules/people/attendance";
+import type { AttendanceEntry, Employee } from "../rules/state/storedRecords";
 import { dailyRows, earlierOpenShifts, formatDuration, liveEntries, monthlyTotals, parseWorkdayMinutes, WORKDAY_MESSAGE, workdayText } from "./attendanceModel";
 
 // Colombo is UTC+05:30: 08:00 there is 02:30 UTC.

@@ -1,8 +1,8 @@
 // The attendance panel's model: live totals at a moment, the daily rows, the
 // monthly totals, the regular workday typed in hours, and durations as text.
 import { parseFixed } from "../rules/values/amounts";
-import { attendancePayout, clockTotals, isClockEntry, isWorkdayMinutes, storedMinutes, type AttendanceEntry, type AttendancePayout } from "../rules/people/attendance";
-import type { Employee } from "../rules/people/employees";
+import { attendancePayout, clockTotals, isClockEntry, isWorkdayMinutes, storedMinutes, type AttendancePayout } from "../rules/people/attendance";
+import type { AttendanceEntry, Employee } from "../rules/state/storedRecords";
 import { BUSINESS_TIME_ZONE } from "../rules/values/dates";
 import { fail } from "../rules/values/failure";
 import { textOf } from "../rules/values/json";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Client } from "../rules/people/clients";
+import type { Client } from "../rules/state/storedRecords";
 import { zoneFinder } from "../rules/catalogs/serviceZones";
 import { clientDirectoryRows, zonePillName } from "./clientDirectory";
 

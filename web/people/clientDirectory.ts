@@ -1,8 +1,8 @@
 // The client directory's rows: search over the clients' own values, the zone filter, the zone pill.
-import type { Client } from "../rules/people/clients";
+import type { Client, ServiceZone } from "../rules/state/storedRecords";
 import { isRecord, textOf } from "../rules/values/json";
 import { nationalDigits } from "../rules/values/phones";
-import { zoneFinder, type ServiceZone } from "../rules/catalogs/serviceZones";
+import { zoneFinder } from "../rules/catalogs/serviceZones";
 import { narrowingSearch } from "../widgets/narrowingSearch";
 
 const PHONE_LIKE = /^[\d\s+()-]*\d[\d\s+()-]*$/;

@@ -1,5 +1,5 @@
 // The work-order history of the clients: filters and order.
-import type { Client } from "../rules/people/clients";
+import type { Client } from "../rules/state/storedRecords";
 import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 
 export interface HistoryFilters {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Employee } from "../rules/people/employees";
+import type { Employee } from "../rules/state/storedRecords";
 import { addRole, employeeDirectoryRows, employeeMatches, roleHolderCount, toggleFormRole, TWO_ROLES } from "./employeeDirectory";
 
 const kavi: Employee = { id: "k", number: "EMP-0002", name: "Kavi Silva", phone: "+94771234567", secondaryPhone: "+94112345678", roles: ["Technician", "Lead Tech"] };

@@ -1,5 +1,6 @@
 // The employee directory's rows and the role questions of the employee page.
-import { employeeRoles, type Employee } from "../rules/people/employees";
+import { employeeRoles } from "../rules/people/employees";
+import type { Employee } from "../rules/state/storedRecords";
 import { fail } from "../rules/values/failure";
 import { textOf } from "../rules/values/json";
 import { nationalDigits } from "../rules/values/phones";

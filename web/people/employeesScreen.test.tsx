@@ -2,8 +2,8 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { buildAttendanceEntry } from "../rules/people/attendance";
 import { colomboToday } from "../rules/values/dates";
-import type { Employee } from "../rules/people/employees";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Employee } from "../rules/state/storedRecords";
+import type { Workspace } from "../rules/state/workspace";
 import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import type { ScreenProps } from "../screenContract/screenProps";
 import { EmployeesScreen } from "./EmployeesScreen";

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
-import { buildClient, clientToForm, type Client } from "../rules/people/clients";
-import { buildEmployee, type Employee } from "../rules/people/employees";
-import { CLIENT_SCHEMA, EMPLOYEE_SCHEMA } from "../rules/workspace/recordSchemas";
+import { buildClient, clientToForm } from "../rules/people/clients";
+import type { Client, Employee } from "../rules/state/storedRecords";
+import { buildEmployee } from "../rules/people/employees";
+import { CLIENT_SCHEMA, EMPLOYEE_SCHEMA } from "../rules/state/recordSchemas";
 import { describeOddRecordPages } from "../screenContract/oddRecordPages.fixture";
 import { ClientsScreen } from "./ClientsScreen";
 import { EmployeesScreen } from "./EmployeesScreen";

@@ -1,10 +1,10 @@
 // The label and value pairs of the read-only person details.
 import { storedMoneyText } from "../rules/values/amounts";
-import type { Client } from "../rules/people/clients";
-import { employeeRoles, type Employee } from "../rules/people/employees";
+import type { Client, Employee } from "../rules/state/storedRecords";
+import { employeeRoles } from "../rules/people/employees";
 import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 import { formatPhone } from "../rules/values/phones";
-import { CLIENT_SCHEMA, EMPLOYEE_SCHEMA, shownMember } from "../rules/workspace/recordSchemas";
+import { CLIENT_SCHEMA, EMPLOYEE_SCHEMA, shownMember } from "../rules/state/recordSchemas";
 
 export type Pair = readonly [label: string, value: string];
 

@@ -2,7 +2,7 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { bridgeDouble } from "../rules/transport/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
 import { FINISH_CURRENT_SAVE } from "../widgets/useSaveTurn";
 import { usePeopleCommit } from "./usePeopleCommit";

@@ -1,7 +1,7 @@
 // One people-catalog save at a time for a page: the guard that the page's
 // changes and its attendance panel share.
 import { useState } from "react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import type { PeopleCatalog } from "../rules/people/peopleCatalog";
 import { commitPeopleCatalog } from "../widgets/peopleSaves";
 import { useFocusBack } from "../widgets/useFocusBack";

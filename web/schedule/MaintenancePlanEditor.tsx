@@ -5,7 +5,7 @@ import { focusIds } from "../rules/editing/editorFields";
 import { buildMaintenancePlan } from "../rules/schedule/maintenance";
 import { refusalOf } from "../rules/values/failure";
 import { textOf, type JsonRecord } from "../rules/values/json";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../rules/state/workspaceState";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";
 import { MessageLine } from "../widgets/MessageLine";

@@ -2,7 +2,7 @@ import { useRef, useState } from "react";
 import { Plus } from "lucide-react";
 import { colomboToday } from "../rules/values/dates";
 import { planForm } from "../rules/schedule/maintenance";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { failureMessage } from "../rules/values/failure";
 import { textOf, type JsonRecord } from "../rules/values/json";
 import { DirectoryFilters } from "../widgets/DirectoryFilters";

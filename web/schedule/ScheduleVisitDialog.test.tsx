@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { render } from "@testing-library/react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { calendarVisits } from "./calendarVisits";
 import { ScheduleVisitDialog } from "./ScheduleVisitDialog";
 

@@ -1,5 +1,5 @@
 import { useRef, useState, type FormEvent } from "react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { refusalOf } from "../rules/values/failure";
 import { Dialog } from "../widgets/Dialog";
 import { Field } from "../widgets/Field";

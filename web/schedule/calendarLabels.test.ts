@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { INTERFACE_LANGUAGES } from "../rules/workspace/settings";
+import { INTERFACE_LANGUAGES } from "../rules/state/settings";
 import { formatCalendarDate, formatDuration, dayNumber, weekdayHeadings } from "./calendarFormats";
 import { CALENDAR_LABELS, CALENDAR_TRANSLATIONS, calendarLabel } from "./calendarLabels";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../rules/state/workspaceState";
 import { isOverduePlan } from "../rules/schedule/attention";
 import { changePlanField, dueState, employeeOptions, initialPlanStatus, planDetails, planRows, PLAN_FIELDS, sectionOfRefusal, type PlanFilters } from "./maintenancePlans";
 import { refusalOf, type Refusal } from "../rules/values/failure";

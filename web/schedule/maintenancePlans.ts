@@ -2,11 +2,12 @@
 // plan editor's form, choices and sections: plain functions over the state.
 import { recordShown, STATUS_FIELD, type EditorFields } from "../rules/editing/editorFields";
 import type { Refusal } from "../rules/values/failure";
-import { employeeHasSkillFor, type Employee } from "../rules/people/employees";
+import { employeeHasSkillFor } from "../rules/people/employees";
+import type { Employee } from "../rules/state/storedRecords";
 import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 import { numberMaintenancePlans } from "../rules/schedule/maintenance";
 import { storedNumberText } from "../rules/values/storedNumbers";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../rules/state/workspaceState";
 
 export const DUE_STATES = ["Upcoming", "Due Today", "Overdue", "Inactive"] as const;
 export type DueState = (typeof DUE_STATES)[number];

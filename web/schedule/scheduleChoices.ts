@@ -1,12 +1,13 @@
 // The Schedule Visit dialog's starting values and its employee choices, each
 // checked for the chosen date and time against absences, opening hours and
 // the employee's other visits.
-import { employeeHasSkillFor, type Employee } from "../rules/people/employees";
+import { employeeHasSkillFor } from "../rules/people/employees";
+import type { Employee } from "../rules/state/storedRecords";
 import { isTimeOfDay } from "../rules/values/dates";
 import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
 import { DEFAULT_SERVICE_DURATION } from "../rules/catalogs/services";
 import { readStored } from "../rules/values/storedNumbers";
-import { localMoment, requestedVisitIssue, type VisitState } from "../rules/schedule/visits";
+import { localMoment, requestedVisitIssue, type VisitState } from "../rules/requests/visits";
 import type { CalendarVisit } from "./calendarVisits";
 
 export interface EmployeeChoice {

@@ -7,9 +7,9 @@ import type { ComponentType } from "react";
 import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 import type { JsonRecord } from "../rules/values/json";
 import { oddMembersOf, type OddMember } from "../rules/workspace/oddMembers.fixture";
-import type { RecordSchema } from "../rules/workspace/recordSchemas";
-import type { Workspace } from "../rules/workspace/workspace";
-import { defaultWorkspaceState, type WorkspaceState } from "../rules/workspace/workspaceState";
+import type { RecordSchema } from "../rules/state/recordSchemas";
+import type { Workspace } from "../rules/state/workspace";
+import { defaultWorkspaceState, type WorkspaceState } from "../rules/state/workspaceState";
 import type { ScreenProps } from "./screenProps";
 
 /** A page that lists a family: two records of it as the program stores them (the first is made odd), and a text the second shows. */

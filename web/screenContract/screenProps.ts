@@ -1,5 +1,5 @@
 // What the interface root hands every screen and dialog.
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import type { AppUpdates } from "./appUpdates";
 import type { Notify } from "../widgets/notify";
 import type { JsonRecord } from "../rules/values/json";

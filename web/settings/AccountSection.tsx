@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { KeyRound, LogOut } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { MIN_PASSWORD_LENGTH } from "../rules/values/passwords";
 import { OwnerAvatar } from "../widgets/OwnerAvatar";
 import { MessageLine } from "../widgets/MessageLine";

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { Download, ShieldCheck } from "lucide-react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { AutomaticBackupsPanel } from "../widgets/backups/AutomaticBackupsPanel";
 import { RestoreFileCard } from "../widgets/backups/RestoreFileCard";
 import { RestoreQuestion } from "../widgets/backups/RestoreQuestion";

@@ -1,5 +1,5 @@
 import { isRecord } from "../rules/values/json";
-import { WEEKDAY_NAMES } from "../rules/workspace/settings";
+import { WEEKDAY_NAMES } from "../rules/state/settings";
 import { controlProps, IssueLine, type DraftKit } from "./SettingControl";
 
 /** Monday to Saturday, then Sunday, as indexes of the week that starts on Sunday. */

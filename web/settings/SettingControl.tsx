@@ -2,7 +2,7 @@ import type { ReactNode } from "react";
 import { Field } from "../widgets/Field";
 import { SearchSelect, type SearchSelectProps } from "../widgets/SearchSelect";
 import type { JsonRecord } from "../rules/values/json";
-import type { SettingsIssue } from "../rules/workspace/settings";
+import type { SettingsIssue } from "../rules/state/settings";
 import { issueOf, settingFieldId } from "./settingsDraft";
 
 /** What every draft section needs: the draft, its labels and how a field changes and shows its issue. */

@@ -16,8 +16,8 @@ import {
 } from "lucide-react";
 import { checkRefusal, isRefusalOf, refusalOf, WORKSPACE_CHANGED, type Refusal } from "../rules/values/failure";
 import type { JsonRecord } from "../rules/values/json";
-import type { Workspace } from "../rules/workspace/workspace";
-import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/workspace/settings";
+import type { Workspace } from "../rules/state/workspace";
+import { normalizeSettings, settingsIssues, type SettingsIssue } from "../rules/state/settings";
 import type { ScreenProps, SettingsPageProps } from "../screenContract/screenProps";
 import { MessageLine } from "../widgets/MessageLine";
 import { useFieldRefusal } from "../widgets/useFieldRefusal";

@@ -1,4 +1,4 @@
-import { DEFAULT_STATUS_OPTIONS } from "../rules/workspace/settings";
+import { DEFAULT_STATUS_OPTIONS } from "../rules/state/settings";
 import { controlProps, IssueLine, type DraftKit } from "./SettingControl";
 
 const STATUS_DETAILS: Readonly<Record<(typeof DEFAULT_STATUS_OPTIONS)[number], string>> = {

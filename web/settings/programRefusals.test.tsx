@@ -4,7 +4,7 @@
 // the message. The same words without the program's code are only shown.
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { ReactElement } from "react";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { codedRejection } from "../rules/transport/bridge.fixture";
 import { dropHeldWorkspace } from "../rules/transport/heldWorkspace";
 import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";

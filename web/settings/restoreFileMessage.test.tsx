@@ -5,7 +5,7 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
 import { installFakeBridge, type FakeBridge } from "../platform/fakeBridge.fixture";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { BackupsSection } from "./BackupsSection";
 import { RESTORE_FILE_ID, useRestore } from "../widgets/backups/useRestore";
 

@@ -1,4 +1,4 @@
-import { defaultHours } from "../rules/workspace/settings";
+import { defaultHours } from "../rules/state/settings";
 import { captionOf } from "../rules/editing/editingRoad";
 import { isDraftDirty, issuesAfterEdit, settingFieldId, SETTINGS_FIELDS, settingsOnStored, withSetting, zoomStep } from "./settingsDraft";
 import { sectionEyebrow, shownSection } from "./settingsSections";

@@ -3,7 +3,7 @@ import { sameJson } from "../rules/values/canonicalJson";
 import { draftOnStored, type FieldConflict } from "../rules/editing/editingRoad";
 import { captionedFields, tickedField, type EditorFields } from "../rules/editing/editorFields";
 import { isRecord, textOf, type JsonRecord } from "../rules/values/json";
-import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/workspace/settings";
+import { WEEKDAY_NAMES, settingsFields, settingsOfFields, type SettingsIssue } from "../rules/state/settings";
 import { readStored } from "../rules/values/storedNumbers";
 
 export const ZOOM_MIN = 80;

@@ -1,4 +1,4 @@
-import { INTERFACE_LANGUAGES } from "../rules/workspace/settings";
+import { INTERFACE_LANGUAGES } from "../rules/state/settings";
 import { LANGUAGE_NAMES } from "./languages";
 import { NAV_LABELS, NAV_LABEL_TRANSLATIONS } from "./navLabels";
 import { SETTINGS_LABELS, SETTINGS_LABEL_TRANSLATIONS } from "./settingsLabels";

@@ -1,4 +1,4 @@
-import { WEEKDAY_NAMES } from "../rules/workspace/settings";
+import { WEEKDAY_NAMES } from "../rules/state/settings";
 import { isLanguageCode, platformLocale, type LanguageCode, type TranslatedLanguage } from "./languages";
 import { NAV_LABELS, NAV_LABEL_TRANSLATIONS } from "./navLabels";
 import { SETTINGS_LABELS, SETTINGS_LABEL_TRANSLATIONS } from "./settingsLabels";

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { canonicalJson } from "../rules/values/canonicalJson";
 import { isRecord, type JsonRecord } from "../rules/values/json";
-import { textDirection } from "../rules/workspace/settings";
+import { textDirection } from "../rules/state/settings";
 import type { AppUpdates } from "../screenContract/appUpdates";
 import { isDraftDirty, zoomOf } from "./settingsDraft";
 import { translateLabel } from "./translateLabel";

@@ -3,7 +3,7 @@
 // first (a revision check; the whole read only when the store moved), and the
 // editor opens on the record of that workspace.
 import type { JsonRecord } from "../rules/values/json";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 
 /** The workspace as stored, taken in by the page first when another window stored since; none when there is none to show. */
 export type StoredNow = () => Promise<Workspace | null>;

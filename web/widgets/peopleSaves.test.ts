@@ -3,9 +3,9 @@ import type { ClientForm } from "../rules/people/clients";
 import type { PeopleCatalog } from "../rules/people/peopleCatalog";
 import { applyPeopleCatalog } from "../rules/people/peopleIntake";
 import { bridgeDouble, installBridge, rejectWith, type BridgeDouble } from "../rules/transport/bridge.fixture";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { fixtureWorkspace } from "../rules/workspace/workspace.fixture";
-import type { WorkspaceState } from "../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../rules/state/workspaceState";
 import { backend } from "./backend";
 import { commitPeopleCatalog, saveClient, storedPeopleWorkspace } from "./peopleSaves";
 

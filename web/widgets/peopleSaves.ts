@@ -2,11 +2,12 @@
 // roles and attendance are saved whole through `save_people_catalog`, beside
 // the workflow reducer, and the stored workspace read back is completed with
 // them as every workspace taken in is.
-import { clientOfForm, type Client, type ClientForm } from "../rules/people/clients";
+import { clientOfForm, type ClientForm } from "../rules/people/clients";
+import type { Client } from "../rules/state/storedRecords";
 import { peopleCatalogToSave, type PeopleCatalog, type PeopleState } from "../rules/people/peopleCatalog";
 import { applyPeopleCatalog, workspaceWithPeopleCatalog } from "../rules/people/peopleIntake";
 import { withRecord } from "../rules/values/json";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 import { backend } from "./backend";
 
 /** The stored workspace, completed: what the screens show after a save. */

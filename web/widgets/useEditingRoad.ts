@@ -6,7 +6,7 @@ import { useCallback, useRef, useState, type SetStateAction } from "react";
 import { DELETED_ELSEWHERE, conflictRefusal, draftOnStored, isChangedElsewhere, stillTyped, type FieldConflict } from "../rules/editing/editingRoad";
 import type { EditorFields } from "../rules/editing/editorFields";
 import type { JsonRecord } from "../rules/values/json";
-import type { Workspace } from "../rules/workspace/workspace";
+import type { Workspace } from "../rules/state/workspace";
 
 /** The form an editor opened, and what it read it from (a catalog's workspace), which its save builds on. */
 export interface OpenedForm<F extends JsonRecord = JsonRecord, B = unknown> {

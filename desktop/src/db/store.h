@@ -213,7 +213,7 @@ Status set_google_setup_completed(Database& db, const std::string& business_id,
 
 // ---------------------------------------------------------------------------
 // The workspace state with which a new business starts. The interface builds
-// the same state (web/rules/workspace/workspaceState.ts); both are checked
+// the same state (web/rules/state/workspaceState.ts); both are checked
 // against tests/db/fixtures/default_state_cases.json.
 
 // The schema of the workspace state this release reads and writes.

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import type { Attachment } from "../../../web/rules/requests/attachments";
+import type { Attachment } from "../../../web/rules/values/attachments";
 import type { JsonRecord } from "../../../web/rules/values/json";
 import { fixtureWorkspace } from "../../../web/rules/workspace/workspace.fixture";
 import { formSnapshot, isFormDirty } from "../../../web/requests/draftGuard/formSnapshot";

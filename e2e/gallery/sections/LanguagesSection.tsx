@@ -1,4 +1,4 @@
-import { textDirection } from "../../../web/rules/workspace/settings";
+import { textDirection } from "../../../web/rules/state/settings";
 import { LANGUAGE_NAMES } from "../../../web/settings/languages";
 import { translateLabel } from "../../../web/settings/translateLabel";
 

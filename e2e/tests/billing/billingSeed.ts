@@ -3,7 +3,7 @@
 // invoiced work orders and one completed work order ready to be invoiced.
 import { act, completedOrder, withRequest } from "../../../web/rules/workspace/workflow.fixture";
 import { fixtureWorkspace } from "../../../web/rules/workspace/workspace.fixture";
-import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../../web/rules/state/workspaceState";
 
 export function billingWorkspace(): WorkspaceState {
   const state = fixtureWorkspace();

@@ -3,7 +3,7 @@
 // invoiced work order whose stored grand total another tool wrote as 1.5.
 import { act, completedOrder, withOrder, withRequest } from "../../../web/rules/workspace/workflow.fixture";
 import type { JsonRecord } from "../../../web/rules/values/json";
-import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../../web/rules/state/workspaceState";
 
 export function refusalWorkspace(): WorkspaceState {
   const { state } = withOrder();

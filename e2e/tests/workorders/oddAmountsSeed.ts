@@ -9,7 +9,7 @@ import { buildEmployee } from "../../../web/rules/people/employees";
 import { shownMaterialDraft, workOrderForm } from "../../../web/rules/orders/orderSave";
 import { act, saveOrder, withOrder, withRequest } from "../../../web/rules/workspace/workflow.fixture";
 import { fixtureRequestForm, localDateIn } from "../../../web/rules/workspace/workspace.fixture";
-import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../../web/rules/state/workspaceState";
 
 export function oddAmountsWorkspace(): WorkspaceState {
   const { state } = withOrder();

@@ -2,7 +2,7 @@
 // quoted request of a typed customer converted into an unscheduled work order
 // that carries an older signed sign-off.
 import { withOrder } from "../../../web/rules/workspace/workflow.fixture";
-import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../../web/rules/state/workspaceState";
 
 export function workOrderWorkspace(signature: string): WorkspaceState {
   const { state, order } = withOrder();

@@ -12,8 +12,8 @@ import type { JsonRecord } from "../../../web/rules/values/json";
 import { reduceWorkspace } from "../../../web/rules/workspace/reducer";
 import { migrateServices, type Service } from "../../../web/rules/catalogs/services";
 import { assignZones } from "../../../web/rules/catalogs/serviceZones";
-import { applyPreferences } from "../../../web/rules/workspace/settings";
-import type { WorkspaceState } from "../../../web/rules/workspace/workspaceState";
+import { applyPreferences } from "../../../web/rules/state/settings";
+import type { WorkspaceState } from "../../../web/rules/state/workspaceState";
 
 interface Bridge {
   invoke(command: string, args?: JsonRecord): Promise<unknown>;

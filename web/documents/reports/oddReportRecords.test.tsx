@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { fireEvent, screen } from "@testing-library/react";
 import type { JsonRecord } from "../../rules/values/json";
-import { MAINTENANCE_SCHEMA, PRODUCT_SCHEMA, WORK_ORDER_SCHEMA } from "../../rules/workspace/recordSchemas";
+import { MAINTENANCE_SCHEMA, PRODUCT_SCHEMA, WORK_ORDER_SCHEMA } from "../../rules/state/recordSchemas";
 import { describeOddRecordPages } from "../../screenContract/oddRecordPages.fixture";
 import { reportWorkspace } from "./reports.fixture";
 import { REPORT_CATEGORIES } from "./reportRows";

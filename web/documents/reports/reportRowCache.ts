@@ -1,7 +1,7 @@
 // The report rows are read again on every entry to the page and every change
 // of category: they are made once per workspace state, category and day.
 import { colomboDate, type Moment } from "../../rules/values/dates";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { reportRows, type ReportCategory, type ReportRow } from "./reportRows";
 
 const made = new WeakMap<WorkspaceState, Map<string, ReportRow[]>>();

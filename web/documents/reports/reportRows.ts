@@ -1,17 +1,18 @@
 // The category reports: every saved record of a category as one flat row with
 // its whole detail, computed from the workspace state and never stored.
 import { formatFixed, scaledAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/values/amounts";
-import { clockTotals, isClockEntry, storedMinutes, type AttendanceEntry, type ClockSession } from "../../rules/people/attendance";
+import { clockTotals, isClockEntry, storedMinutes } from "../../rules/people/attendance";
+import type { AttendanceEntry, ClockSession } from "../../rules/state/storedRecords";
 import { colomboDate, type Moment } from "../../rules/values/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
 import { numberMaintenancePlans } from "../../rules/schedule/maintenance";
 import { materialProfit } from "../../rules/orders/materials";
 import { stockStatus } from "../../rules/catalogs/products";
-import { makeWarrantyId } from "../../rules/workspace/recordNumbers";
+import { makeWarrantyId } from "../../rules/state/recordNumbers";
 import { storedNumberText } from "../../rules/values/storedNumbers";
-import { clientProductWarranties, warrantyMonthsText } from "../../rules/orders/warranties";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
-import { MAINTENANCE_SCHEMA, shownMember, WORK_ORDER_SCHEMA } from "../../rules/workspace/recordSchemas";
+import { clientProductWarranties, warrantyMonthsText } from "../../rules/catalogs/warranties";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
+import { MAINTENANCE_SCHEMA, shownMember, WORK_ORDER_SCHEMA } from "../../rules/state/recordSchemas";
 
 // A work order's member as the reports show it: a value not of its kind (a date that is no day, a time past 23:59) shows empty.
 const orderShown = (order: JsonRecord, name: string) => shownMember(WORK_ORDER_SCHEMA, order, name);

@@ -2,7 +2,7 @@
 // and reported work order with a costed product and a warranty line, a typed
 // customer's open order, an open clock session, an inactive plan that would
 // be overdue, and a product at its low-stock alert.
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 
 /** Midday of 1 May 2026 in Colombo (06:30 UTC). */
 export const REPORT_NOW = Date.parse("2026-05-01T06:30:00.000Z");

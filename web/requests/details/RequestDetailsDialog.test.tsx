@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import type { JsonRecord } from "../../rules/values/json";
 import { withRequest } from "../../rules/workspace/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";

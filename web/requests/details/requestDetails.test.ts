@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../../rules/values/json";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { currentRequest, quotationNumberOf, requestDetailsView } from "./requestDetails";
 
 const legacy: JsonRecord = { id: "r1", number: "REQ-0001", clientId: "cl", siteId: "site", issue: "Not cooling", priority: "High", requestedDate: "2026-05-03", requestedTime: "10:30" };

@@ -1,14 +1,14 @@
 // What the details of a saved service request show: its customer, the work
 // asked for and, for a priced request, the quotation as it was saved.
 import { compactAmount, storedAmount, storedMoneyText, storedQuantityText } from "../../rules/values/amounts";
-import type { Attachment } from "../../rules/requests/attachments";
+import type { Attachment } from "../../rules/values/attachments";
 import { joinAddress } from "../../rules/requests/customers";
 import { localDateTimeText } from "../../rules/values/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
 import { QUOTE_VERSION } from "../../rules/requests/requests";
 import { ratePerMinuteText } from "../../rules/catalogs/serviceRates";
-import { warrantyMonthsText } from "../../rules/orders/warranties";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import { warrantyMonthsText } from "../../rules/catalogs/warranties";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { requestStatus, type RequestStatus } from "../directory/requestStatus";
 
 export type DetailPair = readonly [label: string, value: string];

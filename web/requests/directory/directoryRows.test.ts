@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { directoryRows, filterDirectoryRows, initialDirectoryFilter, type DirectoryFilter } from "./directoryRows";
 
 const TODAY = "2026-05-01";

@@ -1,7 +1,7 @@
 // The rows of the service-request and work-order directory, their search text
 // and the filters of the page, including the ones the overview's links pass.
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { REQUEST_STATUSES, requestStatus } from "./requestStatus";
 import { matchesAttentionFilter } from "../../rules/schedule/attention";
 

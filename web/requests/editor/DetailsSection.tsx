@@ -1,6 +1,6 @@
 import { useMemo } from "react";
 import { compactAmount, formatMoney } from "../../rules/values/amounts";
-import type { Attachment } from "../../rules/requests/attachments";
+import type { Attachment } from "../../rules/values/attachments";
 import { textOf, type JsonRecord } from "../../rules/values/json";
 import { REQUEST_PRIORITIES } from "../../rules/requests/requests";
 import { Field } from "../../widgets/Field";

@@ -2,7 +2,7 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { JsonRecord } from "../../rules/values/json";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { requestWorkspace } from "../../rules/requests/requests.fixture";
 import type { LiveQuotation } from "./liveQuotation";
 import { ProductRowsCard } from "./ProductRowsCard";

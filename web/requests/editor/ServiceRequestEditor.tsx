@@ -5,7 +5,7 @@ import { textOf, withRecord, type JsonRecord } from "../../rules/values/json";
 import { ClientEditorForm } from "../../widgets/personEditor/ClientEditor";
 import { backend } from "../../widgets/backend";
 import { saveClient, storedPeopleWorkspace } from "../../widgets/peopleSaves";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import { Dialog } from "../../widgets/Dialog";
 import { FieldConflicts } from "../../widgets/FieldConflicts";
 import { requestFields } from "./requestFields";

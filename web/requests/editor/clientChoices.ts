@@ -1,6 +1,6 @@
 // The client search of the request editor: what it matches and what each
 // suggestion and the chosen client's card show.
-import { nextRecordNumber } from "../../rules/workspace/recordNumbers";
+import { nextRecordNumber } from "../../rules/state/recordNumbers";
 import { textOf, type JsonRecord } from "../../rules/values/json";
 import { formatPhone } from "../../rules/values/phones";
 import type { CustomerSnapshot } from "../../rules/requests/customers";

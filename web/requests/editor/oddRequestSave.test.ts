@@ -3,12 +3,12 @@ import { refusalOf } from "../../rules/values/failure";
 import type { JsonRecord } from "../../rules/values/json";
 import { requestToForm } from "../../rules/requests/requestForm";
 import { oddMembersOf } from "../../rules/workspace/oddMembers.fixture";
-import { REQUEST_SCHEMA } from "../../rules/workspace/recordSchemas";
+import { REQUEST_SCHEMA } from "../../rules/state/recordSchemas";
 import { storedWorkspace } from "../../rules/workspace/storedWorkspace.fixture";
 import { act } from "../../rules/workspace/workflow.fixture";
 import { fixtureRequestForm } from "../../rules/workspace/workspace.fixture";
 import { forgetPassedState } from "../../rules/workspace/workspaceChangeCheck";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { requestFields } from "./requestFields";
 
 // A stored workspace whose last request quotes refrigerant and holds equipment: the one the table makes odd.

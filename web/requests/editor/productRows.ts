@@ -2,9 +2,9 @@
 // a registered product or making a custom item, and what each row shows.
 import { MAX_PRODUCT_ROWS, priceProductLines, storedFixedText, type MoneyCents } from "../../rules/values/amounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
-import { newRecordId } from "../../rules/workspace/recordNumbers";
-import { productWarrantyPolicy, warrantyMonthsText } from "../../rules/orders/warranties";
-import type { WarrantyPolicy } from "../../rules/orders/productLines";
+import { newRecordId } from "../../rules/state/recordNumbers";
+import { productWarrantyPolicy, warrantyMonthsText } from "../../rules/catalogs/warranties";
+import type { WarrantyPolicy } from "../../rules/catalogs/productLines";
 
 export type ProductRow = JsonRecord;
 

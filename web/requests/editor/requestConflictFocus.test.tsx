@@ -7,7 +7,7 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { conflictRefusal, type FieldConflict } from "../../rules/editing/editingRoad";
 import type { JsonRecord } from "../../rules/values/json";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import { richWorkspace } from "../../rules/workspace/workspace.fixture";
 import { requestToForm } from "../../rules/requests/requestForm";
 import type { DialogProps } from "../../screenContract/featureScreens";

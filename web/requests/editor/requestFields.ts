@@ -5,7 +5,7 @@
 import { isRecord, textOf } from "../../rules/values/json";
 import { moneyShown, recordShown, REMOVED_RECORD, type EditorField, type EditorFields } from "../../rules/editing/editorFields";
 import { storedFixedText } from "../../rules/values/amounts";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { formCurrency } from "../widgets/formCurrency";
 import { productControlId, requestFieldId } from "./sectionChecks";
 

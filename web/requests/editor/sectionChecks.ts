@@ -3,13 +3,14 @@
 // the first problem of its step with the field to focus, or null.
 import { MAX_PRODUCT_ROWS, parseFixed, priceProductLines } from "../../rules/values/amounts";
 import { savedClientSnapshot } from "../../rules/requests/customers";
-import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../../rules/people/employees";
+import { assignedEmployeeIssue, employeeHasSkillFor } from "../../rules/people/employees";
+import type { Employee } from "../../rules/state/storedRecords";
 import { failureMessage } from "../../rules/values/failure";
 import { textOf, type JsonRecord } from "../../rules/values/json";
 import { MAX_REQUEST_TEXT, PRODUCT_PROVIDERS, REQUEST_PRIORITIES } from "../../rules/requests/requests";
 import { applyPricingBasis } from "../../rules/catalogs/serviceRates";
 import { validateText } from "../../rules/values/textValidation";
-import { requestedVisitFields, requestedVisitIssue, type VisitState } from "../../rules/schedule/visits";
+import { requestedVisitFields, requestedVisitIssue, type VisitState } from "../../rules/requests/visits";
 import type { RequestForm, RequestState } from "../../rules/requests/requestForm";
 
 export type CheckState = RequestState & VisitState & { employees?: readonly JsonRecord[]; equipment?: readonly JsonRecord[] };

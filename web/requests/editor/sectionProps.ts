@@ -1,5 +1,5 @@
 import type { Dispatch, SetStateAction } from "react";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import type { LiveQuotation } from "./liveQuotation";
 import type { RequestForm } from "../../rules/requests/requestForm";
 

@@ -2,9 +2,10 @@
 // each checked for the requested slot. Checking a slot reads every work order,
 // so the choices are worked out once per slot and kept until the slot or the
 // workspace changes, not on every keystroke.
-import { employeeHasSkillFor, type Employee } from "../../rules/people/employees";
+import { employeeHasSkillFor } from "../../rules/people/employees";
+import type { Employee } from "../../rules/state/storedRecords";
 import { textOf, type JsonRecord } from "../../rules/values/json";
-import { requestedVisitIssue, type VisitState } from "../../rules/schedule/visits";
+import { requestedVisitIssue, type VisitState } from "../../rules/requests/visits";
 import type { RequestForm } from "../../rules/requests/requestForm";
 import { quotedMinutes } from "./sectionChecks";
 

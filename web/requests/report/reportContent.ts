@@ -8,12 +8,12 @@ import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
 import { fail } from "../../rules/values/failure";
 import { buildInvoice, type Invoice, type InvoiceState } from "../../rules/orders/invoices";
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
-import { orderMaterialLines } from "../../rules/orders/productLines";
+import { orderMaterialLines } from "../../rules/catalogs/productLines";
 import { QUOTE_VERSION } from "../../rules/requests/requests";
 import { storedNumberText } from "../../rules/values/storedNumbers";
 import { isDrawableImage, isDrawableSignature } from "./drawableImages";
 import { REPORT_STYLE } from "./reportStyle";
-import { shownMember, WORK_ORDER_SCHEMA } from "../../rules/workspace/recordSchemas";
+import { shownMember, WORK_ORDER_SCHEMA } from "../../rules/state/recordSchemas";
 
 export type ReportItem =
   | { kind: "text"; value: string; size: number; color: string }

@@ -1,8 +1,8 @@
 import { useRef, useState, type DragEvent, type KeyboardEvent } from "react";
 import { Upload, X } from "lucide-react";
-import { MAX_ATTACHMENTS, type Attachment } from "../../rules/requests/attachments";
+import { MAX_ATTACHMENTS, type Attachment } from "../../rules/values/attachments";
 import { failureMessage } from "../../rules/values/failure";
-import { newRecordId } from "../../rules/workspace/recordNumbers";
+import { newRecordId } from "../../rules/state/recordNumbers";
 import { ATTACHMENT_ACCEPT, attachFiles, readFileAsDataUrl } from "./attachmentFiles";
 import "./widgets.css";
 import { useMessageLine } from "../../widgets/useMessageLine";

@@ -4,8 +4,8 @@ import type { ShownEntry } from "../../widgets/useShownEntries";
 import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
 import { colomboToday } from "../../rules/values/dates";
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
-import type { MaterialDraftRow } from "../../rules/orders/productLines";
-import { newRecordId } from "../../rules/workspace/recordNumbers";
+import type { MaterialDraftRow } from "../../rules/catalogs/productLines";
+import { newRecordId } from "../../rules/state/recordNumbers";
 import { formCurrency } from "./formCurrency";
 import {
   activeProducts,

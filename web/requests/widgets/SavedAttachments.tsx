@@ -1,5 +1,5 @@
 import { Paperclip } from "lucide-react";
-import type { Attachment } from "../../rules/requests/attachments";
+import type { Attachment } from "../../rules/values/attachments";
 import { isRecord, textOf } from "../../rules/values/json";
 import { attachmentDownloadUrl, attachmentSizeText } from "./attachmentFiles";
 import "./widgets.css";

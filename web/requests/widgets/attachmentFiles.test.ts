@@ -1,5 +1,5 @@
 import { attachFiles, attachmentDownloadUrl, attachmentSizeText, type AttachmentFile } from "./attachmentFiles";
-import type { Attachment } from "../../rules/requests/attachments";
+import type { Attachment } from "../../rules/values/attachments";
 
 const MB = 1_048_576;
 // Cases that read and check megabytes of Base64 take a few seconds on a busy machine.

@@ -1,7 +1,7 @@
 // Files chosen or dropped into an attachment zone become attachment records:
 // at most four together, each 3 MB or less, read as data URLs and checked by
 // the attachment rules (names, types, contents and the 8 MB total).
-import { ATTACHMENT_TYPES, checkAttachments, MAX_ATTACHMENT_BYTES, MAX_ATTACHMENTS, type Attachment } from "../../rules/requests/attachments";
+import { ATTACHMENT_TYPES, checkAttachments, MAX_ATTACHMENT_BYTES, MAX_ATTACHMENTS, type Attachment } from "../../rules/values/attachments";
 import { fail } from "../../rules/values/failure";
 import { isBase64Text } from "../../rules/values/base64";
 

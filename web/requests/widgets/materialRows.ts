@@ -3,8 +3,8 @@
 // product catalog.
 import { formatMoney, priceProductLines, storedFixedText, storedMoneyText } from "../../rules/values/amounts";
 import { textOf, type JsonRecord } from "../../rules/values/json";
-import { materialLinesToForm, type MaterialDraftRow } from "../../rules/orders/productLines";
-import { productWarrantyPolicy, warrantyExpiryDate, warrantyMonthsText } from "../../rules/orders/warranties";
+import { materialLinesToForm, type MaterialDraftRow } from "../../rules/catalogs/productLines";
+import { productWarrantyPolicy, warrantyExpiryDate, warrantyMonthsText } from "../../rules/catalogs/warranties";
 
 /** The rows being edited: the form's draft, else its material lines as editable texts. */
 export function materialRowsOf(draft: JsonRecord): MaterialDraftRow[] {

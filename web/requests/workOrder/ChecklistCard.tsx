@@ -1,7 +1,7 @@
 import { ChevronLeft, ChevronRight, Plus, Trash2 } from "lucide-react";
 import { checklistOf, FIELD_ID, type WorkOrderForm } from "./workOrderForm";
 import { Pager } from "../../widgets/Pager";
-import { newRecordId } from "../../rules/workspace/recordNumbers";
+import { newRecordId } from "../../rules/state/recordNumbers";
 import { entryControlId } from "../../rules/editing/editorFields";
 
 // The id of the control of a part of the item shown.

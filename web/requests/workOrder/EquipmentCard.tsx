@@ -1,4 +1,4 @@
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { EquipmentPicker } from "../widgets/EquipmentPicker";
 import { FIELD_ID, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";
 

@@ -1,4 +1,4 @@
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { MaterialRows } from "../widgets/MaterialRows";
 import { ResourceCards } from "../widgets/ResourceCards";
 import { EquipmentCard } from "./EquipmentCard";

@@ -1,7 +1,7 @@
 import { textOf } from "../../rules/values/json";
 import { workServiceIdOf } from "../../rules/orders/orderFinality";
 import type { Service } from "../../rules/catalogs/services";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { Field } from "../../widgets/Field";
 import { FIELD_ID, withWorkService, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";
 import { assignmentHelp, employeeChoices, pricingHelp, serviceChoices } from "./workOrderView";

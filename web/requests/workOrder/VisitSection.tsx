@@ -1,5 +1,5 @@
 import { textOf } from "../../rules/values/json";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { Field } from "../../widgets/Field";
 import { StatusBadge } from "../../widgets/StatusBadge";
 import { FIELD_ID, VISIT_ATTENDANCE_OPTIONS, WORK_ORDER_STATUS_OPTIONS, withVisitDate, type ReadOnlyField, type WorkOrderForm } from "./workOrderForm";

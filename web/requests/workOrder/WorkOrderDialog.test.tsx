@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import type { JsonRecord } from "../../rules/values/json";
 import { RefusalError } from "../../rules/values/failure";
 import { completedOrder, withOrder } from "../../rules/workspace/workflow.fixture";

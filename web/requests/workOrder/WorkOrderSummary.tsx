@@ -1,11 +1,11 @@
 import { storedFixedText, storedMoneyText } from "../../rules/values/amounts";
 import { isRecord, textOf, type JsonRecord } from "../../rules/values/json";
-import { orderMaterialLines } from "../../rules/orders/productLines";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import { orderMaterialLines } from "../../rules/catalogs/productLines";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { Dialog } from "../../widgets/Dialog";
 import { StatusBadge } from "../../widgets/StatusBadge";
 import { DetailRows } from "./DetailRows";
-import { MAX_ATTACHMENTS } from "../../rules/requests/attachments";
+import { MAX_ATTACHMENTS } from "../../rules/values/attachments";
 import { checklistOf } from "./workOrderForm";
 import { billingFigures, savedDetails, type BillingPreview } from "./workOrderView";
 import { SavedAttachments } from "../widgets/SavedAttachments";

@@ -9,7 +9,7 @@ import { workOrderForm } from "../../rules/orders/orderSave";
 import type { JsonRecord } from "../../rules/values/json";
 import { reduceWorkspace } from "../../rules/workspace/reducer";
 import { OWNER, richWorkspace } from "../../rules/workspace/workspace.fixture";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { orderToForm } from "../../rules/orders/orderSave";
 import { checklistOf } from "./workOrderForm";
 import { workOrderFields } from "./workOrderFields";

@@ -2,12 +2,12 @@
 // which view is shown, and the operations (save, invoice, report, documents)
 // that run one at a time and route their failures to where they can be mended.
 import { useCallback, useMemo, useRef, useState, type SetStateAction } from "react";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import { refusalOf } from "../../rules/values/failure";
 import { isRecord, type JsonRecord } from "../../rules/values/json";
 import { correctableFields } from "../../rules/orders/orderFinality";
 import { isFinalOrder } from "../../rules/orders/workOrders";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { useMessageLine } from "../../widgets/useMessageLine";
 import { renderServiceReportPages } from "../report/renderServiceReport";

@@ -6,7 +6,7 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { conflictRefusal } from "../../rules/editing/editingRoad";
 import type { JsonRecord } from "../../rules/values/json";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import { withOrder } from "../../rules/workspace/workflow.fixture";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge.fixture";

@@ -4,7 +4,7 @@
 // order the editor sends as stored, never changing them, are named beside.
 import { isRecord, textOf } from "../../rules/values/json";
 import { entryControlId, moneyShown, recordShown, type EditorField, type EditorFields } from "../../rules/editing/editorFields";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { formCurrency } from "../widgets/formCurrency";
 import { FIELD_ID, type WorkOrderForm } from "./workOrderForm";
 

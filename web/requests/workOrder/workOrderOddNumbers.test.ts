@@ -6,7 +6,7 @@ import { ODD_VALUES, storedWorkspace } from "../../rules/workspace/storedWorkspa
 import { act, completedOrder, saveOrder, withOrder } from "../../rules/workspace/workflow.fixture";
 import { fixtureRequestForm, localDateIn } from "../../rules/workspace/workspace.fixture";
 import { checkChangedWorkspaceState } from "../../rules/workspace/workspaceChangeCheck";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
 import type { WorkOrderForm } from "./workOrderForm";
 import { formForSave } from "../../rules/orders/orderSave";

@@ -5,7 +5,7 @@ import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
 import { refusalOf } from "../../rules/values/failure";
 import type { JsonRecord } from "../../rules/values/json";
 import { formForSave, WORK_TEXT_FIELDS, workOrderForm } from "../../rules/orders/orderSave";
-import { holdsOddWarranties } from "../../rules/orders/warranties";
+import { holdsOddWarranties } from "../../rules/catalogs/warranties";
 import { correctableFields, type LinkedLists } from "../../rules/orders/orderFinality";
 import { isFinalOrder } from "../../rules/orders/workOrders";
 import { RESOURCE_CARD, SECTION, type WorkOrderForm } from "./workOrderForm";

@@ -8,9 +8,9 @@ import { apiRequest } from "../../rules/transport/apiRequest";
 import { bridgeDouble } from "../../rules/transport/bridge.fixture";
 import { dropHeldWorkspace } from "../../rules/transport/heldWorkspace";
 import type { JsonRecord } from "../../rules/values/json";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import { richWorkspace } from "../../rules/workspace/workspace.fixture";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
 import type { DialogProps } from "../../screenContract/featureScreens";
 import { WorkOrderDialog } from "./WorkOrderDialog";
 

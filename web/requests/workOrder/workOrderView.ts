@@ -4,20 +4,20 @@
 import { parseFixed, storedAmount, storedMoneyText } from "../../rules/values/amounts";
 import { invoicePdfRefusal } from "../../rules/orders/documentAmounts";
 import { joinAddress } from "../../rules/requests/customers";
-import type { Employee } from "../../rules/people/employees";
+import type { Employee } from "../../rules/state/storedRecords";
 import { employeeHasSkillFor } from "../../rules/people/employees";
 import { failureMessage } from "../../rules/values/failure";
 import { buildInvoice, type Invoice } from "../../rules/orders/invoices";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../../rules/values/json";
 import { buildMaterialLines } from "../../rules/orders/materials";
 import { workServiceIdOf } from "../../rules/orders/orderFinality";
-import { materialLinesToForm, orderMaterialLines } from "../../rules/orders/productLines";
+import { materialLinesToForm, orderMaterialLines } from "../../rules/catalogs/productLines";
 import { QUOTE_VERSION } from "../../rules/requests/requests";
 import { zoneForCity } from "../../rules/catalogs/serviceZones";
 import { storedNumberText } from "../../rules/values/storedNumbers";
-import { requestedVisitIssue } from "../../rules/schedule/visits";
-import type { WorkspaceState } from "../../rules/workspace/workspaceState";
-import { shownMember, WORK_ORDER_SCHEMA } from "../../rules/workspace/recordSchemas";
+import { requestedVisitIssue } from "../../rules/requests/visits";
+import type { WorkspaceState } from "../../rules/state/workspaceState";
+import { shownMember, WORK_ORDER_SCHEMA } from "../../rules/state/recordSchemas";
 import type { WorkOrderForm } from "./workOrderForm";
 
 export interface BillingPreview {

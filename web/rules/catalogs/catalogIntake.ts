@@ -1,6 +1,6 @@
 // The catalogs as every screen sees a workspace taken in: services and products
 // upgraded to their current layouts, zones named and every record's zone assigned.
-import type { Workspace } from "../workspace/workspace";
+import type { Workspace } from "../state/workspace";
 import { migrateProducts, type Product } from "./products";
 import { migrateRegistry } from "./registry";
 import { migrateServices, type Service } from "./services";

@@ -6,7 +6,7 @@ import { fail } from "../values/failure";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
 import { plainText } from "../values/plainTexts";
 import { buildProduct, productToForm, STOCK_SCHEMA, type Product } from "./products";
-import { newRecordId } from "../workspace/recordNumbers";
+import { newRecordId } from "../state/recordNumbers";
 import { parseServiceRate, serviceRateSnapshot } from "./serviceRates";
 import { extendedRateVersions, type Service } from "./services";
 

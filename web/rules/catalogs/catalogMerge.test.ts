@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { stateWithCatalog, stateWithCatalogValue } from "./catalogMerge";
 import type { JsonRecord } from "../values/json";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 const state = {
   clients: [{ id: "c1", z: 1 }],

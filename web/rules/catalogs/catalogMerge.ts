@@ -3,7 +3,7 @@
 // the same merge to the workspace it holds once the command has succeeded.
 import { sameJson } from "../values/canonicalJson";
 import { isRecord, type JsonRecord } from "../values/json";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 const REGISTRY_MEMBERS = ["equipment", "serviceZones"];
 const PEOPLE_MEMBERS = ["clients", "employees", "sites", "assets", "roles", "roleCatalog", "roleSequence", "attendanceStandardMinutes", "attendance"];

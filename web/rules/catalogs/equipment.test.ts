@@ -1,12 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import {
-  attachEquipment,
-  buildEquipment,
-  equipmentFormIssues,
-  equipmentWarrantyStatus,
-  type Equipment,
-  type EquipmentHolder,
-} from "./equipment";
+import { attachEquipment, buildEquipment, equipmentFormIssues, equipmentWarrantyStatus, type EquipmentHolder } from "./equipment";
+import type { Equipment } from "../state/storedRecords";
 import type { JsonRecord } from "../values/json";
 
 const PNG = `data:image/png;base64,${Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]).toString("base64")}`;

@@ -6,7 +6,7 @@ import { fail } from "../values/failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIssues";
 import { imageDataUrlIssue } from "../values/imageDataUrl";
 import { isBlank, textOf, type JsonRecord } from "../values/json";
-import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
 import { REGISTRY_VERSION } from "./serviceZones";
 import { holdsInvalidCharacters, validateText } from "../values/textValidation";
 import { warrantyStanding, type WarrantyStanding } from "../values/warrantyStanding";

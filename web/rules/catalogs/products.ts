@@ -19,12 +19,12 @@ import { fail } from "../values/failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIssues";
 import { imageDataUrlIssue } from "../values/imageDataUrl";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "../values/json";
-import { DEFAULT_UNIT_OF_MEASURE } from "../orders/productLines";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
+import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
 import { judgeAgainst, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 import { holdsInvalidCharacters } from "../values/textValidation";
-import { warrantyMonthsOf, warrantyPolicyIssues } from "../orders/warranties";
+import { warrantyMonthsOf, warrantyPolicyIssues } from "./warranties";
 
 export const UNITS_OF_MEASURE = ["Piece", "Metre", "Roll", "Litre", "Kg", "Box", "Set"] as const;
 export const STOCK_SCHEMA = 1;

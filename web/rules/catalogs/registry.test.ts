@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { buildEquipment, type Equipment } from "./equipment";
+import { buildEquipment } from "./equipment";
+import type { Equipment, ServiceZone } from "../state/storedRecords";
 import { checkRegistry, migrateRegistry, type Registry } from "./registry";
-import { buildServiceZone, type ServiceZone } from "./serviceZones";
+import { buildServiceZone } from "./serviceZones";
 
 const ac = buildEquipment({ name: "Split AC", status: "Active", installationDate: "2025-01-01", warrantyExpiry: "2026-01-01" }, null, []);
 const cctv = buildEquipment({ name: "CCTV Kit", status: "Retired" }, null, [ac]);

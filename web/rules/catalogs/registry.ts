@@ -1,8 +1,9 @@
 // The registry: equipment and service zones, saved whole by the registry screens.
-import { EQUIPMENT_STATUSES, buildEquipment, type Equipment } from "./equipment";
+import { EQUIPMENT_STATUSES, buildEquipment } from "./equipment";
+import type { Equipment, ServiceZone } from "../state/storedRecords";
 import { fail, refusalOf } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
-import { buildServiceZone, nameUnnamedZones, normalizeCity, zoneIndex, type ServiceZone } from "./serviceZones";
+import { buildServiceZone, nameUnnamedZones, normalizeCity, zoneIndex } from "./serviceZones";
 import { judgeAgainst, type Records, type StoredJudge } from "../values/storedJudge";
 
 export const MAX_REGISTRY_RECORDS = 10_000;

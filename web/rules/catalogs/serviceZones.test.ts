@@ -1,18 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { SRI_LANKA_CITIES } from "../values/cities";
-import {
-  assignZones,
-  buildServiceZone,
-  nameUnnamedZones,
-  nextZoneName,
-  normalizeCity,
-  zoneCityOptions,
-  zoneForCity,
-  zoneLetterName,
-  type ServiceZone,
-} from "./serviceZones";
+import { assignZones, buildServiceZone, nameUnnamedZones, nextZoneName, normalizeCity, zoneCityOptions, zoneForCity, zoneLetterName } from "./serviceZones";
+import type { ServiceZone } from "../state/storedRecords";
 import { oddMembersOf } from "../workspace/oddMembers.fixture";
-import { SERVICE_ZONE_SCHEMA } from "../workspace/recordSchemas";
+import { SERVICE_ZONE_SCHEMA } from "../state/recordSchemas";
 
 const west: ServiceZone = { id: "z1", number: "ZON-0001", name: "Zone A", cities: ["colombo 3", "Dehiwala"], active: true, createdAt: "2025-01-01T00:00:00.000Z" };
 const hills: ServiceZone = { id: "z2", number: "ZON-0002", name: "Hill Country", cities: ["Kandy"], active: true };

@@ -4,7 +4,7 @@ import { timestampOf } from "../values/dates";
 import { fail } from "../values/failure";
 import { byEnglishName } from "../values/nameOrder";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "../values/json";
-import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
 import { validateText } from "../values/textValidation";
 
 export const REGISTRY_VERSION = 1;

@@ -5,7 +5,7 @@ import { formatFixed, isAmountSet, isFixedUnits, parseFixed, recordLabel, stored
 import { timestampOf } from "../values/dates";
 import { asFieldCheck, fail } from "../values/failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
 import { judgeAgainst, type StoredJudge } from "../values/storedJudge";
 import { LEGACY_REVISION, serviceRateSnapshot, storedServiceRate, type ServiceRateSnapshot } from "./serviceRates";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";

@@ -5,7 +5,7 @@ import { MAX_FIXED_UNITS, isAmountSet, recordLabel, storedAmount, type QuantityT
 import { sameJson } from "../values/canonicalJson";
 import { fail } from "../values/failure";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
-import { orderMaterialLines } from "../orders/productLines";
+import { orderMaterialLines } from "./productLines";
 import type { Product } from "./products";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 

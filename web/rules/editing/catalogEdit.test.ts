@@ -1,14 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { buildAttendanceEntry, type AttendanceEntry } from "../people/attendance";
+import { buildAttendanceEntry } from "../people/attendance";
+import type { AttendanceEntry, Employee, ServiceZone } from "../state/storedRecords";
 import { catalogOnStored } from "./catalogEdit";
-import type { Employee } from "../people/employees";
 import type { JsonRecord } from "../values/json";
 import { peopleCatalog, type PeopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { migrateProducts, type Product } from "../catalogs/products";
-import { assignZones, buildServiceZone, type ServiceZone } from "../catalogs/serviceZones";
+import { assignZones, buildServiceZone } from "../catalogs/serviceZones";
 import { buildService, migrateServices, type Service } from "../catalogs/services";
 import { fixtureWorkspace } from "../workspace/workspace.fixture";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 // Three days of attendance of one technician: entries can be added, changed
 // and removed, so every kind of edit meets every kind of change meanwhile.

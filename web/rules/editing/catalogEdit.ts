@@ -15,10 +15,10 @@ import { isRecord, type JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkProductCatalog, migrateProducts, type Product } from "../catalogs/products";
 import { checkRegistry, migrateRegistry } from "../catalogs/registry";
-import { newRecordId, nextRecordNumber } from "../workspace/recordNumbers";
+import { newRecordId, nextRecordNumber } from "../state/recordNumbers";
 import { serviceRateSnapshot } from "../catalogs/serviceRates";
 import { checkServiceCatalog, extendedRateVersions, migrateServices, type Service } from "../catalogs/services";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 /** The workspace a screen built a catalog on: its state, and the name of the view it was read in when known. */
 export interface CatalogBase {

@@ -7,10 +7,10 @@ import { payloadOnStored } from "./payloadOnStored";
 import { reduceWorkspace } from "../workspace/reducer";
 import { requestToForm } from "../requests/requestForm";
 import { PDF_DATA, PNG_DATA } from "../requests/requests.fixture";
-import { normalizeSettings, type DayHours } from "../workspace/settings";
+import { normalizeSettings, type DayHours } from "../state/settings";
 import { saveOrder as storeOrder, withOrder } from "../workspace/workflow.fixture";
 import { OWNER, fixtureWorkspace, localDateIn, richWorkspace } from "../workspace/workspace.fixture";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 // The workspace a screen opened its form on; another writer then stores `theirs` of it.
 const opened = richWorkspace();

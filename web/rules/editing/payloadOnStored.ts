@@ -10,8 +10,8 @@ import { planForm } from "../schedule/maintenance";
 import { shownMaterialDraft, workOrderForm } from "../orders/orderSave";
 import { isCollectionName } from "../workspace/recordSave";
 import { requestToForm } from "../requests/requestForm";
-import { normalizeSettings, readableSettings, settingsFields, settingsOfFields } from "../workspace/settings";
-import type { CollectionName, WorkspaceState } from "../workspace/workspaceState";
+import { normalizeSettings, readableSettings, settingsFields, settingsOfFields } from "../state/settings";
+import type { CollectionName, WorkspaceState } from "../state/workspaceState";
 
 /** The form a payload edits: the form itself, the form of the record as stored (none when it is gone), and the payload made of another form. */
 interface EditedForm {

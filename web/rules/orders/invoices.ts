@@ -3,14 +3,14 @@
 // type (a fixed fee, or labour hours at the employee's hourly cost).
 import { MAX_FIXED_UNITS, checkedAmount, formatFixed, grandTotal, isFixedUnits, parseFixed, priceProductLines, type MoneyCents, type QuantityThousandths } from "../values/amounts";
 import { timestampOf } from "../values/dates";
-import type { Employee } from "../people/employees";
+import type { Employee } from "../state/storedRecords";
 import { fail } from "../values/failure";
 import { LABOR_HOUR_DECIMALS, LABOR_UNITS_PER_HOUR } from "../values/laborHours";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
-import { DEFAULT_UNIT_OF_MEASURE, materialLinesToForm, orderMaterialLines, type WarrantyPolicy } from "./productLines";
-import { invoiceNumber, type InvoiceNumber } from "../workspace/recordNumbers";
+import { DEFAULT_UNIT_OF_MEASURE, materialLinesToForm, orderMaterialLines, type WarrantyPolicy } from "../catalogs/productLines";
+import { invoiceNumber, type InvoiceNumber } from "../state/recordNumbers";
 import { QUOTE_VERSION } from "../requests/requests";
-import { checkWarrantySupplyDates } from "./warranties";
+import { checkWarrantySupplyDates } from "../catalogs/warranties";
 
 export const DEFAULT_INVOICE_CURRENCY = "LKR";
 const LABOR_HOUR_UNITS = BigInt(LABOR_UNITS_PER_HOUR);

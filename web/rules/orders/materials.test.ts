@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../values/json";
 import { buildMaterialLines, materialProfit } from "./materials";
-import { materialLinesToForm, orderMaterialLines } from "./productLines";
+import { materialLinesToForm, orderMaterialLines } from "../catalogs/productLines";
 
 const today = "2024-06-01";
 const policy = { months: 12, provider: "Maker", terms: "Parts" };

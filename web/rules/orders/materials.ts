@@ -4,10 +4,10 @@ import { divideHalfUp, priceProductLines, storedAmount, type MoneyCents } from "
 import { colomboToday } from "../values/dates";
 import { fail } from "../values/failure";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
-import { DEFAULT_UNIT_OF_MEASURE, orderClientName, orderMaterialLines, type MaterialLine } from "./productLines";
+import { DEFAULT_UNIT_OF_MEASURE, orderClientName, orderMaterialLines, type MaterialLine } from "../catalogs/productLines";
 import type { Product } from "../catalogs/products";
-import { newRecordId } from "../workspace/recordNumbers";
-import { lineWarranty } from "./warranties";
+import { newRecordId } from "../state/recordNumbers";
+import { lineWarranty } from "../catalogs/warranties";
 
 export interface MaterialProfitRow extends MaterialLine {
   orderId: string;

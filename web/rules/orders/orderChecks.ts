@@ -1,18 +1,18 @@
 // The whole-state rules of work-order records: details, materials and stock,
 // equipment, visit data and the stored service report.
 import { divideHalfUp, isFixedUnits, isOddAmount, oddAmountRefusal, type OddNumberKind } from "../values/amounts";
-import { checkAttachments } from "../requests/attachments";
+import { checkAttachments } from "../values/attachments";
 import { fail } from "../values/failure";
 import { isBase64Text } from "../values/base64";
 import { allDistinct, isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
-import { DEFAULT_UNIT_OF_MEASURE } from "./productLines";
+import { DEFAULT_UNIT_OF_MEASURE } from "../catalogs/productLines";
 import { isAcceptableUnit } from "../catalogs/products";
 import { JUDGE_EVERYTHING, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored, type NumberKindName } from "../values/storedNumbers";
-import { hasValidWarrantyExpiry, holdsOddMonths } from "./warranties";
+import { hasValidWarrantyExpiry, holdsOddMonths } from "../catalogs/warranties";
 import { isOrderStatus } from "./workOrders";
 import { QUOTE_VERSION } from "../requests/requests";
-import { isOfKind, oddMemberRefusal, WORK_ORDER_SCHEMA } from "../workspace/recordSchemas";
+import { isOfKind, oddMemberRefusal, WORK_ORDER_SCHEMA } from "../state/recordSchemas";
 
 const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
 const SIGNATURE_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]*={0,2}$/;

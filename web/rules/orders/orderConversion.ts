@@ -4,19 +4,20 @@
 import { formatFixed, isOddAmount, oddAmountRefusal, storedAmount } from "../values/amounts";
 import { firstOddNumber, printedNumberRefusal, quotedNumbers } from "./documentAmounts";
 import { assignedEmployeeIssue } from "../people/employees";
-import { attachEquipment, type Equipment } from "../catalogs/equipment";
+import { attachEquipment } from "../catalogs/equipment";
+import type { Equipment } from "../state/storedRecords";
 import { fail } from "../values/failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "../values/json";
 import { buildMaterialLines } from "./materials";
 import { holdsOddAmount } from "../values/oddAmounts";
-import { materialLinesToForm, type MaterialLine } from "./productLines";
-import { newRecordId, nextRecordNumber } from "../workspace/recordNumbers";
+import { materialLinesToForm, type MaterialLine } from "../catalogs/productLines";
+import { newRecordId, nextRecordNumber } from "../state/recordNumbers";
 import { QUOTE_VERSION } from "../requests/requests";
 import { isAmountRate } from "../catalogs/serviceRates";
 import { serviceVisitFields, workServiceFields, type Service } from "../catalogs/services";
 import { allocateStock } from "../catalogs/stock";
-import { requestedVisitIssue } from "../schedule/visits";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import { requestedVisitIssue } from "../requests/visits";
+import type { WorkspaceState } from "../state/workspaceState";
 import { DEFAULT_VISIT_MINUTES, unscheduledVisitFields } from "./workOrders";
 
 export interface MadeOrder {

@@ -10,9 +10,9 @@ import { sameJson } from "../values/canonicalJson";
 import { fail } from "../values/failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { isPart, isPhoto, isVisitDate, isVisitTime } from "./orderChecks";
-import { orderMaterialLines } from "./productLines";
+import { orderMaterialLines } from "../catalogs/productLines";
 import { isOddNumber, readStored, type NumberKindName } from "../values/storedNumbers";
-import { holdsOddMonths } from "./warranties";
+import { holdsOddMonths } from "../catalogs/warranties";
 import { isFinalOrder } from "./workOrders";
 import { withChecklistIds } from "../catalogs/services";
 

@@ -4,9 +4,10 @@
 // stock moved for the new lines. The editor's form of an order and the form
 // it sends are made here too, beside the save that reads them.
 import { formatFixed, isAmountSet, parseFixed, storedAmount, storedFixedText } from "../values/amounts";
-import { checkAttachments } from "../requests/attachments";
+import { checkAttachments } from "../values/attachments";
 import { sameJson } from "../values/canonicalJson";
-import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../people/employees";
+import { assignedEmployeeIssue, employeeHasSkillFor } from "../people/employees";
+import type { Employee } from "../state/storedRecords";
 import { attachEquipment } from "../catalogs/equipment";
 import { asFieldCheck, fail } from "../values/failure";
 import { isBlank, isRecord, isText, replacedAt, textOf, type JsonRecord } from "../values/json";
@@ -14,15 +15,15 @@ import { mendedInvoice } from "./invoiceMending";
 import { buildMaterialLines } from "./materials";
 import { checkFinalOrderChanges, finalFieldChanged, holdsOddFigure, orderFieldChanged, sameMaterialLines, withSoundLists } from "./orderFinality";
 import { visitIssue } from "./orderVisits";
-import { materialLinesToForm, orderMaterialLines } from "./productLines";
+import { materialLinesToForm, orderMaterialLines } from "../catalogs/productLines";
 import { QUOTE_VERSION } from "../requests/requests";
 import { withChecklistIds, workServiceFields, type Service } from "../catalogs/services";
 import { allocateStock } from "../catalogs/stock";
 import { LABOR_HOUR_DECIMALS } from "../values/laborHours";
 import { readStored } from "../values/storedNumbers";
 import { validateText } from "../values/textValidation";
-import { checkWarrantySupplyDates, withMendedWarranty } from "./warranties";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import { checkWarrantySupplyDates, withMendedWarranty } from "../catalogs/warranties";
+import type { WorkspaceState } from "../state/workspaceState";
 import { DATED_STATUSES, MISSED_VISIT, auditEntry } from "./workOrders";
 
 // What a save never changes, whatever the editor sends.

@@ -3,7 +3,7 @@
 // business enforces them. Times are read on the computer's local clock.
 import { fail } from "../values/failure";
 import { isBlank, textOf, type JsonRecord } from "../values/json";
-import { MAX_VISIT_MINUTES, hasOverlappingVisit, isEmployeeAway, isWithinOpeningHours, localMoment, type VisitState } from "../schedule/visits";
+import { MAX_VISIT_MINUTES, hasOverlappingVisit, isEmployeeAway, isWithinOpeningHours, localMoment, type VisitState } from "../requests/visits";
 import { DATED_STATUSES, MISSED_VISIT, isOrderStatus } from "./workOrders";
 
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;

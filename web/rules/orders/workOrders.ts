@@ -1,11 +1,11 @@
 // The work-order record: one visit of the business to a client, with its
 // statuses, its audit trail and the fields every new visit starts with.
 import type { MoneyCents } from "../values/amounts";
-import type { Attachment } from "../requests/attachments";
+import type { Attachment } from "../values/attachments";
 import type { EquipmentSnapshot } from "../catalogs/equipment";
 import { isRecord, type JsonRecord } from "../values/json";
-import type { MaterialLine } from "./productLines";
-import type { RecordId, RecordNumber } from "../workspace/recordNumbers";
+import type { MaterialLine } from "../catalogs/productLines";
+import type { RecordId, RecordNumber } from "../state/recordNumbers";
 import type { CatalogServiceSnapshot, ChecklistItem } from "../catalogs/services";
 import type { StockAllocation } from "../catalogs/stock";
 import type { Invoice } from "./invoices";

@@ -1,16 +1,7 @@
 // Clock days follow Asia/Colombo (UTC+05:30); run-tz-tests.mjs reruns these under several zones.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import {
-  attendancePayout,
-  buildAttendanceEntry,
-  checkAttendanceList,
-  checkClockRecord,
-  clockInOut,
-  clockTotals,
-  storedStandardMinutes,
-  type AttendanceEntry,
-} from "./attendance";
-import type { Employee } from "./employees";
+import { attendancePayout, buildAttendanceEntry, checkAttendanceList, checkClockRecord, clockInOut, clockTotals, storedStandardMinutes } from "./attendance";
+import type { AttendanceEntry, Employee } from "../state/storedRecords";
 import type { JsonRecord } from "../values/json";
 
 const kavi: Employee = { id: "kavi", name: "Kavi", active: true, hourlyLaborCostCents: 150000 };

@@ -21,10 +21,10 @@ import {
   timestampOf,
   type Moment,
 } from "../values/dates";
-import type { Employee } from "./employees";
+import type { Employee } from "../state/storedRecords";
 import { fail } from "../values/failure";
 import { isRecord, textOf, withFields, type JsonRecord } from "../values/json";
-import { newRecordId, type RecordId } from "../workspace/recordNumbers";
+import { newRecordId, type RecordId } from "../state/recordNumbers";
 import { JUDGE_EVERYTHING, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 

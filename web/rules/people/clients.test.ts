@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { buildClient, clientFormIssues, clientToForm, type Client, type ClientForm } from "./clients";
-import type { ServiceZone } from "../catalogs/serviceZones";
+import { buildClient, clientFormIssues, clientToForm, type ClientForm } from "./clients";
+import type { Client, ServiceZone } from "../state/storedRecords";
 
 const validForm = (overrides: ClientForm = {}): ClientForm => ({
   clientType: "Individual / Residential",

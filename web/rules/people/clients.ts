@@ -5,8 +5,9 @@ import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIss
 import { imageDataUrlIssue } from "../values/imageDataUrl";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "../values/json";
 import { nationalDigits, phoneFieldIssue, storedPhone } from "../values/phones";
-import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
-import { zoneForCity, type ServiceZone } from "../catalogs/serviceZones";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
+import { zoneForCity } from "../catalogs/serviceZones";
+import type { ServiceZone } from "../state/storedRecords";
 
 export const CLIENT_TYPES = ["Individual / Residential", "Commercial / Business"] as const;
 export const GENDERS = ["Male", "Female", "Other"] as const;

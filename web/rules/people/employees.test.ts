@@ -1,14 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import {
-  assignedEmployeeIssue,
-  buildEmployee,
-  employeeFormIssues,
-  employeeHasSkillFor,
-  employeeToForm,
-  type Employee,
-  type EmployeeForm,
-} from "./employees";
-import type { ServiceZone } from "../catalogs/serviceZones";
+import { assignedEmployeeIssue, buildEmployee, employeeFormIssues, employeeHasSkillFor, employeeToForm, type EmployeeForm } from "./employees";
+import type { Employee, ServiceZone } from "../state/storedRecords";
 
 const validForm = (overrides: EmployeeForm = {}): EmployeeForm => ({
   profilePhoto: "",

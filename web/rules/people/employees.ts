@@ -7,8 +7,8 @@ import { failureMessage } from "../values/failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIssues";
 import { isBlank, textOf, type JsonRecord } from "../values/json";
 import { nationalDigits, phoneFieldIssue, storedPhone } from "../values/phones";
-import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
-import type { ServiceZone } from "../catalogs/serviceZones";
+import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
+import type { ServiceZone } from "../state/storedRecords";
 
 export const EMPLOYEE_PROFILE_VERSION = 2;
 export const LEGACY_EMPLOYEE_PROFILE_VERSION = 1;

@@ -1,9 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { buildAttendanceEntry } from "./attendance";
 import { buildClient } from "./clients";
-import { buildEmployee, type Employee } from "./employees";
+import { buildEmployee } from "./employees";
+import type { Employee } from "../state/storedRecords";
 import { DEFAULT_ROLES, checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
-import { defaultWorkspaceState } from "../workspace/workspaceState";
+import { defaultWorkspaceState } from "../state/workspaceState";
 
 const client = buildClient(
   {

@@ -1,14 +1,15 @@
 // The people catalog: clients, employees, roles and attendance, saved whole by
 // the people screens outside the workflow reducer.
 import { isOddAmount, recordLabel } from "../values/amounts";
-import { DEFAULT_STANDARD_MINUTES, checkAttendanceList, type AttendanceEntry } from "./attendance";
-import { clientFormIssues, clientToForm, type Client } from "./clients";
-import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm, type Employee } from "./employees";
+import { DEFAULT_STANDARD_MINUTES, checkAttendanceList } from "./attendance";
+import type { AttendanceEntry, Client, Employee } from "../state/storedRecords";
+import { clientFormIssues, clientToForm } from "./clients";
+import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm } from "./employees";
 import { fail } from "../values/failure";
 import { failOnFirstIssue } from "../values/fieldIssues";
 import { checkImageDataUrl } from "../values/imageDataUrl";
 import { isBlank, isRecord, type JsonRecord } from "../values/json";
-import { nextRecordNumbers } from "../workspace/recordNumbers";
+import { nextRecordNumbers } from "../state/recordNumbers";
 import { judgeAgainst, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 import { checkRecordTexts, validateText } from "../values/textValidation";

@@ -1,7 +1,7 @@
 // The people catalog as every screen sees a workspace taken in: clients
 // numbered, the role catalog complete and attendance settings defaulted.
-import type { Workspace } from "../workspace/workspace";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { Workspace } from "../state/workspace";
+import type { WorkspaceState } from "../state/workspaceState";
 import { assignZones } from "../catalogs/serviceZones";
 import { peopleCatalog, type PeopleCatalog, type PeopleState } from "./peopleCatalog";
 

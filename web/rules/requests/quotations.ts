@@ -5,12 +5,13 @@ import { MAX_FIXED_UNITS, MAX_PRODUCT_ROWS, grandTotal, isFixedUnits, lineTotalO
 import { typedCustomerSnapshot } from "./customers";
 import { fail } from "../values/failure";
 import { allDistinct, isRecord, textOf, type JsonRecord } from "../values/json";
-import type { IdIndex } from "../orders/orderChecks";
-import { storedRevision } from "./quotationRevision";
+import type { IdIndex } from "../state/storedRecords";
+import { storedRevision } from "../values/quotationRevision";
 import { RATE_UNIT, repriceSavedService, type PricedService } from "../catalogs/serviceRates";
-import { requestedVisitFields } from "../schedule/visits";
+import { requestedVisitFields } from "./visits";
 import { oddNumberRefusal } from "../values/storedNumbers";
-import { lineWarranty, storedWarrantyMonths } from "../orders/warranties";
+import { lineWarranty } from "../catalogs/warranties";
+import { storedWarrantyMonths } from "../values/warrantyMonths";
 import { PRODUCT_PROVIDERS, QUOTE_VERSION } from "./requests";
 
 const MAX_QUOTED_EQUIPMENT = 100;

@@ -1,10 +1,10 @@
 // A small workspace for the request and quotation tests: one priced service,
 // two products, an employee, a saved client with a site, and equipment.
-import type { Equipment } from "../catalogs/equipment";
+import type { Equipment } from "../state/storedRecords";
 import type { JsonRecord } from "../values/json";
 import type { RequestState } from "./requests";
 import { buildService, type Service } from "../catalogs/services";
-import { defaultHours } from "../workspace/settings";
+import { defaultHours } from "../state/settings";
 
 export const PNG_DATA = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUg==";
 export const PDF_DATA = "data:application/pdf;base64,JVBERi0xLjQK";

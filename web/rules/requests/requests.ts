@@ -3,23 +3,24 @@
 // product rows, snapshots the customer and the seller, and is a new revision
 // of its quotation.
 import { carriedAmount, formatFixed, grandTotal, parseFixed, priceProductLines, storedAmount, type MinuteHundredths, type MoneyCents } from "../values/amounts";
-import type { Attachment } from "./attachments";
+import type { Attachment } from "../values/attachments";
 import { savedClientSnapshot, typedCustomerSnapshot, type CustomerSnapshot } from "./customers";
 import { timestampOf } from "../values/dates";
-import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../people/employees";
-import { attachEquipment, type Equipment, type EquipmentSnapshot } from "../catalogs/equipment";
+import { assignedEmployeeIssue, employeeHasSkillFor } from "../people/employees";
+import type { Employee, Equipment } from "../state/storedRecords";
+import { attachEquipment, type EquipmentSnapshot } from "../catalogs/equipment";
 import { asFieldCheck, fail } from "../values/failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "../values/json";
 import { plainText } from "../values/plainTexts";
-import { DEFAULT_UNIT_OF_MEASURE, type ProductLine } from "../orders/productLines";
+import { DEFAULT_UNIT_OF_MEASURE, type ProductLine } from "../catalogs/productLines";
 import type { Product } from "../catalogs/products";
-import { storedRevision } from "./quotationRevision";
-import { newRecordId, quotationNumber, type RecordId, type RecordNumber } from "../workspace/recordNumbers";
+import { storedRevision } from "../values/quotationRevision";
+import { newRecordId, quotationNumber, type RecordId, type RecordNumber } from "../state/recordNumbers";
 import { applyPricingBasis, isAmountRate, LEGACY_REVISION, serviceRateSnapshot, type PricingBasis, type ServiceRateSnapshot } from "../catalogs/serviceRates";
 import type { Service } from "../catalogs/services";
 import { oddNumberRefusal } from "../values/storedNumbers";
-import { intakeVersionOf, requestedVisitFields, requestedVisitIssue, MAX_VISIT_MINUTES } from "../schedule/visits";
-import { lineWarranty } from "../orders/warranties";
+import { intakeVersionOf, requestedVisitFields, requestedVisitIssue, MAX_VISIT_MINUTES } from "./visits";
+import { lineWarranty } from "../catalogs/warranties";
 
 export const QUOTE_VERSION = 1;
 export const REQUEST_PRIORITIES = ["Low", "Normal", "High", "Urgent"] as const;

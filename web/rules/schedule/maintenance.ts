@@ -1,16 +1,17 @@
 // Maintenance plans: a service repeated for a client every so many days. Each
 // due date can produce one work order, after which the plan moves on.
 import { isIsoDate, localDateText, timestampOf } from "../values/dates";
-import { employeeHasSkillFor, type Employee } from "../people/employees";
-import { attachEquipment, type Equipment } from "../catalogs/equipment";
+import { employeeHasSkillFor } from "../people/employees";
+import type { Employee, Equipment } from "../state/storedRecords";
+import { attachEquipment } from "../catalogs/equipment";
 import { fail } from "../values/failure";
 import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "../values/json";
-import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "../workspace/recordNumbers";
+import { newRecordId, nextRecordNumber, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
 import { serviceVisitFields, workServiceFields, type Service } from "../catalogs/services";
 import { oddNumberRefusal, readStored, storedNumberText } from "../values/storedNumbers";
 import { validateText } from "../values/textValidation";
 import type { MadeOrder } from "../orders/orderConversion";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 import { DEFAULT_VISIT_MINUTES, unscheduledVisitFields } from "../orders/workOrders";
 
 export const MIN_PLAN_INTERVAL_DAYS = 1;

@@ -2,15 +2,16 @@
 // then its work order is scheduled for the chosen day, time and employee, with
 // the status the business chose for newly scheduled visits.
 import { colomboToday, isIsoDate, isTimeOfDay } from "../values/dates";
-import { assignedEmployeeIssue, employeeHasSkillFor, type Employee } from "../people/employees";
+import { assignedEmployeeIssue, employeeHasSkillFor } from "../people/employees";
+import type { Employee } from "../state/storedRecords";
 import { fail } from "../values/failure";
 import { isBlank, isRecord, type JsonRecord } from "../values/json";
 import { convertRequest } from "../orders/orderConversion";
 import { saveWorkOrder } from "../orders/orderSave";
 import type { Service } from "../catalogs/services";
-import { DEFAULT_STATUS_OPTIONS } from "../workspace/settings";
-import { isEmployeeAway } from "./visits";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import { DEFAULT_STATUS_OPTIONS } from "../state/settings";
+import { isEmployeeAway } from "../requests/visits";
+import type { WorkspaceState } from "../state/workspaceState";
 
 const TASK_KINDS = ["orders", "requests"];
 const CLOSED_STATUSES = ["Completed", "Cancelled"];

@@ -11,7 +11,7 @@ import type { JsonRecord } from "../values/json";
 import { workOrderForm } from "../orders/orderSave";
 import { requestToForm } from "../requests/requestForm";
 import { fixtureRequestForm, fixtureWorkspace, richWorkspace } from "../workspace/workspace.fixture";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 afterEach(removeBridgeDouble);
 

@@ -1,4 +1,4 @@
-import { BACKUP_IMPORT_LIMIT_BYTES } from "../workspace/workspace";
+import { BACKUP_IMPORT_LIMIT_BYTES } from "../state/workspace";
 import { routeApiCall } from "./apiRequest";
 import { invokeCommand } from "./invokeCommand";
 

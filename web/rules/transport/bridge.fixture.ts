@@ -6,8 +6,8 @@ import { catalogMembers, isCatalogCommand, stateWithCatalog } from "../catalogs/
 import { dropHeldWorkspace } from "./heldWorkspace";
 import type { RefusalKind } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
-import { applyStateChanges } from "../workspace/stateChanges";
-import { upgradeStateCollections, type WorkspaceState } from "../workspace/workspaceState";
+import { applyStateChanges } from "../state/stateChanges";
+import { upgradeStateCollections, type WorkspaceState } from "../state/workspaceState";
 
 export interface RecordedCall {
   command: string;

@@ -7,7 +7,7 @@ import { latestWorkspace } from "./latestWorkspace";
 import { stateWithCatalog } from "../catalogs/catalogMerge";
 import { migrateProducts, type Product } from "../catalogs/products";
 import { fixtureWorkspace } from "../workspace/workspace.fixture";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 afterEach(removeBridgeDouble);
 

@@ -4,7 +4,7 @@ import { stateWithCatalog } from "../catalogs/catalogMerge";
 import { stateAfterCatalogSave, type CatalogBase } from "../editing/catalogEdit";
 import { isRefusalOf } from "../values/failure";
 import type { JsonRecord } from "../values/json";
-import { stateChanges } from "../workspace/stateChanges";
+import { stateChanges } from "../state/stateChanges";
 import { callBridge } from "./bridgeCall";
 import { dropHeldWorkspace, heldWorkspace, holdWorkspace, isViewName, sameView, viewAfterSave, type HeldWorkspace } from "./heldWorkspace";
 import { readWorkspace } from "./latestWorkspace";

@@ -3,8 +3,8 @@
 // what they changed is sent.
 import { isRefusalOf } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
-import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "../workspace/stateChanges";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "../state/stateChanges";
+import type { WorkspaceState } from "../state/workspaceState";
 import { apiCall } from "./bridgeCall";
 import { dropHeldWorkspace, holdWorkspace, isViewName, type HeldWorkspace } from "./heldWorkspace";
 import { latestWorkspace } from "./latestWorkspace";

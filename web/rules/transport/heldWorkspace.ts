@@ -4,7 +4,7 @@
 // changes when its stored state is no longer the one that name was handed out for.
 import { isRecord, type JsonRecord } from "../values/json";
 import { forgetPassedState } from "../workspace/workspaceChangeCheck";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 /**
  * The name the native side hands a view of its stored state by: the revision,

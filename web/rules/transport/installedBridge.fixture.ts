@@ -2,7 +2,7 @@
 // roads to the native side read of it.
 import type { JsonRecord } from "../values/json";
 import { fixtureWorkspace } from "../workspace/workspace.fixture";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 import { apiRequest } from "./apiRequest";
 import { bridgeDouble, installBridge, type BridgeDouble } from "./bridge.fixture";
 import type { ActionResponse } from "./commitChanges";

@@ -1,5 +1,5 @@
 import type { JsonRecord } from "../values/json";
-import { applyPreferences } from "../workspace/settings";
+import { applyPreferences } from "../state/settings";
 import { commitChanges, type ActionResponse } from "./commitChanges";
 
 /** Stores the display preferences an update changes, and nothing else of the workspace. */

@@ -11,7 +11,7 @@ import { dropHeldWorkspace } from "./heldWorkspace";
 import { shareRepeatedTexts } from "../values/sharedTexts";
 import { fixtureRequestForm, fixtureWorkspace } from "../workspace/workspace.fixture";
 import { checkWorkspaceState } from "../workspace/workspaceCheck";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 vi.mock("../workspace/workspaceCheck", async (importOriginal) => {
   const actual = await importOriginal<typeof import("../workspace/workspaceCheck")>();

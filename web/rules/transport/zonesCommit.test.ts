@@ -3,7 +3,7 @@ import { paths, removeBridgeDouble, stored, withBridge } from "./installedBridge
 import { commitAssignedZones } from "./zonesCommit";
 import type { JsonRecord } from "../values/json";
 import { fixtureWorkspace } from "../workspace/workspace.fixture";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 afterEach(removeBridgeDouble);
 

@@ -23,7 +23,7 @@
 // whatever else it holds: a record whose save only added documents after its
 // stored ones is judged as stored, and those documents are held to their own
 // rules.
-import { checkAttachments } from "../requests/attachments";
+import { checkAttachments } from "./attachments";
 import { sameJson } from "./canonicalJson";
 import { fail, type Refusal } from "./failure";
 import { isRecord, type JsonRecord } from "./json";

@@ -6,8 +6,8 @@
 // record, and a step that needs it refuses with oddNumberRefusal. -0 reads as 0.
 import { MAX_FIXED_UNITS, oddAmountRefusal, type OddNumberKind } from "./amounts";
 import { LABOR_HOUR_DECIMALS, LABOR_UNITS_PER_HOUR, storedLaborHours } from "./laborHours";
-import { storedRevision } from "../requests/quotationRevision";
-import { MAX_WARRANTY_MONTHS, storedWarrantyMonths } from "../orders/warranties";
+import { storedRevision } from "./quotationRevision";
+import { MAX_WARRANTY_MONTHS, storedWarrantyMonths } from "./warrantyMonths";
 
 /**
  * A kind of stored number: the word a refusal names it by, its decimals and

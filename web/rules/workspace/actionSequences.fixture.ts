@@ -2,7 +2,7 @@
 // workspace, for the tests that run many actions in a row.
 import type { JsonRecord } from "../values/json";
 import { localDateIn } from "./workspace.fixture";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 // How long a test running many actions in a row may take: a few seconds on an
 // idle machine, and ten times that or more on one loaded ten times over its

@@ -11,12 +11,12 @@ import { requestToForm } from "../requests/requestForm";
 import { workOrderForm } from "../orders/orderSave";
 import { PDF_DATA } from "../requests/requests.fixture";
 import { oddMembersOf } from "./oddMembers.fixture";
-import { isOfKind, RECORD_SCHEMAS, type RecordSchema } from "./recordSchemas";
+import { isOfKind, RECORD_SCHEMAS, type RecordSchema } from "../state/recordSchemas";
 import { storedWorkspace } from "./storedWorkspace.fixture";
 import { act, saveOrder } from "./workflow.fixture";
 import { fixtureRequestForm, localDateIn } from "./workspace.fixture";
 import { checkChangedWorkspaceState, forgetPassedState } from "./workspaceChangeCheck";
-import { COLLECTIONS, type CollectionName, type WorkspaceState } from "./workspaceState";
+import { COLLECTIONS, type CollectionName, type WorkspaceState } from "../state/workspaceState";
 
 const STOCK = 100_000_000;
 

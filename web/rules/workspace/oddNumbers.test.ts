@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { clockInOut, storedStandardMinutes } from "../people/attendance";
-import type { Employee } from "../people/employees";
+import type { Employee } from "../state/storedRecords";
 import { outcomeOf } from "../values/outcome.fixture";
 import type { JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
@@ -10,7 +10,7 @@ import { act, withPlan, withRequest } from "./workflow.fixture";
 import { fixtureRequestForm } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 
 const WORK_ORDER = "Open The Work Order And Save It To Correct It.";

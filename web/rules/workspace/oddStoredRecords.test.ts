@@ -12,7 +12,7 @@ import { act } from "./workflow.fixture";
 import { fixtureRequestForm } from "./workspace.fixture";
 import { checkChangedWorkspaceState, forgetPassedState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 type List = "orders" | "requests" | "maintenance" | "clients" | "sites" | "employees" | "equipment" | "serviceZones" | "products" | "services";
 

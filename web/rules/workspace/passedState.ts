@@ -9,7 +9,7 @@
 // twice in a member that must stay unique has no one holder in its table, so
 // such a table is never brought up to date but built again.
 import type { JsonRecord } from "../values/json";
-import { listDifference } from "./stateChanges";
+import { listDifference } from "../state/stateChanges";
 import type { SetAsideNote } from "../values/storedJudge";
 import type { CheckedTables } from "./workspaceCheck";
 

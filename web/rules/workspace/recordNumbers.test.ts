@@ -8,7 +8,7 @@ import {
   nextRecordNumber,
   nextRecordNumbers,
   quotationNumber,
-} from "./recordNumbers";
+} from "../state/recordNumbers";
 import { storedWorkspace } from "./storedWorkspace.fixture";
 import { act } from "./workflow.fixture";
 import { fixtureRequestForm } from "./workspace.fixture";

@@ -2,15 +2,16 @@
 // request or maintenance plan for a client and site typed on the spot.
 import { parseOptionalFixed } from "../values/amounts";
 import { buildCatalogItem } from "../catalogs/catalogItems";
-import { buildEquipment, type Equipment } from "../catalogs/equipment";
+import { buildEquipment } from "../catalogs/equipment";
+import type { Equipment, ServiceZone } from "../state/storedRecords";
 import { fail } from "../values/failure";
 import { isBlank, replacedAt, type JsonRecord } from "../values/json";
 import { saveMaintenancePlan } from "../schedule/maintenance";
 import { saveWorkOrder } from "../orders/orderSave";
-import { newRecordId, storedOrNextNumber } from "./recordNumbers";
+import { newRecordId, storedOrNextNumber } from "../state/recordNumbers";
 import { QUOTE_VERSION } from "../requests/requests";
-import { assignZones, buildServiceZone, type ServiceZone } from "../catalogs/serviceZones";
-import { COLLECTIONS, type CollectionName, type WorkspaceState } from "./workspaceState";
+import { assignZones, buildServiceZone } from "../catalogs/serviceZones";
+import { COLLECTIONS, type CollectionName, type WorkspaceState } from "../state/workspaceState";
 
 // Fields only the request editor may write, so that an agreed quotation stays as calculated.
 const QUOTATION_FIELDS = [

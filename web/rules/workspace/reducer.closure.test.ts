@@ -3,7 +3,7 @@ import { SEQUENCES_TIME_LIMIT_MS, seeded, stepMaker } from "./actionSequences.fi
 import { failureMessage } from "../values/failure";
 import { reduceWorkspace } from "./reducer";
 import { checkWorkspaceState } from "./workspaceCheck";
-import { defaultWorkspaceState } from "./workspaceState";
+import { defaultWorkspaceState } from "../state/workspaceState";
 
 // Thousands of actions, each followed by a whole-state check.
 describe("random sequences of actions", () => {

@@ -4,7 +4,7 @@ import type { JsonRecord } from "../values/json";
 import { checkWorkspaceState } from "./workspaceCheck";
 import { act, completedOrder, withOrder, withPlan, withRequest } from "./workflow.fixture";
 import { fixtureRequestForm, fixtureWorkspace, localDateIn } from "./workspace.fixture";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 afterEach(() => vi.restoreAllMocks());
 

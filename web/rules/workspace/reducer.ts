@@ -7,17 +7,17 @@ import { isBlank, isRecord, replacedAt, textOf, type JsonRecord } from "../value
 import { buildInvoice } from "../orders/invoices";
 import { generateMaintenanceVisit } from "../schedule/maintenance";
 import { convertRequest } from "../orders/orderConversion";
-import { newClientPassCode, nextRecordNumber } from "./recordNumbers";
+import { newClientPassCode, nextRecordNumber } from "../state/recordNumbers";
 import { intakeRecord } from "./workflowIntake";
 import { offerRole, saveRecord } from "./recordSave";
 import { buildServiceRequest } from "../requests/requests";
-import { changedSettings } from "./settings";
+import { changedSettings } from "../state/settings";
 import { checkRecordTexts } from "../values/textValidation";
 import { editedPart } from "../values/editedPart";
 import { scheduleVisit } from "../schedule/visitScheduling";
-import { orderVisitSpan } from "../schedule/visits";
+import { orderVisitSpan } from "../requests/visits";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
-import { upgradeStateCollections, type WorkspaceState } from "./workspaceState";
+import { upgradeStateCollections, type WorkspaceState } from "../state/workspaceState";
 
 export const WORKFLOW_ACTIONS = [
   "invoice", "request", "intake", "settings", "role", "promote", "convert", "scheduleVisit", "generate", "save",

@@ -1,5 +1,5 @@
 // For component tests: the workspace the backend answers once the owner is signed in.
-import type { Workspace } from "./workspace";
+import type { Workspace } from "../state/workspace";
 
 export const OWNER_EMAIL = "owner@lanka-cool.lk";
 

@@ -3,9 +3,9 @@ import { SEQUENCES_TIME_LIMIT_MS, seeded, stepMaker } from "./actionSequences.fi
 import type { JsonRecord } from "../values/json";
 import { reduceWorkspace } from "./reducer";
 import { assignZones } from "../catalogs/serviceZones";
-import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "./stateChanges";
+import { applyStateChanges, isEmptyChanges, stateChanges, type StateChanges } from "../state/stateChanges";
 import { fixtureWorkspace } from "./workspace.fixture";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 const roundTrip = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
 

@@ -1,8 +1,8 @@
 import { buildAttendanceEntry } from "../people/attendance";
-import type { Employee } from "../people/employees";
+import type { Employee } from "../state/storedRecords";
 import { buildProduct, type Product } from "../catalogs/products";
 import { withOrder, withPlan, withRequest } from "./workflow.fixture";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 // What another tool, an older file or a damaged copy may leave where the program keeps a number.
 export const ODD_VALUES: Array<[name: string, value: unknown]> = [

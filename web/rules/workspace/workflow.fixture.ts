@@ -3,7 +3,7 @@
 import type { JsonRecord } from "../values/json";
 import { reduceWorkspace } from "./reducer";
 import { OWNER, fixtureRequestForm, fixtureWorkspace, localDateIn } from "./workspace.fixture";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 export const act = (state: WorkspaceState, action: string, payload: JsonRecord = {}) => reduceWorkspace(state, action, payload, OWNER) as JsonRecord;
 

@@ -4,7 +4,7 @@ import { fail } from "../values/failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { saveRecord } from "./recordSave";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 const INTAKE_COLLECTIONS = ["requests", "maintenance"];
 

@@ -2,12 +2,13 @@
 // products (one tracked, one with a warranty), the owner and a technician, a
 // client with a site, and active and retired equipment; and a richer one
 // that actions add requests, orders and a maintenance plan to.
-import { buildEquipment, type Equipment } from "../catalogs/equipment";
+import { buildEquipment } from "../catalogs/equipment";
+import type { Equipment } from "../state/storedRecords";
 import type { JsonRecord } from "../values/json";
 import { reduceWorkspace } from "./reducer";
 import { serviceAt } from "../requests/requests.fixture";
 import { buildService } from "../catalogs/services";
-import { defaultWorkspaceState, type WorkspaceState } from "./workspaceState";
+import { defaultWorkspaceState, type WorkspaceState } from "../state/workspaceState";
 
 export const OWNER = "Owner Name";
 

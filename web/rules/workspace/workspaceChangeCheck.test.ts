@@ -3,15 +3,15 @@ import { SEQUENCES_TIME_LIMIT_MS, seeded } from "./actionSequences.fixture";
 import { failureMessage } from "../values/failure";
 import { isBlank, type JsonRecord } from "../values/json";
 import { buildAttendanceEntry } from "../people/attendance";
-import type { Employee } from "../people/employees";
-import { applyStateChanges, stateChanges } from "./stateChanges";
+import type { Employee } from "../state/storedRecords";
+import { applyStateChanges, stateChanges } from "../state/stateChanges";
 import { MAX_PEOPLE_RECORDS } from "../people/peopleCatalog";
 import { buildProduct } from "../catalogs/products";
 import { reduceWorkspace } from "./reducer";
 import { OWNER, fixtureRequestForm, fixtureWorkspace, richWorkspace } from "./workspace.fixture";
 import { checkChangedWorkspaceState } from "./workspaceChangeCheck";
 import { checkWorkspaceState } from "./workspaceCheck";
-import type { WorkspaceState } from "./workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 vi.mock("./workspaceCheck", async (importOriginal) => {
   const actual = await importOriginal<typeof import("./workspaceCheck")>();

@@ -13,18 +13,19 @@
 // check decides again.
 import { fail } from "../values/failure";
 import { isBlank, isRecord, type JsonRecord } from "../values/json";
-import { checkOrderDetails, checkOrderMaterials, type IdIndex } from "../orders/orderChecks";
+import { checkOrderDetails, checkOrderMaterials } from "../orders/orderChecks";
+import type { IdIndex } from "../state/storedRecords";
 import { MAX_PEOPLE_RECORDS } from "../people/peopleCatalog";
 import { checkSavedQuotation } from "../requests/quotations";
 import { groupsOf, holdersOf, isRepeated, passedAfter, passedState, type ListEdit, type PassedState } from "./passedState";
-import { segmentsDifference, stateChanges, type ListSegment } from "./stateChanges";
+import { segmentsDifference, stateChanges, type ListSegment } from "../state/stateChanges";
 import { judgeAgainst, type SetAsideNote, type StoredJudge } from "../values/storedJudge";
 import {
   checkClientRecord, checkEmployeeRecord, checkMaintenancePlan, checkOrderLinks, checkProductRecord, checkRequestLinks, checkServiceRecord,
   checkSettings, checkSiteRecord, checkStockProducts, checkStoredPeople, checkStoredRegistry, checkWorkReference, EVERY_ID, quotationLookups, checkOrderQuotation,
   checkWorkspaceState, type CheckedTables, type WorkspaceIndexes,
 } from "./workspaceCheck";
-import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "./workspaceState";
+import { COLLECTIONS, upgradeStateCollections, type WorkspaceState } from "../state/workspaceState";
 
 type WorkList =
   | "requests" | "orders" | "maintenance" | "services" | "clients" | "sites"

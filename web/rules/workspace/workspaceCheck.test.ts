@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../values/json";
 import { checkWorkspaceState } from "./workspaceCheck";
 import { richWorkspace } from "./workspace.fixture";
-import { defaultWorkspaceState, type WorkspaceState } from "./workspaceState";
+import { defaultWorkspaceState, type WorkspaceState } from "../state/workspaceState";
 
 type Mutation = (state: WorkspaceState & JsonRecord) => void;
 

@@ -6,23 +6,23 @@
 // (see storedJudge).
 import { isOddAmount, recordLabel } from "../values/amounts";
 import { productImageIssue } from "../catalogs/catalogItems";
-import type { Client } from "../people/clients";
+import type { Client, IdIndex } from "../state/storedRecords";
 import { isTimeOfDay } from "../values/dates";
 import { checkRefusal, fail, type Refusal } from "../values/failure";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { planIntervalDays } from "../schedule/maintenance";
-import { checkOrderDetails, checkOrderMaterials, checkProductLinks, checkOrderVisit, type IdIndex } from "../orders/orderChecks";
+import { checkOrderDetails, checkOrderMaterials, checkProductLinks, checkOrderVisit } from "../orders/orderChecks";
 import { checkClientProfile, checkPeopleCatalog, peopleCatalog, type PeopleState } from "../people/peopleCatalog";
 import { checkProductCatalog, checkProductFigures, STOCK_SCHEMA, type Product } from "../catalogs/products";
 import { checkAgreedQuotation, checkQuotedAssignment, checkSavedQuotation } from "../requests/quotations";
-import { AGREED_QUOTATION_MEMBERS } from "./recordSchemas";
-import { CLIENT_PASS_PATTERN } from "./recordNumbers";
+import { AGREED_QUOTATION_MEMBERS } from "../state/recordSchemas";
+import { CLIENT_PASS_PATTERN } from "../state/recordNumbers";
 import { checkRegistry } from "../catalogs/registry";
-import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "./settings";
+import { DEFAULT_STATUS_OPTIONS, INTERFACE_LANGUAGES, LAYOUT_DIRECTIONS } from "../state/settings";
 import { JUDGE_EVERYTHING, judgeAgainst, type Records as StateRecords, type SetAsideNote, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 import { checkRecordTexts, EMAIL_PATTERN } from "../values/textValidation";
-import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "./workspaceState";
+import { COLLECTIONS, WORKSPACE_SCHEMA, upgradeStateCollections, type CollectionName, type WorkspaceState } from "../state/workspaceState";
 import { workspaceShapeIssue } from "./workspaceShape";
 
 const WEEK_DAYS = 7;

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import { installFakeBridge, type FakeBridge } from "../../platform/fakeBridge.fixture";
 import { AutomaticBackupsPanel } from "./AutomaticBackupsPanel";
 

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { failureMessage, refusalOf } from "../../rules/values/failure";
 import { Check, DatabaseBackup, RefreshCw } from "lucide-react";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import type { JsonRecord } from "../../rules/values/json";
 import { Field } from "../Field";
 import { FieldConflicts } from "../FieldConflicts";

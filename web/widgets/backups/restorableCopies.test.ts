@@ -7,7 +7,7 @@ import { apiRequest } from "../../rules/transport/apiRequest";
 import { bridgeDouble, installBridge } from "../../rules/transport/bridge.fixture";
 import type { JsonRecord } from "../../rules/values/json";
 import { fixtureWorkspace } from "../../rules/workspace/workspace.fixture";
-import { COLLECTIONS } from "../../rules/workspace/workspaceState";
+import { COLLECTIONS } from "../../rules/state/workspaceState";
 import { restoreCandidate } from "./restoreFile";
 
 interface StateCase {

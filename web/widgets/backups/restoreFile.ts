@@ -1,5 +1,5 @@
 // Reading a backup file chosen for a restore: its size, its JSON and its envelope.
-import { BACKUP_IMPORT_LIMIT_BYTES } from "../../rules/workspace/workspace";
+import { BACKUP_IMPORT_LIMIT_BYTES } from "../../rules/state/workspace";
 import { isRecord, type JsonRecord } from "../../rules/values/json";
 
 export const RESTORE_TOO_LARGE = "Choose a backup smaller than the 120 MB import limit.";

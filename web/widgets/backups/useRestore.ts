@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from "react";
 import { checkRefusal, failureMessage } from "../../rules/values/failure";
-import type { Workspace } from "../../rules/workspace/workspace";
+import type { Workspace } from "../../rules/state/workspace";
 import type { Notify } from "../notify";
 import { useMessageLine } from "../useMessageLine";
 import { checkRestoreSize, parseRestoreFile, restoreCandidate, type RestoreCandidate } from "./restoreFile";

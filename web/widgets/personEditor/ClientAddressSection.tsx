@@ -1,5 +1,5 @@
 import type { JsonRecord } from "../../rules/values/json";
-import type { ServiceZone } from "../../rules/catalogs/serviceZones";
+import type { ServiceZone } from "../../rules/state/storedRecords";
 import { Field } from "../Field";
 import { ClientCityPicker } from "./ClientCityPicker";
 import { fieldId, withSameAsMain } from "./clientForm";

@@ -1,4 +1,4 @@
-import { zoneForCity, type ServiceZone } from "../../rules/catalogs/serviceZones";
+import { zoneForCity } from "../../rules/catalogs/serviceZones";import type { ServiceZone } from "../../rules/state/storedRecords";
 import { SearchSelect } from "../SearchSelect";
 import { clientCityOptions, type CityOption } from "./cityOptions";
 

@@ -1,5 +1,5 @@
 import { clientFormIssues, type ClientForm } from "../../rules/people/clients";
-import type { ServiceZone } from "../../rules/catalogs/serviceZones";
+import type { ServiceZone } from "../../rules/state/storedRecords";
 import { Dialog } from "../Dialog";
 import type { OpenedForm } from "../useEditingRoad";
 import { useShownEntries } from "../useShownEntries";

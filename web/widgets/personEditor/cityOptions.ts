@@ -1,7 +1,8 @@
 // The towns a client city picker offers: the city list with the active zones' cities.
 import { SRI_LANKA_CITIES } from "../../rules/values/cities";
 import { byEnglishName } from "../../rules/values/nameOrder";
-import { zoneCityOptions, type ServiceZone } from "../../rules/catalogs/serviceZones";
+import { zoneCityOptions } from "../../rules/catalogs/serviceZones";
+import type { ServiceZone } from "../../rules/state/storedRecords";
 
 export interface CityOption {
   id: string;

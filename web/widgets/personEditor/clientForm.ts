@@ -3,7 +3,7 @@
 import { clientToForm, MAX_CLIENT_CONTACTS, type ClientForm } from "../../rules/people/clients";
 import type { FieldIssue } from "../../rules/values/fieldIssues";
 import { isRecord, type JsonRecord } from "../../rules/values/json";
-import { newRecordId } from "../../rules/workspace/recordNumbers";
+import { newRecordId } from "../../rules/state/recordNumbers";
 
 export const CLIENT_SECTIONS = ["Profile", "Address", "Contacts"] as const;
 const CONTACT_KEY = /^contacts\.(\d+)\./;

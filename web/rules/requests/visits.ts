@@ -5,7 +5,7 @@ import { isTimeOfDay, minutesOfDay } from "../values/dates";
 import { asFieldCheck, fail } from "../values/failure";
 import { isRecord, type JsonRecord } from "../values/json";
 import { readStored } from "../values/storedNumbers";
-import { checkAttachments, type Attachment } from "../requests/attachments";
+import { checkAttachments, type Attachment } from "../values/attachments";
 
 export const MAX_VISIT_MINUTES = 1440;
 const DATE_FORM = /^\d{4}-\d{2}-\d{2}$/;

@@ -3,19 +3,19 @@
 // screen does and reads the refusal it raises.
 import { describe, expect, it } from "vitest";
 import { toError } from "../transport/bridgeCall";
-import { WORKSPACE_CHANGED } from "./failure";
+import { WORKSPACE_CHANGED } from "../values/failure";
 import { codedRejection } from "../transport/bridge.fixture";
 import { buildClient, clientToForm } from "../people/clients";
-import { addCalendarDays, colomboToday } from "./dates";
+import { addCalendarDays, colomboToday } from "../values/dates";
 import { conflictRefusal, isChangedElsewhere } from "../editing/editingRoad";
 import { buildEmployee, employeeToForm } from "../people/employees";
 import { buildEquipment } from "../catalogs/equipment";
-import { refusalOf, type Refusal } from "./failure";
+import { refusalOf, type Refusal } from "../values/failure";
 import { checkOrderMaterials } from "../orders/orderChecks";
 import { buildProduct, productToForm } from "../catalogs/products";
 import { buildService } from "../catalogs/services";
 import { buildServiceZone } from "../catalogs/serviceZones";
-import { changedSettings, type BusinessSettings } from "../workspace/settings";
+import { changedSettings, type BusinessSettings } from "../state/settings";
 import { act, saveOrder, withOrder, withRequest } from "../workspace/workflow.fixture";
 import { fixtureWorkspace, localDateIn } from "../workspace/workspace.fixture";
 

@@ -1,13 +1,13 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../values/json";
 import { refusalOf, type Refusal } from "../values/failure";
-import { correctableFields } from "./orderFinality";
+import { correctableFields } from "../orders/orderFinality";
 import { PDF_DATA, PNG_DATA } from "../requests/requests.fixture";
 import { checkChangedWorkspaceState } from "../workspace/workspaceChangeCheck";
 import { checkWorkspaceState } from "../workspace/workspaceCheck";
 import { act, saveOrder, scheduledOrder, withOrder } from "../workspace/workflow.fixture";
 import { OWNER, fixtureWorkspace, localDateIn } from "../workspace/workspace.fixture";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 const attachment = (id: string, data = PNG_DATA) => ({ id, name: `${id}.png`, mime: data === PNG_DATA ? "image/png" : "application/pdf", attachmentData: data });
 

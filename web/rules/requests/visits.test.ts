@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../values/json";
-import { defaultHours } from "../workspace/settings";
+import { defaultHours } from "../state/settings";
 import { requestedVisitFields, requestedVisitIssue, type VisitState } from "./visits";
 
 // 2031-03-08 is a Saturday and 2031-03-09 a Sunday.

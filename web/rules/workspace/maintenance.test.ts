@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { JsonRecord } from "../values/json";
-import { addLocalDays, buildMaintenancePlan, numberMaintenancePlans } from "./maintenance";
+import { addLocalDays, buildMaintenancePlan, numberMaintenancePlans } from "../schedule/maintenance";
 import { act, withPlan } from "../workspace/workflow.fixture";
 import { fixtureWorkspace } from "../workspace/workspace.fixture";
 

@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { buildAttendanceEntry } from "../people/attendance";
-import { buildEmployee, type Employee } from "../people/employees";
-import { outcomeOf } from "./outcome.fixture";
-import type { JsonRecord } from "./json";
+import { buildEmployee } from "../people/employees";
+import type { Employee } from "../state/storedRecords";
+import { outcomeOf } from "../values/outcome.fixture";
+import type { JsonRecord } from "../values/json";
 import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog } from "../people/peopleCatalog";
 import { buildProduct, checkProductCatalog, type Product } from "../catalogs/products";
 import { checkServiceCatalog, type Service } from "../catalogs/services";
@@ -11,7 +12,7 @@ import { act } from "../workspace/workflow.fixture";
 import { fixtureRequestForm, fixtureWorkspace } from "../workspace/workspace.fixture";
 import { checkChangedWorkspaceState } from "../workspace/workspaceChangeCheck";
 import { checkWorkspaceState } from "../workspace/workspaceCheck";
-import type { WorkspaceState } from "../workspace/workspaceState";
+import type { WorkspaceState } from "../state/workspaceState";
 
 // What another tool may write where the program keeps an amount.
 const ODD_AMOUNTS: unknown[] = [1.5, "1.5", "250000", -1, "", Number.NaN, Number.MAX_SAFE_INTEGER + 2, { cents: 1 }];

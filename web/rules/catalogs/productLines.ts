@@ -3,7 +3,7 @@
 // onto a line when it is first made and kept from then on.
 import { storedFixedText, storedQuantityText, type MoneyCents, type QuantityThousandths } from "../values/amounts";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
-import type { RecordId } from "../workspace/recordNumbers";
+import type { RecordId } from "../state/recordNumbers";
 
 export const DEFAULT_UNIT_OF_MEASURE = "Piece";
 

@@ -1,13 +1,8 @@
 // The workspace state: the one JSON object that holds a business's whole data,
 // and the state with which a new business starts.
-import type { AttendanceEntry } from "../people/attendance";
-import type { Asset, Client, Site } from "../people/clients";
-import type { Employee } from "../people/employees";
-import type { Equipment } from "../catalogs/equipment";
+import type { AttendanceEntry, Asset, Client, Site, Employee, Equipment, RoleCatalogEntry, ServiceZone } from "./storedRecords";
 import type { JsonRecord } from "../values/json";
-import type { RoleCatalogEntry } from "../people/peopleCatalog";
 import { newRecordId, type RecordId } from "./recordNumbers";
-import type { ServiceZone } from "../catalogs/serviceZones";
 import {
   DEFAULT_CURRENCY,
   DEFAULT_LANGUAGE,

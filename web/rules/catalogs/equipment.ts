@@ -10,6 +10,7 @@ import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } fro
 import { REGISTRY_VERSION } from "./serviceZones";
 import { holdsInvalidCharacters, validateText } from "../values/textValidation";
 import { warrantyStanding, type WarrantyStanding } from "../values/warrantyStanding";
+import type { Equipment } from "../state/storedRecords";
 
 export const EQUIPMENT_TYPES = [
   "Air Conditioner", "CCTV & Security", "Solar & Inverter", "Electrical Panel", "Generator", "Plumbing & Pump", "Other",
@@ -17,24 +18,6 @@ export const EQUIPMENT_TYPES = [
 export const EQUIPMENT_STATUSES = ["Active", "Under Maintenance", "Retired"] as const;
 export const IMMUTABLE_IDENTITY_FIELDS = ["id", "number"] as const;
 export const MAX_ATTACHED_EQUIPMENT = 100;
-
-export interface Equipment extends JsonRecord {
-  id: RecordId;
-  number: RecordNumber;
-  name: string;
-  type: string;
-  manufacturer: string;
-  model: string;
-  serial: string;
-  notes: string;
-  status: string;
-  photo: string;
-  installationDate: string;
-  warrantyExpiry: string;
-  registryVersion: number;
-  createdAt: string;
-  updatedAt: string;
-}
 
 export interface EquipmentSnapshot {
   id: RecordId;

@@ -4,8 +4,9 @@ import { timestampOf } from "../values/dates";
 import { fail } from "../values/failure";
 import { byEnglishName } from "../values/nameOrder";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "../values/json";
-import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
+import { newRecordId, type RecordId, storedOrNextNumber } from "../state/recordNumbers";
 import { validateText } from "../values/textValidation";
+import type { ServiceZone } from "../state/storedRecords";
 
 export const REGISTRY_VERSION = 1;
 export const MAX_ZONE_CITIES = 100;
@@ -14,18 +15,6 @@ const ZONE_NAME_PREFIX = "Zone ";
 const AUTOMATIC_ZONE_LETTERS = /^zone ([a-z]+)/i;
 const NUMBERED_COLOMBO = /^colombo 0*(\d{1,2})$/;
 const HIGHEST_COLOMBO_DISTRICT = 15;
-
-export interface ServiceZone extends JsonRecord {
-  id: RecordId;
-  number?: RecordNumber;
-  name?: string;
-  cities?: string[];
-  notes?: string;
-  active?: boolean;
-  registryVersion?: number;
-  createdAt?: string;
-  updatedAt?: string;
-}
 
 export interface ZoneCityOption {
   id: string;

@@ -7,10 +7,9 @@ import type { IssueList } from "../values/fieldIssues";
 import { isBlank, isRecord, textOf, type JsonRecord } from "../values/json";
 import { orderClientName, orderMaterialLines, type ProductLine, type WarrantyPolicy } from "./productLines";
 import { validateText } from "../values/textValidation";
+import { storedWarrantyMonths } from "../values/warrantyMonths";
 import { warrantyStanding, type WarrantyStanding } from "../values/warrantyStanding";
 
-export const MIN_WARRANTY_MONTHS = 1;
-export const MAX_WARRANTY_MONTHS = 120;
 export const WARRANTY_PROVIDER_RULE = { label: "Warranty Provider", maxLength: 180 } as const;
 export const WARRANTY_TERMS_RULE = { label: "Warranty Terms", maxLength: 2_000, multiline: true } as const;
 const WARRANTY_SECTION = 2;
@@ -31,11 +30,6 @@ export interface ClientProductWarranty {
   productName: string;
   clientName: string;
   status: ProductWarrantyStatus | "Cancelled";
-}
-
-/** The one reading of a warranty's stored months: a whole number from 1 to 120, else null. */
-export function storedWarrantyMonths(value: unknown): number | null {
-  return typeof value === "number" && Number.isInteger(value) && value >= MIN_WARRANTY_MONTHS && value <= MAX_WARRANTY_MONTHS ? value : null;
 }
 
 const isWarrantyMonths = (value: unknown): boolean => storedWarrantyMonths(value) !== null;

@@ -13,6 +13,7 @@ import { hasValidWarrantyExpiry, holdsOddMonths } from "../catalogs/warranties";
 import { isOrderStatus } from "./workOrders";
 import { QUOTE_VERSION } from "../requests/requests";
 import { isOfKind, oddMemberRefusal, WORK_ORDER_SCHEMA } from "../state/recordSchemas";
+import type { IdIndex } from "../state/storedRecords";
 
 const PHOTO_PATTERN = /^data:image\/(png|jpeg);base64,[A-Za-z0-9+/]*={0,2}$/;
 const SIGNATURE_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]*={0,2}$/;
@@ -23,12 +24,6 @@ const PDF_MAGIC = "%PDF-";
 const DETAIL_LISTS = [["audit", "Audit"], ["parts", "Parts"], ["photos", "Photos"], ["checklist", "Checklist"]] as const;
 // The figures of a product line, each with the name a refusal gives it.
 const LINE_FIGURES = [["quantityMillis", "Quantity"], ["unitPriceCents", "Unit Price"], ["lineTotalCents", "Total"], ["purchaseCostCents", "Purchase Cost"]] as const;
-
-/** The records of a list, looked up by id. */
-export interface IdIndex {
-  get(id: unknown): JsonRecord | undefined;
-  has(id: unknown): boolean;
-}
 
 function isPositiveAmount(value: unknown): boolean {
   return isFixedUnits(value) && value > 0;

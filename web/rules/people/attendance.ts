@@ -21,10 +21,10 @@ import {
   timestampOf,
   type Moment,
 } from "../values/dates";
-import type { Employee } from "../state/storedRecords";
+import type { Employee, AttendanceEntry, ClockSession } from "../state/storedRecords";
 import { fail } from "../values/failure";
 import { isRecord, textOf, withFields, type JsonRecord } from "../values/json";
-import { newRecordId, type RecordId } from "../state/recordNumbers";
+import { newRecordId } from "../state/recordNumbers";
 import { JUDGE_EVERYTHING, type StoredJudge } from "../values/storedJudge";
 import { oddNumberRefusal, readStored } from "../values/storedNumbers";
 
@@ -35,27 +35,6 @@ export const CLOCK_VERSION = 1;
 const OVERTIME_HOURS_PATTERN = /^(?:\d+(?:\.\d{0,2})?|\.\d{1,2})$/;
 const ZERO_HOURS_PATTERN = /^0*(?:\.0*)?$/;
 const MS_PER_MINUTE = 60_000;
-
-export interface ClockSession {
-  start: string;
-  end: string | null;
-}
-
-export interface AttendanceEntry extends JsonRecord {
-  id: RecordId;
-  employeeId: RecordId;
-  date: string;
-  status: string;
-  checkIn: string;
-  checkOut: string;
-  totalMinutes: number;
-  overtimeMinutes: number;
-  rateCents: MoneyCents | null;
-  updatedAt: string;
-  clockVersion?: number;
-  sessions?: ClockSession[];
-  standardMinutes?: number;
-}
 
 export interface ClockTotals {
   totalMinutes: number;

@@ -5,75 +5,15 @@ import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIss
 import { imageDataUrlIssue } from "../values/imageDataUrl";
 import { isBlank, isRecord, textOf, withFields, type JsonRecord } from "../values/json";
 import { nationalDigits, phoneFieldIssue, storedPhone } from "../values/phones";
-import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
+import { newRecordId, storedOrNextNumber } from "../state/recordNumbers";
 import { zoneForCity } from "../catalogs/serviceZones";
-import type { ServiceZone } from "../state/storedRecords";
+import type { ServiceZone, Client, ClientContact, Site } from "../state/storedRecords";
 
 export const CLIENT_TYPES = ["Individual / Residential", "Commercial / Business"] as const;
 export const GENDERS = ["Male", "Female", "Other"] as const;
 export const MAX_CLIENT_CONTACTS = 50;
 export const CLIENT_PROFILE_VERSION = 1;
 const NIC_PATTERN = /^(?:\d{12}|\d{9}[VX])$/i;
-
-export interface ServiceAddress {
-  addressLine1: string;
-  addressLine2: string;
-  city: string;
-}
-
-export interface ClientContact extends JsonRecord {
-  id: RecordId;
-  name: string;
-  phone: string;
-  email: string;
-  role: string;
-}
-
-export interface Client extends JsonRecord {
-  id: RecordId;
-  number?: RecordNumber;
-  profileVersion?: number;
-  clientType?: string;
-  name?: string;
-  companyName?: string;
-  nic?: string;
-  gender?: string;
-  phone?: string;
-  mobile?: string;
-  secondaryPhone?: string;
-  email?: string;
-  addressLine1?: string;
-  addressLine2?: string;
-  city?: string;
-  sameAsMain?: boolean;
-  serviceAddress?: ServiceAddress;
-  contacts?: ClientContact[];
-  profilePhoto?: string;
-  passId?: string;
-  zoneId?: string;
-  zoneName?: string;
-  updatedAt?: string;
-}
-
-export interface Site extends JsonRecord {
-  id: RecordId;
-  clientId: RecordId;
-  name: string;
-  address?: string;
-  addressLine1?: string;
-  addressLine2?: string;
-  city?: string;
-  postalCode?: string;
-  zoneId?: string;
-  zoneName?: string;
-}
-
-export interface Asset extends JsonRecord {
-  id: RecordId;
-  siteId: RecordId;
-  name: string;
-  serial?: string;
-}
 
 /** What the client editor works on: phones as national digits, every text present. */
 export type ClientForm = JsonRecord;

@@ -1,14 +1,14 @@
 // Employees with their roles, skills, certification and hourly labour cost,
 // and the two questions that scheduling asks of an employee.
-import { parseFixed, parseOptionalFixed, storedFixedText, type MoneyCents } from "../values/amounts";
+import { parseFixed, parseOptionalFixed, storedFixedText } from "../values/amounts";
 import { nicIssue, profilePhotoIssue, storedNic, zoneFieldsOf, GENDERS } from "./clients";
 import { isIsoDate, timestampOf } from "../values/dates";
 import { failureMessage } from "../values/failure";
 import { IssueList, failOnFirstIssue, type FieldIssue } from "../values/fieldIssues";
 import { isBlank, textOf, type JsonRecord } from "../values/json";
 import { nationalDigits, phoneFieldIssue, storedPhone } from "../values/phones";
-import { newRecordId, type RecordId, type RecordNumber, storedOrNextNumber } from "../state/recordNumbers";
-import type { ServiceZone } from "../state/storedRecords";
+import { newRecordId, storedOrNextNumber } from "../state/recordNumbers";
+import type { ServiceZone, Employee } from "../state/storedRecords";
 
 export const EMPLOYEE_PROFILE_VERSION = 2;
 export const LEGACY_EMPLOYEE_PROFILE_VERSION = 1;
@@ -16,37 +16,6 @@ export const MAX_EMPLOYEE_SKILLS = 50;
 const HOURLY_COST_PATTERN = /^\d+(?:\.\d{1,2})?$/;
 const SERVICE_NAME_FILLER_WORDS = new Set(["service", "full", "installation", "labour", "labor", "and"]);
 const GENERAL_TECHNICIAN_ROLE_WORDS = new Set(["technician", "tech", "engineer"]);
-
-export interface Employee extends JsonRecord {
-  id: RecordId;
-  number?: RecordNumber;
-  profileVersion?: number;
-  name?: string;
-  email?: string;
-  phone?: string;
-  secondaryPhone?: string;
-  nic?: string;
-  gender?: string;
-  addressLine1?: string;
-  addressLine2?: string;
-  city?: string;
-  postalCode?: string;
-  homeAddress?: string;
-  roles?: string[];
-  role?: string;
-  active?: boolean;
-  skills?: string[] | string;
-  certification?: string;
-  certificationExpiry?: string;
-  hourlyLaborCostCents?: MoneyCents | null;
-  emergencyName?: string;
-  emergencyPhone?: string;
-  emergencyRelationship?: string;
-  profilePhoto?: string;
-  zoneId?: string;
-  zoneName?: string;
-  updatedAt?: string;
-}
 
 /** What the employee editor works on: phones as national digits, skills as a list, the cost as text. */
 export type EmployeeForm = JsonRecord;

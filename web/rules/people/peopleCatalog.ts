@@ -2,7 +2,7 @@
 // the people screens outside the workflow reducer.
 import { isOddAmount, recordLabel } from "../values/amounts";
 import { DEFAULT_STANDARD_MINUTES, checkAttendanceList } from "./attendance";
-import type { AttendanceEntry, Client, Employee } from "../state/storedRecords";
+import type { AttendanceEntry, Client, Employee, RoleCatalogEntry } from "../state/storedRecords";
 import { clientFormIssues, clientToForm } from "./clients";
 import { EMPLOYEE_PROFILE_VERSION, LEGACY_EMPLOYEE_PROFILE_VERSION, employeeFormIssues, employeeRoles, employeeToForm } from "./employees";
 import { fail } from "../values/failure";
@@ -18,12 +18,6 @@ export const DEFAULT_ROLES = ["Technician", "Lead Tech", "Dispatcher", "Admin", 
 /** Clients and employees each; attendance grows with every working day and has no count limit of its own. */
 export const MAX_PEOPLE_RECORDS = 10_000;
 const ROLE_NUMBER_PATTERN = /^ROL-(\d+)$/;
-
-export interface RoleCatalogEntry {
-  id: string;
-  number: string;
-  name: string;
-}
 
 export interface PeopleCatalog {
   clients: Client[];

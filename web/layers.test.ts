@@ -1,22 +1,31 @@
 // The interface's folders are layers: a file may import from its own folder or
 // from a folder below it, never from one above nor from another folder of its
 // own layer (one screen folder never reaches into another's files), and no files
-// import each other round in a circle. Tests are held to the same order as the
-// code they test.
+// import each other round in a circle. The rules' folders are layers of their
+// own, one under another. Tests are held to the same order as the code they test.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const WEB = dirname(fileURLToPath(import.meta.url));
 
-/** Top-level folders from the top down; folders on one line sit side by side and never import each other. */
+/**
+ * The rules' folders from the top down: the transport and the editing road over the workspace's reducer and checks,
+ * those over the record families, the families over the workspace state's shapes, and the values at the bottom.
+ */
+const RULES_LAYERS = ["transport", "editing", "workspace", "schedule", "orders", "requests", "people", "catalogs", "state", "values"];
+
+/** The folder whose sub-folders are the layers above. */
+const RULES = "rules";
+
+/** Folders from the top down; folders on one line sit side by side and never import each other. */
 const LAYERS: readonly (readonly string[])[] = [
   ["."],
   ["app"],
   ["access", "overview", "requests", "documents", "schedule", "people", "catalogs", "settings"],
   ["screenContract"],
   ["widgets"],
-  ["rules"],
+  ...RULES_LAYERS.map((name) => [`${RULES}/${name}`]),
   ["platform"],
   ["styles", "splash", "branding"],
 ];
@@ -64,12 +73,14 @@ function importArrows(): ImportArrow[] {
   );
 }
 
-/** The top-level folder a file sits in; "." for the files beside the folders. */
+/** The folder a file sits in: its top-level folder, or its rules' folder; "." for the files beside the folders. */
 function folderOf(path: string): string {
-  return path.includes("/") ? path.slice(0, path.indexOf("/")) : ".";
+  const names = path.split("/");
+  if (names.length === 1) return ".";
+  return names[0] === RULES && names.length > 2 ? `${RULES}/${names[1]}` : names[0];
 }
 
-/** The layer a file sits in: its top-level folder's row, 0 at the top; -1 for a folder with no place. */
+/** The layer a file sits in: its folder's row, 0 at the top; -1 for a folder with no place. */
 function layerOf(path: string, layers: readonly (readonly string[])[] = LAYERS): number {
   return layers.findIndex((row) => row.includes(folderOf(path)));
 }
@@ -123,17 +134,22 @@ function importCircle(arrows: readonly ImportArrow[]): string[] | undefined {
 }
 
 describe("the check itself", () => {
-  const layers = [["app"], ["people", "requests"], ["widgets"], ["rules"]];
+  const layers = [["app"], ["people", "requests"], ["widgets"], ["rules/editing"], ["rules/values"]];
 
   it.each<[string, ImportArrow, boolean]>([
     ["a screen importing a widget", { from: "people/A.tsx", to: "widgets/B.tsx" }, false],
     ["a screen importing another part of its own folder", { from: "requests/a/A.tsx", to: "requests/b/B.tsx" }, false],
-    ["a file importing its own folder", { from: "rules/a.ts", to: "rules/b.ts" }, false],
+    ["a file importing its own folder", { from: "rules/values/a.ts", to: "rules/values/b.ts" }, false],
     ["the application importing a screen", { from: "app/App.tsx", to: "people/B.tsx" }, false],
+    ["a widget importing a rules' folder", { from: "widgets/A.tsx", to: "rules/values/b.ts" }, false],
+    ["a rules' folder importing a lower one", { from: "rules/editing/a.ts", to: "rules/values/b.ts" }, false],
     ["a screen importing a sibling screen folder", { from: "requests/a/A.tsx", to: "people/B.tsx" }, true],
     ["a screen's stylesheet importing a sibling's", { from: "people/a.css", to: "requests/b.css" }, true],
     ["a widget importing the application", { from: "widgets/A.tsx", to: "app/App.tsx" }, true],
-    ["rules importing a screen", { from: "rules/a.ts", to: "people/B.tsx" }, true],
+    ["rules importing a screen", { from: "rules/values/a.ts", to: "people/B.tsx" }, true],
+    ["a rules' folder importing a higher one", { from: "rules/values/a.ts", to: "rules/editing/b.ts" }, true],
+    ["a file loose in the rules' folder", { from: "rules/a.ts", to: "rules/values/b.ts" }, true],
+    ["a rules' folder with no place", { from: "rules/editing/a.ts", to: "rules/extras/x.ts" }, true],
     ["a folder with no place", { from: "app/App.tsx", to: "extras/x.ts" }, true],
   ])("%s", (_name, arrow, misplaced) => {
     expect(misplacedArrows([arrow], layers)).toEqual(misplaced ? [arrow] : []);
@@ -160,6 +176,15 @@ describe("the check itself", () => {
     ];
     expect(importCircle(chain)).toBeUndefined();
     expect(importCircle([...chain, { from: "c", to: "a" }])).toEqual(["a", "b", "c", "a"]);
+  });
+});
+
+describe("the rules' folders", () => {
+  it("each have a layer", () => {
+    const folders = readdirSync(join(WEB, RULES), { withFileTypes: true })
+      .filter((entry) => entry.isDirectory())
+      .map((entry) => `${RULES}/${entry.name}/`);
+    expect(folders.filter((folder) => layerOf(folder) < 0)).toEqual([]);
   });
 });
 

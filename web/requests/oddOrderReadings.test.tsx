@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render } from "@testing-library/react";
 import type { JsonRecord } from "../rules/values/json";
 import { RefusalError } from "../rules/values/failure";
-import { oddMembersOf } from "../rules/workspace/oddMembers.fixture";
+import { oddMembersOf } from "../rules/state/oddMembers.fixture";
 import { WORK_ORDER_SCHEMA } from "../rules/state/recordSchemas";
 import { completedOrder, withOrder } from "../rules/workspace/workflow.fixture";
 import type { Workspace } from "../rules/state/workspace";

@@ -6,7 +6,7 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import type { ComponentType } from "react";
 import { applyCatalogs } from "../rules/catalogs/catalogIntake";
 import type { JsonRecord } from "../rules/values/json";
-import { oddMembersOf, type OddMember } from "../rules/workspace/oddMembers.fixture";
+import { oddMembersOf, type OddMember } from "../rules/state/oddMembers.fixture";
 import type { RecordSchema } from "../rules/state/recordSchemas";
 import type { Workspace } from "../rules/state/workspace";
 import { defaultWorkspaceState, type WorkspaceState } from "../rules/state/workspaceState";

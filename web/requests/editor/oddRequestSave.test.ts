@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { refusalOf } from "../../rules/values/failure";
 import type { JsonRecord } from "../../rules/values/json";
 import { requestToForm } from "../../rules/requests/requestForm";
-import { oddMembersOf } from "../../rules/workspace/oddMembers.fixture";
+import { oddMembersOf } from "../../rules/state/oddMembers.fixture";
 import { REQUEST_SCHEMA } from "../../rules/state/recordSchemas";
 import { storedWorkspace } from "../../rules/workspace/storedWorkspace.fixture";
 import { act } from "../../rules/workspace/workflow.fixture";

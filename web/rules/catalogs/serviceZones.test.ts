@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { SRI_LANKA_CITIES } from "../values/cities";
 import { assignZones, buildServiceZone, nameUnnamedZones, nextZoneName, normalizeCity, zoneCityOptions, zoneForCity, zoneLetterName } from "./serviceZones";
 import type { ServiceZone } from "../state/storedRecords";
-import { oddMembersOf } from "../workspace/oddMembers.fixture";
+import { oddMembersOf } from "../state/oddMembers.fixture";
 import { SERVICE_ZONE_SCHEMA } from "../state/recordSchemas";
 
 const west: ServiceZone = { id: "z1", number: "ZON-0001", name: "Zone A", cities: ["colombo 3", "Dehiwala"], active: true, createdAt: "2025-01-01T00:00:00.000Z" };

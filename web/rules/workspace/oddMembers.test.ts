@@ -10,7 +10,7 @@ import { checkPeopleCatalog, peopleCatalog, type PeopleCatalog, type PeopleState
 import { requestToForm } from "../requests/requestForm";
 import { workOrderForm } from "../orders/orderSave";
 import { PDF_DATA } from "../requests/requests.fixture";
-import { oddMembersOf } from "./oddMembers.fixture";
+import { oddMembersOf } from "../state/oddMembers.fixture";
 import { isOfKind, RECORD_SCHEMAS, type RecordSchema } from "../state/recordSchemas";
 import { storedWorkspace } from "./storedWorkspace.fixture";
 import { act, saveOrder } from "./workflow.fixture";

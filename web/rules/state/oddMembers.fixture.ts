@@ -2,7 +2,7 @@
 // from the family's schema: a member added to a schema is given its odd values
 // without anyone listing them.
 import type { JsonRecord } from "../values/json";
-import type { MemberKind, RecordSchema } from "../state/recordSchemas";
+import type { MemberKind, RecordSchema } from "./recordSchemas";
 
 /** How a record holding an odd value in one member is made from a sound one. */
 export interface OddMember {

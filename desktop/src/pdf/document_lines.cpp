@@ -1,6 +1,5 @@
 #include "pdf/document_lines.h"
 
-#include "base/clock.h"
 #include "base/encoding.h"
 #include "pdf/amount_text.h"
 #include "pdf/loose_json.h"
@@ -8,16 +7,6 @@
 #include "pdf/stored_numbers.h"
 
 namespace quorin {
-namespace {
-
-int days_in_month(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-}  // namespace
-
 void append_nonempty_fields(DocumentLines& lines, const Json& record, std::initializer_list<std::string_view> keys) {
   for (std::string_view key : keys) {
     if (has_nonempty_text(record, key)) lines.push_back(text_field(record, key));
@@ -66,25 +55,6 @@ std::string join_texts(const std::vector<std::string>& texts, std::string_view s
     joined.append(texts[i]);
   }
   return joined;
-}
-
-bool is_calendar_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  auto number = [&](size_t at, size_t length) {
-    int value = 0;
-    for (size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-  };
-  int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
-}
-
-std::string printed_date(std::string_view stamp) {
-  if (std::optional<std::string> date = business_date_of(stamp)) return *date;
-  return is_calendar_date(stamp) ? std::string(stamp) : std::string();
 }
 
 }  // namespace quorin

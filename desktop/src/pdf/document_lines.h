@@ -38,14 +38,6 @@ std::string product_line_text(const Json& line, std::string_view currency, std::
 // The `name` texts of the entries of a list, in order, skipping the others.
 std::vector<std::string> collect_names(const Json& list);
 
-// Whether the text is YYYY-MM-DD naming a real day of the Gregorian calendar.
-bool is_calendar_date(std::string_view text);
-
-// The date a document prints for a stored timestamp: the business date it
-// falls on; a date as older records keep it prints as it is; any other text
-// prints no date, never a piece of it.
-std::string printed_date(std::string_view stamp);
-
 std::string join_texts(const std::vector<std::string>& texts, std::string_view separator);
 
 }  // namespace quorin

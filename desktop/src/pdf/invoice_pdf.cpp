@@ -3,6 +3,7 @@
 #include "pdf/amount_text.h"
 #include "pdf/document_lines.h"
 #include "pdf/loose_json.h"
+#include "pdf/stored_dates.h"
 #include "pdf/stored_numbers.h"
 #include "pdf/text_pdf.h"
 
@@ -28,6 +29,19 @@ const Json* material_lines(const Json& invoice, const Json& order) {
   return nullptr;
 }
 
+// "Supplied: 2026-03-12 - Warranty Expires: 2026-09-12", each part left out
+// when its stored date is no calendar day; "" when neither is.
+std::string warranty_dates(const Json& material) {
+  std::vector<std::string> parts;
+  if (std::string supplied = stored_date(material, "warrantyStartDate"); !supplied.empty()) {
+    parts.push_back("Supplied: " + supplied);
+  }
+  if (std::string expiry = stored_date(material, "warrantyExpiry"); !expiry.empty()) {
+    parts.push_back("Warranty Expires: " + expiry);
+  }
+  return join_texts(parts, " - ");
+}
+
 void append_materials(DocumentLines& lines, const Json& invoice, const Json& order, const std::string& currency) {
   const Json* materials = material_lines(invoice, order);
   if (materials == nullptr) return;
@@ -36,8 +50,7 @@ void append_materials(DocumentLines& lines, const Json& invoice, const Json& ord
     const Json* warranty = object_field(material, "warranty");
     if (warranty == nullptr) continue;
     lines.push_back(warranty_line(*warranty, ""));
-    lines.push_back("Supplied: " + text_field(material, "warrantyStartDate") +
-                    " - Warranty Expires: " + text_field(material, "warrantyExpiry"));
+    if (std::string dates = warranty_dates(material); !dates.empty()) lines.push_back(dates);
     lines.push_back(text_field(*warranty, "terms"));
   }
 }

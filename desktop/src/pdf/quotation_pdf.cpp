@@ -3,6 +3,7 @@
 #include "pdf/amount_text.h"
 #include "pdf/document_lines.h"
 #include "pdf/loose_json.h"
+#include "pdf/stored_dates.h"
 #include "pdf/stored_numbers.h"
 #include "pdf/text_pdf.h"
 
@@ -21,12 +22,22 @@ std::string quotation_number(const Json& request, const Json& quotation) {
   return "QTN-" + number;
 }
 
+// The date of the first of the quotation's stamps that names one.
 std::string quotation_date(const Json& request, const Json& quotation) {
   for (const auto& [record, key] : {std::pair{&quotation, "updatedAt"}, std::pair{&request, "updatedAt"},
                                     std::pair{&request, "createdAt"}}) {
-    if (has_text(*record, key)) return printed_date(text_field(*record, key));
+    if (std::string date = printed_date(text_field(*record, key)); !date.empty()) return date;
   }
   return "";
+}
+
+// The requested day and, beside it, the requested time; a time is read only
+// on a day, and a date or time that is not one reads as none.
+std::string requested_visit(const Json& request) {
+  std::string date = stored_date(request, "requestedDate");
+  std::string time = stored_time(request, "requestedTime");
+  if (date.empty() || time.empty()) return date;
+  return date + " " + time;
 }
 
 std::string file_name_of(const std::string& number) {
@@ -110,9 +121,8 @@ DocumentLines quotation_lines(const Json& state, const Json& request, const std:
   lines.push_back("");
   lines.push_back("Required Equipment");
   append_equipment(lines, request);
-  if (has_nonempty_text(request, "requestedDate")) {
-    lines.push_back("Requested Visit: " + text_field(request, "requestedDate") + " " +
-                    text_field(request, "requestedTime") + " (Subject To Confirmation)");
+  if (std::string visit = requested_visit(request); !visit.empty()) {
+    lines.push_back("Requested Visit: " + visit + " (Subject To Confirmation)");
     lines.push_back("Priority: " + text_field(request, "priority"));
   }
   const Json* attachments = list_field(request, "attachments");

@@ -6,17 +6,11 @@
 #include "pdf/document_lines.h"
 #include "pdf/loose_json.h"
 #include "pdf/printed_numbers.h"
+#include "pdf/stored_dates.h"
 #include "pdf/text_pdf.h"
 
 namespace quorin {
 namespace {
-
-// Whether the text is HH:MM, a start time of the day from 00:00 to 23:59.
-bool is_clock_time(std::string_view text) {
-  auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
-  if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return false;
-  return (text[0] - '0') * 10 + (text[1] - '0') < 24 && text[3] < '6';
-}
 
 // A visit with no start time yet prints as unscheduled; anything else stored
 // as its time must be a start time, or the sheet would print a false one.
@@ -86,7 +80,7 @@ void append_order(DocumentLines& lines, const Json& state, const Json& order) {
   const Json* employee = referenced_record(state, "employees", order, "employeeId");
 
   lines.push_back("Work Order: " + text_field(order, "number"));
-  lines.push_back("Time: " + first_nonempty(text_field(order, "time"), "Unscheduled"));
+  lines.push_back("Time: " + first_nonempty(stored_time(order, "time"), "Unscheduled"));
   lines.push_back("Customer: " + text_of(customer, "name"));
   lines.push_back(address_line(customer, site));
   lines.push_back("Service: " + text_field(order, "serviceName"));

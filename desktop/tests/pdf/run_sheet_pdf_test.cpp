@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pdf/document_lines.h"
+#include "pdf/stored_dates.h"
 #include "pdf_tools.h"
 
 namespace quorin {

@@ -78,6 +78,30 @@ std::optional<PrintedNumber> odd_invoice_number(const Json& invoice, const Json&
   return first_odd_number(numbers);
 }
 
+// The first figure of an invoice whose figures are each of their kind that
+// is not what its parts give: a line total its quantity at its unit price
+// (rounded half up to the cent), the subtotal the sum of the invoice's own
+// lines, the grand total the service charge, subtotal and equipment charge.
+// The hourly service charge is left alone: an agreed quotation bills its own.
+std::optional<std::string> unsummed_invoice_figure(const Json& invoice) {
+  if (const Json* materials = list_field(invoice, "materials")) {
+    __int128 lines_total = 0;
+    for (size_t i = 0; i < materials->size(); ++i) {
+      const Json& line = (*materials)[i];
+      __int128 priced = static_cast<__int128>(stored_number(NumberKind::Quantity, member(line, "quantityMillis")).value_or(0)) *
+                        printed_amount(line, "unitPriceCents");
+      int64_t total = printed_amount(line, "lineTotalCents");
+      if ((2 * priced + 1000) / 2000 != total) return "Product " + std::to_string(i + 1) + " Total";
+      lines_total += total;
+    }
+    if (lines_total != printed_amount(invoice, "productsSubtotalCents")) return "Products Subtotal";
+  }
+  __int128 parts = static_cast<__int128>(printed_amount(invoice, "serviceChargeCents")) +
+                   printed_amount(invoice, "productsSubtotalCents") + printed_amount(invoice, "equipmentChargeCents");
+  if (parts != printed_amount(invoice, "grandTotalCents")) return "Grand Total";
+  return std::nullopt;
+}
+
 // Hours as stored, without trailing zeros: 25000 ten-thousandths read 2.5.
 std::string labor_hours_text(const Json* hours) {
   std::optional<int64_t> units = stored_labor_hours(hours);
@@ -146,6 +170,9 @@ Result<GeneratedDocument> render_invoice_pdf(const Json& state, std::string_view
     return fail(odd_number_refusal(*odd, number, "The Work Order"));
   }
   if (holds_odd_products(*invoice)) return fail(odd_value_refusal("Products", number, "List", "The Work Order"));
+  if (std::optional<std::string> unsummed = unsummed_invoice_figure(*invoice)) {
+    return fail(unsummed_refusal(*unsummed, number, "The Work Order"));
+  }
   return GeneratedDocument{number + ".pdf", write_text_pdf(invoice_lines(state, *order, *invoice, number))};
 }
 

@@ -46,6 +46,11 @@ std::string odd_value_refusal(std::string_view field, std::string_view record, s
          std::string(where) + " And Save It To Correct It.";
 }
 
+std::string unsummed_refusal(std::string_view field, std::string_view record, std::string_view where) {
+  return std::string(field) + " Of " + std::string(record) + " Does Not Add Up. Open " + std::string(where) +
+         " And Save It To Correct It.";
+}
+
 std::string odd_number_refusal(const PrintedNumber& number, std::string_view record, std::string_view where) {
   return odd_value_refusal(number.label, record, kind_word(number.kind), where);
 }

@@ -44,6 +44,11 @@ std::optional<PrintedNumber> first_odd_number(const std::vector<PrintedNumber>& 
 // that is not of its kind ("Time", "List").
 std::string odd_value_refusal(std::string_view field, std::string_view record, std::string_view kind, std::string_view where);
 
+// "<Field> Of <Record> Does Not Add Up. Open <Where> And Save It To Correct
+// It.": the refusal of a document whose figures, each of its kind, do not
+// come to the total they make.
+std::string unsummed_refusal(std::string_view field, std::string_view record, std::string_view where);
+
 // The refusal naming a number, where the kind word is Amount, Quantity, Duration or Number.
 std::string odd_number_refusal(const PrintedNumber& number, std::string_view record, std::string_view where);
 

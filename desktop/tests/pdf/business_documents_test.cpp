@@ -289,8 +289,10 @@ TEST(BusinessDocuments, RefuseANumberNotOfItsKindNamingItAndWhereToCorrectIt) {
     }
     for (const Json& sound : kind["sound"]) {
       if (sound[0].is_null() && !place["optional"].get<bool>()) continue;
+      // Taken as of its kind; an invoice may still refuse figures that then no longer add up.
       auto document = render(state_with(place, sound[0]), place);
-      EXPECT_TRUE(document.ok()) << place["pointer"] << " = " << sound[0].dump() << ": " << document.error();
+      EXPECT_TRUE(document.ok() || document.error().find(" Does Not Add Up. ") != std::string::npos)
+          << place["pointer"] << " = " << sound[0].dump() << ": " << document.error();
     }
   }
 }
@@ -315,10 +317,32 @@ TEST(BusinessDocuments, LeaveOutAnEquipmentChargeThatIsNotSet) {
   Json state = fixture_workspace();
   state["requests"][0].erase("equipmentChargeCents");
   state["orders"][0]["invoice"]["equipmentChargeCents"] = nullptr;
+  state["orders"][0]["invoice"]["grandTotalCents"] = 1000000;
   for (const auto& document : {render_quotation_pdf(state, "r-1"), render_invoice_pdf(state, "o-1")}) {
     ASSERT_TRUE(document.ok()) << document.error();
     Lines lines = printed_lines(document->bytes);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Equipment Charge"); }), 0);
+  }
+}
+
+// Invoices whose figures are each of their kind but do not add up; the same
+// table checks the interface's refusals and its mending.
+TEST(InvoicePdf, RefusesFiguresThatDoNotAddUpNamingTheFirst) {
+  const Json table = Json::parse(pdf_test::read_file(std::string(QUORIN_TEST_SOURCE_DIR) + "/fixtures/invoice_sums.json"));
+  for (const Json& c : table["cases"]) {
+    Json place = c;
+    place["document"] = "invoice";
+    auto document = render(state_with(place, c["value"]), place);
+    ASSERT_FALSE(document.ok()) << c["pointer"] << " = " << c["value"].dump();
+    EXPECT_EQ(document.error(), c["refusal"].get<std::string>()) << c["pointer"];
+
+    Json mended = state_with(place, c["value"]);
+    for (Json& order : mended["orders"]) {
+      if (order["id"] != c["record"]) continue;
+      for (const auto& [pointer, value] : c["mended"].items()) order[Json::json_pointer(pointer)] = value;
+    }
+    auto printed = render(mended, place);
+    EXPECT_TRUE(printed.ok()) << c["pointer"] << " mended: " << printed.error();
   }
 }
 

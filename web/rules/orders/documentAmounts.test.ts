@@ -4,6 +4,7 @@
 import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { invoicePdfRefusal, quotationPdfRefusal } from "./documentAmounts";
+import { mendedInvoice } from "./invoiceMending";
 import type { JsonRecord } from "../values/json";
 
 const fixture = (name: string): unknown => JSON.parse(readFileSync(new URL(`../../../desktop/tests/pdf/fixtures/${name}`, import.meta.url), "utf8"));
@@ -48,8 +49,9 @@ describe.each(table.places)("the $document's $pointer", (place) => {
     expect(refusalOf(place, value)).toBe(place.refusal);
   });
 
-  it.each(printed.map((value) => [JSON.stringify(value), value]))("holding %s, is printed", (_text, value) => {
-    expect(refusalOf(place, value)).toBe("");
+  it.each(printed.map((value) => [JSON.stringify(value), value]))("holding %s, is taken as of its kind", (_text, value) => {
+    // An invoice may still refuse figures that then no longer add up.
+    expect(refusalOf(place, value)).toMatch(/^$| Does Not Add Up\. /);
   });
 });
 
@@ -73,5 +75,39 @@ describe("the PDF checks", () => {
       "Product 1 Unit Price Of INV/0013 Is Not A Valid Amount. Open The Work Order And Save It To Correct It.",
       "",
     ]);
+  });
+});
+
+interface InvoiceSumCase {
+  record: string;
+  pointer: string;
+  value: unknown;
+  refusal: string;
+  mended: Record<string, unknown>;
+}
+
+const sums = (fixture("invoice_sums.json") as { cases: InvoiceSumCase[] }).cases;
+
+// The member a JSON pointer names in a stored record.
+function memberAt(record: unknown, pointer: string): unknown {
+  return pointer
+    .split("/")
+    .slice(1)
+    .reduce<unknown>((holder, key) => (holder as Record<string, unknown> | undefined)?.[key], record);
+}
+
+describe.each(sums)("an invoice holding $value at $pointer, each figure of its kind", (sum) => {
+  const order = () => recordWith({ document: "invoice", record: sum.record, pointer: sum.pointer, kind: "Amount", optional: false, refusal: "" }, sum.value);
+
+  it("is refused as the program refuses it, naming the first figure that does not add up", () => {
+    expect(invoicePdfRefusal(order())).toBe(sum.refusal);
+  });
+
+  it("is mended from its lines by a save, and then prints", () => {
+    const stored = order();
+    const mended = { ...stored, invoice: mendedInvoice(stored.invoice, stored) };
+    const pointers = Object.keys(sum.mended);
+    expect(pointers.map((pointer) => memberAt(mended, pointer))).toEqual(pointers.map((pointer) => sum.mended[pointer]));
+    expect(invoicePdfRefusal(mended)).toBe("");
   });
 });

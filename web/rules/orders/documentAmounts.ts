@@ -4,7 +4,7 @@
 // a figure made up from such a value: it is refused, naming the field, the
 // document and where the owner corrects it, in the words the program refuses
 // it with.
-import { isAmountSet, oddAmountRefusal } from "../values/amounts";
+import { divideHalfUp, isAmountSet, oddAmountRefusal } from "../values/amounts";
 import { isRecord, textOf, type JsonRecord } from "../values/json";
 import { oddNumberRefusal, readStored, type NumberKindName } from "../values/storedNumbers";
 
@@ -104,11 +104,63 @@ export function holdsOddProducts(invoice: JsonRecord): boolean {
   return materials !== undefined && materials !== null && !Array.isArray(materials);
 }
 
+/** A figure of an invoice by where it is kept, a member of the invoice or of its line at an index, and the label a refusal names it by. */
+export interface InvoiceFigure {
+  line?: number;
+  key: string;
+  label: string;
+}
+
+// An amount as a whole number of cents; 0 for an optional one that is not set; undefined when it is no amount.
+function centsOf(value: unknown, optional = false): bigint | undefined {
+  if (optional && !isAmountSet(value)) return 0n;
+  const cents = readStored("amount", value);
+  return cents === null ? undefined : BigInt(cents);
+}
+
+// What a line's quantity at its unit price comes to, rounded half up to the cent; undefined when either is no number of its kind.
+function pricedLine(line: unknown): bigint | undefined {
+  const quantity = readStored("quantity", memberOf(line, "quantityMillis"));
+  const price = centsOf(memberOf(line, "unitPriceCents"));
+  return quantity === null || price === undefined ? undefined : divideHalfUp(BigInt(quantity) * price, 1000n);
+}
+
+/**
+ * The figures of an invoice, each of its kind, that are not what their parts
+ * give, in the order they are given: a line total its quantity at its unit
+ * price, the subtotal the sum of the invoice's own lines as they are given,
+ * the grand total the service charge, that subtotal and the equipment charge.
+ * A figure whose parts are not all numbers of their kind is not judged here.
+ * The hourly service charge is left alone: an agreed quotation bills its own.
+ */
+export function unsummedFigures(invoice: JsonRecord): InvoiceFigure[] {
+  const unsummed: InvoiceFigure[] = [];
+  const differs = (figure: InvoiceFigure, stored: bigint | undefined, given: bigint | undefined): bigint | undefined => {
+    if (stored !== undefined && given !== undefined && stored !== given) unsummed.push(figure);
+    return stored === undefined ? undefined : given;
+  };
+  let subtotal = centsOf(invoice.productsSubtotalCents);
+  const materials = invoice.materials;
+  if (Array.isArray(materials) && materials.every(isRecord)) {
+    const totals = materials.map((line, index) =>
+      differs({ line: index, key: "lineTotalCents", label: `Product ${index + 1} Total` }, centsOf(line.lineTotalCents), pricedLine(line)),
+    );
+    const given = totals.every((total) => total !== undefined) ? totals.reduce<bigint>((sum, total) => sum + (total ?? 0n), 0n) : undefined;
+    subtotal = differs({ key: "productsSubtotalCents", label: "Products Subtotal" }, subtotal, given);
+  }
+  const parts = [centsOf(invoice.serviceChargeCents), subtotal, centsOf(invoice.equipmentChargeCents, true)];
+  const grand = parts.every((part) => part !== undefined) ? parts.reduce<bigint>((sum, part) => sum + (part ?? 0n), 0n) : undefined;
+  differs({ key: "grandTotalCents", label: "Grand Total" }, centsOf(invoice.grandTotalCents), grand);
+  return unsummed;
+}
+
 /** Why the invoice of a work order cannot be printed, as the program words it; the empty text when it can or there is none. */
 export function invoicePdfRefusal(order: JsonRecord): string {
   if (!isRecord(order.invoice)) return "";
   const odd = firstOddNumber(invoiceNumbers(order.invoice, order));
   const number = typeof order.invoice.number === "string" ? order.invoice.number : "INV";
   if (odd) return printedNumberRefusal(odd, number, "The Work Order");
-  return holdsOddProducts(order.invoice) ? oddAmountRefusal("Products", number, "The Work Order", "List") : "";
+  if (holdsOddProducts(order.invoice)) return oddAmountRefusal("Products", number, "The Work Order", "List");
+  const unsummed = unsummedFigures(order.invoice)[0];
+  return unsummed ? `${unsummed.label} Of ${number} Does Not Add Up. Open The Work Order And Save It To Correct It.` : "";
 }

@@ -7,14 +7,16 @@
 // service charge is the hours at the hourly cost; a line total is its
 // quantity at its unit price. A figure they do not give one way (two odd
 // figures of one sum, an hourly cost no single amount gives) stays as stored,
-// and the invoice's document keeps refusing it by name. Today's employee
+// and the invoice's document keeps refusing it by name. Figures that are
+// each of their kind but do not add up are issued again from their parts,
+// down to the lines: a total follows what it is the total of. Today's employee
 // rate or service never reissue a figure: the invoice says what was billed.
 // Products that are no list are taken again from the order's lines, which
 // the finality of an invoiced order keeps as billed, when they come to the
 // invoice's own subtotal, given first by its other figures when it is odd
 // too: one save mends both.
 import { divideHalfUp } from "../values/amounts";
-import { holdsOddProducts } from "./documentAmounts";
+import { holdsOddProducts, unsummedFigures } from "./documentAmounts";
 import { invoiceMaterials } from "./invoices";
 import { isRecord, type JsonRecord } from "../values/json";
 import { LABOR_UNITS_PER_HOUR } from "../values/laborHours";
@@ -141,6 +143,11 @@ function mendedFigures(invoice: JsonRecord): JsonRecord {
     const value = readFigure(storedAt(invoice, place), place.kind, place.line === undefined && OPTIONAL_FIGURES.includes(place.key));
     values.set(nameOf(place), value);
     if (value === undefined) odd.push(place);
+  }
+  for (const { line, key } of unsummedFigures(invoice)) {
+    const place = line === undefined ? invoiceFigure(key) : lineFigure(line, key);
+    values.set(nameOf(place), undefined);
+    odd.push(place);
   }
   if (odd.length === 0) return invoice;
   for (let changed = true; changed; ) {

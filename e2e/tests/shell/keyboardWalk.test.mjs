@@ -141,7 +141,9 @@ function hashOf(key) {
  * whose controls were pressed, by any look: one of them opened again is only closed.
  */
 function walker(page, look, share, shoot, walkedDialogs, coverage) {
-  const chosen = (spot) => hashOf(spot) % share.every === share.at;
+  const owner = (spot) => hashOf(spot) % share.every;
+  /** Whether this look presses `entry`: in its share, or in the share of a look already walked that never saw it there. */
+  const chosen = (where, entry) => owner(entry.spot) === share.at || (coverage.walked(owner(entry.spot)) && !coverage.isPressed(where, entry));
   const faults = [];
   let presses = 0;
   const walk = (method, ...args) => page.evaluate(([name, rest]) => window.__walk[name](...rest), [method, args]);
@@ -272,7 +274,7 @@ function walker(page, look, share, shoot, walkedDialogs, coverage) {
           if (found.some((entry) => entry.key === key)) bringers.set(key, bringer);
         }
       }
-      const picked = found.find((entry) => !pressed.has(entry.key) && bringers.has(entry.key)) ?? found.find((entry) => !pressed.has(entry.key) && chosen(entry.spot));
+      const picked = found.find((entry) => !pressed.has(entry.key) && bringers.has(entry.key)) ?? found.find((entry) => !pressed.has(entry.key) && chosen(where, entry));
       const next = picked?.key;
       if (!next) break;
       bringers.delete(next);
@@ -314,17 +316,28 @@ function coverageOfLooks() {
   const pressed = new Set();
   const marks = (view, { spot, key }) => [JSON.stringify(["place", view, spot]), JSON.stringify(["name", view, key]), JSON.stringify(["drawn", spot, key])];
   const isPressed = (view, entry) => marks(view, entry).some((mark) => pressed.has(mark));
+  const walkedShares = new Set();
   /**
-   * Whether `entry` is a day or visit of a calendar whose period moved: named by a date (a year in its name) while its
-   * place in the view showed another date too. The period a look leaves the calendar at decides what it draws there.
+   * Whether `entry` is a day or visit of a calendar whose period moved: named by a date (a year in its name) in a view
+   * where some place showed two dates. The period each look leaves the calendar at decides the days it draws where.
    */
   const dated = (key) => /\b\d{4}\b/.test(key);
-  const movesWithPeriod = (entry) =>
-    dated(entry.key) && [...seen.values()].some((other) => other.view === entry.view && other.spot === entry.spot && other.key !== entry.key && dated(other.key));
+  const periodMoved = (view) => {
+    const dates = new Map();
+    for (const other of seen.values()) {
+      if (other.view !== view || !dated(other.key)) continue;
+      if (dates.has(other.spot) && dates.get(other.spot) !== other.key) return true;
+      dates.set(other.spot, other.key);
+    }
+    return false;
+  };
+  const movesWithPeriod = (entry) => dated(entry.key) && periodMoved(entry.view);
   return {
     see: (view, entry) => seen.set(JSON.stringify([view, entry.spot, entry.key]), { view, spot: entry.spot, key: entry.key }),
     pressed: (view, entry) => marks(view, entry).forEach((mark) => pressed.add(mark)),
     isPressed,
+    walk: (at) => walkedShares.add(at),
+    walked: (at) => walkedShares.has(at),
     /** The controls seen and pressed in no look, as "view: key". */
     unpressed: () =>
       [...seen.values()].filter((entry) => !isPressed(entry.view, entry) && !movesWithPeriod(entry)).map(({ view, key }) => `${view}: ${key}`),
@@ -390,6 +403,7 @@ export function register(test) {
         assert.deepEqual(walk.faults, []);
         assert.deepEqual(problems(), []);
         walkedLooks.add(look.name);
+        coverage.walk(share.at);
         if (walkedLooks.size === WALK_LOOKS.length) {
           const unpressed = coverage.unpressed();
           assert.deepEqual(unpressed, [], `controls seen and pressed in no look:\n${unpressed.join("\n")}`);

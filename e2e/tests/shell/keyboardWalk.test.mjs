@@ -14,8 +14,10 @@
 // of dialog opened has all its controls pressed, in the first look opening it.
 // A control a press brings onto the view (a panel's links, a pager's other end)
 // is pressed by the look that brought it, whatever its share, the press that
-// brought it repeated when it is gone. Once the four looks ran, a control seen
-// in a view and pressed there in no look fails the walk.
+// brought it repeated when it is gone. A control only one look draws (its own
+// earlier presses made it) is pressed by it once the look owning its place has
+// walked. Once the four looks ran, a control seen in a view and pressed there
+// in no look fails the walk.
 import assert from "node:assert/strict";
 import { CALLS_AWAITED } from "../../harness/bridge.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";

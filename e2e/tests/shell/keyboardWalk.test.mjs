@@ -12,6 +12,12 @@
 // each, picked from each control's place in the page (the same in every
 // language), so that the four looks together press every control; each kind
 // of dialog opened has all its controls pressed, in the first look opening it.
+// A control a press brings onto the view (a panel's links, a pager's other end)
+// is pressed by the look that brought it, whatever its share, the press that
+// brought it repeated when it is gone. A control only one look draws (its own
+// earlier presses made it) is pressed by it once the look owning its place has
+// walked. Once the four looks ran, a control seen in a view and pressed there
+// in no look fails the walk.
 import assert from "node:assert/strict";
 import { CALLS_AWAITED } from "../../harness/bridge.mjs";
 import { LOOKS, lookShooter, showLook } from "../fixtures/looks.mjs";
@@ -136,12 +142,12 @@ function hashOf(key) {
  * `shoot(name)` keeps a picture of the window where the focus went wrong. `walkedDialogs` holds the kinds of dialog
  * whose controls were pressed, by any look: one of them opened again is only closed.
  */
-function walker(page, look, share, shoot, walkedDialogs) {
-  const chosen = (spot) => hashOf(spot) % share.every === share.at;
+function walker(page, look, share, shoot, walkedDialogs, coverage) {
+  const owner = (spot) => hashOf(spot) % share.every;
+  /** Whether this look presses `entry`: in its share, or in the share of a look already walked that never saw it there. */
+  const chosen = (where, entry) => owner(entry.spot) === share.at || (coverage.walked(owner(entry.spot)) && !coverage.isPressed(where, entry));
   const faults = [];
   let presses = 0;
-  // Each view's controls seen (view, place, key) and pressed (view, key), to tell that the looks together press every one.
-  const spots = { seen: new Set(), pressed: new Set() };
   const walk = (method, ...args) => page.evaluate(([name, rest]) => window.__walk[name](...rest), [method, args]);
   const entries = (scope) => page.evaluate((within) => window.__walk.controls(within).map(({ key, spot }) => ({ key, spot })), scope);
   const keys = async (scope) => (await entries(scope)).map((entry) => entry.key);
@@ -244,15 +250,39 @@ function walker(page, look, share, shoot, walkedDialogs) {
       await show();
       return settle();
     };
+    const first = await entries(scope);
+    /** Whether a control was brought by a press: neither its place nor its name was on the view when it was shown. */
+    const shownFirst = { spots: new Set(first.map((entry) => entry.spot)), keys: new Set(first.map((entry) => entry.key)) };
+    const brought = (entry) => !shownFirst.spots.has(entry.spot) && !shownFirst.keys.has(entry.key);
     const pressed = new Set();
+    /** The controls a press brought and not yet pressed, each with the control whose press brought it. */
+    const bringers = new Map();
+    let last = null;
     for (let count = 0; count < VIEW_PRESSES; count += 1) {
-      const found = await entries(scope);
-      found.forEach((entry) => spots.seen.add(JSON.stringify([where, entry.spot, entry.key])));
-      const picked = found.find((entry) => !pressed.has(entry.key) && chosen(entry.spot));
-      if (picked) spots.pressed.add(JSON.stringify([where, picked.key]));
+      let found = await entries(scope);
+      found.forEach((entry) => {
+        coverage.see(where, entry);
+        const waiting = pressed.has(entry.key) || bringers.has(entry.key) || coverage.isPressed(where, entry);
+        if (last && brought(entry) && !waiting) bringers.set(entry.key, last);
+      });
+      const gone = [...bringers].find(([key]) => !found.some((entry) => entry.key === key));
+      if (gone && !found.some((entry) => bringers.has(entry.key))) {
+        // What a press brought is gone (a panel closed): the press again, once, brings it back.
+        const [key, bringer] = gone;
+        bringers.delete(key);
+        if (await press(scope, bringer, where)) {
+          last = bringer;
+          found = await entries(scope);
+          if (found.some((entry) => entry.key === key)) bringers.set(key, bringer);
+        }
+      }
+      const picked = found.find((entry) => !pressed.has(entry.key) && bringers.has(entry.key)) ?? found.find((entry) => !pressed.has(entry.key) && chosen(where, entry));
       const next = picked?.key;
       if (!next) break;
+      bringers.delete(next);
+      coverage.pressed(where, picked);
       pressed.add(next);
+      last = next;
       const reopen = async () => {
         const state = await back();
         if (state.menuOpen || state.dialogs > 0 || !(await walk("focus", scope, next))) return state;
@@ -274,7 +304,46 @@ function walker(page, look, share, shoot, walkedDialogs) {
     }
   }
 
-  return { walkView, faults, spots, presses: () => presses };
+  return { walkView, faults, presses: () => presses };
+}
+
+/**
+ * What the looks together saw and pressed in each view. A control counts as pressed when its place in its view was
+ * pressed in some look (in whatever language it was named there), a control of its name was pressed in that view
+ * (its place shifted by something shown above it), or the same control, same place and name, was pressed in another
+ * view (a panel every page draws).
+ */
+function coverageOfLooks() {
+  const seen = new Map();
+  const pressed = new Set();
+  const marks = (view, { spot, key }) => [JSON.stringify(["place", view, spot]), JSON.stringify(["name", view, key]), JSON.stringify(["drawn", spot, key])];
+  const isPressed = (view, entry) => marks(view, entry).some((mark) => pressed.has(mark));
+  const walkedShares = new Set();
+  /**
+   * Whether `entry` is a day or visit of a calendar whose period moved: named by a date (a year in its name) in a view
+   * where some place showed two dates. The period each look leaves the calendar at decides the days it draws where.
+   */
+  const dated = (key) => /\b\d{4}\b/.test(key);
+  const periodMoved = (view) => {
+    const dates = new Map();
+    for (const other of seen.values()) {
+      if (other.view !== view || !dated(other.key)) continue;
+      if (dates.has(other.spot) && dates.get(other.spot) !== other.key) return true;
+      dates.set(other.spot, other.key);
+    }
+    return false;
+  };
+  const movesWithPeriod = (entry) => dated(entry.key) && periodMoved(entry.view);
+  return {
+    see: (view, entry) => seen.set(JSON.stringify([view, entry.spot, entry.key]), { view, spot: entry.spot, key: entry.key }),
+    pressed: (view, entry) => marks(view, entry).forEach((mark) => pressed.add(mark)),
+    isPressed,
+    walk: (at) => walkedShares.add(at),
+    walked: (at) => walkedShares.has(at),
+    /** The controls seen and pressed in no look, as "view: key". */
+    unpressed: () =>
+      [...seen.values()].filter((entry) => !isPressed(entry.view, entry) && !movesWithPeriod(entry)).map(({ view, key }) => `${view}: ${key}`),
+  };
 }
 
 /** The views of the workspace, found from its navigation: each group of the main navigation, and each tab or section its page draws. */
@@ -289,11 +358,12 @@ async function views(page) {
         .filter((bar) => bar.getClientRects().length > 0 && bar.querySelectorAll("button").length > 1)
         .map((bar) => ({ label: bar.getAttribute("aria-label"), count: bar.querySelectorAll("button").length })),
     );
-    const tabs = switches.flatMap(({ label, count }) => Array.from({ length: count }, (_, index) => ({ label, index })));
+    const tabs = switches.flatMap(({ label, count }, bar) => Array.from({ length: count }, (_, index) => ({ label, bar, index })));
     if (tabs.length === 0) found.push({ name: group, show: openGroup });
-    for (const { label, index } of tabs) {
+    // Named by places, not labels: a view is the same in every language, so the looks' presses add up.
+    for (const { label, bar, index } of tabs) {
       found.push({
-        name: `${group} › ${label} ${index + 1}`,
+        name: `${group} › switch ${bar + 1} › ${index + 1}`,
         async show() {
           await openGroup();
           await page.locator(`nav[aria-label="${label}"], [role="tablist"][aria-label="${label}"]`).locator("button").nth(index).click();
@@ -307,6 +377,8 @@ async function views(page) {
 
 export function register(test) {
   const walkedDialogs = new Set();
+  const coverage = coverageOfLooks();
+  const walkedLooks = new Set();
   WALK_LOOKS.forEach((look, index) => {
     const share = { every: WALK_LOOKS.length, at: index };
     test(`keyboard walk (${look.name}): Enter on its share of the controls of every page, view, list's first row and menu, and on every control of the dialogs they open, leaves the focus on a shown control or heading`, async ({ browser, urls, screenshotDir }) => {
@@ -316,7 +388,7 @@ export function register(test) {
         await page.addInitScript(installWalker, CALLS_AWAITED);
         await showLook(page, session, look);
         const shoot = await lookShooter(page, screenshotDir, "keyboard-walk");
-        const walk = walker(page, look, share, (name) => shoot(name, look), walkedDialogs);
+        const walk = walker(page, look, share, (name) => shoot(name, look), walkedDialogs, coverage);
         const overview = () => page.locator('nav[aria-label="Main Navigation"] button[data-guide="overview"]').click();
         let shownViews = [];
         try {
@@ -330,9 +402,14 @@ export function register(test) {
           throw error;
         }
         console.log(`     ${look.name}: ${shownViews.length} views, ${walk.presses()} presses`);
-        if (process.env.WALK_TRACE) console.log(`       SPOTS ${JSON.stringify({ look: look.name, seen: [...walk.spots.seen], pressed: [...walk.spots.pressed] })}`);
         assert.deepEqual(walk.faults, []);
         assert.deepEqual(problems(), []);
+        walkedLooks.add(look.name);
+        coverage.walk(share.at);
+        if (walkedLooks.size === WALK_LOOKS.length) {
+          const unpressed = coverage.unpressed();
+          assert.deepEqual(unpressed, [], `controls seen and pressed in no look:\n${unpressed.join("\n")}`);
+        }
         await page.close();
       } finally {
         await session.close();
